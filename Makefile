@@ -1,0 +1,39 @@
+# The suite's entry points. On a fresh Debian machine:
+#   make run    install, build, create the embedded database, start the back office
+#   make test   install, build, run every test on SQLite and on PostgreSQL
+#   make bench  build and run the benchmarks
+
+BUILD     ?= build
+BUILDTYPE ?= Release
+JOBS      ?= $(shell nproc)
+DATA_DIR  ?= $(HOME)/.local/share/quorvel
+CMAKE_FLAGS ?=
+
+ifeq ($(CI),true)
+  CMAKE_FLAGS += -DSUITE_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILDTYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./scripts/run-suite $(BUILD) "$(DATA_DIR)"
+
+test: build
+	@./scripts/run-tests $(BUILD) $(JOBS)
+
+bench: build
+	@$(BUILD)/bin/bench_database
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,25 @@
+#pragma once
+// Where a program finds its files. Each program's config.ini sits beside the
+// executable, or where "--config PATH" says; files named by the programs in
+// mixed case are found without regard to case.
+
+#include <QString>
+#include <QStringList>
+
+namespace apppaths {
+
+// The folder of the running executable (or the one set by setProgramFolder).
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// The config.ini given with --config (empty: the one in the program folder).
+QString configOverride();
+void setConfigOverride(const QString& path);
+// Takes "--config PATH" (or "--config=PATH") out of the arguments, if present.
+void applyConfigArgument(QStringList& args);
+
+// folder/name, matching an existing entry of the folder case-insensitively;
+// when none exists the name is kept as given.
+QString findCaseInsensitive(const QString& folder, const QString& name);
+
+} // namespace apppaths

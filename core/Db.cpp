@@ -1,0 +1,430 @@
+#include "core/Db.h"
+
+#include "core/Money.h"
+#include "core/TextFold.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace db {
+
+QString engineName(Engine e)
+{
+    return e == Engine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PSQL");
+}
+
+Settings Settings::fromPgDsn(const QString& dsn)
+{
+    Settings s;
+    s.engine = Engine::PostgreSQL;
+    const QStringList parts = dsn.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        const qsizetype eq = p.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString k = p.left(eq).trimmed().toLower();
+        const QString v = p.mid(eq + 1).trimmed();
+        if (k == u"host" || k == u"hostaddr")
+            s.host = v;
+        else if (k == u"port")
+            s.port = v.toInt();
+        else if (k == u"user")
+            s.user = v;
+        else if (k == u"password")
+            s.password = v;
+        else if (k == u"dbname")
+            s.database = v;
+    }
+    if (s.database.isEmpty())
+        s.database = QStringLiteral("postgres");
+    return s;
+}
+
+QString Settings::describe() const
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("SQLITE ") + database;
+    QString d = QStringLiteral("PSQL %1:%2/%3").arg(host).arg(port ? port : 5432).arg(database);
+    if (!user.isEmpty())
+        d += QStringLiteral(" user ") + user;
+    return d;
+}
+
+Error::Error(const QString& message, const QString& sql)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql)
+{
+}
+
+namespace {
+
+// --- SQLite extensions: ci_ai collation and function ----------------------
+
+int ciAiCollation(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    return textfold::compare(a, b);
+}
+
+void ciAiFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray folded = textfold::fold(QString::fromUtf8(text, n)).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+void registerSqliteExtensions(QSqlDatabase& db)
+{
+    sqlite3* h = sqliteHandle(db);
+    if (!h)
+        throw Error(QStringLiteral("SQLite handle not available"));
+    if (sqlite3_create_collation(h, "ci_ai", SQLITE_UTF8, nullptr, ciAiCollation) != SQLITE_OK)
+        throw Error(QStringLiteral("cannot register collation ci_ai"));
+    if (sqlite3_create_function(h, "ci_ai", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ciAiFunction,
+                                nullptr, nullptr) != SQLITE_OK)
+        throw Error(QStringLiteral("cannot register function ci_ai"));
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+// --- transaction depth per connection --------------------------------------
+
+QMutex& depthMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, int>& depths()
+{
+    static QHash<QString, int> d;
+    return d;
+}
+
+void run(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw Error(errorText(q.lastError()), sql);
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, bindable(params.at(i), e));
+}
+
+} // namespace
+
+QVariant bindable(const QVariant& v, Engine e)
+{
+    if (!v.isValid())
+        return v;
+    const int t = v.typeId();
+    if (t == QMetaType::Bool)
+        return QVariant(v.toBool() ? 1 : 0);
+    if (t == qMetaTypeId<Money>())
+        return v.value<Money>().toDb();
+    if (e == Engine::SQLite) {
+        if (v.isNull())
+            return v;
+        if (t == QMetaType::QDate)
+            return v.toDate().toString(Qt::ISODate);
+        if (t == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime().toLocalTime();
+            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        }
+        if (t == QMetaType::QTime)
+            return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    } else if (t == QMetaType::QDateTime && !v.isNull()) {
+        // timestamps are kept without a time zone: send local time
+        return v.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    return v;
+}
+
+QSqlDatabase open(const Settings& s, const QString& connectionName)
+{
+    if (QSqlDatabase::contains(connectionName))
+        close(connectionName);
+    const bool sqlite = s.engine == Engine::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                connectionName);
+    if (!db.isValid())
+        throw Error(QStringLiteral("driver not available: ") + (sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL")));
+    db.setDatabaseName(s.database);
+    if (sqlite) {
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        db.setHostName(s.host);
+        if (s.port)
+            db.setPort(s.port);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        QString opts = QStringLiteral("connect_timeout=10");
+        if (!s.applicationName.isEmpty())
+            opts += QStringLiteral(";application_name=") + s.applicationName;
+        db.setConnectOptions(opts);
+    }
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open()) {
+        const QString msg = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw Error(msg.isEmpty() ? QStringLiteral("cannot open ") + s.describe() : msg);
+    }
+    if (sqlite) {
+        registerSqliteExtensions(db);
+        run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        run(db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } else {
+        run(db, QStringLiteral("SET client_min_messages = warning"));
+        run(db, QStringLiteral("SET datestyle = 'ISO, DMY'"));
+    }
+    return db;
+}
+
+void close(const QString& connectionName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    {
+        QMutexLocker lock(&depthMutex());
+        depths().remove(connectionName);
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlDatabase connection(const QString& connectionName)
+{
+    return QSqlDatabase::database(connectionName, false);
+}
+
+Engine engineOf(const QSqlDatabase& db)
+{
+    return db.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+void installServerObjects(QSqlDatabase db)
+{
+    if (engineOf(db) != Engine::PostgreSQL)
+        return;
+    run(db, QStringLiteral("DO $$ BEGIN "
+                           "IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'ci_ai' "
+                           "AND collnamespace = 'public'::regnamespace) THEN "
+                           "CREATE COLLATION public.ci_ai (provider = icu, locale = 'und-u-ks-level1', "
+                           "deterministic = true); END IF; END $$"));
+    // The letter tables are constants of the program, not outside input.
+    run(db, QStringLiteral("CREATE OR REPLACE FUNCTION public.ci_ai(text) RETURNS text "
+                           "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                           "$$ SELECT lower(translate($1, '%1', '%2')) $$")
+                .arg(textfold::accentedLetters(), textfold::baseLetters()));
+}
+
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            throw Error(errorText(q.lastError()), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw Error(errorText(q.lastError()), sql);
+    bindAll(q, params, engineOf(db));
+    if (!q.exec())
+        throw Error(errorText(q.lastError()), sql);
+    return q;
+}
+
+QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& params)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Error(errorText(q.lastError()), sql);
+    const Engine e = engineOf(db);
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        q.bindValue(name, bindable(it.value(), e));
+    }
+    if (!q.exec())
+        throw Error(errorText(q.lastError()), sql);
+    return q;
+}
+
+int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    return q.numRowsAffected();
+}
+
+QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    if (q.next())
+        return q.record();
+    return std::nullopt;
+}
+
+QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(db, sql, params);
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows.append(q.record());
+    return rows;
+}
+
+Prepared::Prepared(QSqlDatabase db, const QString& sql) : m_query(db), m_sql(sql), m_engine(engineOf(db))
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw Error(errorText(m_query.lastError()), sql);
+}
+
+QSqlQuery& Prepared::exec(const QVariantList& params)
+{
+    bindAll(m_query, params, m_engine);
+    if (!m_query.exec())
+        throw Error(errorText(m_query.lastError()), m_sql);
+    return m_query;
+}
+
+QDate toDate(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    QString s = v.toString().trimmed();
+    if (s.size() > 10 && s.at(10) == QLatin1Char(' '))
+        s[10] = QLatin1Char('T');
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid() && s.size() == 10)
+        dt = QDate::fromString(s, Qt::ISODate).startOfDay();
+    return dt;
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(db)
+{
+    const QString name = m_db.connectionName();
+    int level;
+    {
+        QMutexLocker lock(&depthMutex());
+        level = depths().value(name, 0);
+    }
+    if (level == 0)
+        run(m_db, engineOf(m_db) == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        run(m_db, QStringLiteral("SAVEPOINT sp_%1").arg(level));
+    m_level = level + 1;
+    m_active = true;
+    QMutexLocker lock(&depthMutex());
+    depths()[name] = m_level;
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) {
+        try {
+            rollback();
+        } catch (...) {
+            // the connection is gone; nothing left to undo
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    {
+        QMutexLocker lock(&depthMutex());
+        depths()[m_db.connectionName()] = m_level - 1;
+    }
+    if (m_level == 1)
+        run(m_db, QStringLiteral("COMMIT"));
+    else
+        run(m_db, QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_level - 1));
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    {
+        QMutexLocker lock(&depthMutex());
+        depths()[m_db.connectionName()] = m_level - 1;
+    }
+    if (m_level == 1) {
+        run(m_db, QStringLiteral("ROLLBACK"));
+    } else {
+        run(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(m_level - 1));
+        run(m_db, QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(m_level - 1));
+    }
+}
+
+int Transaction::depth(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&depthMutex());
+    return depths().value(db.connectionName(), 0);
+}
+
+} // namespace db

@@ -1,0 +1,128 @@
+#pragma once
+// Database layer of the suite: one code path over Qt SQL for the embedded
+// SQLite file and the shop's PostgreSQL server.
+//
+//  - db::open() opens a named connection from db::Settings; on SQLite it sets
+//    the busy timeout, foreign keys and WAL, and registers the ci_ai collation
+//    and function on the connection.
+//  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
+//    db::Error on failure. Every value that comes from outside is bound.
+//  - db::Transaction is an RAII guard (BEGIN IMMEDIATE on SQLite; nested
+//    guards become savepoints).
+//  - db::Dialect (Dialect.h) holds the few differences between the engines.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <stdexcept>
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+QString engineName(Engine e);
+
+struct Settings {
+    Engine engine = Engine::SQLite;
+    QString host;        // PostgreSQL server; empty for SQLite
+    int port = 0;        // 0: the engine's default
+    QString database;    // PostgreSQL database name, or the SQLite file
+    QString user;
+    QString password;    // never logged nor shown
+    QString applicationName;
+
+    // libpq-style "host=... port=... user=... dbname=... password=...".
+    static Settings fromPgDsn(const QString& dsn);
+    // Description for logs and messages, never with the password.
+    QString describe() const;
+};
+
+// A failed database operation. what() carries the driver's message.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message, const QString& sql = QString());
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+
+private:
+    QString m_message;
+    QString m_sql;
+};
+
+inline constexpr const char* kDefaultConnection = "main";
+
+// Opens the connection (replacing one of the same name). Throws db::Error.
+QSqlDatabase open(const Settings& s, const QString& connectionName = QString::fromLatin1(kDefaultConnection));
+void close(const QString& connectionName = QString::fromLatin1(kDefaultConnection));
+QSqlDatabase connection(const QString& connectionName = QString::fromLatin1(kDefaultConnection));
+
+Engine engineOf(const QSqlDatabase& db);
+
+// Creates, on a PostgreSQL database, the objects the suite's SQL relies on
+// (the ci_ai collation and function). The schema creation and the test
+// fixture call it; SQLite registers its own on every connection.
+void installServerObjects(QSqlDatabase db);
+
+// Runs one statement with positional ("?") parameters; returns the active
+// query positioned before the first row.
+QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+// Runs one statement with named (":name") parameters.
+QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& params);
+// Runs a statement and returns the number of rows it changed.
+int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+// First column of the first row, or a null QVariant when there is no row.
+QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+
+// A statement prepared once and run many times (bulk work).
+class Prepared {
+public:
+    Prepared(QSqlDatabase db, const QString& sql);
+    QSqlQuery& exec(const QVariantList& params);
+    QSqlQuery& query() { return m_query; }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+    Engine m_engine;
+};
+
+// Values read back: SQLite keeps dates as ISO text, PostgreSQL as dates.
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);
+
+// Converts a value to the form both engines bind alike (bool as 0/1, Money as
+// its raw integer, dates and times as local ISO text on SQLite).
+QVariant bindable(const QVariant& v, Engine e);
+
+// RAII transaction. The outermost guard begins the transaction (BEGIN
+// IMMEDIATE on SQLite, so two writers queue instead of failing later);
+// inner guards on the same connection are savepoints. A guard that is not
+// committed rolls back when it goes out of scope.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool active() const { return m_active; }
+    // Depth of open guards on the connection (0 outside any transaction).
+    static int depth(const QSqlDatabase& db);
+
+private:
+    QSqlDatabase m_db;
+    int m_level = 0;
+    bool m_active = false;
+};
+
+} // namespace db

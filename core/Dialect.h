@@ -1,0 +1,90 @@
+#pragma once
+// The few places where SQLite and PostgreSQL differ, in one helper. All other
+// SQL of the suite is written once and runs on both: LIMIT, ||, COALESCE,
+// CASE, ON CONFLICT, RETURNING, window functions, CREATE TEMP TABLE.
+//
+// Conventions both engines share:
+//  - identifiers are written unquoted (PostgreSQL folds them to lower case,
+//    SQLite ignores case), so "Prodto.Codprd" and "prodto.codprd" are one name;
+//  - flags (bit) are SMALLINT 0/1, never booleans;
+//  - money and exact decimals are BIGINT holding value x 10000 (Money);
+//  - dates travel as bound QDate/QDateTime; SQLite keeps ISO text;
+//  - character columns carry COLLATE ci_ai: they sort without regard to case
+//    and accents, while "=" stays exact; searches that must ignore case and
+//    accents go through ciEquals()/ciLike().
+
+#include "core/Db.h"
+
+#include <QString>
+
+namespace db {
+
+enum class ColumnType {
+    VarChar,   // varchar(n) / char(n)
+    Char,
+    Text,      // text, ntext, varchar(max)
+    Integer,   // int
+    SmallInt,  // smallint, tinyint
+    BigInt,
+    Bit,       // flag 0/1
+    Money,     // money, smallmoney, decimal/numeric with up to 4 decimals: BIGINT x 10000
+    Float,     // float, real: not for money
+    Date,
+    DateTime,
+    Time,
+    Blob,      // image, varbinary
+    Identity,  // int identity: an auto-numbered integer key
+};
+
+class Dialect {
+public:
+    explicit Dialect(Engine e) : m_engine(e) {}
+    static Dialect of(const QSqlDatabase& db) { return Dialect(engineOf(db)); }
+
+    Engine engine() const { return m_engine; }
+    bool isSqlite() const { return m_engine == Engine::SQLite; }
+    bool isPostgres() const { return m_engine == Engine::PostgreSQL; }
+
+    // DDL type for a column (without NULL/DEFAULT).
+    QString columnType(ColumnType t, int length = 0) const;
+    // Collation clause of character columns.
+    QString textCollation() const { return QStringLiteral("COLLATE ci_ai"); }
+
+    // Current date and date-time of the server, local time.
+    QString currentDate() const;
+    QString currentDateTime() const;
+    // dateExpr + days (an integer expression), as a date.
+    QString addDays(const QString& dateExpr, const QString& daysExpr) const;
+    // Whole days from a to b (b - a); a comes first in the text, so "?"
+    // placeholders bind in argument order.
+    QString daysBetween(const QString& a, const QString& b) const;
+    // The date part of a date or date-time expression.
+    QString dateOf(const QString& expr) const;
+    QString year(const QString& expr) const;
+    QString month(const QString& expr) const;
+    QString day(const QString& expr) const;
+
+    // Case- and accent-insensitive comparisons (same text on both engines).
+    QString ciFold(const QString& expr) const { return QStringLiteral("ci_ai(") + expr + QLatin1Char(')'); }
+    QString ciEquals(const QString& expr, const QString& rhs) const { return ciFold(expr) + QStringLiteral(" = ") + ciFold(rhs); }
+    QString ciLike(const QString& expr, const QString& pattern) const { return ciFold(expr) + QStringLiteral(" LIKE ") + ciFold(pattern); }
+
+    // Text of an expression, and an expression as an integer.
+    QString toText(const QString& expr) const;
+    QString toInteger(const QString& expr) const;
+    // Left-pads expr with ch to width n (inputs no longer than n).
+    QString leftPad(const QString& expr, int n, QChar ch) const;
+    QString greatest(const QString& a, const QString& b) const;
+    QString least(const QString& a, const QString& b) const;
+    QString stringAgg(const QString& expr, const QString& separatorLiteral) const;
+    // Suffix of a SELECT that locks the rows it reads until the transaction
+    // ends (PostgreSQL); SQLite's BEGIN IMMEDIATE already holds the write lock.
+    QString forUpdate() const { return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+    // Quotes an identifier (for reserved words such as "user").
+    static QString quoteIdentifier(const QString& name);
+
+private:
+    Engine m_engine;
+};
+
+} // namespace db

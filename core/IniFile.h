@@ -1,0 +1,30 @@
+#pragma once
+// A Windows-style ini file read as the suite's programs expect: section and
+// key names match without regard to case, values are raw text (no escapes,
+// no lists), ";" and "#" start comment lines. UTF-8, or Latin-1 when the file
+// is not valid UTF-8 (files written by older Windows tools).
+
+#include <QHash>
+#include <QString>
+
+class IniFile {
+public:
+    IniFile() = default;
+    explicit IniFile(const QString& path) { load(path); }
+
+    // Reads the file; false when it does not exist or cannot be read.
+    bool load(const QString& path);
+    bool loaded() const { return m_loaded; }
+    QString path() const { return m_path; }
+
+    bool contains(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
+    // A value that is missing or not an integer gives the default.
+    int readInt(const QString& section, const QString& key, int def) const;
+
+private:
+    static QString norm(const QString& section, const QString& key);
+    QHash<QString, QString> m_values;
+    QString m_path;
+    bool m_loaded = false;
+};

@@ -1,0 +1,320 @@
+#include "core/Money.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+NumberSeparators& numberSeparators()
+{
+    static NumberSeparators seps;
+    return seps;
+}
+
+namespace {
+
+using i128 = __int128;
+
+constexpr int64_t pow10(int n)
+{
+    int64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// num / den with the rounding rule; den > 0 is not required.
+i128 divRound(i128 num, i128 den, Money::Rounding r)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    i128 q = num / den;
+    i128 rem = num % den;
+    if (rem == 0 || r == Money::Rounding::TowardZero)
+        return q;
+    const i128 absRem2 = (rem < 0 ? -rem : rem) * 2;
+    const int sign = num < 0 ? -1 : 1;
+    bool up = false;
+    if (r == Money::Rounding::HalfAwayFromZero)
+        up = absRem2 >= den;
+    else
+        up = absRem2 > den || (absRem2 == den && (q % 2 != 0));
+    return up ? q + sign : q;
+}
+
+int64_t checked(i128 v)
+{
+    if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
+        throw std::overflow_error("money value out of range");
+    return static_cast<int64_t>(v);
+}
+
+QString groupDigits(const QString& digits, QChar sep)
+{
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(sep);
+        out.append(digits.at(i));
+    }
+    return out;
+}
+
+} // namespace
+
+Money Money::fromRatio(int64_t numerator, int64_t denominator, Rounding r)
+{
+    if (denominator == 0)
+        throw std::domain_error("division by zero");
+    return fromRaw(checked(divRound(i128(numerator) * Scale, denominator, r)));
+}
+
+Money Money::rounded(int places, Rounding r) const
+{
+    if (places >= 4)
+        return *this;
+    if (places < 0)
+        places = 0;
+    const int64_t d = pow10(4 - places);
+    return fromRaw(checked(divRound(m_raw, d, r) * d));
+}
+
+Money Money::mul(Money other, Rounding r) const
+{
+    return fromRaw(checked(divRound(i128(m_raw) * other.m_raw, Scale, r)));
+}
+
+Money Money::div(Money other, Rounding r) const
+{
+    if (other.m_raw == 0)
+        throw std::domain_error("division by zero");
+    return fromRaw(checked(divRound(i128(m_raw) * Scale, other.m_raw, r)));
+}
+
+Money Money::divInt(int64_t n, Rounding r) const
+{
+    if (n == 0)
+        throw std::domain_error("division by zero");
+    return fromRaw(checked(divRound(m_raw, n, r)));
+}
+
+Money Money::percent(Money rate, Rounding r) const
+{
+    return fromRaw(checked(divRound(i128(m_raw) * rate.m_raw, i128(Scale) * 100, r)));
+}
+
+std::optional<Money> Money::parse(QStringView text, const NumberSeparators& seps)
+{
+    QStringView t = text.trimmed();
+    if (t.startsWith(u"R$"))
+        t = t.mid(2).trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1).trimmed();
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+
+    i128 intPart = 0;
+    int intDigits = 0;
+    int groupLen = -1;       // digits since the last thousands separator; -1 before any
+    bool sawGroup = false;
+    qsizetype i = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            intPart = intPart * 10 + (c.unicode() - '0');
+            if (intPart > i128(std::numeric_limits<int64_t>::max()))
+                return std::nullopt;
+            ++intDigits;
+            if (groupLen >= 0)
+                ++groupLen;
+        } else if (c == seps.thousands && seps.thousands != seps.decimal) {
+            if (intDigits == 0 || (sawGroup && groupLen != 3) || (!sawGroup && intDigits > 3))
+                return std::nullopt;
+            sawGroup = true;
+            groupLen = 0;
+        } else {
+            break;
+        }
+    }
+    if (sawGroup && groupLen != 3)
+        return std::nullopt;
+
+    i128 frac = 0;
+    int fracDigits = 0;
+    bool extraNonZero = false;
+    int roundDigit = -1;
+    if (i < t.size()) {
+        if (t.at(i) != seps.decimal)
+            return std::nullopt;
+        ++i;
+        for (; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (!(c.isDigit() && c.unicode() < 128))
+                return std::nullopt;
+            const int d = c.unicode() - '0';
+            if (fracDigits < 4) {
+                frac = frac * 10 + d;
+                ++fracDigits;
+            } else if (roundDigit < 0) {
+                roundDigit = d;
+            } else if (d != 0) {
+                extraNonZero = true;
+            }
+        }
+    }
+    if (intDigits == 0 && fracDigits == 0)
+        return std::nullopt;
+    while (fracDigits < 4) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    i128 raw = intPart * Scale + frac;
+    if (roundDigit >= 0) {
+        // ties to even on the fifth decimal and beyond
+        const bool up = roundDigit > 5 || (roundDigit == 5 && (extraNonZero || raw % 2 != 0));
+        if (up)
+            ++raw;
+    }
+    if (negative)
+        raw = -raw;
+    if (raw > i128(std::numeric_limits<int64_t>::max()) || raw < i128(std::numeric_limits<int64_t>::min()))
+        return std::nullopt;
+    return fromRaw(static_cast<int64_t>(raw));
+}
+
+std::optional<Money> Money::parseSql(QStringView text)
+{
+    NumberSeparators seps;
+    seps.decimal = QLatin1Char('.');
+    seps.thousands = QLatin1Char('.');   // same as decimal: no grouping accepted
+    return parse(text, seps);
+}
+
+QString Money::format(QStringView mask, const NumberSeparators& seps) const
+{
+    // Only the first section of the mask counts.
+    const qsizetype semi = mask.indexOf(u';');
+    if (semi >= 0)
+        mask = mask.left(semi);
+
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return mask.toString();
+    const QStringView prefix = mask.left(first);
+    const QStringView suffix = mask.mid(last + 1);
+    const QStringView body = mask.mid(first, last - first + 1);
+
+    const qsizetype point = body.indexOf(u'.');
+    const QStringView intMask = point >= 0 ? body.left(point) : body;
+    const QStringView fracMask = point >= 0 ? body.mid(point + 1) : QStringView();
+    const bool grouping = intMask.contains(u',');
+    const int minInt = int(intMask.count(u'0'));
+    int reqFrac = 0, maxFrac = 0;
+    for (QChar c : fracMask) {
+        if (c == u'0') {
+            ++maxFrac;
+            reqFrac = maxFrac;
+        } else if (c == u'#') {
+            ++maxFrac;
+        }
+    }
+    if (maxFrac > 4)
+        maxFrac = 4;
+    if (reqFrac > 4)
+        reqFrac = 4;
+
+    const Money r = rounded(maxFrac, Rounding::HalfAwayFromZero);
+    const bool neg = r.m_raw < 0;
+    const uint64_t absRaw = neg ? uint64_t(0) - uint64_t(r.m_raw) : uint64_t(r.m_raw);
+    const uint64_t ip = absRaw / Scale;
+    uint64_t fp = absRaw % Scale;
+
+    QString intDigits = ip == 0 ? QString() : QString::number(ip);
+    while (intDigits.size() < minInt)
+        intDigits.prepend(QLatin1Char('0'));
+    QString fracDigits;
+    if (maxFrac > 0) {
+        fracDigits = QString::number(fp).rightJustified(4, QLatin1Char('0')).left(maxFrac);
+        while (fracDigits.size() > reqFrac && fracDigits.endsWith(QLatin1Char('0')))
+            fracDigits.chop(1);
+    }
+
+    QString out;
+    if (neg && (!intDigits.isEmpty() || !fracDigits.isEmpty()))
+        out.append(QLatin1Char('-'));
+    out.append(prefix);
+    out.append(grouping ? groupDigits(intDigits, seps.thousands) : intDigits);
+    if (!fracDigits.isEmpty()) {
+        out.append(seps.decimal);
+        out.append(fracDigits);
+    }
+    out.append(suffix);
+    return out;
+}
+
+QString Money::toDecimalString(int places) const
+{
+    if (places > 4)
+        places = 4;
+    const Money r = places < 4 ? rounded(places, Rounding::HalfAwayFromZero) : *this;
+    const bool neg = r.m_raw < 0;
+    const uint64_t absRaw = neg ? uint64_t(0) - uint64_t(r.m_raw) : uint64_t(r.m_raw);
+    QString out = QString::number(absRaw / Scale);
+    if (places > 0) {
+        out.append(QLatin1Char('.'));
+        out.append(QString::number(absRaw % Scale).rightJustified(4, QLatin1Char('0')).left(places));
+    }
+    if (neg)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString Money::toSqlNumber() const
+{
+    return toDecimalString(2);
+}
+
+Money Money::fromDb(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Money();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return fromRaw(v.toLongLong());
+    case QMetaType::ULongLong:
+        return fromRaw(static_cast<int64_t>(v.toULongLong()));
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return fromRaw(static_cast<int64_t>(std::llround(d)));
+    }
+    default: {
+        // numeric text of raw units, possibly with a fraction (an average)
+        const QString s = v.toString().trimmed();
+        bool ok = false;
+        const qlonglong n = s.toLongLong(&ok);
+        if (ok)
+            return fromRaw(n);
+        if (auto m = parseSql(s))
+            return fromRaw(m->rounded(0, Rounding::HalfEven).raw() / Scale);
+        return Money();
+    }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Fixed-point money: a 64-bit integer scaled by 10000 (four decimal places).
+// Every amount of the suite is a Money; no double ever carries one.
+//
+// Rounding rules of the suite:
+//  - values shown or kept with two decimals round half away from zero (round2);
+//  - values kept with four decimals round to the nearest, ties to even
+//    (the products and quotients below).
+//
+// In the database every money or exact-decimal column is a BIGINT holding the
+// raw scaled value; toDb()/fromDb() convert.
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// Separators used when formatting and parsing amounts in the user interface.
+// Brazilian by default; the start-up switches them when the workstation uses
+// the US date and number format.
+struct NumberSeparators {
+    QChar decimal = QLatin1Char(',');
+    QChar thousands = QLatin1Char('.');
+};
+NumberSeparators& numberSeparators();
+
+class Money {
+public:
+    static constexpr int64_t Scale = 10000;
+
+    enum class Rounding { HalfAwayFromZero, HalfEven, TowardZero };
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money fromUnits(int64_t units) { return fromRaw(units * Scale); }
+    static constexpr Money fromCents(int64_t cents) { return fromRaw(cents * 100); }
+    // numerator / denominator, kept at four decimals with ties to even.
+    static Money fromRatio(int64_t numerator, int64_t denominator, Rounding r = Rounding::HalfEven);
+
+    constexpr int64_t raw() const { return m_raw; }
+    // Integer part, cut toward zero.
+    constexpr int64_t units() const { return m_raw / Scale; }
+    // Cents after rounding to two decimals half away from zero.
+    int64_t cents() const { return round2().m_raw / 100; }
+    constexpr bool isZero() const { return m_raw == 0; }
+    constexpr bool isNegative() const { return m_raw < 0; }
+    constexpr bool isPositive() const { return m_raw > 0; }
+    constexpr Money abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+
+    // Rounds to 0..4 decimal places.
+    Money rounded(int places, Rounding r) const;
+    Money round2() const { return rounded(2, Rounding::HalfAwayFromZero); }
+    Money truncated(int places) const { return rounded(places, Rounding::TowardZero); }
+
+    constexpr Money operator-() const { return fromRaw(-m_raw); }
+    constexpr Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
+    constexpr Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
+    constexpr Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
+    constexpr Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    constexpr Money operator*(int64_t n) const { return fromRaw(m_raw * n); }
+    friend constexpr Money operator*(int64_t n, Money m) { return m * n; }
+
+    // Product and quotient of two fixed-point values (amount x quantity,
+    // amount x rate), kept at four decimals.
+    Money mul(Money other, Rounding r = Rounding::HalfEven) const;
+    // Throws std::domain_error on division by zero.
+    Money div(Money other, Rounding r = Rounding::HalfEven) const;
+    Money divInt(int64_t n, Rounding r = Rounding::HalfEven) const;
+    // this x rate / 100.
+    Money percent(Money rate, Rounding r = Rounding::HalfEven) const;
+
+    constexpr auto operator<=>(const Money&) const = default;
+
+    // Text in the user-interface form: optional sign, digits with optional
+    // thousands separators (groups of three), optional decimal separator and
+    // decimals (more than four are rounded ties to even). Blanks around and a
+    // leading "R$" are accepted. Anything else gives nullopt.
+    static std::optional<Money> parse(QStringView text, const NumberSeparators& seps);
+    static std::optional<Money> parse(QStringView text) { return parse(text, numberSeparators()); }
+    // Text with a decimal point and no thousands separators ("1234.5600").
+    static std::optional<Money> parseSql(QStringView text);
+    static Money parseOr(QStringView text, Money fallback) { return parse(text).value_or(fallback); }
+
+    // Formats by a mask in the style "###,###,##0.00": "," in the integer
+    // part groups thousands, "0" is a required digit, "#" an optional one;
+    // the count of placeholders after "." gives the decimals, rounded half
+    // away from zero. Characters outside the placeholders are copied.
+    QString format(QStringView mask, const NumberSeparators& seps) const;
+    QString format(QStringView mask = u"###,###,##0.00") const { return format(mask, numberSeparators()); }
+
+    // Two decimals, decimal point, no thousands separator: "1234.50".
+    QString toSqlNumber() const;
+    // Plain decimal text with the given places and a point: "1234.5000".
+    QString toDecimalString(int places = 4) const;
+
+    // Database form: the raw scaled integer.
+    QVariant toDb() const { return QVariant::fromValue<qlonglong>(m_raw); }
+    // Reads a raw scaled value back (integer, or numeric text/double produced
+    // by an aggregate over raw values). NULL gives zero.
+    static Money fromDb(const QVariant& v);
+
+private:
+    int64_t m_raw = 0;
+};
+
+Q_DECLARE_METATYPE(Money)

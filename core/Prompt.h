@@ -1,0 +1,57 @@
+#pragma once
+// Every modal prompt of the suite (message box, confirmation, input) and the
+// wait notice go through one responder. Programs install the widget
+// responder (message boxes on screen); tests install a scripted one that
+// answers in order and records what was shown.
+
+#include <QString>
+
+#include <memory>
+
+struct Prompt {
+    enum class Icon { Information, Question, Warning, Error };
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, Input, Password };
+
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+    bool defaultYes = true;   // for YesNo: which button Enter presses
+    QString caption;
+    QString text;
+    QString value;            // Input: the initial text
+};
+
+// What the user answered.
+struct PromptAnswer {
+    enum class Button { Ok, Yes, No, Cancel };
+    Button button = Button::Ok;
+    QString value;            // Input: the text typed
+
+    bool accepted() const { return button == Button::Ok || button == Button::Yes; }
+};
+
+class PromptResponder {
+public:
+    virtual ~PromptResponder() = default;
+    virtual PromptAnswer ask(const Prompt& prompt) = 0;
+    // The modeless wait notice: shown with its text, then closed.
+    virtual void showWait(const QString& text) = 0;
+    virtual void closeWait() = 0;
+    virtual bool waitVisible() const = 0;
+};
+
+namespace prompts {
+
+// The responder in force (the widget responder unless one was installed).
+PromptResponder& responder();
+// Installs a responder; returns the previous one so it can be restored.
+std::shared_ptr<PromptResponder> install(std::shared_ptr<PromptResponder> r);
+
+PromptAnswer ask(const Prompt& p);
+void info(const QString& text, const QString& caption = QString());
+void warning(const QString& text, const QString& caption = QString());
+void error(const QString& text, const QString& caption = QString());
+bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);
+// Returns false when the user cancels.
+bool input(const QString& caption, const QString& label, QString& value, bool password = false);
+
+} // namespace prompts

@@ -1,0 +1,51 @@
+#pragma once
+// Plain text, number and date routines of the general procedures: text-printer
+// line layout, amounts in Portuguese words, month names, last day of a
+// month, EAN check digits, paths, query dumps and a wait that keeps the
+// window alive. None keeps state.
+
+#include "core/Money.h"
+
+#include <QSqlQuery>
+#include <QString>
+
+namespace textroutines {
+
+QString BlankString(int count);
+QString Spaces(int count);
+QString PadRight(const QString& text, int width);
+
+struct Column {
+    QString text;
+    int width = 0;
+    QString alignment;   // "E" left, "D" right, "C" centred; anything else leaves the text as it is
+};
+QString AlignThreeColumns(const Column& a, const Column& b, const Column& c);
+
+// Month 1..12 -> "Janeiro".."Dezembro"; any other number leaves out unchanged.
+void MonthName(int month, QString& out);
+QString MonthName(int month);
+
+// The amount in Portuguese words in upper case, as receipts print it.
+QString AmountInWords(Money amount);
+
+// The last day of the month of a "dd/mm/yyyy" date, as "dd/mm/yyyy", or
+// "mm/dd/yyyy" when usFormat is set (parameter GeralPadraoConfigWin); an
+// invalid date gives an empty text.
+QString LastDayOfMonthText(const QString& dateText, bool usFormat);
+
+// EAN-13 check digit of the digits given. A non-digit throws
+// std::invalid_argument.
+QString ComputeEanCheckDigit(const QString& digits);
+
+// part 1: the path up to and including its last backslash; part 2: what follows.
+QString SplitPathAtLastBackslash(const QString& path, int part);
+
+// One line per record: the texts of all fields run together; replaces the file.
+// Returns false when the file cannot be written.
+bool SaveQueryToTextFile(QSqlQuery& query, const QString& fileName);
+
+// Returns after that many seconds, processing window events all the time.
+void WaitSeconds(double seconds);
+
+} // namespace textroutines

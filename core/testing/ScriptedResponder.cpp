@@ -1,0 +1,72 @@
+#include "core/testing/ScriptedResponder.h"
+
+PromptAnswer ScriptedResponder::ask(const Prompt& prompt)
+{
+    m_shown.append(prompt);
+    if (!m_script.isEmpty())
+        return m_script.takeFirst();
+    PromptAnswer a;
+    if (prompt.buttons == Prompt::Buttons::YesNo || prompt.buttons == Prompt::Buttons::YesNoCancel)
+        a.button = prompt.defaultYes ? PromptAnswer::Button::Yes : PromptAnswer::Button::No;
+    a.value = prompt.value;
+    return a;
+}
+
+void ScriptedResponder::showWait(const QString& text)
+{
+    m_waitTexts.append(text);
+    m_waitVisible = true;
+}
+
+void ScriptedResponder::closeWait()
+{
+    m_waitVisible = false;
+}
+
+ScriptedResponder& ScriptedResponder::yes()
+{
+    m_script.append({PromptAnswer::Button::Yes, {}});
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::no()
+{
+    m_script.append({PromptAnswer::Button::No, {}});
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::ok()
+{
+    m_script.append({PromptAnswer::Button::Ok, {}});
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::cancel()
+{
+    m_script.append({PromptAnswer::Button::Cancel, {}});
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::type(const QString& value)
+{
+    m_script.append({PromptAnswer::Button::Ok, value});
+    return *this;
+}
+
+QStringList ScriptedResponder::texts() const
+{
+    QStringList t;
+    for (const Prompt& p : m_shown)
+        t.append(p.text);
+    return t;
+}
+
+ScopedResponder::ScopedResponder() : m_r(std::make_shared<ScriptedResponder>())
+{
+    m_previous = prompts::install(m_r);
+}
+
+ScopedResponder::~ScopedResponder()
+{
+    prompts::install(m_previous);
+}

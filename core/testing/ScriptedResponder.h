@@ -1,0 +1,52 @@
+#pragma once
+// A prompt responder for tests: answers from a script, in order, and records
+// every prompt shown. An unscripted question is answered with its default
+// (Yes when defaultYes, OK otherwise).
+
+#include "core/Prompt.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class ScriptedResponder : public PromptResponder {
+public:
+    PromptAnswer ask(const Prompt& prompt) override;
+    void showWait(const QString& text) override;
+    void closeWait() override;
+    bool waitVisible() const override { return m_waitVisible; }
+
+    // Queue answers.
+    ScriptedResponder& yes();
+    ScriptedResponder& no();
+    ScriptedResponder& ok();
+    ScriptedResponder& cancel();
+    ScriptedResponder& type(const QString& value);
+
+    const QList<Prompt>& shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    const QStringList& waitTexts() const { return m_waitTexts; }
+    void clear() { m_shown.clear(); m_waitTexts.clear(); }
+    int pending() const { return int(m_script.size()); }
+
+private:
+    QList<PromptAnswer> m_script;
+    QList<Prompt> m_shown;
+    QStringList m_waitTexts;
+    bool m_waitVisible = false;
+};
+
+// Installs a scripted responder for the life of the object.
+class ScopedResponder {
+public:
+    ScopedResponder();
+    ~ScopedResponder();
+    ScriptedResponder& operator*() { return *m_r; }
+    ScriptedResponder* operator->() { return m_r.get(); }
+
+private:
+    std::shared_ptr<ScriptedResponder> m_r;
+    std::shared_ptr<PromptResponder> m_previous;
+};

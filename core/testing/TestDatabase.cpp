@@ -1,0 +1,198 @@
+#include "core/testing/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QUuid>
+
+#include <atomic>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace testdb {
+
+namespace {
+
+std::atomic<int> g_counter{0};
+
+QString uniqueName(const char* prefix)
+{
+    return QStringLiteral("%1_%2_%3_%4")
+        .arg(QLatin1String(prefix))
+        .arg(getpid())
+        .arg(g_counter.fetch_add(1))
+        .arg(QUuid::createUuid().toString(QUuid::Id128).left(6));
+}
+
+struct TemplateInfo {
+    QString name;                  // PostgreSQL database name or SQLite file
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+QHash<QString, TemplateInfo*>& templates()
+{
+    static QHash<QString, TemplateInfo*> t;
+    return t;
+}
+
+QMutex& templateMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+void adminExec(const QString& sql)
+{
+    const QString name = uniqueName("admin");
+    {
+        QSqlDatabase admin = db::open(postgresServer(), name);
+        db::exec(admin, sql);
+    }
+    db::close(name);
+}
+
+QString quoted(const QString& ident)
+{
+    return QLatin1Char('"') + ident + QLatin1Char('"');
+}
+
+// Builds (once) the template and returns what to copy.
+TemplateInfo* ensureTemplate(const QString& templateName, const Builder& builder, db::Engine engine)
+{
+    QMutexLocker lock(&templateMutex());
+    auto it = templates().find(templateName);
+    if (it != templates().end())
+        return *it;
+    auto* info = new TemplateInfo;
+    const QString conn = uniqueName("tmplconn");
+    db::Settings s;
+    if (engine == db::Engine::SQLite) {
+        info->dir = std::make_unique<QTemporaryDir>();
+        info->name = info->dir->filePath(QStringLiteral("template.db"));
+        s.engine = db::Engine::SQLite;
+        s.database = info->name;
+    } else {
+        info->name = uniqueName("tmpl").toLower();
+        adminExec(QStringLiteral("CREATE DATABASE ") + quoted(info->name));
+        s = postgresServer();
+        s.database = info->name;
+    }
+    {
+        QSqlDatabase d = db::open(s, conn);
+        db::installServerObjects(d);
+        if (builder)
+            builder(d);
+        if (engine == db::Engine::SQLite)
+            db::exec(d, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    db::close(conn);
+    templates().insert(templateName, info);
+    return info;
+}
+
+} // namespace
+
+db::Engine currentEngine()
+{
+    const QByteArray e = qgetenv("TEST_ENGINE").toLower();
+    return (e == "postgres" || e == "psql" || e == "postgresql") ? db::Engine::PostgreSQL : db::Engine::SQLite;
+}
+
+bool postgresConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("TEST_PG_DSN");
+}
+
+db::Settings postgresServer()
+{
+    return db::Settings::fromPgDsn(qEnvironmentVariable("TEST_PG_DSN"));
+}
+
+TestDatabase::TestDatabase()
+{
+    create(QString(), Builder());
+}
+
+TestDatabase::TestDatabase(const QString& templateName, const Builder& builder)
+{
+    create(templateName, builder);
+}
+
+void TestDatabase::create(const QString& templateName, const Builder& builder)
+{
+    const db::Engine engine = currentEngine();
+    m_connection = uniqueName("test");
+    TemplateInfo* tmpl = templateName.isEmpty() ? nullptr : ensureTemplate(templateName, builder, engine);
+    if (engine == db::Engine::SQLite) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_settings.engine = db::Engine::SQLite;
+        m_settings.database = m_dir->filePath(QStringLiteral("test.db"));
+        if (tmpl && !QFile::copy(tmpl->name, m_settings.database))
+            throw db::Error(QStringLiteral("cannot copy the template database"));
+        QFile::setPermissions(m_settings.database, QFile::ReadOwner | QFile::WriteOwner);
+        db::open(m_settings, m_connection);
+    } else {
+        m_settings = postgresServer();
+        m_settings.database = uniqueName("t").toLower();
+        QString sql = QStringLiteral("CREATE DATABASE ") + quoted(m_settings.database);
+        if (tmpl)
+            sql += QStringLiteral(" TEMPLATE ") + quoted(tmpl->name);
+        adminExec(sql);
+        QSqlDatabase d = db::open(m_settings, m_connection);
+        if (!tmpl)
+            db::installServerObjects(d);
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    for (const QString& c : m_extraConnections)
+        db::close(c);
+    db::close(m_connection);
+    if (m_settings.engine == db::Engine::PostgreSQL) {
+        try {
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(m_settings.database) +
+                      QStringLiteral(" WITH (FORCE)"));
+        } catch (const std::exception&) {
+            // left for the throwaway server to discard
+        }
+    }
+}
+
+QSqlDatabase TestDatabase::openAnother(const QString& connectionName) const
+{
+    auto* self = const_cast<TestDatabase*>(this);
+    self->m_extraConnections.append(connectionName);
+    return db::open(m_settings, connectionName);
+}
+
+void DbTest::SetUp()
+{
+    m_test = std::make_unique<TestDatabase>();
+    db = m_test->db();
+}
+
+void DbTest::TearDown()
+{
+    db = QSqlDatabase();
+    m_test.reset();
+}
+
+void dropTemplates()
+{
+    QMutexLocker lock(&templateMutex());
+    for (TemplateInfo* t : std::as_const(templates())) {
+        if (!t->dir) {
+            try {
+                adminExec(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(t->name) + QStringLiteral(" WITH (FORCE)"));
+            } catch (const std::exception&) {
+            }
+        }
+        delete t;
+    }
+    templates().clear();
+}
+
+} // namespace testdb

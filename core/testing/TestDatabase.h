@@ -1,0 +1,68 @@
+#pragma once
+// Test databases: every test gets a fresh database of the engine its run is
+// for (TEST_ENGINE=sqlite or postgres). SQLite uses a file in a temporary
+// folder; PostgreSQL creates a database on the server named by TEST_PG_DSN
+// and drops it afterwards.
+//
+// A template (for example "a complete current schema") is built once per
+// test process and copied for each test: a file copy on SQLite, CREATE
+// DATABASE ... TEMPLATE on PostgreSQL.
+
+#include "core/Db.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace testdb {
+
+db::Engine currentEngine();
+// The server of TEST_PG_DSN (with dbname of its maintenance database).
+db::Settings postgresServer();
+bool postgresConfigured();
+
+using Builder = std::function<void(QSqlDatabase)>;
+
+class TestDatabase {
+public:
+    // An empty database.
+    TestDatabase();
+    // A copy of the named template, built with builder the first time.
+    TestDatabase(const QString& templateName, const Builder& builder);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    QSqlDatabase db() const { return db::connection(m_connection); }
+    const db::Settings& settings() const { return m_settings; }
+    QString connectionName() const { return m_connection; }
+    db::Engine engine() const { return m_settings.engine; }
+    // Opens one more connection to the same database (for concurrency tests).
+    QSqlDatabase openAnother(const QString& connectionName) const;
+
+private:
+    void create(const QString& templateName, const Builder& builder);
+    db::Settings m_settings;
+    QString m_connection;
+    QStringList m_extraConnections;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Fixture: db is a fresh empty database of the run's engine.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestDatabase> m_test;
+    QSqlDatabase db;
+    db::Engine engine() const { return m_test->engine(); }
+};
+
+// Drops the PostgreSQL templates built by this process.
+void dropTemplates();
+
+} // namespace testdb

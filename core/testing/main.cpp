@@ -1,0 +1,44 @@
+// Test entry point of the suite: a QApplication (offscreen under CTest), the
+// scripted prompt responder by default, and the engine check. A run for
+// PostgreSQL without TEST_PG_DSN is reported as skipped, except in CI, where
+// it fails.
+
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+
+    if (testdb::currentEngine() == db::Engine::PostgreSQL) {
+        if (!testdb::postgresConfigured()) {
+            if (!qEnvironmentVariableIsEmpty("CI")) {
+                std::fprintf(stderr, "TEST_PG_DSN is not set: the PostgreSQL run cannot start\n");
+                return 1;
+            }
+            std::printf("POSTGRES-UNAVAILABLE: TEST_PG_DSN is not set, PostgreSQL run skipped\n");
+            return 0;
+        }
+        try {
+            QSqlDatabase probe = db::open(testdb::postgresServer(), QStringLiteral("probe"));
+            probe = QSqlDatabase();
+            db::close(QStringLiteral("probe"));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "PostgreSQL server of TEST_PG_DSN not reachable: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    // Tests answer prompts by script; an unexpected box never blocks a run.
+    ScopedResponder responder;
+    const int rc = RUN_ALL_TESTS();
+    testdb::dropTemplates();
+    return rc;
+}

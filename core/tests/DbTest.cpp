@@ -1,0 +1,141 @@
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testdb::DbTest;
+
+namespace {
+
+class Database : public DbTest {
+protected:
+    void makeTable()
+    {
+        const db::Dialect d(engine());
+        db::exec(db, u"CREATE TABLE tbTeste (id INTEGER PRIMARY KEY, Nome %1 %2, Valor %3, Ativo %4, Data %5, Momento %6)"_s
+                         .arg(d.columnType(db::ColumnType::VarChar, 60), d.textCollation(),
+                              d.columnType(db::ColumnType::Money), d.columnType(db::ColumnType::Bit),
+                              d.columnType(db::ColumnType::Date), d.columnType(db::ColumnType::DateTime)));
+    }
+};
+
+TEST_F(Database, QuoteInInputIsBoundNotComposed)
+{
+    makeTable();
+    const QString evil = u"O'Brien'); DROP TABLE tbTeste; --"_s;
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, evil});
+    EXPECT_EQ(db::scalar(db, u"SELECT Nome FROM tbTeste WHERE Nome = ?"_s, {evil}).toString(), evil);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE Nome = ?"_s, {u"' OR '1'='1"_s}).toInt(), 0);
+}
+
+TEST_F(Database, ValuesRoundTripAlikeOnBothEngines)
+{
+    makeTable();
+    const QDate day(2026, 12, 18);
+    const QDateTime moment(day, QTime(13, 45, 30, 250));
+    const Money price = *Money::parse(u"1.234,5678"_s);
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome, Valor, Ativo, Data, Momento) VALUES (?, ?, ?, ?, ?, ?)"_s,
+             {1, u"José"_s, QVariant::fromValue(price), true, day, moment});
+    auto r = db::fetchOne(db, u"SELECT Nome, Valor, Ativo, Data, Momento FROM tbTeste WHERE id = ?"_s, {1});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->value(u"nome"_s).toString(), u"José");   // field names match without regard to case
+    EXPECT_EQ(Money::fromDb(r->value(u"Valor"_s)), price);
+    EXPECT_EQ(r->value(u"Ativo"_s).toInt(), 1);
+    EXPECT_EQ(db::toDate(r->value(u"Data"_s)), day);
+    EXPECT_EQ(db::toDateTime(r->value(u"Momento"_s)), moment);
+
+    // dates compare as dates on both engines
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE Data BETWEEN ? AND ?"_s,
+                         {day.addDays(-1), day}).toInt(), 1);
+    // aggregates of money stay exact
+    db::exec(db, u"INSERT INTO tbTeste (id, Valor) VALUES (2, ?)"_s, {Money::fromRaw(1).toDb()});
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT SUM(Valor) FROM tbTeste"_s)).raw(), price.raw() + 1);
+}
+
+TEST_F(Database, CaseAndAccentInsensitiveComparison)
+{
+    makeTable();
+    const QStringList names{u"José da Silva"_s, u"MARIA"_s, u"Álvaro"_s, u"zélia"_s, u"Ana"_s};
+    for (int i = 0; i < names.size(); ++i)
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {i + 1, names.at(i)});
+    const db::Dialect d(engine());
+
+    EXPECT_EQ(db::scalar(db, u"SELECT Nome FROM tbTeste WHERE "_s + d.ciEquals(u"Nome"_s, u"?"_s), {u"JOSE DA SILVA"_s}).toString(),
+              u"José da Silva");
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE "_s + d.ciLike(u"Nome"_s, u"?"_s), {u"%jose%"_s}).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE "_s + d.ciLike(u"Nome"_s, u"?"_s), {u"%A%"_s}).toInt(), 5);
+    // plain "=" stays exact
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE Nome = ?"_s, {u"maria"_s}).toInt(), 0);
+    // ordering ignores case and accents
+    QStringList ordered;
+    auto q = db::exec(db, u"SELECT Nome FROM tbTeste ORDER BY Nome"_s);
+    while (q.next())
+        ordered << q.value(0).toString();
+    EXPECT_EQ(ordered, (QStringList{u"Álvaro"_s, u"Ana"_s, u"José da Silva"_s, u"MARIA"_s, u"zélia"_s}));
+}
+
+TEST_F(Database, DialectDateArithmetic)
+{
+    const db::Dialect d(engine());
+    const QString base = engine() == db::Engine::PostgreSQL ? u"CAST(? AS DATE)"_s : u"?"_s;
+    EXPECT_EQ(db::toDate(db::scalar(db, u"SELECT "_s + d.addDays(base, u"40"_s), {QDate(2024, 1, 31)})), QDate(2024, 3, 11));
+    EXPECT_EQ(db::scalar(db, u"SELECT "_s + d.daysBetween(base, base), {QDate(2024, 1, 1), QDate(2024, 3, 1)}).toInt(), 60);
+    EXPECT_EQ(db::scalar(db, u"SELECT "_s + d.month(base), {QDate(2024, 7, 9)}).toInt(), 7);
+    EXPECT_EQ(db::scalar(db, u"SELECT "_s + d.leftPad(u"?"_s, 6, QLatin1Char('0')), {42}).toString(), u"000042");
+    EXPECT_TRUE(db::toDate(db::scalar(db, u"SELECT "_s + d.currentDate())).isValid());
+    EXPECT_TRUE(db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime())).isValid());
+}
+
+TEST_F(Database, TransactionRollsBackUnlessCommitted)
+{
+    makeTable();
+    {
+        db::Transaction t(db);
+        db::exec(db, u"INSERT INTO tbTeste (id) VALUES (1)"_s);
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
+    {
+        db::Transaction t(db);
+        db::exec(db, u"INSERT INTO tbTeste (id) VALUES (1)"_s);
+        {
+            db::Transaction inner(db);
+            EXPECT_EQ(db::Transaction::depth(db), 2);
+            db::exec(db, u"INSERT INTO tbTeste (id) VALUES (2)"_s);
+        }   // inner rolled back alone
+        t.commit();
+    }
+    EXPECT_EQ(db::Transaction::depth(db), 0);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 1);
+}
+
+TEST_F(Database, ErrorsCarryTheDriverMessage)
+{
+    try {
+        db::exec(db, u"SELECT * FROM tabela_que_nao_existe"_s);
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.sql().contains(u"tabela_que_nao_existe"_s));
+    }
+}
+
+TEST_F(Database, PreparedStatementRunsManyTimes)
+{
+    makeTable();
+    {
+        db::Transaction t(db);
+        db::Prepared ins(db, u"INSERT INTO tbTeste (id, Valor) VALUES (?, ?)"_s);
+        for (int i = 1; i <= 100; ++i)
+            ins.exec({i, Money::fromUnits(i).toDb()});
+        t.commit();
+    }
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT SUM(Valor) FROM tbTeste"_s)), Money::fromUnits(5050));
+}
+
+} // namespace

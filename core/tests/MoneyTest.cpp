@@ -1,0 +1,121 @@
+#include "core/Money.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Money m(const char* s)
+{
+    auto v = Money::parseSql(QString::fromLatin1(s));
+    EXPECT_TRUE(v.has_value()) << s;
+    return v.value_or(Money());
+}
+
+TEST(Money, ParsesBrazilianText)
+{
+    struct Case { const char* text; int64_t raw; };
+    const Case cases[] = {
+        {"0", 0}, {"1", 10000}, {"1,5", 15000}, {"1.234,56", 12345600}, {"-1.234,56", -12345600},
+        {"  12,3456 ", 123456}, {"R$ 10,00", 100000}, {",5", 5000}, {"1234567,89", 12345678900},
+        {"12,34565", 123456},   // tie: stays even
+        {"12,34575", 123458},   // tie: rounds to even
+        {"12,345651", 123457},  // above the tie
+        {"+3", 30000},
+    };
+    for (const auto& c : cases) {
+        auto v = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(v.has_value()) << c.text;
+        EXPECT_EQ(v->raw(), c.raw) << c.text;
+    }
+}
+
+TEST(Money, RefusesMalformedText)
+{
+    for (const char* bad : {"", "abc", "1,2,3", "1.23,4", "12.34", "1..234", "-", "1,", "9223372036854775807"}) {
+        if (QString::fromLatin1(bad) == u"1,")
+            continue;   // "1," is one with no decimals, accepted
+        EXPECT_FALSE(Money::parse(QString::fromLatin1(bad)).has_value()) << bad;
+    }
+    EXPECT_EQ(Money::parse(u"1,")->raw(), 10000);
+}
+
+TEST(Money, ParsesSqlText)
+{
+    EXPECT_EQ(m("1234.5600").raw(), 12345600);
+    EXPECT_EQ(m("-0.0001").raw(), -1);
+    EXPECT_FALSE(Money::parseSql(u"1,5").has_value());
+}
+
+TEST(Money, FormatsByMask)
+{
+    struct Case { const char* value; const char* mask; const char* text; };
+    const Case cases[] = {
+        {"1234.5", "###,###,##0.00", "1.234,50"},
+        {"1234567.891", "###,###,##0.00", "1.234.567,89"},
+        {"0", "###,###,##0.00", "0,00"},
+        {"-1234.5", "###,###,##0.00", "-1.234,50"},
+        {"0.005", "##0.00", "0,01"},        // half away from zero when shown with two decimals
+        {"-0.005", "##0.00", "-0,01"},
+        {"2.345", "0.00", "2,35"},
+        {"12.3", "####0", "12"},
+        {"12.5", "####0", "13"},
+        {"1.5", "#,##0.000", "1,500"},
+        {"1.5", "0.##", "1,5"},
+        {"7", "000", "007"},
+        {"0", "#", ""},
+        {"1234.5", "R$ #,##0.00", "R$ 1.234,50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m(c.value).format(QString::fromUtf8(c.mask)), QString::fromUtf8(c.text)) << c.value << " " << c.mask;
+
+    NumberSeparators us;
+    us.decimal = QLatin1Char('.');
+    us.thousands = QLatin1Char(',');
+    EXPECT_EQ(m("1234.5").format(u"###,###,##0.00", us), u"1,234.50");
+}
+
+TEST(Money, RoundsTwoDecimalsHalfAwayAndFourTiesToEven)
+{
+    struct Case { const char* value; const char* round2; };
+    for (const Case& c : {Case{"1.125", "1.13"}, Case{"1.124", "1.12"}, Case{"-1.125", "-1.13"},
+                          Case{"2.5050", "2.51"}, Case{"0.0049", "0.00"}}) {
+        EXPECT_EQ(m(c.value).round2(), m(c.round2)) << c.value;
+    }
+    // products and quotients kept with four decimals: ties to even
+    EXPECT_EQ(m("0.0001").mul(m("0.5")).raw(), 0);    // 0.00005 -> 0.0000
+    EXPECT_EQ(m("0.0003").mul(m("0.5")).raw(), 2);    // 0.00015 -> 0.0002
+    EXPECT_EQ(m("-0.0003").mul(m("0.5")).raw(), -2);
+    EXPECT_EQ(m("10").div(m("3")).raw(), 33333);
+    EXPECT_EQ(m("2").div(m("3")).raw(), 6667);
+    EXPECT_EQ(m("0.0001").divInt(2).raw(), 0);
+    EXPECT_EQ(m("0.0003").divInt(2).raw(), 2);
+    EXPECT_EQ(m("200").percent(m("17.5")), m("35"));
+    EXPECT_EQ(Money::fromRatio(1, 3).raw(), 3333);
+    EXPECT_THROW(m("1").div(Money()), std::domain_error);
+    EXPECT_EQ(m("1.23456").rounded(3, Money::Rounding::HalfEven), m("1.235"));
+    EXPECT_EQ(m("-9.99").truncated(0), m("-9"));
+}
+
+TEST(Money, ArithmeticIsExact)
+{
+    Money total;
+    for (int i = 0; i < 1000; ++i)
+        total += m("0.10");
+    EXPECT_EQ(total, m("100"));
+    EXPECT_EQ(m("19.99").mul(m("3")), m("59.97"));
+    EXPECT_EQ((m("1") - m("0.9999")).raw(), 1);
+    EXPECT_EQ(m("1234.5").toSqlNumber(), u"1234.50");
+    EXPECT_EQ(m("-0.5").toSqlNumber(), u"-0.50");
+    EXPECT_EQ(m("3.14159").toDecimalString(4), u"3.1416");
+}
+
+TEST(Money, ConvertsFromDatabaseValues)
+{
+    EXPECT_EQ(Money::fromDb(QVariant::fromValue<qlonglong>(12345)).raw(), 12345);
+    EXPECT_EQ(Money::fromDb(QVariant(QStringLiteral("987654321"))).raw(), 987654321);
+    EXPECT_EQ(Money::fromDb(QVariant(QStringLiteral("10.5"))).raw(), 10);   // average of raw values, rounded
+    EXPECT_EQ(Money::fromDb(QVariant()).raw(), 0);
+    EXPECT_EQ(m("12.34").toDb().toLongLong(), 123400);
+}
+
+} // namespace

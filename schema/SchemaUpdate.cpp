@@ -1,0 +1,14 @@
+#include "schema/SchemaUpdate.h"
+
+#include "core/Db.h"
+
+namespace schema {
+
+void updateDatabase(QSqlDatabase db, const Progress& progress)
+{
+    if (progress)
+        progress(QStringLiteral("Conectando ao banco de dados ") + db.databaseName());
+    db::installServerObjects(db);
+}
+
+} // namespace schema
