@@ -1,6 +1,7 @@
 #include "schema/SchemaUpdate.h"
 
 #include "core/Db.h"
+#include "schema/CreateDatabase.h"
 
 namespace schema {
 
@@ -8,7 +9,7 @@ void updateDatabase(QSqlDatabase db, const Progress& progress)
 {
     if (progress)
         progress(QStringLiteral("Conectando ao banco de dados ") + db.databaseName());
-    db::installServerObjects(db);
+    createCurrentDatabase(db, progress);
 }
 
 } // namespace schema

@@ -1,0 +1,172 @@
+#pragma once
+// The schema catalogue: every table of the shared database with its columns,
+// keys and indexes, the views, and the fixed contents (seed rows). The DDL for
+// each engine is generated from it; it is the one place that declares tables
+// and columns.
+//
+// Tables are declared in fragments (one per area of the schema). Fragments of
+// one table merge by name without regard to case: columns keep the order in
+// which they first appear, and a column declared twice takes the widest type;
+// nullability and default come from the fragment of the higher origin (a table
+// the updater defines outranks what is known of the oldest tables from the
+// programs that use them).
+//
+// Columns are written in the SQL Server notation of the original schema,
+// parsed once:  "name type[(n[,s])] [identity[(1,1)]] [NOT NULL|NULL] [default X]"
+// e.g. "Codprd varchar(20) NOT NULL", "Valor money default 0",
+//      "id int identity(1,1) NOT NULL", "dtInserido datetime default getdate()".
+
+#include "core/Dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+
+namespace schema {
+
+enum class Origin {
+    Baseline = 0,   // the oldest tables, known from the programs that read and write them
+    Defined = 1,    // tables and columns the updater creates or adds
+};
+
+struct ColumnDef {
+    QString name;
+    db::ColumnType type = db::ColumnType::VarChar;
+    int length = 0;          // character length (0: unlimited)
+    int precision = 0;       // decimal precision as declared
+    int scale = 0;           // decimal scale as declared
+    bool nullable = true;
+    bool identity = false;
+    QString defaultValue;    // as declared: 0, 'S', getdate(); empty: none
+    QString declared;        // the declaration as written
+    Origin origin = Origin::Defined;
+
+    bool isText() const
+    {
+        return type == db::ColumnType::VarChar || type == db::ColumnType::Char || type == db::ColumnType::Text;
+    }
+};
+
+struct IndexDef {
+    QString name;            // as declared (unique within the catalogue)
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QString progressText;    // the updater's progress text for its creation
+    QList<ColumnDef> columns;
+    QString primaryKeyName;
+    QStringList primaryKey;
+    QList<IndexDef> indexes;
+    Origin origin = Origin::Baseline;
+
+    const ColumnDef* column(const QString& name) const;
+    int columnIndex(const QString& name) const;
+};
+
+struct ViewDef {
+    QString name;
+    QString select;          // portable SELECT text
+};
+
+// Fixed rows of a table. Rows whose key already exists are left alone, so a
+// second load adds nothing; a table marked reload is emptied and loaded again.
+struct SeedDef {
+    QString table;
+    QStringList columns;
+    QStringList keyColumns;  // empty: the table is loaded only when empty
+    QList<QVariantList> rows;
+    bool reload = false;
+};
+
+// A money or exact-decimal value for seed rows: money("1.50").
+QVariant money(const char* text);
+
+// The name of a column's default constraint: "DF_" + table + "_" + column.
+QString defaultConstraintName(const QString& table, const QString& column);
+
+// Parses one column declaration; throws std::invalid_argument on a bad one.
+ColumnDef parseColumn(const QString& declaration);
+
+class CatalogueBuilder;
+
+// Declares a fragment of a table:  b.table("tbX").cols({...}).pk(...)
+class TableFragment {
+public:
+    TableFragment& cols(std::initializer_list<const char*> declarations);
+    TableFragment& col(const QString& declaration);
+    TableFragment& progress(const QString& text);
+    TableFragment& pk(const QString& name, const QStringList& columns);
+    TableFragment& index(const QString& name, const QStringList& columns, bool unique = false);
+
+private:
+    friend class CatalogueBuilder;
+    TableFragment(CatalogueBuilder* b, int tableIndex, Origin origin) : m_b(b), m_table(tableIndex), m_origin(origin) {}
+    CatalogueBuilder* m_b;
+    int m_table;
+    Origin m_origin;
+};
+
+class Catalogue;
+
+class CatalogueBuilder {
+public:
+    explicit CatalogueBuilder(Catalogue& c) : m_c(c) {}
+    TableFragment table(const QString& name, Origin origin = Origin::Defined);
+    void view(const QString& name, const QString& select);
+    // Seed rows; values are bound as they stand (money as Money, dates as QDate).
+    void seed(const QString& table, const QStringList& columns, const QStringList& keyColumns,
+              const QList<QVariantList>& rows, bool reload = false);
+
+private:
+    friend class TableFragment;
+    void mergeColumn(int tableIndex, ColumnDef c);
+    Catalogue& m_c;
+};
+
+class Catalogue {
+public:
+    // The complete current schema.
+    static const Catalogue& current();
+
+    const QList<TableDef>& tables() const { return m_tables; }
+    const TableDef* table(const QString& name) const;
+    const QList<ViewDef>& views() const { return m_views; }
+    const QList<SeedDef>& seeds() const { return m_seeds; }
+
+    // The rights of user profiles: the flag columns of tbPerfilUsuarios
+    // other than its key and name.
+    QStringList rightColumns() const;
+    bool isRightColumn(const QString& name) const;
+
+    // Columns declared twice with types that could not be reconciled by
+    // widening (kept for review and tested to stay empty).
+    const QStringList& conflicts() const { return m_conflicts; }
+
+private:
+    friend class CatalogueBuilder;
+    friend class TableFragment;
+    QList<TableDef> m_tables;
+    QList<ViewDef> m_views;
+    QList<SeedDef> m_seeds;
+    QStringList m_conflicts;
+    void finish();
+};
+
+// Physical SQL for one engine.
+namespace ddl {
+// Identifier as written in SQL: reserved words quoted (lower case).
+QString ident(const QString& name);
+QString columnDefinition(const TableDef& t, const ColumnDef& c, const db::Dialect& d);
+QStringList createTable(const TableDef& t, const db::Dialect& d);
+QString addColumn(const TableDef& t, const ColumnDef& c, const db::Dialect& d);
+QString createIndex(const TableDef& t, const IndexDef& i, const db::Dialect& d);
+QString defaultExpression(const ColumnDef& c, const db::Dialect& d);
+} // namespace ddl
+
+} // namespace schema

@@ -1,0 +1,11 @@
+#include "schema/Catalogue.h"
+#include "schema/catalogue/Fragments.h"
+
+namespace schema::fragments {
+
+void build500(CatalogueBuilder& b)
+{
+    Q_UNUSED(b);
+}
+
+} // namespace schema::fragments
