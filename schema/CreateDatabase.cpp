@@ -5,6 +5,8 @@
 #include "schema/Catalogue.h"
 #include "schema/Inspector.h"
 
+#include <algorithm>
+
 namespace schema {
 
 namespace {
@@ -68,8 +70,9 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
     }
     db::Transaction tr(db);
     int inserted = 0;
+    int removed = 0;
     if (seed.reload)
-        db::exec(db, QStringLiteral("DELETE FROM ") + table);
+        removed = db::execAffected(db, QStringLiteral("DELETE FROM ") + table);
     if (seed.keyColumns.isEmpty() && !seed.reload &&
         db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() > 0) {
         tr.commit();
@@ -103,7 +106,9 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
         inserted += ins.exec(params).numRowsAffected();
     }
     tr.commit();
-    return inserted;
+    // a reload counts only the rows it adds beyond those it replaced, so
+    // loading an unchanged table again reports nothing new
+    return seed.reload ? std::max(0, inserted - removed) : inserted;
 }
 
 CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, const Progress& progress)

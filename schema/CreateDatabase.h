@@ -23,7 +23,8 @@ struct CreateReport {
 CreateReport createCurrentDatabase(QSqlDatabase db, const Progress& progress = {});
 CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, const Progress& progress = {});
 
-// Loads the fixed rows of one seed; returns the rows inserted.
+// Loads the fixed rows of one seed; returns the rows inserted (for a reload,
+// those beyond the rows it replaced).
 int loadSeed(QSqlDatabase db, const struct SeedDef& seed);
 
 } // namespace schema
