@@ -21,7 +21,7 @@ class SalesFinanceTables : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_test = std::make_unique<testdb::TestDatabase>(u"current_schema"_s,
+        m_test = std::make_unique<testdb::TestDatabase>(u"current-schema"_s,
                                                         [](QSqlDatabase d) { createCurrentDatabase(d); });
         db = m_test->db();
     }
