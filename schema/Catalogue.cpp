@@ -448,6 +448,9 @@ QString defaultExpression(const ColumnDef& c, const db::Dialect& d)
     if (v.isEmpty())
         return QString();
     const QString lower = v.toLower();
+    if ((lower == u"getdate()" || lower == u"current_timestamp" || lower == u"sysdatetime()") &&
+        c.type == db::ColumnType::Time)
+        return d.isPostgres() ? QStringLiteral("LOCALTIME(0)") : QStringLiteral("(strftime('%H:%M:%S','now','localtime'))");
     if (lower == u"getdate()" || lower == u"current_timestamp" || lower == u"sysdatetime()")
         return c.type == db::ColumnType::Date ? (d.isPostgres() ? d.currentDate() : QStringLiteral("(") + d.currentDate() + QLatin1Char(')'))
                                               : (d.isPostgres() ? d.currentDateTime() : QStringLiteral("(") + d.currentDateTime() + QLatin1Char(')'));
