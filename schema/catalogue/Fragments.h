@@ -17,6 +17,7 @@ void build2000(CatalogueBuilder& b);           // Build2000.cpp: columns, tables
 void build420(CatalogueBuilder& b);            // Build420.cpp: columns, tables and rows of the build 420 rungs
 void build500(CatalogueBuilder& b);            // Build500.cpp: columns, tables and rows of the build 500/1600 rungs
 void baselineTables(CatalogueBuilder& b);      // BaselineTables.cpp: the oldest tables, as the programs use them
+void keysAndViews(CatalogueBuilder& b);        // KeysAndViews.cpp: the main tables' keys, the bonus index, the views
 
 inline void declareAll(CatalogueBuilder& b)
 {
@@ -32,6 +33,7 @@ inline void declareAll(CatalogueBuilder& b)
     build500(b);
     build2000(b);
     baselineTables(b);
+    keysAndViews(b);
 }
 
 } // namespace fragments

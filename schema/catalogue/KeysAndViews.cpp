@@ -1,0 +1,94 @@
+#include "schema/Catalogue.h"
+#include "schema/catalogue/Fragments.h"
+
+// The primary keys the main tables always end with, the bonus index and the
+// views that reports and lookups read.
+
+namespace schema::fragments {
+
+namespace {
+QString s(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+} // namespace
+
+void keysAndViews(CatalogueBuilder& b)
+{
+    struct Key { const char* progress; const char* table; const char* name; QStringList columns; };
+    const Key keys[] = {
+        {"Índice: Linhas.PK_Linhas", "Linhas", "PK_linhas", {s("Codlin")}},
+        {"Índice: LinhasKit.PK_LinhasKit", "LinhasKit", "PK_linhaKits", {s("idProduto"), s("idInsumo")}},
+        {"Índice: Modelo.PK_Modelo", "Modelo", "PK_modelo", {s("Codmod")}},
+        {"Índice: Prodto.PK_Prodto", "Prodto", "PK_prodto", {s("Codprd")}},
+        {"Índice: Estoq.PK_Estoq", "Estoq", "PK_estoq", {s("Codloj"), s("Codprd")}},
+        {"Índice: tbInventario02.PK_tbInventario02", "tbInventario02", "PK_tbInventario02",
+         {s("CODEMP"), s("DTAINV"), s("C_INV"), s("CODPRD")}},
+        {"Índice: segmento.PK_Segmento", "Segmento", "PK_Segmento", {s("Codseg")}},
+        {"Índice: segmento.PK_Grupos", "Grupos", "PK_grupos", {s("codgrp")}},
+        {"Índice: fornecedor.PK_Fornecedor", "Fornecedor", "PK_fornecedor", {s("codforn")}},
+        {"Índice: Marcas.PK_Marcas", "Marcas", "PK_Marcas", {s("Codmar")}},
+        {"Índice: tbDistribuidor.PK_tbDistribuidor", "tbDistribuidor", "PK_tbDistribuidor", {s("codforn")}},
+        {"Índice: tbConversaoUND.PK_tbConversaoUND", "tbConversaoUND", "PK_tbConversaoUnd", {s("Codigo"), s("Und")}},
+        {"Índice: tbMovEstoq.PK_tbMovEstoq", "tbMovEstoq", "PK_tbMovEstoq", {s("id_Mov"), s("Codemp")}},
+        {"Índice: Clientes.PK_Clientes", "Clientes", "PK_Clientes", {s("Codcli")}},
+        {"Índice: Notven.PK_Notven", "Notven", "PK_Notven", {s("CODLOJ"), s("DTANFI"), s("NUMNFI"), s("STATUS")}},
+        {"Índice: iteven.PK_Iteven", "Iteven", "PK_Iteven",
+         {s("CODLOJ"), s("DTASAI"), s("NUMNFI"), s("Status"), s("ITENS"), s("CODPRD")}},
+        {"Índice: Notven3.PK_Notven3", "Notven3", "PK_Notven3", {s("CODLOJ"), s("DTANFI"), s("NUMNFI"), s("ITEM"), s("CODOPE")}},
+        {"Índice: tbPlanoContas.Codigo", "tbPlanoContas", "PK_tbPlanoContas", {s("Codigo")}},
+        {"Índice: tbMovCaixaEmpresa.CodCaixa", "tbMovCaixaEmpresa", "PK_tbMovCaixaEmpresa", {s("Codcaixa"), s("Numlan")}},
+        {"Índice: Duppag.idxctp", "Duppag", "PK_Duppag", {s("idxctp")}},
+        {"Índice: tbContas00.idxcr0", "tbContas00", "PK_tbContas00", {s("idxcr0")}},
+        {"Índice: tbContas01.idxcr1", "tbContas01", "PK_tbContas01", {s("idxcr1")}},
+        {"Índice: tbMovCaixaLoja.PK", "tbMovCaixaLoja", "PK_tbMovCaixaLoja", {s("Codemp"), s("Numdoc")}},
+        {"Índice: tbNFe.PK", "tbNFe", "PK_tbNFe", {s("Doc_Emit"), s("Amb_NFe"), s("Ser_NFe"), s("Num_NFe")}},
+        {"Índice: tbNFeItem.PK", "tbNFeItem", "PK_tbNFeItem", {s("Doc_Emit"), s("Amb_NFe"), s("Ser_NFe"), s("Num_NFe"), s("Item")}},
+        {"Índice: tbNFCe.PK", "tbNFCe", "PK_tbNFCe", {s("doc_emit"), s("ambiente"), s("serie"), s("numnfce")}},
+        {"Índice: tbNFCeItem.PK", "tbNFCeItem", "PK_tbNFCeItem", {s("doc_emit"), s("ambiente"), s("serie"), s("numnfce"), s("item")}},
+        {"Índice: Natureza.PK", "Natureza", "PK_Natureza", {s("CFOP")}},
+        {"Índice: tbEscolarContatoAluno.PK_tbEscolarContatoAluno", "tbEscolarContatoAluno", "PK_tbEscolarContatoAluno",
+         {s("idContato")}},
+    };
+    for (const Key& k : keys)
+        b.table(s(k.table), Origin::Defined).pk(s(k.name), k.columns);
+
+    b.table(s("tbClienteBonus"), Origin::Defined)
+        .index(s("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"), {s("IdEstab"), s("idCliente"), s("idDoc"), s("Datadoc")});
+
+    b.view(s("ViewItensPedidos"),
+           s("SELECT P2.Numped, P2.Dtaped, P2.Codemp, P2.Item, P2.Codprd, P2.Desprd, P2.Reffab, P2.Descor, P2.Desmaterial, "
+             "P2.DesSolado, P2.DesTaloneira, P2.DesPalmilha, P2.DesCorForro, P2.CodGrade, P2.Qtdped, P2.Und, P2.Qtdent, "
+             "P2.Prccom, P2.DescItem, P2.PrcTotal, P2.Tam01, P2.Tam02, P2.Tam03, P2.Tam04, P2.Tam05, P2.Tam06, P2.Tam07, "
+             "P2.Tam08, P2.Tam09, P2.Tam10, P2.Tam11, P2.Tam12, P2.Tam13, P2.Tam14, P2.Tam15, P2.Tam16, P2.Tam17, P2.Tam18, "
+             "P2.Tam19, P2.Tam20, E.Atual, E.Minimo, E.Maximo, E.Face "
+             "FROM tbPedidos02 P2 INNER JOIN tbPedidos01 P1 ON P1.Numped = P2.Numped "
+             "LEFT JOIN Estoq E ON E.Codprd = P2.Codprd AND E.Codloj = substr(P1.Codemp, 3, 2)"));
+    b.view(s("VqrFiltroCadastro"),
+           s("SELECT P.Codprd, P.Cod_Produto, P.Codtam, P.Dtaatu, l.Codlin, l.Nomlin, l.Und, m.CodMod, 1 AS QTD, m.Reffab, "
+             "m.Descor, e.PrecoCompra, e.PrecoVenda, e.Atual, e.Margem, e.Codloj, P.Icms, P.CSTICMS, P.Ipi, P.Iss, "
+             "mr.Descri AS marca, s.Nomseg, g.DESGRP, e.PrecoCompra AS Prccus, "
+             "l.Nomlin || ' ' || l.Reffab || ' ' || mr.Descri AS Produto "
+             "FROM prodto P INNER JOIN Estoq e ON e.Codprd = P.Codprd INNER JOIN modelo m ON m.CodMod = P.CodMod "
+             "INNER JOIN linhas l ON l.Codlin = m.Codlin INNER JOIN marcas mr ON mr.Codmar = l.Codmar "
+             "INNER JOIN segmento s ON s.Codseg = l.Codseg INNER JOIN Grupos g ON g.Codgrp = l.Codgrp"));
+    b.view(s("VqrFiltroCadastroDetalhado"),
+           s("SELECT P.Codprd, P.Cod_Produto, P.Codtam, P.Dtaatu, l.Codlin, l.Nomlin, 1 AS Qtd, l.Und, m.CodMod, m.Reffab, "
+             "m.Descor, e.PrecoCompra, s.Nomseg, e.PrecoVenda, e.Atual, e.Codloj, P.Icms, P.CSTICMS, P.Ipi, P.Iss, "
+             "g.DESGRP, e.Margem, mr.Descri AS marca, "
+             "l.Nomlin || ' ' || m.Reffab || ' ' || m.Descor || ' ' || P.Codtam || ' ' || mr.Descri AS Produto "
+             "FROM prodto P LEFT JOIN Estoq e ON e.Codprd = P.Codprd INNER JOIN modelo m ON m.CodMod = P.CodMod "
+             "INNER JOIN linhas l ON l.Codlin = m.Codlin INNER JOIN marcas mr ON mr.Codmar = l.Codmar "
+             "INNER JOIN segmento s ON s.Codseg = l.Codseg INNER JOIN Grupos g ON g.Codgrp = l.Codgrp"));
+    b.view(s("vqrProdutos"),
+           s("SELECT L.Codlin, L.Nomlin, L.Reffab AS Apresentacao, L.Und, L.Codprd, E.PrecoCompra, E.PrecoVenda, E.Atual, "
+             "E.Margem, L.Nomlin || ' ' || L.Reffab AS Produto FROM linhas L LEFT JOIN Estoq E ON E.Codprd = L.Codprd"));
+    b.view(s("vwPrecoporCliente"),
+           s("SELECT P.Codcli, P.Codlin, L.Nomlin, E.Atual, E.Codloj, L.Und, P.PrecoVenda FROM tbPrecoporCliente P "
+             "INNER JOIN Linhas L ON L.Codlin = P.Codlin INNER JOIN Estoq E ON P.Codlin = E.Codlin"));
+    b.view(s("ViewItensInventario"),
+           s("SELECT Cod_Produto, C_INV, CODEMP, DTAINV, CODLIN, CODMOD, CODTAM, CODPRD, QTD, QTD_SIS, UND, Prccus, Prcven, "
+             "DESPRD, STATUS, NOMERESP, Observacao, QTD - QTD_SIS AS QTDDIF, QtdDifAnterior, idInvAnterior FROM tbInventario02"));
+}
+
+} // namespace schema::fragments
