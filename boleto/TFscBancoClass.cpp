@@ -1,0 +1,203 @@
+#include "boleto/TFscBancoClass.h"
+
+#include "boleto/BoletoError.h"
+#include "boleto/CnabText.h"
+
+#include <QFileInfo>
+
+namespace boleto {
+
+using namespace cnab;
+
+TFscBancoClass::TFscBancoClass(TFscBanco& owner)
+    : m_owner(&owner)
+{
+    m_calc.SetStandard();
+}
+
+QString TFscBancoClass::PaymentPlaceText()
+{
+    return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
+}
+
+QString TFscBancoClass::DueDateFactor(QDate d)
+{
+    if (!d.isValid())
+        return QStringLiteral("0000");
+    const int64_t diff = QDate(2000, 7, 3).daysTo(d);
+    int64_t f = diff % 9000 + 1000;   // the remainder takes the sign of the dividend
+    if (f < 0)
+        f = 0;
+    return Z(f, 4);
+}
+
+QString TFscBancoClass::BarcodeCheckDigit(const QString& code43)
+{
+    m_calc.SetStandard();
+    const int digit = m_calc.Calculate(code43).digit;
+    if (digit == 0 || digit >= 10)
+        return QStringLiteral("1");
+    return QString::number(digit);
+}
+
+QString TFscBancoClass::FormatAmountDigits(int width, const TFscTitulo& t)
+{
+    // k = 10 ^ CasasDecimaisMoraJuros, read from the text "1" followed by
+    // that many zeros; a text too long to be read as a number gives 100.
+    __int128 k = 100;
+    const int places = CasasDecimaisMoraJuros;
+    if (places <= 0) {
+        k = 1;
+    } else if (places <= 18) {
+        k = 1;
+        for (int i = 0; i < places; ++i)
+            k *= 10;
+    }
+    // InterestAmount x k, rounded to the nearest integer with ties to even.
+    const __int128 num = __int128(t.InterestAmount.raw()) * k;
+    const __int128 den = Money::Scale;
+    __int128 q = num / den;
+    const __int128 rem = num % den;
+    if (rem != 0) {
+        const __int128 twice = (rem < 0 ? -rem : rem) * 2;
+        if (twice > den || (twice == den && q % 2 != 0))
+            q += num < 0 ? -1 : 1;
+    }
+    if (q < 0)
+        q = -q;
+    QString digitsText;
+    if (q == 0)
+        digitsText = QStringLiteral("0");
+    while (q > 0) {
+        digitsText.prepend(QChar(char16_t('0' + int(q % 10))));
+        q /= 10;
+    }
+    return Z(digitsText, width);
+}
+
+QString TFscBancoClass::NossoNumeroCheckDigit(TFscTitulo&)
+{
+    return QString();
+}
+
+int TFscBancoClass::NossoNumeroMaxLength(const QString&, const QString&, const QString&)
+{
+    return TamanhoMaximoNossoNum;
+}
+
+QString TFscBancoClass::DiscountTypeCode(int discountType)
+{
+    if (discountType < 0 || discountType > 7)
+        return QStringLiteral("0");
+    return QString::number(discountType);
+}
+
+QString TFscBancoClass::KindToRemittanceCode(int)
+{
+    return QStringLiteral("01");
+}
+
+QString TFscBancoClass::BuildBarcode(TFscTitulo&)
+{
+    return QString();
+}
+
+QString TFscBancoClass::SlipNossoNumeroText(TFscTitulo& t)
+{
+    return t.OurNumber();
+}
+
+QString TFscBancoClass::DigitableLine(const QString& barcode)
+{
+    if (barcode.size() != 44 || digits(barcode).size() != 44)
+        throw Error(QStringLiteral("Código de barras inválido: \"%1\"").arg(barcode));
+    m_calc.Modulus = CheckDigitCalculator::Formula::Modulus10;
+    m_calc.StartWeight = 1;
+    m_calc.EndWeight = 2;
+    m_calc.CurrentWeight = 2;
+    auto field = [this](const QString& f) {
+        return f.left(5) + QLatin1Char('.') + f.mid(5) + QString::number(m_calc.Calculate(f).digit);
+    };
+    const QString f1 = barcode.mid(0, 3) + QLatin1Char('9') + barcode.mid(19, 5);
+    const QString f2 = barcode.mid(24, 10);
+    const QString f3 = barcode.mid(34, 10);
+    const QString line = field(f1) + QLatin1Char(' ') + field(f2) + QLatin1Char(' ') + field(f3)
+                         + QLatin1Char(' ') + barcode.mid(4, 1) + QLatin1Char(' ') + barcode.mid(5, 14);
+    m_calc.SetStandard();
+    return line;
+}
+
+QString TFscBancoClass::SlipAccountText(TFscTitulo&)
+{
+    return QString();
+}
+
+QString TFscBancoClass::SlipCarteiraText(TFscTitulo& t)
+{
+    return t.WalletCode();
+}
+
+void TFscBancoClass::GerarRemessa400(int, QStringList&)
+{
+    NotImplemented(QStringLiteral("GerarRemessa400"));
+}
+
+QString TFscBancoClass::GerarRemessa240(int)
+{
+    NotImplemented(QStringLiteral("GerarRemessa240"));
+}
+
+void TFscBancoClass::WriteDetail400(TFscTitulo&, QStringList&) {}
+
+QString TFscBancoClass::WriteDetail240(TFscTitulo&)
+{
+    return QString();
+}
+
+void TFscBancoClass::WriteTrailer400(QStringList&) {}
+
+QString TFscBancoClass::WriteTrailer240(const QStringList&)
+{
+    return QString();
+}
+
+QString TFscBancoClass::RemittanceFileName()
+{
+    const TFscBoleto& b = Boleto();
+    QString dir = b.DirArqRemessa;
+    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
+        dir.chop(1);
+    if (!b.NomeArqRemessa.isEmpty())
+        return dir + QLatin1Char('/') + b.NomeArqRemessa;
+    const QString stem = dir + QStringLiteral("/cb") + Today().toString(QStringLiteral("ddMM"));
+    for (int n = 1; n <= 99; ++n) {
+        const QString path = stem + Z(n, 2) + QStringLiteral(".rem");
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+    throw Error(QStringLiteral("Não há nome livre para a remessa do dia em %1").arg(b.DirArqRemessa));
+}
+
+void TFscBancoClass::NotImplemented(const QString& operation) const
+{
+    throw Error(QStringLiteral("Função %1 não implementada  para o banco %2").arg(operation, Nome)
+                + QStringLiteral("\r\nAjude a desenvolver este componente: envie ao suporte o leiaute de cobrança do banco.")
+                + QStringLiteral("\r\nO assunto é tratado no canal de desenvolvimento do sistema de boletos."));
+}
+
+QString TFscBancoClass::WithCheckDigit(const QString& code43)
+{
+    return code43.left(4) + BarcodeCheckDigit(code43) + code43.mid(4);
+}
+
+QDate TFscBancoClass::Today() const
+{
+    return Boleto().Now().date();
+}
+
+QDateTime TFscBancoClass::NowTime() const
+{
+    return Boleto().Now();
+}
+
+} // namespace boleto
