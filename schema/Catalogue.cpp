@@ -210,8 +210,14 @@ void CatalogueBuilder::mergeColumn(int tableIndex, ColumnDef c)
     ColumnDef& e = t.columns[i];
     const bool higher = int(c.origin) > int(e.origin);
     if (familyOf(e.type) == familyOf(c.type)) {
-        if (!atLeastAsWide(e, c))
+        // Text takes the widest length any declaration gives; a number or a
+        // date keeps the type of the updater's own declaration.
+        if (familyOf(e.type) == Family::Text || e.origin == c.origin) {
+            if (!atLeastAsWide(e, c))
+                takeType(e, c);
+        } else if (higher) {
             takeType(e, c);
+        }
     } else if (e.origin == c.origin) {
         // same standing, different kinds: text holds either
         m_c.m_conflicts.append(t.name + QLatin1Char('.') + e.name + QStringLiteral(": ") + e.declared +

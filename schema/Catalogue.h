@@ -6,8 +6,10 @@
 //
 // Tables are declared in fragments (one per area of the schema). Fragments of
 // one table merge by name without regard to case: columns keep the order in
-// which they first appear, and a column declared twice takes the widest type;
-// nullability and default come from the fragment of the higher origin (a table
+// which they first appear; a text column declared twice takes the widest
+// length, a number or date column the type of the higher origin (or the
+// widest between equals); nullability and default come from the fragment of
+// the higher origin (a table
 // the updater defines outranks what is known of the oldest tables from the
 // programs that use them).
 //
