@@ -68,7 +68,8 @@ void productsAndStock(CatalogueBuilder& b)
 
 void finance(CatalogueBuilder& b)
 {
-    // The chart of accounts as rebuilt: six-digit code, no key, no defaults.
+    // The chart of accounts as rebuilt: six-digit code, no defaults (its key
+    // comes back with the keys of the main tables).
     b.table(QStringLiteral("tbPlanoContas"))
         .cols({"Codigo varchar(6) NOT NULL", "Conta varchar(15) NULL", "Grau varchar(1) NULL", "Tipo varchar(1) NULL",
                "Descricao varchar(200) NOT NULL", "CD varchar(1) NOT NULL"});
