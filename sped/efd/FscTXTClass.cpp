@@ -1,0 +1,641 @@
+#include "sped/efd/FscTXTClass.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace sped {
+
+namespace {
+
+constexpr uint64_t kPow10[] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL,
+};
+
+// |mantissa| / 10^scale rounded half away from zero to `places` decimals,
+// as a count of 10^-places units.
+uint64_t roundedUnits(uint64_t a, int scale, int places)
+{
+    if (places >= scale)
+        return a * kPow10[places - scale];
+    const uint64_t div = kPow10[scale - places];
+    uint64_t q = a / div;
+    if ((a % div) >= div - (a % div))
+        ++q;
+    return q;
+}
+
+void appendUnsigned(QByteArray& out, uint64_t v)
+{
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n)
+        out.append(tmp[--n]);
+}
+
+void appendDigitsPadded(QByteArray& out, uint64_t v, int width)
+{
+    char tmp[24];
+    int n = 0;
+    while (n < width) {
+        tmp[n++] = char('0' + v % 10);
+        v /= 10;
+    }
+    while (n)
+        out.append(tmp[--n]);
+}
+
+bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Number rendering
+
+NumberMask NumberMask::parse(QStringView mask)
+{
+    NumberMask m;
+    m.plain = mask.isEmpty() || mask == u"#";
+    const qsizetype semi = mask.indexOf(u';');
+    if (semi >= 0)
+        mask = mask.left(semi);
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        appendLatin1(m.prefix, mask);
+        return m;
+    }
+    m.hasPlaceholders = true;
+    appendLatin1(m.prefix, mask.left(first));
+    appendLatin1(m.suffix, mask.mid(last + 1));
+    const QStringView body = mask.mid(first, last - first + 1);
+    const qsizetype point = body.indexOf(u'.');
+    const QStringView intMask = point >= 0 ? body.left(point) : body;
+    const QStringView fracMask = point >= 0 ? body.mid(point + 1) : QStringView();
+    m.grouping = intMask.contains(u',');
+    m.minInt = int(intMask.count(u'0'));
+    for (QChar c : fracMask) {
+        if (c == u'0') {
+            ++m.maxFrac;
+            m.reqFrac = m.maxFrac;
+        } else if (c == u'#') {
+            ++m.maxFrac;
+        }
+    }
+    m.maxFrac = std::min(m.maxFrac, 18);
+    m.reqFrac = std::min(m.reqFrac, 18);
+    return m;
+}
+
+void appendMasked(QByteArray& out, int64_t mantissa, int scale, const NumberMask& mask)
+{
+    if (!mask.hasPlaceholders) {
+        out.append(mask.prefix);
+        return;
+    }
+    const bool neg = mantissa < 0;
+    const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
+    const uint64_t q = roundedUnits(a, scale, mask.maxFrac);
+    const uint64_t ip = q / kPow10[mask.maxFrac];
+    uint64_t fp = q % kPow10[mask.maxFrac];
+
+    char intBuf[24];
+    int intLen = 0;
+    for (uint64_t v = ip; v; v /= 10)
+        intBuf[intLen++] = char('0' + v % 10);
+    while (intLen < mask.minInt)
+        intBuf[intLen++] = '0';
+    int fracLen = mask.maxFrac;
+    while (fracLen > mask.reqFrac && fp % 10 == 0) {
+        fp /= 10;
+        --fracLen;
+    }
+    if (neg && (ip != 0 || fp != 0))
+        out.append('-');
+    out.append(mask.prefix);
+    for (int i = intLen - 1; i >= 0; --i) {
+        out.append(intBuf[i]);
+        if (mask.grouping && i > 0 && i % 3 == 0)
+            out.append('.');
+    }
+    if (fracLen > 0) {
+        out.append(',');
+        appendDigitsPadded(out, fp, fracLen);
+    }
+    out.append(mask.suffix);
+}
+
+void appendFixed(QByteArray& out, int64_t mantissa, int scale, int places, char separator)
+{
+    places = std::clamp(places, 0, 18);
+    const bool neg = mantissa < 0;
+    const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
+    const uint64_t q = roundedUnits(a, scale, places);
+    if (neg && q != 0)
+        out.append('-');
+    appendUnsigned(out, q / kPow10[places]);
+    if (places > 0) {
+        out.append(separator);
+        appendDigitsPadded(out, q % kPow10[places], places);
+    }
+}
+
+void appendLatin1(QByteArray& out, QStringView text)
+{
+    const qsizetype n = text.size();
+    const QChar* p = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            out.append(char(u));
+        } else {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
+                ++i;
+            out.append('?');
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TFscTXTClass
+
+TFscTXTClass::TFscTXTClass()
+{
+    m_curMask = NumberMask::parse(QStringView());
+}
+
+TFscTXTClass::~TFscTXTClass() = default;
+
+void TFscTXTClass::SetLinhasBuffer(int value)
+{
+    value = std::max(value, 0);
+    if (value != m_linhasBuffer)
+        m_linhasBuffer = value;
+}
+
+void TFscTXTClass::SetNomeArquivo(const QString& value)
+{
+    if (value != m_nomeArquivo)
+        m_nomeArquivo = value;
+}
+
+void TFscTXTClass::SetDelimitador(const QString& value)
+{
+    m_delimitador = value;
+    m_delim.clear();
+    appendLatin1(m_delim, value);
+    m_delimChar = m_delim.size() == 1 ? m_delim[0] : 0;
+}
+
+void TFscTXTClass::SetCurMascara(const QString& value)
+{
+    m_curMascara = value;
+    m_curMask = NumberMask::parse(value);
+}
+
+int TFscTXTClass::AddLine(const QString& line, bool close)
+{
+    QByteArray bytes;
+    bytes.reserve(line.size());
+    appendLatin1(bytes, line);
+    return addBytes(bytes.constData(), bytes.size(), close);
+}
+
+int TFscTXTClass::addBytes(const char* data, qsizetype size, bool close)
+{
+    if (m_trimString) {
+        while (size > 0 && isTrimmable(data[0])) {
+            ++data;
+            --size;
+        }
+        while (size > 0 && isTrimmable(data[size - 1]))
+            --size;
+    }
+    if (size == 0)
+        return -1;
+    m_buffer.append(data, size);
+    if (close)
+        m_buffer.append(m_delim);
+    m_buffer.append("\r\n", 2);
+    const int index = m_bufferLines++;
+    if (m_linhasBuffer > 0 && m_bufferLines >= m_linhasBuffer)
+        FlushToFile();
+    return index;
+}
+
+void TFscTXTClass::FlushToFile()
+{
+    if (m_nomeArquivo.isEmpty())
+        throw EFscTXTClassErro(QStringLiteral("\"NomeArquivo\" não especificado"));
+    const QByteArray path = QFile::encodeName(m_nomeArquivo);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), path.toStdString());
+    const char* p = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw std::system_error(err, std::generic_category(), path.toStdString());
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0)
+        throw std::system_error(errno, std::generic_category(), path.toStdString());
+    if (m_linhasBuffer > 0)
+        ClearBuffer();
+}
+
+void TFscTXTClass::ResetFile()
+{
+    ClearBuffer();
+    if (!m_nomeArquivo.isEmpty() && QFileInfo::exists(m_nomeArquivo))
+        QFile::remove(m_nomeArquivo);
+}
+
+QStringList TFscTXTClass::BufferedLines() const
+{
+    QStringList out;
+    qsizetype start = 0;
+    while (start < m_buffer.size()) {
+        const qsizetype end = m_buffer.indexOf("\r\n", start);
+        out.append(QString::fromLatin1(m_buffer.constData() + start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+void TFscTXTClass::ClearBuffer()
+{
+    m_buffer.clear();
+    m_bufferLines = 0;
+}
+
+void TFscTXTClass::NotifyError(const QString& message)
+{
+    if (m_onError)
+        m_onError(message);
+}
+
+void TFscTXTClass::CheckCondition(bool condition, const QString& message)
+{
+    if (!condition)
+        NotifyError(message);
+}
+
+void TFscTXTClass::CheckFormatted(bool condition, const QString& format, const QStringList& args)
+{
+    if (condition)
+        return;
+    QString message;
+    message.reserve(format.size() + 32);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
+            if (next < args.size())
+                message += args[next];
+            ++next;
+            ++i;
+        } else {
+            message += format[i];
+        }
+    }
+    NotifyError(message);
+}
+
+// ---------------------------------------------------------------------------
+// Field rules
+
+void TFscTXTClass::trimTail(QByteArray& out, qsizetype fieldStart) const
+{
+    qsizetype end = out.size();
+    while (end > fieldStart && isTrimmable(out[end - 1]))
+        --end;
+    out.truncate(end);
+    qsizetype lead = fieldStart;
+    while (lead < out.size() && isTrimmable(out[lead]))
+        ++lead;
+    if (lead > fieldStart)
+        out.remove(fieldStart, lead - fieldStart);
+}
+
+void TFscTXTClass::appendPad(QByteArray& out, QStringView text, int size, char fill, bool emptyAbsent) const
+{
+    const qsizetype start = out.size();
+    out.append(m_delim);
+    if (emptyAbsent && text.isEmpty())
+        return;
+    if (size > 0 && text.size() > size)
+        text = text.left(size);
+    for (qsizetype k = text.size(); k < size; ++k)
+        out.append(fill);
+    // The value is written as Latin-1. A delimiter or a line break inside a
+    // value would break the record apart, so such characters become blanks.
+    const qsizetype n = text.size();
+    const QChar* p = text.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0x20 || u == 0x7F) {
+            out.append(' ');
+        } else if (u < 0x80) {
+            const char c = char(u);
+            out.append(c == m_delimChar ? ' ' : c);
+        } else if (u >= 0xA0 && u < 0x100) {
+            const char c = char(u);
+            out.append(c == m_delimChar ? ' ' : c);
+        } else {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
+                ++i;
+            out.append('?');
+        }
+    }
+    if (m_trimString)
+        trimTail(out, start);
+}
+
+void TFscTXTClass::appendInteger(QByteArray& out, int64_t value, int size, char fill, bool zeroAbsent) const
+{
+    if (zeroAbsent && value == 0) {
+        out.append(m_delim);
+        return;
+    }
+    if (size <= 0) {
+        out.append(m_delim);
+        if (value < 0) {
+            out.append('-');
+            appendUnsigned(out, uint64_t(0) - uint64_t(value));
+        } else {
+            appendUnsigned(out, uint64_t(value));
+        }
+        return;
+    }
+    appendPad(out, QString::number(qlonglong(value)), size, fill, false);
+}
+
+void TFscTXTClass::appendDecimal(QByteArray& out, int64_t mantissa, int scale, int size, int decimals,
+                                 const NumberMask* mask, char fill, bool zeroAbsent) const
+{
+    const NumberMask& m = mask ? *mask : m_curMask;
+    if (zeroAbsent && mantissa == 0) {
+        out.append(m_delim);
+        return;
+    }
+    // A mask other than "#" renders the value; "#" or none writes the digits.
+    if (!m.plain) {
+        out.append(m_delim);
+        appendMasked(out, mantissa, scale, m);
+        return;
+    }
+    QByteArray digits;
+    appendFixed(digits, mantissa, scale, decimals < 1 ? 0 : decimals, ',');
+    if (decimals > 0)
+        digits.replace(",", "");
+    if (zeroAbsent)
+        appendInteger(out, digits.toLongLong(), size, fill, true);
+    else
+        appendPad(out, QString::fromLatin1(digits), size, fill, false);
+}
+
+void TFscTXTClass::appendDate(QByteArray& out, const QDate& date, bool zeroAbsent) const
+{
+    out.append(m_delim);
+    Q_UNUSED(zeroAbsent);
+    // A date that is not set is always an empty field: the layout has no
+    // value for it.
+    if (!date.isValid())
+        return;
+    appendDigitsPadded(out, uint64_t(date.day()), 2);
+    appendDigitsPadded(out, uint64_t(date.month()), 2);
+    appendDigitsPadded(out, uint64_t(date.year()), 4);
+}
+
+QString TFscTXTClass::PadField(const QString& text, int size, QChar fill, bool emptyAbsent) const
+{
+    QByteArray out;
+    appendPad(out, text, size, char(fill.toLatin1()), emptyAbsent);
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::IntegerField(int64_t value, int size, QChar fill, bool zeroAbsent) const
+{
+    QByteArray out;
+    appendInteger(out, value, size, char(fill.toLatin1()), zeroAbsent);
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::DecimalField(Money value, int size, int decimals, const QString& mask, QChar fill,
+                                   bool zeroAbsent) const
+{
+    QByteArray out;
+    if (mask.isEmpty()) {
+        appendDecimal(out, value.raw(), 4, size, decimals, nullptr, char(fill.toLatin1()), zeroAbsent);
+    } else {
+        const NumberMask m = NumberMask::parse(mask);
+        appendDecimal(out, value.raw(), 4, size, decimals, &m, char(fill.toLatin1()), zeroAbsent);
+    }
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::DecimalField(Decimal value, int size, int decimals, const QString& mask, QChar fill,
+                                   bool zeroAbsent) const
+{
+    QByteArray out;
+    if (mask.isEmpty()) {
+        appendDecimal(out, value.raw(), Decimal::Places, size, decimals, nullptr, char(fill.toLatin1()), zeroAbsent);
+    } else {
+        const NumberMask m = NumberMask::parse(mask);
+        appendDecimal(out, value.raw(), Decimal::Places, size, decimals, &m, char(fill.toLatin1()), zeroAbsent);
+    }
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::PlainDecimalField(Decimal value, int decimals, bool zeroAbsent) const
+{
+    QByteArray out = m_delim;
+    if (!(zeroAbsent && value.isZero()))
+        appendFixed(out, value.raw(), Decimal::Places, decimals < 1 ? 0 : decimals);
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::PlainDecimalField(Money value, int decimals, bool zeroAbsent) const
+{
+    QByteArray out = m_delim;
+    if (!(zeroAbsent && value.isZero()))
+        appendFixed(out, value.raw(), 4, decimals < 1 ? 0 : decimals);
+    return QString::fromLatin1(out);
+}
+
+QString TFscTXTClass::DateField(const QDate& value, const QString& format, bool zeroAbsent) const
+{
+    if (format.compare(QLatin1String("ddmmyyyy"), Qt::CaseInsensitive) == 0 || !value.isValid()) {
+        QByteArray out;
+        appendDate(out, value, zeroAbsent);
+        return QString::fromLatin1(out);
+    }
+    // Day-month-year formats: "m" is the month.
+    QString qtFormat = format;
+    qtFormat.replace(QLatin1Char('m'), QLatin1Char('M'));
+    return m_delimitador + value.toString(qtFormat);
+}
+
+QString TFscTXTClass::VariantDecimalField(const QVariant& value, int size, int decimals, const QString& mask,
+                                          QChar fill) const
+{
+    if (!value.isValid() || value.isNull())
+        return m_delimitador;
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<Money>())
+        return DecimalField(value.value<Money>(), size, decimals, mask, fill, false);
+    if (type == QMetaType::fromType<Decimal>())
+        return DecimalField(value.value<Decimal>(), size, decimals, mask, fill, false);
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return DecimalField(Money::fromUnits(value.toLongLong()), size, decimals, mask, fill, false);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        auto d = Decimal::parse(QString::number(value.toDouble(), 'f', Decimal::Places));
+        if (d)
+            return DecimalField(*d, size, decimals, mask, fill, false);
+        break;
+    }
+    case QMetaType::QString:
+        if (value.toString().isEmpty())
+            return m_delimitador;
+        break;
+    default:
+        break;
+    }
+    throw EFscTXTClassErro(QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
+}
+
+// ---------------------------------------------------------------------------
+// Composing lines
+
+void TFscTXTClass::Line(const char* code)
+{
+    m_line.clear();
+    m_line.append(m_delim);
+    m_line.append(code);
+}
+
+void TFscTXTClass::fT(const QString& text) { appendPad(m_line, text, 0, '0', false); }
+void TFscTXTClass::fT(const QString& text, int size) { appendPad(m_line, text, size, '0', false); }
+void TFscTXTClass::fTz(const QString& text, int size) { appendPad(m_line, text, size, '0', true); }
+
+void TFscTXTClass::fCode(const char* code)
+{
+    m_line.append(m_delim);
+    m_line.append(code);
+}
+
+void TFscTXTClass::fI(int64_t value, int size) { appendInteger(m_line, value, size, '0', false); }
+void TFscTXTClass::fIz(int64_t value, int size) { appendInteger(m_line, value, size, '0', true); }
+void TFscTXTClass::fD(const QDate& date) { appendDate(m_line, date, true); }
+
+void TFscTXTClass::fM(Money value, int size, int decimals)
+{
+    appendDecimal(m_line, value.raw(), 4, size, decimals, nullptr, '0', false);
+}
+
+void TFscTXTClass::fMz(Money value, int size, int decimals)
+{
+    appendDecimal(m_line, value.raw(), 4, size, decimals, nullptr, '0', true);
+}
+
+void TFscTXTClass::fMask(Money value, const NumberMask& mask, bool zeroAbsent)
+{
+    appendDecimal(m_line, value.raw(), 4, 0, 2, &mask, '0', zeroAbsent);
+}
+
+void TFscTXTClass::fMask(Decimal value, const NumberMask& mask, bool zeroAbsent)
+{
+    appendDecimal(m_line, value.raw(), Decimal::Places, 0, 2, &mask, '0', zeroAbsent);
+}
+
+void TFscTXTClass::fF(Decimal value, int places)
+{
+    m_line.append(m_delim);
+    appendFixed(m_line, value.raw(), Decimal::Places, places);
+}
+
+void TFscTXTClass::fFz(Decimal value, int places)
+{
+    m_line.append(m_delim);
+    if (!value.isZero())
+        appendFixed(m_line, value.raw(), Decimal::Places, places);
+}
+
+void TFscTXTClass::fF(Money value, int places)
+{
+    m_line.append(m_delim);
+    appendFixed(m_line, value.raw(), 4, places);
+}
+
+void TFscTXTClass::fV(const QVariant& value, int size, int decimals)
+{
+    appendLatin1(m_line, VariantDecimalField(value, size, decimals, QString(), QLatin1Char('0')));
+}
+
+int TFscTXTClass::Commit()
+{
+    return addBytes(m_line.constData(), m_line.size(), true);
+}
+
+int TFscTXTClass::Commit(const TWriteRegistroEvent& onWrite)
+{
+    if (!onWrite)
+        return Commit();
+    QString line = QString::fromLatin1(m_line);
+    onWrite(line);
+    return AddLine(line, true);
+}
+
+void TFscTXTClass::HookLine(const TWriteRegistroEvent& hook)
+{
+    if (!hook)
+        return;
+    QString line;
+    hook(line);
+    if (!line.isEmpty())
+        AddLine(line, false);
+}
+
+// ---------------------------------------------------------------------------
+
+void TFscSPED::ResetRecords()
+{
+    FreeRecords();
+    ClearBuffer();
+    CreateRecords();
+}
+
+} // namespace sped

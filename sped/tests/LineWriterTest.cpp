@@ -1,0 +1,3 @@
+#include "sped/efd/FscTXTClass.h"
+#include <gtest/gtest.h>
+TEST(X, Y) {}
