@@ -20,6 +20,24 @@ constexpr uint64_t kPow10[] = {
     1000000000000000000ULL,
 };
 
+// Quotient and remainder by 10^n with the divisor known at compile time for
+// the usual places (the divisions are the cost of every amount written).
+inline void divPow10(uint64_t a, int n, uint64_t& q, uint64_t& r)
+{
+    switch (n) {
+    case 0: q = a; r = 0; return;
+    case 1: q = a / 10; r = a % 10; return;
+    case 2: q = a / 100; r = a % 100; return;
+    case 3: q = a / 1000; r = a % 1000; return;
+    case 4: q = a / 10000; r = a % 10000; return;
+    case 5: q = a / 100000; r = a % 100000; return;
+    case 6: q = a / 1000000; r = a % 1000000; return;
+    case 7: q = a / 10000000; r = a % 10000000; return;
+    case 8: q = a / 100000000; r = a % 100000000; return;
+    default: q = a / kPow10[n]; r = a % kPow10[n]; return;
+    }
+}
+
 // |mantissa| / 10^scale rounded half away from zero to `places` decimals,
 // as a count of 10^-places units.
 uint64_t roundedUnits(uint64_t a, int scale, int places)
@@ -27,13 +45,14 @@ uint64_t roundedUnits(uint64_t a, int scale, int places)
     if (places >= scale)
         return a * kPow10[places - scale];
     const uint64_t div = kPow10[scale - places];
-    uint64_t q = a / div;
-    if ((a % div) >= div - (a % div))
+    uint64_t q, r;
+    divPow10(a, scale - places, q, r);
+    if (r >= div - r)
         ++q;
     return q;
 }
 
-void appendUnsigned(QByteArray& out, uint64_t v)
+void appendUnsigned(std::string& out, uint64_t v)
 {
     char tmp[24];
     int n = 0;
@@ -42,10 +61,10 @@ void appendUnsigned(QByteArray& out, uint64_t v)
         v /= 10;
     } while (v);
     while (n)
-        out.append(tmp[--n]);
+        out.push_back(tmp[--n]);
 }
 
-void appendDigitsPadded(QByteArray& out, uint64_t v, int width)
+void appendDigitsPadded(std::string& out, uint64_t v, int width)
 {
     char tmp[24];
     int n = 0;
@@ -54,10 +73,12 @@ void appendDigitsPadded(QByteArray& out, uint64_t v, int width)
         v /= 10;
     }
     while (n)
-        out.append(tmp[--n]);
+        out.push_back(tmp[--n]);
 }
 
 bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -106,7 +127,7 @@ NumberMask NumberMask::parse(QStringView mask)
     return m;
 }
 
-void appendMasked(QByteArray& out, int64_t mantissa, int scale, const NumberMask& mask)
+void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMask& mask)
 {
     if (!mask.hasPlaceholders) {
         out.append(mask.prefix);
@@ -115,62 +136,66 @@ void appendMasked(QByteArray& out, int64_t mantissa, int scale, const NumberMask
     const bool neg = mantissa < 0;
     const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
     const uint64_t q = roundedUnits(a, scale, mask.maxFrac);
-    const uint64_t ip = q / kPow10[mask.maxFrac];
-    uint64_t fp = q % kPow10[mask.maxFrac];
-
-    char intBuf[24];
-    int intLen = 0;
-    for (uint64_t v = ip; v; v /= 10)
-        intBuf[intLen++] = char('0' + v % 10);
-    while (intLen < mask.minInt)
-        intBuf[intLen++] = '0';
+    uint64_t ip, fp;
+    divPow10(q, mask.maxFrac, ip, fp);
     int fracLen = mask.maxFrac;
     while (fracLen > mask.reqFrac && fp % 10 == 0) {
         fp /= 10;
         --fracLen;
     }
-    if (neg && (ip != 0 || fp != 0))
-        out.append('-');
+    // Built backwards in a local buffer: decimals, separator, integer digits.
+    char buf[64];
+    char* p = buf + sizeof buf;
+    for (int k = 0; k < fracLen; ++k) {
+        *--p = char('0' + fp % 10);
+        fp /= 10;
+    }
+    if (fracLen > 0)
+        *--p = ',';
+    int digits = 0;
+    while (ip != 0 || digits < mask.minInt) {
+        if (mask.grouping && digits > 0 && digits % 3 == 0)
+            *--p = '.';
+        *--p = char('0' + ip % 10);
+        ip /= 10;
+        ++digits;
+    }
+    if (neg && q != 0)
+        out.push_back('-');
     out.append(mask.prefix);
-    for (int i = intLen - 1; i >= 0; --i) {
-        out.append(intBuf[i]);
-        if (mask.grouping && i > 0 && i % 3 == 0)
-            out.append('.');
-    }
-    if (fracLen > 0) {
-        out.append(',');
-        appendDigitsPadded(out, fp, fracLen);
-    }
+    out.append(p, size_t(buf + sizeof buf - p));
     out.append(mask.suffix);
 }
 
-void appendFixed(QByteArray& out, int64_t mantissa, int scale, int places, char separator)
+void appendFixed(std::string& out, int64_t mantissa, int scale, int places, char separator)
 {
     places = std::clamp(places, 0, 18);
     const bool neg = mantissa < 0;
     const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
     const uint64_t q = roundedUnits(a, scale, places);
     if (neg && q != 0)
-        out.append('-');
-    appendUnsigned(out, q / kPow10[places]);
+        out.push_back('-');
+    uint64_t ip, fp;
+    divPow10(q, places, ip, fp);
+    appendUnsigned(out, ip);
     if (places > 0) {
-        out.append(separator);
-        appendDigitsPadded(out, q % kPow10[places], places);
+        out.push_back(separator);
+        appendDigitsPadded(out, fp, places);
     }
 }
 
-void appendLatin1(QByteArray& out, QStringView text)
+void appendLatin1(std::string& out, QStringView text)
 {
     const qsizetype n = text.size();
     const QChar* p = text.data();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out.append(char(u));
+            out.push_back(char(u));
         } else {
             if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
                 ++i;
-            out.append('?');
+            out.push_back('?');
         }
     }
 }
@@ -214,10 +239,10 @@ void TFscTXTClass::SetCurMascara(const QString& value)
 
 int TFscTXTClass::AddLine(const QString& line, bool close)
 {
-    QByteArray bytes;
-    bytes.reserve(line.size());
+    std::string bytes;
+    bytes.reserve(size_t(line.size()));
     appendLatin1(bytes, line);
-    return addBytes(bytes.constData(), bytes.size(), close);
+    return addBytes(bytes.data(), qsizetype(bytes.size()), close);
 }
 
 int TFscTXTClass::addBytes(const char* data, qsizetype size, bool close)
@@ -232,7 +257,7 @@ int TFscTXTClass::addBytes(const char* data, qsizetype size, bool close)
     }
     if (size == 0)
         return -1;
-    m_buffer.append(data, size);
+    m_buffer.append(data, size_t(size));
     if (close)
         m_buffer.append(m_delim);
     m_buffer.append("\r\n", 2);
@@ -250,8 +275,8 @@ void TFscTXTClass::FlushToFile()
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), path.toStdString());
-    const char* p = m_buffer.constData();
-    qsizetype left = m_buffer.size();
+    const char* p = m_buffer.data();
+    size_t left = m_buffer.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0) {
@@ -262,7 +287,7 @@ void TFscTXTClass::FlushToFile()
             throw std::system_error(err, std::generic_category(), path.toStdString());
         }
         p += n;
-        left -= n;
+        left -= size_t(n);
     }
     if (::close(fd) != 0)
         throw std::system_error(errno, std::generic_category(), path.toStdString());
@@ -280,10 +305,10 @@ void TFscTXTClass::ResetFile()
 QStringList TFscTXTClass::BufferedLines() const
 {
     QStringList out;
-    qsizetype start = 0;
+    size_t start = 0;
     while (start < m_buffer.size()) {
-        const qsizetype end = m_buffer.indexOf("\r\n", start);
-        out.append(QString::fromLatin1(m_buffer.constData() + start, end - start));
+        const size_t end = m_buffer.find("\r\n", start);
+        out.append(QString::fromLatin1(m_buffer.data() + start, qsizetype(end - start)));
         start = end + 2;
     }
     return out;
@@ -330,54 +355,58 @@ void TFscTXTClass::CheckFormatted(bool condition, const QString& format, const Q
 // ---------------------------------------------------------------------------
 // Field rules
 
-void TFscTXTClass::trimTail(QByteArray& out, qsizetype fieldStart) const
+void TFscTXTClass::trimTail(std::string& out, size_t fieldStart) const
 {
-    qsizetype end = out.size();
+    size_t end = out.size();
     while (end > fieldStart && isTrimmable(out[end - 1]))
         --end;
-    out.truncate(end);
-    qsizetype lead = fieldStart;
+    out.resize(end);
+    size_t lead = fieldStart;
     while (lead < out.size() && isTrimmable(out[lead]))
         ++lead;
     if (lead > fieldStart)
-        out.remove(fieldStart, lead - fieldStart);
+        out.erase(fieldStart, lead - fieldStart);
 }
 
-void TFscTXTClass::appendPad(QByteArray& out, QStringView text, int size, char fill, bool emptyAbsent) const
+void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const
 {
-    const qsizetype start = out.size();
+    const size_t start = out.size();
     out.append(m_delim);
     if (emptyAbsent && text.isEmpty())
         return;
     if (size > 0 && text.size() > size)
         text = text.left(size);
-    for (qsizetype k = text.size(); k < size; ++k)
-        out.append(fill);
+    if (text.size() < size)
+        out.append(size_t(size - text.size()), fill);
     // The value is written as Latin-1. A delimiter or a line break inside a
     // value would break the record apart, so such characters become blanks.
     const qsizetype n = text.size();
     const QChar* p = text.data();
+    const size_t base = out.size();
+    out.resize(base + size_t(n));
+    char* w = out.data() + base;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = p[i].unicode();
+        char c;
         if (u < 0x20 || u == 0x7F) {
-            out.append(' ');
-        } else if (u < 0x80) {
-            const char c = char(u);
-            out.append(c == m_delimChar ? ' ' : c);
-        } else if (u >= 0xA0 && u < 0x100) {
-            const char c = char(u);
-            out.append(c == m_delimChar ? ' ' : c);
+            c = ' ';
+        } else if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            c = char(u);
+            if (c == m_delimChar)
+                c = ' ';
         } else {
             if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
                 ++i;
-            out.append('?');
+            c = '?';
         }
+        *w++ = c;
     }
+    out.resize(size_t(w - out.data()));
     if (m_trimString)
         trimTail(out, start);
 }
 
-void TFscTXTClass::appendInteger(QByteArray& out, int64_t value, int size, char fill, bool zeroAbsent) const
+void TFscTXTClass::appendInteger(std::string& out, int64_t value, int size, char fill, bool zeroAbsent) const
 {
     if (zeroAbsent && value == 0) {
         out.append(m_delim);
@@ -386,7 +415,7 @@ void TFscTXTClass::appendInteger(QByteArray& out, int64_t value, int size, char 
     if (size <= 0) {
         out.append(m_delim);
         if (value < 0) {
-            out.append('-');
+            out.push_back('-');
             appendUnsigned(out, uint64_t(0) - uint64_t(value));
         } else {
             appendUnsigned(out, uint64_t(value));
@@ -396,7 +425,7 @@ void TFscTXTClass::appendInteger(QByteArray& out, int64_t value, int size, char 
     appendPad(out, QString::number(qlonglong(value)), size, fill, false);
 }
 
-void TFscTXTClass::appendDecimal(QByteArray& out, int64_t mantissa, int scale, int size, int decimals,
+void TFscTXTClass::appendDecimal(std::string& out, int64_t mantissa, int scale, int size, int decimals,
                                  const NumberMask* mask, char fill, bool zeroAbsent) const
 {
     const NumberMask& m = mask ? *mask : m_curMask;
@@ -410,17 +439,17 @@ void TFscTXTClass::appendDecimal(QByteArray& out, int64_t mantissa, int scale, i
         appendMasked(out, mantissa, scale, m);
         return;
     }
-    QByteArray digits;
+    std::string digits;
     appendFixed(digits, mantissa, scale, decimals < 1 ? 0 : decimals, ',');
     if (decimals > 0)
-        digits.replace(",", "");
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
     if (zeroAbsent)
-        appendInteger(out, digits.toLongLong(), size, fill, true);
+        appendInteger(out, std::stoll(digits), size, fill, true);
     else
-        appendPad(out, QString::fromLatin1(digits), size, fill, false);
+        appendPad(out, latin1(digits), size, fill, false);
 }
 
-void TFscTXTClass::appendDate(QByteArray& out, const QDate& date, bool zeroAbsent) const
+void TFscTXTClass::appendDate(std::string& out, const QDate& date, bool zeroAbsent) const
 {
     out.append(m_delim);
     Q_UNUSED(zeroAbsent);
@@ -435,66 +464,66 @@ void TFscTXTClass::appendDate(QByteArray& out, const QDate& date, bool zeroAbsen
 
 QString TFscTXTClass::PadField(const QString& text, int size, QChar fill, bool emptyAbsent) const
 {
-    QByteArray out;
+    std::string out;
     appendPad(out, text, size, char(fill.toLatin1()), emptyAbsent);
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::IntegerField(int64_t value, int size, QChar fill, bool zeroAbsent) const
 {
-    QByteArray out;
+    std::string out;
     appendInteger(out, value, size, char(fill.toLatin1()), zeroAbsent);
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::DecimalField(Money value, int size, int decimals, const QString& mask, QChar fill,
                                    bool zeroAbsent) const
 {
-    QByteArray out;
+    std::string out;
     if (mask.isEmpty()) {
         appendDecimal(out, value.raw(), 4, size, decimals, nullptr, char(fill.toLatin1()), zeroAbsent);
     } else {
         const NumberMask m = NumberMask::parse(mask);
         appendDecimal(out, value.raw(), 4, size, decimals, &m, char(fill.toLatin1()), zeroAbsent);
     }
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::DecimalField(Decimal value, int size, int decimals, const QString& mask, QChar fill,
                                    bool zeroAbsent) const
 {
-    QByteArray out;
+    std::string out;
     if (mask.isEmpty()) {
         appendDecimal(out, value.raw(), Decimal::Places, size, decimals, nullptr, char(fill.toLatin1()), zeroAbsent);
     } else {
         const NumberMask m = NumberMask::parse(mask);
         appendDecimal(out, value.raw(), Decimal::Places, size, decimals, &m, char(fill.toLatin1()), zeroAbsent);
     }
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::PlainDecimalField(Decimal value, int decimals, bool zeroAbsent) const
 {
-    QByteArray out = m_delim;
+    std::string out = m_delim;
     if (!(zeroAbsent && value.isZero()))
         appendFixed(out, value.raw(), Decimal::Places, decimals < 1 ? 0 : decimals);
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::PlainDecimalField(Money value, int decimals, bool zeroAbsent) const
 {
-    QByteArray out = m_delim;
+    std::string out = m_delim;
     if (!(zeroAbsent && value.isZero()))
         appendFixed(out, value.raw(), 4, decimals < 1 ? 0 : decimals);
-    return QString::fromLatin1(out);
+    return latin1(out);
 }
 
 QString TFscTXTClass::DateField(const QDate& value, const QString& format, bool zeroAbsent) const
 {
     if (format.compare(QLatin1String("ddmmyyyy"), Qt::CaseInsensitive) == 0 || !value.isValid()) {
-        QByteArray out;
+        std::string out;
         appendDate(out, value, zeroAbsent);
-        return QString::fromLatin1(out);
+        return latin1(out);
     }
     // Day-month-year formats: "m" is the month.
     QString qtFormat = format;
@@ -607,14 +636,14 @@ void TFscTXTClass::fV(const QVariant& value, int size, int decimals)
 
 int TFscTXTClass::Commit()
 {
-    return addBytes(m_line.constData(), m_line.size(), true);
+    return addBytes(m_line.data(), qsizetype(m_line.size()), true);
 }
 
 int TFscTXTClass::Commit(const TWriteRegistroEvent& onWrite)
 {
     if (!onWrite)
         return Commit();
-    QString line = QString::fromLatin1(m_line);
+    QString line = latin1(m_line);
     onWrite(line);
     return AddLine(line, true);
 }

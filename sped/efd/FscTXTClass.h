@@ -13,7 +13,6 @@
 #include "core/Money.h"
 #include "sped/efd/Decimal.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,6 +21,7 @@
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 
 namespace sped {
 
@@ -58,7 +58,7 @@ using TWriteRegistroEvent = std::function<void(QString& ALinha)>;
 // thousands grouping; other characters are copied. Only the first section
 // (up to ";") counts.
 struct NumberMask {
-    QByteArray prefix, suffix;
+    std::string prefix, suffix;
     bool grouping = false;
     int minInt = 0;
     int reqFrac = 0;
@@ -70,12 +70,12 @@ struct NumberMask {
 
 // Appends the value mantissa / 10^scale rendered through the mask, rounded
 // half away from zero, with "," as the decimal separator and "." grouping.
-void appendMasked(QByteArray& out, int64_t mantissa, int scale, const NumberMask& mask);
+void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMask& mask);
 // Appends the value with exactly `places` decimals (integer form below 1),
 // rounded half away from zero, "," as the decimal separator, no grouping.
-void appendFixed(QByteArray& out, int64_t mantissa, int scale, int places, char separator = ',');
+void appendFixed(std::string& out, int64_t mantissa, int scale, int places, char separator = ',');
 // Appends the text as Latin-1; characters outside Latin-1 become "?".
-void appendLatin1(QByteArray& out, QStringView text);
+void appendLatin1(std::string& out, QStringView text);
 
 class TFscTXTClass {
 public:
@@ -153,28 +153,28 @@ protected:
     void HookLine(const TWriteRegistroEvent& hook);
 
     // The same rules on any byte buffer (the public field operations use them).
-    void appendPad(QByteArray& out, QStringView text, int size, char fill, bool emptyAbsent) const;
-    void appendInteger(QByteArray& out, int64_t value, int size, char fill, bool zeroAbsent) const;
-    void appendDecimal(QByteArray& out, int64_t mantissa, int scale, int size, int decimals,
+    void appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const;
+    void appendInteger(std::string& out, int64_t value, int size, char fill, bool zeroAbsent) const;
+    void appendDecimal(std::string& out, int64_t mantissa, int scale, int size, int decimals,
                        const NumberMask* mask, char fill, bool zeroAbsent) const;
-    void appendDate(QByteArray& out, const QDate& date, bool zeroAbsent) const;
+    void appendDate(std::string& out, const QDate& date, bool zeroAbsent) const;
 
 private:
     int addBytes(const char* data, qsizetype size, bool close);
-    void trimTail(QByteArray& out, qsizetype fieldStart) const;
+    void trimTail(std::string& out, size_t fieldStart) const;
 
     int m_linhasBuffer = 0;
     QString m_nomeArquivo;
     TErrorEvent m_onError;
     QString m_delimitador;
-    QByteArray m_delim;       // the delimiter in Latin-1
+    std::string m_delim;      // the delimiter in Latin-1
     char m_delimChar = 0;     // a one-character delimiter, replaced inside values
     bool m_trimString = false;
     QString m_curMascara;
     NumberMask m_curMask;
-    QByteArray m_buffer;      // buffered lines, each ending in CR LF
+    std::string m_buffer;     // buffered lines, each ending in CR LF
     int m_bufferLines = 0;
-    QByteArray m_line;        // line being composed
+    std::string m_line;       // line being composed
 };
 
 // Base of every block writer.
