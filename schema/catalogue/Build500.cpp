@@ -14,9 +14,7 @@ void build500(CatalogueBuilder& b)
 {
     // --- system tables ------------------------------------------------------
 
-    // Menu captions, kept without accents. The table predates the updater,
-    // which only rewrites the captions and adds the insertion date.
-    b.table(u"tbMenus"_s, Origin::Baseline).cols({"msDescricao varchar(100)"});
+    // Menu captions: the updater adds the insertion date.
     b.table(u"tbMenus"_s).cols({"dtInserido datetime default getdate()"});
 
     // Parameters of the 2017 programs, on the template and on the
@@ -34,15 +32,11 @@ void build500(CatalogueBuilder& b)
 
     // --- products and stock ---------------------------------------------------
 
-    b.table(u"Prodto"_s).cols({"cstII varchar(10) NULL", "CEST varchar(7) NULL", "II money default 0"});
+    b.table(u"Prodto"_s).cols({"II money default 0"});
 
     // --- finance --------------------------------------------------------------
 
     b.table(u"tbMovCaixaEmpresa"_s).cols({"Transferencia bit NOT NULL default 0"});
-
-    // The payables key leaves the key rebuild as a plain int, without
-    // identity, and is the table's primary key again.
-    b.table(u"Duppag"_s).cols({"idxctp int NOT NULL"}).pk(u"PK_Duppag"_s, {u"idxctp"_s});
 
     b.table(u"tbContas01"_s).cols({"Saldo money default 0"});
 
@@ -59,39 +53,27 @@ void build500(CatalogueBuilder& b)
 
     b.table(u"tbFuncionarios"_s).cols({"AutorizaMovEstoque bit NOT NULL default 0"});
 
-    b.table(u"Fornecedor"_s).cols({"Contato varchar(50) NULL", "Prazos varchar(100) NULL"});
-
     b.table(u"Grupos"_s).cols({"Margem money default 0"});
 
     // Customer register (its code, and every code that refers to a
     // customer, is already the 10-character form).
-    b.table(u"Clientes"_s).cols({"Facebook varchar(100)",
-                                 "Instagram varchar(100)",
-                                 "ComoConheceu varchar(100)",
-                                 "EscolarDescMensalidade money default 0",
+    b.table(u"Clientes"_s).cols({"EscolarDescMensalidade money default 0",
                                  "EscolarVlrMensalidade money default 0"});
 
     // --- sales documents ------------------------------------------------------
 
-    b.table(u"Notven"_s).cols({"serieNF varchar(3) NULL",
-                               "VlrNotificacao money default 0",
-                               "UsuarioNotificacao varchar(50)",
-                               "dtConfNotificacao datetime",
+    b.table(u"Notven"_s).cols({"VlrNotificacao money default 0",
                                "ConfNotificacao bit default 0",
                                "VVenc7 money default 0",
                                "VVenc8 money default 0",
                                "VVenc9 money default 0",
                                "VVenc10 money default 0",
                                "VVenc11 money default 0",
-                               "VVenc12 money default 0",
-                               "Avaliacao int",
-                               "MotivoTroca varchar(200)"});
+                               "VVenc12 money default 0"});
 
-    b.table(u"Notven3"_s).cols({"Conferido bit default 0", "NSU varchar(20)"});
+    b.table(u"Notven3"_s).cols({"Conferido bit default 0"});
 
-    b.table(u"Iteven"_s).cols({"numeroNF varchar(10) NULL",
-                               "codmod varchar(10) NULL",
-                               "vlrAcrescimoItem money default 0"});
+    b.table(u"Iteven"_s).cols({"vlrAcrescimoItem money default 0"});
 
     // --- payment kinds and operations -----------------------------------------
 
@@ -130,8 +112,6 @@ void build500(CatalogueBuilder& b)
                                "PERPRC money NOT NULL",
                                "COMVST money NOT NULL",
                                "COMPRC money NOT NULL"});
-    // the cash operation fills a batch column the programs leave at zero
-    b.table(u"Operac"_s, Origin::Baseline).cols({"LOTE int"});
 
     // The four basic payment kinds, added when their code is missing.
     {
@@ -165,7 +145,7 @@ void build500(CatalogueBuilder& b)
             u"IDCONTA"_s, u"TEF"_s, u"LOTE"_s, u"DescPadrao"_s, u"PercAcrescimo"_s},
            {u"CODOPE"_s},
            {{u"001"_s, u"DINHEIRO"_s, u"01"_s, QVariant(QMetaType::fromType<QString>()), 1, 0, money("0"), 0,
-             money("0"), money("0"), money("0"), money("0"), money("0"), money("0"), u"0"_s, 0, 0, money("0"),
+             money("0"), money("0"), money("0"), money("0"), money("0"), money("0"), u"0"_s, 0, u"0"_s, money("0"),
              money("0")}});
 
     // --- operations (CFOP) ------------------------------------------------------
