@@ -79,7 +79,8 @@ TEST(Build500Catalogue, DeclaresTheFinalFormOfTheColumns)
         {"Iteven", "codcli", T::VarChar, 50, true, ""},
         {"Tipcrd", "ExigirAutorizacao", T::Bit, 0, false, "0"},
         {"Tipcrd", "Cliente", T::Bit, 0, false, ""},
-        {"Tipcrd", "InformarParcelas", T::Bit, 0, false, ""},
+        {"Tipcrd", "Boleto", T::Bit, 0, false, ""},
+        {"Tipcrd", "TipCred", T::Bit, 0, false, ""},
         {"Operac", "PERCEN", T::Money, 0, false, ""},
         {"Operac", "QTDPRC", T::Integer, 0, false, ""},
         {"tbParametroSistemaDef", "GeralPermitirDescontoAPartirDe", T::Money, 0, true, "0"},
@@ -167,7 +168,8 @@ TEST_F(Build500, EnforcesTheFlagsAndFillsTheDefaults)
     db::exec(db, u"INSERT INTO Duppag (idxctp, Numdpl) VALUES (1, 'A1')"_s);
     EXPECT_TRUE(refused(u"INSERT INTO Duppag (idxctp, Numdpl) VALUES (1, 'A2')"_s));
 
-    db::exec(db, u"INSERT INTO tbMovCaixaEmpresa (CODEMP, Numlan, Codcaixa) VALUES ('0001', '1', '01')"_s);
+    db::exec(db, u"INSERT INTO tbMovCaixaEmpresa (CODEMP, Numlan, Codcaixa, Numdoc, Descri) "
+                 "VALUES ('0001', '1', '01', '1', 'ABERTURA')"_s);
     EXPECT_EQ(count(u"SELECT Transferencia FROM tbMovCaixaEmpresa WHERE Numlan = '1'"_s), 0);
 
     db::exec(db, u"INSERT INTO tbMovCaixaLoja (CODEMP, NUMDOC) VALUES ('0001', '1')"_s);
