@@ -193,8 +193,10 @@ TEST_F(Build2000, AddedColumnsTakeTheirDefaults)
                     "AND idRevendedor IS NULL AND IdCampanha IS NULL"_s),
               1);
 
-    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"01"_s}});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tipcrd WHERE CalcularJuros = 1 AND TipFid = 0 AND AbaterCreditoCliente = 0"_s), 1);
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"99"_s}});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tipcrd WHERE CODTIP = '99' AND CalcularJuros = 1 AND TipFid = 0 "
+                    "AND AbaterCreditoCliente = 0"_s),
+              1);
 
     insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0001"_s}});
     EXPECT_EQ(count(u"SELECT TipForn FROM tbDistribuidor"_s), 1);

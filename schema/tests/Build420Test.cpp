@@ -168,8 +168,8 @@ TEST(Build420Catalogue, DeclaresTheColumnsOfTheRungInTheirCurrentForm)
 
 TEST_F(Build420Columns, NewRowsTakeTheRungDefaults)
 {
-    insertMinimal(u"Tipcrd"_s, {{u"CODTIP"_s, u"01"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}});
-    const QString tip = u" FROM Tipcrd WHERE CODTIP = '01'"_s;
+    insertMinimal(u"Tipcrd"_s, {{u"CODTIP"_s, u"99"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}});
+    const QString tip = u" FROM Tipcrd WHERE CODTIP = '99'"_s;
     EXPECT_EQ(value(u"SELECT InformarParcelas"_s + tip).toInt(), 1);
     EXPECT_EQ(value(u"SELECT CopiasDAV"_s + tip).toInt(), 1);
     EXPECT_EQ(value(u"SELECT ColunasDAV"_s + tip).toInt(), 40);
