@@ -1047,20 +1047,6 @@ void baselineTables(CatalogueBuilder& b)
             "SE_SOMA int",
         })
         .pk(QStringLiteral("PK_senhas"), {QStringLiteral("se_Nomope")});
-    b.table(QStringLiteral("syscolumns"), o)
-        .cols({
-            "name varchar(50)",
-            "id int",
-            "cdefault varchar(50)",
-        });
-    b.table(QStringLiteral("sysdatabases"), o)
-        .cols({
-            "name varchar(50)",
-        });
-    b.table(QStringLiteral("sysindexes"), o)
-        .cols({
-            "name varchar(50)",
-        });
     b.table(QStringLiteral("tbBoleto"), o)
         .cols({
             "codCarteira varchar(1)",
@@ -1208,19 +1194,19 @@ void baselineTables(CatalogueBuilder& b)
         .pk(QStringLiteral("PK_tbClienteCategoria"), {QStringLiteral("idCategoria")});
     b.table(QStringLiteral("tbClienteFidelidade"), o)
         .cols({
-            "vlrFinal money",
-            "idLan varchar(10)",
             "Datalan datetime",
-            "idEmpresa varchar(4)",
+            "idEstab varchar(2)",
             "idCliente varchar(10)",
-            "idDoc varchar(10)",
+            "idDoc varchar(6)",
             "Datadoc datetime",
             "Descricao varchar(200)",
             "vlrInicial money",
             "vlrCredito money",
             "vlrDebito money",
-            "nmResponsavel varchar(150)",
-            "idEstab varchar(2)",
+            "vlrFinal money",
+            "idLan varchar(10)",
+            "idEmpresa varchar(4)",
+            "nmResponsavel varchar(50)",
             "Codcli varchar(10)",
         })
         .pk(QStringLiteral("PK_tbClienteFidelidade"), {QStringLiteral("idLan"), QStringLiteral("idEmpresa"), QStringLiteral("idCliente")});
@@ -1464,9 +1450,9 @@ void baselineTables(CatalogueBuilder& b)
     b.table(QStringLiteral("tbEmpresaCertifDigital"), o)
         .cols({
             "idempresa varchar(4)",
+            "ambientecertifdigital int",
             "numcertifdigital varchar(100)",
             "senhacertifdigital varchar(100)",
-            "ambientecertifdigital int",
             "idcsccertifdigital varchar(50)",
             "numcsccertifdigital varchar(100)",
         })
@@ -1599,6 +1585,30 @@ void baselineTables(CatalogueBuilder& b)
             "Cod_Cta varchar(60)",
         })
         .pk(QStringLiteral("PK_tbFiscalCTe"), {QStringLiteral("Ind_Emit"), QStringLiteral("Cod_Part"), QStringLiteral("Cod_Mod"), QStringLiteral("Num_Doc"), QStringLiteral("Ser"), QStringLiteral("Cod_Dest")});
+    b.table(QStringLiteral("tbFiscalCTeIndicadorEmitente"), o)
+        .cols({
+            "Ind_Emit varchar(1)",
+            "Nom_Emit varchar(50)",
+        })
+        .pk(QStringLiteral("PK_tbFiscalCTeIndicadorEmitente"), {QStringLiteral("Ind_Emit")});
+    b.table(QStringLiteral("tbFiscalCTeIndicadorFrete"), o)
+        .cols({
+            "Ind_Frt varchar(1)",
+            "Nom_Frt varchar(50)",
+        })
+        .pk(QStringLiteral("PK_tbFiscalCTeIndicadorFrete"), {QStringLiteral("Ind_Frt")});
+    b.table(QStringLiteral("tbFiscalCTeIndicadorOperacao"), o)
+        .cols({
+            "Ind_Oper varchar(1)",
+            "Nom_Oper varchar(50)",
+        })
+        .pk(QStringLiteral("PK_tbFiscalCTeIndicadorOperacao"), {QStringLiteral("Ind_Oper")});
+    b.table(QStringLiteral("tbFiscalCTeTipo"), o)
+        .cols({
+            "Tp_CTe varchar(1)",
+            "Nom_Tip varchar(50)",
+        })
+        .pk(QStringLiteral("PK_tbFiscalCTeTipo"), {QStringLiteral("Tp_CTe")});
     b.table(QStringLiteral("tbFiscalDRE"), o)
         .cols({
             "idEmpresa int",
@@ -1639,61 +1649,61 @@ void baselineTables(CatalogueBuilder& b)
             "VL_ITEM_IR money",
         })
         .pk(QStringLiteral("PK_tbFiscalInventarioItem"), {QStringLiteral("CNPJ_INV"), QStringLiteral("DT_INV"), QStringLiteral("COD_ITEM")});
-    b.table(QStringLiteral("tbFiscalMFE"), o)
+    b.table(QStringLiteral("tbFiscalMFe"), o)
         .cols({
-            "idEmitente varchar(20)",
+            "CaminhoXML varchar(400)",
+            "ChaveAcessoCFe varchar(50)",
             "docEmitente varchar(20)",
-            "idMFe varchar(50)",
             "dtMFe datetime",
-            "idPedido varchar(6)",
             "dtPedido datetime",
             "idDestinatario varchar(20)",
-            "ValorTotal varchar(50)",
-            "NumeroDocumentoCFe varchar(50)",
-            "ChaveAcessoCFe varchar(50)",
-            "NumeroSessao varchar(50)",
+            "idEmitente varchar(20)",
+            "idMFe varchar(50)",
+            "idPedido varchar(6)",
             "idRetorno varchar(20)",
-            "CaminhoXML varchar(400)",
+            "NumeroDocumentoCFe varchar(50)",
+            "NumeroSessao varchar(50)",
+            "ValorTotal varchar(50)",
             "XMLCancelamento varchar(400)",
         });
     b.table(QStringLiteral("tbFiscalMFeAdquirente"), o)
         .cols({
+            "CNPJAdquirente varchar(20)",
             "CodigoAdquirente varchar(50)",
             "DescricaoAdquirente varchar(100)",
-            "CNPJAdquirente varchar(20)",
         });
     b.table(QStringLiteral("tbFiscalMFeChaveRequisicao"), o)
         .cols({
+            "ChaveRequisicao varchar(50)",
             "CodigoAdquirente varchar(50)",
             "IDEmpresa varchar(4)",
-            "ChaveRequisicao varchar(50)",
         });
     b.table(QStringLiteral("tbFiscalMFEPagamento"), o)
         .cols({
             "Identificador varchar(50)",
+            "ValorPagamento varchar(50)",
+            "Parcelas varchar(50)",
+            "Bin varchar(50)",
+            "CodigoAutorizacao varchar(50)",
+            "CodigoPagamento varchar(50)",
+            "DataExpiracao varchar(50)",
+            "DonoCartao varchar(50)",
+            "IdFila varchar(50)",
             "idPagamentoProcessamento varchar(50)",
             "idPagamentoRespostaFiscal varchar(50)",
-            "StatusEnvioProcessamento varchar(50)",
-            "CodigoAutorizacao varchar(50)",
-            "Bin varchar(50)",
-            "DonoCartao varchar(50)",
-            "DataExpiracao varchar(50)",
             "InstituicaoFinanceira varchar(50)",
-            "Parcelas varchar(50)",
-            "UltimosQuatroDigitos varchar(50)",
-            "CodigoPagamento varchar(50)",
-            "ValorPagamento varchar(50)",
-            "IdFila varchar(50)",
+            "StatusEnvioProcessamento varchar(50)",
             "Tipo varchar(50)",
+            "UltimosQuatroDigitos varchar(50)",
         });
     b.table(QStringLiteral("tbFiscalMFePOS"), o)
         .cols({
             "ChaveRequisicao varchar(100)",
+            "CNPJEmpresa varchar(30)",
+            "CodigoAdquirente varchar(30)",
             "CodigoPOS varchar(50)",
             "DescricaoPOS varchar(100)",
             "IDEmpresa varchar(4)",
-            "CNPJEmpresa varchar(30)",
-            "CodigoAdquirente varchar(30)",
         });
     b.table(QStringLiteral("tbFiscalNCM"), o)
         .cols({
@@ -1759,13 +1769,12 @@ void baselineTables(CatalogueBuilder& b)
             "TLATUAL varchar(6)",
             "Codcid varchar(4)",
             "Nomven varchar(40)",
-            "User varchar(30)",
         })
         .pk(QStringLiteral("PK_tbFuncionarios"), {QStringLiteral("Codfun")});
     b.table(QStringLiteral("tbGenero"), o)
         .cols({
             "idGenero varchar(2)",
-            "Descricao varchar(100)",
+            "Descricao varchar(50)",
         })
         .pk(QStringLiteral("PK_tbGenero"), {QStringLiteral("idGenero")});
     b.table(QStringLiteral("tbGrades"), o)
@@ -1796,24 +1805,24 @@ void baselineTables(CatalogueBuilder& b)
         .cols({
             "C_Inv varchar(10)",
             "Codemp varchar(4)",
+            "dtaAlteracao datetime",
+            "dtaCancelamento datetime",
+            "dtaConfirmacao datetime",
+            "dtaEstorno datetime",
             "DtaInv datetime",
+            "idInvAnterior varchar(10)",
+            "Itens int",
+            "Justificativa varchar(150)",
+            "NomeResp varchar(50)",
             "Qtd money",
             "Qtd_Sis money",
             "QtdDif money",
-            "Itens int",
-            "Status int",
-            "NomeResp varchar(50)",
-            "idInvAnterior varchar(10)",
             "QtdDifAnterior money",
-            "dtaAlteracao datetime",
             "RespAlteracao varchar(50)",
-            "Justificativa varchar(150)",
-            "dtaConfirmacao datetime",
-            "RespConfirmacao varchar(50)",
-            "dtaEstorno datetime",
-            "RespEstorno varchar(50)",
-            "dtaCancelamento datetime",
             "RespCancelamento varchar(50)",
+            "RespConfirmacao varchar(50)",
+            "RespEstorno varchar(50)",
+            "Status int",
         })
         .pk(QStringLiteral("PK_tbInventario01"), {QStringLiteral("C_Inv"), QStringLiteral("Codemp"), QStringLiteral("DtaInv")});
     b.table(QStringLiteral("tbInventario02"), o)
@@ -1915,27 +1924,11 @@ void baselineTables(CatalogueBuilder& b)
         });
     b.table(QStringLiteral("tbLoteProduto"), o)
         .cols({
-            "CodigoProduto varchar(10)",
             "CodigoBarras varchar(20)",
+            "CodigoProduto varchar(10)",
             "idLote varchar(50)",
-            "MesValidade varchar(2)",
-            "AnoValidade varchar(4)",
-            "MesFabricacao varchar(2)",
-            "AnoFabricacao varchar(4)",
             "Qtd money",
-            "LoteAtivo bit",
-            "idEmpresa varchar(4)",
-            "idEstoque varchar(4)",
-            "IdDoc varchar(20)",
-            "DtDoc datetime",
-            "DtInsercao datetime",
-            "RespInsercao varchar(50)",
-            "DtAlteracao datetime",
-            "RespAlteracao varchar(50)",
-            "DtDesativacao datetime",
-            "RespDesativacao varchar(50)",
-        })
-        .pk(QStringLiteral("PK_tbLoteProduto"), {QStringLiteral("idEmpresa"), QStringLiteral("CodigoProduto"), QStringLiteral("idLote")});
+        });
     b.table(QStringLiteral("TBMARCACAOPONTO"), o)
         .cols({
             "Codfun varchar(5)",
@@ -2259,50 +2252,50 @@ void baselineTables(CatalogueBuilder& b)
         .pk(QStringLiteral("PK_tbNFeItem"), {QStringLiteral("Doc_Emit"), QStringLiteral("Amb_NFe"), QStringLiteral("Ser_NFe"), QStringLiteral("Num_Nfe"), QStringLiteral("Item")});
     b.table(QStringLiteral("tbPagamento"), o)
         .cols({
-            "Vlrpag money",
-            "Codope varchar(6)",
-            "Qtdprc int",
-            "Numdia int",
-            "Codbanco varchar(5)",
-            "Agencia varchar(20)",
-            "Conta varchar(20)",
-            "Numdoc varchar(100)",
-            "CodCli varchar(10)",
-            "Dtavct datetime",
-            "idTerminal varchar(10)",
             "idSessao varchar(20)",
+            "idTerminal varchar(10)",
             "Item int",
+            "Codope varchar(6)",
+            "CodCli varchar(10)",
+            "Vlrpag money",
             "Troco money",
             "DescontoPadrao money",
+            "Dtavct datetime",
+            "Qtdprc int",
+            "Numdia int",
             "Intervalo int",
+            "Codbanco varchar(5)",
+            "Numdoc varchar(100)",
+            "Agencia varchar(20)",
+            "Conta varchar(20)",
             "Sessao varchar(20)",
             "Terminal varchar(4)",
         });
     b.table(QStringLiteral("tbPagtoCompra"), o)
         .cols({
-            "idEmpresa varchar(4)",
-            "idCobranca varchar(4)",
-            "idFornecedor varchar(4)",
-            "idDoc varchar(6)",
+            "Contabil bit",
             "dtDoc datetime",
-            "tpDoc int",
-            "tpCobranca varchar(3)",
-            "idBanco varchar(3)",
-            "Titulo varchar(30)",
-            "NotaFiscal varchar(12)",
-            "Parcela varchar(2)",
-            "totalParcelas varchar(2)",
             "dtEmissao datetime",
             "dtVencimento datetime",
-            "valorTitulo money",
-            "valorJuros money",
+            "Faturado bit",
+            "idBanco varchar(3)",
+            "idCobranca varchar(4)",
+            "idDoc varchar(6)",
+            "idEmpresa varchar(4)",
+            "idFornecedor varchar(4)",
+            "NotaFiscal varchar(12)",
+            "Observacao varchar(255)",
+            "Parcela varchar(2)",
+            "PlanoConta varchar(10)",
+            "Status bit",
+            "Titulo varchar(30)",
+            "totalParcelas varchar(2)",
+            "tpCobranca varchar(3)",
+            "tpDoc int",
             "valorCartorio money",
             "valorDesconto money",
-            "Status bit",
-            "Contabil bit",
-            "Faturado bit",
-            "PlanoConta varchar(10)",
-            "Observacao varchar(255)",
+            "valorJuros money",
+            "valorTitulo money",
         })
         .pk(QStringLiteral("PK_tbPagtoCompra"), {QStringLiteral("idEmpresa"), QStringLiteral("idDoc"), QStringLiteral("dtDoc"), QStringLiteral("tpDoc"), QStringLiteral("Parcela")});
     b.table(QStringLiteral("tbPais"), o)
@@ -2773,7 +2766,7 @@ void baselineTables(CatalogueBuilder& b)
             "MargemTabela money",
         })
         .pk(QStringLiteral("PK_tbTabelaPreco"), {QStringLiteral("idTabela")});
-    b.table(QStringLiteral("tbTipoPlanoContas"), o)
+    b.table(QStringLiteral("tbtipoplanocontas"), o)
         .cols({
             "codtipoplanocontas int",
             "descricao varchar(200)",
@@ -2781,24 +2774,24 @@ void baselineTables(CatalogueBuilder& b)
         .pk(QStringLiteral("PK_tbtipoplanocontas"), {QStringLiteral("codtipoplanocontas")});
     b.table(QStringLiteral("tbTitulo"), o)
         .cols({
+            "idSessao varchar(20)",
+            "idTerminal varchar(10)",
             "Codope varchar(6)",
             "Codcli varchar(10)",
             "Parc varchar(4)",
-            "DtaVct datetime",
-            "ValParc money",
             "CodBanco varchar(5)",
             "Agencia varchar(20)",
             "Conta varchar(20)",
+            "Numdoc varchar(100)",
+            "DtaVct datetime",
+            "ValParc money",
+            "ValLiq money",
             "NumeroCartao varchar(100)",
+            "SegurancaCartao varchar(10)",
+            "ValidadeCartao varchar(10)",
             "AutorizacaoCartao varchar(20)",
             "LoteCartao varchar(20)",
             "Observacao varchar(255)",
-            "idTerminal varchar(10)",
-            "idSessao varchar(20)",
-            "Numdoc varchar(100)",
-            "ValLiq money",
-            "SegurancaCartao varchar(10)",
-            "ValidadeCartao varchar(10)",
             "Sessao varchar(20)",
             "Terminal varchar(4)",
         });
