@@ -113,6 +113,7 @@ void fillNFCeHeader(TNFe& nfe)
     nfe.dest.enderDest.cPais = 1058;
     nfe.dest.IE.clear();
     nfe.dest.email.clear();
+    nfe.infNFeSupl.urlChave = "https://www.fazenda.sp.gov.br/nfce/consulta";
 }
 
 TDetCollectionItem& addItem(TNFe& nfe, const char* code, const char* price, const char* qty)
@@ -316,7 +317,6 @@ void buildNFCe(TNFe& nfe)
     card.tBand = bcMasterCard;
     card.cAut = "A1B2C3";
     nfe.pag.vTroco = m("2.13");
-    nfe.infNFeSupl.urlChave = "https://www.fazenda.sp.gov.br/nfce/consulta";
     placeholderSignature(nfe);
 }
 
