@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace fscNFe;
 using namespace fixtures;
 
@@ -442,4 +446,38 @@ TEST(NFeWriter, TxtRenderingInTheSamePass)
     TNFe same;
     buildNFe(same);
     EXPECT_EQ(write(same).xml, w.Gerador.ArquivoFormatoXML);
+}
+
+TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("dfe_mun_w_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "MunIBGE-UF35.txt") << "3550308 SAO PAULO\n3509502 CAMPINAS\n";
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.dest.enderDest.cMun = 0;
+    nfe.dest.enderDest.xMun = "Campinas";
+    nfe.emit.enderEmit.xMun.clear();
+    fscNFeW::TNFeW w(nfe);
+    w.Opcoes.NormatizarMunicipios = true;
+    w.Opcoes.PathArquivoMunicipios = dir.string();
+    EXPECT_TRUE(w.GerarXml()) << w.Gerador.AlertText();
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3509502</cMun><xMun>Campinas</xMun>"));
+    // The model keeps what the caller set.
+    EXPECT_EQ(nfe.dest.enderDest.cMun, 0);
+    std::filesystem::remove_all(dir);
+
+    TNFe service;
+    fillNFeHeader(service);
+    auto& item = addItem(service, "S1", "10", "1");
+    item.imposto.ISSQN.cListServ = "07.14";
+    item.imposto.ISSQN.cMunFG = 3550308;
+    fscNFeW::TNFeW s(service);
+    s.Opcoes.ValidarListaServicos = true;
+    EXPECT_FALSE(s.GerarXml());
+    EXPECT_TRUE(anyAlert(s.Gerador.ListaDeAlertas, "ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido."));
+    EXPECT_FALSE(has(s.Gerador.ArquivoFormatoXML, "<ICMS>"));
+    item.imposto.ISSQN.cListServ = "14.01";
+    EXPECT_TRUE(s.GerarXml()) << s.Gerador.AlertText();
 }
