@@ -1,0 +1,172 @@
+#include "dfe/model/Decimal.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace dfe {
+
+namespace {
+
+constexpr int64_t pow10(int n)
+{
+    int64_t r = 1;
+    for (int i = 0; i < n; ++i)
+        r *= 10;
+    return r;
+}
+
+// Rounds m / 10^drop half away from zero.
+int64_t dropDigits(int64_t m, int drop)
+{
+    if (drop <= 0)
+        return m;
+    if (drop > 18)
+        return 0;
+    const int64_t d = pow10(drop);
+    int64_t q = m / d;
+    const int64_t r = m % d;
+    const int64_t absR = r < 0 ? -r : r;
+    if (absR * 2 >= d)
+        q += (m < 0 ? -1 : 1);
+    return q;
+}
+
+} // namespace
+
+bool Decimal::isWhole() const
+{
+    return m_scale == 0 || m_mantissa % pow10(m_scale) == 0;
+}
+
+Decimal Decimal::normalized() const
+{
+    Decimal r = *this;
+    while (r.m_scale > 0 && r.m_mantissa % 10 == 0) {
+        r.m_mantissa /= 10;
+        --r.m_scale;
+    }
+    if (r.m_mantissa == 0)
+        r.m_scale = 0;
+    return r;
+}
+
+Decimal Decimal::rescaled(int places) const
+{
+    if (places < 0)
+        places = 0;
+    if (places > MaxScale)
+        places = MaxScale;
+    if (places == m_scale)
+        return *this;
+    if (places < m_scale)
+        return Decimal(dropDigits(m_mantissa, m_scale - places), places);
+    int64_t m = m_mantissa;
+    for (int i = m_scale; i < places; ++i) {
+        if (__builtin_mul_overflow(m, int64_t(10), &m))
+            throw std::overflow_error("Decimal: value out of range");
+    }
+    return Decimal(m, places);
+}
+
+Money Decimal::toMoney() const
+{
+    if (m_scale <= 4)
+        return Money::fromRaw(rescaled(4).mantissa());
+    const int drop = m_scale - 4;
+    const int64_t d = pow10(drop);
+    int64_t q = m_mantissa / d;
+    const int64_t r = m_mantissa % d;
+    const int64_t absR = r < 0 ? -r : r;
+    if (absR * 2 > d || (absR * 2 == d && (q % 2 != 0)))
+        q += (m_mantissa < 0 ? -1 : 1);
+    return Money::fromRaw(q);
+}
+
+std::string Decimal::toFixed(int places, char sep) const
+{
+    const Decimal r = rescaled(places);
+    const bool neg = r.m_mantissa < 0;
+    uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
+    std::string digits = std::to_string(absM);
+    if (int(digits.size()) <= places)
+        digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
+    std::string out;
+    if (neg && absM != 0)
+        out += '-';
+    out += digits.substr(0, digits.size() - size_t(places));
+    if (places > 0) {
+        out += sep;
+        out += digits.substr(digits.size() - size_t(places));
+    }
+    return out;
+}
+
+std::string Decimal::toString() const
+{
+    const Decimal n = normalized();
+    return n.toFixed(n.m_scale);
+}
+
+std::optional<Decimal> Decimal::parse(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    text = text.substr(b, e - b);
+    if (text.empty())
+        return std::nullopt;
+    bool neg = false;
+    size_t i = 0;
+    if (text[0] == '-' || text[0] == '+') {
+        neg = text[0] == '-';
+        ++i;
+    }
+    int64_t m = 0;
+    int scale = 0;
+    bool sepSeen = false, digitSeen = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' || c == ',') {
+            if (sepSeen)
+                return std::nullopt;
+            sepSeen = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        digitSeen = true;
+        if (sepSeen) {
+            if (++scale > MaxScale)
+                return std::nullopt;
+        }
+        if (__builtin_mul_overflow(m, int64_t(10), &m) || __builtin_add_overflow(m, int64_t(c - '0'), &m))
+            return std::nullopt;
+    }
+    if (!digitSeen)
+        return std::nullopt;
+    return Decimal(neg ? -m : m, scale);
+}
+
+int Decimal::compare(const Decimal& other) const
+{
+    const int s = m_scale > other.m_scale ? m_scale : other.m_scale;
+    // Compare at the common scale; values that overflow there are far apart.
+    try {
+        const int64_t a = rescaled(s).m_mantissa;
+        const int64_t b = other.rescaled(s).m_mantissa;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    } catch (const std::overflow_error&) {
+        const long double a = (long double)m_mantissa / (long double)pow10(m_scale);
+        const long double b = (long double)other.m_mantissa / (long double)pow10(other.m_scale);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+}
+
+std::string moneyToFixed(Money m, int places, char sep)
+{
+    return Decimal(m.raw(), 4).toFixed(places, sep);
+}
+
+} // namespace dfe

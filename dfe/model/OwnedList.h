@@ -1,0 +1,65 @@
+#pragma once
+// Owning list of the document model: it creates, holds and frees its items.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dfe {
+
+template <class T>
+class TOwnedList {
+public:
+    TOwnedList() = default;
+    TOwnedList(const TOwnedList&) = delete;
+    TOwnedList& operator=(const TOwnedList&) = delete;
+
+    // Creates an empty item with its own sub-objects, appends and returns it.
+    T& New()
+    {
+        m_items.push_back(std::make_unique<T>());
+        return *m_items.back();
+    }
+    T& Add() { return New(); }
+
+    // 0-based; an index outside 0..Count()-1 throws std::out_of_range.
+    T& GetItem(int index) const
+    {
+        if (index < 0 || index >= Count())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+        return *m_items[size_t(index)];
+    }
+    T& Items(int index) const { return GetItem(index); }
+    T& operator[](int index) const { return GetItem(index); }
+
+    int Count() const { return int(m_items.size()); }
+    bool empty() const { return m_items.empty(); }
+    void Clear() { m_items.clear(); }
+    void Delete(int index)
+    {
+        GetItem(index);
+        m_items.erase(m_items.begin() + index);
+    }
+
+    class iterator {
+    public:
+        using Base = typename std::vector<std::unique_ptr<T>>::const_iterator;
+        explicit iterator(Base b) : m_it(b) {}
+        T& operator*() const { return **m_it; }
+        T* operator->() const { return m_it->get(); }
+        iterator& operator++() { ++m_it; return *this; }
+        bool operator!=(const iterator& o) const { return m_it != o.m_it; }
+        bool operator==(const iterator& o) const { return m_it == o.m_it; }
+
+    private:
+        Base m_it;
+    };
+    iterator begin() const { return iterator(m_items.begin()); }
+    iterator end() const { return iterator(m_items.end()); }
+
+private:
+    std::vector<std::unique_ptr<T>> m_items;
+};
+
+} // namespace dfe

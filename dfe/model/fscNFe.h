@@ -1,0 +1,766 @@
+#pragma once
+// In-memory NF-e (model 55) and NFC-e (model 65), group by group as the XML
+// layout arranges it. Plain data: nothing here validates, totals or writes.
+// Sub-groups are owned members that exist even when the document does not
+// use them; repeating groups are owning lists.
+
+#include "core/Money.h"
+#include "dfe/model/DateTime.h"
+#include "dfe/model/Decimal.h"
+#include "dfe/model/OwnedList.h"
+#include "dfe/model/fscConversao.h"
+#include "dfe/xml/fscSignature.h"
+
+#include <string>
+
+// The issuer group is named emit, as in the layout; Qt's keyword macro of the
+// same name is set aside while the model is declared.
+#pragma push_macro("emit")
+#undef emit
+
+namespace fscNFe {
+
+using dfe::DateTime;
+using dfe::Decimal;
+using dfe::TOwnedList;
+using namespace fscConversao;
+using namespace fscConversaoNFe;
+
+// Written in place of the municipality and state of an address abroad.
+inline constexpr int CMUN_EXTERIOR = 9999999;
+inline constexpr const char* XMUN_EXTERIOR = "EXTERIOR";
+inline constexpr const char* UF_EXTERIOR = "EX";
+
+// ---- root, identification and referenced documents --------------------------
+class TInfNFe {
+public:
+    std::string Id;
+    double versao = 0;
+    // versao when above zero, otherwise 2.
+    double GetVersao() const;
+    // versao="4.00"
+    std::string GetVersaoStr() const;
+};
+
+class TinfNFeSupl {
+public:
+    std::string qrCode;
+    std::string urlChave;
+};
+
+class TRefNF {
+public:
+    int cUF = 0;
+    std::string AAMM;
+    std::string CNPJ;
+    int mod = 0;
+    int serie = 0;
+    int nNF = 0;
+};
+
+class TRefNFP {
+public:
+    int cUF = 0;
+    std::string AAMM;
+    std::string CNPJCPF;
+    std::string IE;
+    std::string mod;
+    int serie = 0;
+    int nNF = 0;
+};
+
+class TRefECF {
+public:
+    TfscECFModRef mod = ECFModRefVazio;
+    std::string nECF;
+    std::string nCOO;
+};
+
+class TNFrefCollectionItem {
+public:
+    std::string refNFe;
+    std::string refCTe;
+    TRefNF refNF;
+    TRefNFP refNFP;
+    TRefECF refECF;
+};
+class TNFrefCollection : public TOwnedList<TNFrefCollectionItem> {};
+
+class TIde {
+public:
+    int cUF = 0;
+    int cNF = 0;
+    std::string natOp;
+    TfscIndPag indPag = ipVista;
+    int mod = 0;
+    int serie = 0;
+    int nNF = 0;
+    DateTime dEmi;
+    DateTime dSaiEnt;
+    DateTime hSaiEnt;
+    TfscTpNF tpNF = tnEntrada;
+    TfscIdDest idDest = doInterna;
+    int cMunFG = 0;
+    TNFrefCollection NFref;
+    TfscTipoImpressao tpImp = tiSemGeracao;
+    TfscTipoEmissao tpEmis = teNormal;
+    int cDV = 0;
+    TfscTipoAmbiente tpAmb = taProducao;
+    TfscFinNFe finNFe = fnNormal;
+    TfscIndFinal indFinal = cfNao;
+    TfscIndPres indPres = pcNao;
+    TfscProcEmi procEmi = peAplicativoContribuinte;
+    std::string verProc;
+    DateTime dhCont;
+    std::string xJust;
+};
+
+// ---- parties and places ------------------------------------------------------
+class TEndereco {
+public:
+    std::string xLgr;
+    std::string nro;
+    std::string xCpl;
+    std::string xBairro;
+    int cMun = 0;
+    std::string xMun;
+    std::string UF;
+    int CEP = 0;
+    int cPais = 0;
+    std::string xPais;
+    std::string fone;
+};
+class TenderEmit : public TEndereco {};
+class TenderDest : public TEndereco {};
+
+class TEmit {
+public:
+    std::string CNPJCPF;
+    std::string xNome;
+    std::string xFant;
+    TenderEmit enderEmit;
+    std::string IE;
+    std::string IEST;
+    std::string IM;
+    std::string CNAE;
+    TfscCRT CRT = crtRegimeNormal;
+};
+
+class TAvulsa {
+public:
+    std::string CNPJ;
+    std::string xOrgao;
+    std::string matr;
+    std::string xAgente;
+    std::string fone;
+    std::string UF;
+    std::string nDAR;
+    DateTime dEmi;
+    Money vDAR;
+    std::string repEmi;
+    DateTime dPag;
+};
+
+class TDest {
+public:
+    std::string CNPJCPF;
+    std::string idEstrangeiro;
+    std::string xNome;
+    TenderDest enderDest;
+    TfscIndIEDest indIEDest = inContribuinte;
+    std::string IE;
+    std::string ISUF;
+    std::string IM;
+    std::string email;
+};
+
+class TLocal {
+public:
+    std::string CNPJCPF;
+    std::string xNome;
+    std::string xLgr;
+    std::string nro;
+    std::string xCpl;
+    std::string xBairro;
+    int cMun = 0;
+    std::string xMun;
+    std::string UF;
+    int CEP = 0;
+    int cPais = 0;
+    std::string xPais;
+    std::string fone;
+    std::string email;
+    std::string IE;
+};
+class TRetirada : public TLocal {};
+class TEntrega : public TLocal {};
+
+class TautXMLCollectionItem {
+public:
+    std::string CNPJCPF;
+};
+class TautXMLCollection : public TOwnedList<TautXMLCollectionItem> {};
+
+// ---- items and products --------------------------------------------------------
+class TAdiCollectionItem {
+public:
+    int nAdicao = 0;
+    int nSeqAdic = 0;
+    std::string cFabricante;
+    Money vDescDI;
+    std::string nDraw;
+};
+class TAdiCollection : public TOwnedList<TAdiCollectionItem> {};
+
+class TDICollectionItem {
+public:
+    std::string nDI;
+    DateTime dDI;
+    std::string xLocDesemb;
+    std::string UFDesemb;
+    DateTime dDesemb;
+    TfscTpViaTransp tpViaTransp = tvMaritima;
+    Money vAFRMM;
+    TfscTpIntermedio tpIntermedio = tiContaPropria;
+    std::string CNPJ;
+    std::string UFTerceiro;
+    std::string cExportador;
+    TAdiCollection adi;
+};
+class TDICollection : public TOwnedList<TDICollectionItem> {};
+
+class TNVECollectionItem {
+public:
+    std::string NVE;
+};
+class TNVECollection : public TOwnedList<TNVECollectionItem> {};
+
+class TdetExportCollectionItem {
+public:
+    std::string nDraw;
+    std::string nRE;
+    std::string chNFe;
+    Money qExport;
+};
+class TdetExportCollection : public TOwnedList<TdetExportCollectionItem> {};
+
+class TRastroCollectionItem {
+public:
+    std::string nLote;
+    Money qLote;
+    DateTime dFab;
+    DateTime dVal;
+    std::string cAgreg;
+};
+class TRastroCollection : public TOwnedList<TRastroCollectionItem> {};
+
+class TveicProd {
+public:
+    TfscTpOp tpOp = toVendaConcessionaria;
+    std::string chassi;
+    std::string cCor;
+    std::string xCor;
+    std::string pot;
+    std::string cilin;
+    std::string pesoL;
+    std::string pesoB;
+    std::string nSerie;
+    std::string tpComb;
+    std::string nMotor;
+    std::string CMT;
+    std::string dist;
+    int anoMod = 0;
+    int anoFab = 0;
+    std::string tpPint;
+    int tpVeic = 0;
+    int espVeic = 0;
+    std::string VIN;
+    TfscCondVeic condVeic = cvAcabado;
+    std::string cMod;
+    std::string cCorDENATRAN;
+    int lota = 0;
+    int tpRest = 0;
+};
+
+class TmedCollectionItem {
+public:
+    std::string cProdANVISA;
+    std::string xMotivoIsencao;
+    std::string nLote;
+    Money qLote;
+    DateTime dFab;
+    DateTime dVal;
+    Money vPMC;
+};
+class TmedCollection : public TOwnedList<TmedCollectionItem> {};
+
+class TarmaCollectionItem {
+public:
+    TfscTpArma tpArma = taUsoPermitido;
+    std::string nSerie;
+    std::string nCano;
+    std::string descr;
+};
+class TarmaCollection : public TOwnedList<TarmaCollectionItem> {};
+
+class TCIDE {
+public:
+    Money qBCProd;
+    Money vAliqProd;
+    Money vCIDE;
+};
+class TICMSComb {
+public:
+    Money vBCICMS;
+    Money vICMS;
+    Money vBCICMSST;
+    Money vICMSST;
+};
+class TICMSInter {
+public:
+    Money vBCICMSSTDest;
+    Money vICMSSTDest;
+};
+class TICMSCons {
+public:
+    Money vBCICMSSTCons;
+    Money vICMSSTCons;
+    std::string UFcons;
+};
+class Tencerrante {
+public:
+    int nBico = 0;
+    int nBomba = 0;
+    int nTanque = 0;
+    Money vEncIni;
+    Money vEncFin;
+};
+
+class TComb {
+public:
+    int cProdANP = 0;
+    Money pMixGN;
+    std::string descANP;
+    Money pGLP;
+    Money pGNn;
+    Money pGNi;
+    Money vPart;
+    std::string CODIF;
+    Money qTemp;
+    std::string UFCons;
+    TCIDE CIDE;
+    TICMSComb ICMSComb;
+    TICMSInter ICMSInter;
+    TICMSCons ICMSCons;
+    Tencerrante encerrante;
+};
+
+class TProd {
+public:
+    std::string cProd;
+    int nItem = 0;
+    std::string cEAN;
+    std::string xProd;
+    std::string NCM;
+    std::string EXTIPI;
+    std::string CFOP;
+    std::string uCom;
+    Money qCom;
+    Decimal vUnCom;
+    Money vProd;
+    std::string cEANTrib;
+    std::string uTrib;
+    Money qTrib;
+    Decimal vUnTrib;
+    Money vFrete;
+    Money vSeg;
+    Money vDesc;
+    Money vOutro;
+    TfscIndTot indTot = itSomaTotalNFe;
+    TDICollection DI;
+    std::string xPed;
+    std::string nItemPed;
+    TdetExportCollection detExport;
+    TRastroCollection rastro;
+    TveicProd veicProd;
+    TmedCollection med;
+    TarmaCollection arma;
+    TComb comb;
+    std::string nRECOPI;
+    std::string nFCI;
+    TNVECollection NVE;
+    std::string CEST;
+    TfscIndEscala indEscala = ieNenhum;
+    std::string CNPJFab;
+    std::string cBenef;
+
+    void SetCFOP(const std::string& value) { CFOP = value; }
+};
+
+// ---- item taxes -------------------------------------------------------------------
+class TICMS {
+public:
+    TfscOrig orig = oeNacional;
+    TfscCSTIcms CST = cst00;
+    TfscCSOSNIcms CSOSN = csosnVazio;
+    TfscModBC modBC = dbiMargemValorAgregado;
+    Money pRedBC;
+    Money vBC;
+    Money pICMS;
+    Money vICMS;
+    TfscModBCST modBCST = dbisPrecoTabelado;
+    Money pMVAST;
+    Money pRedBCST;
+    Money vBCST;
+    Money pICMSST;
+    Money vICMSST;
+    std::string UFST;
+    Money pBCOp;
+    Money vBCSTRet;
+    Money vICMSSTRet;
+    TfscMotDesICMS motDesICMS = mdiTaxi;
+    Money pCredSN;
+    Money vCredICMSSN;
+    Money vBCSTDest;
+    Money vICMSSTDest;
+    Money vICMSDeson;
+    Money vICMSOp;
+    Money pDif;
+    Money vICMSDif;
+    Money vBCFCP;
+    Money pFCP;
+    Money vFCP;
+    Money vBCFCPST;
+    Money pFCPST;
+    Money vFCPST;
+    Money vBCFCPSTRet;
+    Money pFCPSTRet;
+    Money vFCPSTRet;
+    Money pST;
+    Money pRedBCEfet;
+    Money vBCEfet;
+    Money pICMSEfet;
+    Money vICMSEfet;
+    Money vICMSSubstituto;
+};
+
+class TIPI {
+public:
+    std::string clEnq;
+    std::string CNPJProd;
+    std::string cSelo;
+    int qSelo = 0;
+    std::string cEnq;
+    TfscCSTIpi CST = ipi00;
+    Money vBC;
+    Money qUnid;
+    Money vUnid;
+    Money pIPI;
+    Money vIPI;
+};
+
+class TII {
+public:
+    Money vBC;
+    Money vDespAdu;
+    Money vII;
+    Money vIOF;
+};
+
+class TPIS {
+public:
+    TfscCSTPis CST = pis01;
+    Money vBC;
+    Money pPIS;
+    Money vPIS;
+    Money qBCProd;
+    Money vAliqProd;
+};
+class TPISST {
+public:
+    Money vBC;
+    Money pPIS;
+    Money qBCProd;
+    Money vAliqProd;
+    Money vPIS;
+};
+class TCOFINS {
+public:
+    TfscCSTCofins CST = cof01;
+    Money vBC;
+    Money pCOFINS;
+    Money vCOFINS;
+    Money vAliqProd;
+    Money qBCProd;
+};
+class TCOFINSST {
+public:
+    Money vBC;
+    Money pCOFINS;
+    Money qBCProd;
+    Money vAliqProd;
+    Money vCOFINS;
+};
+
+class TISSQN {
+public:
+    Money vBC;
+    Money vAliq;
+    Money vISSQN;
+    int cMunFG = 0;
+    std::string cListServ;
+    TfscISSQNcSitTrib cSitTrib = ISSQNcSitTribVazio;
+    Money vDeducao;
+    Money vOutro;
+    Money vDescIncond;
+    Money vDescCond;
+    Money vISSRet;
+    TfscIndISS indISS = iiExigivel;
+    std::string cServico;
+    int cMun = 0;
+    int cPais = 0;
+    std::string nProcesso;
+    TfscIndIncentivo indIncentivo = iinSim;
+};
+
+class TICMSUFDest {
+public:
+    Money vBCUFDest;
+    Money vBCFCPUFDest;
+    Money pFCPUFDest;
+    Money pICMSUFDest;
+    Money pICMSInter;
+    Money pICMSInterPart;
+    Money vFCPUFDest;
+    Money vICMSUFDest;
+    Money vICMSUFRemet;
+};
+
+class TImposto {
+public:
+    Money vTotTrib;
+    TICMS ICMS;
+    TIPI IPI;
+    TII II;
+    TPIS PIS;
+    TPISST PISST;
+    TCOFINS COFINS;
+    TCOFINSST COFINSST;
+    TISSQN ISSQN;
+    TICMSUFDest ICMSUFDest;
+};
+
+class TDetCollectionItem {
+public:
+    TProd prod;
+    TImposto imposto;
+    Money pDevol;
+    Money vIPIDevol;
+    std::string infAdProd;
+};
+class TDetCollection : public TOwnedList<TDetCollectionItem> {};
+
+// ---- totals, transport, billing and payments ---------------------------------------
+class TICMSTot {
+public:
+    Money vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST,
+        vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF,
+        vTotTrib;
+};
+class TISSQNtot {
+public:
+    Money vServ, vBC, vISS, vPIS, vCOFINS;
+    DateTime dCompet;
+    Money vDeducao, vOutro, vDescIncond, vDescCond, vISSRet;
+    TfscCRegTrib cRegTrib = RTMicroempresaMunicipal;
+};
+class TretTrib {
+public:
+    Money vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
+};
+class TTotal {
+public:
+    TICMSTot ICMSTot;
+    TISSQNtot ISSQNtot;
+    TretTrib retTrib;
+};
+
+class TTransporta {
+public:
+    std::string CNPJCPF, xNome, IE, xEnder, xMun, UF;
+};
+class TretTransp {
+public:
+    Money vServ, vBCRet, pICMSRet, vICMSRet;
+    std::string CFOP;
+    int cMunFG = 0;
+};
+class TveicTransp {
+public:
+    std::string placa, UF, RNTC;
+};
+class TreboqueCollectionItem {
+public:
+    std::string placa, UF, RNTC;
+};
+class TreboqueCollection : public TOwnedList<TreboqueCollectionItem> {};
+class TLacresCollectionItem {
+public:
+    std::string nLacre;
+};
+class TLacresCollection : public TOwnedList<TLacresCollectionItem> {};
+class TVolCollectionItem {
+public:
+    int qVol = 0;
+    std::string esp, marca, nVol;
+    Money pesoL, pesoB;
+    TLacresCollection lacres;
+};
+class TVolCollection : public TOwnedList<TVolCollectionItem> {};
+
+class TTransp {
+public:
+    TfscModFrete modFrete = mfContaEmitente;
+    TTransporta transporta;
+    TretTransp retTransp;
+    TveicTransp veicTransp;
+    TVolCollection vol;
+    TreboqueCollection reboque;
+    std::string vagao;
+    std::string balsa;
+};
+
+class TFat {
+public:
+    std::string nFat;
+    Money vOrig, vDesc, vLiq;
+};
+class TDupCollectionItem {
+public:
+    std::string nDup;
+    DateTime dVenc;
+    Money vDup;
+};
+class TDupCollection : public TOwnedList<TDupCollectionItem> {};
+class TCobr {
+public:
+    TFat fat;
+    TDupCollection dup;
+};
+
+class TpagCollectionItem {
+public:
+    TfscTPag tPag = fpDinheiro;
+    Money vPag;
+    TfscTpIntegra tpIntegra = tiNaoInformado;
+    std::string CNPJ;
+    TfscTBand tBand = bcVisa;
+    std::string cAut;
+    TfscIndPag indPag = ipNenhum;
+};
+class TpagCollection : public TOwnedList<TpagCollectionItem> {
+public:
+    Money vTroco;
+};
+
+// ---- additional information and the rest --------------------------------------------
+class TobsContCollectionItem {
+public:
+    std::string xCampo, xTexto;
+};
+class TobsContCollection : public TOwnedList<TobsContCollectionItem> {};
+class TobsFiscoCollectionItem {
+public:
+    std::string xCampo, xTexto;
+};
+class TobsFiscoCollection : public TOwnedList<TobsFiscoCollectionItem> {};
+class TprocRefCollectionItem {
+public:
+    std::string nProc;
+    TfscIndProc indProc = ipSEFAZ;
+};
+class TprocRefCollection : public TOwnedList<TprocRefCollectionItem> {};
+
+class TInfAdic {
+public:
+    std::string infAdFisco;
+    std::string infCpl;
+    TobsContCollection obsCont;
+    TobsFiscoCollection obsFisco;
+    TprocRefCollection procRef;
+};
+
+class TExporta {
+public:
+    std::string UFEmbarq, xLocEmbarq, UFSaidaPais, xLocExporta, xLocDespacho;
+};
+class TCompra {
+public:
+    std::string xNEmp, xPed, xCont;
+};
+
+class TForDiaCollectionItem {
+public:
+    int dia = 0;
+    Money qtde;
+};
+class TForDiaCollection : public TOwnedList<TForDiaCollectionItem> {};
+class TDeducCollectionItem {
+public:
+    std::string xDed;
+    Money vDed;
+};
+class TDeducCollection : public TOwnedList<TDeducCollectionItem> {};
+
+class TCana {
+public:
+    std::string safra;
+    std::string ref;
+    TForDiaCollection forDia;
+    Decimal qTotMes;
+    Decimal qTotAnt;
+    Decimal qTotGer;
+    TDeducCollection deduc;
+    Money vFor, vTotDed, vLiqFor;
+};
+
+class TinfRespTec {
+public:
+    std::string CNPJ, xContato, email, fone;
+    int idCSRT = 0;
+    std::string hashCSRT;
+};
+
+// ---- the document -----------------------------------------------------------------
+class TNFe {
+public:
+    TNFe();
+    TNFe(const TNFe&) = delete;
+    TNFe& operator=(const TNFe&) = delete;
+
+    TInfNFe infNFe;
+    TIde ide;
+    TEmit emit;
+    TAvulsa avulsa;
+    TDest dest;
+    TRetirada retirada;
+    TEntrega entrega;
+    TautXMLCollection autXML;
+    TDetCollection det;
+    TTotal total;
+    TCobr cobr;
+    TpagCollection pag;
+    TTransp transp;
+    TInfAdic infAdic;
+    TExporta exporta;
+    TCompra compra;
+    TCana cana;
+    TinfNFeSupl infNFeSupl;
+    fscDFe::TSignature signature;
+    fscDFe::TProcNFe procNFe;
+    TinfRespTec infRespTec;
+};
+
+} // namespace fscNFe
+
+#pragma pop_macro("emit")

@@ -1,0 +1,312 @@
+// Every code table in both directions, with the fallbacks and tie-breaks.
+
+#include "dfe/model/fscConversao.h"
+#include "dfe/xml/DFeException.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace fscConversao;
+using namespace fscConversaoNFe;
+
+namespace {
+
+struct Table {
+    const char* name;
+    std::function<std::string(int)> toStr;
+    std::function<int(bool&, std::string_view)> strTo;
+    // Written code of each ordinal, in ordinal order.
+    std::vector<std::string> codes;
+    // Ordinal an unknown code reads as (the first pair's value).
+    int fallback;
+};
+
+template <class E>
+Table table(const char* name, std::string (*to)(E), E (*from)(bool&, std::string_view), std::vector<std::string> codes,
+            int fallback = 0)
+{
+    return Table{name, [to](int v) { return to(static_cast<E>(v)); },
+                 [from](bool& ok, std::string_view s) { return int(from(ok, s)); }, std::move(codes), fallback};
+}
+
+std::vector<Table> tables()
+{
+    return {
+        table("TpAmb", TpAmbToStr, StrToTpAmb, {"1", "2"}),
+        table("TpEmis", TpEmisToStr, StrToTpEmis, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}),
+        table("TpImp", TpImpToStr, StrToTpImp, {"0", "1", "2", "3", "4", "5"}),
+        table("IndPag", IndPagToStr, StrToIndPag, {"0", "1", "2", ""}),
+        table("ProcEmi", ProcEmiToStr, StrToProcEmi, {"0", "1", "2", "3"}),
+        table("TpNF", TpNFToStr, StrToTpNF, {"0", "1"}),
+        table("IdDest", IdDestToStr, StrToIdDest, {"1", "2", "3"}),
+        table("IndFinal", IndFinalToStr, StrToIndFinal, {"0", "1"}),
+        table("IndPres", IndPresToStr, StrToIndPres, {"0", "1", "2", "3", "4", "5", "9"}),
+        table("ECFModRef", ECFModRefToStr, StrToECFModRef, {"", "2B", "2C", "2D"}),
+        table("TpAutor", TpAutorToStr, StrToTpAutor, {"1", "2", "3", "5", "6", "9"}),
+        table("IndOp", IndOpToStr, StrToIndOp, {"1", "2", "3"}),
+        table("Orig", OrigToStr, StrToOrig, {"0", "1", "2", "3", "4", "5", "6", "7", "8"}),
+        table("ModBC", ModBCToStr, StrToModBC, {"0", "1", "2", "3", ""}),
+        table("ModBCST", ModBCSTToStr, StrToModBCST, {"0", "1", "2", "3", "4", "5", "6"}),
+        table("MotDesICMS", MotDesICMSToStr, StrToMotDesICMS,
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"}),
+        table("CSTIPI", CSTIPIToStr, StrToCSTIPI,
+              {"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"}),
+        table("CSTPIS", CSTPISToStr, StrToCSTPIS,
+              {"01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56",
+               "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"}),
+        table("CSTCOFINS", CSTCOFINSToStr, StrToCSTCOFINS,
+              {"01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56",
+               "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"}),
+        table("CRT", CRTToStr, StrToCRT, {"1", "2", "3"}, 2),
+        table("IndTot", IndTotToStr, StrToIndTot, {"1", "0"}, 1),
+        table("ISSQNcSitTrib", ISSQNcSitTribToStr, StrToISSQNcSitTrib, {"", "N", "R", "S", "I"}),
+        table("CRegTrib", CRegTribToStr, StrToCRegTrib, {"1", "2", "3", "4", "5", "6", "0"}, 6),
+        table("IndISS", IndISSToStr, StrToIndISS, {"1", "2", "3", "4", "5", "6", "7"}),
+        table("IndIncentivo", IndIncentivoToStr, StrToIndIncentivo, {"1", "2"}),
+        table("IndIEDest", IndIEDestToStr, StrToIndIEDest, {"1", "2", "9"}),
+        table("TpViaTransp", TpViaTranspToStr, StrToTpViaTransp,
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+        table("TpIntermedio", TpIntermedioToStr, StrToTpIntermedio, {"1", "2", "3"}),
+        table("TPag", TPagToStr, StrToTPag, {"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99"}),
+        table("TBand", TBandToStr, StrToTBand, {"01", "02", "03", "04", "05", "06", "07", "08", "09", "99"}),
+        table("TpIntegra", TpIntegraToStr, StrToTpIntegra, {"", "1", "2"}),
+        table("IndProc", IndProcToStr, StrToIndProc, {"0", "1", "2", "3", "9"}),
+        table("FinNFe", FinNFeToStr, StrToFinNFe, {"1", "2", "3", "4"}),
+        table("ModFrete", ModFreteToStr, StrToModFrete, {"0", "1", "2", "3", "4", "9"}),
+        table("TpOP", TpOPToStr, StrToTpOP, {"1", "2", "3", "0"}),
+        table("CondVeic", CondVeicToStr, StrToCondVeic, {"1", "2", "3"}),
+        table("TpArma", TpArmaToStr, StrToTpArma, {"0", "1"}),
+        table("IndEscala", IndEscalaToStr, StrToIndEscala, {"S", "N", ""}),
+    };
+}
+
+} // namespace
+
+TEST(CodeTables, EveryValueWritesItsCodeAndReadsBack)
+{
+    for (const auto& t : tables()) {
+        SCOPED_TRACE(t.name);
+        for (size_t ord = 0; ord < t.codes.size(); ++ord) {
+            EXPECT_EQ(t.toStr(int(ord)), t.codes[ord]) << "ordinal " << ord;
+            bool ok = false;
+            EXPECT_EQ(t.strTo(ok, t.codes[ord]), int(ord)) << "code '" << t.codes[ord] << "'";
+            EXPECT_TRUE(ok);
+        }
+        // A value outside the enumeration writes nothing.
+        EXPECT_EQ(t.toStr(int(t.codes.size())), "");
+        EXPECT_EQ(t.toStr(200), "");
+        // An unknown code reads as the first pair's value, flagged.
+        bool ok = true;
+        EXPECT_EQ(t.strTo(ok, "ZZ"), t.fallback);
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST(CodeTables, EmptyCodeIsAnOrdinaryCode)
+{
+    bool ok = false;
+    EXPECT_EQ(StrToTpAmb(ok, ""), taProducao);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToIndPag(ok, ""), ipNenhum);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToTpIntegra(ok, ""), tiNaoInformado);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCRT(ok, ""), crtRegimeNormal);
+    EXPECT_TRUE(ok);
+}
+
+TEST(CodeTables, CodesCompareWithoutCase)
+{
+    bool ok = false;
+    EXPECT_EQ(StrToECFModRef(ok, "2b"), ECFModRef2B);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToISSQNcSitTrib(ok, "r"), ISSQNcSitTribRETIDA);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCSTICMS(ok, "10PART"), cstPart10);
+    EXPECT_TRUE(ok);
+}
+
+TEST(CodeTables, IcmsSituationWritesAndReadsDifferentCodes)
+{
+    struct Case {
+        TfscCSTIcms value;
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {cstPart10, "10", "10part"}, {cstPart90, "90", "90part"}, {cstRep41, "41", "41rep"},
+        {cstRep60, "60", "60rep"},   {cstICMSOutraUF, "90", "91"}, {cstICMSSN, "SN", "SN"},
+        {cst45, "45", "45"},         {cst80, "80", "80"},          {cst81, "81", "81"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CSTICMSToStr(c.value), c.written);
+        bool ok = false;
+        EXPECT_EQ(StrToCSTICMS(ok, c.read), c.value) << c.read;
+        EXPECT_TRUE(ok);
+    }
+    bool ok = false;
+    EXPECT_EQ(StrToCSTICMS(ok, "90"), cst90);
+    EXPECT_EQ(StrToCSTICMS(ok, "10"), cst10);
+    EXPECT_EQ(StrToCSTICMS(ok, "60"), cst60);
+    EXPECT_EQ(CSTICMSToStr(cstVazio), "");
+    EXPECT_EQ(StrToCSTICMS(ok, ""), cst00);
+    EXPECT_FALSE(ok);
+    for (int v = 0; v <= cst90; ++v) {
+        EXPECT_EQ(StrToCSTICMS(ok, CSTICMSToStr(TfscCSTIcms(v))), v);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(CodeTables, SimplifiedRegimeSituation)
+{
+    bool ok = true;
+    EXPECT_EQ(CSOSNIcmsToStr(csosnVazio), "0");
+    EXPECT_EQ(StrToCSOSNIcms(ok, "0"), csosnVazio);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToCSOSNIcms(ok, ""), csosnVazio);
+    EXPECT_TRUE(ok);
+    const char* codes[] = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
+    for (int v = 1; v <= 10; ++v) {
+        EXPECT_EQ(CSOSNIcmsToStr(TfscCSOSNIcms(v)), codes[v - 1]);
+        EXPECT_EQ(StrToCSOSNIcms(ok, codes[v - 1]), v);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(CodeTables, IcmsGroupNamesAndIdentifiers)
+{
+    const std::pair<TfscCSTIcms, const char*> ids[] = {
+        {cst00, "02"}, {cst10, "03"}, {cst20, "04"}, {cst30, "05"}, {cst40, "06"}, {cst41, "06"},
+        {cst50, "06"}, {cst51, "07"}, {cst60, "08"}, {cst70, "09"}, {cst80, "10"}, {cst81, "11"},
+        {cst90, "12"}, {cstPart10, "10a"}, {cstPart90, "10a"}, {cstRep41, "10b"}, {cstRep60, "10b"},
+        {cst45, ""}, {cstVazio, ""}, {cstICMSOutraUF, ""}, {cstICMSSN, ""}};
+    for (const auto& [v, id] : ids)
+        EXPECT_EQ(CSTICMSToGrupoId(v), id) << int(v);
+    const std::tuple<TfscCSOSNIcms, const char*, const char*> sn[] = {
+        {csosn101, "101", "10c"}, {csosn102, "102", "10d"}, {csosn103, "102", "10d"}, {csosn300, "102", "10d"},
+        {csosn400, "102", "10d"}, {csosn201, "201", "10e"}, {csosn202, "202", "10f"}, {csosn203, "202", "10f"},
+        {csosn500, "500", "10g"}, {csosn900, "900", "10h"}, {csosnVazio, "", ""}};
+    for (const auto& [v, group, id] : sn) {
+        EXPECT_EQ(CSOSNIcmsToGrupo(v), group);
+        EXPECT_EQ(CSOSNIcmsToGrupoId(v), id);
+    }
+}
+
+TEST(CodeTables, TieBreaksOfTheTablesWithRepeatedPairs)
+{
+    bool ok = true;
+    EXPECT_EQ(CRTToStr(crtRegimeNormal), "3");
+    EXPECT_EQ(StrToCRT(ok, "4"), crtRegimeNormal);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToIndTot(ok, "1"), itSomaTotalNFe);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToIndTot(ok, "x"), itNaoSomaTotalNFe);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToCRegTrib(ok, "7"), RTNenhum);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToIndPres(ok, "6"), pcNao);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToIndIEDest(ok, "3"), inContribuinte);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToTPag(ok, "1"), fpDinheiro);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToTpAutor(ok, "4"), taEmpresaEmitente);
+    EXPECT_FALSE(ok);
+}
+
+TEST(CodeTables, GenericLookupLastMatchWins)
+{
+    const CodePair t[] = {{"A", 5}, {"B", 7}, {"A", 9}, {"C", 7}};
+    bool ok = false;
+    EXPECT_EQ(StrToEnumValue(ok, "a", t), 9);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(EnumValueToStr(7, t), "C");
+    EXPECT_EQ(StrToEnumValue(ok, "D", t), 5);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(EnumValueToStr(1, t), "");
+}
+
+TEST(CodeTables, StateAbbreviations)
+{
+    EXPECT_EQ(CUFToUF(35), "SP");
+    EXPECT_EQ(CUFToUF(12), "AC");
+    EXPECT_EQ(CUFToUF(17), "TO");
+    EXPECT_EQ(CUFToUF(99), "");
+    EXPECT_EQ(CUFToUF(0), "");
+}
+
+TEST(CodeTables, ProcessAuthorityNames)
+{
+    EXPECT_EQ(IndProcToStr(ipOutros), "9");
+    EXPECT_EQ(IndProcToTexto(ipOutros), "OUTROS");
+    EXPECT_EQ(IndProcToTexto(ipJusticaFederal), "JUSTIÇA FEDERAL");
+    EXPECT_EQ(IndProcToTexto(ipSecexRFB), "SECEX / RFB");
+}
+
+TEST(EventTypes, CodesNamesAndTheNFeConverter)
+{
+    EXPECT_EQ(TpEventoToStr(teCancelamentoPorSubstituicao), "110112");
+    EXPECT_EQ(TpEventoToStr(teEncerramento), "110112");
+    EXPECT_EQ(TpEventoToStr(teCodigo110115), "110115");
+    EXPECT_EQ(TpEventoToStr(teNaoEmbarque), "110115");
+    EXPECT_EQ(TpEventoToStr(teNaoMapeado), "-99999");
+    EXPECT_EQ(TpEventoToNomeStr(teCCe), "CCe");
+    EXPECT_EQ(TpEventoToNomeStr(teAlteracaoPoltrona), "AlteracaoPoltrona");
+    EXPECT_EQ(TpEventoToNomeStr(teCodigo110181), "");
+    bool ok = false;
+    EXPECT_EQ(StrToTpEventoDFe(ok, "110112", "nfe"), teCancelamentoPorSubstituicao);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "NFe"), teCancelamento);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToTpEventoDFe(ok, "999999", "NFe"), teNaoMapeado);
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(StrToTpEventoDFe(ok, "110111", "CTe"), teNaoMapeado);
+    EXPECT_FALSE(ok);
+}
+
+namespace {
+TfscTpEvento alwaysGTV(bool& ok, std::string_view)
+{
+    ok = true;
+    return teGTV;
+}
+} // namespace
+
+TEST(EventTypes, FirstRegistrationOfAKindStays)
+{
+    const int before = ConversoresTpEventoCount();
+    IncluirConversorTpEvento(alwaysGTV, "NFE");
+    EXPECT_EQ(ConversoresTpEventoCount(), before);
+    bool ok = false;
+    EXPECT_EQ(StrToTpEventoDFe(ok, "110110", "NFe"), teCCe);
+    IncluirConversorTpEvento(alwaysGTV, "mdfe");
+    EXPECT_EQ(StrToTpEventoDFe(ok, "whatever", "MDFe"), teGTV);
+    EXPECT_TRUE(ok);
+}
+
+TEST(DistributionSchemas, NamesWithAndWithoutPrefix)
+{
+    EXPECT_EQ(StrToSchemaDFe("procNFe_v4.00.xsd"), schprocNFe);
+    EXPECT_EQ(StrToSchemaDFe("schresEvento"), schresEvento);
+    EXPECT_EQ(StrToSchemaDFe("RESNFE"), schresNFe);
+    try {
+        StrToSchemaDFe("SchresNFe_v1.01.xsd");
+        FAIL() << "expected an error";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_STREQ(e.what(), "\"schSchresNFe\" não é um valor TSchemaDFe válido.");
+    }
+}
+
+TEST(DistributionSchemas, SituationAndModal)
+{
+    bool ok = false;
+    EXPECT_EQ(StrToCSitNFe(ok, "3"), csnCancelado);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToModal(ok, "06"), mdMultimodal);
+    EXPECT_EQ(StrToModal(ok, "6"), mdRodoviario);
+    EXPECT_FALSE(ok);
+}

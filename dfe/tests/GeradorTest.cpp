@@ -1,0 +1,287 @@
+// The typed field writer: formats, occurrence, size alerts, escaping, groups
+// and the TXT side.
+
+#include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/fscGerador.h"
+#include "dfe/xml/fscLayoutTXT.h"
+
+#include <gtest/gtest.h>
+
+using namespace fscGerador;
+
+namespace {
+Money money(const char* s) { return dfe::Decimal::parse(s)->toMoney(); }
+} // namespace
+
+TEST(FieldWriter, NumericFormatsAndOccurrence)
+{
+    struct Case {
+        TXmlFieldType type;
+        int min, max, occ;
+        FieldValue value;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {xfDecimal2, 1, 15, 0, Money(), ""},
+        {xfDecimal2, 1, 15, 1, Money(), "<v>0.00</v>"},
+        {xfDecimal2, 1, 15, 1, money("1234.565"), "<v>1234.57</v>"},
+        {xfDecimal3, 1, 15, 1, money("0.5"), "<v>0.500</v>"},
+        {xfDecimal4, 1, 15, 1, money("18"), "<v>18.0000</v>"},
+        {xfDecimal10, 0, 21, 1, *dfe::Decimal::parse("1.23456789012"), "<v>1.2345678901</v>"},
+        {xfDecimal10, 0, 21, 1, *dfe::Decimal::parse("-0.00000000005"), "<v>-0.0000000001</v>"},
+        {xfDecimal2, 1, 15, 1, "abc", "<v>0.00</v>"},
+        {xfInteger, 3, 3, 1, 0, "<v>000</v>"},
+        {xfInteger, 1, 9, 0, 0, ""},
+        {xfInteger, 2, 2, 1, "04", "<v>04</v>"},
+        {xfInteger, 1, 9, 1, "x12", "<v>0</v>"},
+        {xfNumericText, 6, 6, 1, "123", "<v>000123</v>"},
+        {xfDate, 10, 10, 1, dfe::DateTime(2024, 2, 9), "<v>2024-02-09</v>"},
+        {xfDate, 10, 10, 0, dfe::DateTime(), ""},
+        {xfDateTime, 19, 19, 1, dfe::DateTime(2024, 2, 9, 7, 5, 3), "<v>2024-02-09T07:05:03</v>"},
+        {xfTime, 8, 8, 1, dfe::DateTime(1899, 12, 30, 7, 5, 3), "<v>07:05:03</v>"},
+        {xfDateCompact, 8, 8, 1, dfe::DateTime(2024, 2, 9), "<v>20240209</v>"},
+        {xfTimeCompact, 6, 6, 1, dfe::DateTime(1899, 12, 30, 7, 5, 3), "<v>070503</v>"},
+        {xfDateBR, 10, 10, 1, dfe::DateTime(2024, 2, 9), "<v>09/02/2024</v>"},
+        {xfBoolean, 4, 5, 1, true, "<v>true</v>"},
+        {xfRawText, 1, 10, 1, "  a  ", "<v>a</v>"},
+        {xfText, 1, 10, 1, "  a  ", "<v>a</v>"},
+    };
+    for (const auto& c : cases) {
+        TGerador g;
+        g.WriteField(c.type, "X01", "v", c.min, c.max, c.occ, c.value, "desc");
+        EXPECT_EQ(g.ArquivoFormatoXML, c.xml) << "type " << int(c.type) << " value " << c.value.asText();
+        EXPECT_TRUE(g.ListaDeAlertas.empty()) << g.AlertText();
+    }
+}
+
+TEST(FieldWriter, DecimalSeparatorAndSuppressedDecimals)
+{
+    TGerador g;
+    g.Opcoes.DecimalChar = ',';
+    g.WriteField(xfDecimal2, "", "v", 1, 15, 1, money("12.5"));
+    EXPECT_EQ(g.ArquivoFormatoXML, "<v>12,50</v>");
+
+    TGerador s;
+    s.Opcoes.SuprimirDecimais = true;
+    s.WriteField(xfDecimal2, "", "a", 1, 15, 1, money("12"));
+    s.WriteField(xfDecimal2, "", "b", 1, 15, 1, money("12.5"));
+    EXPECT_EQ(s.ArquivoFormatoXML, "<a>12</a><b>12.50</b>");
+    // Without the widening by one, five characters exceed a maximum of 4.
+    s.WriteField(xfDecimal2, "", "c", 1, 4, 1, money("12.5"));
+    ASSERT_EQ(s.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(s.ListaDeAlertas[0].find("Tamanho maior que o máximo permitido [12.5]"), std::string::npos);
+}
+
+TEST(FieldWriter, EmptyMandatoryAndSizeAlerts)
+{
+    TGerador g;
+    g.WriteField(xfText, "C03", "xNome", 1, 60, 1, "", "Razão Social");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<xNome/>");
+    ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
+    EXPECT_EQ(g.ListaDeAlertas[0], "TAG: ID:C03/xNome(Razão Social) - Nenhum valor informado.");
+
+    TGerador z;
+    z.WriteField(xfText, "E17", "IE", 0, 14, 1, "");
+    EXPECT_EQ(z.ArquivoFormatoXML, "<IE/>");
+    EXPECT_TRUE(z.ListaDeAlertas.empty());
+    z.Opcoes.TagVaziaNoFormatoResumido = false;
+    z.WriteField(xfText, "E17", "IE", 0, 14, 1, "", "", true, "a=\"1\"");
+    EXPECT_EQ(z.ArquivoFormatoXML, "<IE/><IE a=\"1\"></IE>");
+
+    TGerador l;
+    const std::string longText(61, 'x');
+    l.WriteField(xfText, "B04", "natOp", 1, 60, 1, longText, "Natureza");
+    EXPECT_EQ(l.ArquivoFormatoXML, "<natOp>" + longText + "</natOp>");
+    ASSERT_EQ(l.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(l.ListaDeAlertas[0].find("Tamanho maior que o máximo permitido [" + longText + "]."), std::string::npos);
+
+    TGerador s;
+    s.WriteField(xfText, "B03", "cNF", 8, 8, 1, "123");
+    ASSERT_EQ(s.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(s.ListaDeAlertas[0].find("Tamanho menor que o mínimo permitido [123]"), std::string::npos);
+
+    // Sizes count characters, not bytes.
+    TGerador u;
+    u.Opcoes.RetirarAcentos = false;
+    u.WriteField(xfText, "", "t", 1, 4, 1, "ação");
+    EXPECT_TRUE(u.ListaDeAlertas.empty()) << u.AlertText();
+}
+
+TEST(FieldWriter, DigitsAreCheckedAtOnce)
+{
+    TGerador g;
+    g.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, "51A2", "CFOP");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<CFOP>51A2</CFOP>");
+    ASSERT_EQ(g.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(g.ListaDeAlertas[0].find("Conteúdo inválido"), std::string::npos);
+    TGerador e;
+    e.WriteField(xfDigits, "I08", "CFOP", 4, 4, 0, "", "CFOP");
+    EXPECT_EQ(e.ArquivoFormatoXML, "");
+    EXPECT_EQ(e.ListaDeAlertas.size(), 1u);
+}
+
+TEST(FieldWriter, TextIsCleanedAndEscaped)
+{
+    TGerador g;
+    g.WriteField(xfText, "", "t", 1, 500, 1, "Peças & <acessórios>  \"novos\"\r\nlinha 'dois'");
+    EXPECT_EQ(g.ArquivoFormatoXML,
+              "<t>Pecas &amp; &lt;acessorios&gt; &quot;novos&quot;;linha &#39;dois&#39;</t>");
+
+    TGerador keep;
+    keep.Opcoes.RetirarAcentos = false;
+    keep.Opcoes.RetirarEspacos = false;
+    keep.WriteField(xfText, "", "t", 1, 500, 1, "São  Paulo");
+    EXPECT_EQ(keep.ArquivoFormatoXML, "<t>São  Paulo</t>");
+}
+
+TEST(FieldWriter, NoValueCanBreakTheDocument)
+{
+    const char* hostile[] = {
+        "]]><evil/><![CDATA[",
+        "</t><injected>1</injected><t>",
+        "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>&e;",
+        "control \x01\x08\x0b chars",
+        "bad utf8 \xff\xfe end",
+    };
+    for (bool accents : {true, false}) {
+        for (const char* v : hostile) {
+            TGerador g;
+            g.Opcoes.RetirarAcentos = accents;
+            g.WriteGroup("doc");
+            g.WriteField(xfText, "", "t", 1, 500, 1, v);
+            g.WriteGroup("/doc");
+            std::string err;
+            EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(g.ArquivoFormatoXML, &err)) << g.ArquivoFormatoXML << " " << err;
+            const auto doc = dfe::XmlDocument::Parse(g.ArquivoFormatoXML);
+            EXPECT_EQ(dfe::xmlnode::children(doc.root()).size(), 1u) << g.ArquivoFormatoXML;
+        }
+    }
+}
+
+TEST(FieldWriter, GroupsPathIndentationAndAlertFormat)
+{
+    TGerador g;
+    g.Opcoes.IdentarXML = true;
+    g.Opcoes.TamanhoIdentacao = 2;
+    g.WriteGroup("pag", "YA01");
+    g.WriteGroup("detPag", "YA01a");
+    g.WriteField(xfText, "YA02", "tPag", 2, 2, 1, "1", "Forma");
+    EXPECT_NE(g.ListaDeAlertas.back().find("TAG:<pag><detPag> ID:YA02/tPag(Forma)"), std::string::npos);
+    g.WriteGroup("/detPag");
+    EXPECT_EQ(g.ElementPath, "<pag>");
+    g.WriteGroup("/pag");
+    EXPECT_EQ(g.ElementPath, "");
+    EXPECT_EQ(g.ArquivoFormatoXML,
+              "<pag>\r\n  <detPag>\r\n    <tPag>1</tPag>\r\n  </detPag>\r\n</pag>\r\n");
+    EXPECT_EQ(g.Opcoes.NestingLevel, 0);
+
+    TGerador d;
+    d.WriteGroup("det nItem=\"1\"", "H01");
+    d.WriteGroup("prod", "I01");
+    d.WriteGroup("detExport", "I50");
+    EXPECT_EQ(d.ElementPath, "<det nItem=\"1\"><prod><detExport>");
+    // Any closing tag whose name starts with "det" cuts the path before the first "<det".
+    d.WriteGroup("/detExport");
+    EXPECT_EQ(d.ElementPath, "");
+
+    TGerador c;
+    c.Opcoes.FormatoAlerta = "[%ID%] %TAG% %MSG% (%DESCRICAO%) em %TAGNIVEL%";
+    c.PathIgnoreList = "|NFe xmlns|";
+    c.WriteGroup("NFe xmlns=\"x\"");
+    c.WriteGroup("ide", "B01");
+    c.AddAlert("B02", "cUF", "Conteúdo inválido", "  Estado ");
+    c.AddAlert("B02", "cUF", "  ", "ignored");
+    ASSERT_EQ(c.ListaDeAlertas.size(), 1u);
+    EXPECT_EQ(c.ListaDeAlertas[0], "[B02] cUF Conteúdo inválido (Estado) em <ide>");
+}
+
+TEST(FieldWriter, ValidateOnlyRecordsAlertsButWritesNoFields)
+{
+    TGerador g;
+    g.Opcoes.SomenteValidar = true;
+    g.WriteGroup("a");
+    g.WriteField(xfText, "X", "t", 1, 2, 1, "abc");
+    g.WriteGroup("/a");
+    EXPECT_EQ(g.ArquivoFormatoXML, "<a></a>");
+    EXPECT_EQ(g.ListaDeAlertas.size(), 1u);
+}
+
+TEST(FieldWriter, CnpjOrCpf)
+{
+    TGerador cpf;
+    cpf.WriteCNPJCPF("C02", "C02a", "529.982.247-25");
+    EXPECT_EQ(cpf.ArquivoFormatoXML, "<CPF>52998224725</CPF>");
+    EXPECT_TRUE(cpf.ListaDeAlertas.empty()) << cpf.AlertText();
+
+    TGerador padded;
+    padded.WriteCNPJCPF("C02", "C02a", "1222333000181");
+    EXPECT_EQ(padded.ArquivoFormatoXML, "<CNPJ>01222333000181</CNPJ>");
+
+    TGerador twelve;
+    twelve.WriteCNPJCPF("C02", "C02a", "123456789012", true, false);
+    EXPECT_EQ(twelve.ArquivoFormatoXML, "<CNPJ>123456789012</CNPJ>");
+    ASSERT_EQ(twelve.ListaDeAlertas.size(), 2u);
+    EXPECT_NE(twelve.ListaDeAlertas[1].find("ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos);
+
+    TGerador bad;
+    bad.WriteCNPJCPF("C02", "C02a", "11222333000182");
+    EXPECT_EQ(bad.ListaDeAlertas.size(), 1u);
+
+    TGerador optional;
+    optional.WriteCNPJCPF("E02", "E03", "", false, true);
+    EXPECT_EQ(optional.ArquivoFormatoXML, "");
+    EXPECT_TRUE(optional.ListaDeAlertas.empty());
+
+    TGerador cnpj;
+    cnpj.WriteCNPJ("#82", "", 1058, false);
+    EXPECT_EQ(cnpj.ArquivoFormatoXML, "");
+    EXPECT_FALSE(cnpj.ListaDeAlertas.empty());
+    TGerador abroad;
+    abroad.WriteCNPJ("#82", "123", 249, true);
+    EXPECT_EQ(abroad.ArquivoFormatoXML, "<CNPJ/>");
+}
+
+TEST(FieldWriter, TxtRenderingFromTheTemplates)
+{
+    TGerador g;
+    g.LayoutArquivoTXT = fscNFeW::LayoutTXTLines("4.00");
+    g.WriteGroup("ide", "B01");
+    g.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, 35);
+    g.WriteField(xfText, "B04", "natOp", 1, 60, 1, "VENDA");
+    g.WriteGroup("/ide");
+    // Written after the group closed: no placeholder is filled.
+    g.WriteField(xfText, "X", "mod", 1, 2, 1, "55");
+    g.WriteGroup("emit", "C01");
+    g.WriteCNPJCPF("C02", "C02a", "11222333000181");
+    g.WriteGroup("/emit");
+    g.FinishTXT("NFe123");
+    const std::string& t = g.ArquivoFormatoTXT;
+    EXPECT_NE(t.find("A|4.00|NFe123\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("B|35||VENDA|||||||||||||||||||\r\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("C02|11222333000181\r\n"), std::string::npos) << t;
+    // Selected records none of whose fields were filled are dropped.
+    EXPECT_EQ(t.find("C02a|"), std::string::npos) << t;
+    EXPECT_EQ(t.find("\xC2\xA8"), std::string::npos);
+}
+
+TEST(LayoutTable, VersionsAndRecordCounts)
+{
+    auto templates = [](const char* v) {
+        int n = 0;
+        for (const auto& l : fscNFeW::LayoutTXTLines(v))
+            if (!l.empty())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(templates("1.10"), 87);
+    EXPECT_EQ(templates("2.00"), 105);
+    EXPECT_EQ(templates("3.10"), 118);
+    EXPECT_EQ(templates("4.00"), 122);
+    EXPECT_EQ(fscNFeW::LayoutTXT("5.00"), "");
+    const auto lines = fscNFeW::LayoutTXTLines("4.00");
+    EXPECT_EQ(lines.front(), "<B>       NOTA FISCAL|1");
+    EXPECT_EQ(lines[lines.size() - 2], "<ZD07> ZD07|IDCSRT\xC2\xA8|HASHCSRT\xC2\xA8");
+    EXPECT_TRUE(lines.back().empty());
+    const std::string text = fscNFeW::LayoutTXT("4.00");
+    EXPECT_NE(text.find("<C01>  C02A|CPF\xC2\xA8\n\r"), std::string::npos);
+}

@@ -1,0 +1,483 @@
+// Branches of the NF-e writer: wrapper and signature, layout versions, the
+// party rules, limits and the values that must not break the document.
+
+#include "Fixtures.h"
+
+#include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/FscDFeUtil.h"
+#include "dfe/xml/fscNFeR.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace fscNFe;
+using namespace fixtures;
+
+namespace {
+
+bool has(const std::string& xml, const std::string& part)
+{
+    return xml.find(part) != std::string::npos;
+}
+
+bool anyAlert(const std::vector<std::string>& alerts, const std::string& part)
+{
+    for (const auto& a : alerts)
+        if (a.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(NFeWriter, PlainDocumentWithoutSignatureOrSupplement)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.signature = fscDFe::TSignature();
+    const auto w = write(nfe);
+    EXPECT_EQ(w.xml.rfind("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe", 0), 0u);
+    EXPECT_FALSE(has(w.xml, "<Signature"));
+    EXPECT_FALSE(has(w.xml, "infNFeSupl"));
+    EXPECT_FALSE(has(w.xml, "nfeProc"));
+    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(w.xml));
+    if (!schemaDir().empty()) {
+        // Without the signature the document still follows the layout types.
+        const std::string err = validate(w.xml);
+        EXPECT_TRUE(has(err, "Signature")) << err;
+    }
+}
+
+TEST(NFeWriter, SignatureDecision)
+{
+    struct Case {
+        TfscTagAssinatura mode;
+        bool signedDoc;
+        bool written;
+    };
+    const Case cases[] = {{taNunca, true, false}, {taSempre, false, true}, {taSomenteSeAssinada, true, true},
+                          {taSomenteSeAssinada, false, false}, {taSomenteParaNaoAssinada, true, false},
+                          {taSomenteParaNaoAssinada, false, true}};
+    for (const auto& c : cases) {
+        TNFe nfe;
+        buildNFe(nfe);
+        if (!c.signedDoc)
+            nfe.signature = fscDFe::TSignature();
+        fscNFeW::TNFeW w(nfe);
+        w.Opcoes.GerarTagAssinatura = c.mode;
+        w.GerarXml();
+        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML, "<Signature xmlns="), c.written) << int(c.mode) << c.signedDoc;
+        if (c.written) {
+            EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<Reference URI=\"#" + nfe.infNFe.Id + "\">"));
+        }
+    }
+}
+
+TEST(NFeWriter, DocumentWithProtocolIsWrapped)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    auto& p = nfe.procNFe;
+    p.nProt = "135240000012345";
+    p.tpAmb = taHomologacao;
+    p.verAplic = "SP_NFE_PL009_V4";
+    p.dhRecbto = dfe::DateTime(2024, 3, 15, 10, 31, 2);
+    p.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    p.cStat = 100;
+    p.xMotivo = "Autorizado o uso da NF-e <teste> & \"ok\"";
+    auto w = write(nfe);
+    p.chNFe = fscAuxiliar::OnlyDigits(nfe.infNFe.Id);
+    w = write(nfe);
+    EXPECT_EQ(w.xml.rfind("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe ", 0), 0u);
+    EXPECT_TRUE(has(w.xml, "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"));
+    EXPECT_TRUE(has(w.xml, "<dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"));
+    EXPECT_TRUE(has(w.xml, "<xMotivo>Autorizado o uso da NF-e &lt;teste&gt; &amp; &quot;ok&quot;</xMotivo>"));
+    EXPECT_FALSE(has(w.xml, "<cMsg>"));
+    if (!schemaDir().empty()) {
+        EXPECT_EQ(validate(w.xml, "procNFe_v4.00.xsd"), "");
+    }
+    TNFe again;
+    fscNFeR::TNFeR r(again);
+    ASSERT_TRUE(r.LerXml(w.xml)) << r.Erro;
+    EXPECT_EQ(again.procNFe.xMotivo, p.xMotivo);
+    EXPECT_EQ(write(again).xml, w.xml);
+
+    p.cMsg = 7;
+    p.xMsg = "mensagem";
+    EXPECT_TRUE(has(write(nfe).xml, "<cMsg>7</cMsg><xMsg>mensagem</xMsg></infProt>"));
+}
+
+TEST(NFeWriter, AccessKeyParties)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.avulsa.CNPJ = kCnpjDest;
+    nfe.avulsa.xOrgao = "SEFAZ";
+    write(nfe);
+    EXPECT_EQ(nfe.infNFe.Id.substr(9, 14), kCnpjDest);
+
+    TNFe cpf;
+    buildNFe(cpf);
+    cpf.emit.CNPJCPF = kCpf;
+    write(cpf);
+    EXPECT_EQ(cpf.infNFe.Id.substr(9, 14), "000" + kCpf);
+
+    TNFe random;
+    buildNFe(random);
+    random.ide.cNF = 0;
+    const auto w = write(random);
+    const std::string key = random.infNFe.Id.substr(3);
+    EXPECT_NE(random.ide.cNF, 0);
+    EXPECT_EQ(key.substr(35, 8), fscAuxiliar::FormatIntZeroPadded(random.ide.cNF, 8));
+    EXPECT_TRUE(has(w.xml, "<cNF>" + key.substr(35, 8) + "</cNF>"));
+    EXPECT_TRUE(has(w.xml, "<cDV>" + key.substr(43, 1) + "</cDV>"));
+    // Regenerating keeps the code drawn the first time.
+    const int drawn = random.ide.cNF;
+    write(random);
+    EXPECT_EQ(random.ide.cNF, drawn);
+}
+
+TEST(NFeWriter, LayoutVersionsSelectTheirBranches)
+{
+    TNFe v310;
+    buildNFe(v310);
+    v310.infNFe.versao = 3.1;
+    v310.ide.indPag = ipPrazo;
+    auto w = write(v310);
+    EXPECT_TRUE(has(w.xml, "<indPag>1</indPag>"));
+    EXPECT_TRUE(has(w.xml, "<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"));
+    EXPECT_TRUE(has(w.xml, "<pICMS>18.0000</pICMS>"));
+    EXPECT_FALSE(has(w.xml, "<detPag>"));
+    EXPECT_FALSE(has(w.xml, "<pag>"));
+    EXPECT_FALSE(has(w.xml, "<infRespTec>"));
+    EXPECT_FALSE(has(w.xml, "<vFCP>"));
+
+    TNFe v300;
+    buildNFe(v300);
+    v300.infNFe.versao = 3.0;
+    v300.dest.indIEDest = inNaoContribuinte;
+    w = write(v300);
+    EXPECT_TRUE(has(w.xml, "<pICMS>18.00</pICMS>"));
+    EXPECT_FALSE(has(w.xml, "<indIEDest>"));
+    EXPECT_EQ(v300.dest.indIEDest, inContribuinte);
+    EXPECT_FALSE(has(w.xml, "<vICMSDeson>"));
+
+    TNFe v200;
+    buildNFe(v200);
+    v200.infNFe.versao = 2.0;
+    w = write(v200);
+    EXPECT_TRUE(has(w.xml, "<dEmi>2024-03-15</dEmi><dSaiEnt>2024-03-15</dSaiEnt>"));
+    EXPECT_FALSE(has(w.xml, "<idDest>"));
+
+    TNFe nfce310;
+    buildNFCe(nfce310);
+    nfce310.infNFe.versao = 3.1;
+    w = write(nfce310);
+    EXPECT_TRUE(has(w.xml, "<pag><tPag>01</tPag><vPag>20.00</vPag></pag><pag><tPag>03</tPag>"));
+    EXPECT_FALSE(has(w.xml, "<urlChave>"));
+}
+
+TEST(NFeWriter, ConsumerDocumentRules)
+{
+    TNFe nfce;
+    buildNFCe(nfce);
+    nfce.ide.dSaiEnt = dfe::DateTime(2024, 3, 15, 12, 0);
+    nfce.det.Items(1).imposto.ICMS = TICMS();
+    nfce.det.Items(1).imposto.ICMS.CST = cst60;
+    nfce.emit.CRT = crtRegimeNormal;
+    const auto w = write(nfce);
+    EXPECT_FALSE(has(w.xml, "<dhSaiEnt>"));
+    EXPECT_FALSE(has(w.xml, "<dest>"));
+    EXPECT_TRUE(has(w.xml, "<xProd>NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xProd>"));
+    EXPECT_TRUE(has(w.xml, "<xProd>PRODUTO 102</xProd>"));
+    EXPECT_TRUE(has(w.xml, "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"));
+    EXPECT_FALSE(has(w.xml, "<IPI>"));
+
+    // An identified consumer without an address.
+    TNFe buyer;
+    buildNFCe(buyer);
+    buyer.dest.CNPJCPF = kCpf;
+    buyer.dest.indIEDest = inNaoContribuinte;
+    const auto b = write(buyer);
+    EXPECT_TRUE(has(b.xml, "<dest><CPF>" + kCpf + "</CPF><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome><indIEDest>9</indIEDest></dest>"));
+    if (!schemaDir().empty()) {
+        EXPECT_EQ(validate(b.xml), "");
+    }
+}
+
+TEST(NFeWriter, RecipientAbroadAndRegistrationRules)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.dest.CNPJCPF.clear();
+    nfe.dest.enderDest.cPais = 2496;
+    nfe.dest.enderDest.xPais = "ESTADOS UNIDOS";
+    nfe.dest.indIEDest = inNaoContribuinte;
+    nfe.dest.IE.clear();
+    nfe.ide.idDest = doExterior;
+    auto w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<dest><idEstrangeiro/>"));
+    EXPECT_TRUE(has(w.xml, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
+    EXPECT_EQ(nfe.dest.enderDest.cMun, 3550308);
+    EXPECT_TRUE(w.ok) << joined(w.alerts);
+    if (!schemaDir().empty()) {
+        EXPECT_EQ(validate(w.xml), "");
+    }
+
+    TNFe exempt;
+    buildNFe(exempt);
+    exempt.dest.indIEDest = inIsento;
+    EXPECT_FALSE(has(write(exempt).xml, "<IE>" + kIeSP + "</IE><email>"));
+    exempt.dest.indIEDest = inNaoContribuinte;
+    exempt.dest.IE = "ISENTO";
+    EXPECT_TRUE(has(write(exempt).xml, "<indIEDest>9</indIEDest><IE>ISENTO</IE>"));
+
+    TNFe checked;
+    buildNFe(checked);
+    checked.dest.IE = "110042490115";
+    fscNFeW::TNFeW v(checked);
+    v.Opcoes.ValidarInscricoes = true;
+    EXPECT_FALSE(v.GerarXml());
+    EXPECT_TRUE(anyAlert(v.Gerador.ListaDeAlertas, "ID:E17/IE(Inscrição Estadual) - Conteúdo inválido."));
+}
+
+TEST(NFeWriter, AddressNumbersAndMunicipalities)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.emit.enderEmit.cPais = 249;
+    nfe.emit.enderEmit.nro = "7A";
+    auto w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<nro>7A</nro>"));
+    EXPECT_TRUE(has(w.xml, "<cPais>1058</cPais><xPais>BRASIL</xPais><fone>1133334444</fone></enderEmit>"));
+
+    TNFe plain;
+    buildNFe(plain);
+    fscNFeW::TNFeW noAdjust(plain);
+    noAdjust.Opcoes.AjustarTagNro = false;
+    noAdjust.GerarXml();
+    EXPECT_TRUE(has(noAdjust.Gerador.ArquivoFormatoXML, "<nro>7</nro>"));
+
+    TNFe mun;
+    buildNFe(mun);
+    mun.entrega.CNPJCPF = kCnpjDest;
+    mun.entrega.xLgr = "RUA";
+    mun.entrega.nro = "1";
+    mun.entrega.xBairro = "B";
+    mun.entrega.cMun = 3550309;
+    mun.entrega.xMun = "SAO PAULO";
+    mun.entrega.UF = "SP";
+    w = write(mun);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:G07/cMun(Código do Município) - Conteúdo inválido."));
+}
+
+TEST(NFeWriter, OccurrenceLimitsAddOneAlertAndWriteEverything)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    for (int i = 0; i < 11; ++i)
+        nfe.autXML.New().CNPJCPF = kCnpjDest;
+    for (int i = 0; i < 6; ++i) {
+        auto& r = nfe.transp.reboque.New();
+        r.placa = "ABC1234";
+        r.UF = "SP";
+    }
+    for (int i = 0; i < 11; ++i)
+        nfe.infAdic.obsFisco.New() = TobsFiscoCollectionItem{"C", "T"};
+    const auto w = write(nfe);
+    auto count = [&](const std::string& s) {
+        size_t n = 0;
+        for (size_t p = w.xml.find(s); p != std::string::npos; p = w.xml.find(s, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<autXML>"), 11u);
+    EXPECT_EQ(count("<reboque>"), 6u);
+    EXPECT_EQ(count("<obsFisco "), 11u);
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:G50/autXML() - Número de ocorrências maior que o máximo permitido - Máximo 10."));
+    EXPECT_TRUE(anyAlert(w.alerts, "Máximo 5"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:Z07/obsFisco"));
+    EXPECT_EQ(w.alerts.size(), 3u) << joined(w.alerts);
+}
+
+TEST(NFeWriter, ReferencedDocumentsAndContentChecks)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    auto& ref = nfe.ide.NFref.New();
+    ref.refNFe = "35240311222333000181550010000012341123456782";
+    auto& paper = nfe.ide.NFref.New();
+    paper.refNF.cUF = 35;
+    paper.refNF.AAMM = "2413";
+    paper.refNF.CNPJ = kCnpjDest;
+    paper.refNF.mod = 1;
+    paper.refNF.serie = 1;
+    paper.refNF.nNF = 10;
+    auto& ecf = nfe.ide.NFref.New();
+    ecf.refECF.mod = ECFModRef2D;
+    ecf.refECF.nECF = "1";
+    ecf.refECF.nCOO = "123";
+    auto& item = nfe.det.Items(0);
+    item.prod.cEAN = "96385075";
+    item.prod.NVE.New().NVE = "A12345";
+    auto& med = item.prod.med.New();
+    med.cProdANVISA = "123456";
+    med.vPMC = m("10");
+    const auto w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<refNFe>35240311222333000181550010000012341123456782</refNFe>"));
+    EXPECT_TRUE(has(w.xml, "<refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF>"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:B13/refNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido."));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:B16/AAMM(Ano e Mês) - Periodo inválido."));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:I03/cEAN"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:I05a/NVE"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:K01a/cProdANVISA(Código de Produto da ANVISA) - Valor inválido.."));
+}
+
+TEST(NFeWriter, RetainedSubstituteValueForcing)
+{
+    for (auto [mode, amb, written] : {std::tuple{fgtSomenteProducao, taProducao, true},
+                                      std::tuple{fgtSomenteProducao, taHomologacao, false},
+                                      std::tuple{fgtSempre, taHomologacao, true}, std::tuple{fgtNunca, taProducao, false}}) {
+        TNFe nfe;
+        buildNFe(nfe);
+        nfe.ide.tpAmb = amb;
+        fscNFeW::TNFeW w(nfe);
+        w.Opcoes.ForcarGerarTagRejeicao938 = mode;
+        w.GerarXml();
+        EXPECT_EQ(has(w.Gerador.ArquivoFormatoXML, "<vICMSSubstituto>0.00</vICMSSubstituto>"), written);
+    }
+}
+
+TEST(NFeWriter, BillingTransportAndAdditionalInformation)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.cobr.fat = TFat();
+    nfe.cobr.fat.nFat = "F1";
+    nfe.transp.transporta.xNome = "SO O NOME";
+    nfe.infAdic.obsCont.Items(0).xCampo = "  Campo \"x\" & <y>";
+    nfe.infAdic.obsFisco.New() = TobsFiscoCollectionItem{"  Fisco  ", "texto"};
+    nfe.infAdic.obsCont.New() = TobsContCollectionItem{"NomeDeCampoComMaisDe20", "t"};
+    auto w = write(nfe);
+    EXPECT_TRUE(has(w.xml, "<fat><nFat>F1</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq></fat>"));
+    EXPECT_TRUE(has(w.xml, "<transporta><xNome>SO O NOME</xNome></transporta>"));
+    EXPECT_TRUE(has(w.xml, "<obsCont xCampo=\"  Campo &quot;x&quot; &amp; &lt;y&gt;\">"));
+    EXPECT_TRUE(has(w.xml, "<obsFisco xCampo=\"Fisco\">"));
+    EXPECT_TRUE(anyAlert(w.alerts, "ID:ZO5/xCampo(Identificação do Campo) - Tamanho maior que o máximo permitido."));
+    EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(w.xml));
+    TNFe again;
+    fscNFeR::TNFeR r(again);
+    ASSERT_TRUE(r.LerXml(w.xml));
+    EXPECT_EQ(again.infAdic.obsCont.Items(0).xCampo, "  Campo \"x\" & <y>");
+
+    fscNFeW::TNFeW off(nfe);
+    off.Opcoes.CamposFatObrigatorios = false;
+    off.GerarXml();
+    EXPECT_TRUE(has(off.Gerador.ArquivoFormatoXML, "<fat><nFat>F1</nFat></fat>"));
+}
+
+TEST(NFeWriter, TechnicalResponsibleHash)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    fscNFeW::TNFeW w(nfe);
+    w.IdCSRT = 1;
+    w.GerarXml();
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<fone>1133334444</fone></infRespTec>"));
+    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    w.GerarXml();
+    const std::string hash = FscDFeUtil::CalcHashCSRT(w.CSRT, nfe.infNFe.Id.substr(3));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<idCSRT>01</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>"));
+    EXPECT_FALSE(has(w.Gerador.ArquivoFormatoXML, w.CSRT));
+    if (!schemaDir().empty()) {
+        EXPECT_EQ(validate(w.Gerador.ArquivoFormatoXML), "");
+    }
+}
+
+TEST(NFeWriter, QrCodeCarryingCDataMarkersCannotBreakTheDocument)
+{
+    TNFe nfe;
+    buildNFCe(nfe);
+    write(nfe);
+    nfe.infNFeSupl.qrCode += "]]><injected/><![CDATA[ & <x> \x01";
+    nfe.infNFeSupl.urlChave = "https://example.gov.br/consulta?a=1&b=<2>";
+    const auto w = write(nfe);
+    std::string err;
+    ASSERT_TRUE(dfe::XmlDocument::IsWellFormed(w.xml, &err)) << err;
+    EXPECT_FALSE(has(w.xml, "]]><injected/>"));
+    TNFe again;
+    fscNFeR::TNFeR r(again);
+    ASSERT_TRUE(r.LerXml(w.xml));
+    EXPECT_EQ(again.infNFeSupl.qrCode, nfe.infNFeSupl.qrCode.substr(0, nfe.infNFeSupl.qrCode.size() - 1) + " ");
+    EXPECT_EQ(again.infNFeSupl.urlChave, nfe.infNFeSupl.urlChave);
+    EXPECT_EQ(write(again).xml, w.xml);
+}
+
+TEST(NFeReader, RefusesWhatIsNotASafeNFe)
+{
+    TNFe nfe;
+    fscNFeR::TNFeR r(nfe);
+    EXPECT_FALSE(r.LerXml("<NFe><infNFe"));
+    EXPECT_FALSE(r.LerXml("<other/>"));
+    EXPECT_FALSE(r.LerXml("<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                          "<NFe><infNFe><ide><natOp>&x;</natOp></ide></infNFe></NFe>"));
+    EXPECT_NE(r.Erro.find("DOCTYPE"), std::string::npos) << r.Erro;
+    EXPECT_EQ(nfe.ide.natOp, "");
+}
+
+TEST(NFeWriter, TxtRenderingInTheSamePass)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    fscNFeW::TNFeW w(nfe);
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    EXPECT_TRUE(w.GerarXml()) << w.Gerador.AlertText();
+    const std::string& t = w.Gerador.ArquivoFormatoTXT;
+    EXPECT_EQ(t.rfind("A|4.00|" + nfe.infNFe.Id + "\r\nB|35|12345678|VENDA DE MERCADORIA|55|1|1234|", 0), 0u) << t;
+    EXPECT_TRUE(has(t, "\r\nC02|11222333000181\r\n")) << t;
+    EXPECT_TRUE(has(t, "\r\nH|1|\r\n")) << t;
+    EXPECT_TRUE(has(t, "\r\nN02|0|00|3|21.00|18.0000|3.78|2.0000|0.42\r\n")) << t;
+    EXPECT_FALSE(has(t, "\xC2\xA8"));
+    // The XML itself is the same with or without the TXT.
+    TNFe same;
+    buildNFe(same);
+    EXPECT_EQ(write(same).xml, w.Gerador.ArquivoFormatoXML);
+}
+
+TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("dfe_mun_w_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "MunIBGE-UF35.txt") << "3550308 SAO PAULO\n3509502 CAMPINAS\n";
+    TNFe nfe;
+    buildNFe(nfe);
+    nfe.dest.enderDest.cMun = 0;
+    nfe.dest.enderDest.xMun = "Campinas";
+    nfe.emit.enderEmit.xMun.clear();
+    fscNFeW::TNFeW w(nfe);
+    w.Opcoes.NormatizarMunicipios = true;
+    w.Opcoes.PathArquivoMunicipios = dir.string();
+    EXPECT_TRUE(w.GerarXml()) << w.Gerador.AlertText();
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3550308</cMun><xMun>SAO PAULO</xMun>"));
+    EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<cMun>3509502</cMun><xMun>Campinas</xMun>"));
+    // The model keeps what the caller set.
+    EXPECT_EQ(nfe.dest.enderDest.cMun, 0);
+    std::filesystem::remove_all(dir);
+
+    TNFe service;
+    fillNFeHeader(service);
+    auto& item = addItem(service, "S1", "10", "1");
+    item.imposto.ISSQN.cListServ = "07.14";
+    item.imposto.ISSQN.cMunFG = 3550308;
+    fscNFeW::TNFeW s(service);
+    s.Opcoes.ValidarListaServicos = true;
+    EXPECT_FALSE(s.GerarXml());
+    EXPECT_TRUE(anyAlert(s.Gerador.ListaDeAlertas, "ID:U06/cListServ(Lista Prestação de Serviços) - Conteúdo inválido."));
+    EXPECT_FALSE(has(s.Gerador.ArquivoFormatoXML, "<ICMS>"));
+    item.imposto.ISSQN.cListServ = "14.01";
+    EXPECT_TRUE(s.GerarXml()) << s.Gerador.AlertText();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Exception types of the electronic-document layer.
+
+#include <stdexcept>
+#include <string>
+
+namespace dfe {
+
+class EFscDFeException : public std::runtime_error {
+public:
+    explicit EFscDFeException(const std::string& message) : std::runtime_error(message) {}
+    static EFscDFeException CreateRaw(const std::string& message) { return EFscDFeException(message); }
+};
+
+// A certificate that does not allow its private key to be exported.
+class EFscDFeExceptionNoPrivateKey : public EFscDFeException {
+public:
+    using EFscDFeException::EFscDFeException;
+};
+
+} // namespace dfe

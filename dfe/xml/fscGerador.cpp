@@ -1,0 +1,515 @@
+#include "dfe/xml/fscGerador.h"
+
+#include "dfe/xml/fscAuxiliar.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace fscGerador {
+
+using dfe::Decimal;
+using namespace fscAuxiliar;
+
+namespace {
+
+const std::string kPlaceholderMark = "\xC2\xA8"; // the "¨" of the TXT templates
+
+int textLength(const std::string& s)
+{
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+void replaceFirst(std::string& s, const std::string& from, const std::string& to)
+{
+    const size_t p = s.find(from);
+    if (p != std::string::npos)
+        s.replace(p, from.size(), to);
+}
+
+std::string pad2(int v)
+{
+    return FormatIntZeroPadded(v, 2);
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    return lines;
+}
+
+std::string joinCRLF(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+int decimalsOf(TXmlFieldType t)
+{
+    switch (t) {
+    case xfDecimal2: return 2;
+    case xfDecimal3: return 3;
+    case xfDecimal4: return 4;
+    case xfDecimal6: return 6;
+    case xfDecimal10: return 10;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+// ---- FieldValue ----------------------------------------------------------------------
+
+std::string FieldValue::asText() const
+{
+    switch (m_kind) {
+    case Kind::Empty: return {};
+    case Kind::Text: return m_text;
+    case Kind::Integer: return std::to_string(m_int);
+    case Kind::Real: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", m_real);
+        return buf;
+    }
+    case Kind::Money:
+    case Kind::Decimal: return m_dec.toString();
+    case Kind::DateTime: return FormatDateTimeXml(m_dt);
+    case Kind::Boolean: return m_bool ? "True" : "False";
+    }
+    return {};
+}
+
+bool FieldValue::asInteger(long long& out) const
+{
+    out = 0;
+    switch (m_kind) {
+    case Kind::Integer: out = m_int; return true;
+    case Kind::Boolean: out = m_bool ? 1 : 0; return true;
+    case Kind::Real:
+        if (!std::isfinite(m_real))
+            return false;
+        out = static_cast<long long>(m_real);
+        return true;
+    case Kind::Money:
+    case Kind::Decimal: out = m_dec.rescaled(0).mantissa(); return true;
+    case Kind::Text: {
+        const std::string t = Trim(m_text);
+        if (t.empty())
+            return false;
+        size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+        if (i == t.size() || t.size() - i > 18)
+            return false;
+        for (size_t k = i; k < t.size(); ++k)
+            if (t[k] < '0' || t[k] > '9')
+                return false;
+        out = std::stoll(t);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool FieldValue::asDecimal(Decimal& out) const
+{
+    out = Decimal();
+    switch (m_kind) {
+    case Kind::Money:
+    case Kind::Decimal: out = m_dec; return true;
+    case Kind::Integer: out = Decimal(m_int, 0); return true;
+    case Kind::Real: {
+        if (!std::isfinite(m_real) || std::fabs(m_real) > 9e7)
+            return false;
+        out = Decimal(std::llround(m_real * 1e10), 10).normalized();
+        return true;
+    }
+    case Kind::Text: {
+        const auto d = Decimal::parse(m_text);
+        if (!d)
+            return false;
+        out = *d;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+dfe::DateTime FieldValue::asDateTime() const
+{
+    return m_kind == Kind::DateTime ? m_dt : dfe::DateTime::zero();
+}
+
+bool FieldValue::asBoolean() const
+{
+    if (m_kind == Kind::Boolean)
+        return m_bool;
+    long long v = 0;
+    return asInteger(v) && v != 0;
+}
+
+// ---- TGerador -----------------------------------------------------------------------------
+
+std::string TGerador::indent() const
+{
+    const int n = Opcoes.TamanhoIdentacao * Opcoes.NestingLevel;
+    return std::string(size_t(n > 0 ? n : 0), ' ');
+}
+
+void TGerador::WriteText(const std::string& text)
+{
+    ArquivoFormatoXML += text;
+}
+
+void TGerador::WriteGroup(const std::string& tagText, const std::string& identifier, bool adjustLevel)
+{
+    // TXT: select the templates of this group.
+    IDNivel = UpperCase(identifier);
+    if (!LayoutArquivoTXT.empty() && !identifier.empty()) {
+        const std::string key = "<" + IDNivel + ">";
+        for (const auto& line : LayoutArquivoTXT)
+            if (UpperCase(line).find(key) != std::string::npos)
+                ArquivoFormatoTXT += line + "\r";
+    }
+    // The first attribute feeds the TXT.
+    const size_t eq = tagText.find("=\"") != std::string::npos ? tagText.find("=\"") : tagText.find("= \"");
+    if (eq != std::string::npos) {
+        const size_t blank = tagText.find(' ');
+        const size_t eqSign = blank != std::string::npos ? tagText.find('=', blank) : std::string::npos;
+        const size_t q1 = tagText.find('"');
+        const size_t q2 = q1 != std::string::npos ? tagText.find('"', q1 + 1) : std::string::npos;
+        if (blank != std::string::npos && eqSign != std::string::npos && q2 != std::string::npos)
+            FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)), tagText.substr(q1 + 1, q2 - q1 - 1));
+    }
+    const bool closing = !tagText.empty() && tagText[0] == '/';
+    if (!TagInList(tagText, PathIgnoreList)) {
+        if (!closing) {
+            ElementPath += "<" + tagText + ">";
+        } else {
+            const std::string name = tagText.substr(1);
+            if (name.compare(0, 3, "det") == 0) {
+                const size_t p = ElementPath.find("<det");
+                if (p != std::string::npos)
+                    ElementPath.erase(p);
+            } else {
+                const std::string open = "<" + name + ">";
+                const size_t p = ElementPath.find(open);
+                if (p != std::string::npos)
+                    ElementPath.erase(p, open.size());
+            }
+        }
+    }
+    if (closing && adjustLevel)
+        --Opcoes.NestingLevel;
+    if (TagInList(tagText, IndentIgnoreList))
+        --Opcoes.NestingLevel;
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += indent() + "<" + tagText + ">\r\n";
+    else
+        ArquivoFormatoXML += "<" + tagText + ">";
+    if (!closing && adjustLevel)
+        ++Opcoes.NestingLevel;
+}
+
+void TGerador::WriteField(TXmlFieldType type, const std::string& identifierIn, const std::string& tagIn,
+                          int minSize, int maxSize, int occurrence, const FieldValue& value,
+                          const std::string& description, bool escape, const std::string& attributeIn)
+{
+    const std::string identifier = Trim(identifierIn);
+    const std::string tag = Trim(tagIn);
+    std::string attribute = Trim(attributeIn);
+    const bool mandatory = occurrence == 1;
+
+    std::string text;
+    bool empty = false;
+    const int places = decimalsOf(type);
+    if (places >= 0) {
+        Decimal d;
+        if (!value.asDecimal(d))
+            d = Decimal();
+        empty = d.isZero() && !mandatory;
+        if (Opcoes.SuprimirDecimais && d.isWhole()) {
+            text = d.rescaled(0).toFixed(0);
+        } else {
+            text = d.toFixed(places, Opcoes.DecimalChar);
+        }
+        if (!Opcoes.SuprimirDecimais) {
+            ++minSize;
+            ++maxSize;
+        }
+        if (textLength(text) < minSize) {
+            const bool neg = !text.empty() && text[0] == '-';
+            const std::string body = neg ? text.substr(1) : text;
+            text = (neg ? "-" : "") + std::string(size_t(minSize - textLength(text)), '0') + body;
+        }
+    } else {
+        switch (type) {
+        case xfText:
+            text = Trim(value.asText());
+            empty = text.empty();
+            break;
+        case xfRawText:
+            text = value.asText();
+            empty = text.empty();
+            break;
+        case xfInteger: {
+            long long v = 0;
+            if (!value.asInteger(v))
+                v = 0;
+            text = std::to_string(v);
+            empty = v == 0 && !mandatory;
+            if (textLength(text) < minSize)
+                text = std::string(size_t(minSize - textLength(text)), '0') + text;
+            break;
+        }
+        case xfNumericText:
+            text = Trim(value.asText());
+            empty = text.empty();
+            if (!empty && textLength(text) < minSize)
+                text = std::string(size_t(minSize - textLength(text)), '0') + text;
+            break;
+        case xfDigits: {
+            const std::string raw = value.asText();
+            text = Trim(raw);
+            empty = raw.empty();
+            if (!IsNumeric(text))
+                AddAlert(identifier, tag, "Conteúdo inválido", description);
+            break;
+        }
+        case xfDate:
+        case xfDateCompact:
+        case xfDateBR: {
+            const dfe::DateTime dt = value.asDateTime();
+            empty = dt.isZeroDate();
+            const std::string y = FormatIntZeroPadded(dt.year, 4), m = pad2(dt.month), d = pad2(dt.day);
+            text = type == xfDate ? y + "-" + m + "-" + d : type == xfDateCompact ? y + m + d : d + "/" + m + "/" + y;
+            break;
+        }
+        case xfDateTime: {
+            const dfe::DateTime dt = value.asDateTime();
+            empty = dt.isZeroDate();
+            text = FormatDateTimeXml(dt);
+            break;
+        }
+        case xfTime:
+        case xfTimeCompact: {
+            const dfe::DateTime dt = value.asDateTime();
+            empty = dt.timeIsZero();
+            const std::string sep = type == xfTime ? ":" : "";
+            text = pad2(dt.hour) + sep + pad2(dt.minute) + sep + pad2(dt.second);
+            break;
+        }
+        case xfDateTimeCompact:
+            text.clear();
+            empty = false;
+            break;
+        case xfBoolean:
+            text = value.asBoolean() ? "true" : "false";
+            empty = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::string message;
+    if (mandatory && empty && minSize > 0)
+        message = "Nenhum valor informado";
+    const int len = textLength(text);
+    if (message.empty() && !text.empty() && len < minSize)
+        message = "Tamanho menor que o mínimo permitido";
+    if (len > maxSize)
+        message = "Tamanho maior que o máximo permitido";
+    if (!message.empty() && message != "Nenhum valor informado" && !empty)
+        message += " [" + value.asText() + "]";
+    AddAlert(identifier, tag, message, description);
+
+    if (Opcoes.SomenteValidar)
+        return;
+
+    FillTXTField(tag, empty ? std::string() : text);
+
+    if (!attribute.empty())
+        attribute = " " + attribute;
+
+    if (mandatory && empty) {
+        if (Opcoes.IdentarXML) {
+            ArquivoFormatoXML += indent()
+                + (Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + "/>" : "<" + tag + "></" + tag + ">") + "\r\n";
+        } else {
+            ArquivoFormatoXML += Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + attribute + "/>"
+                                                                  : "<" + tag + attribute + "></" + tag + ">";
+        }
+        return;
+    }
+    if (empty)
+        return;
+    const std::string content = escape ? CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";")
+                                       : text;
+    const std::string element = "<" + tag + attribute + ">" + content + "</" + tag + ">";
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += indent() + element + "\r\n";
+    else
+        ArquivoFormatoXML += element;
+}
+
+void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& numberIn,
+                            bool mandatory, bool zeroPad)
+{
+    std::string number = OnlyDigits(Trim(numberIn));
+    size_t L = number.size();
+    if (L == 0 || L >= 12) {
+        if (zeroPad && L != 14 && (mandatory || L > 0)) {
+            number = L > 14 ? number.substr(0, 14) : std::string(14 - L, '0') + number;
+            L = 14;
+        }
+        WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);
+        if (L > 0 && !IsValidCNPJ(number))
+            AddAlert(idCNPJ, "CNPJ", "Conteúdo inválido", "CNPJ");
+    } else {
+        if (zeroPad && L != 11) {
+            number = std::string(11 - L, '0') + number;
+            L = 11;
+        }
+        WriteField(xfText, idCPF, "CPF", 0, 11, mandatory ? 1 : 0, number, "", true);
+        if (!IsValidCPF(number))
+            AddAlert(idCPF, "CPF", "Conteúdo inválido", "CPF");
+    }
+    if (L != 0 && L != 11 && L != 14)
+        AddAlert(idCNPJ + "-" + idCPF, "CNPJ-CPF", "Conteúdo inválido", "CNPJ/CPF");
+}
+
+void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numberIn, int countryCode, bool mandatory)
+{
+    if (countryCode == 1058) {
+        const std::string number = OnlyDigits(Trim(numberIn));
+        WriteField(xfDigits, identifier, "CNPJ", 14, 14, mandatory ? 1 : 0, number, "CNPJ(MF)", true);
+        if (!IsValidCNPJ(number))
+            AddAlert(identifier, "CNPJ", "Conteúdo inválido", "CNPJ(MF)");
+    } else {
+        WriteField(xfText, identifier, "CNPJ", 0, 0, mandatory ? 1 : 0, std::string(), "", true);
+    }
+}
+
+void TGerador::AddAlert(const std::string& identifier, const std::string& tag, const std::string& message,
+                        const std::string& description)
+{
+    if (Trim(message).empty())
+        return;
+    std::string line = Opcoes.FormatoAlerta;
+    replaceAll(line, "%TAGNIVEL%", ElementPath);
+    replaceAll(line, "%TAG%", tag);
+    replaceAll(line, "%ID%", identifier);
+    replaceAll(line, "%MSG%", message);
+    replaceAll(line, "%DESCRICAO%", Trim(description));
+    ListaDeAlertas.push_back(line);
+}
+
+std::vector<std::string> TGerador::txtLines() const
+{
+    return splitLines(ArquivoFormatoTXT);
+}
+
+void TGerador::FillTXTField(const std::string& tag, const std::string& value)
+{
+    if (LayoutArquivoTXT.empty())
+        return;
+    const std::string placeholder = "|" + UpperCase(Trim(tag)) + kPlaceholderMark;
+    const std::string level = "<" + IDNivel + ">";
+    std::vector<std::string> lines = txtLines();
+    for (auto& line : lines) {
+        if (line.find(level) != std::string::npos && UpperCase(line).find(placeholder) != std::string::npos)
+            replaceFirst(line, placeholder, "|" + value);
+    }
+    ArquivoFormatoTXT = joinCRLF(lines);
+}
+
+void TGerador::FinishTXT(const std::string& documentId)
+{
+    if (LayoutArquivoTXT.empty())
+        return;
+    std::vector<std::string> out;
+    for (const auto& line : txtLines()) {
+        bool untouched = false;
+        if (line.find(kPlaceholderMark) != std::string::npos)
+            for (const auto& t : LayoutArquivoTXT)
+                if (t == line) {
+                    untouched = true;
+                    break;
+                }
+        if (!untouched)
+            out.push_back(line);
+    }
+    for (auto& line : out) {
+        const size_t p = line.find("^ID^");
+        if (p != std::string::npos && p > 0)
+            line.replace(p, 4, documentId);
+    }
+    // Unfilled placeholders become empty fields.
+    std::vector<std::string> placeholders;
+    for (const auto& t : LayoutArquivoTXT) {
+        size_t pos = 0;
+        while ((pos = t.find('|', pos)) != std::string::npos) {
+            const size_t end = t.find(kPlaceholderMark, pos);
+            const size_t nextBar = t.find('|', pos + 1);
+            if (end != std::string::npos && (nextBar == std::string::npos || end < nextBar))
+                placeholders.push_back(t.substr(pos, end + kPlaceholderMark.size() - pos));
+            ++pos;
+        }
+    }
+    for (const auto& ph : placeholders)
+        for (auto& line : out)
+            replaceFirst(line, ph, "|");
+    for (auto& line : out) {
+        const size_t gt = line.find('>');
+        if (gt == std::string::npos)
+            continue;
+        line = Trim(line.substr(gt + 1));
+        const size_t bar = line.find('|');
+        const std::string record = bar == std::string::npos ? line : line.substr(0, bar);
+        if (record.size() > 2 && record != "NOTA FISCAL") {
+            const char last = record.back();
+            if (last >= 'A' && last <= 'Z')
+                line[record.size() - 1] = char(last - 'A' + 'a');
+        }
+    }
+    ArquivoFormatoTXT = joinCRLF(out);
+}
+
+std::string TGerador::AlertText() const
+{
+    std::string r;
+    for (const auto& a : ListaDeAlertas)
+        r += a + "\n";
+    return r;
+}
+
+} // namespace fscGerador

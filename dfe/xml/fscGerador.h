@@ -1,0 +1,113 @@
+#pragma once
+// Typed field writer of every XML document of the electronic-document layer.
+// Callers open and close groups and write leaf elements with a declared
+// format, size range, occurrence and layout identifier; the writer formats
+// the value, decides whether the element is written, escapes it and records
+// every violation as an alert line instead of failing.
+
+#include "core/Money.h"
+#include "dfe/model/DateTime.h"
+#include "dfe/model/Decimal.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fscGerador {
+
+enum TXmlFieldType : uint8_t {
+    xfText, xfInteger, xfDate, xfDateTime, xfDigits, xfDecimal2, xfDecimal3, xfDecimal4,
+    xfDecimal10, xfTime, xfDecimal6, xfDateCompact, xfTimeCompact, xfDateBR, xfDateTimeCompact,
+    xfBoolean, xfRawText, xfNumericText
+};
+
+// A value handed to the writer: text, integer, money, exact decimal, real,
+// date-time or boolean.
+class FieldValue {
+public:
+    enum class Kind { Empty, Text, Integer, Real, Money, Decimal, DateTime, Boolean };
+
+    FieldValue() = default;
+    FieldValue(const char* s) : m_kind(Kind::Text), m_text(s ? s : "") {}
+    FieldValue(std::string s) : m_kind(Kind::Text), m_text(std::move(s)) {}
+    FieldValue(std::string_view s) : m_kind(Kind::Text), m_text(s) {}
+    FieldValue(int v) : m_kind(Kind::Integer), m_int(v) {}
+    FieldValue(long v) : m_kind(Kind::Integer), m_int(v) {}
+    FieldValue(long long v) : m_kind(Kind::Integer), m_int(v) {}
+    FieldValue(double v) : m_kind(Kind::Real), m_real(v) {}
+    FieldValue(Money v) : m_kind(Kind::Money), m_dec(v.raw(), 4) {}
+    FieldValue(dfe::Decimal v) : m_kind(Kind::Decimal), m_dec(v) {}
+    FieldValue(const dfe::DateTime& v) : m_kind(Kind::DateTime), m_dt(v) {}
+    FieldValue(bool v) : m_kind(Kind::Boolean), m_bool(v) {}
+
+    Kind kind() const { return m_kind; }
+    // The value as text, as the caller passed it.
+    std::string asText() const;
+    bool asInteger(long long& out) const;
+    bool asDecimal(dfe::Decimal& out) const;
+    dfe::DateTime asDateTime() const;
+    bool asBoolean() const;
+
+private:
+    Kind m_kind = Kind::Empty;
+    std::string m_text;
+    long long m_int = 0;
+    double m_real = 0;
+    dfe::Decimal m_dec;
+    dfe::DateTime m_dt;
+    bool m_bool = false;
+};
+
+class TGeradorOpcoes {
+public:
+    bool SomenteValidar = false;
+    bool RetirarEspacos = true;
+    bool RetirarAcentos = true;
+    bool IdentarXML = false;
+    int TamanhoIdentacao = 3;
+    bool SuprimirDecimais = false;
+    bool TagVaziaNoFormatoResumido = true;
+    std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+    char DecimalChar = '.';
+    std::string QuebraLinha;
+    int NestingLevel = 0;
+};
+
+class TGerador {
+public:
+    TGerador() = default;
+
+    std::string ArquivoFormatoXML;
+    std::string ArquivoFormatoTXT;
+    std::string IDNivel;
+    std::vector<std::string> ListaDeAlertas;
+    std::vector<std::string> LayoutArquivoTXT;
+    TGeradorOpcoes Opcoes;
+    std::string Prefixo;
+
+    std::string ElementPath;
+    std::string PathIgnoreList;
+    std::string IndentIgnoreList;
+
+    void WriteText(const std::string& text);
+    void WriteGroup(const std::string& tagText, const std::string& identifier = {}, bool adjustLevel = true);
+    void WriteField(TXmlFieldType type, const std::string& identifier, const std::string& tag, int minSize,
+                    int maxSize, int occurrence, const FieldValue& value, const std::string& description = {},
+                    bool escape = true, const std::string& attribute = {});
+    void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
+                      bool mandatory = true, bool zeroPad = true);
+    void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
+    void AddAlert(const std::string& identifier, const std::string& tag, const std::string& message,
+                  const std::string& description);
+    void FillTXTField(const std::string& tag, const std::string& value);
+    void FinishTXT(const std::string& documentId);
+
+    // The alert lines joined by line feeds.
+    std::string AlertText() const;
+
+private:
+    std::string indent() const;
+    std::vector<std::string> txtLines() const;
+};
+
+} // namespace fscGerador

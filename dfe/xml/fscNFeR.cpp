@@ -1,0 +1,780 @@
+#include "dfe/xml/fscNFeR.h"
+
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/XmlDocument.h"
+#include "dfe/xml/fscAuxiliar.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace fscNFeR {
+
+using namespace fscNFe;
+using namespace dfe::xmlnode;
+using dfe::DateTime;
+using dfe::Decimal;
+
+namespace {
+
+int toInt(const std::string& s)
+{
+    const std::string t = fscAuxiliar::Trim(s);
+    if (t.empty() || t.size() > 10)
+        return 0;
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    return (end && *end == '\0') ? int(v) : 0;
+}
+
+Money toMoney(const std::string& s)
+{
+    const auto d = Decimal::parse(s);
+    return d ? d->toMoney() : Money();
+}
+
+Decimal toDecimal(const std::string& s)
+{
+    const auto d = Decimal::parse(s);
+    return d ? *d : Decimal();
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" with or without a zone offset, "hh:mm:ss".
+DateTime toDateTime(const std::string& s)
+{
+    auto num = [&](size_t p, size_t n) {
+        if (p + n > s.size())
+            return -1;
+        int v = 0;
+        for (size_t i = p; i < p + n; ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    DateTime dt;
+    if (s.size() >= 8 && s[2] == ':') {
+        dt.hour = num(0, 2);
+        dt.minute = num(3, 2);
+        dt.second = num(6, 2);
+        return dt.isValid() ? dt : DateTime();
+    }
+    if (s.size() < 10)
+        return DateTime();
+    dt = DateTime(num(0, 4), num(5, 2), num(8, 2));
+    if (s.size() >= 19 && s[10] == 'T')
+        dt = DateTime(dt.year, dt.month, dt.day, num(11, 2), num(14, 2), num(17, 2));
+    return dt.isValid() ? dt : DateTime();
+}
+
+template <class E, class F>
+void code(xmlNodePtr n, const char* tag, E& out, F conv)
+{
+    if (!has(n, tag))
+        return;
+    bool ok = false;
+    const E v = conv(ok, text(n, tag));
+    if (ok)
+        out = v;
+}
+
+void str(xmlNodePtr n, const char* tag, std::string& out)
+{
+    if (has(n, tag))
+        out = text(n, tag);
+}
+void integer(xmlNodePtr n, const char* tag, int& out)
+{
+    if (has(n, tag))
+        out = toInt(text(n, tag));
+}
+void money(xmlNodePtr n, const char* tag, Money& out)
+{
+    if (has(n, tag))
+        out = toMoney(text(n, tag));
+}
+void decimal(xmlNodePtr n, const char* tag, Decimal& out)
+{
+    if (has(n, tag))
+        out = toDecimal(text(n, tag));
+}
+void date(xmlNodePtr n, const char* tag, DateTime& out)
+{
+    if (has(n, tag))
+        out = toDateTime(text(n, tag));
+}
+
+std::string cnpjOrCpf(xmlNodePtr n)
+{
+    if (has(n, "CNPJ"))
+        return text(n, "CNPJ");
+    return text(n, "CPF");
+}
+
+template <class T>
+void moneyFields(xmlNodePtr n, T& obj, std::initializer_list<std::pair<const char*, Money T::*>> fields)
+{
+    for (const auto& [tag, member] : fields)
+        money(n, tag, obj.*member);
+}
+
+void readEndereco(xmlNodePtr n, TEndereco& a)
+{
+    str(n, "xLgr", a.xLgr);
+    str(n, "nro", a.nro);
+    str(n, "xCpl", a.xCpl);
+    str(n, "xBairro", a.xBairro);
+    integer(n, "cMun", a.cMun);
+    str(n, "xMun", a.xMun);
+    str(n, "UF", a.UF);
+    integer(n, "CEP", a.CEP);
+    integer(n, "cPais", a.cPais);
+    str(n, "xPais", a.xPais);
+    str(n, "fone", a.fone);
+}
+
+void readLocal(xmlNodePtr n, TLocal& l)
+{
+    l.CNPJCPF = cnpjOrCpf(n);
+    str(n, "xNome", l.xNome);
+    str(n, "xLgr", l.xLgr);
+    str(n, "nro", l.nro);
+    str(n, "xCpl", l.xCpl);
+    str(n, "xBairro", l.xBairro);
+    integer(n, "cMun", l.cMun);
+    str(n, "xMun", l.xMun);
+    str(n, "UF", l.UF);
+    integer(n, "CEP", l.CEP);
+    integer(n, "cPais", l.cPais);
+    str(n, "xPais", l.xPais);
+    str(n, "fone", l.fone);
+    str(n, "email", l.email);
+    str(n, "IE", l.IE);
+}
+
+void readIde(xmlNodePtr n, TIde& ide)
+{
+    integer(n, "cUF", ide.cUF);
+    integer(n, "cNF", ide.cNF);
+    str(n, "natOp", ide.natOp);
+    code(n, "indPag", ide.indPag, fscConversao::StrToIndPag);
+    integer(n, "mod", ide.mod);
+    integer(n, "serie", ide.serie);
+    integer(n, "nNF", ide.nNF);
+    date(n, "dhEmi", ide.dEmi);
+    date(n, "dEmi", ide.dEmi);
+    date(n, "dhSaiEnt", ide.dSaiEnt);
+    date(n, "dSaiEnt", ide.dSaiEnt);
+    date(n, "hSaiEnt", ide.hSaiEnt);
+    code(n, "tpNF", ide.tpNF, fscConversao::StrToTpNF);
+    code(n, "idDest", ide.idDest, fscConversao::StrToIdDest);
+    integer(n, "cMunFG", ide.cMunFG);
+    code(n, "tpImp", ide.tpImp, fscConversao::StrToTpImp);
+    code(n, "tpEmis", ide.tpEmis, fscConversao::StrToTpEmis);
+    integer(n, "cDV", ide.cDV);
+    code(n, "tpAmb", ide.tpAmb, fscConversao::StrToTpAmb);
+    code(n, "finNFe", ide.finNFe, fscConversaoNFe::StrToFinNFe);
+    code(n, "indFinal", ide.indFinal, fscConversao::StrToIndFinal);
+    code(n, "indPres", ide.indPres, fscConversao::StrToIndPres);
+    code(n, "procEmi", ide.procEmi, fscConversao::StrToProcEmi);
+    str(n, "verProc", ide.verProc);
+    date(n, "dhCont", ide.dhCont);
+    str(n, "xJust", ide.xJust);
+    for (xmlNodePtr r : children(n, "NFref")) {
+        auto& ref = ide.NFref.New();
+        str(r, "refNFe", ref.refNFe);
+        str(r, "refCTe", ref.refCTe);
+        if (xmlNodePtr nf = child(r, "refNF")) {
+            integer(nf, "cUF", ref.refNF.cUF);
+            str(nf, "AAMM", ref.refNF.AAMM);
+            ref.refNF.CNPJ = cnpjOrCpf(nf);
+            integer(nf, "mod", ref.refNF.mod);
+            integer(nf, "serie", ref.refNF.serie);
+            integer(nf, "nNF", ref.refNF.nNF);
+        }
+        if (xmlNodePtr p = child(r, "refNFP")) {
+            integer(p, "cUF", ref.refNFP.cUF);
+            str(p, "AAMM", ref.refNFP.AAMM);
+            ref.refNFP.CNPJCPF = cnpjOrCpf(p);
+            str(p, "IE", ref.refNFP.IE);
+            str(p, "mod", ref.refNFP.mod);
+            integer(p, "serie", ref.refNFP.serie);
+            integer(p, "nNF", ref.refNFP.nNF);
+        }
+        if (xmlNodePtr e = child(r, "refECF")) {
+            code(e, "mod", ref.refECF.mod, fscConversao::StrToECFModRef);
+            str(e, "nECF", ref.refECF.nECF);
+            str(e, "nCOO", ref.refECF.nCOO);
+        }
+    }
+}
+
+void readICMS(xmlNodePtr icmsGroup, TICMS& i)
+{
+    xmlNodePtr g = nullptr;
+    for (xmlNodePtr c : children(icmsGroup))
+        g = c;
+    if (!g)
+        return;
+    const std::string group = name(g);
+    code(g, "orig", i.orig, fscConversao::StrToOrig);
+    if (group.rfind("ICMSSN", 0) == 0) {
+        if (has(g, "CSOSN")) {
+            const std::string c = text(g, "CSOSN");
+            bool ok = false;
+            const auto v = fscConversao::StrToCSOSNIcms(ok, c == "0" ? std::string() : c);
+            i.CSOSN = ok ? v : fscConversao::csosnVazio;
+        }
+    } else if (has(g, "CST")) {
+        std::string c = text(g, "CST");
+        if (group == "ICMSPart")
+            c += "part";
+        else if (group == "ICMSST" || (group == "ICMS60" && has(g, "vBCSTDest")))
+            c += "rep";
+        else if (group == "ICMS" && c == "90")
+            c = "91";
+        bool ok = false;
+        const auto v = fscConversao::StrToCSTICMS(ok, c);
+        if (ok)
+            i.CST = v;
+        else if (c.empty())
+            i.CST = fscConversao::cstVazio;
+    }
+    code(g, "modBC", i.modBC, fscConversao::StrToModBC);
+    code(g, "modBCST", i.modBCST, fscConversao::StrToModBCST);
+    code(g, "motDesICMS", i.motDesICMS, fscConversao::StrToMotDesICMS);
+    str(g, "UFST", i.UFST);
+    moneyFields(g, i, {{"pRedBC", &TICMS::pRedBC}, {"vBC", &TICMS::vBC}, {"pICMS", &TICMS::pICMS},
+                       {"vICMS", &TICMS::vICMS}, {"pMVAST", &TICMS::pMVAST}, {"pRedBCST", &TICMS::pRedBCST},
+                       {"vBCST", &TICMS::vBCST}, {"pICMSST", &TICMS::pICMSST}, {"vICMSST", &TICMS::vICMSST},
+                       {"pBCOp", &TICMS::pBCOp}, {"vBCSTRet", &TICMS::vBCSTRet}, {"vICMSSTRet", &TICMS::vICMSSTRet},
+                       {"pCredSN", &TICMS::pCredSN}, {"vCredICMSSN", &TICMS::vCredICMSSN},
+                       {"vBCSTDest", &TICMS::vBCSTDest}, {"vICMSSTDest", &TICMS::vICMSSTDest},
+                       {"vICMSDeson", &TICMS::vICMSDeson}, {"vICMSOp", &TICMS::vICMSOp}, {"pDif", &TICMS::pDif},
+                       {"vICMSDif", &TICMS::vICMSDif}, {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
+                       {"vFCP", &TICMS::vFCP}, {"vBCFCPST", &TICMS::vBCFCPST}, {"pFCPST", &TICMS::pFCPST},
+                       {"vFCPST", &TICMS::vFCPST}, {"vBCFCPSTRet", &TICMS::vBCFCPSTRet},
+                       {"pFCPSTRet", &TICMS::pFCPSTRet}, {"vFCPSTRet", &TICMS::vFCPSTRet}, {"pST", &TICMS::pST},
+                       {"pRedBCEfet", &TICMS::pRedBCEfet}, {"vBCEfet", &TICMS::vBCEfet},
+                       {"pICMSEfet", &TICMS::pICMSEfet}, {"vICMSEfet", &TICMS::vICMSEfet},
+                       {"vICMSSubstituto", &TICMS::vICMSSubstituto}});
+}
+
+void readImposto(xmlNodePtr n, TDetCollectionItem& item)
+{
+    auto& imp = item.imposto;
+    money(n, "vTotTrib", imp.vTotTrib);
+    if (xmlNodePtr icms = child(n, "ICMS"))
+        readICMS(icms, imp.ICMS);
+    if (xmlNodePtr ipi = child(n, "IPI")) {
+        auto& p = imp.IPI;
+        str(ipi, "clEnq", p.clEnq);
+        str(ipi, "CNPJProd", p.CNPJProd);
+        str(ipi, "cSelo", p.cSelo);
+        integer(ipi, "qSelo", p.qSelo);
+        str(ipi, "cEnq", p.cEnq);
+        for (xmlNodePtr g : children(ipi)) {
+            const std::string gn = name(g);
+            if (gn != "IPINT" && gn != "IPITrib")
+                continue;
+            code(g, "CST", p.CST, fscConversao::StrToCSTIPI);
+            moneyFields(g, p, {{"vBC", &TIPI::vBC}, {"qUnid", &TIPI::qUnid}, {"vUnid", &TIPI::vUnid},
+                               {"pIPI", &TIPI::pIPI}, {"vIPI", &TIPI::vIPI}});
+        }
+    }
+    if (xmlNodePtr ii = child(n, "II"))
+        moneyFields(ii, imp.II, {{"vBC", &TII::vBC}, {"vDespAdu", &TII::vDespAdu}, {"vII", &TII::vII}, {"vIOF", &TII::vIOF}});
+    if (xmlNodePtr pis = child(n, "PIS")) {
+        for (xmlNodePtr g : children(pis)) {
+            code(g, "CST", imp.PIS.CST, fscConversao::StrToCSTPIS);
+            moneyFields(g, imp.PIS, {{"vBC", &TPIS::vBC}, {"pPIS", &TPIS::pPIS}, {"vPIS", &TPIS::vPIS},
+                                     {"qBCProd", &TPIS::qBCProd}, {"vAliqProd", &TPIS::vAliqProd}});
+        }
+    }
+    for (xmlNodePtr g : children(n, "PISST"))
+        moneyFields(g, imp.PISST, {{"vBC", &TPISST::vBC}, {"pPIS", &TPISST::pPIS}, {"qBCProd", &TPISST::qBCProd},
+                                   {"vAliqProd", &TPISST::vAliqProd}, {"vPIS", &TPISST::vPIS}});
+    if (xmlNodePtr cof = child(n, "COFINS")) {
+        for (xmlNodePtr g : children(cof)) {
+            code(g, "CST", imp.COFINS.CST, fscConversao::StrToCSTCOFINS);
+            moneyFields(g, imp.COFINS, {{"vBC", &TCOFINS::vBC}, {"pCOFINS", &TCOFINS::pCOFINS},
+                                        {"vCOFINS", &TCOFINS::vCOFINS}, {"qBCProd", &TCOFINS::qBCProd},
+                                        {"vAliqProd", &TCOFINS::vAliqProd}});
+        }
+    }
+    for (xmlNodePtr g : children(n, "COFINSST"))
+        moneyFields(g, imp.COFINSST, {{"vBC", &TCOFINSST::vBC}, {"pCOFINS", &TCOFINSST::pCOFINS},
+                                      {"qBCProd", &TCOFINSST::qBCProd}, {"vAliqProd", &TCOFINSST::vAliqProd},
+                                      {"vCOFINS", &TCOFINSST::vCOFINS}});
+    if (xmlNodePtr s = child(n, "ISSQN")) {
+        auto& q = imp.ISSQN;
+        moneyFields(s, q, {{"vBC", &TISSQN::vBC}, {"vAliq", &TISSQN::vAliq}, {"vISSQN", &TISSQN::vISSQN},
+                           {"vDeducao", &TISSQN::vDeducao}, {"vOutro", &TISSQN::vOutro},
+                           {"vDescIncond", &TISSQN::vDescIncond}, {"vDescCond", &TISSQN::vDescCond},
+                           {"vISSRet", &TISSQN::vISSRet}});
+        integer(s, "cMunFG", q.cMunFG);
+        str(s, "cListServ", q.cListServ);
+        code(s, "cSitTrib", q.cSitTrib, fscConversao::StrToISSQNcSitTrib);
+        code(s, "indISS", q.indISS, fscConversao::StrToIndISS);
+        str(s, "cServico", q.cServico);
+        integer(s, "cMun", q.cMun);
+        integer(s, "cPais", q.cPais);
+        str(s, "nProcesso", q.nProcesso);
+        code(s, "indIncentivo", q.indIncentivo, fscConversao::StrToIndIncentivo);
+    }
+    if (xmlNodePtr d = child(n, "ICMSUFDest"))
+        moneyFields(d, imp.ICMSUFDest,
+                    {{"vBCUFDest", &TICMSUFDest::vBCUFDest}, {"vBCFCPUFDest", &TICMSUFDest::vBCFCPUFDest},
+                     {"pFCPUFDest", &TICMSUFDest::pFCPUFDest}, {"pICMSUFDest", &TICMSUFDest::pICMSUFDest},
+                     {"pICMSInter", &TICMSUFDest::pICMSInter}, {"pICMSInterPart", &TICMSUFDest::pICMSInterPart},
+                     {"vFCPUFDest", &TICMSUFDest::vFCPUFDest}, {"vICMSUFDest", &TICMSUFDest::vICMSUFDest},
+                     {"vICMSUFRemet", &TICMSUFDest::vICMSUFRemet}});
+}
+
+void readProd(xmlNodePtr n, TProd& p)
+{
+    str(n, "cProd", p.cProd);
+    str(n, "cEAN", p.cEAN);
+    str(n, "xProd", p.xProd);
+    str(n, "NCM", p.NCM);
+    for (xmlNodePtr v : children(n, "NVE"))
+        p.NVE.New().NVE = content(v);
+    str(n, "CEST", p.CEST);
+    code(n, "indEscala", p.indEscala, fscConversaoNFe::StrToIndEscala);
+    str(n, "CNPJFab", p.CNPJFab);
+    str(n, "cBenef", p.cBenef);
+    str(n, "EXTIPI", p.EXTIPI);
+    if (has(n, "CFOP"))
+        p.SetCFOP(text(n, "CFOP"));
+    str(n, "uCom", p.uCom);
+    money(n, "qCom", p.qCom);
+    decimal(n, "vUnCom", p.vUnCom);
+    money(n, "vProd", p.vProd);
+    str(n, "cEANTrib", p.cEANTrib);
+    str(n, "uTrib", p.uTrib);
+    money(n, "qTrib", p.qTrib);
+    decimal(n, "vUnTrib", p.vUnTrib);
+    money(n, "vFrete", p.vFrete);
+    money(n, "vSeg", p.vSeg);
+    money(n, "vDesc", p.vDesc);
+    money(n, "vOutro", p.vOutro);
+    code(n, "indTot", p.indTot, fscConversao::StrToIndTot);
+    for (xmlNodePtr d : children(n, "DI")) {
+        auto& di = p.DI.New();
+        str(d, "nDI", di.nDI);
+        date(d, "dDI", di.dDI);
+        str(d, "xLocDesemb", di.xLocDesemb);
+        str(d, "UFDesemb", di.UFDesemb);
+        date(d, "dDesemb", di.dDesemb);
+        code(d, "tpViaTransp", di.tpViaTransp, fscConversao::StrToTpViaTransp);
+        money(d, "vAFRMM", di.vAFRMM);
+        code(d, "tpIntermedio", di.tpIntermedio, fscConversao::StrToTpIntermedio);
+        str(d, "CNPJ", di.CNPJ);
+        str(d, "UFTerceiro", di.UFTerceiro);
+        str(d, "cExportador", di.cExportador);
+        for (xmlNodePtr a : children(d, "adi")) {
+            auto& ad = di.adi.New();
+            integer(a, "nAdicao", ad.nAdicao);
+            integer(a, "nSeqAdic", ad.nSeqAdic);
+            str(a, "cFabricante", ad.cFabricante);
+            money(a, "vDescDI", ad.vDescDI);
+            str(a, "nDraw", ad.nDraw);
+        }
+    }
+    for (xmlNodePtr e : children(n, "detExport")) {
+        auto& ex = p.detExport.New();
+        str(e, "nDraw", ex.nDraw);
+        if (xmlNodePtr ind = child(e, "exportInd")) {
+            str(ind, "nRE", ex.nRE);
+            str(ind, "chNFe", ex.chNFe);
+            money(ind, "qExport", ex.qExport);
+        }
+    }
+    str(n, "xPed", p.xPed);
+    str(n, "nItemPed", p.nItemPed);
+    str(n, "nFCI", p.nFCI);
+    for (xmlNodePtr r : children(n, "rastro")) {
+        auto& ra = p.rastro.New();
+        str(r, "nLote", ra.nLote);
+        money(r, "qLote", ra.qLote);
+        date(r, "dFab", ra.dFab);
+        date(r, "dVal", ra.dVal);
+        str(r, "cAgreg", ra.cAgreg);
+    }
+    if (xmlNodePtr v = child(n, "veicProd")) {
+        auto& vp = p.veicProd;
+        code(v, "tpOp", vp.tpOp, fscConversaoNFe::StrToTpOP);
+        str(v, "chassi", vp.chassi);
+        str(v, "cCor", vp.cCor);
+        str(v, "xCor", vp.xCor);
+        str(v, "pot", vp.pot);
+        str(v, "cilin", vp.cilin);
+        str(v, "CM3", vp.cilin);
+        str(v, "pesoL", vp.pesoL);
+        str(v, "pesoB", vp.pesoB);
+        str(v, "nSerie", vp.nSerie);
+        str(v, "tpComb", vp.tpComb);
+        str(v, "nMotor", vp.nMotor);
+        str(v, "CMT", vp.CMT);
+        str(v, "CMKG", vp.CMT);
+        str(v, "dist", vp.dist);
+        integer(v, "anoMod", vp.anoMod);
+        integer(v, "anoFab", vp.anoFab);
+        str(v, "tpPint", vp.tpPint);
+        integer(v, "tpVeic", vp.tpVeic);
+        integer(v, "espVeic", vp.espVeic);
+        str(v, "VIN", vp.VIN);
+        code(v, "condVeic", vp.condVeic, fscConversaoNFe::StrToCondVeic);
+        str(v, "cMod", vp.cMod);
+        str(v, "cCorDENATRAN", vp.cCorDENATRAN);
+        integer(v, "lota", vp.lota);
+        integer(v, "tpRest", vp.tpRest);
+    }
+    for (xmlNodePtr m : children(n, "med")) {
+        auto& md = p.med.New();
+        str(m, "cProdANVISA", md.cProdANVISA);
+        str(m, "xMotivoIsencao", md.xMotivoIsencao);
+        str(m, "nLote", md.nLote);
+        money(m, "qLote", md.qLote);
+        date(m, "dFab", md.dFab);
+        date(m, "dVal", md.dVal);
+        money(m, "vPMC", md.vPMC);
+    }
+    for (xmlNodePtr a : children(n, "arma")) {
+        auto& ar = p.arma.New();
+        code(a, "tpArma", ar.tpArma, fscConversaoNFe::StrToTpArma);
+        str(a, "nSerie", ar.nSerie);
+        str(a, "nCano", ar.nCano);
+        str(a, "descr", ar.descr);
+    }
+    if (xmlNodePtr c = child(n, "comb")) {
+        auto& cb = p.comb;
+        integer(c, "cProdANP", cb.cProdANP);
+        money(c, "pMixGN", cb.pMixGN);
+        str(c, "descANP", cb.descANP);
+        money(c, "pGLP", cb.pGLP);
+        money(c, "pGNn", cb.pGNn);
+        money(c, "pGNi", cb.pGNi);
+        money(c, "vPart", cb.vPart);
+        str(c, "CODIF", cb.CODIF);
+        money(c, "qTemp", cb.qTemp);
+        str(c, "UFCons", cb.UFCons);
+        if (xmlNodePtr cide = child(c, "CIDE"))
+            moneyFields(cide, cb.CIDE, {{"qBCProd", &TCIDE::qBCProd}, {"vAliqProd", &TCIDE::vAliqProd}, {"vCIDE", &TCIDE::vCIDE}});
+        if (xmlNodePtr e = child(c, "encerrante")) {
+            integer(e, "nBico", cb.encerrante.nBico);
+            integer(e, "nBomba", cb.encerrante.nBomba);
+            integer(e, "nTanque", cb.encerrante.nTanque);
+            money(e, "vEncIni", cb.encerrante.vEncIni);
+            money(e, "vEncFin", cb.encerrante.vEncFin);
+        }
+        if (xmlNodePtr g = child(c, "ICMSComb"))
+            moneyFields(g, cb.ICMSComb, {{"vBCICMS", &TICMSComb::vBCICMS}, {"vICMS", &TICMSComb::vICMS},
+                                         {"vBCICMSST", &TICMSComb::vBCICMSST}, {"vICMSST", &TICMSComb::vICMSST}});
+        if (xmlNodePtr g = child(c, "ICMSInter"))
+            moneyFields(g, cb.ICMSInter, {{"vBCICMSSTDest", &TICMSInter::vBCICMSSTDest},
+                                          {"vICMSSTDest", &TICMSInter::vICMSSTDest}});
+        if (xmlNodePtr g = child(c, "ICMSCons")) {
+            moneyFields(g, cb.ICMSCons, {{"vBCICMSSTCons", &TICMSCons::vBCICMSSTCons},
+                                         {"vICMSSTCons", &TICMSCons::vICMSSTCons}});
+            str(g, "UFCons", cb.ICMSCons.UFcons);
+        }
+    }
+    str(n, "nRECOPI", p.nRECOPI);
+}
+
+void readTotal(xmlNodePtr n, TTotal& t)
+{
+    if (xmlNodePtr g = child(n, "ICMSTot"))
+        moneyFields(g, t.ICMSTot,
+                    {{"vBC", &TICMSTot::vBC}, {"vICMS", &TICMSTot::vICMS}, {"vICMSDeson", &TICMSTot::vICMSDeson},
+                     {"vFCPUFDest", &TICMSTot::vFCPUFDest}, {"vICMSUFDest", &TICMSTot::vICMSUFDest},
+                     {"vICMSUFRemet", &TICMSTot::vICMSUFRemet}, {"vFCP", &TICMSTot::vFCP}, {"vBCST", &TICMSTot::vBCST},
+                     {"vST", &TICMSTot::vST}, {"vFCPST", &TICMSTot::vFCPST}, {"vFCPSTRet", &TICMSTot::vFCPSTRet},
+                     {"vProd", &TICMSTot::vProd}, {"vFrete", &TICMSTot::vFrete}, {"vSeg", &TICMSTot::vSeg},
+                     {"vDesc", &TICMSTot::vDesc}, {"vII", &TICMSTot::vII}, {"vIPI", &TICMSTot::vIPI},
+                     {"vIPIDevol", &TICMSTot::vIPIDevol}, {"vPIS", &TICMSTot::vPIS}, {"vCOFINS", &TICMSTot::vCOFINS},
+                     {"vOutro", &TICMSTot::vOutro}, {"vNF", &TICMSTot::vNF}, {"vTotTrib", &TICMSTot::vTotTrib}});
+    if (xmlNodePtr g = child(n, "ISSQNtot")) {
+        auto& s = t.ISSQNtot;
+        moneyFields(g, s, {{"vServ", &TISSQNtot::vServ}, {"vBC", &TISSQNtot::vBC}, {"vISS", &TISSQNtot::vISS},
+                           {"vPIS", &TISSQNtot::vPIS}, {"vCOFINS", &TISSQNtot::vCOFINS},
+                           {"vDeducao", &TISSQNtot::vDeducao}, {"vOutro", &TISSQNtot::vOutro},
+                           {"vDescIncond", &TISSQNtot::vDescIncond}, {"vDescCond", &TISSQNtot::vDescCond},
+                           {"vISSRet", &TISSQNtot::vISSRet}});
+        date(g, "dCompet", s.dCompet);
+        s.cRegTrib = fscConversao::RTNenhum;
+        code(g, "cRegTrib", s.cRegTrib, fscConversao::StrToCRegTrib);
+    }
+    if (xmlNodePtr g = child(n, "retTrib"))
+        moneyFields(g, t.retTrib, {{"vRetPIS", &TretTrib::vRetPIS}, {"vRetCOFINS", &TretTrib::vRetCOFINS},
+                                   {"vRetCSLL", &TretTrib::vRetCSLL}, {"vBCIRRF", &TretTrib::vBCIRRF},
+                                   {"vIRRF", &TretTrib::vIRRF}, {"vBCRetPrev", &TretTrib::vBCRetPrev},
+                                   {"vRetPrev", &TretTrib::vRetPrev}});
+}
+
+void readTransp(xmlNodePtr n, TTransp& t)
+{
+    code(n, "modFrete", t.modFrete, fscConversaoNFe::StrToModFrete);
+    if (xmlNodePtr c = child(n, "transporta")) {
+        t.transporta.CNPJCPF = cnpjOrCpf(c);
+        str(c, "xNome", t.transporta.xNome);
+        str(c, "IE", t.transporta.IE);
+        str(c, "xEnder", t.transporta.xEnder);
+        str(c, "xMun", t.transporta.xMun);
+        str(c, "UF", t.transporta.UF);
+    }
+    if (xmlNodePtr r = child(n, "retTransp")) {
+        moneyFields(r, t.retTransp, {{"vServ", &TretTransp::vServ}, {"vBCRet", &TretTransp::vBCRet},
+                                     {"pICMSRet", &TretTransp::pICMSRet}, {"vICMSRet", &TretTransp::vICMSRet}});
+        str(r, "CFOP", t.retTransp.CFOP);
+        integer(r, "cMunFG", t.retTransp.cMunFG);
+    }
+    if (xmlNodePtr v = child(n, "veicTransp")) {
+        str(v, "placa", t.veicTransp.placa);
+        str(v, "UF", t.veicTransp.UF);
+        str(v, "RNTC", t.veicTransp.RNTC);
+    }
+    for (xmlNodePtr r : children(n, "reboque")) {
+        auto& b = t.reboque.New();
+        str(r, "placa", b.placa);
+        str(r, "UF", b.UF);
+        str(r, "RNTC", b.RNTC);
+    }
+    str(n, "vagao", t.vagao);
+    str(n, "balsa", t.balsa);
+    for (xmlNodePtr v : children(n, "vol")) {
+        auto& vol = t.vol.New();
+        integer(v, "qVol", vol.qVol);
+        str(v, "esp", vol.esp);
+        str(v, "marca", vol.marca);
+        str(v, "nVol", vol.nVol);
+        money(v, "pesoL", vol.pesoL);
+        money(v, "pesoB", vol.pesoB);
+        for (xmlNodePtr l : children(v, "lacres"))
+            vol.lacres.New().nLacre = text(l, "nLacre");
+    }
+}
+
+void readPayment(xmlNodePtr n, TpagCollectionItem& p)
+{
+    code(n, "indPag", p.indPag, fscConversao::StrToIndPag);
+    code(n, "tPag", p.tPag, fscConversao::StrToTPag);
+    money(n, "vPag", p.vPag);
+    if (xmlNodePtr c = child(n, "card")) {
+        code(c, "tpIntegra", p.tpIntegra, fscConversao::StrToTpIntegra);
+        str(c, "CNPJ", p.CNPJ);
+        code(c, "tBand", p.tBand, fscConversao::StrToTBand);
+        str(c, "cAut", p.cAut);
+    }
+}
+
+} // namespace
+
+bool TNFeR::LerXml(const std::string& xml)
+{
+    Erro.clear();
+    try {
+        const dfe::XmlDocument doc = dfe::XmlDocument::Parse(xml);
+        xmlNodePtr root = doc.root();
+        xmlNodePtr nfe = name(root) == "NFe" ? root : child(root, "NFe");
+        xmlNodePtr inf = child(nfe, "infNFe");
+        if (!inf) {
+            Erro = "Elemento infNFe não encontrado";
+            return false;
+        }
+        NFe.infNFe.Id = attribute(inf, "Id");
+        NFe.infNFe.versao = toDecimal(attribute(inf, "versao")).rescaled(2).mantissa() / 100.0;
+
+        if (xmlNodePtr n = child(inf, "ide"))
+            readIde(n, NFe.ide);
+        if (xmlNodePtr n = child(inf, "emit")) {
+            auto& e = NFe.emit;
+            e.CNPJCPF = cnpjOrCpf(n);
+            str(n, "xNome", e.xNome);
+            str(n, "xFant", e.xFant);
+            if (xmlNodePtr a = child(n, "enderEmit"))
+                readEndereco(a, e.enderEmit);
+            str(n, "IE", e.IE);
+            str(n, "IEST", e.IEST);
+            str(n, "IM", e.IM);
+            str(n, "CNAE", e.CNAE);
+            code(n, "CRT", e.CRT, fscConversao::StrToCRT);
+        }
+        if (xmlNodePtr n = child(inf, "avulsa")) {
+            auto& a = NFe.avulsa;
+            str(n, "CNPJ", a.CNPJ);
+            str(n, "xOrgao", a.xOrgao);
+            str(n, "matr", a.matr);
+            str(n, "xAgente", a.xAgente);
+            str(n, "fone", a.fone);
+            str(n, "UF", a.UF);
+            str(n, "nDAR", a.nDAR);
+            date(n, "dEmi", a.dEmi);
+            money(n, "vDAR", a.vDAR);
+            str(n, "repEmi", a.repEmi);
+            date(n, "dPag", a.dPag);
+        }
+        if (xmlNodePtr n = child(inf, "dest")) {
+            auto& d = NFe.dest;
+            d.CNPJCPF = cnpjOrCpf(n);
+            str(n, "idEstrangeiro", d.idEstrangeiro);
+            str(n, "xNome", d.xNome);
+            if (xmlNodePtr a = child(n, "enderDest"))
+                readEndereco(a, d.enderDest);
+            code(n, "indIEDest", d.indIEDest, fscConversao::StrToIndIEDest);
+            str(n, "IE", d.IE);
+            str(n, "ISUF", d.ISUF);
+            str(n, "IM", d.IM);
+            str(n, "email", d.email);
+        }
+        if (xmlNodePtr n = child(inf, "retirada"))
+            readLocal(n, NFe.retirada);
+        if (xmlNodePtr n = child(inf, "entrega"))
+            readLocal(n, NFe.entrega);
+        for (xmlNodePtr n : children(inf, "autXML"))
+            NFe.autXML.New().CNPJCPF = cnpjOrCpf(n);
+        for (xmlNodePtr n : children(inf, "det")) {
+            auto& item = NFe.det.New();
+            item.prod.nItem = toInt(attribute(n, "nItem"));
+            if (xmlNodePtr p = child(n, "prod"))
+                readProd(p, item.prod);
+            if (xmlNodePtr i = child(n, "imposto"))
+                readImposto(i, item);
+            if (xmlNodePtr d = child(n, "impostoDevol")) {
+                money(d, "pDevol", item.pDevol);
+                if (xmlNodePtr ipi = child(d, "IPI"))
+                    money(ipi, "vIPIDevol", item.vIPIDevol);
+            }
+            str(n, "infAdProd", item.infAdProd);
+        }
+        if (xmlNodePtr n = child(inf, "total"))
+            readTotal(n, NFe.total);
+        if (xmlNodePtr n = child(inf, "transp"))
+            readTransp(n, NFe.transp);
+        if (xmlNodePtr n = child(inf, "cobr")) {
+            if (xmlNodePtr f = child(n, "fat")) {
+                str(f, "nFat", NFe.cobr.fat.nFat);
+                money(f, "vOrig", NFe.cobr.fat.vOrig);
+                money(f, "vDesc", NFe.cobr.fat.vDesc);
+                money(f, "vLiq", NFe.cobr.fat.vLiq);
+            }
+            for (xmlNodePtr d : children(n, "dup")) {
+                auto& dup = NFe.cobr.dup.New();
+                str(d, "nDup", dup.nDup);
+                date(d, "dVenc", dup.dVenc);
+                money(d, "vDup", dup.vDup);
+            }
+        }
+        for (xmlNodePtr n : children(inf, "pag")) {
+            const auto details = children(n, "detPag");
+            if (details.empty() && has(n, "tPag")) {
+                readPayment(n, NFe.pag.New());
+            } else {
+                for (xmlNodePtr d : details)
+                    readPayment(d, NFe.pag.New());
+                money(n, "vTroco", NFe.pag.vTroco);
+            }
+        }
+        if (xmlNodePtr n = child(inf, "infAdic")) {
+            auto& a = NFe.infAdic;
+            str(n, "infAdFisco", a.infAdFisco);
+            str(n, "infCpl", a.infCpl);
+            for (xmlNodePtr o : children(n, "obsCont")) {
+                auto& c = a.obsCont.New();
+                c.xCampo = attribute(o, "xCampo");
+                str(o, "xTexto", c.xTexto);
+            }
+            for (xmlNodePtr o : children(n, "obsFisco")) {
+                auto& c = a.obsFisco.New();
+                c.xCampo = attribute(o, "xCampo");
+                str(o, "xTexto", c.xTexto);
+            }
+            for (xmlNodePtr p : children(n, "procRef")) {
+                auto& r = a.procRef.New();
+                str(p, "nProc", r.nProc);
+                code(p, "indProc", r.indProc, fscConversao::StrToIndProc);
+            }
+        }
+        if (xmlNodePtr n = child(inf, "exporta")) {
+            auto& e = NFe.exporta;
+            str(n, "UFSaidaPais", e.UFSaidaPais);
+            str(n, "xLocExporta", e.xLocExporta);
+            str(n, "xLocDespacho", e.xLocDespacho);
+            str(n, "UFEmbarq", e.UFEmbarq);
+            str(n, "xLocEmbarq", e.xLocEmbarq);
+        }
+        if (xmlNodePtr n = child(inf, "compra")) {
+            str(n, "xNEmp", NFe.compra.xNEmp);
+            str(n, "xPed", NFe.compra.xPed);
+            str(n, "xCont", NFe.compra.xCont);
+        }
+        if (xmlNodePtr n = child(inf, "cana")) {
+            auto& c = NFe.cana;
+            str(n, "safra", c.safra);
+            str(n, "ref", c.ref);
+            for (xmlNodePtr f : children(n, "forDia")) {
+                auto& d = c.forDia.New();
+                d.dia = toInt(attribute(f, "dia"));
+                money(f, "qtde", d.qtde);
+            }
+            decimal(n, "qTotMes", c.qTotMes);
+            decimal(n, "qTotAnt", c.qTotAnt);
+            decimal(n, "qTotGer", c.qTotGer);
+            for (xmlNodePtr d : children(n, "deduc")) {
+                auto& dd = c.deduc.New();
+                str(d, "xDed", dd.xDed);
+                money(d, "vDed", dd.vDed);
+            }
+            money(n, "vFor", c.vFor);
+            money(n, "vTotDed", c.vTotDed);
+            money(n, "vLiqFor", c.vLiqFor);
+        }
+        if (xmlNodePtr n = child(inf, "infRespTec")) {
+            auto& r = NFe.infRespTec;
+            str(n, "CNPJ", r.CNPJ);
+            str(n, "xContato", r.xContato);
+            str(n, "email", r.email);
+            str(n, "fone", r.fone);
+            integer(n, "idCSRT", r.idCSRT);
+            str(n, "hashCSRT", r.hashCSRT);
+        }
+        if (xmlNodePtr n = child(nfe, "infNFeSupl")) {
+            str(n, "qrCode", NFe.infNFeSupl.qrCode);
+            str(n, "urlChave", NFe.infNFeSupl.urlChave);
+        }
+        if (xmlNodePtr s = child(nfe, "Signature")) {
+            if (xmlNodePtr si = child(s, "SignedInfo"))
+                if (xmlNodePtr ref = child(si, "Reference")) {
+                    NFe.signature.URI = attribute(ref, "URI");
+                    str(ref, "DigestValue", NFe.signature.DigestValue);
+                }
+            str(s, "SignatureValue", NFe.signature.SignatureValue);
+            if (xmlNodePtr ki = child(s, "KeyInfo"))
+                if (xmlNodePtr xd = child(ki, "X509Data"))
+                    str(xd, "X509Certificate", NFe.signature.X509Certificate);
+        }
+        if (xmlNodePtr prot = child(root, "protNFe")) {
+            auto& p = NFe.procNFe;
+            p.Versao = attribute(prot, "versao");
+            if (xmlNodePtr ip = child(prot, "infProt")) {
+                code(ip, "tpAmb", p.tpAmb, fscConversao::StrToTpAmb);
+                str(ip, "verAplic", p.verAplic);
+                str(ip, "chNFe", p.chNFe);
+                date(ip, "dhRecbto", p.dhRecbto);
+                str(ip, "nProt", p.nProt);
+                str(ip, "digVal", p.digVal);
+                integer(ip, "cStat", p.cStat);
+                str(ip, "xMotivo", p.xMotivo);
+                integer(ip, "cMsg", p.cMsg);
+                str(ip, "xMsg", p.xMsg);
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Erro = e.what();
+        return false;
+    }
+}
+
+} // namespace fscNFeR

@@ -1,0 +1,1844 @@
+#include "dfe/xml/fscNFeW.h"
+
+#include "dfe/xml/FscDFeUtil.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscLayoutTXT.h"
+
+namespace fscNFeW {
+
+using namespace fscNFe;
+using namespace fscGerador;
+using namespace fscAuxiliar;
+using fscDFe::NAMESPACE_NFE;
+
+namespace {
+
+const std::string kMaxMsg = "Número de ocorrências maior que o máximo permitido - Máximo ";
+
+bool pos(Money m) { return m.isPositive(); }
+
+std::string ieDigitsOrIsento(const std::string& ie)
+{
+    return Trim(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
+}
+
+} // namespace
+
+TNFeW::TNFeW(TNFe& document) : NFe(document)
+{
+    Gerador.PathIgnoreList = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
+}
+
+void TNFeW::rate(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc)
+{
+    if (m_ver310)
+        Gerador.WriteField(xfDecimal4, id, tag, 1, 7, occ, value, desc);
+    else
+        Gerador.WriteField(xfDecimal2, id, tag, 1, 5, occ, value, desc);
+}
+
+void TNFeW::dec2(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc,
+                 int minSize, int maxSize)
+{
+    Gerador.WriteField(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+void TNFeW::text(const std::string& id, const std::string& tag, int minSize, int maxSize, int occ,
+                 const std::string& value, const std::string& desc)
+{
+    Gerador.WriteField(xfText, id, tag, minSize, maxSize, occ, value, desc);
+}
+
+void TNFeW::limitAlert(int count, int max, const std::string& id, const std::string& tag, const std::string& desc,
+                       bool)
+{
+    if (count > max)
+        Gerador.AddAlert(id, tag, kMaxMsg + std::to_string(max), desc);
+}
+
+TNFeW::Municipio TNFeW::NormalizeMunicipality(int cMun, const std::string& xMun, const std::string& uf,
+                                              int cPais) const
+{
+    Municipio m{cMun, xMun, uf};
+    if (cPais != 1058) {
+        m = Municipio{CMUN_EXTERIOR, XMUN_EXTERIOR, UF_EXTERIOR};
+    }
+    if (Opcoes.NormatizarMunicipios) {
+        if (m.cMun == 0 && m.xMun != XMUN_EXTERIOR)
+            m.cMun = FscDFeUtil::GetMunicipalityCode(m.xMun, m.UF, Opcoes.PathArquivoMunicipios);
+        else if (m.xMun.empty() && m.cMun != CMUN_EXTERIOR)
+            m.xMun = FscDFeUtil::GetMunicipalityName(m.UF, m.cMun, Opcoes.PathArquivoMunicipios);
+    }
+    return m;
+}
+
+bool TNFeW::GerarXml()
+{
+    Gerador.ListaDeAlertas.clear();
+    m_versao = NFe.infNFe.GetVersao();
+    m_ver310 = ge(3.10);
+    m_versaoStr = NFe.infNFe.GetVersaoStr().substr(8, 4);
+
+    // Access key and identifier, written back into the document.
+    std::string party = NFe.emit.CNPJCPF;
+    if (!Trim(NFe.avulsa.CNPJ).empty())
+        party = NFe.avulsa.CNPJ;
+    int numericCode = NFe.ide.cNF;
+    bool ok = false;
+    const int tpEmis = std::stoi(fscConversao::TpEmisToStr(NFe.ide.tpEmis).empty()
+                                     ? std::string("0") : fscConversao::TpEmisToStr(NFe.ide.tpEmis));
+    (void)ok;
+    m_chave = FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF, tpEmis,
+                                            numericCode, NFe.ide.mod);
+    NFe.infNFe.Id = "NFe" + m_chave;
+    NFe.ide.cDV = GetCheckDigitFromKey(m_chave);
+    NFe.ide.cNF = GetNumericCodeFromKey(m_chave);
+
+    Gerador.LayoutArquivoTXT.clear();
+    if (Opcoes.GerarTXTSimultaneamente)
+        Gerador.LayoutArquivoTXT = LayoutTXTLines(m_versaoStr);
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ArquivoFormatoTXT.clear();
+
+    const std::string ns = "xmlns=\"" + std::string(NAMESPACE_NFE) + "\"";
+    const bool withProt = !NFe.procNFe.nProt.empty();
+    if (withProt)
+        Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
+    Gerador.WriteGroup("NFe " + ns);
+    Gerador.WriteGroup("infNFe " + NFe.infNFe.GetVersaoStr() + " Id=\"" + NFe.infNFe.Id + "\"");
+
+    GerarIde();
+    GerarEmit();
+    GerarAvulsa();
+    if (!NFe.dest.CNPJCPF.empty() || !NFe.dest.idEstrangeiro.empty() || NFe.dest.enderDest.UF == "EX"
+        || NFe.ide.mod != 65)
+        GerarDest();
+    GerarRetirada();
+    GerarEntrega();
+    GerarAutXML();
+    GerarDet();
+    GerarTotal();
+    GerarTransp();
+    GerarCobr();
+    if ((ge(3) && NFe.ide.mod != 55) || ge(4))
+        GerarPag();
+    GerarInfAdic();
+    GerarExporta();
+    GerarCompra();
+    GerarCana();
+    if (ge(4))
+        GerarInfRespTec();
+    Gerador.WriteGroup("/infNFe");
+
+    if (!NFe.infNFeSupl.qrCode.empty())
+        GerarInfNFeSupl();
+
+    const auto& sig = NFe.signature;
+    bool writeSignature = false;
+    switch (Opcoes.GerarTagAssinatura) {
+    case fscConversao::taNunca: writeSignature = false; break;
+    case fscConversao::taSempre: writeSignature = true; break;
+    case fscConversao::taSomenteSeAssinada:
+        writeSignature = !sig.DigestValue.empty() && !sig.SignatureValue.empty() && !sig.X509Certificate.empty();
+        break;
+    case fscConversao::taSomenteParaNaoAssinada:
+        writeSignature = sig.DigestValue.empty() && sig.SignatureValue.empty() && sig.X509Certificate.empty();
+        break;
+    }
+    if (writeSignature) {
+        NFe.signature.URI = "#NFe" + OnlyDigits(NFe.infNFe.Id);
+        NFe.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        NFe.signature.Gerador.Opcoes.NestingLevel = 0;
+        NFe.signature.Gerador.ListaDeAlertas.clear();
+        NFe.signature.GerarXml();
+        Gerador.WriteText(NFe.signature.Gerador.ArquivoFormatoXML);
+    }
+    Gerador.WriteGroup("/NFe");
+    if (withProt) {
+        Gerador.WriteText(ProtocolText());
+        Gerador.WriteGroup("/nfeProc");
+    }
+    Gerador.FinishTXT(NFe.infNFe.Id);
+    return Gerador.ListaDeAlertas.empty();
+}
+
+std::string TNFeW::ProtocolText() const
+{
+    const auto& p = NFe.procNFe;
+    // The protocol values come unescaped from the reply reader; they are
+    // escaped here so that none can break the document.
+    auto el = [](const std::string& name, const std::string& value) {
+        return "<" + name + ">" + EscapeXml(value) + "</" + name + ">";
+    };
+    std::string dh = FormatDateTimeXml(p.dhRecbto);
+    if (m_ver310)
+        dh += GetUTCOffsetForUF(GetUFFromCode(NFe.ide.cUF), p.dhRecbto);
+    std::string t = "<protNFe " + NFe.infNFe.GetVersaoStr() + "><infProt>" + el("tpAmb", fscConversao::TpAmbToStr(p.tpAmb))
+        + el("verAplic", p.verAplic) + el("chNFe", p.chNFe) + el("dhRecbto", dh) + el("nProt", p.nProt)
+        + el("digVal", p.digVal) + el("cStat", std::to_string(p.cStat)) + el("xMotivo", p.xMotivo);
+    if (p.cMsg > 0 || !p.xMsg.empty())
+        t += el("cMsg", std::to_string(p.cMsg)) + el("xMsg", p.xMsg);
+    return t + "</infProt></protNFe>";
+}
+
+// ---- ide ------------------------------------------------------------------------------------
+
+void TNFeW::GerarIde()
+{
+    const auto& ide = NFe.ide;
+    Gerador.WriteGroup("ide", "B01");
+    Gerador.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
+    if (!IsValidUFCode(ide.cUF))
+        Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
+    text("B03", "cNF", 8, 8, 1, FormatIntZeroPadded(GetNumericCodeFromKey(m_chave), 8), "Número da Nota Fiscal Eletrônica");
+    text("B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
+    if (lt(4))
+        text("B05", "indPag", 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
+    Gerador.WriteField(xfInteger, "B06", "mod", 2, 2, 1, ide.mod, "Modelo");
+    Gerador.WriteField(xfInteger, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
+    Gerador.WriteField(xfInteger, "B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
+    const std::string uf = GetUFFromCode(ide.cUF);
+    if (ge(3)) {
+        text("B09", "dhEmi", 25, 25, 1, FormatDateTimeXml(ide.dEmi) + GetUTCOffsetForUF(uf, ide.dEmi), "Data de emissão");
+        if (ide.mod == 55 && ide.dSaiEnt.isSet())
+            text("B10", "dhSaiEnt", 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + GetUTCOffsetForUF(uf, ide.dSaiEnt),
+                 "Data de saída ou entrada da mercadoria/produto");
+    } else {
+        Gerador.WriteField(xfDate, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão");
+        Gerador.WriteField(xfDate, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt,
+                           "Data de saída ou entrada da mercadoria/produto");
+        if (ide.dSaiEnt.isSet())
+            Gerador.WriteField(xfTime, "B10a", "hSaiEnt", 8, 8, 0, ide.hSaiEnt,
+                               "Hora de saída ou entrada da mercadoria/produto");
+    }
+    text("B11", "tpNF", 1, 1, 1, fscConversao::TpNFToStr(ide.tpNF), "Tipo do Documento Fiscal");
+    if (ge(3))
+        text("B11a", "idDest", 1, 1, 1, fscConversao::IdDestToStr(ide.idDest), "Destino da Operação");
+    Gerador.WriteField(xfInteger, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
+    if (!IsValidMunicipalCode(ide.cMunFG))
+        Gerador.AddAlert("B12", "cMunFG", "Conteúdo inválido", "Código do Município FG");
+    if (lt(3)) {
+        GerarRefs();
+        Gerador.IDNivel = "B01";
+    }
+    text("B21", "tpImp", 1, 1, 1, fscConversao::TpImpToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
+    text("B22", "tpEmis", 1, 1, 1, fscConversao::TpEmisToStr(ide.tpEmis), "Forma de Emissão do DF-e");
+    Gerador.WriteField(xfInteger, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
+    text("B24", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
+    text("B25", "finNFe", 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
+    if (ge(3)) {
+        text("B25a", "indFinal", 1, 1, 1, fscConversao::IndFinalToStr(ide.indFinal),
+             "Indicador de Operação com Consumidor Final");
+        text("B25b", "indPres", 1, 1, 1, fscConversao::IndPresToStr(ide.indPres),
+             "Indicador de Presença do Consumidor Final");
+    }
+    text("B26", "procEmi", 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
+    text("B27", "verProc", 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
+    if (ide.dhCont.isSet() || !ide.xJust.empty()) {
+        if (ge(3))
+            text("B28", "dhCont", 25, 25, 1, FormatDateTimeXml(ide.dhCont) + GetUTCOffsetForUF(uf, ide.dhCont),
+                 "Data e Hora de entrada em contingencia");
+        else
+            text("B28", "dhCont", 19, 19, 1, FormatDateTimeXml(ide.dhCont), "Data e Hora de entrada em contingencia");
+        text("B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa de entrada em contingencia");
+    }
+    if (ge(3))
+        GerarRefs();
+    Gerador.WriteGroup("/ide");
+}
+
+void TNFeW::GerarRefs()
+{
+    const auto& refs = NFe.ide.NFref;
+    for (const auto& r : refs) {
+        Gerador.WriteGroup("NFref", "B12a");
+        if (!r.refNFe.empty()) {
+            Gerador.WriteField(xfDigits, "B13", "refNFe", 44, 44, 1, OnlyDigits(r.refNFe),
+                               "Chave de acesso das NF-e referenciadas");
+            if (!ValidateAccessKey(r.refNFe))
+                Gerador.AddAlert("B13", "refNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
+        }
+        if (r.refNF.nNF > 0) {
+            Gerador.WriteGroup("refNF", "B14");
+            Gerador.WriteField(xfInteger, "B15", "cUF", 2, 2, 1, r.refNF.cUF, "Código do UF (Unidade da Federação)");
+            if (!IsValidUFCode(r.refNF.cUF))
+                Gerador.AddAlert("B15", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
+            Gerador.WriteField(xfDigits, "B16", "AAMM", 4, 4, 1, r.refNF.AAMM, "Ano e Mês");
+            if (!IsValidYearMonth(r.refNF.AAMM))
+                Gerador.AddAlert("B16", "AAMM", "Periodo inválido", "Ano e Mês");
+            Gerador.WriteCNPJCPF("B17", "B17", r.refNF.CNPJ, true, true);
+            Gerador.WriteField(xfInteger, "B18", "mod", 2, 2, 1, r.refNF.mod, "Modelo");
+            if (!IsValidReferencedModel(r.refNF.mod, m_versao))
+                Gerador.AddAlert("B18", "mod", "Modelo de documento inválido", "Modelo");
+            Gerador.WriteField(xfInteger, "B19", "serie", 1, 3, 1, r.refNF.serie, "Série do Documento Fiscal");
+            Gerador.WriteField(xfInteger, "B20", "nNF", 1, 9, 1, r.refNF.nNF, "Número do Documento Fiscal");
+            Gerador.WriteGroup("/refNF");
+        }
+        if (r.refNFP.nNF > 0) {
+            Gerador.WriteGroup("refNFP", "B20a");
+            Gerador.WriteField(xfInteger, "B20b", "cUF", 2, 2, 1, r.refNFP.cUF, "Código do UF (Unidade da Federação)");
+            if (!IsValidUFCode(r.refNFP.cUF))
+                Gerador.AddAlert("B20b", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
+            Gerador.WriteField(xfDigits, "B20c", "AAMM", 4, 4, 1, r.refNFP.AAMM, "Ano e Mês");
+            if (!IsValidYearMonth(r.refNFP.AAMM))
+                Gerador.AddAlert("B20c", "AAMM", "Periodo inválido", "Ano e Mês");
+            Gerador.WriteCNPJCPF("B20d", "B20e", r.refNFP.CNPJCPF, true, true);
+            text("B20f", "IE", 1, 14, 1, r.refNFP.IE, "Inscrição Estadual");
+            Gerador.WriteField(xfInteger, "B20f", "mod", 2, 2, 1, r.refNFP.mod, "Modelo");
+            Gerador.WriteField(xfInteger, "B20g", "serie", 1, 3, 1, r.refNFP.serie, "Série do Documento Fiscal");
+            Gerador.WriteField(xfInteger, "B20h", "nNF", 1, 9, 1, r.refNFP.nNF, "Número do Documento Fiscal");
+            Gerador.WriteGroup("/refNFP");
+        }
+        if (!r.refCTe.empty()) {
+            Gerador.WriteField(xfDigits, "B20i", "refCTe", 44, 44, 1, OnlyDigits(r.refCTe),
+                               "Chave de acesso do CT-e referenciado");
+            if (!ValidateAccessKey(r.refCTe))
+                Gerador.AddAlert("B20i", "refCTe", "Conteúdo inválido", "Chave de acesso do CT-e referenciado");
+        }
+        if (!r.refECF.nECF.empty()) {
+            Gerador.WriteGroup("refECF", "B20j");
+            text("B20k", "mod", 2, 2, 1, fscConversao::ECFModRefToStr(r.refECF.mod), "Modelo");
+            Gerador.WriteField(xfInteger, "B20l", "nECF", 3, 3, 1, r.refECF.nECF, "Número de ordem seqüencial do ECF");
+            Gerador.WriteField(xfInteger, "B20m", "nCOO", 6, 6, 1, r.refECF.nCOO,
+                               "Número do Contador de Ordem de Operação - COO");
+            Gerador.WriteGroup("/refECF");
+        }
+        Gerador.WriteGroup("/NFref");
+    }
+    if (refs.Count() > 500)
+        Gerador.AddAlert("B12a", "NFref", kMaxMsg + "500", "Quantidade de Documento Fiscal");
+}
+
+// ---- parties ----------------------------------------------------------------------------------
+
+void TNFeW::GerarEmit()
+{
+    const auto& e = NFe.emit;
+    Gerador.WriteGroup("emit", "C01");
+    Gerador.WriteCNPJCPF("C02", "C02a", e.CNPJCPF, true, true);
+    text("C03", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
+    text("C04", "xFant", 1, 60, 0, e.xFant, "Nome de Fantasia");
+    GerarEnderEmit();
+    Gerador.IDNivel = "C01";
+    text("C17", "IE", 0, 14, 1, ieDigitsOrIsento(e.IE), "Inscrição Estadual");
+    if (Opcoes.ValidarInscricoes && NFe.ide.procEmi != fscConversao::peAvulsaFisco) {
+        if (e.IE.empty())
+            Gerador.AddAlert("C17", "IE", "Nenhum valor informado", "Inscrição Estadual");
+        else if (!IsValidIE(e.IE, GetUFFromCode(NFe.ide.cUF)))
+            Gerador.AddAlert("C17", "IE", "Conteúdo inválido", "Inscrição Estadual");
+    }
+    text("C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
+    text("C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
+    if (!e.IM.empty())
+        text("C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+    if (ge(2))
+        text("C21", "CRT", 1, 1, 1, fscConversao::CRTToStr(e.CRT), "Código de Regime Tributário");
+    Gerador.WriteGroup("/emit");
+}
+
+void TNFeW::GerarEnderEmit()
+{
+    const auto& a = NFe.emit.enderEmit;
+    const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, 1058);
+    Gerador.WriteGroup("enderEmit", "C05");
+    text("C06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
+    text("C07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
+    text("C08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
+    text("C09", "xBairro", 2, 60, 1, a.xBairro, "Bairro");
+    Gerador.WriteField(xfInteger, "C10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    if (!IsValidMunicipalCode(m.cMun))
+        Gerador.AddAlert("C10", "cMun", "Conteúdo inválido", "Código do Município");
+    text("C11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
+    text("C12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    if (!IsValidUF(m.UF))
+        Gerador.AddAlert("C12", "UF", "Conteúdo inválido", "Sigla da UF");
+    Gerador.WriteField(xfInteger, "C13", "CEP", 8, 8, 1, a.CEP, "CEP");
+    Gerador.WriteField(xfInteger, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
+    text("C15", "xPais", 1, 60, 0, a.xPais, "Nome do País");
+    text("C16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    Gerador.WriteGroup("/enderEmit");
+}
+
+void TNFeW::GerarAvulsa()
+{
+    const auto& a = NFe.avulsa;
+    if (Trim(a.CNPJ).empty())
+        return;
+    Gerador.WriteGroup("avulsa", "D01");
+    text("D02", "CNPJ", 14, 14, 1, a.CNPJ, "CNPJ(MF)");
+    text("D03", "xOrgao", 1, 60, 1, a.xOrgao, "Orgão emitente");
+    text("D04", "matr", 1, 60, 1, a.matr, "Matrícula do agente");
+    text("D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
+    text("D06", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    text("D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
+    if (!IsValidUF(a.UF))
+        Gerador.AddAlert("D07", "UF", "Conteúdo inválido", "Sigla da UF");
+    text("D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
+    Gerador.WriteField(xfDate, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
+    dec2("D10", "vDAR", 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
+    text("D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
+    Gerador.WriteField(xfDate, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
+    Gerador.WriteGroup("/avulsa");
+}
+
+void TNFeW::GerarDest()
+{
+    auto& d = NFe.dest;
+    const bool mod55 = NFe.ide.mod == 55;
+    Gerador.WriteGroup("dest", "E01");
+    const int cPais = d.enderDest.cPais;
+    if (ge(3) && (!d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
+        text("E03a", "idEstrangeiro", 0, 20, 1, d.idEstrangeiro, "Documento de Identificação do Estrangeiro");
+    else
+        Gerador.WriteCNPJCPF("E02", "E03", d.CNPJCPF, mod55, true);
+    const std::string nome = NFe.ide.tpAmb == fscConversao::taHomologacao
+        ? std::string("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : d.xNome;
+    text("E04", "xNome", 2, 60, mod55 ? 1 : 0, nome, "Razão Social ou Nome");
+    std::string destUF;
+    if (mod55 || !d.enderDest.xLgr.empty())
+        destUF = GerarEnderDest();
+    Gerador.IDNivel = "E01";
+    if (m_ver310)
+        text("E16a", "indIEDest", 1, 1, 1, fscConversao::IndIEDestToStr(d.indIEDest), "Indicador da IE do Destinatário");
+    else
+        d.indIEDest = fscConversao::inContribuinte;
+    const bool skipIE = d.indIEDest == fscConversao::inIsento || (d.IE.empty() && ge(3));
+    if (!skipIE) {
+        if (d.IE.empty()) {
+            text("E17", "IE", 0, 14, 1, "", "Inscrição Estadual");
+        } else if (d.IE == "ISENTO") {
+            text("E17", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+        } else if (!(NFe.ide.mod == 65 && Trim(d.IE).empty())) {
+            text("E17", "IE", 0, 14, 1, OnlyDigits(d.IE), "Inscrição Estadual");
+            if (Opcoes.ValidarInscricoes && !IsValidIE(d.IE, destUF))
+                Gerador.AddAlert("E17", "IE", "Conteúdo inválido", "Inscrição Estadual");
+        }
+    }
+    text("E18", "ISUF", 8, 9, 0, d.ISUF, "Inscrição na SUFRAMA");
+    if (Opcoes.ValidarInscricoes && !d.ISUF.empty() && !IsValidSUFRAMA(d.ISUF))
+        Gerador.AddAlert("E18", "ISUF", "Conteúdo inválido", "Inscrição na SUFRAMA");
+    text("E18a", "IM", 1, 15, 0, d.IM, "Inscrição Municipal");
+    text("E19", "email", 1, 60, 0, d.email, "Endereço de Email");
+    Gerador.WriteGroup("/dest");
+}
+
+std::string TNFeW::GerarEnderDest()
+{
+    const auto& a = NFe.dest.enderDest;
+    const Municipio m = NormalizeMunicipality(a.cMun, a.xMun, a.UF, a.cPais);
+    Gerador.WriteGroup("enderDest", "E05");
+    text("E06", "xLgr", 2, 60, 1, a.xLgr, "Logradouro");
+    text("E07", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, a.nro), "Número");
+    text("E08", "xCpl", 1, 60, 0, a.xCpl, "Complemento (Endereço)");
+    text("E09", "xBairro", 1, 60, 1, a.xBairro, "Bairro");
+    Gerador.WriteField(xfInteger, "E10", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    if (!IsValidMunicipalCode(m.cMun))
+        Gerador.AddAlert("E10", "cMun", "Conteúdo inválido", "Código do Município");
+    text("E11", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
+    text("E12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    if (!IsValidUF(m.UF))
+        Gerador.AddAlert("E12", "UF", "Conteúdo inválido", "Sigla da UF");
+    Gerador.WriteField(xfInteger, "E13", "CEP", 8, 8, 0, a.CEP, "CEP");
+    Gerador.WriteField(xfInteger, "E14", "cPais", 2, 4, 0, a.cPais, "Código do País");
+    if (a.cPais > 0 && CheckCountryCode(a.cPais) != 1)
+        Gerador.AddAlert("E14", "cPais", "Conteúdo inválido", "Código do País");
+    text("E15", "xPais", 2, 60, 0, a.xPais, "Nome do País");
+    text("E16", "fone", 6, 14, 0, OnlyDigits(a.fone), "Telefone");
+    Gerador.WriteGroup("/enderDest");
+    return m.UF;
+}
+
+void TNFeW::GerarRetirada()
+{
+    const auto& r = NFe.retirada;
+    if (Trim(r.xLgr).empty())
+        return;
+    const Municipio m = NormalizeMunicipality(r.cMun, r.xMun, r.UF, NFe.emit.enderEmit.cPais);
+    Gerador.WriteGroup("retirada", "F01");
+    Gerador.WriteCNPJCPF("F02", "F02a", r.CNPJCPF, true, false);
+    text("F02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
+    text("F03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
+    text("F04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
+    text("F05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
+    text("F06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
+    Gerador.WriteField(xfInteger, "F07", "cMun", 1, 7, 1, m.cMun, "Código do Município");
+    if (!IsValidMunicipalCode(m.cMun))
+        Gerador.AddAlert("F07", "cMun", "Conteúdo inválido", "Código do Município");
+    text("F08", "xMun", 2, 60, 1, m.xMun, "Nome do Município");
+    text("F09", "UF", 2, 2, 1, m.UF, "Sigla da UF");
+    if (!IsValidUF(m.UF))
+        Gerador.AddAlert("F09", "UF", "Conteúdo inválido", "Sigla da UF");
+    Gerador.WriteField(xfInteger, "F10", "CEP", 8, 8, 0, r.CEP, "CEP");
+    Gerador.WriteField(xfInteger, "F11", "cPais", 2, 4, 0, r.cPais, "Código do País");
+    if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
+        Gerador.AddAlert("F11", "cPais", "Conteúdo inválido", "Código do País");
+    text("F12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
+    text("F13", "fone", 6, 14, 0, OnlyDigits(r.fone), "Telefone");
+    text("F14", "email", 1, 60, 0, r.email, "Endereço de Email");
+    if (Trim(r.IE) == "ISENTO")
+        text("F15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+    else
+        text("F15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    Gerador.WriteGroup("/retirada");
+}
+
+void TNFeW::GerarEntrega()
+{
+    const auto& r = NFe.entrega;
+    if (Trim(r.xLgr).empty())
+        return;
+    Gerador.WriteGroup("entrega", "G01");
+    Gerador.WriteCNPJCPF("G02", "G02a", r.CNPJCPF, true, false);
+    text("G02b", "xNome", 2, 60, 0, r.xNome, "Razão Social ou Nome");
+    text("G03", "xLgr", 2, 60, 1, r.xLgr, "Logradouro");
+    text("G04", "nro", 1, 60, 1, AdjustAddressNumber(Opcoes.AjustarTagNro, r.nro), "Número");
+    text("G05", "xCpl", 1, 60, 0, r.xCpl, "Complemento (Endereço)");
+    text("G06", "xBairro", 1, 60, 1, r.xBairro, "Bairro");
+    Gerador.WriteField(xfInteger, "G07", "cMun", 1, 7, 1, r.cMun, "Código do Município");
+    if (!IsValidMunicipalCode(r.cMun))
+        Gerador.AddAlert("G07", "cMun", "Conteúdo inválido", "Código do Município");
+    text("G08", "xMun", 2, 60, 1, r.xMun, "Nome do Município");
+    text("G09", "UF", 2, 2, 1, r.UF, "Sigla da UF");
+    if (!IsValidUF(r.UF))
+        Gerador.AddAlert("G09", "UF", "Conteúdo inválido", "Sigla da UF");
+    Gerador.WriteField(xfInteger, "G10", "CEP", 8, 8, 0, r.CEP, "CEP");
+    Gerador.WriteField(xfInteger, "G11", "cPais", 2, 4, 0, r.cPais, "Código do País");
+    if (r.cPais > 0 && CheckCountryCode(r.cPais) != 1)
+        Gerador.AddAlert("G11", "cPais", "Conteúdo inválido", "Código do País");
+    text("G12", "xPais", 2, 60, 0, r.xPais, "Nome do País");
+    text("G13", "fone", 6, 14, 0, OnlyDigits(r.fone), "Telefone");
+    text("G14", "email", 1, 60, 0, r.email, "Endereço de Email");
+    if (Trim(r.IE) == "ISENTO")
+        text("G15", "IE", 0, 14, 1, "ISENTO", "Inscrição Estadual");
+    else
+        text("G15", "IE", 2, 14, 0, OnlyDigits(r.IE), "Inscrição Estadual");
+    Gerador.WriteGroup("/entrega");
+}
+
+void TNFeW::GerarAutXML()
+{
+    for (const auto& a : NFe.autXML) {
+        Gerador.WriteGroup("autXML", "G50");
+        Gerador.WriteCNPJCPF("G51", "G52", a.CNPJCPF, true, true);
+        Gerador.WriteGroup("/autXML");
+    }
+    if (NFe.autXML.Count() > 10)
+        Gerador.AddAlert("G50", "autXML", kMaxMsg + "10", "");
+}
+
+// ---- items --------------------------------------------------------------------------------
+
+void TNFeW::GerarDet()
+{
+    for (auto& item : NFe.det) {
+        Gerador.WriteGroup("det nItem=\"" + std::to_string(item.prod.nItem) + "\"", "H01");
+        Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
+        GerarProd(item);
+        GerarImposto(item);
+        if (pos(item.pDevol))
+            GerarImpostoDevol(item);
+        Gerador.IDNivel = "H01";
+        text("V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
+        Gerador.WriteGroup("/det");
+    }
+    if (NFe.det.Count() > 990)
+        Gerador.AddAlert("H02", "nItem", kMaxMsg + "990", "Numero do item");
+}
+
+void TNFeW::GerarProd(const TDetCollectionItem& item)
+{
+    const auto& p = item.prod;
+    Gerador.WriteGroup("prod", "I01");
+    text("I02", "cProd", 1, 60, 1, p.cProd, "Código do produto ou serviço");
+    text("I03", "cEAN", 0, 14, 1, p.cEAN, "Código de Barra do Item");
+    if (!p.cEAN.empty() && p.cEAN != "SEM GTIN") {
+        const std::string err = ValidateGTIN(p.cEAN);
+        if (!err.empty())
+            Gerador.AddAlert("I03", "cEAN", err, "Código de Barra do Item");
+    }
+    const std::string xProd = (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao)
+        ? std::string("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : p.xProd;
+    text("I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
+    text("I05", "NCM", 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
+    for (const auto& n : p.NVE) {
+        text("I05a", "NVE", 6, 6, 0, n.NVE, "Nomenclatura de Valor Aduaneiro e Estatística");
+        if (!FscDFeUtil::IsValidNVE(n.NVE))
+            Gerador.AddAlert("I05a", "NVE", "Conteúdo inválido", "Nomenclatura de Valor Aduaneiro e Estatística");
+    }
+    if (p.NVE.Count() > 8)
+        Gerador.AddAlert("I05a", "NVE", kMaxMsg + "8", "Numero do item");
+    const std::string cest = OnlyDigits(p.CEST);
+    if (ge(4)) {
+        if (!cest.empty()) {
+            text("I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
+            text("I05d", "indEscala", 1, 1, 0, fscConversaoNFe::IndEscalaToStr(p.indEscala),
+                 "Indicador de Escala de Produção");
+            text("I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
+        }
+        text("I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
+    } else {
+        text("I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
+    }
+    text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
+    Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
+    text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
+    Gerador.WriteField(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
+    Gerador.WriteField(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
+                       "Valor Unitário de Comercialização");
+    dec2("I11", "vProd", 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
+    text("I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
+    if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
+        const std::string err = ValidateGTIN(p.cEANTrib);
+        if (!err.empty())
+            Gerador.AddAlert("I12", "cEANTrib", err, "Código de Barra do Item Tributação");
+    }
+    text("I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
+    Gerador.WriteField(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
+    Gerador.WriteField(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
+                       "Valor unitário de Tributação");
+    dec2("I15", "vFrete", 0, p.vFrete, "Valor Total do Frete", 0, 15);
+    dec2("I16", "vSeg", 0, p.vSeg, "Valor Total do Seguro", 0, 15);
+    dec2("I17", "vDesc", 0, p.vDesc, "Valor do desconto", 0, 15);
+    dec2("I17a", "vOutro", 0, p.vOutro, "Outras Despesas Acessórias", 0, 15);
+    if (ge(2))
+        text("I17b", "indTot", 1, 1, 1, fscConversao::IndTotToStr(p.indTot), "Indicador de soma no total da NFe");
+    GerarDI(p);
+    GerarDetExport(p);
+    text("I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
+    text("I31", "nItemPed", 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
+    text("I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");
+    if (ge(4))
+        GerarRastro(p);
+    GerarVeicProd(p);
+    GerarMed(p);
+    GerarArma(p);
+    GerarComb(p);
+    text("L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
+    if (!Trim(p.nRECOPI).empty() && !FscDFeUtil::IsValidRECOPI(Trim(p.nRECOPI)))
+        Gerador.AddAlert("L109", "nRECOPI", "Conteúdo inválido", "Número do RECOPI");
+    Gerador.WriteGroup("/prod");
+}
+
+void TNFeW::GerarDI(const TProd& p)
+{
+    for (const auto& di : p.DI) {
+        Gerador.WriteGroup("DI", "I18");
+        text("I19", "nDI", 1, 12, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA");
+        if (!FscDFeUtil::IsValidImportDocument(di.nDI) && !FscDFeUtil::IsValidImportDocumentDV(di.nDI))
+            Gerador.AddAlert("I19", "nDI", "Conteúdo inválido", "Numero do Documento de Importação DI/DSI/DA");
+        Gerador.WriteField(xfDate, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
+        text("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
+        text("I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
+        if (!IsValidUF(di.UFDesemb))
+            Gerador.AddAlert("I22", "UFDesemb", "Conteúdo inválido", "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
+        Gerador.WriteField(xfDate, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
+        if (ge(3)) {
+            text("I23a", "tpViaTransp", 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
+                 "Via de Transporte Internacional");
+            dec2("I23b", "vAFRMM", di.tpViaTransp == fscConversao::tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM", 0, 15);
+            text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
+            text("I23d", "CNPJ", 14, 14, 0, di.CNPJ, "CNPJ(MF)");
+            text("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
+            if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
+                Gerador.AddAlert("I23e", "UFTerceiro", "Conteúdo inválido", "Sigla da UF");
+        }
+        text("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
+        for (const auto& a : di.adi) {
+            Gerador.WriteGroup("adi", "I25");
+            Gerador.WriteField(xfInteger, "I26", "nAdicao", 1, 3, 1, a.nAdicao, "Numero da Adição");
+            Gerador.WriteField(xfInteger, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdic,
+                               "Numero seqüencial do item dentro da adição");
+            text("I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
+            dec2("I29", "vDescDI", 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
+            text("I29a", "nDraw", 9, 11, 0, a.nDraw, "Número do Drawback");
+            if (!Trim(a.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(a.nDraw)))
+                Gerador.AddAlert("I29a", "nDraw", "Conteúdo inválido", "Número do Drawback");
+            Gerador.WriteGroup("/adi");
+        }
+        if (di.adi.Count() > 100)
+            Gerador.AddAlert("I25", "adi", kMaxMsg + "100", "Numero do item");
+        Gerador.WriteGroup("/DI");
+    }
+    if (p.DI.Count() > 100)
+        Gerador.AddAlert("I18", "DI", kMaxMsg + "100", "Numero do item");
+}
+
+void TNFeW::GerarDetExport(const TProd& p)
+{
+    for (const auto& e : p.detExport) {
+        Gerador.WriteGroup("detExport", "I50");
+        text("I51", "nDraw", 9, 11, 0, e.nDraw, "Número do Drawback");
+        if (!Trim(e.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(e.nDraw)))
+            Gerador.AddAlert("I51", "nDraw", "Conteúdo inválido", "Número do Drawback");
+        if (!e.nRE.empty() || !e.chNFe.empty()) {
+            Gerador.WriteGroup("exportInd", "I52");
+            text("I53", "nRE", 12, 12, 1, e.nRE, "Número do Registro de Exportação");
+            if (!FscDFeUtil::IsValidRENumber(e.nRE))
+                Gerador.AddAlert("I53", "nRE", "Conteúdo inválido", "Número do Registro de Exportação");
+            Gerador.WriteField(xfDigits, "I54", "chNFe", 44, 44, 1, OnlyDigits(e.chNFe),
+                               "Chave de acesso das NF-e referenciadas");
+            if (!ValidateAccessKey(e.chNFe))
+                Gerador.AddAlert("I54", "chNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
+            Gerador.WriteField(xfDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
+            Gerador.WriteGroup("/exportInd");
+        }
+        Gerador.WriteGroup("/detExport");
+    }
+    if (p.detExport.Count() > 500)
+        Gerador.AddAlert("I50", "detExport", kMaxMsg + "500", "Numero do item");
+}
+
+void TNFeW::GerarRastro(const TProd& p)
+{
+    for (const auto& r : p.rastro) {
+        Gerador.WriteGroup("rastro", "I80");
+        text("I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento");
+        Gerador.WriteField(xfDecimal3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
+        Gerador.WriteField(xfDate, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
+        Gerador.WriteField(xfDate, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
+        text("I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
+        Gerador.WriteGroup("/rastro");
+    }
+    if (p.rastro.Count() > 500)
+        Gerador.AddAlert("I80", "rastro", kMaxMsg + "500", "Numero do item");
+}
+
+void TNFeW::GerarVeicProd(const TProd& p)
+{
+    const auto& v = p.veicProd;
+    if (Trim(v.chassi).empty())
+        return;
+    Gerador.WriteGroup("veicProd", "J01");
+    text("J02", "tpOp", 1, 1, 1, fscConversaoNFe::TpOPToStr(v.tpOp), "Tipo da operação");
+    text("J03", "chassi", 17, 17, 1, v.chassi, "Número do chassi");
+    text("J04", "cCor", 4, 4, 1, v.cCor, "Cor do Veículo");
+    text("J05", "xCor", 1, 40, 1, v.xCor, "Descrição da Cor");
+    text("J06", "pot", 1, 4, 1, v.pot, "Potência Motor");
+    text("J07", ge(2) ? "cilin" : "CM3", 4, 4, 1, v.cilin, "Cilindradas");
+    text("J08", "pesoL", 0, 9, 1, v.pesoL, "Peso Líquido (em kg)");
+    text("J09", "pesoB", 0, 9, 1, v.pesoB, "Peso Bruto (em kg)");
+    text("J10", "nSerie", 0, 9, 1, v.nSerie, "Número de série");
+    text("J11", "tpComb", 2, 2, 1, v.tpComb, "Tipo de combustível");
+    text("J12", "nMotor", 0, 21, 1, v.nMotor, "Número de Motor");
+    text("J13", ge(2) ? "CMT" : "CMKG", 9, 9, 1, v.CMT, "Capacidade Máxima de Tração");
+    text("J14", "dist", 0, 4, 1, v.dist, "Distância entre os eixos");
+    Gerador.WriteField(xfInteger, "J16", "anoMod", 0, 4, 1, v.anoMod, "Ano do Modelo de Fabricação");
+    Gerador.WriteField(xfInteger, "J17", "anoFab", 0, 4, 1, v.anoFab, "Ano de Fabricação");
+    text("J18", "tpPint", 0, 1, 1, v.tpPint, "Tipo de Pintura");
+    Gerador.WriteField(xfInteger, "J19", "tpVeic", 0, 2, 1, v.tpVeic, "Tipo de Veículo");
+    Gerador.WriteField(xfInteger, "J20", "espVeic", 0, 1, 1, v.espVeic, "Espécie de veículo");
+    text("J21", "VIN", 0, 1, 1, v.VIN, "Condição do VIN");
+    text("J22", "condVeic", 0, 1, 1, fscConversaoNFe::CondVeicToStr(v.condVeic), "Condições do Veículo");
+    text("J23", "cMod", 0, 6, 1, v.cMod, "Modelo do Veículo");
+    if (ge(2)) {
+        text("J24", "cCorDENATRAN", 0, 2, 1, v.cCorDENATRAN, "Código da Cor DENATRAN");
+        Gerador.WriteField(xfInteger, "J25", "lota", 1, 3, 1, v.lota, "Indicador de lotação");
+        Gerador.WriteField(xfInteger, "J26", "tpRest", 1, 1, 1, v.tpRest, "Restrição");
+    }
+    Gerador.WriteGroup("/veicProd");
+}
+
+void TNFeW::GerarMed(const TProd& p)
+{
+    for (const auto& m : p.med) {
+        Gerador.WriteGroup("med", "K01");
+        if (ge(4)) {
+            text("K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, "Código de Produto da ANVISA");
+            if (m.cProdANVISA.size() == 6 && m.cProdANVISA != "ISENTO")
+                Gerador.AddAlert("K01a", "cProdANVISA", "Valor inválido.", "Código de Produto da ANVISA");
+            text("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
+        } else {
+            text("K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento");
+            Gerador.WriteField(xfDecimal3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
+            Gerador.WriteField(xfDate, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
+            Gerador.WriteField(xfDate, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
+        }
+        dec2("K06", "vPMC", 1, m.vPMC, "Preço Máximo ao Consumidor", 0, 15);
+        Gerador.WriteGroup("/med");
+    }
+    const int max = ge(4) ? 1 : 500;
+    if (p.med.Count() > max)
+        Gerador.AddAlert("K01", "med", kMaxMsg + std::to_string(max), "Numero do item");
+}
+
+void TNFeW::GerarArma(const TProd& p)
+{
+    for (const auto& a : p.arma) {
+        Gerador.WriteGroup("arma", "L01");
+        text("L02", "tpArma", 1, 1, 1, fscConversaoNFe::TpArmaToStr(a.tpArma), "Indicador do tipo de arma de fogo");
+        text("L03", "nSerie", 1, 15, 1, a.nSerie, "Número de série");
+        text("L04", "nCano", 1, 15, 1, a.nCano, "Numero de série do cano");
+        text("L05", "descr", 1, 256, 1, a.descr, "Descrição completa");
+        Gerador.WriteGroup("/arma");
+    }
+    if (p.arma.Count() > 500)
+        Gerador.AddAlert("L01", "arma", kMaxMsg + "500", "Numero do item");
+}
+
+void TNFeW::GerarComb(const TProd& p)
+{
+    const auto& c = p.comb;
+    if (c.cProdANP <= 0)
+        return;
+    Gerador.WriteGroup("comb", "L01");
+    Gerador.WriteField(xfInteger, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
+    if (ge(4)) {
+        text("LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
+        if (c.cProdANP == 210203001) {
+            auto glp = [&](const std::string& id, const std::string& tag, Money v, const std::string& desc) {
+                if (v == Money::fromUnits(100))
+                    Gerador.WriteField(xfDecimal2, id, tag, 1, 7, 0, v, desc);
+                else
+                    Gerador.WriteField(xfDecimal4, id, tag, 1, 7, 1, v, desc);
+            };
+            glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
+            glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
+            glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
+            dec2("LA03d", "vPart", 1, c.vPart, "Valor de partida");
+        }
+    } else {
+        Gerador.WriteField(xfDecimal4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
+    }
+    if (!Trim(c.CODIF).empty())
+        Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
+    if (!c.qTemp.isZero())
+        Gerador.WriteField(xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+                           "Quantidade de combustível faturada à temperatura ambiente.");
+    auto cide = [&]() {
+        if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
+            Gerador.WriteGroup("CIDE", "L105");
+            Gerador.WriteField(xfDecimal4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
+            Gerador.WriteField(xfDecimal4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
+            dec2("L108", "vCIDE", 1, c.CIDE.vCIDE, "Valor da CIDE");
+            Gerador.WriteGroup("/CIDE");
+        }
+    };
+    const bool anyIcms = pos(c.ICMSComb.vBCICMS) || pos(c.ICMSComb.vICMS) || pos(c.ICMSComb.vBCICMSST)
+        || pos(c.ICMSComb.vICMSST) || pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)
+        || pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons);
+    if (ge(2) || !anyIcms) {
+        text("L120", "UFCons", 2, 2, 1, c.UFCons, "Sigla da UF de consumo");
+        if (!IsValidUF(c.UFCons))
+            Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
+        cide();
+        if (c.encerrante.nBico > 0) {
+            Gerador.WriteGroup("encerrante", "LA11");
+            Gerador.WriteField(xfInteger, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
+            Gerador.WriteField(xfInteger, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
+            Gerador.WriteField(xfInteger, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
+            Gerador.WriteField(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
+                               "Valor do Encerrante no início do abastecimento");
+            Gerador.WriteField(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
+                               "Valor do Encerrante no final do abastecimento");
+            Gerador.WriteGroup("/encerrante");
+        }
+    } else {
+        cide();
+        Gerador.WriteGroup("ICMSComb", "L109");
+        dec2("L110", "vBCICMS", 1, c.ICMSComb.vBCICMS, "BC do ICMS");
+        dec2("L111", "vICMS", 1, c.ICMSComb.vICMS, "Valor do ICMS");
+        dec2("L112", "vBCICMSST", 1, c.ICMSComb.vBCICMSST, "BC do ICMS ST retido");
+        dec2("L113", "vICMSST", 1, c.ICMSComb.vICMSST, "Valor do ICMS Substituição Tributaria");
+        Gerador.WriteGroup("/ICMSComb");
+        if (pos(c.ICMSInter.vBCICMSSTDest) || pos(c.ICMSInter.vICMSSTDest)) {
+            Gerador.WriteGroup("ICMSInter", "L114");
+            dec2("L115", "vBCICMSSTDest", 1, c.ICMSInter.vBCICMSSTDest, "BC do ICMS ST da UF de destino");
+            dec2("L116", "vICMSSTDest", 1, c.ICMSInter.vICMSSTDest,
+                 "Valor do ICMS Substituição Tributaria da UF de Destino");
+            Gerador.WriteGroup("/ICMSInter");
+        }
+        if (pos(c.ICMSCons.vBCICMSSTCons) || pos(c.ICMSCons.vICMSSTCons) || !c.ICMSCons.UFcons.empty()) {
+            Gerador.WriteGroup("ICMSCons", "L117");
+            dec2("L118", "vBCICMSSTCons", 1, c.ICMSCons.vBCICMSSTCons, "Valor do ICMS ST da UF de consumo");
+            dec2("L119", "vICMSSTCons", 1, c.ICMSCons.vICMSSTCons, "Valor do ICMS Substituição Tributaria da UF de Consumo");
+            text("L120", "UFCons", 2, 2, 1, c.ICMSCons.UFcons, "Sigla da UF de consumo");
+            if (!IsValidUF(c.ICMSCons.UFcons))
+                Gerador.AddAlert("L120", "UFcons", "Conteúdo inválido", "Sigla da UF de consumo");
+            Gerador.WriteGroup("/ICMSCons");
+        }
+    }
+    Gerador.WriteGroup("/comb");
+}
+
+// ---- taxes ----------------------------------------------------------------------------------
+
+void TNFeW::GerarImposto(TDetCollectionItem& item)
+{
+    auto& imp = item.imposto;
+    Gerador.WriteGroup("imposto", "M01");
+    dec2("M02", "vTotTrib", 0, imp.vTotTrib, "Valor Aproximado Total de Tributos");
+    const bool service = imp.ISSQN.cSitTrib != fscConversao::ISSQNcSitTribVazio
+        || (m_versao > 3 + 1e-9 && !imp.ISSQN.cListServ.empty());
+    if (service) {
+        if (ge(3))
+            GerarIPI(imp.IPI);
+        GerarISSQN(imp.ISSQN);
+    } else {
+        GerarICMS(imp.ICMS);
+        GerarIPI(imp.IPI);
+        GerarII(imp.II, item.prod.CFOP);
+    }
+    GerarPIS(imp.PIS);
+    GerarPISST(imp.PISST);
+    GerarCOFINS(imp.COFINS);
+    GerarCOFINSST(imp.COFINSST);
+    if (pos(imp.ICMSUFDest.pICMSInterPart))
+        GerarICMSUFDest(imp.ICMSUFDest);
+    Gerador.WriteGroup("/imposto");
+}
+
+bool TNFeW::vICMSSubstitutoMandatory() const
+{
+    using namespace fscConversao;
+    switch (Opcoes.ForcarGerarTagRejeicao938) {
+    case fgtSempre: return true;
+    case fgtSomenteProducao: return NFe.ide.tpAmb == taProducao;
+    case fgtSomenteHomologacao: return NFe.ide.tpAmb == taHomologacao;
+    default: return false;
+    }
+}
+
+void TNFeW::GerarICMS(const TICMS& icms)
+{
+    Gerador.WriteGroup("ICMS", "N01");
+    if (NFe.emit.CRT == fscConversao::crtSimplesNacional)
+        GerarICMSSN(icms);
+    else
+        GerarICMSCST(icms);
+    Gerador.WriteGroup("/ICMS");
+}
+
+void TNFeW::GerarICMSCST(const TICMS& i)
+{
+    using namespace fscConversao;
+    const TfscCSTIcms cst = i.CST;
+    std::string suffix;
+    switch (cst) {
+    case cst00: suffix = "00"; break;
+    case cst10: suffix = "10"; break;
+    case cst20: suffix = "20"; break;
+    case cst30: suffix = "30"; break;
+    case cst40: case cst41: case cst50: suffix = "40"; break;
+    case cst51: suffix = "51"; break;
+    case cst60: suffix = "60"; break;
+    case cst70: suffix = "70"; break;
+    case cst80: suffix = "80"; break;
+    case cst81: suffix = "81"; break;
+    case cst90: suffix = "90"; break;
+    case cstPart10: case cstPart90: suffix = "Part"; break;
+    case cstRep41: suffix = "ST"; break;
+    case cstRep60: suffix = ge(4) ? "ST" : "60"; break;
+    default: suffix.clear();
+    }
+    const std::string group = "ICMS" + suffix;
+    Gerador.WriteGroup(group, "N" + CSTICMSToGrupoId(cst));
+    text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
+    text("N12", "CST", 2, 2, 1, CSTICMSToStr(cst), "Código da situação tributária ");
+
+    auto modBC = [&] { text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS"); };
+    auto vBC = [&] { dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS"); };
+    auto pICMS = [&] { rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto"); };
+    auto vICMS = [&] { dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS"); };
+    auto fcp = [&](int occ, const char* idB, const char* idP, const char* idV, bool withBase) {
+        if (ge(4) && ((withBase && pos(i.vBCFCP)) || pos(i.pFCP) || pos(i.vFCP))) {
+            if (withBase)
+                dec2(idB, "vBCFCP", occ, i.vBCFCP, "Valor da Base de Cálculo do FCP");
+            rate(idP, "pFCP", occ, i.pFCP, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+            dec2(idV, "vFCP", occ, i.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        }
+    };
+    auto st = [&](bool pMVAasDecimal2) {
+        text("N18", "modBCST", 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        if (pMVAasDecimal2)
+            dec2("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST", 1, 5);
+        else
+            rate("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
+        rate("N20", "pRedBCST", 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
+        dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
+        rate("N22", "pICMSST", 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
+        dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+    };
+    auto fcpst = [&](int occ) {
+        if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
+            dec2("N23a", "vBCFCPST", occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+            rate("N23b", "pFCPST", occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
+            dec2("N23d", "vFCPST", occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
+        }
+    };
+    auto deson = [&](bool versionOk) {
+        if (pos(i.vICMSDeson) && versionOk) {
+            dec2("N27a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+            text("N28", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+        }
+    };
+    auto partCond = [&](TfscCSTIcms partValue) {
+        return !i.UFST.empty() || !i.pBCOp.isZero() || cst == partValue;
+    };
+    auto part = [&](TfscCSTIcms partValue) {
+        if (partCond(partValue)) {
+            rate("N25", "pBCOp", 1, i.pBCOp, "Percentual da BC operação própria");
+            text("N24", "UFST", 2, 2, 1, i.UFST, "UF para qual é devido o ICMS ST");
+        }
+    };
+    auto fcpret = [&](int occ, const char* idB, const char* idP, const char* idV, const char* dB, const char* dP,
+                      const char* dV) {
+        if (pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet)) {
+            dec2(idB, "vBCFCPSTRet", occ, i.vBCFCPSTRet, dB);
+            rate(idP, "pFCPSTRet", occ, i.pFCPSTRet, dP);
+            dec2(idV, "vFCPSTRet", occ, i.vFCPSTRet, dV);
+        }
+    };
+    auto efet = [&] {
+        if (pos(i.pRedBCEfet) || pos(i.vBCEfet) || pos(i.pICMSEfet) || pos(i.vICMSEfet)) {
+            rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
+            dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+            rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
+            dec2("N37", "vICMSEfet", 1, i.vICMSEfet, "Valor do ICMS efetivo");
+        }
+    };
+    const int substOcc = vICMSSubstitutoMandatory() ? 1 : 0;
+
+    switch (cst) {
+    case cst00:
+        modBC(); vBC(); pICMS(); vICMS();
+        fcp(1, "N17a", "N17b", "N17c", false);
+        break;
+    case cst10:
+    case cstPart10:
+        modBC(); vBC();
+        if (partCond(cstPart10))
+            dec2("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC", 1, 5);
+        pICMS(); vICMS();
+        fcp(1, "N17a", "N17b", "N17c", true);
+        st(false);
+        fcpst(1);
+        part(cstPart10);
+        break;
+    case cst20:
+        modBC();
+        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        vBC(); pICMS(); vICMS();
+        fcp(1, "N17a", "N17b", "N17c", true);
+        deson(m_ver310);
+        break;
+    case cst30:
+        st(false);
+        fcpst(1);
+        deson(m_ver310);
+        break;
+    case cst40:
+    case cst41:
+    case cst50:
+        if (!m_ver310) {
+            dec2("N17", "vICMS", 0, i.vICMS, "Valor do ICMS");
+            if (pos(i.vICMS))
+                text("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+        } else if (pos(i.vICMSDeson)) {
+            dec2("N13a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+            text("N13b", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+        }
+        break;
+    case cst51:
+        if (i.modBC != dbiNenhum)
+            modBC();
+        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        vBC(); pICMS();
+        dec2("N16a", "vICMSOp", 1, i.vICMSOp, "Valor do ICMS");
+        rate("N16b", "pDif", 1, i.pDif, "Percentual do diferimento");
+        dec2("N16c", "vICMSDif", 1, i.vICMSDif, "Valor do ICMS");
+        vICMS();
+        fcp(1, "N17a", "N17b", "N17c", true);
+        break;
+    case cst60:
+        if (ge(2)) {
+            if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+                dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+                if (ge(4)) {
+                    rate("N26a", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
+                    dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
+                }
+                dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+            }
+            if (ge(4)) {
+                fcpret(1, "N23a", "N27b", "N27d", "Valor da Base de Cálculo do FCP por Substituição Tributária",
+                       "Percentual do FCP retido anteriormente por Substituição Tributária",
+                       "Valor do FCP retido por Substituição Tributária");
+                efet();
+            }
+        } else {
+            dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
+            dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+        }
+        break;
+    case cst70:
+        modBC();
+        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        vBC(); pICMS(); vICMS();
+        fcp(1, "N23a", "N23b", "N23d", true);
+        st(false);
+        fcpst(1);
+        deson(ge(3));
+        break;
+    case cst90:
+    case cstPart90:
+        if (pos(i.vBC) || pos(i.vICMS)) {
+            modBC(); vBC();
+            rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
+            pICMS(); vICMS();
+        }
+        fcp(0, "N17a", "N17b", "N17c", true);
+        if (pos(i.vBCST) || pos(i.vICMSST))
+            st(true);
+        fcpst(0);
+        deson(cst == cst90 && m_ver310);
+        part(cstPart90);
+        break;
+    case cstRep41:
+    case cstRep60:
+        dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "BC do ICMS ST retido");
+        if (ge(4)) {
+            rate("N26a", "pST", substOcc, i.pST, "Alíquota suportada pelo Consumidor Final");
+            dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
+        }
+        dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+        fcpret(0, "N27a", "N27b", "N27c", "Valor da Base de Cálculo do FCP",
+               "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)",
+               "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+        dec2("N31", "vBCSTDest", 1, i.vBCSTDest, "BC do ICMS ST da UF de destino");
+        dec2("N32", "vICMSSTDest", 1, i.vICMSSTDest, "Valor do ICMS ST da UF de destino");
+        efet();
+        break;
+    default:
+        break;
+    }
+    Gerador.WriteGroup("/" + group);
+}
+
+void TNFeW::GerarICMSSN(const TICMS& i)
+{
+    using namespace fscConversao;
+    const TfscCSOSNIcms c = i.CSOSN;
+    const std::string group = "ICMSSN" + CSOSNIcmsToGrupo(c);
+    Gerador.WriteGroup(group, "N" + CSOSNIcmsToGrupoId(c));
+    text("N11", "orig", 1, 1, 1, OrigToStr(i.orig), "Origem da mercadoria");
+    text("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c), "Código de Situação da Operação – Simples Nacional");
+    auto sncred = [&] {
+        rate("N29", "pCredSN", 1, i.pCredSN, "Alíquota aplicável de cálculo do crédito (Simples Nacional).");
+        dec2("N30", "vCredICMSSN", 1, i.vCredICMSSN,
+             "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)");
+    };
+    auto st = [&] {
+        text("N18", "modBCST", 1, 1, 1, ModBCSTToStr(i.modBCST), "Modalidade de determinação da BC do ICMS ST");
+        rate("N19", "pMVAST", 0, i.pMVAST, "Percentual da margem de valor Adicionado do ICMS ST");
+        rate("N20", "pRedBCST", 0, i.pRedBCST, "Percentual da Redução de BC do ICMS ST");
+        dec2("N21", "vBCST", 1, i.vBCST, "Valor da BC do ICMS ST");
+        rate("N22", "pICMSST", 1, i.pICMSST, "Alíquota do imposto do ICMS ST");
+        dec2("N23", "vICMSST", 1, i.vICMSST, "Valor do ICMS Substituição Tributaria");
+    };
+    auto fcpst = [&](int occ) {
+        if (ge(4) && (pos(i.vBCFCPST) || pos(i.pFCPST) || pos(i.vFCPST))) {
+            dec2("N23a", "vBCFCPST", occ, i.vBCFCPST, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+            rate("N23b", "pFCPST", occ, i.pFCPST, "Percentual do FCP retido por Substituição Tributária");
+            dec2("N23d", "vFCPST", occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
+        }
+    };
+    switch (c) {
+    case csosn101:
+        sncred();
+        break;
+    case csosn201:
+        st();
+        fcpst(0);
+        sncred();
+        break;
+    case csosn202:
+    case csosn203:
+        st();
+        fcpst(1);
+        break;
+    case csosn500:
+        if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+            dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
+            if (ge(4)) {
+                rate("N26.1", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
+                dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() ? 1 : 0, i.vICMSSubstituto,
+                     "Valor do ICMS Substituto");
+            }
+            dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
+        }
+        if (ge(4)) {
+            if (pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet)) {
+                dec2("N27a", "vBCFCPSTRet", 1, i.vBCFCPSTRet, "Valor da Base de Cálculo do FCP por Substituição Tributária");
+                rate("N27b", "pFCPSTRet", 1, i.pFCPSTRet, "Percentual do FCP retido anteriormente por Substituição Tributária");
+                dec2("N27d", "vFCPSTRet", 1, i.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+            }
+            if (pos(i.pRedBCEfet) || pos(i.vBCEfet) || pos(i.pICMSEfet) || pos(i.vICMSEfet)) {
+                rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
+                dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
+                rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
+                dec2("N37", "vICMSEfet", 1, i.vICMSEfet, "Valor do ICMS efetivo");
+            }
+        }
+        break;
+    case csosn900:
+        if (pos(i.vBC) || pos(i.vICMS)) {
+            text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
+            dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS");
+            rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
+            rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto");
+            dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS");
+        }
+        if (pos(i.vBCST) || pos(i.vICMSST))
+            st();
+        fcpst(1);
+        if (pos(i.pCredSN))
+            sncred();
+        break;
+    default:
+        break;
+    }
+    Gerador.WriteGroup("/" + group);
+}
+
+void TNFeW::GerarIPI(TIPI& ipi)
+{
+    using namespace fscConversao;
+    if (NFe.ide.mod != 55)
+        return;
+    const bool untaxed = ipi.CST != ipi00 && ipi.CST != ipi49 && ipi.CST != ipi50 && ipi.CST != ipi99;
+    if (untaxed && !Opcoes.GerarTagIPIparaNaoTributado)
+        return;
+    if (ipi.cEnq.empty() && ipi.CST == ipi00 && ipi.vBC.isZero() && ipi.qUnid.isZero() && ipi.vUnid.isZero()
+        && ipi.pIPI.isZero() && ipi.vIPI.isZero())
+        return;
+    Gerador.WriteGroup("IPI", "O01");
+    if (lt(4))
+        text("O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
+    text("O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
+    text("O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo");
+    Gerador.WriteField(xfInteger, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
+    if (ipi.cEnq.empty())
+        ipi.cEnq = "999";
+    text("O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI");
+    if (untaxed) {
+        Gerador.WriteGroup("IPINT", "O08");
+        text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        Gerador.WriteGroup("/IPINT");
+    } else {
+        const bool byUnit = pos(ipi.vUnid + ipi.qUnid);
+        if (pos(ipi.pIPI + ipi.vBC) && byUnit)
+            Gerador.AddAlert("O07", "IPITrib",
+                             "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>",
+                             "IPI Tributável");
+        Gerador.WriteGroup("IPITrib", "O07");
+        text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
+        if (byUnit) {
+            Gerador.WriteField(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+                               "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
+            Gerador.WriteField(xfDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
+        } else {
+            dec2("O10", "vBC", 1, ipi.vBC, "Valor da BC do IPI");
+            rate("O13", "pIPI", 1, ipi.pIPI, "Alíquota do IPI");
+        }
+        dec2("O14", "vIPI", 1, ipi.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+        Gerador.WriteGroup("/IPITrib");
+    }
+    Gerador.WriteGroup("/IPI");
+}
+
+void TNFeW::GerarII(const TII& ii, const std::string& cfop)
+{
+    if (!(pos(ii.vBC) || pos(ii.vDespAdu) || pos(ii.vII) || pos(ii.vIOF) || (!cfop.empty() && cfop[0] == '3')))
+        return;
+    Gerador.WriteGroup("II", "P01");
+    dec2("P02", "vBC", 1, ii.vBC, "Valor BC do Imposto de Importação");
+    dec2("P03", "vDespAdu", 1, ii.vDespAdu, "Valor das despesas aduaneiras");
+    dec2("P04", "vII", 1, ii.vII, "Valor do Imposto de Importação");
+    dec2("P04", "vIOF", 1, ii.vIOF, "Valor do Imposto sobre operações Financeiras");
+    Gerador.WriteGroup("/II");
+}
+
+void TNFeW::GerarPIS(const TPIS& p)
+{
+    using namespace fscConversao;
+    const std::string cst = CSTPISToStr(p.CST);
+    const bool nt = cst >= "04" && cst <= "09";
+    if (NFe.ide.mod != 55 && p.vBC.isZero() && p.pPIS.isZero() && p.vPIS.isZero() && p.qBCProd.isZero()
+        && p.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
+        return;
+    Gerador.WriteGroup("PIS", "Q01");
+    auto cstField = [&] { text("Q06", "CST", 2, 2, 1, cst, "Código da situação tributária "); };
+    auto byValue = [&] {
+        dec2("Q07", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS");
+        rate("Q08", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
+    };
+    auto byQty = [&] {
+        Gerador.WriteField(xfDecimal4, "Q10", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        Gerador.WriteField(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+    };
+    auto vPIS = [&] { dec2("Q09", "vPIS", 1, p.vPIS, "Valor do PIS"); };
+    std::string sub;
+    if (cst == "01" || cst == "02") {
+        sub = "PISAliq";
+        Gerador.WriteGroup(sub, "Q02");
+        cstField(); byValue(); vPIS();
+    } else if (cst == "03") {
+        sub = "PISQtde";
+        Gerador.WriteGroup(sub, "Q03");
+        cstField(); byQty(); vPIS();
+    } else if (nt) {
+        sub = "PISNT";
+        Gerador.WriteGroup(sub, "Q04");
+        cstField();
+    } else {
+        sub = "PISOutr";
+        const bool qty = pos(p.vAliqProd + p.qBCProd);
+        if (pos(p.pPIS + p.vBC) && qty)
+            Gerador.AddAlert("Q05", "PISOutr",
+                             "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
+                             "Grupo PIS outras operações");
+        Gerador.WriteGroup(sub, "Q05");
+        cstField();
+        if (qty) byQty(); else byValue();
+        vPIS();
+    }
+    Gerador.WriteGroup("/" + sub);
+    Gerador.WriteGroup("/PIS");
+}
+
+void TNFeW::GerarPISST(const TPISST& p)
+{
+    if (!(pos(p.vBC) || pos(p.pPIS) || pos(p.qBCProd) || pos(p.vAliqProd) || pos(p.vPIS)))
+        return;
+    const bool byValue = pos(p.pPIS + p.vBC);
+    const bool byQty = pos(p.vAliqProd + p.qBCProd);
+    if (byValue && byQty)
+        Gerador.AddAlert("R01", "PISST",
+                         "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
+                         "Grupo PIS Substituição Tributária");
+    if (byValue) {
+        Gerador.WriteGroup("PISST", "R01");
+        dec2("R02", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
+        rate("R03", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
+        dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        Gerador.WriteGroup("/PISST");
+    }
+    if (byQty) {
+        Gerador.WriteGroup("PISST", "R01");
+        Gerador.WriteField(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        Gerador.WriteField(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        Gerador.WriteGroup("/PISST");
+    }
+}
+
+void TNFeW::GerarCOFINS(const TCOFINS& c)
+{
+    using namespace fscConversao;
+    const std::string cst = CSTCOFINSToStr(c.CST);
+    const bool nt = cst >= "04" && cst <= "09";
+    if (NFe.ide.mod != 55 && c.vBC.isZero() && c.pCOFINS.isZero() && c.vCOFINS.isZero() && c.qBCProd.isZero()
+        && c.vAliqProd.isZero() && !nt && cst != "49" && cst != "99")
+        return;
+    Gerador.WriteGroup("COFINS", "S01");
+    auto cstField = [&] { text("S06", "CST", 2, 2, 1, cst, "Código da situação tributária "); };
+    auto byValue = [&] {
+        dec2("S07", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS");
+        rate("S08", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
+    };
+    auto byQty = [&] {
+        Gerador.WriteField(xfDecimal4, "S09", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        Gerador.WriteField(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+    };
+    auto vCOFINS = [&] { dec2("S11", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS"); };
+    std::string sub;
+    if (cst == "01" || cst == "02") {
+        sub = "COFINSAliq";
+        Gerador.WriteGroup(sub, "S02");
+        cstField(); byValue(); vCOFINS();
+    } else if (cst == "03") {
+        sub = "COFINSQtde";
+        Gerador.WriteGroup(sub, "S03");
+        cstField(); byQty(); vCOFINS();
+    } else if (nt) {
+        sub = "COFINSNT";
+        Gerador.WriteGroup(sub, "S04");
+        cstField();
+    } else {
+        sub = "COFINSOutr";
+        const bool qty = pos(c.vAliqProd + c.qBCProd);
+        if (pos(c.pCOFINS + c.vBC) && qty)
+            Gerador.AddAlert("S05", "COFINSOutr",
+                             "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
+                             "Grupo COFINS outras operações");
+        Gerador.WriteGroup(sub, "S05");
+        cstField();
+        if (qty) byQty(); else byValue();
+        vCOFINS();
+    }
+    Gerador.WriteGroup("/" + sub);
+    Gerador.WriteGroup("/COFINS");
+}
+
+void TNFeW::GerarCOFINSST(const TCOFINSST& c)
+{
+    if (!(pos(c.vBC) || pos(c.pCOFINS) || pos(c.qBCProd) || pos(c.vAliqProd) || pos(c.vCOFINS)))
+        return;
+    const bool byValue = pos(c.pCOFINS + c.vBC);
+    const bool byQty = pos(c.vAliqProd + c.qBCProd);
+    if (byValue && byQty)
+        Gerador.AddAlert("T01", "COFINSST",
+                         "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
+                         "Grupo de COFINS Substituição Tributária");
+    if (byValue) {
+        Gerador.WriteGroup("COFINSST", "T01");
+        dec2("T02", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
+        rate("T03", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
+        dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        Gerador.WriteGroup("/COFINSST");
+    }
+    if (byQty) {
+        Gerador.WriteGroup("COFINSST", "T01");
+        Gerador.WriteField(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        Gerador.WriteField(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        Gerador.WriteGroup("/COFINSST");
+    }
+}
+
+void TNFeW::GerarISSQN(const TISSQN& s)
+{
+    using namespace fscConversao;
+    if (!(pos(s.vBC) || pos(s.vAliq) || pos(s.vISSQN) || s.cMunFG >= 1 || !s.cListServ.empty()))
+        return;
+    Gerador.WriteGroup("ISSQN", "U01");
+    dec2("U02", "vBC", 1, s.vBC, "Valor da Base de Cálculo do ISSQN");
+    rate("U03", "vAliq", 1, s.vAliq, "Alíquota");
+    dec2("U04", "vISSQN", 1, s.vISSQN, "Valor do Imposto sobre Serviço de Qualquer Natureza");
+    Gerador.WriteField(xfInteger, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
+    if (!IsValidMunicipalCode(s.cMunFG))
+        Gerador.AddAlert("U05", "cMunFG", "Conteúdo inválido", "Código do Município FG");
+    if (m_ver310)
+        text("U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços");
+    else
+        text("U06", "cListServ", 3, 4, 1, s.cListServ, "Lista Prestação de Serviços");
+    if (Opcoes.ValidarListaServicos && !s.cListServ.empty()) {
+        std::string code = s.cListServ;
+        if (m_ver310)
+            code = code.substr(0, 2) + (code.size() > 3 ? code.substr(3, 2) : std::string());
+        const int n = IsNumeric(code) && code.size() < 10 ? std::stoi(code) : 0;
+        if (!IsValidServiceItem(n))
+            Gerador.AddAlert("U06", "cListServ", "Conteúdo inválido", "Lista Prestação de Serviços");
+    }
+    const bool v300 = m_versao > 3 - 1e-9 && m_versao < 3 + 1e-9;
+    if (!v300) {
+        if (ge(2) && lt(3))
+            text("U07", "cSitTrib", 1, 1, 1, ISSQNcSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN");
+        if (m_ver310) {
+            dec2("U07", "vDeducao", 0, s.vDeducao, "Valor da Dedução");
+            dec2("U08", "vOutro", 0, s.vOutro, "Valor Outras Deduções");
+            dec2("U09", "vDescIncond", 0, s.vDescIncond, "Valor Desconto Incondicionado");
+            dec2("U10", "vDescCond", 0, s.vDescCond, "Valor Desconto Condicionado");
+            dec2("U12", "vISSRet", 0, s.vISSRet, "Valor Retenção ISS");
+            text("U13", "indISS", 1, 1, 1, IndISSToStr(s.indISS), "Indicador da Exigibilidade do ISS");
+            text("U14", "cServico", 1, 20, 0, s.cServico, "Código do Serviço");
+            Gerador.WriteField(xfInteger, "U15", "cMun", 1, 7, 0, s.cMun, "Código do Município");
+            Gerador.WriteField(xfInteger, "U16", "cPais", 1, 4, 0, s.cPais, "Código do País");
+            text("U17", "nProcesso", 1, 30, 0, s.nProcesso, "Número do Processo");
+            text("U18", "indIncentivo", 1, 1, 1, IndIncentivoToStr(s.indIncentivo), "Indicador de Incentivo Fiscal");
+        }
+    }
+    Gerador.WriteGroup("/ISSQN");
+}
+
+void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
+{
+    Gerador.WriteGroup("ICMSUFDest", "NA01");
+    dec2("NA03", "vBCUFDest", 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
+    if (ge(4))
+        dec2("NA04", "vBCFCPUFDest", 1, d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
+    rate("NA05", "pFCPUFDest", 1, d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
+    rate("NA07", "pICMSUFDest", 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
+    dec2("NA09", "pICMSInter", 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
+    rate("NA11", "pICMSInterPart", 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
+    dec2("NA13", "vFCPUFDest", 1, d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
+    dec2("NA15", "vICMSUFDest", 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
+    dec2("NA17", "vICMSUFRemet", 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
+    Gerador.WriteGroup("/ICMSUFDest");
+}
+
+void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
+{
+    Gerador.WriteGroup("impostoDevol", "U50");
+    dec2("U51", "pDevol", 1, item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
+    Gerador.WriteGroup("IPI", "U60");
+    dec2("U61", "vIPIDevol", 1, item.vIPIDevol, "Valor do IPI Devolvido");
+    Gerador.WriteGroup("/IPI");
+    Gerador.WriteGroup("/impostoDevol");
+}
+
+// ---- totals, transport, billing, payments ----------------------------------------------------
+
+void TNFeW::GerarTotal()
+{
+    const auto& t = NFe.total.ICMSTot;
+    Gerador.WriteGroup("total", "W01");
+    Gerador.WriteGroup("ICMSTot", "W02");
+    dec2("W03", "vBC", 1, t.vBC, "Valor da BC do ICMS");
+    dec2("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
+    if (m_ver310) {
+        dec2("W04a", "vICMSDeson", 1, t.vICMSDeson, "Valor do ICMS Desoneração");
+        dec2("W04c", "vFCPUFDest", 0, t.vFCPUFDest, "Valor do ICMS");
+        dec2("W04e", "vICMSUFDest", 0, t.vICMSUFDest, "Valor do ICMS");
+        dec2("W04g", "vICMSUFRemet", 0, t.vICMSUFRemet, "Valor do ICMS");
+    }
+    if (ge(4))
+        dec2("W04h", "vFCP", 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+    dec2("W05", "vBCST", 1, t.vBCST, "Valor da BC do ICMS ST");
+    dec2("W06", "vST", 1, t.vST, "Valor TOTAL Icms substituição Tributária");
+    if (ge(4)) {
+        dec2("W06a", "vFCPST", 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
+        dec2("W06b", "vFCPSTRet", 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+    }
+    dec2("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
+    dec2("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
+    dec2("W09", "vSeg", 1, t.vSeg, "Valor Total do Seguro");
+    dec2("W10", "vDesc", 1, t.vDesc, "Valor do desconto");
+    dec2("W11", "vII", 1, t.vII, "Valor do Imposto de Importação");
+    dec2("W12", "vIPI", 1, t.vIPI, "Valor do Imposto sobre Produtos Industrializados");
+    if (ge(4))
+        dec2("W12a", "vIPIDevol", 1, t.vIPIDevol, "Valor do IPI Devolvido");
+    dec2("W13", "vPIS", 1, t.vPIS, "Valor do PIS");
+    dec2("W14", "vCOFINS", 1, t.vCOFINS, "Valor do COFINS");
+    dec2("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
+    dec2("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
+    dec2("W16a", "vTotTrib", 0, t.vTotTrib, "Valor Aproximado Total de Tributos");
+    Gerador.WriteGroup("/ICMSTot");
+
+    const auto& s = NFe.total.ISSQNtot;
+    if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)) {
+        Gerador.WriteGroup("ISSQNtot", "W17");
+        dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
+        dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
+        dec2("W20", "vISS", 0, s.vISS, "Valor do Imposto sobre Serviço");
+        dec2("W21", "vPIS", 0, s.vPIS, "Valor do PIS");
+        dec2("W22", "vCOFINS", 0, s.vCOFINS, "Valor do COFINS");
+        if (m_ver310) {
+            Gerador.WriteField(xfDate, "W22a", "dCompet", 10, 10, 1, s.dCompet, "Data da Prestação do Serviço");
+            dec2("W22b", "vDeducao", 0, s.vDeducao, "Valor da Dedução");
+            dec2("W22c", "vOutro", 0, s.vOutro, "Valor Outras Deduções");
+            dec2("W22d", "vDescIncond", 0, s.vDescIncond, "Valor Desconto Incondicionado");
+            dec2("W22e", "vDescCond", 0, s.vDescCond, "Valor Desconto Condicionado");
+            dec2("W22f", "vISSRet", 0, s.vISSRet, "Valor Retenção ISS");
+            if (s.cRegTrib != fscConversao::RTNenhum)
+                text("W22g", "cRegTrib", 1, 1, 0, fscConversao::CRegTribToStr(s.cRegTrib),
+                     "Código do Regime Especial de Tributação");
+        }
+        Gerador.WriteGroup("/ISSQNtot");
+    }
+
+    const auto& r = NFe.total.retTrib;
+    if (pos(r.vRetPIS) || pos(r.vRetCOFINS) || pos(r.vRetCSLL) || pos(r.vBCIRRF) || pos(r.vIRRF)
+        || pos(r.vBCRetPrev) || pos(r.vRetPrev)) {
+        Gerador.WriteGroup("retTrib", "W23");
+        dec2("W24", "vRetPIS", 0, r.vRetPIS, "Valor Retido do PIS");
+        dec2("W25", "vRetCOFINS", 0, r.vRetCOFINS, "Valor Retido do COFINS");
+        dec2("W26", "vRetCSLL", 0, r.vRetCSLL, "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
+        dec2("W27", "vBCIRRF", 0, r.vBCIRRF, "Base de Cálculo do IRRF");
+        dec2("W28", "vIRRF", 0, r.vIRRF, "Valor do Imposto de Renda Retido na Fonte");
+        dec2("W29", "vBCRetPrev", 0, r.vBCRetPrev, "Base de Cálculo da Retenção da Previdência Social");
+        dec2("W30", "vRetPrev", 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
+        Gerador.WriteGroup("/retTrib");
+    }
+    Gerador.WriteGroup("/total");
+}
+
+void TNFeW::GerarTransp()
+{
+    const auto& t = NFe.transp;
+    Gerador.WriteGroup("transp", "X01");
+    text("X02", "modFrete", 1, 1, 1, fscConversaoNFe::ModFreteToStr(t.modFrete), "Modalidade do Frete");
+    const auto& c = t.transporta;
+    if (!Trim(c.CNPJCPF).empty() || !Trim(c.xNome).empty() || !Trim(c.IE).empty() || !Trim(c.xEnder).empty()
+        || !Trim(c.xMun).empty() || !Trim(c.UF).empty()) {
+        Gerador.WriteGroup("transporta", "X03");
+        if (!c.CNPJCPF.empty())
+            Gerador.WriteCNPJCPF("X04", "X05", c.CNPJCPF, true, true);
+        text("X06", "xNome", 1, 60, 0, c.xNome, "Razão Social ou Nome");
+        text("X07", "IE", 2, 14, 0, ieDigitsOrIsento(c.IE), "Inscrição Estadual");
+        if (Opcoes.ValidarInscricoes && !c.IE.empty() && Trim(c.IE) != "ISENTO" && !IsValidIE(c.IE, c.UF))
+            Gerador.AddAlert("X07", "IE", "Conteúdo inválido", "Inscrição Estadual");
+        text("X08", "xEnder", 1, 60, 0, c.xEnder, "Endereço Completo");
+        text("X09", "xMun", 1, 60, 0, c.xMun, "Nome do Município");
+        if (!Trim(c.UF).empty()) {
+            text("X10", "UF", 1, 2, 0, c.UF, "Sigla da UF");
+            if (!IsValidUF(c.UF))
+                Gerador.AddAlert("X10", "UF", "Conteúdo inválido", "Sigla da UF");
+        }
+        Gerador.WriteGroup("/transporta");
+    }
+    const auto& r = t.retTransp;
+    if (pos(r.vServ) || pos(r.vBCRet) || pos(r.pICMSRet) || pos(r.vICMSRet) || !Trim(r.CFOP).empty() || r.cMunFG > 0) {
+        Gerador.WriteGroup("retTransp", "X11");
+        dec2("X12", "vServ", 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
+        dec2("X13", "vBCRet", 1, r.vBCRet, "BC da Retenção do ICMS");
+        dec2("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção", 1, 5);
+        dec2("X15", "vICMSRet", 1, r.vICMSRet, "Valor do ICMS Retido");
+        Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
+        text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
+        if (!IsValidMunicipalCode(r.cMunFG))
+            Gerador.AddAlert("X17", "cMunFG", "Conteúdo inválido", "Código do Município FG");
+        Gerador.WriteGroup("/retTransp");
+    }
+    const auto& v = t.veicTransp;
+    if (!Trim(v.placa).empty() || !Trim(v.UF).empty() || !Trim(v.RNTC).empty()) {
+        Gerador.WriteGroup("veicTransp", "X18");
+        text("X19", "placa", 6, 7, 1, v.placa, "Placa do Veículo");
+        text("X20", "UF", 2, 2, 1, v.UF, "Sigla da UF");
+        if (!IsValidUF(v.UF))
+            Gerador.AddAlert("X20", "UF", "Conteúdo inválido", "Sigla da UF");
+        text("X21", "RNTC", 1, 20, 0, v.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        Gerador.WriteGroup("/veicTransp");
+    }
+    if (t.reboque.Count() > 5)
+        Gerador.AddAlert("X22", "reboque", kMaxMsg + "5", "Reboque");
+    for (const auto& b : t.reboque) {
+        Gerador.WriteGroup("reboque", "X22");
+        text("X23", "placa", 6, 7, 1, b.placa, "Placa do Veículo");
+        text("X24", "UF", 2, 2, 1, b.UF, "Sigla da UF");
+        if (!IsValidUF(b.UF))
+            Gerador.AddAlert("X24", "UF", "Conteúdo inválido", "Sigla da UF");
+        text("X25", "RNTC", 1, 20, 0, b.RNTC, "Registro Nacional de Transportador de Carga (ANTT)");
+        Gerador.WriteGroup("/reboque");
+    }
+    text("X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão");
+    text("X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
+    for (const auto& vol : t.vol) {
+        Gerador.WriteGroup("vol", "X26");
+        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados");
+        text("X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
+        text("X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados");
+        text("X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
+        Gerador.WriteField(xfDecimal3, "X31", "pesoL", 1, 15, 0, vol.pesoL, "Peso Líquido (em kg)");
+        Gerador.WriteField(xfDecimal3, "X32", "pesoB", 1, 15, 0, vol.pesoB, "Peso Bruto (em kg)");
+        for (const auto& l : vol.lacres) {
+            Gerador.WriteGroup("lacres", "X33");
+            text("X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres");
+            Gerador.WriteGroup("/lacres");
+        }
+        Gerador.WriteGroup("/vol");
+    }
+    Gerador.WriteGroup("/transp");
+}
+
+void TNFeW::GerarCobr()
+{
+    const auto& f = NFe.cobr.fat;
+    const bool hasFat = !Trim(f.nFat).empty() || pos(f.vOrig) || pos(f.vDesc) || pos(f.vLiq);
+    if (!hasFat && NFe.cobr.dup.empty())
+        return;
+    Gerador.WriteGroup("cobr", "Y01");
+    if (hasFat) {
+        const int occ = Opcoes.CamposFatObrigatorios && ge(4) ? 1 : 0;
+        Gerador.WriteGroup("fat", "Y02");
+        text("Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
+        dec2("Y04", "vOrig", occ, f.vOrig, "Valor Original da Fatura");
+        dec2("Y05", "vDesc", occ, f.vDesc, "Valor do desconto");
+        dec2("Y06", "vLiq", occ, f.vLiq, "Valor Líquido da Fatura");
+        Gerador.WriteGroup("/fat");
+    }
+    const int occ = ge(4) ? 1 : 0;
+    for (const auto& d : NFe.cobr.dup) {
+        Gerador.WriteGroup("dup", "Y07");
+        text("Y08", "nDup", 1, 60, occ, d.nDup, "Número da duplicata");
+        Gerador.WriteField(xfDate, "Y09", "dVenc", 10, 10, occ, d.dVenc, "Data de vencimento");
+        dec2("Y10", "vDup", 1, d.vDup, "Valor da duplicata");
+        Gerador.WriteGroup("/dup");
+    }
+    if (NFe.cobr.dup.Count() > 120)
+        Gerador.AddAlert("Y07", "dup", kMaxMsg + "120", "Numero do item");
+    Gerador.WriteGroup("/cobr");
+}
+
+void TNFeW::GerarPag()
+{
+    using namespace fscConversao;
+    const bool v4 = ge(4);
+    if (v4)
+        Gerador.WriteGroup("pag", "YA01");
+    for (const auto& p : NFe.pag) {
+        if (v4) {
+            Gerador.WriteGroup("detPag", "YA01a");
+            text("YA01b", "indPag", 1, 1, 0, IndPagToStr(p.indPag), "Indicador da forma de pagamento");
+        } else {
+            Gerador.WriteGroup("pag", "YA01");
+        }
+        text("YA02", "tPag", 2, 2, 1, TPagToStr(p.tPag), "Forma de Pagamento");
+        dec2("YA03", "vPag", 1, p.vPag, "Valor do Pagamento");
+        if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito)
+            && (!p.CNPJ.empty() || p.tpIntegra != tiNaoInformado)) {
+            Gerador.WriteGroup("card", "YA04");
+            text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
+            if (!p.CNPJ.empty()) {
+                text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+                text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
+                text("YA07", "cAut", 1, 20, 0, p.cAut, "Número da Autorização");
+            }
+            Gerador.WriteGroup("/card");
+        }
+        Gerador.WriteGroup(v4 ? "/detPag" : "/pag");
+    }
+    if (v4) {
+        dec2("YA09", "vTroco", 0, NFe.pag.vTroco, "Valor do troco");
+        Gerador.WriteGroup("/pag");
+    }
+    if (NFe.pag.Count() > 100)
+        Gerador.AddAlert("YA01", "pag", kMaxMsg + "100", "");
+}
+
+// ---- additional information and the rest ---------------------------------------------------
+
+void TNFeW::GerarInfAdic()
+{
+    const auto& a = NFe.infAdic;
+    if (Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty() && a.obsFisco.empty()
+        && a.procRef.empty())
+        return;
+    Gerador.WriteGroup("infAdic", "Z01");
+    text("Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
+    text("Z03", "infCpl", 1, 5000, 0, a.infCpl, "Informações complementares de interesse do contribuinte");
+    if (a.obsCont.Count() > 10)
+        Gerador.AddAlert("Z04", "obsCont", kMaxMsg + "10", "Observações de interesse do contribuite");
+    for (const auto& o : a.obsCont) {
+        // The attribute value is escaped so that it cannot break the document.
+        Gerador.WriteGroup("obsCont xCampo=\"" + EscapeXml(o.xCampo) + "\"", "Z04");
+        const std::string name = Trim(o.xCampo);
+        if (name.size() > 20)
+            Gerador.AddAlert("ZO5", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
+        else if (name.empty())
+            Gerador.AddAlert("ZO5", "xCampo", "Nenhum valor informado", "Identificação do Campo");
+        text("Z06", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        Gerador.WriteGroup("/obsCont");
+    }
+    if (a.obsFisco.Count() > 10)
+        Gerador.AddAlert("Z07", "obsFisco", kMaxMsg + "10", "Observações de interesse do fisco");
+    for (const auto& o : a.obsFisco) {
+        const std::string name = Trim(o.xCampo);
+        Gerador.WriteGroup("obsFisco xCampo=\"" + EscapeXml(name) + "\"", "Z07");
+        if (name.size() > 20)
+            Gerador.AddAlert("ZO8", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
+        else if (name.empty())
+            Gerador.AddAlert("ZO8", "xCampo", "Nenhum valor informado", "Identificação do Campo");
+        text("Z09", "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
+        Gerador.WriteGroup("/obsFisco");
+    }
+    for (const auto& p : a.procRef) {
+        Gerador.WriteGroup("procRef", "Z10");
+        text("Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
+        text("Z12", "indProc", 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
+        Gerador.WriteGroup("/procRef");
+    }
+    Gerador.WriteGroup("/infAdic");
+}
+
+void TNFeW::GerarExporta()
+{
+    const auto& e = NFe.exporta;
+    const std::string uf = m_ver310 ? e.UFSaidaPais : e.UFEmbarq;
+    const std::string local = m_ver310 ? e.xLocExporta : e.xLocEmbarq;
+    if (Trim(uf).empty() && Trim(local).empty())
+        return;
+    const std::string ufTag = m_ver310 ? "UFSaidaPais" : "UFEmbarq";
+    Gerador.WriteGroup("exporta", "ZA01");
+    text("ZA02", ufTag, 2, 2, 1, uf, "Sigla da UF onde ocorrerá o embarque dos produtos");
+    if (!IsValidUF(uf))
+        Gerador.AddAlert("ZA02", ufTag, "Conteúdo inválido", "Sigla da UF onde ocorrerá o embarque dos produtos");
+    text("ZA03", m_ver310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
+    if (m_ver310)
+        text("ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
+    Gerador.WriteGroup("/exporta");
+}
+
+void TNFeW::GerarCompra()
+{
+    const auto& c = NFe.compra;
+    if (Trim(c.xNEmp).empty() && Trim(c.xPed).empty() && Trim(c.xCont).empty())
+        return;
+    Gerador.WriteGroup("compra", "ZB01");
+    text("ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho");
+    text("ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido");
+    text("ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato");
+    Gerador.WriteGroup("/compra");
+}
+
+void TNFeW::GerarCana()
+{
+    const auto& c = NFe.cana;
+    if (Trim(c.safra).empty() && Trim(c.ref).empty() && c.forDia.empty() && c.deduc.empty())
+        return;
+    Gerador.WriteGroup("cana", "ZC01");
+    text("ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra");
+    text("ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência");
+    if (c.forDia.Count() >= 32)
+        Gerador.AddAlert("ZC04", "forDia", kMaxMsg + "31", "Grupo de Fornecimento diário de cana");
+    for (const auto& f : c.forDia) {
+        Gerador.WriteGroup("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
+        Gerador.WriteField(xfDecimal10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
+        Gerador.WriteGroup("/forDia");
+    }
+    Gerador.WriteField(xfDecimal10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
+    Gerador.WriteField(xfDecimal10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
+    Gerador.WriteField(xfDecimal10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
+    if (c.deduc.Count() > 10)
+        Gerador.AddAlert("ZC10", "deduc", kMaxMsg + "10", "Grupo de Deduções – Taxas e Contribuições");
+    for (const auto& d : c.deduc) {
+        Gerador.WriteGroup("deduc", "ZC10");
+        text("ZC11", "xDed", 1, 60, 1, d.xDed, "Descrição da Dedução");
+        dec2("ZC12", "vDed", 1, d.vDed, "Valor da Dedução");
+        Gerador.WriteGroup("/deduc");
+    }
+    dec2("ZC13", "vFor", 1, c.vFor, "Valor dos Fornecimentos");
+    dec2("ZC14", "vTotDed", 1, c.vTotDed, "Valor Total da Dedução");
+    dec2("ZC15", "vLiqFor", 1, c.vLiqFor, "Valor Líquido dos Fornecimentos");
+    Gerador.WriteGroup("/cana");
+}
+
+void TNFeW::GerarInfRespTec()
+{
+    const auto& r = NFe.infRespTec;
+    if (r.CNPJ.empty())
+        return;
+    Gerador.WriteGroup("infRespTec", "#081");
+    Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
+    text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
+    text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
+    text("#085", "fone", 7, 12, 1, r.fone, "Telefone");
+    if (IdCSRT != 0 && !CSRT.empty()) {
+        Gerador.WriteField(xfInteger, "#086", "idCSRT", 2, 2, 1, IdCSRT,
+                           "Identificador CSRT - Código de Segurança do Responsável Técnico");
+        text("#087", "hashCSRT", 28, 28, 1, FscDFeUtil::CalcHashCSRT(CSRT, m_chave),
+             "Hash do CSRT - Código de Segurança do Responsável Técnico");
+    }
+    Gerador.WriteGroup("/infRespTec");
+}
+
+void TNFeW::GerarInfNFeSupl()
+{
+    // A CDATA section cannot hold "]]>": any occurrence is split across two
+    // sections, so the QR-code text cannot end the section early.
+    std::string qr = NFe.infNFeSupl.qrCode;
+    std::string safe;
+    size_t from = 0;
+    for (size_t p; (p = qr.find("]]>", from)) != std::string::npos; from = p + 3)
+        safe += qr.substr(from, p - from) + "]]]]><![CDATA[>";
+    safe += qr.substr(from);
+    Gerador.WriteGroup("infNFeSupl");
+    Gerador.WriteField(xfText, "ZX02", "qrCode", 100, 600, 1, "<![CDATA[" + ReplaceInvalidXmlChars(safe) + "]]>",
+                       "Texto com o QR-Code impresso no DANFE NFC-e.", false);
+    if (ge(4))
+        Gerador.WriteField(xfText, "ZX03", "urlChave", 21, 85, 1, EscapeXml(NFe.infNFeSupl.urlChave),
+                           "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false);
+    Gerador.WriteGroup("/infNFeSupl");
+}
+
+} // namespace fscNFeW

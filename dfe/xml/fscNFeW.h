@@ -1,0 +1,111 @@
+#pragma once
+// Writer of the NF-e / NFC-e XML (layout 4.00, with the 2.00, 3.00 and 3.10
+// branches): computes the access key and identifier, writes every group in
+// the layout's order through TGerador and collects every problem as an alert.
+
+#include "dfe/model/fscNFe.h"
+#include "dfe/xml/fscGerador.h"
+
+#include <string>
+
+namespace fscNFeW {
+
+class TGeradorOpcoes {
+public:
+    bool AjustarTagNro = true;
+    bool GerarTagIPIparaNaoTributado = true;
+    bool GerarTXTSimultaneamente = false;
+    bool NormatizarMunicipios = false;
+    fscConversao::TfscTagAssinatura GerarTagAssinatura = fscConversao::taSomenteSeAssinada;
+    std::string PathArquivoMunicipios;
+    bool ValidarInscricoes = false;
+    bool ValidarListaServicos = false;
+    bool CamposFatObrigatorios = true;
+    fscConversao::TForcarGeracaoTag ForcarGerarTagRejeicao938 = fscConversao::fgtNunca;
+};
+
+class TNFeW {
+public:
+    explicit TNFeW(fscNFe::TNFe& document);
+
+    fscGerador::TGerador Gerador;
+    fscNFe::TNFe& NFe;
+    TGeradorOpcoes Opcoes;
+    int IdCSRT = 0;
+    std::string CSRT;
+
+    // Writes the whole XML into Gerador.ArquivoFormatoXML; true when no alert
+    // was recorded. The XML is complete either way.
+    bool GerarXml();
+
+    struct Municipio {
+        int cMun;
+        std::string xMun;
+        std::string UF;
+    };
+    Municipio NormalizeMunicipality(int cMun, const std::string& xMun, const std::string& uf, int cPais) const;
+
+private:
+    double m_versao = 2;
+    bool m_ver310 = false;
+    std::string m_versaoStr;
+    std::string m_chave;
+
+    bool ge(double v) const { return m_versao >= v - 1e-9; }
+    bool lt(double v) const { return !ge(v); }
+    // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
+    void rate(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc);
+    void dec2(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc,
+              int minSize = 1, int maxSize = 15);
+    void text(const std::string& id, const std::string& tag, int minSize, int maxSize, int occ,
+              const std::string& value, const std::string& desc);
+    void limitAlert(int count, int max, const std::string& id, const std::string& tag, const std::string& desc,
+                    bool atLeast = false);
+
+    void GerarIde();
+    void GerarRefs();
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    std::string GerarEnderDest();
+    void GerarRetirada();
+    void GerarEntrega();
+    void GerarAutXML();
+    void GerarDet();
+    void GerarProd(const fscNFe::TDetCollectionItem& item);
+    void GerarDI(const fscNFe::TProd& prod);
+    void GerarDetExport(const fscNFe::TProd& prod);
+    void GerarRastro(const fscNFe::TProd& prod);
+    void GerarVeicProd(const fscNFe::TProd& prod);
+    void GerarMed(const fscNFe::TProd& prod);
+    void GerarArma(const fscNFe::TProd& prod);
+    void GerarComb(const fscNFe::TProd& prod);
+    void GerarImposto(fscNFe::TDetCollectionItem& item);
+    void GerarICMS(const fscNFe::TICMS& icms);
+    void GerarICMSCST(const fscNFe::TICMS& icms);
+    void GerarICMSSN(const fscNFe::TICMS& icms);
+    void GerarIPI(fscNFe::TIPI& ipi);
+    void GerarII(const fscNFe::TII& ii, const std::string& cfop);
+    void GerarPIS(const fscNFe::TPIS& pis);
+    void GerarPISST(const fscNFe::TPISST& pisst);
+    void GerarCOFINS(const fscNFe::TCOFINS& cofins);
+    void GerarCOFINSST(const fscNFe::TCOFINSST& cofinsst);
+    void GerarISSQN(const fscNFe::TISSQN& issqn);
+    void GerarICMSUFDest(const fscNFe::TICMSUFDest& d);
+    void GerarImpostoDevol(const fscNFe::TDetCollectionItem& item);
+    void GerarTotal();
+    void GerarTransp();
+    void GerarCobr();
+    void GerarPag();
+    void GerarInfAdic();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarInfRespTec();
+    void GerarInfNFeSupl();
+    std::string ProtocolText() const;
+    bool vICMSSubstitutoMandatory() const;
+};
+
+} // namespace fscNFeW
