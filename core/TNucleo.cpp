@@ -263,8 +263,8 @@ QString TNucleo::FormatPhone10(const QString& d)
 
 void TNucleo::RequestTermination()
 {
+    // the program body checks the mark after each start-up step and returns
     m_terminate = true;
-    QCoreApplication::exit(1);
 }
 
 // --- free functions ---------------------------------------------------------

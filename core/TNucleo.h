@@ -102,8 +102,9 @@ public:
     static QString FormatPhone11(const QString& digits);
     static QString FormatPhone10(const QString& digits);
 
-    // Ends the program: the start-up asks for termination and the remaining
-    // statements of the handler still run.
+    // Ends the program: the step marks the termination, the remaining
+    // statements of the handler still run, and the program body returns
+    // when it finds the mark.
     void RequestTermination();
     bool TerminationRequested() const { return m_terminate; }
 

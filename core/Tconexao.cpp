@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
+#include "core/TfrmTbComputadorSelecioneDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +112,24 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
     // 9. workstation registration
     if (applicationName != u"Config")
         RegisterWorkstation(applicationName);
+    // 11. the user acts as a registered computer
+    if (!SelectWorkstationIfRequired())
+        return false;
     m_connected = true;
+    return true;
+}
+
+bool Tconexao::SelectWorkstationIfRequired()
+{
+    if (m_selectComputer != 1)
+        return true;
+    TfrmTbComputadorSelecioneDlg dlg(m_nucleo);
+    dlg.exec();
+    if (!dlg.chosen()) {
+        prompts::warning(QStringLiteral("É obrigatório a seleção do computador"), QStringLiteral("WJX - Varelund"));
+        m_nucleo.RequestTermination();
+        return false;
+    }
     return true;
 }
 

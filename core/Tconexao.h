@@ -74,6 +74,9 @@ public:
     bool OpenDatabase();
     void OpenLocalDatabase();
     void RegisterWorkstation(const QString& applicationName);
+    // The computer picker when config.ini's REDE/SELECIONACOMPUTADOR is 1;
+    // false (and the program ends) when no computer was chosen.
+    bool SelectWorkstationIfRequired();
     bool UsesPassword() const { return m_passwordFlag; }
     bool HasPassword() const { return !m_effectivePassword.isEmpty(); }
 

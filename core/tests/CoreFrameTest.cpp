@@ -12,6 +12,7 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
+#include "core/TfrmTbComputadorSelecioneDlg.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/testing/ScriptedResponder.h"
@@ -19,7 +20,11 @@
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTimer>
 #include <QFile>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
@@ -147,6 +152,41 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->shown().first().text, u"O arquivo config.ini não foi encontrado");
     EXPECT_EQ(responder->shown().last().caption, u"Erro inicialização");
+}
+
+TEST_F(CoreFrame, TheUserPicksTheComputerWhenConfigAsksForIt)
+{
+    writeConfig(3, 0, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
+    db::exec(db(), u"insert into tbComputador (computador, TI, IP) values ('CX-A', 1, '10.0.0.100'), ('CX-B', 2, '10.0.0.5'), "
+                   "('CX-C', 1, '10.0.0.23'), ('PADRAO', 1, '10.0.0.1')"_s);
+    QStringList order;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TfrmTbComputadorSelecioneDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (const auto& c : dlg->computers())
+            if (c.computador.startsWith(u"CX-"_s) || c.computador == u"PADRAO")
+                order << c.computador;
+        for (int i = 0; i < dlg->computers().size(); ++i)
+            if (dlg->computers().at(i).computador == u"CX-C")
+                dlg->grid()->selectRow(i);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg->grid(), &enter);
+    });
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(order, (QStringList{u"CX-B"_s, u"CX-C"_s, u"CX-A"_s}));   // by the last octet, template removed
+    EXPECT_EQ(nucleo::GetWorkstationName(), u"CX-C");
+    EXPECT_EQ(nucleo().GetTI(), 1);
+    EXPECT_EQ(db::scalar(db(), u"select count(*) from tbComputador where computador = 'PADRAO'"_s).toInt(), 0);
+
+    // closed without a choice: the program ends
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->reject();
+    });
+    responder->clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(responder->lastText(), u"É obrigatório a seleção do computador");
+    EXPECT_TRUE(nucleo().TerminationRequested());
 }
 
 TEST_F(CoreFrame, PasswordComesFromTheSecretStore)
