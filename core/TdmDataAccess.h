@@ -5,6 +5,9 @@
 // TdmAuxiliares holds the price-table and card-payment rules of the
 // auxiliary registers.
 
+#include "core/Money.h"
+
+#include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -27,6 +30,33 @@ public:
     // kind 0: company name (Razsoc), 1: trade name (Nomfan); empty when the
     // company is not found or the value is null.
     QString GetCompanyName(int kind, const QString& companyCode);
+
+    // A customer's bonus entry: the next entry number of the ledger, the
+    // customer's last final value as opening value (0 for a first entry),
+    // final = opening + credit - debit. Returns the entry number.
+    int InsertCustomerBonus(const QString& storeId, const QString& customerId, const QString& documentId,
+                            const QString& documentDate, const QString& description, Money credit, Money debit);
+
+    // Stock movement of one item: the store's Estoq row (created when
+    // missing) and its tbMovEstoq row, in one transaction.
+    struct StockMovement {
+        QString Codprd;
+        QString Troca;      // "S" out, "E" in
+        Money Qtde;
+        QString Codlin;
+        QString Codtam;
+        QString Codloj;
+        QDate Dt_Sai;
+        int Itens = 0;
+        QString Cod_Nota;
+        QString Nomresp;
+        int Status = 1;
+        QString idOrigem;
+        QString idDestino;
+        QString CodProduto;
+    };
+    // Returns the movement id.
+    int sp_Baixa_Estoq(const StockMovement& m);
 };
 
 class TdmAuxiliares : public QObject {

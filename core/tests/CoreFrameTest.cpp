@@ -514,4 +514,55 @@ TEST_F(CoreFrame, PriceTableIdsAndCardFlags)
     EXPECT_EQ(aux.NextPriceTableId(), 8);
 }
 
+TEST_F(CoreFrame, StockMovementCreatesTheRowAndKeepsTheBalances)
+{
+    ASSERT_TRUE(start());
+    TdmDataAccess::StockMovement m;
+    m.Codprd = u"7891234567895"_s;
+    m.Troca = u"S"_s;
+    m.Qtde = Money::fromUnits(2);
+    m.Codloj = u"01"_s;
+    m.Codlin = u"000123"_s;
+    m.CodProduto = u"123"_s;
+    m.Dt_Sai = QDate(2026, 12, 18);
+    m.Cod_Nota = u"000042"_s;
+    m.Nomresp = u"D'AVILA"_s;
+    m.Status = 1;
+    EXPECT_EQ(m_access->sp_Baixa_Estoq(m), 1);
+    m.Troca = u"E"_s;
+    m.Qtde = Money::fromUnits(5);
+    m.Status = 3;
+    EXPECT_EQ(m_access->sp_Baixa_Estoq(m), 2);
+    EXPECT_EQ(Money::fromDb(db::scalar(db(), u"select Atual from Estoq where Codprd = ? and Codloj = '01'"_s, {m.Codprd})),
+              Money::fromUnits(3));
+    const auto moves = db::fetchAll(db(), u"select TipDoc, SaldoAnterior, Quanti, SaldoAtual, ObsDoc, NomResp, Codemp "
+                                          "from tbMovEstoq order by ID_Mov"_s);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves[0].value(0).toString(), u"VENDA");
+    EXPECT_EQ(Money::fromDb(moves[0].value(1)), Money());
+    EXPECT_EQ(Money::fromDb(moves[0].value(3)), Money::fromUnits(-2));
+    EXPECT_EQ(moves[0].value(4).toString(), u"ITEM RETIRADO DO ESTOQUE");
+    EXPECT_EQ(moves[0].value(5).toString(), u"D'AVILA");
+    EXPECT_EQ(moves[0].value(6).toString(), u"0001");
+    EXPECT_EQ(moves[1].value(0).toString(), u"COMPRA");
+    EXPECT_EQ(Money::fromDb(moves[1].value(1)), Money::fromUnits(-2));
+    EXPECT_EQ(Money::fromDb(moves[1].value(3)), Money::fromUnits(3));
+    EXPECT_EQ(moves[1].value(4).toString(), u"ITEM RECEBIDO NO ESTOQUE");
+}
+
+TEST_F(CoreFrame, CustomerBonusEntriesChainTheirValues)
+{
+    ASSERT_TRUE(start());
+    const Money ten = Money::fromUnits(10), three = Money::fromUnits(3);
+    EXPECT_EQ(m_access->InsertCustomerBonus(u"1"_s, u"0100000001"_s, u"42"_s, u"18/12/2026"_s, u"CRÉDITO d'troca"_s, ten, Money()), 1);
+    // another customer's first entry takes the ledger's next number, opening 0
+    EXPECT_EQ(m_access->InsertCustomerBonus(u"1"_s, u"0100000002"_s, u"43"_s, u"18/12/2026"_s, u"X"_s, three, Money()), 2);
+    EXPECT_EQ(m_access->InsertCustomerBonus(u"1"_s, u"0100000001"_s, u"44"_s, u"19/12/2026"_s, u"USO"_s, Money(), three), 3);
+    const auto r = db::fetchOne(db(), u"select vlrInicial, vlrFinal, Descricao from tbClienteBonus where idLan = 3"_s);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(Money::fromDb(r->value(0)), ten);
+    EXPECT_EQ(Money::fromDb(r->value(1)), Money::fromUnits(7));
+    EXPECT_EQ(db::scalar(db(), u"select idCliente from tbClienteBonus where idLan = 1"_s).toString(), u"0100000001");
+}
+
 } // namespace
