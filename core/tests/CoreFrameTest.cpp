@@ -12,6 +12,7 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
+#include "core/TfrmListaLog.h"
 #include "core/TfrmTbComputadorSelecioneDlg.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
@@ -432,6 +433,13 @@ TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
     EXPECT_EQ(model.record(1).value(u"Sistema"_s).toString(), u"NEW");
     EXPECT_EQ(db::toDateTime(db::scalar(db(), u"select Date from tbLogError where System = 'OLD'"_s)),
               QDateTime(today, QTime(10, 20, 30)));
+
+    // the list screen shows the same rows, positioned on the newest
+    TfrmListaLogError list(nucleo());
+    list.show();
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.grid()->currentIndex().row(), 1);
+    list.close();
 }
 
 TEST_F(CoreFrame, MessagesByIdInEachLanguage)
