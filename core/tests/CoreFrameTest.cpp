@@ -522,6 +522,43 @@ TEST_F(CoreFrame, PriceTableIdsAndCardFlags)
     EXPECT_EQ(aux.NextPriceTableId(), 8);
 }
 
+TEST_F(CoreFrame, LookupsAndVersionsOfTheDatabase)
+{
+    ASSERT_TRUE(start());
+    db::exec(db(), u"insert into tbMunicipio (UF, munic, NomeMunic, NomeUf, SiglaUF) values ('99', '00001', ?, 'TESTE', 'TT')"_s,
+             {u"Olho d'Água"_s});
+    EXPECT_EQ(nucleo().GetCityName(u"99"_s, u"00001"_s), u"Olho d'Água");
+    EXPECT_EQ(nucleo().GetCityName(u"99"_s, u"' OR '1'='1"_s), u"");
+    EXPECT_EQ(nucleo().GetStateAbbreviation(u"99"_s), u"TT");
+    db::exec(db(), u"insert into tbPais (idPais, Pais) values (9999, ?)"_s, {u"TERRA D'ESTE"_s});
+    EXPECT_EQ(nucleo().GetCountryName(u"9999"_s), u"TERRA D'ESTE");
+    // the company row with its municipality
+    computers::ComputerRegistration(nucleo(), u"tbParametroSistema"_s);
+    db::exec(db(), u"insert into Empresas (codemp, Razsoc, idCidade, idEstado) values ('0001', 'A', '00001', '99')"_s);
+    EXPECT_EQ(par().GetCompanyNomeMunic(), u"Olho d'Água");
+    EXPECT_EQ(par().GetCompanyNomeUf(), u"TESTE");
+
+    db::exec(db(), u"delete from tbVersaoSistema"_s);
+    db::exec(db(), u"insert into tbVersaoSistema (BUILD, sprintAtualizacao) values ('2.8.8  ( Build 82 )', 15)"_s);
+    EXPECT_EQ(nucleo().conexao().GetDatabaseBuild(), u"2.8.8  ( Build 82 )");
+    EXPECT_EQ(nucleo().conexao().GetDatabaseSprint(), 15);
+    db::exec(db(), u"drop table tbVersaoSistema"_s);
+    responder->clear();
+    EXPECT_EQ(nucleo().conexao().GetDatabaseBuild(), u"0.0.0.0");
+    EXPECT_EQ(responder->lastText(), u"Não Existe neste Banco de Dados Controle de Versão");
+    EXPECT_EQ(nucleo().conexao().GetDatabaseSprint(), 0);
+
+    // diagnostic texts only when the workstation asks for them
+    responder->clear();
+    nucleo().ShowDebugText(u"select 1"_s, u"Produtos"_s);
+    EXPECT_TRUE(responder->shown().isEmpty());
+    db::exec(db(), u"update tbParametroSistema set modoDepurador = 1"_s);
+    nucleo().ShowDebugText(u"select 1"_s, u"Produtos"_s);
+    ASSERT_EQ(responder->shown().size(), 1);
+    EXPECT_EQ(responder->lastText(), u"select 1");
+    EXPECT_TRUE(responder->shown().last().caption.startsWith(u"Produtos SERVIDOR: "_s));
+}
+
 TEST_F(CoreFrame, StockMovementCreatesTheRowAndKeepsTheBalances)
 {
     ASSERT_TRUE(start());
