@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
+#include "core/TfrmSelecionaFilial.h"
 #include "core/TfrmTbComputadorSelecioneDlg.h"
 
 #include <QCoreApplication>
@@ -85,8 +86,20 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
     m_database = database;
     if (!LoadIniSettings())
         return false;
-    // the branch chosen at start-up replaces the file's server
-    if (!m_nucleo.GetChosenServer().isEmpty()) {
+    // 3. and 4.
+    EnsureUserName();
+    // 5. without a server (a database file on SQLite) the user picks a branch
+    //    from the local list
+    const bool missing = m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty();
+    if (missing && m_nucleo.GetChosenServer().isEmpty() && m_nucleo.GetChosenDatabase().isEmpty()) {
+        OpenLocalDatabase();
+        TfrmSelecionaFilial picker(m_nucleo);
+        if (picker.opened())
+            picker.exec();
+        if (m_nucleo.TerminationRequested())
+            return false;
+    }
+    if (!m_nucleo.GetChosenServer().isEmpty() || !m_nucleo.GetChosenDatabase().isEmpty()) {
         m_server = m_nucleo.GetChosenServer();
         m_database = m_nucleo.GetChosenDatabase();
         m_odbcName = m_nucleo.GetChosenOdbcName();
@@ -94,11 +107,8 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
         m_passwordFlag = m_nucleo.GetChosenPasswordFlag() == 1;
         m_serverChosen = true;
     }
-    // 3. and 4.
     BuildPasswordClause();
-    EnsureUserName();
-    // 5. a server is needed on PostgreSQL
-    if (m_engine == db::Engine::PostgreSQL && m_server.trimmed().isEmpty()) {
+    if (m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty()) {
         prompts::info(QStringLiteral("Não encontrou a configuração da conexão da pasta temporária: \\temp"),
                       QStringLiteral("VESTRANE"));
         return false;

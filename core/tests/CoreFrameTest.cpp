@@ -13,6 +13,7 @@
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
 #include "core/TfrmListaLog.h"
+#include "core/TfrmSelecionaFilial.h"
 #include "core/TfrmTbComputadorSelecioneDlg.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
@@ -145,8 +146,10 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Conexao]\nDriver=PSQL\nServer=\nDatabase=x\nPassword=0\n");
         f.close();
+        // no server: the branch list of the work folder, which is missing
         EXPECT_FALSE(start());
-        EXPECT_EQ(responder->lastText(), u"Não encontrou a configuração da conexão da pasta temporária: \\temp");
+        EXPECT_TRUE(responder->lastText().startsWith(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO LOCAL"_s));
+        EXPECT_TRUE(nucleo().TerminationRequested());
     }
     QFile::remove(QDir(m_dir.path()).filePath(u"config.ini"_s));
     responder->clear();
@@ -188,6 +191,52 @@ TEST_F(CoreFrame, TheUserPicksTheComputerWhenConfigAsksForIt)
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->lastText(), u"É obrigatório a seleção do computador");
     EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+TEST_F(CoreFrame, WithoutAServerTheUserPicksABranch)
+{
+    const db::Settings& s = m_db->settings();
+    const bool pg = s.engine == db::Engine::PostgreSQL;
+    {
+        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((u"[Conexao]\nDriver="_s + (pg ? u"PSQL\nUSUARIO="_s + s.user : u"SQLITE"_s) + u"\nTI=3\n"_s).toUtf8());
+    }
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"TEMP"_s));
+    {
+        db::Settings local;
+        local.database = QDir(m_dir.path()).filePath(u"TEMP/dbLocal.db"_s);
+        QSqlDatabase l = db::open(local, u"prepare-local"_s);
+        db::exec(l, u"create table Servers (nome varchar(50), Server varchar(100), Database varchar(255), idfilial varchar(2), odbc varchar(50))"_s);
+        const QString server = pg ? s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) : QString();
+        db::exec(l, u"insert into Servers values ('A OUTRA', 'nenhum', 'nenhum', '09', ''), ('FILIAL CENTRO', ?, ?, '03', 'MARLUNE')"_s,
+                 {server, s.database});
+        l = QSqlDatabase();
+        db::close(u"prepare-local"_s);
+    }
+    db::exec(db(), u"insert into tbParametroSistema (computador, TI, idEstoqueAcabado) values (?, 3, '01')"_s, {workstation()});
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmSelecionaFilial*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->grid()->selectRow(1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg->grid(), &enter);
+    });
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(nucleo().conexao().GetStoreCode(), u"03");
+    EXPECT_EQ(nucleo().GetStoreCode(), u"03");
+    EXPECT_EQ(nucleo().conexao().GetDatabaseName(), s.database);
+    EXPECT_EQ(db::scalar(db(), u"select idEstoqueAcabado from tbParametroSistema where computador = ?"_s, {workstation()}).toString(),
+              u"03");
+
+    // closed without a choice
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->reject();
+    });
+    responder->clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(responder->lastText(), u"Não encontrou a configuração da conexão da pasta temporária: \\temp");
 }
 
 TEST_F(CoreFrame, PasswordComesFromTheSecretStore)
