@@ -1,6 +1,7 @@
 #include "core/Prompt.h"
 
 #include "core/WidgetResponder.h"
+#include "core/TfrmAguardar.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -99,7 +100,8 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // no screen (command-line use): answer the default
         a.button = p.buttons == Prompt::Buttons::YesNo ? (p.defaultYes ? PromptAnswer::Button::Yes : PromptAnswer::Button::No)
-                                                       : PromptAnswer::Button::Ok;
+                   : p.buttons == Prompt::Buttons::Cancel ? PromptAnswer::Button::Cancel
+                                                          : PromptAnswer::Button::Ok;
         a.value = p.value;
         return a;
     }
@@ -133,6 +135,9 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
     case Prompt::Buttons::OkCancel:
         mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
+    case Prompt::Buttons::Cancel:
+        mb.setStandardButtons(QMessageBox::Cancel);
+        break;
     default:
         mb.setStandardButtons(QMessageBox::Ok);
         break;
@@ -151,26 +156,9 @@ void WidgetResponder::showWait(const QString& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    if (!m_wait) {
-        auto* w = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        w->setObjectName(QStringLiteral("frmAguardar"));
-        w->resize(581, 281);
-        w->setStyleSheet(QStringLiteral("background: white;"));
-        auto* lay = new QVBoxLayout(w);
-        auto* lbl = new QLabel(w);
-        lbl->setObjectName(QStringLiteral("lblMensagem"));
-        lbl->setAlignment(Qt::AlignCenter);
-        lbl->setWordWrap(true);
-        lbl->setStyleSheet(QStringLiteral("color: red; font: bold 25px 'Tahoma';"));
-        lay->addWidget(lbl);
-        m_wait = w;
-    }
-    if (auto* lbl = m_wait->findChild<QLabel*>(QStringLiteral("lblMensagem")))
-        lbl->setText(text);
-    m_wait->show();
-    m_wait->raise();
-    m_wait->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!m_wait)
+        m_wait = new TfrmAguardar;
+    static_cast<TfrmAguardar*>(m_wait.data())->ShowNow(text);
 }
 
 void WidgetResponder::closeWait()

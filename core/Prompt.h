@@ -10,7 +10,7 @@
 
 struct Prompt {
     enum class Icon { Information, Question, Warning, Error };
-    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, Input, Password };
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, Input, Password, Cancel };
 
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;

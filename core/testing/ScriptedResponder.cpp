@@ -8,6 +8,8 @@ PromptAnswer ScriptedResponder::ask(const Prompt& prompt)
     PromptAnswer a;
     if (prompt.buttons == Prompt::Buttons::YesNo || prompt.buttons == Prompt::Buttons::YesNoCancel)
         a.button = prompt.defaultYes ? PromptAnswer::Button::Yes : PromptAnswer::Button::No;
+    else if (prompt.buttons == Prompt::Buttons::Cancel)
+        a.button = PromptAnswer::Button::Cancel;
     a.value = prompt.value;
     return a;
 }

@@ -1,0 +1,502 @@
+#include "core/Tconexao.h"
+
+#include "core/AppPaths.h"
+#include "core/Dialect.h"
+#include "core/Prompt.h"
+#include "core/SecretStore.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "core/Tmsn.h"
+#include "core/TfrmSelecionaFilial.h"
+#include "core/TfrmTbComputadorSelecioneDlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlField>
+
+namespace {
+
+const QString kNoServer = QStringLiteral("Não encontrou o SERVIDOR");
+
+QString fieldText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    return v.toString();
+}
+
+bool plainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+} // namespace
+
+Tconexao::Tconexao(TNucleo& nucleo, quint8 mode)
+    : m_nucleo(nucleo)
+    , m_mode(mode)
+{
+}
+
+QSqlDatabase Tconexao::conn() const
+{
+    return db::connection(mainConnectionName());
+}
+
+QSqlDatabase Tconexao::GetAdoConnection() const
+{
+    return conn();
+}
+
+void Tconexao::BeginTransaction()
+{
+    QSqlDatabase d = conn();
+    if (!d.transaction())
+        throw db::Error(QStringLiteral("não foi possível iniciar a transação"));
+}
+
+void Tconexao::CommitTransaction()
+{
+    QSqlDatabase d = conn();
+    if (!d.commit())
+        throw db::Error(QStringLiteral("não foi possível confirmar a transação"));
+}
+
+void Tconexao::RollbackTransaction()
+{
+    QSqlDatabase d = conn();
+    d.rollback();
+}
+
+// --- connection sequence ------------------------------------------------------
+
+bool Tconexao::Connect(const QString& applicationName, const QString& server, bool registerOdbc, const QString& database)
+{
+    m_connected = false;
+    // 1. the workstation's identity
+    m_nucleo.SetIpAddress(nucleo::GetLocalIpAddress());
+    m_cpuId = nucleo::GetCpuIdText();
+    m_mac = nucleo::GetMacAddress();
+
+    // 2. config.ini
+    m_server = server;
+    m_database = database;
+    if (!LoadIniSettings())
+        return false;
+    // 3. and 4.
+    EnsureUserName();
+    // 5. without a server (a database file on SQLite) the user picks a branch
+    //    from the local list
+    const bool missing = m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty();
+    if (missing && m_nucleo.GetChosenServer().isEmpty() && m_nucleo.GetChosenDatabase().isEmpty()) {
+        OpenLocalDatabase();
+        TfrmSelecionaFilial picker(m_nucleo);
+        if (picker.opened())
+            picker.exec();
+        if (m_nucleo.TerminationRequested())
+            return false;
+    }
+    if (!m_nucleo.GetChosenServer().isEmpty() || !m_nucleo.GetChosenDatabase().isEmpty()) {
+        m_server = m_nucleo.GetChosenServer();
+        m_database = m_nucleo.GetChosenDatabase();
+        m_odbcName = m_nucleo.GetChosenOdbcName();
+        m_store = m_nucleo.GetChosenBranchId();
+        m_passwordFlag = m_nucleo.GetChosenPasswordFlag() == 1;
+        m_serverChosen = true;
+    }
+    BuildPasswordClause();
+    if (m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty()) {
+        prompts::info(QStringLiteral("Não encontrou a configuração da conexão da pasta temporária: \\temp"),
+                      QStringLiteral("VESTRANE"));
+        return false;
+    }
+    // 6. and 7.
+    if (!OpenDatabase())
+        return false;
+    // 8. the local work database (the ODBC alias has no equivalent)
+    if ((m_mode < 3 || m_mode == 6) && registerOdbc)
+        OpenLocalDatabase();
+    // 9. workstation registration
+    if (applicationName != u"Config")
+        RegisterWorkstation(applicationName);
+    // 11. the user acts as a registered computer
+    if (!SelectWorkstationIfRequired())
+        return false;
+    m_connected = true;
+    return true;
+}
+
+bool Tconexao::SelectWorkstationIfRequired()
+{
+    if (m_selectComputer != 1)
+        return true;
+    TfrmTbComputadorSelecioneDlg dlg(m_nucleo);
+    dlg.exec();
+    if (!dlg.chosen()) {
+        prompts::warning(QStringLiteral("É obrigatório a seleção do computador"), QStringLiteral("WJX - Varelund"));
+        m_nucleo.RequestTermination();
+        return false;
+    }
+    return true;
+}
+
+bool Tconexao::LoadIniSettings()
+{
+    TWinini reader;
+    if (!reader.LoadConnectionKeys(QStringLiteral("config.ini"))) {
+        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CARREGAMENTO\n\rDO ARQUIVO INI.\n\r \n\r"
+                                      "VERIFIQUE SE O ARQUIVO ESTA NA SUA RESPECTIVA PASTA\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                       QStringLiteral("Erro inicialização"));
+        m_nucleo.RequestTermination();
+        return false;
+    }
+    reader.ReadStoreCode(QStringLiteral("config.ini"));
+    if (m_server.isEmpty())
+        m_server = reader.GetServer();
+    if (m_database.isEmpty())
+        m_database = reader.GetDatabase();
+    m_serverCentral = reader.GetServerCentral();
+    m_databaseCentral = reader.GetDatabaseCentral();
+    m_odbcName = reader.GetOdbcName();
+    m_passwordFlag = reader.UsesPassword();
+    m_selectComputer = reader.GetSelectComputer();
+    m_engine = reader.GetEngine();
+    m_port = reader.GetPort();
+    if (m_login.isEmpty())
+        m_login = reader.GetLoginName();
+    return true;
+}
+
+void Tconexao::BuildPasswordClause()
+{
+    m_effectivePassword.clear();
+    if (!m_passwordFlag) {
+        m_password.clear();
+        return;
+    }
+    QString password = m_password;
+    if (password.isEmpty())
+        password = m_nucleo.secrets().get(SecretStore::databasePasswordName()).value_or(QString());
+    if (password.isEmpty())
+        password = m_nucleo.secrets().get(SecretStore::databaseDefaultPasswordName()).value_or(QString());
+    m_effectivePassword = password;
+}
+
+void Tconexao::EnsureUserName()
+{
+    if (m_login.trimmed().isEmpty())
+        m_login = QStringLiteral("marlune");
+}
+
+bool Tconexao::OpenDatabase()
+{
+    db::Settings s;
+    s.engine = m_engine;
+    s.user = m_login;
+    s.password = m_effectivePassword;
+    s.applicationName = QCoreApplication::applicationName();
+    if (m_engine == db::Engine::SQLite) {
+        QString file = m_database;
+        if (!file.isEmpty() && QFileInfo(file).isRelative())
+            file = QDir(QFileInfo(TWinini::ResolveIniPath(QStringLiteral("config.ini"))).absolutePath()).filePath(file);
+        s.database = file;
+        // an absent file is an error: opening it would create an empty database
+        if (file.isEmpty() || !QFileInfo::exists(file)) {
+            prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rBANCO DE DADOS DO SISTEMA.\n\r \n\rERRO: \n\r")
+                               + QStringLiteral("Arquivo não encontrado: ") + file + QStringLiteral("\n\r") + QStringLiteral(" ")
+                               + QStringLiteral("\n\r") + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU")
+                               + QStringLiteral("\n\r") + QStringLiteral("SE O BANCO DE DADOS DO SISTEMA ESTÁ ATIVO, OU")
+                               + QStringLiteral("\n\r") + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE")
+                               + QStringLiteral("\n\r") + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r")
+                               + QStringLiteral(" ") + QStringLiteral("\n\r")
+                               + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                           QStringLiteral("3. Erro BD"));
+            m_nucleo.RequestTermination();
+            return false;
+        }
+    } else {
+        QString host = m_server;
+        int port = m_port;
+        const qsizetype sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+        if (sep > 0) {
+            bool ok = false;
+            const int p = host.mid(sep + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host = host.left(sep);
+            }
+        }
+        s.host = host;
+        s.port = port;
+        s.database = m_database;
+    }
+    try {
+        db::open(s, mainConnectionName());
+    } catch (const db::Error& e) {
+        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA.\n\r \n\rERRO: \n\r")
+                           + e.message() + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                           + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU") + QStringLiteral("\n\r")
+                           + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE") + QStringLiteral("\n\r")
+                           + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral("SERVIDOR: ") + m_server
+                           + QStringLiteral("\n\r") + QStringLiteral("BANCO: ") + m_database + QStringLiteral("\n\r")
+                           + QStringLiteral("PASSWORD: ") + (m_effectivePassword.isEmpty() ? QStringLiteral("NAO") : QStringLiteral("SIM"))
+                           + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                       QStringLiteral("1. Erro BD"));
+        m_nucleo.RequestTermination();
+        prompts::info(kNoServer, QStringLiteral("WJX"));
+        return false;
+    }
+    return true;
+}
+
+void Tconexao::OpenLocalDatabase()
+{
+    const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));
+    if (!QFileInfo(folder).isDir())
+        return;
+    db::Settings s;
+    s.engine = db::Engine::SQLite;
+    s.database = QDir(folder).filePath(QStringLiteral("dbLocal.db"));
+    try {
+        db::open(s, localConnectionName());
+    } catch (const db::Error& e) {
+        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO NO BD PARADOXO\n\rBANCO DE DADOS TEPORARIO.\n\r \n\rERRO: \n\r")
+                           + e.message() + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                           + QStringLiteral("VERIFIQUE SE ESTÃO TODOS EM SUAS RESPECTIVAS PASTAS, OU") + QStringLiteral("\n\r")
+                           + QStringLiteral(" ") + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                       QStringLiteral("4. Erro BD"));
+        m_nucleo.RequestTermination();
+    }
+}
+
+void Tconexao::RegisterWorkstation(const QString& applicationName)
+{
+    const QString name = nucleo::GetWorkstationName();
+    const int ti = m_nucleo.GetTI();
+    const db::Dialect d(m_engine);
+    const int count = QueryInteger(QStringLiteral("select count(*) from tbComputador where computador=? and TI=?"), {name, ti});
+    if (count > 0) {
+        ExecuteSql(QStringLiteral("Update tbComputador set ip = ?, serialMB = ?, macAddress = ?, Sistema = ?, dtAlterar = ")
+                       + d.currentDateTime() + QStringLiteral(" where computador = ?"),
+                   {m_nucleo.GetIpAddress(), m_cpuId, m_mac, applicationName, name});
+    } else {
+        // registered once, under the configured terminal
+        ExecuteSql(QStringLiteral("insert into tbComputador(computador, usuario, IP, TI, dtInserir, serialMB, macAddress, Sistema) "
+                                  "values(?, ?, ?, ?, ")
+                       + d.currentDateTime() + QStringLiteral(", ?, ?, ?)"),
+                   {name, nucleo::GetWindowsUserName(), m_nucleo.GetIpAddress(), ti, m_cpuId, m_mac, applicationName});
+    }
+    if (!m_store.isEmpty())
+        ExecuteSql(QStringLiteral("update tbParametrosistema set idEstoqueInsumo=?, idEstoqueProcesso=?, idEstoqueAcabado=? "
+                                  "where computador=?"),
+                   {m_store, m_store, m_store, name});
+}
+
+// --- catalogue ------------------------------------------------------------------
+
+bool Tconexao::TableExists(const QString& name)
+{
+    const db::Dialect d(m_engine);
+    const QString sql = d.isSqlite()
+        ? QStringLiteral("select count(*) as existe from sqlite_master where type in ('table','view') and lower(name)=lower(?)")
+        : QStringLiteral("select count(*) as existe from information_schema.tables where table_schema = current_schema() "
+                         "and lower(table_name)=lower(?)");
+    return QueryInteger(sql, {name}) > 0;
+}
+
+bool Tconexao::DbObjectExists(const QString& name)
+{
+    if (TableExists(name))
+        return true;
+    const db::Dialect d(m_engine);
+    const QString sql = d.isSqlite()
+        ? QStringLiteral("select count(*) from sqlite_master where lower(name)=lower(?)")
+        : QStringLiteral("select count(*) from pg_catalog.pg_class c join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                         "where n.nspname = current_schema() and lower(c.relname)=lower(?)");
+    return QueryInteger(sql, {name}) > 0;
+}
+
+std::optional<QString> Tconexao::VerifiedColumnName(const QString& table, const QString& column)
+{
+    const db::Dialect d(m_engine);
+    const QString sql = d.isSqlite()
+        ? QStringLiteral("select name from pragma_table_info(?) where lower(name)=lower(?)")
+        : QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
+                         "and lower(table_name)=lower(?) and lower(column_name)=lower(?)");
+    // the table name reaches pragma_table_info as a bound value: look it up first
+    QString realTable = table;
+    if (d.isSqlite()) {
+        const QVariant t = db::scalar(conn(), QStringLiteral("select name from sqlite_master where type='table' and lower(name)=lower(?)"),
+                                      {table});
+        if (t.isNull())
+            return std::nullopt;
+        realTable = t.toString();
+    }
+    m_lastSql = sql;
+    const QVariant v = db::scalar(conn(), sql, {realTable, column});
+    if (v.isNull())
+        return std::nullopt;
+    const QString name = v.toString();
+    if (!plainIdentifier(name))
+        return std::nullopt;
+    return name;
+}
+
+bool Tconexao::ColumnExists(const QString& table, const QString& column)
+{
+    return VerifiedColumnName(table, column).has_value();
+}
+
+// --- query functions ---------------------------------------------------------
+
+QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
+{
+    m_lastSql = sql;
+    QSqlQuery q = db::exec(conn(), sql, params);
+    QStringList parts;
+    m_firstField.clear();
+    m_secondField.clear();
+    m_rowCount = 0;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        if (m_rowCount == 0) {
+            if (r.count() > 0)
+                m_firstField = fieldText(q.value(0));
+            if (r.count() > 1)
+                m_secondField = fieldText(q.value(1));
+        }
+        for (int i = 0; i < r.count(); ++i)
+            parts << fieldText(q.value(i));
+        ++m_rowCount;
+    }
+    return parts.join(QLatin1Char(' ')).trimmed();
+}
+
+int Tconexao::QueryInteger(const QString& sql, const QVariantList& params)
+{
+    m_lastSql = sql;
+    const QVariant v = db::scalar(conn(), sql, params);
+    bool ok = false;
+    const int n = fieldText(v).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+double Tconexao::QueryFloat(const QString& sql, const QVariantList& params)
+{
+    m_lastSql = sql;
+    const QVariant v = db::scalar(conn(), sql, params);
+    bool ok = false;
+    const double n = fieldText(v).trimmed().toDouble(&ok);
+    return ok ? n : 0.0;
+}
+
+bool Tconexao::QueryBoolean(const QString& sql, const QVariantList& params)
+{
+    m_lastSql = sql;
+    const QVariant v = db::scalar(conn(), sql, params);
+    if (v.isNull())
+        return false;
+    const QString t = v.toString().trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok)
+        return n != 0;
+    return t.compare(u"true", Qt::CaseInsensitive) == 0 || t.compare(u"t", Qt::CaseInsensitive) == 0;
+}
+
+QVariant Tconexao::QueryFieldVariant(const QString& sql, const QString& field, const QVariantList& params)
+{
+    m_lastSql = sql;
+    const std::optional<QSqlRecord> r = db::fetchOne(conn(), sql, params);
+    if (!r)
+        return QVariant();
+    return r->value(field);
+}
+
+void Tconexao::ExecuteSql(const QString& sql, const QVariantList& params)
+{
+    m_lastSql = sql;
+    db::exec(conn(), sql, params);
+}
+
+QString Tconexao::ExecuteThenQueryText(const QString& first, const QString& second, const QVariantList& firstParams,
+                                       const QVariantList& secondParams)
+{
+    ExecuteSql(first, firstParams);
+    m_lastSql = second;
+    return fieldText(db::scalar(conn(), second, secondParams));
+}
+
+// --- rights and versions --------------------------------------------------------
+
+bool Tconexao::CheckAccessRight(const QString& key, const QString& profile, bool showRefusal)
+{
+    const std::optional<QString> column = VerifiedColumnName(QStringLiteral("tbPerfilUsuarios"), key);
+    if (!column) {
+        Prompt p;
+        p.icon = Prompt::Icon::Error;
+        p.buttons = Prompt::Buttons::Cancel;
+        p.caption = Tmsn::defaultCaption();
+        p.text = key + QStringLiteral(" Não Existe no Banco de Dados de Direitos de Acesso.");
+        prompts::ask(p);
+        return false;
+    }
+    if (profile == u"000")
+        return true;
+    // the column name is the one the engine's catalogue reported
+    const bool granted = QueryBoolean(QStringLiteral("select ") + *column + QStringLiteral(" from tbPerfilUsuarios where codperfil = ?"),
+                                      {profile});
+    if (!granted && showRefusal) {
+        Prompt p;
+        p.icon = Prompt::Icon::Warning;
+        p.buttons = Prompt::Buttons::Cancel;
+        p.caption = Tmsn::defaultCaption();
+        p.text = QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !");
+        prompts::ask(p);
+    }
+    return granted;
+}
+
+QString Tconexao::FormatVersionText(const QString& dottedVersion)
+{
+    QStringList parts = dottedVersion.split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    auto num = [](const QString& s) { return QString::number(s.trimmed().toUInt() & 0xFFFF); };
+    return num(parts[0]) + QLatin1Char('.') + num(parts[1]) + QLatin1Char('.') + num(parts[2]) + QStringLiteral("  ( Build ")
+        + num(parts[3]) + QStringLiteral(" )");
+}
+
+QString Tconexao::GetFileVersion()
+{
+    return FormatVersionText(QCoreApplication::applicationVersion());
+}
+
+QString Tconexao::GetDatabaseBuild()
+{
+    if (TableExists(QStringLiteral("tbVersaoSistema")))
+        return QueryAsText(QStringLiteral("select build from tbVersaoSistema LIMIT 1"));
+    Prompt p;
+    p.icon = Prompt::Icon::Error;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = QStringLiteral("Não Existe neste Banco de Dados Controle de Versão");
+    prompts::ask(p);
+    return QStringLiteral("0.0.0.0");
+}
+
+int Tconexao::GetDatabaseSprint()
+{
+    if (TableExists(QStringLiteral("tbVersaoSistema")))
+        return QueryInteger(QStringLiteral("select sprintAtualizacao from tbVersaoSistema LIMIT 1"));
+    Prompt p;
+    p.icon = Prompt::Icon::Error;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = QStringLiteral("Não Existe neste Banco de Dados Controle de Versão");
+    prompts::ask(p);
+    return 0;
+}

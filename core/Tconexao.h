@@ -1,0 +1,111 @@
+#pragma once
+// The connection object: opens the program's database connection from
+// config.ini (SQLite file or PostgreSQL server), the local work database,
+// registers the workstation in tbComputador, checks a user's right by key,
+// reads the database version and runs SQL for the rest of the system.
+//
+// The query functions take their values as bound parameters. A right key
+// reaches SQL only after the engine's own catalogue has confirmed it as a
+// column of tbPerfilUsuarios, and then with the name the catalogue reports.
+
+#include "core/Db.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class TNucleo;
+
+class Tconexao {
+public:
+    Tconexao(TNucleo& nucleo, quint8 mode);
+
+    QSqlDatabase GetAdoConnection() const;
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    QString GetServerName() const { return m_server; }
+    QString GetDatabaseName() const { return m_database; }
+    QString GetStoreCode() const { return m_store; }
+    void SetUserName(const QString& login) { m_login = login; }
+    void SetPassword(const QString& password) { m_password = password; }
+    bool IsConnected() const { return m_connected; }
+    db::Engine GetEngine() const { return m_engine; }
+
+    // The whole connection sequence; false when the program cannot go on.
+    bool Connect(const QString& applicationName, const QString& server = QString(), bool registerOdbc = true,
+                 const QString& database = QString());
+
+    bool TableExists(const QString& name);
+    bool DbObjectExists(const QString& name);
+    bool ColumnExists(const QString& table, const QString& column);
+    // The column's name as the engine's catalogue holds it, when it exists.
+    std::optional<QString> VerifiedColumnName(const QString& table, const QString& column);
+
+    QString QueryAsText(const QString& sql, const QVariantList& params = {});
+    int QueryInteger(const QString& sql, const QVariantList& params = {});
+    double QueryFloat(const QString& sql, const QVariantList& params = {});
+    bool QueryBoolean(const QString& sql, const QVariantList& params = {});
+    QVariant QueryFieldVariant(const QString& sql, const QString& field, const QVariantList& params = {});
+    void ExecuteSql(const QString& sql, const QVariantList& params = {});
+    QString ExecuteThenQueryText(const QString& first, const QString& second, const QVariantList& firstParams = {},
+                                 const QVariantList& secondParams = {});
+    // First two fields of the first row and the row count of the last QueryAsText.
+    QString FirstField() const { return m_firstField; }
+    QString SecondField() const { return m_secondField; }
+    int RowCount() const { return m_rowCount; }
+    QString LastSql() const { return m_lastSql; }
+
+    bool CheckAccessRight(const QString& key, const QString& profile, bool showRefusal);
+
+    // "major.minor.release  ( Build build )" of a dotted version text
+    // ("1.2.3.4"); GetFileVersion() gives the running program's version.
+    static QString FormatVersionText(const QString& dottedVersion);
+    static QString GetFileVersion();
+    QString GetDatabaseBuild();
+    int GetDatabaseSprint();
+
+    // Steps of Connect.
+    bool LoadIniSettings();
+    void BuildPasswordClause();
+    void EnsureUserName();
+    bool OpenDatabase();
+    void OpenLocalDatabase();
+    void RegisterWorkstation(const QString& applicationName);
+    // The computer picker when config.ini's REDE/SELECIONACOMPUTADOR is 1;
+    // false (and the program ends) when no computer was chosen.
+    bool SelectWorkstationIfRequired();
+    bool UsesPassword() const { return m_passwordFlag; }
+    bool HasPassword() const { return !m_effectivePassword.isEmpty(); }
+
+    static QString mainConnectionName() { return QStringLiteral("Conexao_ADO"); }
+    static QString localConnectionName() { return QStringLiteral("dbLocal"); }
+
+private:
+    QSqlDatabase conn() const;
+    TNucleo& m_nucleo;
+    bool m_connected = false;
+    quint8 m_mode = 0;
+    QString m_login;
+    QString m_password;
+    QString m_server;
+    QString m_database;
+    QString m_serverCentral;
+    QString m_databaseCentral;
+    QString m_odbcName;
+    QString m_store;
+    bool m_serverChosen = false;
+    int m_selectComputer = 0;
+    bool m_passwordFlag = true;
+    db::Engine m_engine = db::Engine::SQLite;
+    int m_port = 0;
+    QString m_firstField;
+    QString m_secondField;
+    int m_rowCount = 0;
+    QString m_lastSql;
+    QString m_effectivePassword;   // never logged nor shown
+    QString m_cpuId;
+    QString m_mac;
+};

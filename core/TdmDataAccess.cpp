@@ -1,0 +1,178 @@
+#include "core/TdmDataAccess.h"
+
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/Tconexao.h"
+
+#include <QVariant>
+
+namespace {
+TdmDataAccess*& current()
+{
+    static TdmDataAccess* m = nullptr;
+    return m;
+}
+} // namespace
+
+TdmDataAccess::TdmDataAccess(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmDataAccess"));
+    // the connections are set by the connection object's Connect
+    if (QSqlDatabase::contains(Tconexao::mainConnectionName()))
+        db::close(Tconexao::mainConnectionName());
+    current() = this;
+}
+
+TdmDataAccess::~TdmDataAccess()
+{
+    if (current() == this)
+        current() = nullptr;
+}
+
+TdmDataAccess* TdmDataAccess::instance()
+{
+    return current();
+}
+
+QSqlDatabase TdmDataAccess::Conexao_ADO() const
+{
+    return db::connection(Tconexao::mainConnectionName());
+}
+
+QSqlDatabase TdmDataAccess::dbLocal() const
+{
+    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
+        return QSqlDatabase();
+    return db::connection(Tconexao::localConnectionName());
+}
+
+QString TdmDataAccess::GetCompanyName(int kind, const QString& companyCode)
+{
+    const QString column = kind == 1 ? QStringLiteral("Nomfan") : QStringLiteral("Razsoc");
+    const QVariant v = db::scalar(Conexao_ADO(), QStringLiteral("Select ") + column
+                                                     + QStringLiteral(" as Dado from empresas Where codemp=?"),
+                                  {companyCode});
+    return v.isNull() ? QString() : v.toString();
+}
+
+int TdmDataAccess::InsertCustomerBonus(const QString& storeId, const QString& customerId, const QString& documentId,
+                                       const QString& documentDate, const QString& description, Money credit, Money debit)
+{
+    QSqlDatabase c = Conexao_ADO();
+    const db::Dialect d = db::Dialect::of(c);
+    bool ok = false;
+    const int store = storeId.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(("loja inválida: " + storeId).toStdString());
+    const int document = documentId.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(("documento inválido: " + documentId).toStdString());
+    const QDate date = QDate::fromString(documentDate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        throw std::invalid_argument(("data inválida: " + documentDate).toStdString());
+
+    db::Transaction t(c);
+    // the entry number is the ledger's next one, so no two customers share it
+    const QVariant last = db::scalar(c, QStringLiteral("select Max(idLan) from tbClienteBonus"));
+    const int entry = last.isNull() ? 1 : last.toInt() + 1;
+    Money opening;
+    const std::optional<QSqlRecord> previous = db::fetchOne(
+        c, QStringLiteral("select vlrFinal from tbClienteBonus where idCliente = ? order by idLan desc LIMIT 1"), {customerId});
+    if (previous)
+        opening = Money::fromDb(previous->value(0));
+    const Money final = opening + credit - debit;
+    db::exec(c, QStringLiteral("insert into tbClienteBonus (idLan, DataLan, idEstab, idCliente, idDoc, Datadoc, Descricao, "
+                               "vlrInicial, vlrCredito, vlrDebito, vlrFinal) values (?, ")
+                    + d.currentDateTime() + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {entry, store, customerId, document, QDateTime(date, QTime(0, 0)), description, opening.toDb(), credit.toDb(),
+              debit.toDb(), final.toDb()});
+    t.commit();
+    return entry;
+}
+
+int TdmDataAccess::sp_Baixa_Estoq(const StockMovement& m)
+{
+    const bool out = m.Troca.trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
+    if (!out && m.Troca.trimmed().compare(u"E", Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument(("direção de movimento inválida: " + m.Troca).toStdString());
+    QString operation;
+    QString note = out ? QStringLiteral("ITEM RETIRADO DO ESTOQUE") : QStringLiteral("ITEM RECEBIDO NO ESTOQUE");
+    switch (m.Status) {
+    case 1:
+        operation = out ? QStringLiteral("VENDA") : QStringLiteral("DEV.VENDA");
+        if (!out)
+            note = QStringLiteral("ITEM DEVOLVIDO PARA O ESTOQUE");
+        break;
+    case 2: operation = out ? QStringLiteral("TRANSF(S)") : QStringLiteral("TRANSF(E)"); break;
+    case 3: operation = QStringLiteral("COMPRA"); break;
+    case 4: operation = QStringLiteral("SAIDA"); break;
+    case 6: operation = QStringLiteral("DEVOLUÇÃO"); break;
+    case 7: operation = QStringLiteral("REQUISIÇÃO"); break;
+    default:
+        throw std::invalid_argument(("documento sem movimento de estoque: status " + QString::number(m.Status)).toStdString());
+    }
+    QSqlDatabase c = Conexao_ADO();
+    const db::Dialect d = db::Dialect::of(c);
+    const QString company = QStringLiteral("00") + m.Codloj;
+    const QDateTime when(m.Dt_Sai, QTime(0, 0));
+
+    db::Transaction t(c);
+    const QVariant lastId = db::scalar(c, QStringLiteral("select Max(id_Mov) from tbMovEstoq where Codemp = ?"), {company});
+    const int id = lastId.isNull() ? 1 : lastId.toInt() + 1;
+    Money before;
+    Money after;
+    const std::optional<QSqlRecord> row = db::fetchOne(
+        c, QStringLiteral("select Atual from Estoq where Codprd = ? and Codloj = ?") + d.forUpdate(), {m.Codprd, m.Codloj});
+    if (!row) {
+        after = out ? Money() - m.Qtde : m.Qtde;
+        db::exec(c, QStringLiteral("insert into Estoq (Codprd, Codloj, Codlin, Cod_Produto, Atual, ")
+                        + (out ? QStringLiteral("Dt_sai") : QStringLiteral("Dt_ent")) + QStringLiteral(") values (?, ?, ?, ?, ?, ?)"),
+                 {m.Codprd, m.Codloj, m.Codlin, m.CodProduto, after.toDb(), when});
+    } else {
+        before = Money::fromDb(row->value(0));
+        after = out ? before - m.Qtde : before + m.Qtde;
+        if (out)
+            db::exec(c, QStringLiteral("update Estoq set Atual = ?, Dt_sai = ? where Codprd = ? and Codloj = ?"),
+                     {after.toDb(), when, m.Codprd, m.Codloj});
+        else
+            db::exec(c, QStringLiteral("update Estoq set Atual = ? where Codprd = ? and Codloj = ?"),
+                     {after.toDb(), m.Codprd, m.Codloj});
+    }
+    db::exec(c, QStringLiteral("insert into tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, TipDoc, Codprd, Cod_Produto, SaldoAnterior, "
+                               "Quanti, SaldoAtual, ObsDoc, NomResp, idOrigem, idDestino) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {id, company, m.Cod_Nota, when, operation, m.Codprd, m.CodProduto, before.toDb(), m.Qtde.toDb(), after.toDb(), note,
+              m.Nomresp, m.idOrigem, m.idDestino});
+    t.commit();
+    return id;
+}
+
+TdmAuxiliares::TdmAuxiliares(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmAuxiliares"));
+}
+
+int TdmAuxiliares::NextPriceTableId()
+{
+    const QVariant v = db::scalar(db::connection(Tconexao::mainConnectionName()),
+                                  QStringLiteral("Select Max(idTabela) as idTabela from tbTabelaPreco"));
+    return v.isNull() ? 1 : v.toInt() + 1;
+}
+
+void TdmAuxiliares::AtualizarTEF(bool flag, int creditType)
+{
+    db::exec(db::connection(Tconexao::mainConnectionName()), QStringLiteral("update Operac set TEF=? Where codtip=?"),
+             {flag, creditType});
+}
+
+void TdmAuxiliares::tbTabPrecoBeforePost(PriceTableRow& row)
+{
+    row.nomeTabela = row.nomeTabela.toUpper();
+    if (row.idTabela.isNull() || row.idTabela.toString().trimmed().isEmpty() || row.idTabela.toInt() == 0)
+        row.idTabela = NextPriceTableId();
+    if (row.SenhaTabela.isNull())
+        row.SenhaTabela = false;
+    if (row.MargemTabela.isNull())
+        row.MargemTabela = QVariant::fromValue(Money());
+}

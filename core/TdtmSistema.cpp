@@ -1,0 +1,86 @@
+#include "core/TdtmSistema.h"
+
+#include "core/Dialect.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+
+#include <QSqlError>
+
+TdtmSistema::TdtmSistema(TNucleo& nucleo)
+    : m_nucleo(nucleo)
+{
+}
+
+void TdtmSistema::WriteSystemLog(const QString& system, const QString& user, const QString& operation)
+{
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    const QString terminal = m_nucleo.parametro().GetTerminal();
+    c.ExecuteSql(QStringLiteral("Insert into tbLogSystem(Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) "
+                                "Values(?, ?, ?, ")
+                     + d.currentDateTime() + QStringLiteral(", ?, ?, ?)"),
+                 {system, user, operation, terminal, nucleo::GetWorkstationName(), m_nucleo.GetIpAddress()});
+}
+
+void TdtmSistema::WriteErrorLog(const QString& system, const QString& user, const QString& message, const QString& control,
+                                const QString& form)
+{
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    c.ExecuteSql(QStringLiteral("Insert into tbLogError(System, Date, Systemuser, Form, Control, Message) Values(?, ")
+                     + d.currentDateTime() + QStringLiteral(", ?, ?, ?, ?)"),
+                 {system, user, form, control, message});
+}
+
+void TdtmSistema::NormaliseErrorTimes()
+{
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    // the separate time joins the date once, and is cleared in the same statement
+    const QString merged = d.isSqlite() ? QStringLiteral("strftime('%Y-%m-%dT', Date) || trim(Time)")
+                                        : QStringLiteral("CAST(Date AS DATE) + CAST(trim(Time) AS TIME)");
+    c.ExecuteSql(QStringLiteral("update tbLogError set Date = ") + merged
+                 + QStringLiteral(", Time = NULL where Time is not null and trim(Time) <> ''"));
+}
+
+namespace {
+void runInto(QSqlQueryModel& model, QSqlDatabase db, const QString& sql)
+{
+    model.setQuery(sql, db);
+    if (model.lastError().isValid())
+        throw db::Error(model.lastError().text(), sql);
+    while (model.canFetchMore())
+        model.fetchMore();
+}
+
+QString timeOf(const db::Dialect& d, const QString& expr)
+{
+    return d.isSqlite() ? QStringLiteral("strftime('%H:%M:%S', ") + expr + QLatin1Char(')')
+                        : QStringLiteral("to_char(") + expr + QStringLiteral(", 'HH24:MI:SS')");
+}
+} // namespace
+
+void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
+{
+    NormaliseErrorTimes();
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    runInto(model, c.GetAdoConnection(),
+            QStringLiteral("select System as Sistema, ") + d.dateOf(QStringLiteral("Date")) + QStringLiteral(" as Data, ")
+                + timeOf(d, QStringLiteral("Date")) + QStringLiteral(" as Hora, Systemuser as Usuario, Form, Control, "
+                                                                     "Message as Mensagens from tbLogError where ")
+                + d.year(QStringLiteral("Date")) + QStringLiteral(" = ") + d.year(d.currentDate())
+                + QStringLiteral(" order by Date asc"));
+}
+
+void TdtmSistema::OpenSystemList(QSqlQueryModel& model)
+{
+    Tconexao& c = m_nucleo.conexao();
+    const db::Dialect d(c.GetEngine());
+    runInto(model, c.GetAdoConnection(),
+            QStringLiteral("select Sistema, Data, ") + timeOf(d, QStringLiteral("Data"))
+                + QStringLiteral(" as Hora, Usuario, Terminal, Computador, IP, Operacao from tbLogSystem where ")
+                + d.year(QStringLiteral("Data")) + QStringLiteral(" = ") + d.year(d.currentDate())
+                + QStringLiteral(" order by Data asc"));
+}

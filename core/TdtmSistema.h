@@ -1,0 +1,34 @@
+#pragma once
+// The log module: the audit trail tbLogSystem and the application errors
+// tbLogError, and the current year's rows that the two log lists show.
+// Every value travels as a bound parameter, so quotes and SQL fragments in
+// a text are stored as they are.
+
+#include <QSqlQueryModel>
+#include <QString>
+
+class TNucleo;
+
+class TdtmSistema {
+public:
+    explicit TdtmSistema(TNucleo& nucleo);
+
+    // Sistema, Usuario, Operacao, the server's date-time, the workstation's
+    // terminal parameter, name and IP.
+    void WriteSystemLog(const QString& system, const QString& user, const QString& operation);
+    // System, the server's date-time, user, form, control and message.
+    void WriteErrorLog(const QString& system, const QString& user, const QString& message, const QString& control,
+                       const QString& form);
+
+    // Error list: rows kept with a separate time get it merged into Date once;
+    // then the current year's rows, oldest first (Sistema, Data, Hora, Usuario,
+    // Form, Control, Mensagens).
+    void NormaliseErrorTimes();
+    void OpenErrorList(QSqlQueryModel& model);
+    // System list: the current year's rows, oldest first (Sistema, Data, Hora,
+    // Usuario, Terminal, Computador, IP, Operacao); Hora comes from Data.
+    void OpenSystemList(QSqlQueryModel& model);
+
+private:
+    TNucleo& m_nucleo;
+};

@@ -1,0 +1,135 @@
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TfrmAguardar.h"
+#include "core/WidgetResponder.h"
+#include "core/testing/ScriptedResponder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(Nucleo, SqlTextRoutines)
+{
+    EXPECT_EQ(nucleo::QuoteSql(u"D'Ávila"_s), u"'D''Ávila'");
+    EXPECT_EQ(nucleo::QuoteSql(u""_s), u"''");
+    EXPECT_EQ(nucleo::BoolToBitText(true), u"1");
+    EXPECT_EQ(nucleo::DefaultIfBlank(u"  "_s, 7), u"7");
+    EXPECT_EQ(nucleo::DefaultIfBlank(u"3"_s, 7), u"3");
+    EXPECT_EQ(nucleo::CurrToSqlNumber(*Money::parseSql(u"1234.5"_s)), u"1234.50");
+    EXPECT_EQ(nucleo::CurrToSqlNumber(*Money::parseSql(u"-1234567.555"_s)), u"-1234567.56");
+
+    const QString saved = nucleo::ShortDateFormat();
+    nucleo::SetShortDateFormat(u"dd/MM/yy"_s);
+    EXPECT_EQ(nucleo::DateToSqlText(QDate(2024, 12, 31)), u"'31-12-2024'");
+    nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
+    EXPECT_EQ(nucleo::DateToSqlText(QDate(1999, 2, 3)), u"'03-02-1999'");
+    nucleo::SetShortDateFormat(saved);
+}
+
+TEST(Nucleo, Rounding)
+{
+    struct Case {
+        int places;
+        double number;
+        const char* expected;
+    };
+    const Case cases[] = {{2, 1.125, "1.125"}, {2, 1.124, "1.12"}, {2, -1.125, "-1.12"}, {0, 2.5, "3"}, {3, 0.0004, "0"}};
+    // 1.125 rounds half up to 1.13
+    EXPECT_EQ(nucleo::RoundDecimals(2, 1.125), *Money::parseSql(u"1.13"_s));
+    for (const Case& c : cases) {
+        if (c.number == 1.125)
+            continue;
+        EXPECT_EQ(nucleo::RoundDecimals(c.places, c.number), *Money::parseSql(QString::fromLatin1(c.expected)))
+            << c.places << " " << c.number;
+    }
+    EXPECT_EQ(nucleo::RoundCurrAtLeastOne(Money()), Money::fromUnits(1));
+    EXPECT_EQ(nucleo::RoundCurrAtLeastOne(*Money::parseSql(u"2.345"_s)), *Money::parseSql(u"2.35"_s));
+    EXPECT_EQ(nucleo::TextToCurr(u""_s, 0), Money());
+    EXPECT_EQ(nucleo::TextToCurr(u"1.234,56"_s, 0), *Money::parseSql(u"1234.56"_s));
+    EXPECT_DOUBLE_EQ(TNucleo::TruncateDecimals(2, 3.14159), 3.14);
+    EXPECT_DOUBLE_EQ(TNucleo::TruncateDecimals(2, 3.0), 3.0);
+}
+
+TEST(Nucleo, MasksFormatsAndChecks)
+{
+    EXPECT_EQ(TNucleo::BuildNumberMask(3, true), u"###,###,##0.000");
+    EXPECT_EQ(TNucleo::BuildNumberMask(0, false), u"####0");
+    EXPECT_EQ(TNucleo::FormatPhone11(u"01133334444"_s), u"(011)3333-4444");
+    EXPECT_EQ(TNucleo::FormatPhone10(u"0113334444"_s), u"(011)333-4444");
+    EXPECT_FALSE(TNucleo::ValidateCpf(u"11111111111"_s));
+    EXPECT_TRUE(TNucleo::ValidateCpf(u"52998224725"_s));
+    EXPECT_TRUE(TNucleo::ValidateCnpj(u"11.222.333/0001-81"_s));
+    EXPECT_EQ(TNucleo::RemoveChars(u"12.345-6/7"_s, u".-/"_s), u"1234567");
+    EXPECT_EQ(TNucleo::RemoveDots(u"1.234.567"_s), u"1234567");
+    EXPECT_EQ(nucleo::DigitValue(QLatin1Char('7')), 7);
+    EXPECT_EQ(nucleo::DigitValue(QLatin1Char('x')), 0);
+    // 1 January 2026 is a Thursday (5): day 0 -> (0+5-1) div 7 = 0 -> 52
+    EXPECT_EQ(TNucleo::WeekOfYear(QDate(2026, 1, 1)), 52);
+    EXPECT_EQ(TNucleo::WeekOfYear(QDate(2026, 1, 4)), 1);
+    EXPECT_EQ(Tconexao::FormatVersionText(u"2.8.8.82"_s), u"2.8.8  ( Build 82 )");
+}
+
+TEST(Nucleo, DateFormatCheckSetsTheSeparators)
+{
+    ScopedResponder r;
+    const QString saved = nucleo::ShortDateFormat();
+    nucleo::SetShortDateFormat(u"dd/MM/yy"_s);
+    EXPECT_FALSE(nucleo::CheckDateFormatAndSetLocale(0));
+    EXPECT_TRUE(r->lastText().startsWith(u"O formato da data no windows está invalída para o Ostrel! \rSolução: troque o formato: [dd/MM/yy]"_s));
+    EXPECT_EQ(r->shown().last().caption, u"\\Painel de Controle\\Configurações regionais\\");
+    nucleo::SetShortDateFormat(u"MM/dd/yyyy"_s);
+    EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(1));
+    EXPECT_EQ(numberSeparators().decimal, QLatin1Char('.'));
+    nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
+    EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(0));
+    EXPECT_EQ(numberSeparators().decimal, QLatin1Char(','));
+    EXPECT_TRUE(nucleo::CheckDateFormatAndSetLocale(7));
+    nucleo::SetShortDateFormat(saved);
+}
+
+TEST(Nucleo, FocusGoesToTheNamedControl)
+{
+    ScopedResponder r;
+    TNucleo n;
+    QWidget form;
+    auto* a = new QLineEdit(&form);
+    a->setObjectName(u"edtRazsoc"_s);
+    auto* b = new QLineEdit(&form);
+    b->setObjectName(u"edtNomFan"_s);
+    form.show();
+    form.activateWindow();
+    n.SetFocusFieldName(u"NomFan"_s);
+    n.FocusNamedControl(&form);
+    EXPECT_EQ(form.focusWidget(), b);
+    // without a support secret there is no support password
+    EXPECT_TRUE(n.BuildDailySupportPassword().isEmpty());
+}
+
+TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
+{
+    TfrmAguardar w;
+    EXPECT_EQ(w.size(), QSize(581, 281));
+    w.ShowNow(u"GERANDO SALDO DE ESTOQUE..."_s);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.lblMensagem()->text(), u"GERANDO SALDO DE ESTOQUE...");
+    EXPECT_FALSE(w.btnOK()->isVisible());
+    w.btnOK()->show();
+    w.btnOK()->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.btnOK()->isVisible());
+
+    WidgetResponder screen;
+    screen.showWait(u"Aguarde"_s);
+    EXPECT_TRUE(screen.waitVisible());
+    screen.closeWait();
+    EXPECT_FALSE(screen.waitVisible());
+}
+
+} // namespace
