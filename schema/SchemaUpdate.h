@@ -10,8 +10,12 @@ namespace schema {
 
 using Progress = std::function<void(const QString&)>;
 
-// Runs the update steps on an open database; reports each step's text.
-// Throws db::Error when a statement is refused.
+// The updater's own version ("2019.5.31.2500") and its version text.
+QString updaterVersion();
+
+// Runs the update steps on an open database without the wizard; reports
+// every step mark ("Etapa:" + caption) and progress text. Throws db::Error
+// when a statement is refused.
 void updateDatabase(QSqlDatabase db, const Progress& progress);
 
 } // namespace schema

@@ -1,0 +1,594 @@
+#include "schema/TdmAtualiza2.h"
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
+#include "schema/SchemaOps.h"
+
+#include <QSqlRecord>
+
+namespace schema {
+
+namespace {
+QString u8(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+} // namespace
+
+const QStringList& stepCaptions()
+{
+    static const QStringList c = {
+        u8("Boas Vindas"),
+        u8("Verificando Collate"),
+        u8("Verificando Parâmetros"),
+        u8("Criando Novas Tabelas"),
+        u8("Atualizando Tabelas"),
+        u8("Removendo Tabelas Antigas"),
+        u8("Atualizando SPs"),
+        u8("Atualizando Restrições"),
+        u8("Atualizando Índices e Views"),
+        u8("Atualizando Versão do Sistema"),
+        u8("Atualização Finalizada"),
+    };
+    return c;
+}
+
+int stepPercent(int step)
+{
+    return (step - 1) * 10;
+}
+
+const QList<Rung>& versionLadder()
+{
+    static const QList<Rung> r = {
+        {u8("Build 420"), 3},
+        {u8("Build 500"), 3},
+        {u8("Build 1600"), 6},
+        {u8("Build 2000"), 9},
+        {u8("Build 2500"), 11},
+        {u8("Build 2500 sprint12"), 12},
+        {u8("Build 2500 sprint13"), 13},
+        {u8("Build 2500 sprint14"), 14},
+        {u8("Build 2500 sprint15"), 15},
+    };
+    return r;
+}
+
+int firstRung(int s)
+{
+    if (s < 4 || s > 15)
+        return 0;
+    if (s <= 6)
+        return 2;
+    if (s <= 9)
+        return 3;
+    if (s <= 11)
+        return 4;
+    return s - 7;   // 12 -> rung 6 (index 5) ... 15 -> rung 9 (index 8)
+}
+
+QString versionText(const QString& dottedVersion)
+{
+    QStringList p = dottedVersion.split(u'.');
+    while (p.size() < 4)
+        p.append(QStringLiteral("0"));
+    auto n = [](const QString& s) { return QString::number(s.trimmed().toUInt()); };
+    return n(p[0]) + u'.' + n(p[1]) + u'.' + n(p[2]) + QStringLiteral("  ( Build ") + n(p[3]) + QStringLiteral(" )");
+}
+
+const QStringList& obsoleteTables()
+{
+    static const QStringList t = {
+        u8("Duppaga"), u8("Abertura"), u8("Analitico1"), u8("Arel"), u8("CECCMER"), u8("CodigoBarra"), u8("ConfigECF"),
+        u8("Contatos"), u8("Cor"), u8("Ent1"), u8("Ent2"), u8("Entreg"), u8("Fone_Contatos"), u8("Funcionario"),
+        u8("Impostos"), u8("Inv1"), u8("Inv2"), u8("Iteent"), u8("Itens_Estoque"), u8("Logradouro"), u8("Lojas"),
+        u8("Notent"), u8("Num"), u8("Orc_Iteven"), u8("Orc_Notven"), u8("Orc1"), u8("Origem"), u8("Pedido1"),
+        u8("Pedido2"), u8("tbBairro"), u8("tbListaMaterialEscolar01"), u8("tbListaMaterialEscolar02"),
+        u8("tbProdutosMaterialEscolar"), u8("Transf1"), u8("Transf2"), u8("tbWindows7"), u8("cGrupo"), u8("Cadrec"),
+        u8("Cecccli"), u8("Caixa"), u8("tipoIcm"), u8("Variaveis"), u8("tmpClientes"), u8("temp_cli"), u8("tbtempVenc"),
+        u8("tbReg"), u8("tbRegiao"), u8("tbMancar01"), u8("tbMancar02"), u8("tblstped"), u8("ped_tempCli"),
+        u8("Funcionarios"), u8("Dados_Temp_cli"), u8("cons_conferidos"), u8("codtributario"), u8("cidade"),
+    };
+    return t;
+}
+
+const QStringList& obsoleteProcedures()
+{
+    static const QStringList p = {
+        u8("Excluir"), u8("Repetidos"), u8("sp_Apuracao"), u8("Sp_Atualiza_Conta_Notas"), u8("Sp_Atualiza_Dados"),
+        u8("Sp_ContasVencimento"), u8("Sp_Curva_ABC"), u8("Sp_delete_Modelo"), u8("Sp_delete_Prodto"),
+        u8("Sp_Fechamento_Por_Dia"), u8("Sp_Insert_Clientes_Notas"), u8("Sp_Insert_Cores"), u8("Sp_Insert_Modelo"),
+        u8("Sp_Insert_Modelo_Vestrane"), u8("Sp_Insert_Prodto"), u8("Sp_Insert_Prodto_Vestrane"), u8("Sp_InsOrc_Notven"),
+        u8("Sp_Livros_fiscais"), u8("Sp_Manut_Funciona"), u8("Sp_Manut_Modelo"), u8("sp_Mov_Estoque"),
+        u8("sp_Mov_Estoque_Resumo"), u8("Sp_Orc2_Temp"), u8("Sp_Orca"), u8("Sp_Param_Clientes"),
+        u8("sp_Pesq_Estoq_Vestrane"), u8("Sp_Pesq_modelo"), u8("Sp_Pesq_Modelo_Vestrane"), u8("Sp_Pesq_PagCupom"),
+        u8("Sp_Pesq_Prodto"), u8("Sp_Pesq_Prodto_Vestrane"), u8("Sp_Rel_Aprazo"), u8("Sp_Rel_Cartao"), u8("Sp_Rel_Cheque"),
+        u8("Sp_Rel_Fecha_Dia"), u8("Sp_Rel_NotaOrc"), u8("sp_Reprocessa_Cardex"), u8("sp_Reprocessa_Mov_Produto"),
+        u8("sp_Resumo_Faturamento"), u8("Sp_Trib_Produtos"), u8("Sp_Update_NumNota"), u8("Sp_VerExistCodprd"),
+        u8("Tabelas_temporarias"), u8("teste2_Conversao"), u8("Atualiza"), u8("Atualiza1"), u8("sp_AjustaCupom"),
+    };
+    return p;
+}
+
+TdmAtualiza2::TdmAtualiza2(QSqlDatabase db, UpdateSink& sink, Options options)
+    : m_db(db), m_sink(sink), m_options(std::move(options))
+{
+}
+
+void TdmAtualiza2::say(const QString& text)
+{
+    ++m_reports;
+    m_sink.ExibirMensagem(text);
+}
+
+void TdmAtualiza2::mark(int step)
+{
+    m_sink.MarcarEtapa(step);
+}
+
+void TdmAtualiza2::ExecutarAtualizacao()
+{
+    m_reports = 0;
+    m_parameterRowsPending.clear();
+    const QString database = m_options.databaseName;
+    TruncarBanco(database);
+    mark(2);
+    say(stepCaptions().at(1));
+    VerificarCollate(database);
+    mark(3);
+    VerificarParametros();
+    mark(4);
+    CriarNovasTabelas();
+    mark(5);
+    AtualizarBuilds();
+    mark(6);
+    RemoverTabelasAntigas();
+    mark(7);
+    AtualizarSPs();
+    mark(8);
+    AtualizarRestricoes();
+    mark(9);
+    AtualizarIndices();
+    AtualizarViews();
+    TruncarBanco(database);
+    mark(10);
+    GravarVersaoSistema();
+    mark(11);
+}
+
+// --- steps 2 and 9: shrink and collation ------------------------------------
+
+void TdmAtualiza2::TruncarBanco(const QString& database)
+{
+    Q_UNUSED(database);
+    say(u8("Truncando Banco de Dados."));
+    // hands back free space without moving data: the write-ahead log on
+    // SQLite, the empty pages at the end of each table on PostgreSQL
+    if (db::engineOf(m_db) == db::Engine::SQLite)
+        db::exec(m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    else
+        db::exec(m_db, QStringLiteral("VACUUM"));
+}
+
+void TdmAtualiza2::VerificarCollate(const QString& database)
+{
+    Q_UNUSED(database);
+    // SQLite registers the ci_ai collation on every connection; a PostgreSQL
+    // database carries it (and the ci_ai function) as objects of its own
+    if (db::engineOf(m_db) == db::Engine::SQLite)
+        return;
+    const int present = db::scalar(m_db, QStringLiteral(
+                                             "SELECT (SELECT COUNT(*) FROM pg_collation WHERE collname = 'ci_ai' "
+                                             "AND collnamespace = 'public'::regnamespace) "
+                                             "+ (SELECT COUNT(*) FROM pg_proc WHERE proname = 'ci_ai' "
+                                             "AND pronamespace = 'public'::regnamespace)")).toInt();
+    if (present >= 2)
+        return;
+    Prompt p;
+    p.icon = Prompt::Icon::Question;
+    p.buttons = Prompt::Buttons::YesNo;
+    p.defaultYes = false;
+    p.caption = u8("Alerta");
+    p.text = u8("O collate é diferente do collate padrão do sistema!\rDeseja alterar agora?");
+    if (!prompts::ask(p).accepted())
+        return;
+    try {
+        db::installServerObjects(m_db);
+    } catch (const db::Error&) {
+        prompts::warning(u8("Por algum motivo, o Versix não conseguiu alterar o COLLATE para ci_ai\r"
+                            "Mas o seu sistema funcionará normalmente."));
+    }
+}
+
+// --- step 3: parameter tables ------------------------------------------------
+
+void TdmAtualiza2::AtualizarTabelaVersao()
+{
+    // on a database without the version table, step 4 creates it complete
+    if (!ops::TableExists(m_db, QStringLiteral("tbVersaoSistema")))
+        return;
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbVersaoSistema"), QStringLiteral("dtAtualizacao"))) {
+        say(u8("tabela: tbVersaoSistema.dtAtualizacao"));
+        ops::AddDateTimeColumn(m_db, QStringLiteral("tbVersaosistema"), QStringLiteral("dtAtualizacao"), false);
+    }
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbVersaoSistema"), QStringLiteral("sprintAtualizacao"))) {
+        say(u8("tabela: tbVersaoSistema.sprintAtualizacao"));
+        ops::AddIntColumn(m_db, QStringLiteral("tbVersaosistema"), QStringLiteral("sprintAtualizacao"), 1);
+    }
+}
+
+void TdmAtualiza2::registerParameterRows(bool afterCreation)
+{
+    const QStringList tables = afterCreation ? m_parameterRowsPending
+                                             : QStringList{QStringLiteral("tbParametroSistemaDef"), QStringLiteral("tbParametroSistema")};
+    if (afterCreation)
+        m_parameterRowsPending.clear();
+    for (const QString& t : tables) {
+        // the rows of a table that does not exist yet are created once step 4 has made it
+        if (!ops::TableExists(m_db, t)) {
+            m_parameterRowsPending.append(t);
+            continue;
+        }
+        say(u8("Atualizando: ") + t);
+        if (m_options.registerComputer)
+            m_options.registerComputer(t);
+    }
+}
+
+void TdmAtualiza2::VerificarParametros()
+{
+    say(u8("Criando: tbVersaoSistema.dtAtualizacao"));
+    AtualizarTabelaVersao();
+    registerParameterRows(false);
+}
+
+// --- step 4: new tables, rights ----------------------------------------------
+
+void TdmAtualiza2::CriarNovasTabelas()
+{
+    // the rights of a profile table that exists are announced one by one
+    if (ops::TableExists(m_db, QStringLiteral("tbPerfilUsuarios")))
+        AtualizarDireitos();
+    createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
+    RemoverDireitosObsoletos();
+    registerParameterRows(true);
+}
+
+void TdmAtualiza2::AtualizarDireitos()
+{
+    for (const QString& r : Catalogue::current().rightColumns())
+        IncluirDireito(r);
+}
+
+void TdmAtualiza2::IncluirDireito(const QString& right)
+{
+    if (ops::ColumnExists(m_db, QStringLiteral("tbPerfilUsuarios"), right))
+        return;
+    say(u8("Incluido Direito: ") + right + u'.');
+    ops::AddBitColumn(m_db, QStringLiteral("tbPerfilUsuarios"), right, 0);
+    db::exec(m_db, QStringLiteral("UPDATE tbPerfilUsuarios SET %1 = 0").arg(ops::checkedName(right)));
+}
+
+void TdmAtualiza2::RemoverDireitosObsoletos()
+{
+    RemoverDireito(QStringLiteral("GeralAbrirGaveta"));
+}
+
+void TdmAtualiza2::RemoverDireito(const QString& right)
+{
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbPerfilUsuarios"), right))
+        return;
+    say(u8("Removendo Direito: ") + right + u'.');
+    ops::DropColumn(m_db, QStringLiteral("tbPerfilUsuarios"), right);
+}
+
+// --- step 5: version ladder ----------------------------------------------------
+
+int TdmAtualiza2::GetDatabaseSprint()
+{
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbVersaoSistema"), QStringLiteral("sprintAtualizacao")))
+        return 0;
+    bool ok = false;
+    const int s = db::scalar(m_db, QStringLiteral("SELECT sprintAtualizacao FROM tbVersaoSistema LIMIT 1")).toString().trimmed().toInt(&ok);
+    return ok ? s : 0;
+}
+
+void TdmAtualiza2::GravarSprint(int sprint)
+{
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbVersaoSistema"), QStringLiteral("sprintAtualizacao")))
+        return;
+    say(u8("Atualizando Sprint do Sistema."));
+    if (db::scalar(m_db, QStringLiteral("SELECT COUNT(build) FROM tbVersaoSistema")).toInt() > 0)
+        db::exec(m_db, QStringLiteral("UPDATE tbVersaoSistema SET sprintAtualizacao = ?"), {sprint});
+}
+
+void TdmAtualiza2::AtualizarBuilds()
+{
+    const QList<Rung>& ladder = versionLadder();
+    for (int i = firstRung(GetDatabaseSprint()); i < ladder.size(); ++i) {
+        m_sink.SetBuildLine(ladder.at(i).label);
+        // step 4 has just created what the catalogue has and the database
+        // lacked, and the catalogue is the schema every rung leads to: a
+        // rung ends by stamping its sprint
+        GravarSprint(ladder.at(i).sprint);
+    }
+    m_sink.SetBuildLine(QString());
+}
+
+// --- step 6: obsolete tables ----------------------------------------------------
+
+void TdmAtualiza2::RemoverTabelasAntigas()
+{
+    for (const QString& t : obsoleteTables()) {
+        say(u8("Removendo Tabelas Antigas.") + t);
+        if (ops::TableExists(m_db, t))
+            ops::DropTable(m_db, t);
+    }
+}
+
+// --- step 7: stored procedures ----------------------------------------------------
+
+void TdmAtualiza2::AtualizarSPs()
+{
+    say(u8("Removendo Stored Procedures Antigas."));
+    for (const QString& p : obsoleteProcedures())
+        if (ops::RoutineExists(m_db, p))
+            ops::DropRoutine(m_db, p);
+}
+
+// --- step 8: constraints and defaults -------------------------------------------
+
+void TdmAtualiza2::resetDefault(const QString& table, const QString& column, const QString& value)
+{
+    // the named default is dropped and added again; a column that already
+    // has exactly that default is left as it is
+    ops::AddDefaultConstraint(m_db, table, column, value);
+}
+
+void TdmAtualiza2::AtualizarRestricoes()
+{
+    auto has = [this](const char* t, const char* c) { return ops::ColumnExists(m_db, u8(t), u8(c)); };
+    auto hasDefault = [this](const char* t, const char* c) { return !ops::ColumnDefault(m_db, u8(t), u8(c)).isEmpty(); };
+    auto fill = [this](const char* t, const char* c, int v) { ops::FillNullsWithNumber(m_db, u8(t), u8(c), v); };
+    auto reset = [this](const char* t, const char* c, const char* v) { resetDefault(u8(t), u8(c), u8(v)); };
+    auto unique = [this](const char* t, const char* name, QStringList cols, const char* text) {
+        if (ops::ObjectNameExists(m_db, u8(name)))
+            return;
+        say(u8(text));
+        ops::AddUniqueConstraint(m_db, u8(t), u8(name), cols);
+    };
+
+    // 1. unique key of the parameter table
+    unique("tbParametroSistema", "DF_tbParametroSistema_Terminal", {u8("Terminal")},
+           "tabela: tbParametroSistema.DF_tbParametroSistema_Terminal");
+
+    // 2. products, stock, lines and segments
+    unique("Prodto", "DF_Prodto_CodProduto", {u8("Cod_produto")}, "tabela: Prodto.DF_Prodto_CodProduto");
+    say(u8("tabela: Prodto.RedBase"));
+    if (!has("Prodto", "RedBase")) {
+        ops::AddMoneyColumn(m_db, u8("Prodto"), u8("RedBase"), 100);
+        db::exec(m_db, QStringLiteral("UPDATE Prodto SET RedBase = ?"), {Money::fromUnits(100).toDb()});
+    }
+    db::exec(m_db, QStringLiteral("UPDATE Prodto SET RedBase = ? WHERE RedBase = 0 OR RedBase IS NULL"), {Money::fromUnits(100).toDb()});
+    reset("Prodto", "RedBase", "100");
+    if (has("Estoq", "codprdx")) {
+        say(u8("removendo: estoq.codprdx"));
+        ops::DropColumn(m_db, u8("Estoq"), u8("codprdx"));
+    }
+    unique("Estoq", "DF_Estoq_CodProduto", {u8("Cod_produto"), u8("Codloj")}, "tabela: Estoq.DF_Estoq_CodProduto");
+
+    struct Flag { const char* column; const char* decl; int value; bool setAll; };
+    const Flag stockFlags[] = {
+        {"AtivoCompra", "bit default 1", 1, false}, {"AtivoBalanco", "bit default 1", 1, true},
+        {"AtivoVenda", "bit default 1", 1, true},   {"Pedido", "bit default 1", 1, true},
+        {"Inativo", "bit default 0", 0, true},      {"Atual", "money NOT NULL default 0", 0, true},
+    };
+    for (const Flag& f : stockFlags) {
+        say(u8("tabela: Estoq.") + u8(f.column));
+        if (!has("Estoq", f.column)) {
+            ops::AddColumnDeclared(m_db, u8("Estoq"), u8(f.column) + u' ' + u8(f.decl));
+            if (f.setAll)
+                db::exec(m_db, QStringLiteral("UPDATE Estoq SET %1 = ?").arg(u8(f.column)), {f.value});
+        }
+        fill("Estoq", f.column, f.value);
+        reset("Estoq", f.column, QByteArray::number(f.value).constData());
+    }
+    for (const char* c : {"Desconto", "Desconto2", "Desconto3", "Desconto4", "Margem", "Margem2", "Margem3", "Margem4", "Comissao",
+                          "Comissao2", "Comissao3", "Comissao4", "PrecoVenda", "PrecoVenda2", "PrecoVenda3", "PrecoVenda4"}) {
+        if (hasDefault("Estoq", c))
+            continue;
+        say(u8("tabela: Estoq.DF_Estoq_") + u8(c));
+        ops::AddDefaultConstraint(m_db, u8("Estoq"), u8(c), u8("0"));
+    }
+    for (const auto& [column, text] : {std::pair{"tpBase", "tabela: Linhas.tpBase"}, std::pair{"Premio", "tabela: Linhas.Premio"},
+                                       std::pair{"NApuracao", "tabela: Linhas.nApuracao"}}) {
+        say(u8(text));
+        ops::AddColumnDeclared(m_db, u8("Linhas"), u8(column) + u8(" bit NOT NULL default 0"));
+        reset("Linhas", column, "0");
+    }
+    say(u8("tabela: Segmento.vlrComissao"));
+    if (has("Segmento", "vlrComissao"))
+        ops::AlterColumnDeclared(m_db, u8("Segmento"), u8("vlrComissao money"));
+    else
+        ops::AddColumnDeclared(m_db, u8("Segmento"), u8("vlrComissao money NOT NULL default 0"));
+    say(u8("tabela: Segmento.vlrComissao"));
+    reset("Segmento", "vlrComissao", "0");
+    say(u8("tabela: Segmento.PermiteDescAuto"));
+    ops::AddColumnDeclared(m_db, u8("Segmento"), u8("PermiteDescAuto bit NOT NULL default 0"));
+    reset("Segmento", "PermiteDescAuto", "0");
+
+    // 3. cash books, payables and receivables: only the columns that exist
+    struct Col { const char* column; const char* text; };
+    auto group = [&](const char* table, std::initializer_list<Col> cols, bool fillNulls) {
+        for (const Col& c : cols) {
+            if (!has(table, c.column))
+                continue;
+            if (c.text)
+                say(u8(c.text));
+            if (fillNulls)
+                fill(table, c.column, 0);
+            reset(table, c.column, "0");
+        }
+    };
+    group("tbMovCaixaEmpresa", {{"Estornado", "tabela: tbMovCaixaEmpresa.Estornado"},
+                                {"Transferencia", "tabela: tbMovCaixaEmpresa.Transferencia"}}, true);
+    group("tbMovCaixaLoja", {{"Estornado", "tabela: tbMovCaixaLoja.Estornado"}, {"Conferido", "tabela: tbMovCaixaLoja.Conferido"},
+                             {"RemessaParaCentral", "tabela: tbMovCaixaLoja.RemessaParaCentral"},
+                             {"Suprimento", "tabela: tbMovCaixaLoja.Suprimento"},
+                             {"RegistradoFinanceiro", "tabela: tbMovCaixaLoja.RegistradoFinanceiro"}}, false);
+    group("Duppag", {{"vlrjur", "tabela: Duppag.Vlrjur"}, {"vlrcar", "tabela: Duppag.Vlrcar"}, {"vlrpag", "tabela: Duppag.Vlrpag"},
+                     {"vlrpag2", nullptr}, {"vlrdoc1", "tabela: Duppag.Vlrdoc1"}, {"vlrdoc2", "tabela: Duppag.Vlrdoc2"},
+                     {"status", "tabela: Duppag.Status"}, {"autorizado", "tabela: Duppag.Autorizado"},
+                     {"contabil", "tabela: Duppag.Contabil"}}, true);
+    group("tbContas01", {{"Vlrdes", "tabela: tbContas01.VlrDes"}, {"Valor", "tabela: tbContas01.Valor"},
+                         {"Juros", "tabela: tbContas01.Juros"}, {"JurosDia", "tabela: tbContas01.JurosDia"},
+                         {"TotJuros", "tabela: tbContas01.TotJuros"}, {"DiasAtrazo", "tabela: tbContas01.DiasAtrazo"},
+                         {"Protesto", "tabela: tbContas01.Protesto"}, {"Desconto", "tabela: tbContas01.Desconto"},
+                         {"Vlrtot", "tabela: tbContas01.Vlrtot"}, {"Vlrpag", "tabela: tbContas01.Vlrpag"},
+                         {"Autorizado", "tabela: tbContas01.Autorizado"}, {"Vlrpag2", "tabela: tbContas01.Vlrpag2"},
+                         {"Vlrdoc1", "tabela: tbContas01.Vlrdoc1"}, {"Vlrdoc2", "tabela: tbContas01.Vlrdoc2"}}, false);
+    group("tbContas00", {{"Vlrdes", "tabela: tbContas00.VlrDes"}, {"Autorizado", "tabela: tbContas00.Autorizado"},
+                         {"vlrComissao", "tabela: tbContas00.vlrComissao"}}, true);
+
+    // 4. customers, employees, items, payment kinds and operations
+    group("Clientes", {{"grupo", "tabela: Clientes.Grupo"}, {"especial", "tabela: Clientes.Especial"},
+                       {"associacao", "tabela: Clientes.Associação"}, {"aposfec", "tabela: Clientes.Aposfec"},
+                       {"aposent", "tabela: Clientes.Aposent"}, {"inativo", "tabela: Clientes.Inativo"},
+                       {"pedautorizacao", "tabela: Clientes.PedAutorizacao"}, {"recebercarta", "tabela: Clientes.ReceberCarta"},
+                       {"receberemail", "tabela: Clientes.ReceberEmail"}, {"receberfone", "tabela: Clientes.ReceberFone"},
+                       {"recebersms", "tabela: Clientes.ReceberSMS"}, {"ReceberWathsapp", "tabela: Clientes.ReceberWathsapp"},
+                       {"descauto", "tabela: Clientes.DescAuto"}}, true);
+    say(u8("Restrição: tbFuncionarios.qtdVal"));
+    reset("tbFuncionarios", "qtdVal", "0");
+    for (const char* c : {"prccus", "Prctab", "prcven", "Quanti", "Qtdped", "PrecoTotal", "Icms", "DescItem", "Comissao", "Multiplo", "tpBase"}) {
+        QString text = u8(c);
+        text[0] = text[0].toUpper();
+        say(u8("Restrição: Iteven.") + text);
+        reset("Iteven", c, "0");
+    }
+    for (const char* c : {"Cliente", "Boleto", "TipBonus", "TipConv", "TipCred", "RegReceber", "TipCheq", "TipCart", "FatAutRec",
+                          "TipTicket", "PedNumTicket", "Tef", "TipDin", "TipTed", "InformarParcelas", "PermiteSangriaSuprimento",
+                          "EmitirDAVDiferente", "PedirDadosCartao", "TipDeb", "ExigirAutorizacao"}) {
+        const bool one = qstrcmp(c, "InformarParcelas") == 0;
+        say(u8("tabela: Tipcrd.") + u8(c));
+        ops::AddColumnDeclared(m_db, u8("Tipcrd"), u8(c) + (one ? u8(" bit NOT NULL default 1") : u8(" bit NOT NULL default 0")));
+        reset("Tipcrd", c, one ? "1" : "0");
+    }
+    say(u8("tabela: Tipcrd.DF_Tipcrd_CrdVista"));
+    if (!hasDefault("Tipcrd", "CrdVista"))
+        reset("Tipcrd", "CrdVista", "0");
+    for (const char* c : {"PERCEN", "DIALIM", "COMPRC", "COMVST", "PERDEC", "PERPRC", "PERVST", "PERCOM"}) {
+        if (hasDefault("Operac", c))
+            continue;
+        say(u8("tabela: Operac.DF_Operac_") + u8(c));
+        ops::AddDefaultConstraint(m_db, u8("Operac"), u8(c), u8("0"));
+    }
+    if (!hasDefault("Orc2", "tpBase")) {
+        say(u8("tabela: Orc2.DF_Orc2_tpBase"));
+        ops::AddDefaultConstraint(m_db, u8("Orc2"), u8("tpBase"), u8("0"));
+    }
+}
+
+// --- step 9: keys, indexes and views ------------------------------------------------
+
+void TdmAtualiza2::keyRow(const char* progress, const char* table)
+{
+    say(u8(progress));
+    const TableDef* t = Catalogue::current().table(u8(table));
+    if (t && !t->primaryKey.isEmpty())
+        ops::SetPrimaryKey(m_db, t->name, t->primaryKeyName, t->primaryKey);
+    else
+        ops::DropKeyConstraints(m_db, u8(table));
+}
+
+void TdmAtualiza2::AtualizarIndices()
+{
+    // products and stock
+    keyRow("Índice: Linhas.PK_Linhas", "Linhas");
+    keyRow("Índice: LinhasKit.PK_LinhasKit", "LinhasKit");
+    keyRow("Índice: Modelo.PK_Modelo", "Modelo");
+    keyRow("Índice: Prodto.PK_Prodto", "Prodto");
+    keyRow("Índice: Estoq.PK_Estoq", "Estoq");
+    keyRow("Índice: Estoq.PK_tbMovEstoq", "tbMovEstoq");
+    keyRow("Índice: tbInventario02.PK_tbInventario02", "tbInventario02");
+    keyRow("Índice: segmento.PK_Segmento", "Segmento");
+    keyRow("Índice: segmento.PK_Grupos", "Grupos");
+    keyRow("Índice: fornecedor.PK_Fornecedor", "Fornecedor");
+    keyRow("Índice: Marcas.PK_Marcas", "Marcas");
+    keyRow("Índice: tbDistribuidor.PK_tbDistribuidor", "tbDistribuidor");
+    keyRow("Índice: tbConversaoUND.PK_tbConversaoUND", "tbConversaoUND");
+    keyRow("Índice: tbMovEstoq.PK_tbMovEstoq", "tbMovEstoq");
+    // customers and documents
+    keyRow("Índice: Clientes.PK_Clientes", "Clientes");
+    keyRow("Índice: Notven.PK_Notven", "Notven");
+    keyRow("Índice: iteven.PK_Iteven", "Iteven");
+    keyRow("Índice: Notven3.PK_Notven3", "Notven3");
+    {
+        const QString ix = u8("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc");
+        say(u8("Índice: tbClienteBonus.") + ix);
+        ops::DropIndexIfExists(m_db, u8("tbClienteBonus"), ix);
+        QStringList cols = {u8("IdEstab"), u8("idCliente"), u8("idDoc"), u8("Datadoc")};
+        if (const TableDef* t = Catalogue::current().table(u8("tbClienteBonus")))
+            for (const IndexDef& i : t->indexes)
+                if (i.name.compare(ix, Qt::CaseInsensitive) == 0)
+                    cols = i.columns;
+        ops::CreateIndex(m_db, u8("tbClienteBonus"), ix, cols, false);
+    }
+    // finance
+    keyRow("Índice: tbPlanoContas.Codigo", "tbPlanoContas");
+    keyRow("Índice: tbContasReceber.PK_tbContasReceber", "tbContasReceber");
+    keyRow("Índice: tbMovCaixaEmpresa.CodCaixa", "tbMovCaixaEmpresa");
+    keyRow("Índice: Duppag.idxctp", "Duppag");
+    keyRow("Índice: tbContas00.idxcr0", "tbContas00");
+    keyRow("Índice: tbContas01.idxcr1", "tbContas01");
+    keyRow("Índice: tbMovCaixaLoja.PK", "tbMovCaixaLoja");
+    // electronic documents
+    say(u8("tabela: Removendo tbNFCeItem.FK"));
+    ops::DropForeignKeyIfExists(m_db, u8("tbNFCeItem"), u8("FK_tbNFCeItem_tbNFCe"));
+    keyRow("Índice: tbNFe.PK", "tbNFe");
+    keyRow("Índice: tbNFeItem.PK", "tbNFeItem");
+    keyRow("Índice: tbNFCe.PK", "tbNFCe");
+    keyRow("Índice: tbNFCeItem.PK", "tbNFCeItem");
+    keyRow("Índice: Natureza.PK", "Natureza");
+    // school
+    keyRow("Índice: tbEscolarContatoAluno.PK_tbEscolarContatoAluno", "tbEscolarContatoAluno");
+}
+
+void TdmAtualiza2::AtualizarViews()
+{
+    const QList<ViewDef>& views = Catalogue::current().views();
+    for (int i = 0; i < views.size(); ++i) {
+        const ViewDef& v = views.at(i);
+        if (ops::ObjectNameExists(m_db, v.name)) {
+            if (i < 2)
+                say(u8("Removendo: ") + v.name + u'.');
+            ops::DropView(m_db, v.name);
+        }
+        if (!ops::ObjectNameExists(m_db, v.name)) {
+            say(u8("Criando: ") + v.name + u'.');
+            db::exec(m_db, QStringLiteral("CREATE VIEW ") + ddl::ident(v.name) + QStringLiteral(" AS ") + v.select);
+        }
+    }
+}
+
+// --- step 10: version stamp ---------------------------------------------------------
+
+void TdmAtualiza2::GravarVersaoSistema()
+{
+    if (!ops::ColumnExists(m_db, QStringLiteral("tbVersaoSistema"), QStringLiteral("Build")))
+        return;
+    say(u8("Atualizando Versão do Sistema."));
+    const QString now = db::Dialect::of(m_db).currentDateTime();
+    if (db::scalar(m_db, QStringLiteral("SELECT COUNT(build) FROM tbVersaoSistema")).toInt() <= 0)
+        db::exec(m_db, QStringLiteral("INSERT INTO tbVersaoSistema (build, dtAtualizacao, sprintAtualizacao) VALUES (?, %1, 15)").arg(now),
+                 {m_options.versionText});
+    else
+        db::exec(m_db, QStringLiteral("UPDATE tbVersaoSistema SET Build = ?, dtAtualizacao = %1, sprintAtualizacao = 15").arg(now),
+                 {m_options.versionText});
+}
+
+} // namespace schema

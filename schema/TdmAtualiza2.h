@@ -1,0 +1,110 @@
+#pragma once
+// The update run of the schema updater: the eleven steps in their order
+// (ExecutarAtualizacao), the version ladder (AtualizarBuilds), the version
+// stamp and sprint, the collation check and shrink, the obsolete tables,
+// the constraints and defaults, the keys, indexes and views.
+//
+// Every step mark and progress text goes to the run's sink, which the
+// program routes to tbLogSystem rows (system "Versix", user "ADMIN") and to
+// the wizard or the console. No step catches errors: a statement the engine
+// refuses throws db::Error, ends the run and leaves the work done so far;
+// every change is guarded, and the ladder restarts at the last stamped
+// rung, so the next run resumes.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace schema {
+
+// Where the run reports.
+class UpdateSink {
+public:
+    virtual ~UpdateSink() = default;
+    // A progress text (one tbLogSystem row).
+    virtual void ExibirMensagem(const QString& text) = 0;
+    // Step mark 1 to 11: the step's caption becomes current; the log gets
+    // "Etapa:" followed by the caption.
+    virtual void MarcarEtapa(int step) = 0;
+    // The build line of the wizard: the rung being climbed (empty: none).
+    virtual void SetBuildLine(const QString& label) { (void)label; }
+};
+
+// The eleven step captions, in order (the caption is also the log text).
+const QStringList& stepCaptions();
+// Progress bar for a step mark: (step - 1) x 10.
+int stepPercent(int step);
+
+struct Rung {
+    QString label;
+    int sprint;   // stamped when the rung ends
+};
+const QList<Rung>& versionLadder();
+// Index (0-based) of the first rung to climb for a stamped sprint.
+int firstRung(int sprint);
+
+// The version text of a dotted version "2019.5.31.2500":
+// "2019.5.31  ( Build 2500 )".
+QString versionText(const QString& dottedVersion);
+
+// The tables of older versions dropped by step 6, in order.
+const QStringList& obsoleteTables();
+// The stored procedures of older versions dropped by step 7, in order.
+const QStringList& obsoleteProcedures();
+
+class TdmAtualiza2 {
+public:
+    struct Options {
+        QString databaseName;     // the database chosen in the wizard
+        QString versionText;      // the updater's own version text
+        // The parameter-row creation for "tbParametroSistemaDef" and
+        // "tbParametroSistema" (the core's ComputerRegistration); not run when empty.
+        std::function<void(const QString& table)> registerComputer;
+    };
+
+    TdmAtualiza2(QSqlDatabase db, UpdateSink& sink, Options options);
+
+    // The whole run, steps 2 to 11.
+    void ExecutarAtualizacao();
+
+    // The steps and the routines they run.
+    void TruncarBanco(const QString& database);
+    void VerificarCollate(const QString& database);
+    void VerificarParametros();
+    void AtualizarTabelaVersao();
+    void CriarNovasTabelas();
+    void AtualizarDireitos();
+    void IncluirDireito(const QString& right);
+    void RemoverDireitosObsoletos();
+    void RemoverDireito(const QString& right);
+    void AtualizarBuilds();
+    void GravarSprint(int sprint);
+    int GetDatabaseSprint();
+    void RemoverTabelasAntigas();
+    void AtualizarSPs();
+    void AtualizarRestricoes();
+    void AtualizarIndices();
+    void AtualizarViews();
+    void GravarVersaoSistema();
+
+    // The report counter of the run.
+    int reports() const { return m_reports; }
+
+private:
+    void say(const QString& text);
+    void mark(int step);
+    void registerParameterRows(bool afterCreation);
+    void resetDefault(const QString& table, const QString& column, const QString& value);
+    void keyRow(const char* progress, const char* table);
+
+    QSqlDatabase m_db;
+    UpdateSink& m_sink;
+    Options m_options;
+    int m_reports = 0;
+    QStringList m_parameterRowsPending;
+};
+
+} // namespace schema
