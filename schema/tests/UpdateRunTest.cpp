@@ -1,0 +1,303 @@
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/Backup.h"
+#include "schema/Catalogue.h"
+#include "schema/Inspector.h"
+#include "schema/SchemaOps.h"
+#include "schema/SchemaUpdate.h"
+#include "schema/TdmAtualiza2.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace schema;
+
+namespace {
+
+class RecordingSink : public UpdateSink {
+public:
+    QStringList lines;
+    QStringList buildLines;
+    void ExibirMensagem(const QString& text) override { lines << text; }
+    void MarcarEtapa(int step) override { lines << u"Etapa:"_s + stepCaptions().at(step - 1); }
+    void SetBuildLine(const QString& label) override { buildLines << label; }
+};
+
+TdmAtualiza2::Options options(QSqlDatabase db)
+{
+    TdmAtualiza2::Options o;
+    o.databaseName = db.databaseName();
+    o.versionText = versionText(u"2019.5.31.2500"_s);
+    return o;
+}
+
+QStringList run(QSqlDatabase db)
+{
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).ExecutarAtualizacao();
+    return sink.lines;
+}
+
+// A database the updater has completed once.
+class Updated : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(u"versix-complete"_s, [](QSqlDatabase d) { run(d); });
+        db = m_test->db();
+    }
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QSqlDatabase db;
+};
+
+class EmptyDb : public testdb::DbTest {};
+
+TEST(UpdateLadder, FirstRungAndTexts)
+{
+    const struct { int sprint; int rung; } cases[] = {{0, 0}, {3, 0}, {16, 0}, {-1, 0}, {4, 2}, {5, 2}, {6, 2},
+                                                      {7, 3}, {9, 3}, {10, 4}, {11, 4}, {12, 5}, {13, 6}, {14, 7}, {15, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(firstRung(c.sprint), c.rung) << c.sprint;
+    EXPECT_EQ(versionText(u"2019.5.31.2500"_s), u"2019.5.31  ( Build 2500 )"_s);
+    EXPECT_EQ(stepCaptions().size(), 11);
+    EXPECT_EQ(stepPercent(2), 10);
+    EXPECT_EQ(stepPercent(11), 100);
+    EXPECT_EQ(obsoleteTables().size(), 56);
+    EXPECT_EQ(obsoleteProcedures().size(), 47);
+}
+
+TEST(BackupNames, WizardAndRuleNames)
+{
+    const QDateTime when(QDate(2026, 12, 16), QTime(16, 52, 10));
+    EXPECT_EQ(backupFileName(u"/b"_s, u"MARLUNE"_s, when), u"/b/MARLUNE16-12-2026_16-52-10"_s);
+    EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 0, when), u"/b/M_16-12-2026_165210.bak"_s);
+    EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 1, when), u"/b/M_Quarta.bak"_s);
+    EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 2, when), u"/b/M_Semana_51.bak"_s);
+    EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 3, when), u"/b/M_DiadoAno_350.bak"_s);
+    EXPECT_TRUE(backupFileNameByRule(u"/b"_s, u"M"_s, 4, when).isEmpty());
+    // a path given as the SQLite database keeps only its name
+    EXPECT_EQ(backupFileName(u"/b"_s, u"/data/quorvel.db"_s, when), u"/b/quorvel16-12-2026_16-52-10"_s);
+}
+
+TEST_F(EmptyDb, EmptyDatabaseEndsCompleteAndStamped)
+{
+    const QStringList first = run(db);
+    Inspector in(db);
+    const Catalogue& cat = Catalogue::current();
+    for (const TableDef& t : cat.tables()) {
+        EXPECT_TRUE(in.tableExists(t.name)) << qPrintable(t.name);
+        QStringList pk;
+        for (const QString& c : t.primaryKey)
+            pk << c.toLower();
+        const QStringList actual = ops::PrimaryKeyColumns(db, t.name);
+        // SQLite numbers an identity column of a table without key as its key
+        const bool identityKey = pk.isEmpty() && actual.size() == 1 && t.column(actual.first()) && t.column(actual.first())->identity;
+        if (!identityKey) {
+            EXPECT_EQ(actual.join(u','), pk.join(u',')) << qPrintable(t.name);
+        }
+        for (const IndexDef& i : t.indexes)
+            EXPECT_TRUE(in.indexExists(i.name)) << qPrintable(i.name);
+    }
+    for (const ViewDef& v : cat.views())
+        EXPECT_TRUE(in.viewExists(v.name)) << qPrintable(v.name);
+    for (const QString& t : obsoleteTables())
+        EXPECT_FALSE(ops::TableExists(db, t)) << qPrintable(t);
+    EXPECT_FALSE(ops::HasKeyConstraint(db, u"P"_s, u"tbContasReceber"_s));
+
+    const auto v = db::fetchAll(db, u"SELECT BUILD, sprintAtualizacao, dtAtualizacao FROM tbVersaoSistema"_s);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v.first().value(0).toString(), u"2019.5.31  ( Build 2500 )"_s);
+    EXPECT_EQ(v.first().value(1).toInt(), 15);
+    EXPECT_FALSE(v.first().value(2).isNull());
+
+    // every step mark once, in order
+    QStringList marks;
+    for (const QString& l : first)
+        if (l.startsWith(u"Etapa:"_s))
+            marks << l.mid(6);
+    EXPECT_EQ(marks, stepCaptions().mid(1));
+    EXPECT_TRUE(first.contains(u"Criando: VersaoSistema."_s));
+
+    // a second run creates no table and reports what every run reports; a
+    // third reports the same
+    const QStringList second = run(db);
+    for (const TableDef& t : cat.tables()) {
+        if (!t.progressText.isEmpty() && t.progressText.startsWith(u"Criando"_s)) {
+            EXPECT_FALSE(second.contains(t.progressText)) << qPrintable(t.progressText);
+        }
+    }
+    EXPECT_EQ(run(db), second);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbVersaoSistema"_s).toInt(), 1);
+}
+
+TEST_F(Updated, LadderStartsAtTheLastStampedRung)
+{
+    const struct { int sprint; int rungs; } cases[] = {{15, 1}, {12, 4}, {5, 7}, {0, 9}, {3, 9}, {16, 9}};
+    for (const auto& c : cases) {
+        db::exec(db, u"UPDATE tbVersaoSistema SET sprintAtualizacao = ?"_s, {c.sprint});
+        RecordingSink sink;
+        TdmAtualiza2(db, sink, options(db)).AtualizarBuilds();
+        EXPECT_EQ(sink.buildLines.size(), c.rungs + 1) << c.sprint;   // the rungs, then the cleared line
+        EXPECT_EQ(sink.buildLines.value(c.rungs - 1), u"Build 2500 sprint15"_s);
+        EXPECT_TRUE(sink.buildLines.last().isEmpty());
+        EXPECT_EQ(db::scalar(db, u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+    }
+}
+
+TEST_F(Updated, SprintAndVersionStamps)
+{
+    RecordingSink sink;
+    TdmAtualiza2 u(db, sink, options(db));
+    db::exec(db, u"DELETE FROM tbVersaoSistema"_s);
+    u.GravarSprint(12);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbVersaoSistema"_s).toInt(), 0);
+    EXPECT_EQ(u.GetDatabaseSprint(), 0);
+    u.GravarVersaoSistema();
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbVersaoSistema"_s).toInt(), 1);
+    EXPECT_EQ(u.GetDatabaseSprint(), 15);
+    db::exec(db, u"INSERT INTO tbVersaoSistema (BUILD, sprintAtualizacao) VALUES ('old', 3)"_s);
+    u.GravarSprint(9);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbVersaoSistema WHERE sprintAtualizacao = 9"_s).toInt(), 2);
+    u.GravarVersaoSistema();
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbVersaoSistema WHERE BUILD = '2019.5.31  ( Build 2500 )' "
+                             "AND sprintAtualizacao = 15"_s).toInt(), 2);
+}
+
+TEST_F(Updated, RefusedStatementEndsTheRunAndTheNextRunResumes)
+{
+    // work a run must redo, and data the unique key of step 8 refuses
+    ops::DropTable(db, u"tbContaNotas"_s);
+    ops::DropView(db, u"vqrProdutos"_s);
+    ops::DropIndexIfExists(db, u"tbParametroSistema"_s, u"DF_tbParametroSistema_Terminal"_s);
+    db::exec(db, u"INSERT INTO tbParametroSistema (computador, terminal) VALUES ('A', '01'), ('B', '01')"_s);
+    db::exec(db, u"UPDATE tbVersaoSistema SET dtAtualizacao = NULL, sprintAtualizacao = 12"_s);
+
+    RecordingSink sink;
+    TdmAtualiza2 u(db, sink, options(db));
+    EXPECT_THROW(u.ExecutarAtualizacao(), db::Error);
+    EXPECT_EQ(sink.lines.last(), u"tabela: tbParametroSistema.DF_tbParametroSistema_Terminal"_s);
+    EXPECT_FALSE(sink.lines.contains(u"Etapa:Atualizando Índices e Views"_s));
+    // steps before the refusal stay done; the final stamp did not run
+    EXPECT_TRUE(ops::TableExists(db, u"tbContaNotas"_s));
+    EXPECT_EQ(db::scalar(db, u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
+    EXPECT_TRUE(db::scalar(db, u"SELECT dtAtualizacao FROM tbVersaoSistema"_s).isNull());
+    EXPECT_TRUE(Inspector(db).viewExists(u"vqrProdutos"_s));
+
+    db::exec(db, u"DELETE FROM tbParametroSistema WHERE computador = 'B'"_s);
+    run(db);
+    EXPECT_TRUE(ops::IndexExists(db, u"DF_tbParametroSistema_Terminal"_s));
+    EXPECT_TRUE(Inspector(db).viewExists(u"vqrProdutos"_s));
+    EXPECT_FALSE(db::scalar(db, u"SELECT dtAtualizacao FROM tbVersaoSistema"_s).isNull());
+}
+
+TEST_F(Updated, ObsoleteTablesAreDroppedAndMissingOnesReported)
+{
+    db::exec(db, u"CREATE TABLE Duppaga (x int)"_s);
+    db::exec(db, u"CREATE TABLE cidade (x int)"_s);
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).RemoverTabelasAntigas();
+    EXPECT_FALSE(ops::TableExists(db, u"Duppaga"_s));
+    EXPECT_FALSE(ops::TableExists(db, u"CIDADE"_s));
+    EXPECT_EQ(sink.lines.size(), 56);
+    EXPECT_EQ(sink.lines.first(), u"Removendo Tabelas Antigas.Duppaga"_s);
+    EXPECT_EQ(sink.lines.last(), u"Removendo Tabelas Antigas.cidade"_s);
+}
+
+TEST_F(Updated, ConstraintStepFillsFlagsAndResetsDefaults)
+{
+    db::exec(db, u"INSERT INTO Estoq (Codloj, Codprd, Cod_produto, Atual) VALUES ('01', 'A', 'A1', 0), ('01', 'B', 'B1', 0)"_s);
+    db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_produto, RedBase) VALUES ('A', 'A1', 0), ('B', 'B1', ?)"_s,
+             {QVariant::fromValue(Money::fromUnits(50))});
+    // AtivoBalanco missing, AtivoVenda with a null, Duppag.contabil missing
+    ops::DropColumn(db, u"Estoq"_s, u"AtivoBalanco"_s);
+    db::exec(db, u"UPDATE Estoq SET AtivoVenda = NULL WHERE Codprd = 'A'"_s);
+    db::exec(db, u"UPDATE Estoq SET AtivoVenda = 0 WHERE Codprd = 'B'"_s);
+    ops::DropColumn(db, u"Duppag"_s, u"contabil"_s);
+    ops::sp_Excluir_Restricao(db, u"Iteven"_s, u"Quanti"_s);
+
+    RecordingSink sink;
+    TdmAtualiza2 u(db, sink, options(db));
+    u.AtualizarRestricoes();
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Estoq WHERE AtivoBalanco = 1"_s).toInt(), 2);
+    EXPECT_EQ(db::scalar(db, u"SELECT AtivoVenda FROM Estoq WHERE Codprd = 'A'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT AtivoVenda FROM Estoq WHERE Codprd = 'B'"_s).toInt(), 0);
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT RedBase FROM Prodto WHERE Codprd = 'A'"_s)), Money::fromUnits(100));
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT RedBase FROM Prodto WHERE Codprd = 'B'"_s)), Money::fromUnits(50));
+    EXPECT_FALSE(ops::ColumnExists(db, u"Duppag"_s, u"contabil"_s));
+    EXPECT_FALSE(sink.lines.contains(u"tabela: Duppag.Contabil"_s));
+    EXPECT_TRUE(sink.lines.contains(u"tabela: Duppag.Autorizado"_s));
+    EXPECT_FALSE(ops::ColumnDefault(db, u"Iteven"_s, u"Quanti"_s).isEmpty());
+    // a row added later gets the defaults
+    db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_produto) VALUES ('C', 'C1')"_s);
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT RedBase FROM Prodto WHERE Codprd = 'C'"_s)), Money::fromUnits(100));
+
+    // a second run reports the same unguarded texts and changes nothing
+    RecordingSink again;
+    TdmAtualiza2(db, again, options(db)).AtualizarRestricoes();
+    RecordingSink third;
+    TdmAtualiza2(db, third, options(db)).AtualizarRestricoes();
+    EXPECT_EQ(again.lines, third.lines);
+    EXPECT_TRUE(again.lines.contains(u"tabela: Prodto.RedBase"_s));
+    EXPECT_FALSE(again.lines.contains(u"tabela: Prodto.DF_Prodto_CodProduto"_s));
+}
+
+TEST_F(Updated, KeyStepRestoresKeysAndRebuildsTheBonusIndex)
+{
+    db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('000001', 'Linha')"_s);
+    ops::DropKeyConstraints(db, u"Linhas"_s);
+    EXPECT_FALSE(ops::HasKeyConstraint(db, u"P"_s, u"Linhas"_s));
+    const QString firstColumn = Catalogue::current().table(u"tbContasReceber"_s)->columns.first().name;
+    ops::SetPrimaryKey(db, u"tbContasReceber"_s, u"PK_tbContasReceber"_s, {firstColumn});
+    EXPECT_TRUE(ops::HasKeyConstraint(db, u"P"_s, u"tbContasReceber"_s));
+    ops::DropIndexIfExists(db, u"tbClienteBonus"_s, u"IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"_s);
+
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).AtualizarIndices();
+    EXPECT_EQ(ops::PrimaryKeyColumns(db, u"Linhas"_s), QStringList{u"codlin"_s});
+    EXPECT_EQ(db::scalar(db, u"SELECT Nomlin FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"Linha"_s);
+    EXPECT_FALSE(ops::HasKeyConstraint(db, u"P"_s, u"tbContasReceber"_s));
+    EXPECT_TRUE(ops::IndexExists(db, u"IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"_s));
+    EXPECT_EQ(ops::PrimaryKeyColumns(db, u"tbMovEstoq"_s), (QStringList{u"id_mov"_s, u"codemp"_s}));
+    EXPECT_EQ(sink.lines.first(), u"Índice: Linhas.PK_Linhas"_s);
+    EXPECT_EQ(sink.lines.count(u"Índice: Estoq.PK_tbMovEstoq"_s), 1);
+}
+
+TEST_F(Updated, BackupWritesACopyOfTheDatabase)
+{
+    QTemporaryDir dir;
+    db::Settings s = m_test->settings();
+    const QString file = GerarBackup(db, s, dir.path(), s.database);
+    ASSERT_TRUE(QFile::exists(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(16);
+    if (m_test->engine() == db::Engine::SQLite) {
+        EXPECT_TRUE(head.startsWith("SQLite format 3"));
+        db::Settings copy;
+        copy.database = file;
+        QSqlDatabase c = db::open(copy, u"backup-copy"_s);
+        EXPECT_TRUE(ops::TableExists(c, u"tbVersaoSistema"_s));
+        c = QSqlDatabase();
+        db::close(u"backup-copy"_s);
+    } else {
+        EXPECT_TRUE(head.startsWith("PGDMP"));
+    }
+    EXPECT_TRUE(GeraBackup(db, s, dir.path(), s.database, 7).isEmpty());
+}
+
+TEST_F(Updated, BackupFailureIsReported)
+{
+    db::Settings s = m_test->settings();
+    if (m_test->engine() == db::Engine::PostgreSQL)
+        s.database = u"no_such_database_here"_s;
+    const QString folder = u"/proc/no-backups-here"_s;
+    EXPECT_THROW(GerarBackup(db, s, folder, s.database), db::Error);
+}
+
+} // namespace
