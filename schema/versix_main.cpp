@@ -1,40 +1,43 @@
-// versix: the schema updater. "versix --update --config PATH" runs the update
-// steps without the wizard, printing the progress texts, and exits non-zero
-// on failure.
+// versix: the schema updater. Without arguments it opens the update wizard;
+// "versix --update [--config PATH]" runs the same update steps without the
+// wizard, printing the progress texts, and exits non-zero on failure.
 
 #include "core/AppPaths.h"
-#include "core/Db.h"
-#include "core/TWinini.h"
-#include "schema/SchemaUpdate.h"
+#include "core/TdmDataAccess.h"
+#include "schema/TfrmMainMenu.h"
+#include "schema/VersixProgram.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    bool commandLine = false;
+    for (int i = 1; i < argc; ++i)
+        commandLine = commandLine || std::strcmp(argv[i], "--update") == 0;
+    // the command-line run needs no screen
+    std::unique_ptr<QCoreApplication> app = commandLine ? std::make_unique<QCoreApplication>(argc, argv)
+                                                        : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Versix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERSIX_VERSION));
+    QStringList args = QCoreApplication::arguments();
     apppaths::applyConfigArgument(args);
-    if (!args.contains(QStringLiteral("--update"))) {
-        std::fprintf(stderr, "usage: versix --update [--config PATH]\n");
+    args.removeAll(QStringLiteral("--update"));
+    if (args.size() > 1) {
+        std::fprintf(stderr, "usage: versix [--update] [--config PATH]\n");
         return 2;
     }
-    TWinini ini;
-    if (!ini.LoadConnectionKeys())
-        return 1;
-    try {
-        db::Settings s = ini.connectionSettings();
-        s.applicationName = QStringLiteral("Versix");
-        if (s.engine == db::Engine::SQLite)
-            QDir().mkpath(QFileInfo(s.database).absolutePath());
-        QSqlDatabase d = db::open(s);
-        schema::updateDatabase(d, [](const QString& t) { std::printf("%s\n", qPrintable(t)); std::fflush(stdout); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+
+    TdmDataAccess dataAccess;
+    schema::VersixProgram program;
+    if (commandLine)
+        return program.runCommandLine(stdout, stderr);
+
+    schema::TfrmMainMenu mainMenu(program.mainMenuContext());
+    mainMenu.showMaximized();
+    return app->exec();
 }

@@ -1,0 +1,302 @@
+#include "schema/VersixProgram.h"
+
+#include "core/ComputerRegistration.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/TdtmSistema.h"
+#include "schema/SchemaOps.h"
+#include "schema/SchemaUpdate.h"
+#include "schema/TdmAtualiza2.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace schema {
+
+namespace {
+const QString kSystem = QStringLiteral("Versix");
+const QString kUser = QStringLiteral("ADMIN");
+
+QString u8(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+// The SQLite file of config.ini, relative names taken from the ini's folder.
+QString resolvedSqliteFile(const QString& database)
+{
+    if (database.isEmpty() || !QFileInfo(database).isRelative())
+        return database;
+    return QDir(QFileInfo(TWinini::ResolveIniPath(QStringLiteral("config.ini"))).absolutePath()).filePath(database);
+}
+
+void splitServer(const QString& server, QString& host, int& port)
+{
+    host = server.trimmed();
+    const qsizetype sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = host.mid(sep + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host = host.left(sep);
+        }
+    }
+}
+
+class CommandLineSink : public UpdateSink {
+public:
+    CommandLineSink(VersixProgram& program, std::FILE* out) : m_program(program), m_out(out) {}
+    void ExibirMensagem(const QString& text) override { report(text); }
+    void MarcarEtapa(int step) override { report(u8("Etapa:") + stepCaptions().value(step - 1)); }
+    void SetBuildLine(const QString& label) override
+    {
+        if (!label.isEmpty())
+            std::fprintf(m_out, "%s\n", qPrintable(label));
+    }
+
+private:
+    void report(const QString& text)
+    {
+        m_program.WriteSystemLog(text);
+        std::fprintf(m_out, "%s\n", text.toUtf8().constData());
+        std::fflush(m_out);
+    }
+    VersixProgram& m_program;
+    std::FILE* m_out;
+};
+} // namespace
+
+VersixProgram::VersixProgram()
+{
+    m_nucleo = std::make_unique<TNucleo>();
+    m_nucleo->SetStartupMode(5);
+    m_log = std::make_unique<TdtmSistema>(*m_nucleo);
+}
+
+VersixProgram::~VersixProgram() = default;
+
+bool VersixProgram::Connect()
+{
+    Tconexao& c = m_nucleo->conexao();
+    if (!c.LoadIniSettings())
+        return false;
+    c.EnsureUserName();
+    c.BuildPasswordClause();
+    if (c.GetEngine() == db::Engine::SQLite) {
+        const QString file = resolvedSqliteFile(c.GetDatabaseName());
+        if (file.isEmpty()) {
+            prompts::error(u8("O arquivo do banco de dados não foi definido em config.ini (Conexao/Database)."), kSystem);
+            return false;
+        }
+        if (!QFileInfo::exists(file)) {
+            // the updater creates the embedded database
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly)) {
+                prompts::error(u8("Não foi possível criar o banco de dados ") + file + u8(": ") + f.errorString(), kSystem);
+                return false;
+            }
+        }
+    }
+    if (!c.OpenDatabase())
+        return false;
+    registerWorkstationIfPossible();
+    m_nucleo->GetServerDate();
+    return true;
+}
+
+void VersixProgram::registerWorkstationIfPossible()
+{
+    if (m_registered || !ops::TableExists(connection(), QStringLiteral("tbComputador")))
+        return;
+    m_nucleo->conexao().RegisterWorkstation(kSystem);
+    m_registered = true;
+}
+
+QSqlDatabase VersixProgram::connection() const
+{
+    return db::connection(Tconexao::mainConnectionName());
+}
+
+db::Settings VersixProgram::connectionSettings() const
+{
+    const QSqlDatabase d = connection();
+    db::Settings s;
+    s.engine = db::engineOf(d);
+    s.host = d.hostName();
+    s.port = d.port() > 0 ? d.port() : 0;
+    s.database = d.databaseName();
+    s.user = d.userName();
+    s.password = d.password();
+    s.applicationName = kSystem;
+    return s;
+}
+
+QString VersixProgram::startupDatabase() const
+{
+    const Tconexao& c = m_nucleo->conexao();
+    return c.GetEngine() == db::Engine::SQLite ? resolvedSqliteFile(c.GetDatabaseName()) : c.GetDatabaseName();
+}
+
+QString VersixProgram::startupServer() const
+{
+    const Tconexao& c = m_nucleo->conexao();
+    if (c.GetEngine() == db::Engine::SQLite)
+        return QFileInfo(startupDatabase()).absolutePath();
+    return c.GetServerName();
+}
+
+QStringList VersixProgram::ListarBancos()
+{
+    QSqlDatabase d = connection();
+    QStringList out;
+    if (db::engineOf(d) == db::Engine::PostgreSQL) {
+        for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
+                                                                  "AND datname NOT IN ('postgres', 'template0', 'template1', 'master', "
+                                                                  "'msdb', 'pubs', 'tempdb', 'Northwind', 'distribution', 'model') "
+                                                                  "ORDER BY datname")))
+            out.append(r.value(0).toString());
+        return out;
+    }
+    // the SQLite files beside the configured one
+    const QFileInfo configured(startupDatabase());
+    const QDir folder = configured.absoluteDir();
+    for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*.db"), QStringLiteral("*.sqlite"), QStringLiteral("*.db3")},
+                                                   QDir::Files, QDir::Name))
+        out.append(f.absoluteFilePath());
+    if (!out.contains(configured.absoluteFilePath()) && configured.exists())
+        out.append(configured.absoluteFilePath());
+    return out;
+}
+
+bool VersixProgram::ConnectToDatabase(const QString& server, const QString& database)
+{
+    db::Settings s = connectionSettings();
+    if (s.engine == db::Engine::PostgreSQL) {
+        int port = s.port;
+        splitServer(server, s.host, port);
+        s.port = port;
+        s.database = database;
+    } else {
+        s.database = database;
+    }
+    try {
+        if (s.engine == db::Engine::SQLite && !QFileInfo::exists(s.database))
+            throw db::Error(u8("Arquivo não encontrado: ") + s.database);
+        db::open(s, Tconexao::mainConnectionName());
+        m_logReady = false;
+        m_registered = false;
+        registerWorkstationIfPossible();
+        return true;
+    } catch (const db::Error&) {
+        prompts::error(u8("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA.\n\r \n\r"
+                          "VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU\n\rSE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE\n\r"
+                          "CONFIGURADA.\n\rSERVIDOR: ") + server + u8("\n\rBANCO: ") + database +
+                           u8("\n\rPASSWORD: SIM\n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                       u8("1. Erro BD"));
+        return false;
+    }
+}
+
+void VersixProgram::flushLog()
+{
+    if (!m_logReady) {
+        if (!ops::TableExists(connection(), QStringLiteral("tbLogSystem")))
+            return;
+        m_logReady = true;
+    }
+    const QStringList pending = std::exchange(m_pendingLog, {});
+    for (const QString& t : pending)
+        m_log->WriteSystemLog(kSystem, kUser, t);
+}
+
+void VersixProgram::WriteSystemLog(const QString& text)
+{
+    // an empty database gets its log table in step 4: the rows reported
+    // before are written then, in their order
+    m_pendingLog.append(text);
+    flushLog();
+}
+
+void VersixProgram::WriteErrorLog(const QString& form, const QString& control, const QString& message)
+{
+    if (!ops::TableExists(connection(), QStringLiteral("tbLogError")))
+        return;
+    m_log->WriteErrorLog(kSystem, kUser, message, control, form);
+}
+
+WizardContext VersixProgram::wizardContext()
+{
+    WizardContext w;
+    w.productName = kSystem;
+    w.versionText = versionText(updaterVersion());
+    w.startupServer = startupServer();
+    w.startupDatabase = startupDatabase();
+    w.listDatabases = [this] { return ListarBancos(); };
+    w.connectToDatabase = [this](const QString& server, const QString& database) {
+        if (ConnectToDatabase(server, database))
+            return true;
+        m_nucleo->RequestTermination();
+        return false;
+    };
+    w.connection = [this] { return connection(); };
+    w.settings = [this] { return connectionSettings(); };
+    w.writeLog = [this](const QString& t) { WriteSystemLog(t); };
+    w.registerComputer = [this](const QString& table) {
+        registerWorkstationIfPossible();
+        computers::ComputerRegistration(*m_nucleo, table);
+    };
+    return w;
+}
+
+MainMenuContext VersixProgram::mainMenuContext()
+{
+    MainMenuContext m;
+    m.connect = [this] { return Connect(); };
+    m.wizard = [this] { return wizardContext(); };
+    m.writeErrorLog = [this](const QString& form, const QString& control, const QString& message) {
+        WriteErrorLog(form, control, message);
+    };
+    return m;
+}
+
+int VersixProgram::runCommandLine(std::FILE* out, std::FILE* err)
+{
+    if (!Connect()) {
+        std::fprintf(err, "versix: cannot connect to the database of %s\n", qPrintable(TWinini::ResolveIniPath(QStringLiteral("config.ini"))));
+        return 1;
+    }
+    CommandLineSink sink(*this, out);
+    TdmAtualiza2::Options o;
+    o.databaseName = startupDatabase();
+    o.versionText = versionText(updaterVersion());
+    o.registerComputer = [this](const QString& table) {
+        registerWorkstationIfPossible();
+        computers::ComputerRegistration(*m_nucleo, table);
+    };
+    try {
+        TdmAtualiza2(connection(), sink, o).ExecutarAtualizacao();
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        try {
+            WriteErrorLog(QStringLiteral("versix"), QStringLiteral("--update"), message);
+        } catch (const std::exception& logError) {
+            std::fprintf(err, "versix: the error could not be logged: %s\n", logError.what());
+        }
+        std::fprintf(err, "versix: %s\n", message.toUtf8().constData());
+        if (const auto* dbe = dynamic_cast<const db::Error*>(&e); dbe && !dbe->sql().isEmpty())
+            std::fprintf(err, "SQL: %s\n", dbe->sql().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace schema
