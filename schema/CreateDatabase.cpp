@@ -5,6 +5,8 @@
 #include "schema/Catalogue.h"
 #include "schema/Inspector.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace schema {
@@ -130,8 +132,13 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
         }
         QList<const ColumnDef*> missing;
         bool needsRebuild = false;
+        // one catalogue read per table: the column tests of a large schema
+        // would otherwise be thousands of queries
+        QSet<QString> present;
+        for (const ColumnInfo& e : in.columns(t.name))
+            present.insert(e.name);
         for (const ColumnDef& c : t.columns) {
-            if (!in.columnExists(t.name, c.name)) {
+            if (!present.contains(c.name.toLower())) {
                 missing.append(&c);
                 needsRebuild = needsRebuild || (d.isSqlite() && (!constantDefault(c) || c.identity));
             }
