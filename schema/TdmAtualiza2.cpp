@@ -464,10 +464,11 @@ void TdmAtualiza2::AtualizarRestricoes()
                        {"descauto", "tabela: Clientes.DescAuto"}}, true);
     say(u8("Restrição: tbFuncionarios.qtdVal"));
     reset("tbFuncionarios", "qtdVal", "0");
-    for (const char* c : {"prccus", "Prctab", "prcven", "Quanti", "Qtdped", "PrecoTotal", "Icms", "DescItem", "Comissao", "Multiplo", "tpBase"}) {
-        QString text = u8(c);
-        text[0] = text[0].toUpper();
-        say(u8("Restrição: Iteven.") + text);
+    for (const auto& [c, text] : {std::pair{"prccus", "Prccus"}, std::pair{"Prctab", "Prctab"}, std::pair{"prcven", "Prcven"},
+                                  std::pair{"Quanti", "Quanti"}, std::pair{"Qtdped", "Qtdped"}, std::pair{"PrecoTotal", "PrecoTotal"},
+                                  std::pair{"Icms", "Icms"}, std::pair{"DescItem", "DescItem"}, std::pair{"Comissao", "Comissao"},
+                                  std::pair{"Multiplo", "Multiplo"}, std::pair{"tpBase", "tpBase"}}) {
+        say(u8("Restrição: Iteven.") + u8(text));
         reset("Iteven", c, "0");
     }
     for (const char* c : {"Cliente", "Boleto", "TipBonus", "TipConv", "TipCred", "RegReceber", "TipCheq", "TipCart", "FatAutRec",
