@@ -1,5 +1,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/Backup.h"
 #include "schema/Catalogue.h"
@@ -298,6 +300,38 @@ TEST_F(Updated, BackupFailureIsReported)
         s.database = u"no_such_database_here"_s;
     const QString folder = u"/proc/no-backups-here"_s;
     EXPECT_THROW(GerarBackup(db, s, folder, s.database), db::Error);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EmptyDb, CollationCheckAsksOnlyWhenTheDatabaseLacksIt)
+{
+    ScriptedResponder& r = static_cast<ScriptedResponder&>(prompts::responder());
+    r.clear();
+    RecordingSink sink;
+    TdmAtualiza2 u(db, sink, options(db));
+    if (engine() == db::Engine::SQLite) {
+        u.VerificarCollate(db.databaseName());
+        EXPECT_TRUE(r.shown().isEmpty());
+        return;
+    }
+    db::installServerObjects(db);
+    u.VerificarCollate(db.databaseName());
+    EXPECT_TRUE(r.shown().isEmpty());
+
+    db::exec(db, u"DROP FUNCTION public.ci_ai(text)"_s);
+    r.no();
+    u.VerificarCollate(db.databaseName());
+    ASSERT_EQ(r.shown().size(), 1);
+    EXPECT_EQ(r.shown().first().caption, u"Alerta"_s);
+    EXPECT_FALSE(r.shown().first().defaultYes);
+    EXPECT_EQ(r.shown().first().text, u"O collate é diferente do collate padrão do sistema!\rDeseja alterar agora?"_s);
+    EXPECT_FALSE(ops::RoutineExists(db, u"ci_ai"_s));
+    r.yes();
+    u.VerificarCollate(db.databaseName());
+    EXPECT_TRUE(ops::RoutineExists(db, u"ci_ai"_s));
 }
 
 } // namespace
