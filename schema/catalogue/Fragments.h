@@ -18,6 +18,7 @@ void build420(CatalogueBuilder& b);            // Build420.cpp: columns, tables 
 void build500(CatalogueBuilder& b);            // Build500.cpp: columns, tables and rows of the build 500/1600 rungs
 void baselineTables(CatalogueBuilder& b);      // BaselineTables.cpp: the oldest tables, as the programs use them
 void keysAndViews(CatalogueBuilder& b);        // KeysAndViews.cpp: the main tables' keys, the bonus index, the views
+void counters(CatalogueBuilder& b);           // Counters.cpp: counter rows the database routines lock
 
 inline void declareAll(CatalogueBuilder& b)
 {
@@ -34,6 +35,7 @@ inline void declareAll(CatalogueBuilder& b)
     build2000(b);
     baselineTables(b);
     keysAndViews(b);
+    counters(b);
 }
 
 } // namespace fragments

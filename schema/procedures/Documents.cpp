@@ -1,0 +1,599 @@
+// Sales documents: numbering, headers, items, payments and titles, the
+// finalisation of a document from a terminal's work lines, and cancellation.
+
+#include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
+
+#include <QSqlField>
+
+using namespace Qt::StringLiterals;
+
+namespace schema::procedures {
+
+using namespace detail;
+
+namespace {
+
+constexpr qint64 kWrap = 999999;
+
+QString erroSalvarNota() { return QString::fromLatin1(kErroSalvarNota); }
+
+// The counter that serialises the numbering of one store and kind.
+void lockNumbering(QSqlDatabase db, int status, const QString& store)
+{
+    lockCounter(db, u"Notven"_s, QString::number(status) + u'|' + store);
+}
+
+// Highest number (as an integer) of a kind and store in a year, 0 when none.
+qint64 highestOfYear(QSqlDatabase db, int status, const QString& store, int year)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    return db::scalar(db,
+                      u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) + u") FROM Notven WHERE Status = ? AND Codloj = ? AND "_s +
+                          d.year(u"Dtanfi"_s) + u" = ?"_s,
+                      {status, store, year})
+        .toLongLong();
+}
+
+bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, const QString& store, int status)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    return db::scalar(db,
+                      u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
+                          sameInstant(d, u"Dtanfi"_s),
+                      {number, store, status, date})
+               .toInt() > 0;
+}
+
+// Header columns written from the parameters of the same meaning.
+Values headerValues(const Args& a, const QStringList& names)
+{
+    static const QHash<QString, QString> renamed = {
+        {u"tipo_nota"_s, u"Tipo_Nota"_s}, {u"datentrega"_s, u"DataEntrega"_s}, {u"horentrega"_s, u"HoraEntrega"_s},
+    };
+    Values v;
+    for (const QString& n : names) {
+        const QString l = n.toLower();
+        if (l == u"codass"_s || l == u"dtamov"_s || l == u"numnfi"_s)
+            continue;
+        v.append({renamed.value(l, n), a.value(n.toLatin1().constData())});
+    }
+    return v;
+}
+
+QStringList paramNames(const QString& routine)
+{
+    QStringList out;
+    for (const QString& d : declarations().value(routine.toLower()))
+        out << d.left(d.indexOf(u' '));
+    return out;
+}
+
+LogContext logOf(const Args& a, const char* terminal = "idTerminal")
+{
+    return LogContext{a.str("nmAplicativo"), a.str("nmResponsavel"), a.str(terminal), a.str("Computador"), a.str("IP")};
+}
+
+QString docParts(const QString& store, const QString& number, const QDateTime& date)
+{
+    return u" - Loja:"_s + store + u"; Documento:"_s + number + u"; Dt:"_s + dmy(date);
+}
+
+int asReturn(const QString& number) { return number.toInt(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- sp_IDNota
+
+QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString& codloj, const QString& terminal)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction tx(db);
+    lockNumbering(db, status, codloj);
+    db::exec(db, u"DELETE FROM tbContaNotas WHERE Numero IS NULL"_s);
+    const QVariant current =
+        db::scalar(db, u"SELECT MAX(Numero) FROM tbContaNotas WHERE Status = ? AND Codloj = ?"_s, {status, codloj});
+    qint64 n;
+    if (!current.isValid() || current.isNull()) {
+        n = highestOfYear(db, status, codloj, ano.toInt());
+        insertRow(db, u"tbContaNotas"_s,
+                  {{u"Status"_s, status}, {u"Numero"_s, n}, {u"Codloj"_s, codloj}, {u"Terminal"_s, terminal}});
+    } else {
+        n = current.toLongLong();
+    }
+    auto next = [](qint64 v) { return v + 1 >= kWrap ? qint64(1) : v + 1; };
+    n = next(n);
+    const QDateTime now = serverNow(db);
+    const QDateTime today = now.date().startOfDay();
+    // a number already used today (or later) by a document of that kind moves
+    // the counter past the day's highest
+    const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND Dtanfi >= ? AND "_s + numericText(d, u"Numnfi"_s) +
+                         u" = ?"_s;
+    if (db::scalar(db, used, {status, today, n}).toInt() > 0) {
+        const qint64 top = db::scalar(db,
+                                      u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) +
+                                          u") FROM Notven WHERE Status = ? AND Dtanfi >= ? AND Dtanfi < ?"_s,
+                                      {status, today, today.addDays(1)})
+                               .toLongLong();
+        n = next(top);
+    }
+    // and never a number this store already has today or later
+    const QString usedHere = used + u" AND Codloj = ?"_s;
+    for (int guard = 0; guard < kWrap && db::scalar(db, usedHere, {status, today, n, codloj}).toInt() > 0; ++guard)
+        n = next(n);
+    db::exec(db, u"UPDATE tbContaNotas SET Numero = ?, Terminal = ?, dtInserido = ? WHERE Status = ? AND Codloj = ?"_s,
+             {n, forColumn(u"tbContaNotas"_s, u"Terminal"_s, terminal), now, status, codloj});
+    tx.commit();
+    return pad(n, 6);
+}
+
+// ---------------------------------------------------------------- headers and items
+
+int sp_inotven(QSqlDatabase db, const QVariantMap& params, QString* error)
+{
+    const Args a(u"sp_inotven"_s, params);
+    try {
+        db::Transaction tx(db);
+        const int status = a.integer("Status");
+        const QString store = a.str("Codloj");
+        const QDateTime date = a.dateTime("Dtanfi");
+        lockNumbering(db, status, store);
+        // the number written is the number returned: the caller's, or the
+        // next of the kind, store and year when none is given
+        QString number = a.str("NumNfi");
+        if (number.isEmpty()) {
+            qint64 n = highestOfYear(db, status, store, date.date().year()) + 1;
+            number = pad(n, 6);
+            while (numberTaken(db, number, date, store, status))
+                number = pad(++n, 6);
+        }
+        Values v = headerValues(a, paramNames(u"sp_inotven"_s));
+        v.append({u"Numnfi"_s, number});
+        v.append({u"DataMov"_s, serverNow(db)});
+        v.append({u"Cancelado"_s, 0});
+        insertRow(db, u"Notven"_s, v);
+        tx.commit();
+        return asReturn(number);
+    } catch (const db::Error& e) {
+        if (error)
+            *error = erroSalvarNota() + u": "_s + e.message();
+        return 0;
+    }
+}
+
+void Sp_Insert_Notven(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Insert_Notven"_s, params);
+    db::Transaction tx(db);
+    Values v = headerValues(a, paramNames(u"Sp_Insert_Notven"_s));
+    v.append({u"Numnfi"_s, a.str("NumNfi")});
+    v.append({u"Dtamov"_s, a.value("Dtamov")});
+    insertRow(db, u"Notven"_s, v);
+    tx.commit();
+}
+
+void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Insert_iteven"_s, params);
+    db::Transaction tx(db);
+    Values v;
+    for (const QString& n : paramNames(u"Sp_Insert_iteven"_s))
+        v.append({n.compare(u"Simbolo"_s, Qt::CaseInsensitive) == 0 ? u"SIMBOLOSUBTRIB"_s : n, a.value(n.toLatin1().constData())});
+    insertRow(db, u"Iteven"_s, v);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- sp_Insert_Documento
+
+namespace {
+
+// Writes the document; throws on any failure.
+void insertDocumento(QSqlDatabase db, const Args& a)
+{
+    const QString number = a.str("idDoc");
+    const QString store = a.str("idLoja");
+    const QString session = a.str("idSessao");
+    const QString terminal = a.str("idTerminal");
+    const QDateTime date = a.dateTime("dtDoc");
+    const int tpDoc = a.integer("tpDoc");
+    const QDateTime now = serverNow(db);
+    const LogContext log = logOf(a);
+    const QString parts = docParts(store, number, date);
+
+    const QList<QSqlRecord> lines = db::fetchAll(
+        db,
+        u"SELECT o.*, p.CodMod AS prodto_codmod FROM Orc2 o LEFT JOIN Prodto p ON p.Codprd = o.codprd "
+        "WHERE o.sessao = ? AND o.terminal = ? AND o.deletado = 0 ORDER BY o.item"_s,
+        {session, terminal});
+    if (lines.isEmpty())
+        throw ProcedureError(erroSalvarNota() + u": a sessão não tem itens"_s);
+
+    // one header per reseller and loyalty rate of the lines
+    struct Group {
+        QString revendedor;
+        Money aliquota;
+        Money revenda, base, credito;
+    };
+    QList<Group> groups;
+    for (const QSqlRecord& l : lines) {
+        const QString rev = l.value(u"idRevendedor"_s).toString();
+        const Money aliq = Money::fromDb(l.value(u"AliqFidelidade"_s));
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.revendedor == rev && g.aliquota == aliq; });
+        if (it == groups.end()) {
+            groups.append(Group{rev, aliq, {}, {}, {}});
+            it = groups.end() - 1;
+        }
+        const int sign = l.value(u"troca"_s).toString() == u"S"_s ? 1 : -1;
+        it->revenda += Money::fromDb(l.value(u"VlrRevenda"_s)) * sign;
+        it->base += Money::fromDb(l.value(u"VlrBaseFidelidade"_s)) * sign;
+        it->credito += Money::fromDb(l.value(u"VlrCreditoFidelidade"_s)) * sign;
+    }
+    static const QStringList headerParams = {
+        u"Tipo"_s, u"HorVen"_s, u"Qtdite"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Codven"_s, u"Codcai"_s, u"Percen"_s, u"Numpar"_s,
+        u"Descon"_s, u"Acrescimo"_s, u"Codcaixa"_s, u"TIPO_NOTA"_s, u"Aprazo"_s, u"CODOPE"_s, u"ValIcmFonte"_s,
+        u"NumeroNF"_s, u"EMITIDO"_s, u"Selo"_s, u"BcIcms"_s, u"VICMS"_s, u"BCICMSSUB"_s, u"VICMSSUB"_s, u"ICMS"_s,
+        u"TipNatureza"_s, u"TROCA"_s, u"CUPOM"_s, u"Transferencia"_s, u"ValBaseReduz"_s, u"Dtaent"_s, u"DatEntrega"_s,
+        u"HorEntrega"_s, u"IDEntregador"_s, u"TxEntrega"_s, u"EndEntrega"_s, u"BaiEntrega"_s, u"RefEntrega"_s,
+        u"StatusEntrega"_s, u"InfAdicional1"_s, u"InfAdicional2"_s, u"InfAdicional3"_s, u"InfAdicional4"_s,
+        u"InfAdicional5"_s, u"ObsRecupe"_s, u"TipoVenda"_s, u"Placa"_s, u"UF_Placa"_s, u"KmVeiculo"_s, u"RespCancel"_s,
+        u"ITEPAG"_s, u"idpedidodevolvido"_s, u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s};
+    for (const Group& g : groups) {
+        Values v = headerValues(a, headerParams);
+        v.append({{u"Numnfi"_s, number}, {u"Dtanfi"_s, date}, {u"Codloj"_s, store}, {u"Codcli"_s, a.str("idCliente")},
+                  {u"Status"_s, tpDoc}, {u"Terminal"_s, terminal}, {u"DataMov"_s, now}, {u"Cancelado"_s, 0},
+                  {u"VlrRevenda"_s, QVariant::fromValue(g.revenda)}, {u"VlrBaseFidelidade"_s, QVariant::fromValue(g.base)},
+                  {u"VlrCreditoFidelidade"_s, QVariant::fromValue(g.credito)},
+                  {u"AliqFidelidade"_s, QVariant::fromValue(g.aliquota)}, {u"idRevendedor"_s, g.revendedor}});
+        insertRow(db, u"Notven"_s, v);
+    }
+    writeLog(db, log, u"Inserindo Documento"_s + parts);
+
+    static const QStringList itemColumns = {
+        u"Numnfi"_s, u"DTASAI"_s, u"ITENS"_s, u"Codprd"_s, u"CODLIN"_s, u"CODTAM"_s, u"Codmod"_s, u"DESPRD"_s,
+        u"PRCVEN"_s, u"Codloj"_s, u"Codcli"_s, u"Quanti"_s, u"Qtdped"_s, u"ITEPAG"_s, u"entsai"_s, u"UND"_s,
+        u"Undped"_s, u"PrecoTotal"_s, u"DescItem"_s, u"vlrAcrescimoItem"_s, u"REFERENCIA"_s, u"tpBase"_s,
+        u"Servico"_s, u"codigopadrao"_s, u"SIMBOLOSUBTRIB"_s, u"Icms"_s, u"SITTRIB"_s, u"Comissao"_s, u"Status"_s,
+        u"prccus"_s, u"MARGEM"_s, u"Prcped"_s, u"Multiplo"_s, u"tipoVenda"_s, u"PRCTAB"_s, u"PERCEN"_s,
+        u"saldoAtual"_s, u"SaldoAnterior"_s, u"idExecutor"_s, u"CRM"_s, u"idpedidodevolvido"_s,
+        u"dtpedidodevolvido"_s, u"ljpedidodevolvido"_s, u"VlrRevenda"_s, u"VlrBaseFidelidade"_s,
+        u"AliqFidelidade"_s, u"VlrCreditoFidelidade"_s, u"IdCampanha"_s, u"Cancelado"_s, u"Cupom"_s};
+    RowWriter items(db, u"Iteven"_s, itemColumns);
+    const bool askCommission = a.flag("lPede_Comissao_Vendedor");
+    for (const QSqlRecord& l : lines) {
+        const Money preco = Money::fromDb(l.value(u"PrecoPed"_s));
+        const Money custo = Money::fromDb(l.value(u"PrecoCusto"_s));
+        const Money qtdped = Money::fromDb(l.value(u"qtdped"_s));
+        const QVariant multiploV = l.value(u"Multiplo"_s);
+        // a line without multiple counts its ordered quantity once
+        const Money multiplo = multiploV.isNull() ? Money::fromUnits(1) : Money::fromDb(multiploV);
+        // a line without cost has no margin to show
+        const Money margem = custo.isZero() ? Money() : (preco - custo).div(custo).mul(Money::fromUnits(100));
+        items.write({number, date, l.value(u"item"_s), l.value(u"codprd"_s), l.value(u"codlin"_s), l.value(u"codtam"_s),
+                     l.value(u"prodto_codmod"_s), l.value(u"desprd"_s), QVariant::fromValue(preco), store,
+                     a.str("idCliente"), QVariant::fromValue(multiplo.mul(qtdped)), QVariant::fromValue(qtdped),
+                     a.str("ITEPAG"), l.value(u"troca"_s), l.value(u"und"_s), l.value(u"undped"_s),
+                     QVariant::fromValue(Money::fromDb(l.value(u"vlrtot"_s))), QVariant::fromValue(Money::fromDb(l.value(u"nDesc"_s))),
+                     QVariant::fromValue(Money::fromDb(l.value(u"nAcres"_s))), l.value(u"referencia"_s), l.value(u"tpBase"_s),
+                     l.value(u"Servico"_s), l.value(u"codigopadrao"_s), u""_s, QVariant::fromValue(Money::fromDb(l.value(u"icms"_s))),
+                     u""_s,
+                     askCommission ? QVariant::fromValue(Money::fromDb(l.value(u"Comissao"_s)))
+                                   : QVariant::fromValue(a.money("rComissao_Vendedor")),
+                     tpDoc, QVariant::fromValue(custo), QVariant::fromValue(margem), QVariant::fromValue(preco),
+                     QVariant::fromValue(multiplo), l.value(u"tipoVenda"_s),
+                     QVariant::fromValue(Money::fromDb(l.value(u"Preco1"_s))), QVariant::fromValue(a.money("Percen")), 0, 0,
+                     l.value(u"idExecutor"_s), l.value(u"CRM"_s), a.value("idpedidodevolvido"), a.value("dtpedidodevolvido"),
+                     a.value("ljpedidodevolvido"), QVariant::fromValue(Money::fromDb(l.value(u"VlrRevenda"_s))),
+                     QVariant::fromValue(Money::fromDb(l.value(u"VlrBaseFidelidade"_s))),
+                     QVariant::fromValue(Money::fromDb(l.value(u"AliqFidelidade"_s))),
+                     QVariant::fromValue(Money::fromDb(l.value(u"VlrCreditoFidelidade"_s))), l.value(u"IdCampanha"_s), 0, 0});
+    }
+    writeLog(db, log, u"Inserindo Itens do Documento"_s + parts);
+}
+
+} // namespace
+
+int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* error)
+{
+    const Args a(u"sp_Insert_Documento"_s, params);
+    try {
+        db::Transaction tx(db);
+        insertDocumento(db, a);
+        tx.commit();
+        return asReturn(a.str("idDoc"));
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what()).startsWith(erroSalvarNota()) ? QString::fromUtf8(e.what())
+                                                                             : erroSalvarNota() + u": "_s + QString::fromUtf8(e.what());
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- sp_Insert_Pagamento
+
+int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"sp_Insert_Pagamento"_s, params);
+    const db::Dialect d = db::Dialect::of(db);
+    const QString number = a.str("idDoc");
+    const QString store = a.str("idLoja");
+    const QString session = a.str("idSessao");
+    const QString terminal = a.str("idTerminal");
+    const QString cliente = a.str("idCliente");
+    const QDateTime date = a.dateTime("dtDoc");
+    const LogContext log = logOf(a);
+    const QString parts = docParts(store, number, date);
+
+    db::Transaction tx(db);
+    // payments, numbered from 1 in descending order of operation
+    const QList<QSqlRecord> pays = db::fetchAll(
+        db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY Codope DESC"_s, {session, terminal});
+    RowWriter n3(db, u"Notven3"_s,
+                 {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"Codope"_s, u"Vlrpag"_s, u"Troco"_s, u"QtdPrc"_s, u"NumDia"_s,
+                  u"CodBan"_s, u"Agencia"_s, u"Conta"_s, u"Numdoc"_s, u"Codcli"_s, u"DTAVCT"_s, u"Item"_s});
+    int item = 0;
+    for (const QSqlRecord& p : pays)
+        n3.write({number, date, store, p.value(u"Codope"_s), QVariant::fromValue(Money::fromDb(p.value(u"Vlrpag"_s))),
+                  QVariant::fromValue(Money::fromDb(p.value(u"Troco"_s))), p.value(u"Qtdprc"_s), p.value(u"Numdia"_s),
+                  p.value(u"Codbanco"_s), p.value(u"Agencia"_s), p.value(u"Conta"_s), p.value(u"Numdoc"_s), cliente,
+                  db::toDateTime(p.value(u"Dtavct"_s)), ++item});
+    writeLog(db, log, u"Inserindo Pagamento de documento"_s + parts);
+
+    db::exec(db,
+             u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND "_s + sameInstant(d, u"Dtanfi"_s) +
+                 u" AND (Codcli IS NULL OR Codcli = '')"_s,
+             {cliente, number, store, date});
+
+    const QList<QSqlRecord> titles = db::fetchAll(
+        db,
+        u"SELECT t.*, COALESCE(k.FatAutRec, 0) AS fat FROM tbTitulo t LEFT JOIN Operac o ON o.Codope = t.Codope "
+        "LEFT JOIN Tipcrd k ON k.CODTIP = o.Codtip WHERE t.idSessao = ? AND t.idTerminal = ?"_s,
+        {session, terminal});
+    if (!titles.isEmpty()) {
+        RowWriter cr(db, u"tbContasReceber"_s,
+                     {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"codope"_s, u"numparc"_s, u"valparc"_s, u"dtavct"_s,
+                      u"codban"_s, u"agencia"_s, u"conta"_s, u"numdoc"_s, u"NumCartao"_s, u"NumAutorizacao"_s,
+                      u"NumLote"_s, u"Observacao"_s, u"Codcli"_s, u"Faturado"_s});
+        for (const QSqlRecord& t : titles) {
+            // only the last four digits of a card number are kept
+            const QString card = t.value(u"NumeroCartao"_s).toString();
+            cr.write({number, date, store, t.value(u"Codope"_s), t.value(u"Parc"_s),
+                      QVariant::fromValue(Money::fromDb(t.value(u"ValParc"_s))), db::toDateTime(t.value(u"DtaVct"_s)),
+                      t.value(u"CodBanco"_s), t.value(u"Agencia"_s), t.value(u"Conta"_s), t.value(u"Numdoc"_s),
+                      card.isEmpty() ? QVariant(card) : QVariant(card.right(4)), t.value(u"AutorizacaoCartao"_s), number,
+                      t.value(u"Observacao"_s), t.value(u"Codcli"_s), t.value(u"fat"_s).toInt()});
+        }
+        writeLog(db, log, u"Inserindo Títulos do Pagamento Temporários de documento"_s + parts);
+    }
+
+    QStringList billed;
+    for (const QSqlRecord& t : titles)
+        if (t.value(u"fat"_s).toInt() == 1 && !billed.contains(t.value(u"Codope"_s).toString()))
+            billed << t.value(u"Codope"_s).toString();
+    std::sort(billed.begin(), billed.end());
+    if (!a.flag("Automatico") && !billed.isEmpty()) {
+        const QString emp = company(store);
+        lockCounter(db, u"tbContas00"_s, QString());
+        for (const QString& codope : billed) {
+            qint64 idxcr0 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00"_s).toLongLong() + 1;
+            qint64 idxcr1 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01"_s).toLongLong() + 1;
+            qint64 numtit =
+                db::scalar(db, u"SELECT COALESCE(MAX("_s + numericText(d, u"Numtit"_s) + u"), 0) FROM tbContas00"_s).toLongLong() + 1;
+            const QString where = u" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND codope = ? AND "_s +
+                                  sameInstant(d, u"Dtanfi"_s);
+            const QList<QSqlRecord> perCustomer = db::fetchAll(
+                db,
+                u"SELECT Codcli, MIN(dtavct) AS venc, MAX("_s + numericText(d, u"numparc"_s) + u") AS parcs, SUM(valparc) AS total"_s +
+                    where + u" GROUP BY Codcli ORDER BY Codcli"_s,
+                {number, store, codope, date});
+            // each customer's title takes its own key and number
+            QHash<QString, QPair<qint64, QString>> keyOf;
+            for (const QSqlRecord& c : perCustomer) {
+                const QString numtitText = pad(numtit++, 10);
+                keyOf.insert(c.value(u"Codcli"_s).toString(), {idxcr0, numtitText});
+                const QVariant total = QVariant::fromValue(Money::fromDb(c.value(u"total"_s)));
+                insertRow(db, u"tbContas00"_s,
+                          {{u"idxcr0"_s, idxcr0++}, {u"Numtit"_s, numtitText}, {u"Codcli"_s, c.value(u"Codcli"_s)},
+                           {u"Codemp"_s, emp}, {u"Codope"_s, codope}, {u"dtEmissao"_s, date},
+                           {u"dtVenc"_s, db::toDateTime(c.value(u"venc"_s))}, {u"qtdParc"_s, c.value(u"parcs"_s)},
+                           {u"NumLote"_s, number}, {u"Vlrtit"_s, total}, {u"Vlrtot"_s, total}, {u"Status"_s, 0},
+                           {u"Codcre"_s, u""_s}});
+            }
+            writeLog(db, log, u"Inserindo Títulos do Pagamento de documento"_s + parts);
+            const QList<QSqlRecord> parcels = db::fetchAll(
+                db, u"SELECT *"_s + where + u" ORDER BY Numnfi, "_s + numericText(d, u"numparc"_s) + u", numparc"_s,
+                {number, store, codope, date});
+            RowWriter c01(db, u"tbContas01"_s,
+                          {u"idxcr1"_s, u"idxcr0"_s, u"Numtit"_s, u"Codcli"_s, u"NumParc"_s, u"Codemp"_s, u"Venc"_s,
+                           u"Valor"_s, u"Vlrtot"_s, u"Saldo"_s, u"Status"_s, u"NumLote"_s, u"Codban"_s, u"Agencia"_s,
+                           u"Conta"_s, u"Codcre"_s});
+            for (const QSqlRecord& p : parcels) {
+                const auto key = keyOf.value(p.value(u"Codcli"_s).toString());
+                const QVariant valor = QVariant::fromValue(Money::fromDb(p.value(u"valparc"_s)));
+                c01.write({idxcr1++, key.first, key.second, p.value(u"Codcli"_s), p.value(u"numparc"_s), emp,
+                           db::toDateTime(p.value(u"dtavct"_s)), valor, valor, valor, 0, p.value(u"numdoc"_s),
+                           p.value(u"codban"_s), p.value(u"agencia"_s), p.value(u"conta"_s), u""_s});
+            }
+            writeLog(db, log, u"Inserindo Parcelas dos Títulos do Pagamento de documento"_s + parts);
+        }
+    }
+    tx.commit();
+    return asReturn(number);
+}
+
+// ---------------------------------------------------------------- sp_Finalizacao_Documento
+
+namespace {
+
+// The next number of a kind and store: six digits store-wide (pre-sale), or
+// the terminal code and a four-digit sequence (checkout).
+QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, const QString& terminal, bool presale,
+                   const QDateTime& date)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    QString where = u" FROM Notven WHERE Status = ? AND Codloj = ? AND "_s + d.year(u"Dtanfi"_s) + u" = ?"_s;
+    QVariantList params{tpDoc, store, year};
+    if (!presale) {
+        where += u" AND Terminal = ? AND substr(Numnfi, 1, ?) = ? AND length(Numnfi) = ?"_s;
+        params << terminal << int(terminal.size()) << terminal << int(terminal.size() + 4);
+    }
+    const int width = presale ? 6 : 4;
+    const qint64 top = presale ? 999999 : 9999;
+    auto sequence = [&](const QVariant& v) -> qint64 {
+        if (!v.isValid() || v.isNull())
+            return 0;
+        const QString s = v.toString();
+        const qint64 n = (presale ? s : s.mid(terminal.size())).toLongLong();
+        return n >= top ? 0 : n;
+    };
+    const auto byNumber = db::fetchOne(db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, Numnfi DESC LIMIT 1"_s, params);
+    QVariant newest = byNumber ? byNumber->value(0) : QVariant();
+    if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
+        // after the wrap the newest number is the latest written, by time
+        const auto byTime = db::fetchOne(
+            db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, Horven DESC, DataMov DESC, Numnfi DESC LIMIT 1"_s, params);
+        if (byTime)
+            newest = byTime->value(0);
+    }
+    qint64 n = sequence(newest) + 1;
+    auto text = [&](qint64 v) { return (presale ? QString() : terminal) + pad(v, width); };
+    // never a number the store already holds for that kind and date
+    for (qint64 guard = 0; guard < top && numberTaken(db, text(n), date, store, tpDoc); ++guard)
+        n = n + 1 >= top ? 1 : n + 1;
+    return text(n);
+}
+
+} // namespace
+
+Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"sp_Finalizacao_Documento"_s, params);
+    const db::Dialect d = db::Dialect::of(db);
+    Finalizacao out;
+    const QString app = a.str("nmAplicativo").toUpper();
+    const int tpDoc = a.integer("tpDoc");
+    const QString store = a.str("idLoja");
+    const QDateTime date = a.dateTime("dtDoc");
+    const bool checkout = a.flag("Checkout"), presale = a.flag("Prevenda"), automatico = a.flag("Automatico");
+    try {
+        db::Transaction tx(db);
+        QString number = a.str("idDoc");
+        lockNumbering(db, tpDoc, store);
+        if (number.isEmpty()) {
+            const int year = a.str("Ano").isEmpty() ? date.date().year() : a.str("Ano").toInt();
+            number = nextNumber(db, tpDoc, store, year, a.str("idTerminal"), presale, date);
+        }
+        QVariantMap p = a.map();
+        p.insert(u"iddoc"_s, number);
+        auto sub = [&](const QString& routine) {
+            QVariantMap m;
+            for (const QString& decl : declarations().value(routine.toLower())) {
+                const QString n = decl.left(decl.indexOf(u' ')).toLower();
+                if (p.contains(n))
+                    m.insert(n, p.value(n));
+            }
+            return m;
+        };
+        auto documento = [&] {
+            QString err;
+            const int r = sp_Insert_Documento(db, sub(u"sp_Insert_Documento"_s), &err);
+            if (r == 0)
+                throw ProcedureError(err.isEmpty() ? erroSalvarNota() : err);
+            out.documento = r;
+        };
+        auto pagamento = [&](bool automatic) {
+            QVariantMap m = sub(u"sp_Insert_Pagamento"_s);
+            m.insert(u"automatico"_s, automatic);
+            out.pagamento = sp_Insert_Pagamento(db, m);
+        };
+        auto estoque = [&] {
+            QVariantMap m = sub(u"spMovimentaEstoque"_s);
+            m.insert(u"terminal"_s, a.str("idTerminal"));
+            spMovimentaEstoque(db, m);
+            out.estoque = 0;
+        };
+        const bool attendance = app == u"ATENDIMENTO"_s || app == u"TACTIVO"_s;
+        if (attendance && tpDoc == 1) {
+            if (checkout) {
+                documento();
+                pagamento(false);
+                estoque();
+            } else if (presale) {
+                documento();
+            } else if (automatico) {
+                documento();
+                pagamento(true);
+            }
+        } else if (attendance) {
+            documento();
+            if (a.flag("BaixaEstoque") && tpDoc != 5)
+                estoque();
+        } else if (app == u"CAIXA"_s) {
+            if (checkout) {
+                documento();
+                pagamento(false);
+                estoque();
+            } else if (presale) {
+                // the pre-sale is finalised once: a second till waits here
+                // and then finds it already confirmed
+                const auto head = db::fetchOne(db,
+                                               u"SELECT Cupom, Cancelado FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
+                                                   sameInstant(d, u"Dtanfi"_s) + d.forUpdate(),
+                                               {number, store, tpDoc, date});
+                if (!head)
+                    throw ProcedureError(u"documento não encontrado: "_s + number);
+                if (head->value(0).toInt() == 1 || head->value(1).toInt() == 1)
+                    throw ProcedureError(u"documento já finalizado ou cancelado: "_s + number);
+                db::exec(db,
+                         u"UPDATE Notven SET Codven = ?, Codcai = ?, Codcaixa = ?, Codcli = ?, EndEntrega = ?, BaiEntrega = ?, "
+                         "RefEntrega = ?, InfAdicional1 = ?, InfAdicional2 = ?, InfAdicional3 = ? WHERE Numnfi = ? AND "
+                         "Codloj = ? AND Status = ? AND "_s +
+                             sameInstant(d, u"Dtanfi"_s),
+                         {forColumn(u"Notven"_s, u"Codven"_s, a.value("Codven")), a.value("Codcai"), a.value("Codcaixa"),
+                          a.value("idCliente"), a.value("EndEntrega"), a.value("BaiEntrega"), a.value("RefEntrega"),
+                          a.value("InfAdicional1"), a.value("InfAdicional2"), a.value("InfAdicional3"), number, store,
+                          tpDoc, date});
+                pagamento(false);
+                estoque();
+            }
+        }
+        if (out.documento.isNull() && out.pagamento.isNull() && out.estoque.isNull())
+            throw ProcedureError(u"nenhuma etapa de finalização para "_s + a.str("nmAplicativo"));
+        tx.commit();
+        out.numnfi = number;
+    } catch (const std::exception& e) {
+        out = Finalizacao();
+        out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- Sp_Insert_TOrcTemp
+
+QList<QSqlRecord> Sp_Insert_TOrcTemp(QSqlDatabase db, const QString& numNfi, const QDateTime& data, const QString& loja,
+                                     const QString& codCli)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction tx(db);
+    const QList<QSqlRecord> items = db::fetchAll(
+        db,
+        u"SELECT i.entsai, i.CODLIN, i.CODTAM, i.Quanti, i.Codprd, i.DESPRD, i.UND, i.PRCVEN FROM Iteven i "
+        "JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND n.Dtanfi = i.DTASAI "
+        "WHERE i.Numnfi = ? AND i.Codloj = ? AND "_s +
+            sameInstant(d, u"i.DTASAI"_s) +
+            u" AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Tipo_Nota, '') <> 'O' ORDER BY i.ITENS"_s,
+        {numNfi, loja, data});
+    tx.commit();
+    QList<QSqlRecord> out;
+    const QStringList names = {u"TROCA"_s, u"CODCLI"_s, u"CODLIN"_s, u"CODTAM"_s, u"Qtd"_s,
+                               u"CODPRD"_s, u"DESPRD"_s, u"UND"_s, u"PRECO1"_s};
+    for (const QSqlRecord& r : items) {
+        const Money q = Money::fromDb(r.value(3));
+        out << record(names, {r.value(0).toString().left(1), codCli.left(10), r.value(1).toString().left(6),
+                              r.value(2).toString().left(30), int(q.rounded(0, Money::Rounding::HalfAwayFromZero).units()),
+                              r.value(4).toString().left(20), r.value(5).toString().left(250), r.value(6).toString().left(6),
+                              QVariant::fromValue(Money::fromDb(r.value(7)))});
+    }
+    return out;
+}
+
+} // namespace schema::procedures

@@ -1,0 +1,104 @@
+#pragma once
+// The database routines of the sales documents, stock movements, receivable
+// settlement and product register, each under the name the programs call.
+//
+// Every routine runs in one db::Transaction (nested in the caller's when there
+// is one) and leaves nothing behind when it fails. Numbers and keys taken as
+// "highest + 1" (document numbers, tbMovEstoq.ID_Mov, idxcr0, idxcr1, Numtit)
+// are taken while holding a lock on a row of tbContador, so two workstations
+// on PostgreSQL serialise there instead of taking the same value; SQLite's
+// BEGIN IMMEDIATE already lets one writer in at a time.
+//
+// Callers reach a routine by name:
+//     auto r = procedures::call(db, u"sp_IDNota"_s, {{u"Status"_s, 1}, {u"Ano"_s, u"2025"_s}, ...});
+// Parameter names are those of the routine, with or without the leading "@",
+// in any case; a name the routine does not declare is refused. Missing
+// parameters are null. Money parameters take a Money (or a number of units);
+// dates take QDate or QDateTime; flags take bool or 0/1.
+
+#include "core/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <stdexcept>
+
+namespace schema::procedures {
+
+// A routine refused its input or failed; nothing of its work was kept.
+class ProcedureError : public std::runtime_error {
+public:
+    explicit ProcedureError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The text the document routines report when a header or an item cannot be
+// written.
+inline constexpr const char* kErroSalvarNota = "ERRO OCORREU ENQUANTO SALVAVA NOTA";
+
+struct Result {
+    int returnValue = 0;       // the routine's integer return value
+    QVariantMap outputs;       // named values of a one-row result (numnfi, documento, ...)
+    QList<QSqlRecord> rows;    // the result set, when the routine returns one
+    QString error;             // the error text of a routine that reports failure in its result
+};
+
+// Runs the routine of that name. Throws ProcedureError for an unknown
+// routine or parameter, and db::Error / ProcedureError when a routine that
+// raises errors fails.
+Result call(QSqlDatabase db, const QString& name, const QVariantMap& params);
+// Names of every routine, and the declared parameters of one ("name type").
+QStringList names();
+QStringList declaredParameters(const QString& name);
+
+// ---- Sales documents, stock movements and receivable settlement ----
+
+// Next document number of a store and kind, six digits.
+QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString& codloj, const QString& terminal);
+// Writes a header; returns the number written as an integer, 0 when nothing
+// was written (error then holds the reason).
+int sp_inotven(QSqlDatabase db, const QVariantMap& params, QString* error = nullptr);
+void Sp_Insert_Notven(QSqlDatabase db, const QVariantMap& params);
+void Sp_Insert_iteven(QSqlDatabase db, const QVariantMap& params);
+int sp_Insert_Documento(QSqlDatabase db, const QVariantMap& params, QString* error = nullptr);
+int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params);
+void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params);
+
+struct Finalizacao {
+    QString numnfi;            // empty after a failure
+    QVariant documento;        // return values of the routines that ran, null for the others
+    QVariant pagamento;
+    QVariant estoque;
+    QString error;
+};
+Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params);
+
+// Cancels a document and reverses its stock; returns its items.
+QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params);
+QList<QSqlRecord> Sp_Insert_TOrcTemp(QSqlDatabase db, const QString& numNfi, const QDateTime& data, const QString& loja,
+                                     const QString& codCli);
+void Sp_Update_Titulo_Recebido(QSqlDatabase db, const QVariantMap& params);
+
+// ---- Product register and product search ----
+
+void Sp_Insert_Produtos_Simples(QSqlDatabase db, const QVariantMap& params);
+void Sp_Update_Produtos_Simples(QSqlDatabase db, const QVariantMap& params);
+void Sp_Insert_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params);
+void Sp_Update_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params);
+void Sp_Insert_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
+void Sp_Update_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
+QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
+                              const QString& idDoc);
+QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo);
+QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
+QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
+
+} // namespace schema::procedures

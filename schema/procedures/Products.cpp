@@ -1,0 +1,610 @@
+// Product register (general, grain-dealer and clothing editions) and the
+// product searches of the till and the attendance programs.
+
+#include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
+
+#include "schema/Catalogue.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace schema::procedures {
+
+using namespace detail;
+
+namespace {
+
+enum class Edition { Simples, Cerealista };
+
+// Column <- parameter of the product values of the general register.
+const QList<QPair<QString, const char*>>& productValues()
+{
+    static const QList<QPair<QString, const char*>> v = {
+        {u"CodbarraCaixa"_s, "CodBarraCaixa"}, {u"Fracao"_s, "Fracao"}, {u"QtdCaixa"_s, "QtdCaixa"},
+        {u"TipoICms"_s, "TipoIcms"}, {u"tipoPis"_s, "tipoPis"}, {u"Icms"_s, "Icms"}, {u"II"_s, "II"}, {u"Ipi"_s, "Ipi"},
+        {u"Pis"_s, "Pis"}, {u"Iss"_s, "Iss"}, {u"STrib"_s, "STrib"}, {u"Comissao"_s, "Comissao"},
+        {u"DescMaximo"_s, "DesMax"}, {u"DescPadrao"_s, "DesPad"}, {u"Precocompra2"_s, "Precocompra2"},
+        {u"Margem2"_s, "Margem2"}, {u"Precovenda2"_s, "Precovenda2"}, {u"Comissao2"_s, "Comissao2"},
+        {u"DescMaximo2"_s, "DesMax2"}, {u"DescPadrao2"_s, "DesPad2"}, {u"Formula"_s, "Formula"},
+        {u"Liberado"_s, "Liberado"}, {u"Usocon"_s, "Usocon"}, {u"Controlado"_s, "Controlado"}, {u"Dtaatu"_s, "Dtaatu"},
+        {u"Incentivo"_s, "Incentivo"}, {u"DescComercial"_s, "DescComercial"}, {u"CredIcms"_s, "CredIcms"},
+        {u"AntIcms"_s, "AntIcms"}, {u"SubsIcms"_s, "SubstIcms"}, {u"PrecoInventario"_s, "PrecoInventario"},
+        {u"Frete"_s, "Frete"}, {u"FreteREG"_s, "FreteREG"}, {u"CFinanceiro"_s, "CustoFinanceiro"},
+        {u"PrecoAquisicao"_s, "PrecoAquisicao"}, {u"Cofins"_s, "Cofins"}, {u"Irpj"_s, "Irpj"}, {u"Cssl"_s, "Cssl"},
+        {u"TotalImpostos"_s, "TotalImpostos"}, {u"CAdministrativo"_s, "CustoAdm"}, {u"CustoCartao"_s, "CustoCartao"},
+        {u"Lucro"_s, "Lucro"}, {u"PrecoTabela"_s, "Tabela"}, {u"PrecoSemLucro"_s, "PrecoSemLucro"},
+        {u"PrecoComLucro"_s, "PrecoComLucro"}, {u"CredPIS"_s, "CredPis"}, {u"CredCofins"_s, "CredCofins"},
+        {u"TaxaSuframa"_s, "Suframa"}, {u"simples"_s, "Simples"}, {u"PrecoInicial"_s, "PrecoInicial"},
+        {u"Fracionado"_s, "Fracionado"}, {u"Balanca"_s, "Balanca"}, {u"Promocao"_s, "Promocao"},
+        {u"Servico"_s, "Servico"}, {u"informarCRM"_s, "informarCRM"}, {u"cstorigem"_s, "CSTOrigem"},
+        {u"CSTICMS"_s, "CSTIcms"}, {u"CSTIPI"_s, "CSTIPI"}, {u"cstpis"_s, "CSTPis"}, {u"cstcofins"_s, "CSTCofins"},
+        {u"csosn"_s, "CSOSN"}, {u"CEST"_s, "CEST"}, {u"NCM"_s, "NCM"}, {u"Grade"_s, "Grade"}, {u"RedBase"_s, "RedBase"},
+        {u"DecomporNaVenda"_s, "DecomporNaVenda"},
+    };
+    return v;
+}
+
+// Column <- parameter of a store's prices (levels 1 to 4).
+const QList<QPair<QString, const char*>>& stockPrices()
+{
+    static const QList<QPair<QString, const char*>> v = {
+        {u"Margem"_s, "Margem"}, {u"PrecoVenda"_s, "Precovenda"}, {u"Desconto"_s, "DesMax"}, {u"Comissao"_s, "Comissao"},
+        {u"Margem2"_s, "Margem2"}, {u"PrecoVenda2"_s, "Precovenda2"}, {u"Desconto2"_s, "DesMax2"},
+        {u"Comissao2"_s, "Comissao2"}, {u"Margem3"_s, "Margem3"}, {u"PrecoVenda3"_s, "Precovenda3"},
+        {u"Desconto3"_s, "Desconto3"}, {u"Comissao3"_s, "Comissao3"}, {u"Margem4"_s, "Margem4"},
+        {u"PrecoVenda4"_s, "Precovenda4"}, {u"Desconto4"_s, "Desconto4"}, {u"Comissao4"_s, "Comissao4"},
+        {u"QtdDiasVenc"_s, "QtdDiasVenc"},
+    };
+    return v;
+}
+
+Values mapped(const Args& a, const QList<QPair<QString, const char*>>& list)
+{
+    Values v;
+    for (const auto& [col, param] : list)
+        v.append({col, a.value(param)});
+    return v;
+}
+
+// UPDATE table SET <values> WHERE <where>
+void updateRows(QSqlDatabase db, const QString& table, const Values& values, const QString& where, const QVariantList& params)
+{
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& [c, v] : values) {
+        sets << ddl::ident(c) + u" = ?"_s;
+        binds << forColumn(table, c, v);
+    }
+    db::exec(db, u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + where, binds + params);
+}
+
+// Stores named by the finished-goods stock of the workstation's parameter rows.
+QStringList finishedStockStores(QSqlDatabase db, const Args& a)
+{
+    QStringList out;
+    for (const QSqlRecord& r : db::fetchAll(db,
+                                            u"SELECT DISTINCT idEstoqueAcabado FROM tbParametroSistema WHERE terminal = ? "
+                                            "AND computador = ? AND idEstoqueAcabado IS NOT NULL"_s,
+                                            {a.str("Terminal").left(2), a.str("Computador").left(50)})) {
+        const QString s = r.value(0).toString().trimmed();
+        out << (s.size() == 4 && s.startsWith(u"00"_s) ? s.mid(2) : s);
+    }
+    return out;
+}
+
+LogContext productLog(const Args& a)
+{
+    return LogContext{a.str("nmAplicativo"), a.str("nmResponsavel"), a.str("Terminal"), a.str("Computador"), a.str("IP")};
+}
+
+// One stock movement per stock row of the line in the given stores whose
+// balance differs from target; then the rows take the target balance.
+int registerMovements(QSqlDatabase db, const Args& a, const QStringList& stores, const Money& target, const QString& tipdoc,
+                      bool fromZero)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    lockCounter(db, u"tbMovEstoq"_s, QString());
+    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
+    const QDateTime now = serverNow(db);
+    RowWriter w(db, u"tbMovEstoq"_s,
+                {u"ID_Mov"_s, u"Numdoc"_s, u"Codemp"_s, u"Dtadoc"_s, u"Tipdoc"_s, u"Codprd"_s, u"SaldoAnterior"_s,
+                 u"Quanti"_s, u"SaldoAtual"_s, u"ObsDoc"_s, u"NomResp"_s, u"Dtamov"_s, u"Cod_Produto"_s, u"idOrigem"_s});
+    int written = 0;
+    for (const QString& store : stores) {
+        const QList<QSqlRecord> rows = db::fetchAll(
+            db, u"SELECT Codprd, Cod_Produto, Atual FROM Estoq WHERE Codlin = ? AND Codloj = ?"_s + d.forUpdate(),
+            {a.str("Codlin"), store});
+        for (const QSqlRecord& r : rows) {
+            const Money before = fromZero ? Money() : Money::fromDb(r.value(2));
+            if (!fromZero && before == target)
+                continue;
+            ++id;
+            w.write({id, QString::number(id), company(store), now.date().startOfDay(), tipdoc, r.value(0), QVariant::fromValue(before),
+                     QVariant::fromValue(target - before), QVariant::fromValue(target), u"CONFIRMACAO"_s,
+                     a.str("nmResponsavel"), now, r.value(1), store});
+            db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codloj = ? AND Codprd = ?"_s,
+                     {QVariant::fromValue(target), store, r.value(0)});
+            ++written;
+        }
+    }
+    return written;
+}
+
+void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
+{
+    const QString codlin = a.str("Codlin");
+    db::Transaction tx(db);
+    insertRow(db, u"Linhas"_s,
+              {{u"Codlin"_s, codlin}, {u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")},
+               {u"Und"_s, a.value("Und")}, {u"NCM"_s, a.value("NCM")}, {u"obsLinha"_s, a.value("ObsLinha")},
+               {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")},
+               {u"tpBase"_s, 0}, {u"Premio"_s, a.value("Premio")}, {u"NApuracao"_s, a.value("Napuracao")},
+               {u"Reffab"_s, a.value("Apresen")}, {u"Reffabsimilar"_s, a.value("Reffabsimilar")}});
+    insertRow(db, u"Modelo"_s,
+              {{u"Codmod"_s, codlin}, {u"Codlin"_s, codlin}, {u"Reffab"_s, a.value("Apresen")}, {u"Descor"_s, u""_s},
+               {u"DesMaterial"_s, u""_s}});
+    Values p{{u"Codprd"_s, a.value("Codprd")}, {u"Codlin"_s, codlin}, {u"CodMod"_s, codlin}, {u"Codtam"_s, u""_s},
+             {u"Cod_Produto"_s, codlin}, {u"Codcor"_s, u""_s}};
+    p += mapped(a, productValues());
+    if (edition == Edition::Cerealista)
+        p += Values{{u"PesoBruto"_s, a.value("PesoBruto")}, {u"PesoLiquido"_s, a.value("PesoLiquido")}};
+    insertRow(db, u"Prodto"_s, p);
+
+    const Money opening = a.str("Tipo") == u"I"_s ? Money() : a.money("Estoque");
+    const QList<QSqlRecord> stores = db::fetchAll(db, u"SELECT DISTINCT substr(Codemp, 3, 2) FROM Empresas ORDER BY 1"_s);
+    for (const QSqlRecord& s : stores) {
+        Values e{{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, codlin}, {u"Codloj"_s, s.value(0)},
+                 {u"Atual"_s, QVariant::fromValue(opening)}, {u"Codlin"_s, codlin}, {u"Codtam"_s, u""_s},
+                 {u"Codcor"_s, u""_s}, {u"Endereco"_s, a.value("Endereco")}, {u"Minimo"_s, a.value("Minimo")},
+                 {u"Maximo"_s, a.value("Maximo")}, {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}};
+        e += mapped(a, stockPrices());
+        insertRow(db, u"Estoq"_s, e);
+    }
+    if (edition == Edition::Simples && a.str("Tipo") == u"C"_s && !opening.isZero()) {
+        const LogContext log = productLog(a);
+        const QString what = u" - Codigo de Barras:"_s + a.str("Codprd") + u" Loja"_s + a.str("Codloj");
+        registerMovements(db, a, finishedStockStores(db, a), opening, QString::fromUtf8("INSERÇÃO"), true);
+        writeLog(db, log, u"Adicionado Movimentação de Estoque na Inserção de Produto"_s + what);
+        writeLog(db, log, u"Ajuste de Estoque na Inserção de Produto"_s + what);
+    }
+    tx.commit();
+}
+
+void updateSimples(QSqlDatabase db, const Args& a, Edition edition)
+{
+    const QString codlin = a.str("Codlin");
+    db::Transaction tx(db);
+    updateRows(db, u"Linhas"_s,
+               {{u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")}, {u"Und"_s, a.value("Und")},
+                {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")},
+                {u"tpBase"_s, a.value("Servico")}, {u"Premio"_s, a.value("Premio")}, {u"NApuracao"_s, a.value("Napuracao")},
+                {u"Reffab"_s, a.value("Apresen")}, {u"NCM"_s, a.value("NCM")}, {u"obsLinha"_s, a.value("ObsLinha")},
+                {u"Reffabsimilar"_s, a.value("Reffabsimilar")}},
+               u"Codlin = ?"_s, {codlin});
+    updateRows(db, u"Modelo"_s, {{u"Reffab"_s, a.value("Apresen")}}, u"Codlin = ?"_s, {codlin});
+    Values p{{u"Codprd"_s, a.value("Codprd")}};
+    p += mapped(a, productValues());
+    if (edition == Edition::Cerealista)
+        p += Values{{u"PesoBruto"_s, a.value("PesoBruto")}, {u"PesoLiquido"_s, a.value("PesoLiquido")}};
+    updateRows(db, u"Prodto"_s, p, u"Codlin = ?"_s, {codlin});
+
+    updateRows(db, u"Estoq"_s, {{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, codlin}}, u"Codlin = ?"_s, {codlin});
+    Values e{{u"Codprd"_s, a.value("Codprd")}, {u"Minimo"_s, a.value("Minimo")}, {u"Maximo"_s, a.value("Maximo")},
+             {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}, {u"Endereco"_s, a.value("Endereco")},
+             {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")}};
+    e += mapped(a, stockPrices());
+    updateRows(db, u"Estoq"_s, e, u"Cod_Produto = ? AND Codloj LIKE ?"_s, {codlin, a.str("Codloj")});
+
+    if (a.str("Tipo") == u"A"_s) {
+        if (edition == Edition::Cerealista) {
+            db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codlin = ? AND Codloj LIKE ?"_s,
+                     {QVariant::fromValue(a.money("Estoque")), codlin, a.str("Codloj")});
+        } else {
+            const LogContext log = productLog(a);
+            const QString what = u" - Codigo de Barras:"_s + a.str("Codprd") + u" Loja"_s + a.str("Codloj");
+            registerMovements(db, a, finishedStockStores(db, a), a.money("Estoque"), QString::fromUtf8("ATUALIZAÇÃO"), false);
+            writeLog(db, log, QString::fromUtf8("Adicionado Movimentação de Estoque na Atualização de Cadastro de Produto") + what);
+            writeLog(db, log, QString::fromUtf8("Ajuste de Estoque na Atualização de Cadastro de Produto") + what);
+        }
+    }
+    tx.commit();
+}
+
+// Clothing edition: product values shared by insertion and update.
+Values vestraneProductValues(const Args& a)
+{
+    return {{u"Icms"_s, a.value("Icms")}, {u"Dtaatu"_s, a.value("Dtaatu")}, {u"Margem"_s, a.value("Margem")},
+            {u"Fracao"_s, a.value("Fracao")}, {u"DescPadrao"_s, 0}, {u"Incentivo"_s, a.value("Incentivo")},
+            {u"DescComercial"_s, a.value("DescComercial")}, {u"CredIcms"_s, a.value("CredIcms")},
+            {u"AntIcms"_s, a.value("AntIcms")}, {u"SubsIcms"_s, a.value("SubstIcms")},
+            {u"PrecoInventario"_s, a.value("PrecoInventario")}, {u"Frete"_s, a.value("Frete")},
+            {u"CFinanceiro"_s, a.value("CustoFinanceiro")}, {u"PrecoAquisicao"_s, a.value("PrecoAquisicao")},
+            {u"II"_s, a.value("II")}, {u"Ipi"_s, a.value("IPI")}, {u"Iss"_s, a.value("ISS")}, {u"Pis"_s, a.value("PIS")},
+            {u"Cofins"_s, a.value("Cofins")}, {u"Irpj"_s, a.value("Irpj")}, {u"Cssl"_s, a.value("Cssl")},
+            {u"Comissao"_s, a.value("Comissao")}, {u"CAdministrativo"_s, a.value("CustoAdm")},
+            {u"CustoCartao"_s, a.value("CustoCartao")}, {u"Lucro"_s, a.value("Lucro")},
+            {u"DescMaximo"_s, a.value("DescMaximo")}, {u"PrecoSemLucro"_s, a.value("PrecoSemLucro")},
+            {u"PrecoComLucro"_s, a.value("PrecoComLucro")}, {u"STrib"_s, a.value("STrib")},
+            {u"cstorigem"_s, a.value("CSTOrigem")}, {u"CSTICMS"_s, a.value("CSTIcms")}, {u"CSTIPI"_s, a.value("CSTIPI")},
+            {u"cstpis"_s, a.value("CSTPis")}, {u"cstcofins"_s, a.value("CSTCofins")}, {u"csosn"_s, a.value("CSOSN")}};
+}
+
+bool exists(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    return db::scalar(db, u"SELECT COUNT(*) FROM "_s + sql, params).toInt() > 0;
+}
+
+void vestraneMissing(QSqlDatabase db, const Args& a, bool insertLine, bool stockOnlyWhenNone)
+{
+    if (insertLine && !exists(db, u"Linhas WHERE Codlin = ?"_s, {a.str("Codlin")}))
+        insertRow(db, u"Linhas"_s,
+                  {{u"Codlin"_s, a.value("Codlin")}, {u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")},
+                   {u"Und"_s, a.value("Und")}, {u"NCM"_s, a.value("NCM")}, {u"Codmar"_s, a.value("Codmar")},
+                   {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")}, {u"tpBase"_s, a.value("tpBase")},
+                   {u"Premio"_s, a.value("Premio")}, {u"NApuracao"_s, a.value("Napuracao")}});
+    if (!exists(db, u"Modelo WHERE Codmod = ?"_s, {a.str("Codmod")}))
+        insertRow(db, u"Modelo"_s,
+                  {{u"Codmod"_s, a.value("Codmod")}, {u"Codlin"_s, a.value("Codlin")}, {u"Reffab"_s, a.value("Reffab")},
+                   {u"Descor"_s, a.value("Descor")}, {u"DesMaterial"_s, a.value("DesMaterial")}});
+    if (!exists(db, u"Prodto WHERE Cod_Produto = ?"_s, {a.str("Cod_Produto")})) {
+        Values p{{u"Codprd"_s, a.value("Codprd")}, {u"Codlin"_s, a.value("Codlin")}, {u"CodMod"_s, a.value("Codmod")},
+                 {u"Codtam"_s, a.value("Codtam")}, {u"Cod_Produto"_s, a.value("Cod_Produto")}, {u"Codcor"_s, u"0000"_s}};
+        insertRow(db, u"Prodto"_s, p + vestraneProductValues(a));
+    }
+    const bool missing = stockOnlyWhenNone
+                             ? !exists(db, u"Estoq WHERE Cod_Produto = ?"_s, {a.str("Cod_Produto")})
+                             : !exists(db, u"Estoq WHERE Cod_Produto = ? AND Codloj = ?"_s, {a.str("Cod_Produto"), a.str("Codloj")});
+    if (missing)
+        insertRow(db, u"Estoq"_s,
+                  {{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, a.value("Cod_Produto")}, {u"Codloj"_s, a.value("Codloj")},
+                   {u"Atual"_s, QVariant::fromValue(a.money("Estoque"))}, {u"Codlin"_s, a.value("Codlin")},
+                   {u"Codtam"_s, a.value("Codtam")}, {u"Codcor"_s, u""_s}, {u"Minimo"_s, a.value("Minimo")},
+                   {u"Maximo"_s, a.value("Maximo")}, {u"Face"_s, a.value("Face")},
+                   {u"PrecoCompra"_s, a.value("Precocompra")}, {u"Margem"_s, a.value("Margem")},
+                   {u"PrecoVenda"_s, a.value("Precovenda")}, {u"Margem2"_s, a.value("Margem2")},
+                   {u"PrecoVenda2"_s, a.value("Precovenda2")}});
+}
+
+} // namespace
+
+void Sp_Insert_Produtos_Simples(QSqlDatabase db, const QVariantMap& params)
+{
+    insertSimples(db, Args(u"Sp_Insert_Produtos_Simples"_s, params), Edition::Simples);
+}
+void Sp_Update_Produtos_Simples(QSqlDatabase db, const QVariantMap& params)
+{
+    updateSimples(db, Args(u"Sp_Update_Produtos_Simples"_s, params), Edition::Simples);
+}
+void Sp_Insert_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params)
+{
+    insertSimples(db, Args(u"Sp_Insert_Produtos_Cerealista"_s, params), Edition::Cerealista);
+}
+void Sp_Update_Produtos_Cerealista(QSqlDatabase db, const QVariantMap& params)
+{
+    updateSimples(db, Args(u"Sp_Update_Produtos_Cerealista"_s, params), Edition::Cerealista);
+}
+
+void Sp_Insert_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Insert_Produtos_Vestrane"_s, params);
+    db::Transaction tx(db);
+    vestraneMissing(db, a, true, false);
+    tx.commit();
+}
+
+void Sp_Update_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Update_Produtos_Vestrane"_s, params);
+    db::Transaction tx(db);
+    updateRows(db, u"Linhas"_s,
+               {{u"Nomlin"_s, a.value("Nomlin")}, {u"Und"_s, a.value("Und")}, {u"Codmar"_s, a.value("Codmar")},
+                {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")}, {u"tpBase"_s, a.value("tpBase")},
+                {u"Premio"_s, a.value("Premio")}, {u"NCM"_s, a.value("NCM")}, {u"NApuracao"_s, a.value("Napuracao")}},
+               u"Codlin = ?"_s, {a.str("Codlin")});
+    vestraneMissing(db, a, false, true);
+    updateRows(db, u"Modelo"_s,
+               {{u"Reffab"_s, a.value("Reffab")}, {u"Descor"_s, a.value("Descor")}, {u"DesMaterial"_s, a.value("DesMaterial")}},
+               u"Codmod = ?"_s, {a.str("Codmod")});
+    Values p{{u"Codprd"_s, a.value("Codprd")}, {u"Codtam"_s, a.value("Codtam")}};
+    p += vestraneProductValues(a);
+    p.removeIf([](const QPair<QString, QVariant>& v) { return v.first == u"Margem"_s; });
+    updateRows(db, u"Prodto"_s, p, u"Cod_Produto = ?"_s, {a.str("Cod_Produto")});
+    if (!exists(db, u"Estoq WHERE Cod_Produto = ? AND Codloj = ?"_s, {a.str("Cod_Produto"), a.str("Codloj")}))
+        insertRow(db, u"Estoq"_s,
+                  {{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, a.value("Cod_Produto")},
+                   {u"Codloj"_s, a.value("Codloj")}, {u"Atual"_s, QVariant::fromValue(Money())},
+                   {u"Codlin"_s, a.value("Codlin")}, {u"Codtam"_s, a.value("Codtam")}, {u"Codcor"_s, u""_s}});
+    Values e{{u"Codprd"_s, a.value("Codprd")}, {u"Minimo"_s, a.value("Minimo")}, {u"Maximo"_s, a.value("Maximo")},
+             {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}, {u"Margem"_s, a.value("Margem")},
+             {u"Margem2"_s, a.value("Margem2")}, {u"PrecoVenda"_s, a.value("Precovenda")},
+             {u"PrecoVenda2"_s, a.value("Precovenda2")}, {u"Codtam"_s, a.value("Codtam")}};
+    if (a.str("Tipo") == u"A"_s)
+        e.append({u"Atual"_s, QVariant::fromValue(a.money("Estoque"))});
+    updateRows(db, u"Estoq"_s, e, u"Cod_Produto = ? AND Codloj = ?"_s, {a.str("Cod_Produto"), a.str("Codloj")});
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- searches
+
+namespace {
+
+const QStringList& pesqColumns()
+{
+    static const QStringList c = {
+        u"Codprd"_s, u"Codlin"_s, u"Nomlin"_s, u"Und"_s, u"tpBase"_s, u"Premio"_s, u"LocalFotoLinha"_s, u"Formula"_s,
+        u"Usocon"_s, u"Liberado"_s, u"Controlado"_s, u"Servico"_s, u"Reffab"_s, u"Nomcor"_s, u"Cod_produto"_s,
+        u"Codtam"_s, u"Prccom"_s, u"Prcven"_s, u"PrecoVenda"_s, u"PrecoVenda2"_s, u"PrecoVenda3"_s, u"PrecoCampanha"_s,
+        u"Icms"_s, u"DescMaximo"_s, u"DescPadrao"_s, u"TipoIcms"_s, u"CodCor"_s, u"Destam"_s, u"Marca"_s, u"Nomseg"_s,
+        u"VlrComissao"_s, u"PermiteDescAuto"_s, u"CodBarraCaixa"_s, u"QtdCaixa"_s, u"Atual"_s, u"Reserva"_s,
+        u"Disponivel"_s, u"Codloj"_s, u"Fracionado"_s, u"Balanca"_s, u"Promocao"_s, u"informarCRM"_s,
+        u"DecomporNaVenda"_s, u"IdCampanha"_s};
+    return c;
+}
+
+// Reserved quantity of a product in a store: exit items of open sales.
+Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
+{
+    QString sql = u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
+                  "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = ? AND "
+                  "i.Codloj = ? AND n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 0"_s;
+    QVariantList p{codprd, store};
+    if (!exceptDoc.isNull()) {
+        sql += u" AND i.Numnfi <> ?"_s;
+        p << exceptDoc;
+    }
+    return Money::fromDb(db::scalar(db, sql, p));
+}
+
+// Product rows of the sale search, before reservation and campaigns.
+QString pesqSelect(bool perLine)
+{
+    const QString common =
+        u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, l.tpBase, l.Premio, l.LocalFotoLinha, p.Formula, p.Usocon, p.Liberado, "
+        "p.Controlado, p.Servico, %1 AS Reffab, %2 AS Nomcor, p.Cod_Produto, %3 AS Codtam, e.PrecoCompra AS Prccom, "
+        "e.PrecoVenda AS Prcven, e.PrecoVenda, e.PrecoVenda2, e.PrecoVenda3, p.Icms, p.DescMaximo, p.DescPadrao, "
+        "p.TipoICms, p.Codcor, ma.Descri AS Marca, s.Nomseg, s.VlrComissao, s.PermiteDescAuto, p.CodbarraCaixa, "
+        "COALESCE(p.QtdCaixa, 10000) AS QtdCaixa, e.Atual, e.Codloj, p.Fracionado, p.Balanca, p.Promocao, p.informarCRM, "
+        "p.DecomporNaVenda "_s;
+    if (perLine)
+        return common.arg(u"l.Reffab"_s, u"''"_s, u"''"_s) +
+               u"FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd "_s;
+    return common.arg(u"m.Reffab"_s, u"m.Descor"_s, u"p.Codtam"_s) +
+           u"FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = p.Codlin "_s;
+}
+
+struct Campaign {
+    QString id;
+    Money price;
+};
+
+// The campaign price of a product in a store, by the three rules in turn.
+std::optional<Campaign> campaignPrice(QSqlDatabase db, const QString& codProduto, const QString& store, bool anyRunning)
+{
+    const QDateTime now = serverNow(db);
+    const QString base =
+        u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
+        "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
+        "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
+        "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
+        "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
+    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
+    std::optional<Campaign> found;
+    auto take = [&](const QList<QSqlRecord>& rows, bool byQuantity) {
+        for (const QSqlRecord& r : rows) {
+            if (byQuantity) {
+                const Money promo = Money::fromDb(r.value(3));
+                const Money sold = Money::fromUnits(r.value(4).toLongLong());
+                if (!(promo > sold + reserved(db, r.value(2).toString(), store, QString())))
+                    continue;
+            }
+            found = Campaign{r.value(0).toString(), Money::fromDb(r.value(1))};
+        }
+    };
+    if (anyRunning) {
+        take(db::fetchAll(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
+        return found;
+    }
+    take(db::fetchAll(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
+                      {codProduto, store, now, now}),
+         false);
+    take(db::fetchAll(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
+    take(db::fetchAll(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
+         true);
+    return found;
+}
+
+QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, const QString& exceptDoc, bool anyRunning,
+                   const QVariantList& extraValues = {}, const QStringList& extraNames = {})
+{
+    auto mv = [&](const char* n) { return QVariant::fromValue(Money::fromDb(r.value(QString::fromLatin1(n)))); };
+    const Money atual = Money::fromDb(r.value(u"Atual"_s));
+    const Money reserva = reserved(db, r.value(u"Codprd"_s).toString(), store, exceptDoc);
+    QVariant precoCampanha, idCampanha;
+    int promocao = r.value(u"Promocao"_s).toInt();
+    if (const auto c = campaignPrice(db, r.value(u"Cod_Produto"_s).toString(), store, anyRunning)) {
+        precoCampanha = QVariant::fromValue(c->price);
+        idCampanha = c->id;
+        promocao = 1;
+    }
+    QVariantList v{r.value(u"Codprd"_s), r.value(u"Codlin"_s), r.value(u"Nomlin"_s), r.value(u"Und"_s), r.value(u"tpBase"_s),
+                   r.value(u"Premio"_s), r.value(u"LocalFotoLinha"_s), r.value(u"Formula"_s), r.value(u"Usocon"_s),
+                   r.value(u"Liberado"_s), r.value(u"Controlado"_s), r.value(u"Servico"_s), r.value(u"Reffab"_s),
+                   r.value(u"Nomcor"_s), r.value(u"Cod_Produto"_s), r.value(u"Codtam"_s), mv("Prccom"), mv("Prcven"),
+                   mv("PrecoVenda"), mv("PrecoVenda2"), mv("PrecoVenda3"), precoCampanha, mv("Icms"), mv("DescMaximo"),
+                   mv("DescPadrao"), r.value(u"TipoICms"_s), r.value(u"Codcor"_s), u""_s, r.value(u"Marca"_s),
+                   r.value(u"Nomseg"_s), mv("VlrComissao"), r.value(u"PermiteDescAuto"_s), r.value(u"CodbarraCaixa"_s),
+                   mv("QtdCaixa"), QVariant::fromValue(atual), QVariant::fromValue(reserva),
+                   QVariant::fromValue(atual - reserva), r.value(u"Codloj"_s), r.value(u"Fracionado"_s),
+                   r.value(u"Balanca"_s), promocao, r.value(u"informarCRM"_s), r.value(u"DecomporNaVenda"_s), idCampanha};
+    return record(pesqColumns() + extraNames, v + extraValues);
+}
+
+} // namespace
+
+QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
+                              const QString& idDoc)
+{
+    const bool perLine = tipo == u"0"_s;
+    db::Transaction tx(db);
+    const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
+                          "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
+    const QString where = perLine ? u"WHERE l.Codprd = ? OR l.Codlin = ? OR p.CodbarraCaixa = ? ORDER BY p.Codprd"_s
+                                  : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ? ORDER BY p.Codprd"_s;
+    const QList<QSqlRecord> rows = db::fetchAll(db, pesqSelect(perLine) + joins + where, {loja, vpesq, vpesq, vpesq});
+    QList<QSqlRecord> out;
+    for (const QSqlRecord& r : rows)
+        out << pesqRow(db, r, loja, idDoc.isEmpty() ? QString() : idDoc, false);
+    tx.commit();
+    return out;
+}
+
+QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo)
+{
+    const bool perLine = tipo == u"0"_s;
+    db::Transaction tx(db);
+    const QString kitWhere = perLine ? u"(l.Codlin = ? OR l.Codprd = ? OR p.CodbarraCaixa = ?)"_s
+                                     : u"(p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?)"_s;
+    const auto kit = db::fetchOne(db,
+                                  u"SELECT p.Codprd, p.Cod_Produto, p.DecomporNaVenda FROM Prodto p JOIN Linhas l ON l.Codlin = "
+                                  "p.Codlin WHERE "_s + kitWhere + u" LIMIT 1"_s,
+                                  {vpesq, vpesq, vpesq});
+    QList<QSqlRecord> out;
+    if (kit) {
+        const QString joins = u"JOIN LinhasKit k ON (k.idInsumo = p.Cod_Produto OR k.idInsumo = p.Codprd) "
+                              "LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? JOIN Marcas ma ON ma.Codmar = "
+                              "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
+        QString select = pesqSelect(false);
+        if (perLine)
+            select = pesqSelect(false).replace(u"FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod"_s,
+                                               u"FROM Prodto p LEFT JOIN Modelo m ON m.Codmod = p.CodMod"_s);
+        select.replace(u"p.DecomporNaVenda "_s, u"p.DecomporNaVenda, k.quantidade AS qtditemKit "_s);
+        const QList<QSqlRecord> rows = db::fetchAll(
+            db, select + joins + u"WHERE (k.idProduto = ? OR k.idProduto = ?) ORDER BY p.Codprd"_s,
+            {loja, kit->value(1), kit->value(0)});
+        for (const QSqlRecord& r0 : rows) {
+            QSqlRecord r = r0;
+            const Money qty = Money::fromDb(r.value(u"qtditemKit"_s));
+            if (!perLine) {
+                r.setValue(u"Prccom"_s, Money::fromDb(r.value(u"Prccom"_s)).mul(qty).toDb());
+                r.setValue(u"Prcven"_s, Money::fromDb(r.value(u"Prcven"_s)).mul(qty).toDb());
+            }
+            r.setValue(u"DecomporNaVenda"_s, kit->value(2));
+            out << pesqRow(db, r, loja, QString(), true, {QVariant::fromValue(qty)}, {u"qtditemKit"_s});
+        }
+    }
+    tx.commit();
+    return out;
+}
+
+namespace {
+
+QList<QSqlRecord> pesquisa(QSqlDatabase db, const Args& a, bool vestrane)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    const QString loja = a.str("Loja");
+    QString sql;
+    QVariantList p{loja};
+    if (!vestrane) {
+        sql = u"SELECT l.Codlin AS codprd, l.Codlin, l.Nomlin, ma.Descri, COALESCE(e.Atual, 0) AS Atual, e.Endereco, "
+              "p.CodMod AS Codmod, p.Cod_Produto, e.PrecoCompra AS prccom, e.PrecoVenda AS prcven, e.PrecoVenda, "
+              "p.QtdCaixa, e.PrecoVenda2, e.Codloj, g.Subtrib, l.Reffab, s.Nomseg, g.Desgrp, p.Icms, s.VlrComissao "
+              "FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+              "LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
+              "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE COALESCE(l.Nomlin, '') NOT LIKE '*%'"_s;
+    } else {
+        sql = u"SELECT p.Codprd AS codprd, l.Codlin, l.Nomlin, ma.Descri, COALESCE(e.Atual, 0) AS Atual, e.Endereco, "
+              "p.CodMod AS Codmod, p.Cod_Produto, e.PrecoCompra AS prccom, e.PrecoVenda AS prcven, e.PrecoVenda, "
+              "COALESCE(e.Reserva, 0) AS Reserva, e.PrecoVenda2, e.Codloj, g.Subtrib, m.Reffab, s.Nomseg, g.Desgrp, p.Icms, "
+              "s.VlrComissao, p.Comissao, m.Descor, p.Codtam "
+              "FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = p.Codlin "
+              "JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+              "LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
+              "LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
+              "WHERE NOT (COALESCE(l.Nomlin, '') LIKE '*%' AND COALESCE(m.Reffab, '') LIKE '*%')"_s;
+    }
+    const QString pv = a.str("Pv");
+    if (!pv.isEmpty()) {
+        sql += vestrane ? u" AND (p.Cod_Produto LIKE ? OR p.Codprd LIKE ?)"_s : u" AND (l.Codlin LIKE ? OR l.Codprd LIKE ?)"_s;
+        p << pv << pv;
+    } else {
+        auto pat = [&](const char* n) { return a.isNull(n) ? u"%"_s : a.str(n); };
+        sql += u" AND "_s + d.ciLike(u"COALESCE(l.Nomlin, '') || ' ' || COALESCE("_s + (vestrane ? u"m"_s : u"l"_s) +
+                                         u".Reffab, '')"_s,
+                                     u"?"_s) +
+               u" AND COALESCE("_s + (vestrane ? u"m"_s : u"l"_s) + u".Reffab, '') LIKE ? AND COALESCE(ma.Descri, '') LIKE ? "
+               "AND COALESCE(g.Desgrp, '') LIKE ? AND COALESCE(s.Nomseg, '') LIKE ?"_s;
+        p << pat("L") << pat("C") << pat("M") << pat("T") << pat("CP");
+        if (vestrane) {
+            sql += u" AND COALESCE(m.Descor, '') LIKE ? AND COALESCE(p.Codtam, '') LIKE ?"_s;
+            p << pat("Cor") << pat("Tam");
+        }
+        if (a.money("PrecoVenda").isPositive()) {
+            sql += u" AND e.PrecoVenda = ?"_s;
+            p << QVariant::fromValue(a.money("PrecoVenda"));
+        }
+    }
+    db::Transaction tx(db);
+    const QList<QSqlRecord> rows = db::fetchAll(db, sql, p);
+    tx.commit();
+    QList<std::pair<QString, QSqlRecord>> out;
+    auto mv = [](const QSqlRecord& r, const char* n) { return QVariant::fromValue(Money::fromDb(r.value(QString::fromLatin1(n)))); };
+    for (const QSqlRecord& r : rows) {
+        const Money atual = Money::fromDb(r.value(u"Atual"_s));
+        const QString marca = r.value(u"Descri"_s).toString();
+        if (!vestrane) {
+            const QString produto = r.value(u"Nomlin"_s).toString() + u' ' + r.value(u"Reffab"_s).toString() + u" ("_s + marca + u')';
+            const Money atacado = Money::fromDb(r.value(u"QtdCaixa"_s)).mul(Money::fromDb(r.value(u"PrecoVenda2"_s)));
+            out.append({produto,
+                        record({u"codprd"_s, u"Codlin"_s, u"nomlin"_s, u"Descri"_s, u"Atual"_s, u"Endereco"_s, u"Reserva"_s,
+                                u"Disponivel"_s, u"Codmod"_s, u"Cod_Produto"_s, u"prccom"_s, u"prcven"_s, u"nomcor"_s, u"tam"_s,
+                                u"PrecoVenda"_s, u"PrecoAtacado"_s, u"Codloj"_s, u"Subtrib"_s, u"Produto"_s, u"Nomseg"_s,
+                                u"Desgrp"_s, u"Icms"_s, u"Comissao"_s},
+                               {r.value(u"codprd"_s), r.value(u"Codlin"_s), r.value(u"Nomlin"_s), marca,
+                                QVariant::fromValue(atual), r.value(u"Endereco"_s), QVariant::fromValue(Money()),
+                                QVariant::fromValue(atual), r.value(u"Codmod"_s), r.value(u"Cod_Produto"_s), mv(r, "prccom"),
+                                mv(r, "prcven"), u""_s, u""_s, mv(r, "PrecoVenda"), QVariant::fromValue(atacado),
+                                r.value(u"Codloj"_s), r.value(u"Subtrib"_s), produto, r.value(u"Nomseg"_s),
+                                r.value(u"Desgrp"_s), mv(r, "Icms"), mv(r, "VlrComissao")})});
+        } else {
+            const Money reserva = Money::fromDb(r.value(u"Reserva"_s));
+            const QString produto = r.value(u"Nomlin"_s).toString().left(60) + u' ' + r.value(u"Reffab"_s).toString().left(30) +
+                                    u' ' + r.value(u"Descor"_s).toString().left(30) + u' ' +
+                                    r.value(u"Codtam"_s).toString().left(30) + u" ( "_s + marca + u" )"_s;
+            out.append({produto,
+                        record({u"codprd"_s, u"Codlin"_s, u"nomlin"_s, u"Descri"_s, u"Atual"_s, u"Endereco"_s, u"Reserva"_s,
+                                u"Disponivel"_s, u"Codmod"_s, u"Cod_Produto"_s, u"prccom"_s, u"prcven"_s, u"nomcor"_s, u"tam"_s,
+                                u"PrecoVenda"_s, u"PrecoVenda2"_s, u"Codloj"_s, u"Subtrib"_s, u"Produto"_s, u"Nomseg"_s,
+                                u"Desgrp"_s, u"Icms"_s, u"Comissao"_s},
+                               {r.value(u"codprd"_s), r.value(u"Codlin"_s), r.value(u"Nomlin"_s), marca,
+                                QVariant::fromValue(atual), r.value(u"Endereco"_s), QVariant::fromValue(reserva),
+                                QVariant::fromValue(atual - reserva), r.value(u"Codmod"_s), r.value(u"Cod_Produto"_s),
+                                mv(r, "prccom"), mv(r, "prcven"), r.value(u"Descor"_s), r.value(u"Codtam"_s),
+                                mv(r, "PrecoVenda"), mv(r, "PrecoVenda2"), r.value(u"Codloj"_s), r.value(u"Subtrib"_s), produto,
+                                r.value(u"Nomseg"_s), r.value(u"Desgrp"_s), mv(r, "Icms"),
+                                a.integer("Segmento") == 1 ? mv(r, "VlrComissao") : mv(r, "Comissao")})});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+        return QString::localeAwareCompare(x.first, y.first) < 0;
+    });
+    QList<QSqlRecord> result;
+    for (const auto& [k, r] : out)
+        result << r;
+    return result;
+}
+
+} // namespace
+
+QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params)
+{
+    return pesquisa(db, Args(u"Sp_Pesquisa_Produtos"_s, params), false);
+}
+
+QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params)
+{
+    return pesquisa(db, Args(u"Sp_Pesquisa_Produtos_Vestrane"_s, params), true);
+}
+
+} // namespace schema::procedures

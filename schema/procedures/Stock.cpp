@@ -1,0 +1,473 @@
+// Stock effect of documents and inventories, document cancellation, and the
+// settlement of a receivable instalment.
+
+#include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace schema::procedures {
+
+using namespace detail;
+
+namespace {
+
+// Every writer of tbMovEstoq holds this lock, so "highest + 1" is free.
+void lockMovements(QSqlDatabase db) { lockCounter(db, u"tbMovEstoq"_s, QString()); }
+
+qint64 highestMovement(QSqlDatabase db, const QString& codemp = QString())
+{
+    if (codemp.isNull())
+        return db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
+    return db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq WHERE Codemp = ?"_s, {codemp}).toLongLong();
+}
+
+struct Change {
+    QString store;       // stock row changed
+    QString codprd;
+    QString codProduto;
+    QString codlin;
+    Money delta;         // change applied to Atual
+    Money quantity;      // quantity written in the movement row
+    bool exitStamp;      // stamps Dt_sai, otherwise Dt_ent
+};
+
+struct Balance {
+    Money before, after;
+};
+
+// Applies one change to the stock row (creating the row at zero when the
+// product has none in that store) and returns the balances.
+Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    auto row = db::fetchOne(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(), {c.store, c.codprd});
+    if (!row) {
+        insertRow(db, u"Estoq"_s,
+                  {{u"Codloj"_s, c.store}, {u"Codprd"_s, c.codprd}, {u"Cod_Produto"_s, c.codProduto},
+                   {u"Codlin"_s, c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
+    }
+    Balance b;
+    b.before = row ? Money::fromDb(row->value(0)) : Money();
+    b.after = b.before + c.delta;
+    db::exec(db,
+             u"UPDATE Estoq SET Atual = ?, "_s + (c.exitStamp ? u"Dt_sai"_s : u"Dt_ent"_s) +
+                 u" = ? WHERE Codloj = ? AND Codprd = ?"_s,
+             {QVariant::fromValue(b.after), now, c.store, c.codprd});
+    return b;
+}
+
+struct MovementRow {
+    QString codemp, numdoc, tipdoc, obs, resp, codprd, codProduto;
+    QDateTime dtadoc;
+    Money before, quantity, after;
+    QVariant origem, destino;
+};
+
+class MovementWriter {
+public:
+    explicit MovementWriter(QSqlDatabase db)
+        : m_db(db), m_w(db, u"tbMovEstoq"_s,
+                        {u"ID_Mov"_s, u"Codemp"_s, u"Numdoc"_s, u"Dtadoc"_s, u"Tipdoc"_s, u"Codprd"_s, u"SaldoAnterior"_s,
+                         u"Quanti"_s, u"SaldoAtual"_s, u"ObsDoc"_s, u"NomResp"_s, u"Dtamov"_s, u"Hormov"_s,
+                         u"Cod_Produto"_s, u"idOrigem"_s, u"idDestino"_s})
+    {
+    }
+    void write(qint64 id, const MovementRow& r, const QDateTime& now)
+    {
+        m_w.write({id, r.codemp, r.numdoc, r.dtadoc, r.tipdoc, r.codprd, QVariant::fromValue(r.before),
+                   QVariant::fromValue(r.quantity), QVariant::fromValue(r.after), r.obs, r.resp, now,
+                   now.time().toString(u"HH:mm:ss"_s), r.codProduto, r.origem, r.destino});
+    }
+
+private:
+    QSqlDatabase m_db;
+    RowWriter m_w;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- spMovimentaEstoque
+
+void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"spMovimentaEstoque"_s, params);
+    const db::Dialect d = db::Dialect::of(db);
+    const bool confirm = a.str("tpOperacao") == u"C"_s;
+    const QString obs = confirm ? u"CONFIRMACAO"_s : u"ESTORNO"_s;
+    const int sign = confirm ? 1 : -1;
+    const int tpDoc = a.integer("tpDoc");
+    const QString store = a.str("idLoja");
+    const QString origem = a.str("idOrigem");
+    const QString destino = a.str("idDestino");
+    const QString number = a.str("idDoc");
+    const QDateTime date = a.dateTime("dtDoc");
+    const QString nmDoc = a.str("nmDoc");
+    const QString resp = a.str("nmResponsavel");
+    const LogContext log{a.str("nmAplicativo"), resp, a.str("Terminal"), a.str("Computador"), a.str("IP")};
+
+    db::Transaction tx(db);
+    lockMovements(db);
+    const QDateTime now = serverNow(db);
+    MovementWriter movements(db);
+    qint64 nextId = highestMovement(db) + 1;
+
+    QString tail;
+    if (tpDoc == 0)
+        tail = u" - Loja:"_s + store + u"; Inventário:"_s + number + u"; DtInventário:"_s + dmy(date);
+    else
+        tail = u" - Loja:"_s + store + u"; Doc:"_s + number + u"; DtDoc:"_s + dmy(date);
+    if (tpDoc == 2)
+        tail += u"; Origem: "_s + origem + u"; Destino: "_s + destino;
+    auto logStep = [&](const QString& step) { writeLog(db, log, obs + u" - "_s + step + tail); };
+
+    if (tpDoc == 0) {
+        const QString emp = company(store);
+        const QList<QSqlRecord> items = db::fetchAll(
+            db,
+            u"SELECT Codprd, Cod_Produto, CODLIN, qtd, qtd_sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND "_s +
+                sameInstant(d, u"DTAINV"_s) + u" ORDER BY Codprd"_s,
+            {emp, number, date});
+        for (const QSqlRecord& i : items) {
+            const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
+            const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
+                           diff * sign < Money()};
+            const Balance b = applyChange(db, c, now);
+            movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after,
+                                       emp, QVariant()},
+                            now);
+        }
+        logStep(u"Movimentação de Estoque para Inventário"_s);
+        logStep(u"Ajuste de Estoque para Inventário"_s);
+        const QString key = u" WHERE Codemp = ? AND C_Inv = ? AND "_s + sameInstant(d, u"DtaInv"_s);
+        const QString key2 = u" WHERE CODEMP = ? AND C_INV = ? AND "_s + sameInstant(d, u"DTAINV"_s);
+        if (confirm) {
+            db::exec(db, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ?"_s + key,
+                     {now, forColumn(u"tbInventario01"_s, u"RespConfirmacao"_s, resp), emp, number, date});
+            db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1, nomeResp = ?"_s + key2, {resp, emp, number, date});
+        } else {
+            db::exec(db, u"UPDATE tbInventario01 SET Status = 0, dtaEstorno = ?, RespEstorno = ?"_s + key,
+                     {now, forColumn(u"tbInventario01"_s, u"RespEstorno"_s, resp), emp, number, date});
+            db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0, nomeResp = ?"_s + key2, {resp, emp, number, date});
+        }
+        logStep(u"Inventário"_s);
+        tx.commit();
+        return;
+    }
+
+    const bool transfer = tpDoc == 2;
+    const bool destination = transfer && store != origem;
+    const bool purchase = tpDoc == 3;
+    const QString kindText = transfer ? u"Transferencia"_s : purchase ? u"Compra"_s : nmDoc;
+    // items of the document: a transfer's destination finds them by its code
+    // in the items' customer column
+    QString itemWhere = u" WHERE i.Numnfi = ? AND i.Status = ? AND "_s + sameInstant(d, u"i.DTASAI"_s);
+    QVariantList itemParams{number, tpDoc, date};
+    if (destination) {
+        itemWhere += u" AND i.Codcli = ?"_s;
+        itemParams << store;
+        if (!origem.isEmpty()) {
+            itemWhere += u" AND i.Codloj = ?"_s;
+            itemParams << origem;
+        }
+    } else {
+        itemWhere += u" AND i.Codloj = ?"_s;
+        itemParams << store;
+    }
+    QList<QSqlRecord> items;
+    if (purchase)
+        items = db::fetchAll(db,
+                             u"SELECT i.Codprd, MAX(i.codigopadrao), MAX(i.CODLIN), SUM(i.Quanti), MAX(i.entsai), "
+                             "NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX(i.Codloj) FROM Iteven i"_s +
+                                 itemWhere + u" GROUP BY i.Codprd ORDER BY i.Codprd"_s,
+                             itemParams);
+    else
+        items = db::fetchAll(db,
+                             u"SELECT i.Codprd, i.codigopadrao, i.CODLIN, i.Quanti, i.entsai, i.IdCampanha, i.prccus, "
+                             "i.MARGEM, i.PRCVEN, i.Codloj FROM Iteven i"_s +
+                                 itemWhere + u" ORDER BY i.ITENS"_s,
+                             itemParams);
+
+    const QString stockStore = purchase ? origem : store;
+    const QString emp = company(stockStore);
+    for (const QSqlRecord& i : items) {
+        const Money q = Money::fromDb(i.value(3));
+        bool exit;
+        if (transfer)
+            exit = destination ? !confirm : confirm;
+        else if (purchase)
+            exit = !confirm;
+        else
+            exit = i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0;
+        Money delta = exit ? -q : q;
+        if (!transfer && !purchase && !confirm)
+            delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
+        Change c{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit};
+        const Balance b = applyChange(db, c, now);
+        movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, q, b.after,
+                                   transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()},
+                        now);
+    }
+    logStep(u"Movimentação de Estoque para Documento de "_s + kindText);
+    logStep(u"Ajuste de Estoque para Documento de "_s + kindText);
+
+    // the header
+    QString headWhere = u" WHERE Numnfi = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s);
+    QVariantList headParams{number, tpDoc, date};
+    if (destination) {
+        headWhere += u" AND Codcli = ?"_s;
+        headParams << store;
+    } else {
+        headWhere += u" AND Codloj = ?"_s;
+        headParams << store;
+    }
+    const QVariant statusEntrega = a.value("StatusEntrega");
+    if (destination) {
+        if (confirm)
+            db::exec(db, u"UPDATE Notven SET dtConfirmacaoDestino = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
+                     QVariantList{now, statusEntrega, resp} + headParams);
+        else
+            db::exec(db,
+                     u"UPDATE Notven SET dtConfirmacaoDestino = NULL, DataCancel = NULL, Cupom = 0, Cancelado = 0, "
+                     "StatusEntrega = 0, RespCancel = ?"_s + headWhere,
+                     QVariantList{resp} + headParams);
+    } else if (confirm) {
+        db::exec(db, u"UPDATE Notven SET DataMov = ?, Cupom = 1, StatusEntrega = ?, RespCancel = ?"_s + headWhere,
+                 QVariantList{now, statusEntrega, resp} + headParams);
+    } else {
+        db::exec(db,
+                 u"UPDATE Notven SET DataMov = NULL, DataCancel = NULL, Cupom = 0, Cancelado = 0, StatusEntrega = 0, "
+                 "RespCancel = ?"_s + headWhere,
+                 QVariantList{resp} + headParams);
+    }
+    if (transfer) {
+        const auto head = db::fetchOne(db, u"SELECT Codcli, Codloj FROM Notven"_s + headWhere, headParams);
+        if (head)
+            db::exec(db,
+                     u"UPDATE Iteven SET Codcli = ? WHERE Numnfi = ? AND Status = 2 AND Codloj = ? AND "_s +
+                         sameInstant(d, u"DTASAI"_s),
+                     {head->value(0), number, head->value(1), date});
+    }
+    logStep(u"Documento de "_s + kindText);
+
+    // prices of the products moved, when asked
+    if ((transfer && !destination) || (purchase && confirm)) {
+        if (a.flag("AjustarPreco")) {
+            for (const QSqlRecord& i : items) {
+                const QString where = a.flag("AlterarPrecoTodasLojas") ? u" WHERE Codprd = ?"_s : u" WHERE Codprd = ? AND Codloj = ?"_s;
+                QVariantList p{QVariant::fromValue(Money::fromDb(i.value(6))), QVariant::fromValue(Money::fromDb(i.value(7))),
+                               QVariant::fromValue(Money::fromDb(i.value(8))), i.value(0)};
+                if (!a.flag("AlterarPrecoTodasLojas"))
+                    p << (purchase ? stockStore : i.value(9).toString());
+                db::exec(db, u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ?"_s + where, p);
+            }
+            logStep(u"Ajuste de Preço de Compra e Venda conforme Documento de "_s + kindText);
+        }
+    }
+
+    // campaign items sold
+    if (tpDoc == 1 || tpDoc == 4 || tpDoc == 6) {
+        bool any = false;
+        for (const QSqlRecord& i : items) {
+            if (i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) != 0 || i.value(5).toString().isEmpty())
+                continue;
+            const qint64 q = Money::fromDb(i.value(3)).rounded(0, Money::Rounding::HalfAwayFromZero).units() * sign;
+            any |= db::execAffected(db,
+                                    u"UPDATE tbCampanhaItens SET QtdVendida = COALESCE(QtdVendida, 0) + ? "
+                                    "WHERE IdProduto = ? AND IdCampanha = ?"_s,
+                                    {q, i.value(1), i.value(5)}) > 0;
+        }
+        if (any)
+            logStep(u"Ajuste de QtdVendida dos itens em Campanha do Documento de "_s + nmDoc);
+    }
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- Sp_Cancela_Nota_IMP
+
+QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Cancela_Nota_IMP"_s, params);
+    const db::Dialect d = db::Dialect::of(db);
+    const QString number = a.str("NumNfi");
+    const QDateTime date = a.dateTime("Dtanfi");
+    const QString store = a.str("Codloj");
+    const int status = a.integer("Status");
+    const QString resp = a.str("RespCancel");
+
+    db::Transaction tx(db);
+    lockMovements(db);
+    const QString key = u" WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s);
+    const QVariantList keyParams{number, store, status, date};
+    const auto head = db::fetchOne(
+        db, u"SELECT Cancelado, Cupom, Codcli, idEstoque, TROCA, dtConfirmacaoDestino FROM Notven"_s + key + d.forUpdate(),
+        keyParams);
+    const QList<QSqlRecord> items = db::fetchAll(
+        db,
+        u"SELECT Codloj, Codcli, ITENS AS Itens, Codprd, entsai AS Entsai, Quanti, Troca, codigopadrao, CODLIN FROM Iteven "
+        "WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
+            sameInstant(d, u"DTASAI"_s) + u" ORDER BY ITENS"_s,
+        keyParams);
+    QList<QSqlRecord> out;
+    const QStringList names = {u"Codloj"_s, u"Codcli"_s, u"Itens"_s, u"Codprd"_s, u"Entsai"_s, u"Quanti"_s, u"Troca"_s};
+    for (const QSqlRecord& i : items)
+        out << record(names, {i.value(0), i.value(1), QVariant::fromValue(Money::fromDb(i.value(2))), i.value(3), i.value(4),
+                              QVariant::fromValue(Money::fromDb(i.value(5))), i.value(6)});
+    // a document already cancelled is not reversed a second time
+    if (!head || head->value(0).toInt() == 1) {
+        tx.commit();
+        return out;
+    }
+    db::exec(db, u"UPDATE Notven SET Cancelado = 1, DataCancel = ?, HoraCancel = ?, RespCancel = ?, MOTIVCANCEL = ?"_s + key,
+             QVariantList{a.value("DataCancel"), a.value("HoraCancel"), a.value("RespCancel"),
+                          forColumn(u"Notven"_s, u"MOTIVCANCEL"_s, a.value("MOTIVCANCEL"))} +
+                 keyParams);
+    db::exec(db, u"DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND "_s + sameInstant(d, u"Dtanfi"_s),
+             {number, store, date});
+    if (status == 1) {
+        const QString titles = u"SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND "_s +
+                               sameInstant(d, u"dtEmissao"_s);
+        db::exec(db, u"DELETE FROM tbContas01 WHERE idxcr0 IN ("_s + titles + u')', {company(store), number, date});
+        db::exec(db, u"DELETE FROM tbContas00 WHERE idxcr0 IN ("_s + titles + u')', {company(store), number, date});
+    }
+    // stock is returned only when the document had posted it
+    const bool posted = head->value(1).toInt() == 1;
+    if (posted && status != 5) {
+        const QDateTime now = serverNow(db);
+        MovementWriter movements(db);
+        const bool troca = head->value(4).toInt() == 1;
+        QString stockStore = store;
+        QString text;
+        switch (status) {
+        case 1: text = u"ESTORNO VENDA"_s; break;
+        case 2: text = u"ESTORNO TRANSF"_s; break;
+        case 3: text = u"ESTORNO COMPRA"_s; stockStore = head->value(3).toString().mid(2, 2); break;
+        case 4: text = u"ESTORNO SAIDA"_s; break;
+        default: text = u"ESTORNO DEVOLUCAO"_s; break;
+        }
+        const QString destination = head->value(2).toString();
+        const bool destinationPosted = status == 2 && !head->value(5).isNull();
+        auto move = [&](const QString& st, const QSqlRecord& i, const Money& delta, const QString& movText) {
+            const Money q = Money::fromDb(i.value(5));
+            const Change c{st, i.value(3).toString(), i.value(7).toString(), i.value(8).toString(), delta, q,
+                           delta < Money()};
+            const Balance b = applyChange(db, c, now);
+            movements.write(highestMovement(db, company(st)) + 1,
+                            {company(st), number, movText, QString(), resp, c.codprd, c.codProduto, date, b.before, q,
+                             b.after, QVariant(), QVariant()},
+                            now);
+        };
+        for (const QSqlRecord& i : items) {
+            const Money q = Money::fromDb(i.value(5));
+            const bool exit = i.value(4).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0 || status == 2;
+            QString movText = text;
+            if (status == 1 && (troca || i.value(6).toString() == u"S"_s))
+                movText = u"ESTORNO TROCA"_s;
+            move(stockStore, i, exit ? q : -q, movText);
+            if (destinationPosted)
+                move(destination, i, exit ? -q : q, movText);
+        }
+    }
+    tx.commit();
+    return out;
+}
+
+// ---------------------------------------------------------------- Sp_Update_Titulo_Recebido
+
+void Sp_Update_Titulo_Recebido(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Update_Titulo_Recebido"_s, params);
+    const db::Dialect d = db::Dialect::of(db);
+    const int idx = a.integer("idxCR");
+    const LogContext log{a.str("nmAplicativo"), a.str("Responsavel"), a.str("Terminal"), a.str("Computador"), a.str("IP")};
+
+    db::Transaction tx(db);
+    const auto row = db::fetchOne(db,
+                                  u"SELECT Vlrpag, Vlrpag2, Historico, Desconto, TotJuros, Protesto, Vlrdoc1, Vlrdoc2, Valor, "
+                                  "Venc FROM tbContas01 WHERE idxcr1 = ?"_s + d.forUpdate(),
+                                  {idx});
+    if (!row)
+        throw ProcedureError(u"parcela não encontrada: "_s + QString::number(idx));
+    auto m = [&](int i) { return Money::fromDb(row->value(i)); };
+    const bool received = !(m(0) + m(1)).isZero();
+    const QDateTime now = serverNow(db);
+
+    QString hist = row->value(2).toString();
+    if (hist.size() < 250)
+        hist = hist + u' ' + a.str("ObsTitulo").left(250 - hist.size() - 1);
+    Money desconto = a.money("Desconto"), juros = a.money("TotJuros"), protesto = a.money("Protesto"),
+          vlrpag = a.money("Vlrpag"), vlrpag2 = a.money("Vlrpag2"), doc1 = a.money("Vlrdoc1"), doc2 = a.money("Vlrdoc2");
+    if (received) {
+        desconto += m(3);
+        juros += m(4);
+        protesto += m(5);
+        vlrpag += m(0);
+        vlrpag2 += m(1);
+        doc1 += m(6);
+        doc2 += m(7);
+    }
+    const QDateTime dtapag(a.dateTime("Dtapag").date(), now.time());
+    const Money valor = m(8);
+    const Money vlrtot = valor + juros + protesto - desconto;
+    const Money saldo = (valor - desconto + juros + protesto - vlrpag).round2();
+    const int status = saldo.isZero() ? 1 : 0;
+
+    // days late
+    const QDate venc = db::toDate(row->value(9));
+    const QDate today = now.date();
+    int dias = a.integer("DiasAtrazo");
+    if (venc.isValid()) {
+        if (status == 0 && qAbs(venc.daysTo(today)) <= 3650) {
+            if (vlrpag.isPositive())
+                dias = int(venc.daysTo(today));
+            if (vlrpag.isPositive() && dtapag.date() > venc)
+                dias = std::max<qint64>(0, dtapag.date().daysTo(today));
+            if (!vlrpag.isPositive())
+                dias = int(venc.daysTo(today));
+        } else if (status == 1) {
+            dias = int(venc.daysTo(dtapag.date()));
+        }
+    }
+    db::exec(db,
+             u"UPDATE tbContas01 SET Historico = ?, Desconto = ?, TotJuros = ?, Protesto = ?, Vlrpag = ?, Vlrpag2 = ?, "
+             "Vlrdoc1 = ?, Vlrdoc2 = ?, Dtapag = ?, DiasAtrazo = ?, Juros = ?, JurosDia = ?, Codpag = ?, Codpag2 = ?, "
+             "Numdoc1 = ?, Numdoc2 = ?, NumLanCaixa1 = ?, NumLanCaixa2 = ?, Vlrtot = ?, Saldo = ?, Status = ? "
+             "WHERE idxcr1 = ?"_s,
+             {forColumn(u"tbContas01"_s, u"Historico"_s, hist), QVariant::fromValue(desconto), QVariant::fromValue(juros),
+              QVariant::fromValue(protesto), QVariant::fromValue(vlrpag), QVariant::fromValue(vlrpag2),
+              QVariant::fromValue(doc1), QVariant::fromValue(doc2), dtapag, dias, QVariant::fromValue(a.money("Juros")),
+              QVariant::fromValue(a.money("JurosDia")), forColumn(u"tbContas01"_s, u"Codpag"_s, a.value("Codpag")),
+              forColumn(u"tbContas01"_s, u"Codpag2"_s, a.value("Codpag2")), a.value("Numdoc1"), a.value("Numdoc2"),
+              forColumn(u"tbContas01"_s, u"NumLanCaixa1"_s, a.value("NumLanCaixa1")),
+              forColumn(u"tbContas01"_s, u"NumLanCaixa2"_s, a.value("NumLanCaixa2")), QVariant::fromValue(vlrtot),
+              QVariant::fromValue(saldo), status, idx});
+    const QString who = u"Cliente: "_s + a.str("NomCli") + u" Desc.: "_s + u"PED: "_s + a.str("NumLote") + u"/"_s +
+                        a.str("NumParc") + u" - Venc: "_s + a.str("Venc");
+    writeLog(db, log, u"Baixando Título a receber - "_s + who);
+
+    if (!a.flag("Tipo")) {
+        insertRow(db, u"tbMovCaixaLoja"_s,
+                  {{u"Numdoc"_s, a.value("Numdoc")}, {u"Codemp"_s, a.value("Codemp")}, {u"Dtamov"_s, a.value("Dtamov")},
+                   {u"Hormov"_s, a.value("Hormov")}, {u"Operador"_s, a.value("Operador")}, {u"Tipmov"_s, a.value("Tipmov")},
+                   {u"Codope"_s, a.value("Codope")}, {u"Valor"_s, a.value("Valor")}, {u"Responsavel"_s, a.value("Responsavel")},
+                   {u"Codcaixa"_s, a.value("Codcaixa")}, {u"Observacao"_s, a.value("ObsMovCaixa")}, {u"Conta"_s, a.value("Conta")},
+                   {u"IDOperador"_s, a.value("IDOperador")}, {u"Estornado"_s, a.flag("Estornado")}, {u"idxcr"_s, idx},
+                   {u"RemessaParaCentral"_s, a.flag("RemessaParaCentral")}, {u"Suprimento"_s, a.flag("Suprimento")},
+                   {u"RegistradoFinanceiro"_s, a.flag("RegistradoFinanceiro")}});
+        writeLog(db, log, u"Ins. Movimentação no Caixa Loja - "_s + who);
+    } else {
+        insertRow(db, u"tbMovCaixaEmpresa"_s,
+                  {{u"Numlan"_s, a.value("Numdoc")}, {u"Dtalan"_s, now}, {u"Codemp"_s, a.value("Codemp")},
+                   {u"Codcaixa"_s, a.value("Codcaixa")}, {u"Codope"_s, a.value("Codope")}, {u"Numdoc"_s, a.value("Numdoc")},
+                   {u"dtadoc"_s, a.value("Dtamov")}, {u"Descri"_s, a.value("Descri")}, {u"Planoconta"_s, a.value("Conta")},
+                   {u"VlrDebito"_s, a.value("VlrDebito")}, {u"VlrCredito"_s, a.value("VlrCredito")},
+                   {u"VlrSaldoAtual"_s, a.value("VlrSaldoAtual")}, {u"VlrSaldoAnt"_s, a.value("VlrSaldoAnt")},
+                   {u"nmUsuarioInsercao"_s, a.value("Responsavel")}, {u"dtInsercao"_s, now}, {u"idxcr"_s, idx},
+                   {u"Estornado"_s, a.flag("Estornado")}});
+        writeLog(db, log, u"Ins. Movimentação no Caixa Empresa - Emp.: "_s + a.str("Codemp") + u" "_s + who + u" NumLan:"_s +
+                              a.str("Numdoc") + u" Desc:"_s + a.str("Descri") + u" Caixa:"_s + a.str("Codcaixa"));
+    }
+    tx.commit();
+}
+
+} // namespace schema::procedures

@@ -1,0 +1,286 @@
+#include "schema/procedures/Support.h"
+
+#include "schema/Catalogue.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+
+using namespace Qt::StringLiterals;
+
+namespace schema::procedures::detail {
+
+namespace {
+
+struct ParamType {
+    enum Kind { Text, Int, Bit, MoneyT, DateTime } kind = Text;
+    int width = 0;
+};
+
+ParamType parseType(const QString& t)
+{
+    ParamType p;
+    const QString l = t.toLower();
+    if (l.startsWith(u"varchar"_s)) {
+        p.kind = ParamType::Text;
+        const int open = l.indexOf(u'(');
+        if (open > 0)
+            p.width = l.mid(open + 1, l.indexOf(u')') - open - 1).toInt();
+    } else if (l == u"int"_s || l == u"integer"_s) {
+        p.kind = ParamType::Int;
+    } else if (l == u"bit"_s) {
+        p.kind = ParamType::Bit;
+    } else if (l == u"money"_s) {
+        p.kind = ParamType::MoneyT;
+    } else if (l == u"datetime"_s) {
+        p.kind = ParamType::DateTime;
+    }
+    return p;
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return db::toDateTime(v);
+}
+
+QVariant convert(const QVariant& v, const ParamType& t)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (t.kind) {
+    case ParamType::Text: {
+        const QString s = v.toString();
+        return t.width > 0 ? s.left(t.width) : s;
+    }
+    case ParamType::Int:
+        return v.toInt();
+    case ParamType::Bit:
+        return v.toBool() || v.toString() == u"1"_s;
+    case ParamType::MoneyT:
+        return QVariant::fromValue(toMoney(v));
+    case ParamType::DateTime:
+        return asDateTime(v);
+    }
+    return v;
+}
+
+QString normal(const QString& name)
+{
+    QString n = name.toLower();
+    if (n.startsWith(u'@'))
+        n.remove(0, 1);
+    return n;
+}
+
+} // namespace
+
+Money toMoney(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return Money();
+    const int t = v.typeId();
+    if (t == qMetaTypeId<Money>())
+        return v.value<Money>();
+    if (t == QMetaType::Double || t == QMetaType::Float)
+        return Money::fromRatio(qRound64(v.toDouble() * 1000000.0), 100);
+    if (t == QMetaType::QString || t == QMetaType::QByteArray)
+        return Money::parseSql(v.toString()).value_or(Money());
+    return Money::fromUnits(v.toLongLong());
+}
+
+QString declaredName(const QString& name)
+{
+    static const QHash<QString, QString> byLower = [] {
+        QHash<QString, QString> h;
+        for (const QString& n : routineNames())
+            h.insert(n.toLower(), n);
+        return h;
+    }();
+    return byLower.value(name.toLower());
+}
+
+Args::Args(const QString& routine, const QVariantMap& params) : m_routine(routine)
+{
+    const QStringList decl = declarations().value(routine.toLower());
+    QHash<QString, ParamType> types;
+    for (const QString& d : decl) {
+        const int sp = d.indexOf(u' ');
+        types.insert(d.left(sp).toLower(), parseType(d.mid(sp + 1)));
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString n = normal(it.key());
+        const auto t = types.constFind(n);
+        if (t == types.cend())
+            throw ProcedureError(routine + u": parâmetro desconhecido @"_s + it.key());
+        m_values.insert(n, convert(it.value(), *t));
+    }
+}
+
+QVariant Args::lookup(const char* name) const
+{
+    return m_values.value(QString::fromLatin1(name).toLower());
+}
+
+bool Args::isNull(const char* name) const
+{
+    const QVariant v = lookup(name);
+    return !v.isValid() || v.isNull();
+}
+QVariant Args::value(const char* name) const { return lookup(name); }
+QString Args::str(const char* name) const { return lookup(name).toString(); }
+int Args::integer(const char* name) const { return lookup(name).toInt(); }
+bool Args::flag(const char* name) const { return lookup(name).toBool(); }
+Money Args::money(const char* name) const { return toMoney(lookup(name)); }
+QDateTime Args::dateTime(const char* name) const { return asDateTime(lookup(name)); }
+
+QVariant forColumn(const QString& table, const QString& column, const QVariant& v)
+{
+    const TableDef* t = Catalogue::current().table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    if (!c)
+        throw std::logic_error(("column not in the catalogue: " + table + u'.' + column).toStdString());
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (c->type) {
+    case db::ColumnType::VarChar:
+    case db::ColumnType::Char:
+    case db::ColumnType::Text: {
+        QString s;
+        if (v.typeId() == QMetaType::Bool)
+            s = v.toBool() ? u"1"_s : u"0"_s;
+        else if (v.typeId() == qMetaTypeId<Money>())
+            s = v.value<Money>().toDecimalString(4);
+        else
+            s = v.toString();
+        return c->length > 0 ? QVariant(s.left(c->length)) : QVariant(s);
+    }
+    case db::ColumnType::Money:
+        return QVariant::fromValue(toMoney(v));
+    case db::ColumnType::Bit:
+        return (v.toBool() || v.toString() == u"1"_s) ? 1 : 0;
+    case db::ColumnType::Integer:
+    case db::ColumnType::SmallInt:
+    case db::ColumnType::BigInt:
+    case db::ColumnType::Identity:
+        if (v.typeId() == qMetaTypeId<Money>())
+            return qlonglong(v.value<Money>().rounded(0, Money::Rounding::HalfAwayFromZero).units());
+        if (v.typeId() == QMetaType::QString)
+            return v.toString().trimmed().toLongLong();
+        return v.toLongLong();
+    case db::ColumnType::Float:
+        if (v.typeId() == qMetaTypeId<Money>())
+            return double(v.value<Money>().raw()) / Money::Scale;
+        return v.toDouble();
+    case db::ColumnType::Date:
+    case db::ColumnType::DateTime:
+        return asDateTime(v);
+    default:
+        return v;
+    }
+}
+
+namespace {
+QString insertSql(const QString& table, const QStringList& columns)
+{
+    QStringList idents, marks;
+    for (const QString& c : columns) {
+        idents << ddl::ident(c);
+        marks << u"?"_s;
+    }
+    return u"INSERT INTO "_s + table + u" ("_s + idents.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+}
+} // namespace
+
+void insertRow(QSqlDatabase db, const QString& table, const Values& values)
+{
+    QStringList cols;
+    QVariantList vals;
+    for (const auto& [c, v] : values) {
+        cols << c;
+        vals << forColumn(table, c, v);
+    }
+    db::exec(db, insertSql(table, cols), vals);
+}
+
+RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)
+    : m_table(table), m_columns(columns), m_stmt(db, insertSql(table, columns))
+{
+    for (const QString& c : columns)
+        forColumn(table, c, QVariant());   // every column must be known
+}
+
+void RowWriter::write(const QVariantList& values)
+{
+    QVariantList vals;
+    vals.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i)
+        vals << forColumn(m_table, m_columns.at(i), values.at(i));
+    m_stmt.exec(vals);
+}
+
+qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::exec(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
+             {name, key});
+    return db::scalar(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {name, key})
+        .toLongLong();
+}
+
+void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64 value)
+{
+    db::exec(db, u"UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"_s,
+             {value, QDateTime::currentDateTime(), name, key});
+}
+
+QDateTime serverNow(QSqlDatabase db)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    return db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime()));
+}
+
+QString numericText(const db::Dialect& d, const QString& column)
+{
+    if (d.isPostgres())
+        return u"(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)"_s.arg(column);
+    return u"(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)"_s.arg(column);
+}
+
+QString sameInstant(const db::Dialect& d, const QString& column)
+{
+    if (d.isPostgres())
+        return column + u" = ?"_s;
+    return u"julianday("_s + column + u") = julianday(?)"_s;
+}
+
+void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::exec(db,
+             u"INSERT INTO tbLogSystem (Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) VALUES (?, ?, ?, "_s +
+                 d.currentDateTime() + u", ?, ?, ?)"_s,
+             {forColumn(u"tbLogSystem"_s, u"Sistema"_s, ctx.sistema), forColumn(u"tbLogSystem"_s, u"Usuario"_s, ctx.usuario),
+              operacao, forColumn(u"tbLogSystem"_s, u"Terminal"_s, ctx.terminal),
+              forColumn(u"tbLogSystem"_s, u"Computador"_s, ctx.computador), forColumn(u"tbLogSystem"_s, u"IP"_s, ctx.ip)});
+}
+
+QString dmy(const QDateTime& dt) { return dt.date().toString(u"dd/MM/yyyy"_s); }
+
+QString pad(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
+
+QString company(const QString& store) { return u"00"_s + store; }
+
+QSqlRecord record(const QStringList& names, const QVariantList& values)
+{
+    QSqlRecord r;
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant& v = values.at(i);
+        QSqlField f(names.at(i), v.metaType());
+        f.setValue(v);
+        r.append(f);
+    }
+    return r;
+}
+
+} // namespace schema::procedures::detail

@@ -1,0 +1,97 @@
+#pragma once
+// Shared pieces of the database routines: their parameters, row writing
+// through the catalogue, locks, log rows and the few engine-specific texts.
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace schema::procedures::detail {
+
+// Declared parameters of every routine ("name type"), by lower-case name.
+const QHash<QString, QStringList>& declarations();
+// Every routine's name, as declared.
+const QStringList& routineNames();
+// The routine's name as declared, from any spelling (empty when unknown).
+QString declaredName(const QString& name);
+
+// The parameters of one call, converted to their declared types: text cut to
+// its declared width, money as Money, flags as bool, dates as QDateTime.
+class Args {
+public:
+    Args(const QString& routine, const QVariantMap& params);
+
+    bool isNull(const char* name) const;
+    QVariant value(const char* name) const;   // converted value (null when missing)
+    QString str(const char* name) const;      // "" when null
+    int integer(const char* name) const;      // 0 when null
+    bool flag(const char* name) const;
+    Money money(const char* name) const;      // 0 when null
+    QDateTime dateTime(const char* name) const;
+    // A copy with some values replaced (for calling another routine).
+    QVariantMap map() const { return m_values; }
+
+private:
+    QVariant lookup(const char* name) const;
+    QString m_routine;
+    QVariantMap m_values;   // lower-case name -> value
+};
+
+using Values = QList<QPair<QString, QVariant>>;
+
+// Converts a value to the catalogue type of table.column (text cut to the
+// column's width, money as Money, flags as 0/1, dates as QDateTime).
+QVariant forColumn(const QString& table, const QString& column, const QVariant& v);
+
+// INSERT of one row; every column must be in the catalogue.
+void insertRow(QSqlDatabase db, const QString& table, const Values& values);
+
+// A prepared INSERT for many rows of the same columns.
+class RowWriter {
+public:
+    RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns);
+    void write(const QVariantList& values);
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    db::Prepared m_stmt;
+};
+
+// Holds, until the transaction ends, the lock of the counter row (name, key)
+// of tbContador, creating the row when missing. Returns the counter's value.
+qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key);
+void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
+
+// The server's current time and date.
+QDateTime serverNow(QSqlDatabase db);
+
+// Integer value of a numeric text column (NULL when it is not all digits).
+QString numericText(const db::Dialect& d, const QString& column);
+// column = ? for a date-time key, whichever way the date was stored.
+QString sameInstant(const db::Dialect& d, const QString& column);
+
+struct LogContext {
+    QString sistema;      // nmAplicativo
+    QString usuario;      // nmResponsavel
+    QString terminal;
+    QString computador;
+    QString ip;
+};
+void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao);
+
+QString dmy(const QDateTime& dt);             // dd/mm/yyyy
+QString pad(qint64 n, int width);             // zero-padded on the left
+QString company(const QString& store);        // "00" + store
+Money toMoney(const QVariant& v);
+QSqlRecord record(const QStringList& names, const QVariantList& values);
+
+} // namespace schema::procedures::detail
