@@ -296,12 +296,13 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
     const QString resp = a.str("RespCancel");
 
     db::Transaction tx(db);
-    lockMovements(db);
+    // the header first, then the movements: the order finalisation takes too
     const QString key = u" WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s);
     const QVariantList keyParams{number, store, status, date};
     const auto head = db::fetchOne(
         db, u"SELECT Cancelado, Cupom, Codcli, idEstoque, TROCA, dtConfirmacaoDestino FROM Notven"_s + key + d.forUpdate(),
         keyParams);
+    lockMovements(db);
     const QList<QSqlRecord> items = db::fetchAll(
         db,
         u"SELECT Codloj, Codcli, ITENS AS Itens, Codprd, entsai AS Entsai, Quanti, Troca, codigopadrao, CODLIN FROM Iteven "

@@ -83,7 +83,7 @@ Money toMoney(const QVariant& v)
     if (t == qMetaTypeId<Money>())
         return v.value<Money>();
     if (t == QMetaType::Double || t == QMetaType::Float)
-        return Money::fromRatio(qRound64(v.toDouble() * 1000000.0), 100);
+        return Money::fromRatio(qRound64(v.toDouble() * 1000000.0), 1000000);
     if (t == QMetaType::QString || t == QMetaType::QByteArray)
         return Money::parseSql(v.toString()).value_or(Money());
     return Money::fromUnits(v.toLongLong());
@@ -219,17 +219,19 @@ void RowWriter::write(const QVariantList& values)
     m_stmt.exec(vals);
 }
 
-qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)
+qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& keyIn)
 {
     const db::Dialect d = db::Dialect::of(db);
+    const QString key = keyIn.isNull() ? u""_s : keyIn;
     db::exec(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
              {name, key});
     return db::scalar(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {name, key})
         .toLongLong();
 }
 
-void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64 value)
+void setCounter(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value)
 {
+    const QString key = keyIn.isNull() ? u""_s : keyIn;
     db::exec(db, u"UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"_s,
              {value, QDateTime::currentDateTime(), name, key});
 }

@@ -1,0 +1,551 @@
+// The database routines of sales documents, stock and receivables, and of
+// the product register, on each engine: what a finalisation writes, that a
+// failure leaves nothing, cancellation, transfers, numbering and its wrap,
+// receivable settlement, and several tills finalising at once.
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/CreateDatabase.h"
+#include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+#include <QSet>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+namespace sp = schema::procedures;
+using sp::detail::insertRow;
+
+namespace {
+
+const QDate kDay(2025, 3, 10);
+
+Money units(int n) { return Money::fromUnits(n); }
+QVariant mv(Money m) { return QVariant::fromValue(m); }
+
+class Procedures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(u"current-schema"_s,
+                                                        [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        db = m_test->db();
+        seedRegisters(db);
+    }
+    void TearDown() override
+    {
+        db = QSqlDatabase();
+        m_test.reset();
+    }
+
+    static void seedRegisters(QSqlDatabase db)
+    {
+        for (const char* emp : {"0001", "0002"})
+            insertRow(db, u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(emp)}, {u"Nomfan"_s, u"LOJA"_s}});
+        insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"DIN"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}, {u"FatAutRec"_s, 0}});
+        insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"CRE"_s}, {u"NOMTIP"_s, u"CREDIARIO"_s}, {u"FatAutRec"_s, 1}});
+        insertRow(db, u"Operac"_s, {{u"Codope"_s, u"001"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"Codtip"_s, u"DIN"_s}});
+        insertRow(db, u"Operac"_s, {{u"Codope"_s, u"005"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"Codtip"_s, u"CRE"_s}});
+        for (const char* p : {"P1", "P2", "P3"}) {
+            const QString code = QString::fromLatin1(p);
+            insertRow(db, u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, u"PRODUTO "_s + code}});
+            insertRow(db, u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}});
+            insertRow(db, u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code}, {u"Cod_Produto"_s, code}});
+            for (const char* s : {"01", "02"})
+                insertRow(db, u"Estoq"_s,
+                          {{u"Codloj"_s, QString::fromLatin1(s)}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
+                           {u"Codlin"_s, code}, {u"Atual"_s, mv(units(100))}, {u"PrecoVenda"_s, mv(units(10))}});
+        }
+    }
+
+    // Work lines of a session: (product, quantity, price); cost 8, multiple 1.
+    struct Line {
+        const char* codprd;
+        int qty;
+        int price;
+        const char* troca = "S";
+    };
+    static void workLines(QSqlDatabase db, const QString& terminal, const QString& session, const QList<Line>& lines)
+    {
+        int item = 0;
+        for (const Line& l : lines) {
+            const QString code = QString::fromLatin1(l.codprd);
+            insertRow(db, u"Orc2"_s,
+                      {{u"terminal"_s, terminal}, {u"sessao"_s, session}, {u"item"_s, ++item}, {u"troca"_s, QString::fromLatin1(l.troca)},
+                       {u"codprd"_s, code}, {u"codlin"_s, code}, {u"codigopadrao"_s, code}, {u"desprd"_s, u"PRODUTO "_s + code},
+                       {u"und"_s, u"UN"_s}, {u"qtdped"_s, mv(units(l.qty))}, {u"Multiplo"_s, mv(units(1))},
+                       {u"PrecoPed"_s, mv(units(l.price))}, {u"Preco1"_s, mv(units(l.price))},
+                       {u"vlrtot"_s, mv(units(l.price * l.qty))}, {u"PrecoCusto"_s, mv(units(8))}, {u"deletado"_s, 0},
+                       {u"Comissao"_s, mv(units(2))}});
+        }
+    }
+    // A cash payment and, when credit > 0, a store-credit title in two instalments.
+    static void payments(QSqlDatabase db, const QString& terminal, const QString& session, int cash, int credit)
+    {
+        insertRow(db, u"tbPagamento"_s,
+                  {{u"idTerminal"_s, terminal}, {u"idSessao"_s, session}, {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, mv(units(cash))},
+                   {u"Troco"_s, mv(Money())}, {u"Qtdprc"_s, 1}});
+        if (credit <= 0)
+            return;
+        insertRow(db, u"tbPagamento"_s,
+                  {{u"idTerminal"_s, terminal}, {u"idSessao"_s, session}, {u"Codope"_s, u"005"_s}, {u"Vlrpag"_s, mv(units(credit))},
+                   {u"Qtdprc"_s, 2}});
+        for (int parc = 1; parc <= 2; ++parc)
+            insertRow(db, u"tbTitulo"_s,
+                      {{u"idTerminal"_s, terminal}, {u"idSessao"_s, session}, {u"Codope"_s, u"005"_s}, {u"Codcli"_s, u"0100000001"_s},
+                       {u"Parc"_s, QString::number(parc)}, {u"DtaVct"_s, kDay.addMonths(parc).startOfDay()},
+                       {u"ValParc"_s, mv(Money::fromRatio(credit, 2))}, {u"Numdoc"_s, u"DOC"_s + QString::number(parc)},
+                       {u"NumeroCartao"_s, u"4111111111111111"_s}});
+    }
+
+    static QVariantMap finalisation(const QString& app, int tpDoc, const QString& terminal, const QString& session)
+    {
+        return {{u"idDoc"_s, u""_s},         {u"idLoja"_s, u"01"_s},        {u"dtDoc"_s, kDay.startOfDay()},
+                {u"tpDoc"_s, tpDoc},         {u"Tipo"_s, 0},                {u"HorVen"_s, u"10:00:00"_s},
+                {u"Vlrnfi"_s, mv(units(50))}, {u"idCliente"_s, u"0100000001"_s}, {u"Codcaixa"_s, u"01"_s},
+                {u"Codven"_s, u"001"_s},     {u"idSessao"_s, session},      {u"idTerminal"_s, terminal},
+                {u"nmResponsavel"_s, u"CAIXA 1"_s}, {u"nmAplicativo"_s, app}, {u"Computador"_s, u"PDV01"_s},
+                {u"IP"_s, u"10.0.0.1"_s},    {u"ITEPAG"_s, u"N"_s},         {u"nmDoc"_s, u"Venda"_s},
+                {u"tpOperacao"_s, u"C"_s},   {u"Ano"_s, u"2025"_s},         {u"Checkout"_s, true},
+                {u"lPede_Comissao_Vendedor"_s, true}};
+    }
+
+    int count(const QString& sql, const QVariantList& params = {}) { return db::scalar(db, sql, params).toInt(); }
+    Money stock(const char* store, const char* codprd)
+    {
+        return Money::fromDb(db::scalar(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s,
+                                        {QString::fromLatin1(store), QString::fromLatin1(codprd)}));
+    }
+
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QSqlDatabase db;
+};
+
+TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
+{
+    workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}, {"P2", 3, 10}});
+    payments(db, u"01"_s, u"S1"_s, 10, 40);
+    const sp::Result r = sp::call(db, u"sp_Finalizacao_Documento"_s, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+    ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
+    EXPECT_EQ(r.outputs.value(u"numnfi"_s).toString(), u"010001"_s);
+    EXPECT_EQ(r.outputs.value(u"documento"_s).toInt(), 10001);
+    EXPECT_EQ(r.outputs.value(u"pagamento"_s).toInt(), 10001);
+    EXPECT_EQ(r.outputs.value(u"estoque"_s).toInt(), 0);
+    ASSERT_EQ(r.rows.size(), 1);
+
+    const auto head = db::fetchOne(db, u"SELECT Status, Codcli, Cupom, Cancelado, Terminal FROM Notven WHERE Numnfi = '010001'"_s);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(head->value(1).toString(), u"0100000001"_s);
+    EXPECT_EQ(head->value(2).toInt(), 1);   // stock posted
+    EXPECT_EQ(head->value(3).toInt(), 0);
+    EXPECT_EQ(head->value(4).toString(), u"01"_s);
+
+    const auto items = db::fetchAll(db, u"SELECT Codprd, Quanti, MARGEM, entsai, Comissao FROM Iteven WHERE Numnfi = '010001' ORDER BY ITENS"_s);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(Money::fromDb(items[1].value(1)), units(3));
+    EXPECT_EQ(Money::fromDb(items[0].value(2)), units(25));   // (10 - 8) / 8 x 100
+    EXPECT_EQ(items[0].value(3).toString(), u"S"_s);
+    EXPECT_EQ(Money::fromDb(items[0].value(4)), units(2));
+
+    // payments numbered from 1 in descending order of operation
+    const auto pays = db::fetchAll(db, u"SELECT Codope, Item FROM Notven3 WHERE Numnfi = '010001' ORDER BY Item"_s);
+    ASSERT_EQ(pays.size(), 2);
+    EXPECT_EQ(pays[0].value(0).toString(), u"005"_s);
+    EXPECT_EQ(pays[1].value(0).toString(), u"001"_s);
+
+    const auto cr = db::fetchAll(db, u"SELECT Faturado, NumCartao, NumLote FROM tbContasReceber ORDER BY numparc"_s);
+    ASSERT_EQ(cr.size(), 2);
+    EXPECT_EQ(cr[0].value(0).toInt(), 1);
+    EXPECT_EQ(cr[0].value(1).toString(), u"1111"_s);   // never the full card number
+    EXPECT_EQ(cr[0].value(2).toString(), u"010001"_s);
+
+    const auto title = db::fetchOne(db, u"SELECT idxcr0, Numtit, Codemp, qtdParc, Vlrtit FROM tbContas00"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->value(0).toInt(), 1);
+    EXPECT_EQ(title->value(1).toString(), u"0000000001"_s);
+    EXPECT_EQ(title->value(2).toString(), u"0001"_s);
+    EXPECT_EQ(title->value(3).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(title->value(4)), units(40));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbContas01 WHERE idxcr0 = 1 AND Status = 0"_s), 2);
+    EXPECT_EQ(count(u"SELECT MAX(idxcr1) FROM tbContas01"_s), 2);
+
+    EXPECT_EQ(stock("01", "P1"), units(98));
+    EXPECT_EQ(stock("01", "P2"), units(97));
+    const auto mov = db::fetchAll(db, u"SELECT ID_Mov, Codemp, Codprd, SaldoAnterior, SaldoAtual, ObsDoc, Tipdoc FROM tbMovEstoq ORDER BY ID_Mov"_s);
+    ASSERT_EQ(mov.size(), 2);
+    EXPECT_EQ(mov[0].value(0).toInt(), 1);
+    EXPECT_EQ(mov[1].value(0).toInt(), 2);
+    EXPECT_EQ(mov[1].value(1).toString(), u"0001"_s);
+    EXPECT_EQ(Money::fromDb(mov[1].value(3)), units(100));
+    EXPECT_EQ(Money::fromDb(mov[1].value(4)), units(97));
+    EXPECT_EQ(mov[0].value(5).toString(), u"CONFIRMACAO"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Inserindo Documento - Loja:01; Documento:010001; Dt:10/03/2025"_s}),
+              1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"CONFIRMACAO - Ajuste de Estoque para Documento de Venda - Loja:01; Doc:010001; DtDoc:10/03/2025"_s}),
+              1);
+
+    // the next sale of the terminal takes the next sequence
+    workLines(db, u"01"_s, u"S2"_s, {{"P1", 1, 10}});
+    payments(db, u"01"_s, u"S2"_s, 10, 0);
+    EXPECT_EQ(sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S2"_s)).numnfi, u"010002"_s);
+    EXPECT_EQ(count(u"SELECT MAX(ID_Mov) FROM tbMovEstoq"_s), 3);
+}
+
+TEST_F(Procedures, AFailureInTheMiddleLeavesNoRow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QSqlDatabase)> breakIt;
+    };
+    const Case cases[] = {
+        // the second item repeats the first one's key
+        {"repeated item", [](QSqlDatabase d) { db::exec(d, u"UPDATE Orc2 SET item = 1, codprd = 'P1'"_s); }},
+        // the stock step, the last one, cannot write its movements
+        {"stock step", [](QSqlDatabase d) { db::exec(d, u"ALTER TABLE tbMovEstoq RENAME TO tbMovEstoqFora"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}, {"P2", 3, 10}});
+        payments(db, u"01"_s, u"S1"_s, 10, 40);
+        c.breakIt(db);
+        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+        EXPECT_TRUE(f.numnfi.isEmpty());
+        EXPECT_FALSE(f.error.isEmpty());
+        for (const char* t : {"Notven", "Iteven", "Notven3", "tbContasReceber", "tbContas00", "tbContas01", "tbLogSystem"})
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(t)), 0) << t;
+        EXPECT_EQ(stock("01", "P1"), units(100));
+        EXPECT_EQ(stock("01", "P2"), units(100));
+        EXPECT_EQ(db::Transaction::depth(db), 0);
+    }
+}
+
+TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)
+{
+    workLines(db, u"01"_s, u"S1"_s, {{"P1", 2, 10}, {"P3", 1, 10}});
+    payments(db, u"01"_s, u"S1"_s, 10, 20);
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
+    ASSERT_FALSE(f.numnfi.isEmpty()) << qPrintable(f.error);
+    ASSERT_EQ(stock("01", "P1"), units(98));
+
+    const QVariantMap cancel{{u"@NumNfi"_s, f.numnfi}, {u"@Dtanfi"_s, kDay}, {u"@Codloj"_s, u"01"_s}, {u"@Status"_s, 1},
+                             {u"@DataCancel"_s, kDay}, {u"@HoraCancel"_s, u"11:00"_s}, {u"@RespCancel"_s, u"GERENTE"_s},
+                             {u"@MOTIVCANCEL"_s, u"DESISTENCIA"_s}, {u"@Padrao"_s, 0}};
+    const sp::Result r = sp::call(db, u"Sp_Cancela_Nota_IMP"_s, cancel);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].value(u"Codprd"_s).toString(), u"P1"_s);
+    EXPECT_EQ(r.rows[0].value(u"Entsai"_s).toString(), u"S"_s);
+    EXPECT_EQ(stock("01", "P1"), units(100));
+    EXPECT_EQ(stock("01", "P3"), units(100));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Tipdoc = 'ESTORNO VENDA' AND NomResp = 'GERENTE'"_s), 2);
+    EXPECT_EQ(count(u"SELECT MAX(ID_Mov) FROM tbMovEstoq WHERE Codemp = '0001'"_s), 4);
+    EXPECT_EQ(count(u"SELECT Cancelado FROM Notven"_s), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT MOTIVCANCEL FROM Notven"_s).toString(), u"DESISTENCIA"_s);
+    for (const char* t : {"tbContasReceber", "tbContas00", "tbContas01"})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(t)), 0) << t;
+
+    // a second cancellation changes nothing
+    sp::call(db, u"Sp_Cancela_Nota_IMP"_s, cancel);
+    EXPECT_EQ(stock("01", "P1"), units(100));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), 4);
+}
+
+TEST_F(Procedures, TransferMovesStockOutOfTheOriginAndIntoTheDestination)
+{
+    workLines(db, u"01"_s, u"T1"_s, {{"P1", 5, 10}, {"P2", 2, 10}});
+    QVariantMap p = finalisation(u"ATENDIMENTO"_s, 2, u"01"_s, u"T1"_s);
+    p.insert(u"idCliente"_s, u"02"_s);
+    p.insert(u"idOrigem"_s, u"01"_s);
+    p.insert(u"idDestino"_s, u"02"_s);
+    p.insert(u"nmDoc"_s, u"Transferencia"_s);
+    p.insert(u"BaixaEstoque"_s, true);
+    p.insert(u"Checkout"_s, false);
+    p.insert(u"Prevenda"_s, true);
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, p);
+    ASSERT_EQ(f.numnfi, u"000001"_s) << qPrintable(f.error);
+    EXPECT_TRUE(f.pagamento.isNull());
+    EXPECT_EQ(stock("01", "P1"), units(95));
+    EXPECT_EQ(stock("02", "P1"), units(100));
+
+    // the destination confirms the arrival
+    const QVariantMap dest{{u"idLoja"_s, u"02"_s}, {u"idOrigem"_s, u"01"_s}, {u"idDestino"_s, u"02"_s},
+                           {u"idDoc"_s, f.numnfi}, {u"dtDoc"_s, kDay}, {u"tpDoc"_s, 2}, {u"nmDoc"_s, u"Transferencia"_s},
+                           {u"tpOperacao"_s, u"C"_s}, {u"nmResponsavel"_s, u"ESTOQUE 2"_s}, {u"nmAplicativo"_s, u"MARLUNE"_s}};
+    sp::call(db, u"spMovimentaEstoque"_s, dest);
+    EXPECT_EQ(stock("01", "P1"), units(95));
+    EXPECT_EQ(stock("02", "P1"), units(105));
+    EXPECT_EQ(stock("02", "P2"), units(102));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codemp = '0001' AND idDestino = '02'"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codemp = '0002'"_s), 2);
+    EXPECT_FALSE(db::scalar(db, u"SELECT dtConfirmacaoDestino FROM Notven"_s).isNull());
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), 4);
+
+    // cancelling it moves the goods back: one movement in each store per item
+    sp::call(db, u"Sp_Cancela_Nota_IMP"_s,
+             {{u"NumNfi"_s, f.numnfi}, {u"Dtanfi"_s, kDay}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 2},
+              {u"RespCancel"_s, u"GERENTE"_s}});
+    EXPECT_EQ(stock("01", "P1"), units(100));
+    EXPECT_EQ(stock("02", "P1"), units(100));
+    EXPECT_EQ(stock("02", "P2"), units(100));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Tipdoc = 'ESTORNO TRANSF' AND Codemp = '0001'"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Tipdoc = 'ESTORNO TRANSF' AND Codemp = '0002'"_s), 2);
+}
+
+TEST_F(Procedures, NumberingWrapsFrom999999To000001)
+{
+    // counter of the document numbers of a store and kind
+    insertRow(db, u"tbContaNotas"_s, {{u"Status"_s, 1}, {u"Numero"_s, 999998}, {u"Codloj"_s, u"01"_s}});
+    EXPECT_EQ(sp::sp_IDNota(db, 1, u"2025"_s, u"01"_s, u"02"_s), u"000001"_s);
+    EXPECT_EQ(sp::sp_IDNota(db, 1, u"2025"_s, u"01"_s, u"02"_s), u"000002"_s);
+    // without a counter row the highest number of the year seeds it
+    auto header = [&](const QString& n, const QString& store, int status, const QString& horven, const QString& terminal = {}) {
+        insertRow(db, u"Notven"_s,
+                  {{u"Numnfi"_s, n}, {u"Dtanfi"_s, kDay.startOfDay()}, {u"Codloj"_s, store}, {u"Status"_s, status},
+                   {u"Horven"_s, horven}, {u"Terminal"_s, terminal}, {u"Cancelado"_s, 0}});
+    };
+    header(u"000041"_s, u"02"_s, 4, u"09:00"_s);
+    const sp::Result r = sp::call(db, u"sp_IDNota"_s, {{u"Status"_s, 4}, {u"Ano"_s, u"2025"_s}, {u"Codloj"_s, u"02"_s}});
+    EXPECT_EQ(r.outputs.value(u"Numnfi"_s).toString(), u"000042"_s);
+    EXPECT_EQ(r.rows.value(0).value(u"Numnfi"_s).toString(), u"000042"_s);
+
+    // finalisation numbering, pre-sale mode: 999999 then a newer one by time
+    struct Case {
+        const char* what;
+        QStringList numbers;      // existing numbers, in the order written (times rise)
+        bool presale;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"pre-sale after 41", {u"000041"_s}, true, "000042"},
+        {"pre-sale after 999999", {u"999998"_s, u"999999"_s}, true, "000001"},
+        {"pre-sale after the wrap", {u"999999"_s, u"000001"_s, u"000002"_s}, true, "000003"},
+        {"checkout after 41", {u"030041"_s}, false, "030042"},
+        {"checkout after 9999", {u"039998"_s, u"039999"_s}, false, "030001"},
+        {"checkout after the wrap", {u"039999"_s, u"030001"_s}, false, "030002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::exec(db, u"DELETE FROM Notven WHERE Status = 5"_s);
+        int minute = 0;
+        for (const QString& n : c.numbers)
+            header(n, u"01"_s, 5, u"10:"_s + QString::number(++minute).rightJustified(2, u'0') + u":00"_s, u"03"_s);
+        workLines(db, u"03"_s, QString::fromLatin1(c.what), {{"P1", 1, 10}});
+        QVariantMap p = finalisation(u"ATENDIMENTO"_s, 5, u"03"_s, QString::fromLatin1(c.what));
+        p.insert(u"Checkout"_s, !c.presale);
+        p.insert(u"Prevenda"_s, c.presale);
+        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, p);
+        EXPECT_EQ(f.numnfi, QString::fromLatin1(c.expected)) << qPrintable(f.error);
+        EXPECT_TRUE(f.estoque.isNull());   // quotes move no stock
+    }
+}
+
+TEST_F(Procedures, HeaderWritesTheNumberItReturns)
+{
+    const QVariantMap base{{u"Tipo"_s, 0}, {u"Dtanfi"_s, kDay}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                           {u"TERMINAL"_s, u"01"_s}, {u"Codass"_s, u"X"_s}, {u"DatEntrega"_s, kDay}};
+    insertRow(db, u"Notven"_s, {{u"Numnfi"_s, u"000007"_s}, {u"Dtanfi"_s, kDay.addDays(-1).startOfDay()}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}});
+    QVariantMap given = base;
+    given.insert(u"NumNfi"_s, u"000100"_s);
+    EXPECT_EQ(sp::sp_inotven(db, given), 100);
+    QVariantMap none = base;
+    none.insert(u"NumNfi"_s, u""_s);
+    EXPECT_EQ(sp::sp_inotven(db, none), 101);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven WHERE Numnfi IN ('000100', '000101')"_s), 2);
+    // the same key again is refused and reported as 0
+    QString error;
+    EXPECT_EQ(sp::sp_inotven(db, given, &error), 0);
+    EXPECT_TRUE(error.startsWith(QString::fromLatin1(sp::kErroSalvarNota)));
+    EXPECT_THROW(sp::call(db, u"sp_inotven"_s, {{u"@NaoExiste"_s, 1}}), sp::ProcedureError);
+    EXPECT_THROW(sp::call(db, u"sp_NaoExiste"_s, {}), sp::ProcedureError);
+}
+
+TEST_F(Procedures, ReceivableSettlement)
+{
+    auto instalment = [&](int idx, const QString& hist) {
+        insertRow(db, u"tbContas01"_s,
+                  {{u"idxcr1"_s, idx}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"0000000001"_s}, {u"NumParc"_s, u"1"_s},
+                   {u"Codemp"_s, u"0001"_s}, {u"Venc"_s, QDate::currentDate().addDays(-5).startOfDay()},
+                   {u"Valor"_s, mv(units(100))}, {u"Saldo"_s, mv(units(100))}, {u"Status"_s, 0}, {u"Historico"_s, hist}});
+    };
+    instalment(1, QString(249, u'h'));
+    instalment(2, QString(250, u'h'));
+    auto settle = [&](int idx, int paid, bool back) {
+        sp::call(db, u"Sp_Update_Titulo_Recebido"_s,
+                 {{u"Tipo"_s, back}, {u"idxCR"_s, idx}, {u"Dtapag"_s, QDate::currentDate()}, {u"Vlrpag"_s, mv(units(paid))},
+                  {u"ObsTitulo"_s, u"PAGO NO CAIXA"_s}, {u"NomCli"_s, u"MARIA"_s}, {u"NumLote"_s, u"010001"_s},
+                  {u"NumParc"_s, u"1"_s}, {u"Venc"_s, u"05/03/2025"_s}, {u"Numdoc"_s, u"L"_s + QString::number(idx * 10 + paid)},
+                  {u"Codemp"_s, u"0001"_s}, {u"Codcaixa"_s, u"01"_s}, {u"Valor"_s, mv(units(paid))},
+                  {u"Responsavel"_s, u"CAIXA 1"_s}, {u"nmAplicativo"_s, u"CAIXA"_s}});
+    };
+    settle(1, 40, false);
+    auto row = db::fetchOne(db, u"SELECT Historico, Vlrpag, Saldo, Status, DiasAtrazo FROM tbContas01 WHERE idxcr1 = 1"_s);
+    EXPECT_EQ(row->value(0).toString(), QString(249, u'h') + u' ');   // room for the blank only
+    EXPECT_EQ(Money::fromDb(row->value(2)), units(60));
+    EXPECT_EQ(row->value(3).toInt(), 0);
+    EXPECT_EQ(row->value(4).toInt(), 0);   // paid after the due date: days since the payment
+    // the second payment adds to the first and settles it
+    settle(1, 60, true);
+    row = db::fetchOne(db, u"SELECT Historico, Vlrpag, Saldo, Status, DiasAtrazo FROM tbContas01 WHERE idxcr1 = 1"_s);
+    EXPECT_EQ(Money::fromDb(row->value(1)), units(100));
+    EXPECT_EQ(Money::fromDb(row->value(2)), Money());
+    EXPECT_EQ(row->value(3).toInt(), 1);
+    EXPECT_EQ(row->value(4).toInt(), 5);
+    settle(2, 10, false);
+    EXPECT_EQ(db::scalar(db, u"SELECT Historico FROM tbContas01 WHERE idxcr1 = 2"_s).toString(), QString(250, u'h'));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovCaixaLoja WHERE idxcr = 1"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE idxcr = 1"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Baixando Título a receber - Cliente: MARIA Desc.: PED: 010001/1 - Venc: 05/03/2025"_s}),
+              3);
+    EXPECT_THROW(settle(99, 1, false), sp::ProcedureError);
+}
+
+TEST_F(Procedures, ProductRegisterAndSaleSearch)
+{
+    insertRow(db, u"tbParametroSistema"_s, {{u"terminal"_s, u"01"_s}, {u"computador"_s, u"PC1"_s}, {u"idEstoqueAcabado"_s, u"02"_s}});
+    auto product = [&](const QString& codlin, const QString& tipo, int qty) {
+        QVariantMap p{{u"Tipo"_s, tipo},          {u"Codlin"_s, codlin},          {u"Nomlin"_s, u"CANETA AZUL"_s},
+                      {u"Apresen"_s, u"CX 10"_s}, {u"Codprd"_s, u"789"_s + codlin}, {u"Estoque"_s, mv(units(qty))},
+                      {u"Precovenda"_s, mv(units(3))}, {u"DesMax"_s, mv(units(5))},  {u"Codloj"_s, u"01"_s},
+                      {u"Terminal"_s, u"01"_s},  {u"Computador"_s, u"PC1"_s},      {u"nmResponsavel"_s, u"ADM"_s},
+                      {u"nmAplicativo"_s, u"MARLUNE"_s}};
+        sp::call(db, u"Sp_Insert_Produtos_Simples"_s, p);
+    };
+    struct Case {
+        const char* codlin;
+        const char* tipo;
+        int qty;
+        int stock;
+        int movements;
+    };
+    const Case cases[] = {{"L1", "I", 7, 0, 0}, {"L2", "C", 0, 0, 0}, {"L3", "C", 6, 6, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codlin);
+        product(QString::fromLatin1(c.codlin), QString::fromLatin1(c.tipo), c.qty);
+        const QString codprd = u"789"_s + QString::fromLatin1(c.codlin);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = ?"_s, {codprd}), 2);
+        EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT MIN(Atual) FROM Estoq WHERE Codprd = ?"_s, {codprd})), units(c.stock));
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codprd = ? AND Tipdoc = ? AND Codemp = '0002'"_s,
+                        {codprd, QString::fromUtf8("INSERÇÃO")}),
+                  c.movements);
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT Cod_Produto FROM Prodto WHERE Codprd = '789L1'"_s).toString(), u"L1"_s);
+
+    // the sale search, with and without a running period campaign
+    auto search = [&] { return sp::Sp_PesqProd(db, u"789L3"_s, u"01"_s, u"0"_s, u"000000"_s); };
+    auto rows = search();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 0);
+    EXPECT_EQ(rows[0].value(u"Prcven"_s).value<Money>(), units(3));
+    EXPECT_EQ(rows[0].value(u"Disponivel"_s).value<Money>(), units(6));
+    const QDateTime now = QDateTime::currentDateTime();
+    insertRow(db, u"tbCampanha"_s,
+              {{u"IdCampanha"_s, u"C1"_s}, {u"Descricao"_s, u"VOLTA AS AULAS"_s}, {u"dtInicial"_s, now.addDays(-1)},
+               {u"dtFinal"_s, now.addDays(1)}, {u"PorPeriodo"_s, 1}, {u"PorQtdItem"_s, 0}});
+    insertRow(db, u"tbCampanhaItens"_s,
+              {{u"IdCampanha"_s, u"C1"_s}, {u"IdSequenciaProduto"_s, 1}, {u"IdProduto"_s, u"L3"_s}, {u"CodigoBarra"_s, u"789L3"_s},
+               {u"DescricaoProduto"_s, u"CANETA"_s}, {u"PrecoCampanha"_s, mv(Money::fromCents(250))}});
+    insertRow(db, u"tbCampanhaFiliais"_s, {{u"IdCampanha"_s, u"C1"_s}, {u"CodLoja"_s, u"0001"_s}});
+    rows = search();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 1);
+    EXPECT_EQ(rows[0].value(u"PrecoCampanha"_s).value<Money>(), Money::fromCents(250));
+    EXPECT_EQ(rows[0].value(u"IdCampanha"_s).toString(), u"C1"_s);
+    db::exec(db, u"UPDATE tbCampanha SET dtFinal = ?"_s, {now.addSecs(-60)});
+    rows = search();
+    EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 0);
+    EXPECT_TRUE(rows[0].value(u"PrecoCampanha"_s).isNull());
+
+    // the register update with a new balance writes the adjustment
+    QVariantMap u{{u"Tipo"_s, u"A"_s}, {u"Codlin"_s, u"L3"_s}, {u"Nomlin"_s, u"CANETA PRETA"_s}, {u"Codprd"_s, u"789L3"_s},
+                  {u"Estoque"_s, mv(units(9))}, {u"Codloj"_s, u"%"_s}, {u"Terminal"_s, u"01"_s}, {u"Computador"_s, u"PC1"_s}};
+    sp::call(db, u"Sp_Update_Produtos_Simples"_s, u);
+    EXPECT_EQ(stock("02", "789L3"), units(9));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Tipdoc = ?"_s, {QString::fromUtf8("ATUALIZAÇÃO")}), 1);
+    const auto list = sp::Sp_Pesquisa_Produtos(db, {{u"Pv"_s, u"L3"_s}, {u"Loja"_s, u"01"_s}});
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value(u"Produto"_s).toString(), u"CANETA PRETA  ()"_s);
+}
+
+TEST_F(Procedures, TillsFinalisingAtOnceNeverShareANumberOrAMovementId)
+{
+    if (m_test->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "several writers at once are a PostgreSQL matter; SQLite lets one writer in at a time";
+    constexpr int kThreads = 8;
+    constexpr int kDocs = 200;
+    QMutex openLock;
+    std::atomic<int> failures{0};
+    QStringList errors;
+    // one connection per till, each used by its own thread only
+    QList<QSqlDatabase> tills;
+    for (int t = 0; t < kThreads; ++t)
+        tills << m_test->openAnother(u"till%1"_s.arg(t));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            QSqlDatabase c = tills.at(t);
+            for (int i = 0; i < kDocs; ++i) {
+                const QString session = u"S%1-%2"_s.arg(t).arg(i);
+                const char* product = (i % 2) ? "P1" : "P2";
+                workLines(c, u"01"_s, session, {{product, 1, 10}, {"P3", 2, 10}});
+                payments(c, u"01"_s, session, 10, (i % 4 == 0) ? 20 : 0);
+                const sp::Finalizacao f = sp::sp_Finalizacao_Documento(c, finalisation(u"CAIXA"_s, 1, u"01"_s, session));
+                if (f.numnfi.isEmpty()) {
+                    ++failures;
+                    QMutexLocker l(&openLock);
+                    errors << f.error;
+                }
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    ASSERT_EQ(failures.load(), 0) << qPrintable(errors.value(0));
+    const int docs = kThreads * kDocs;
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven"_s), docs);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT Numnfi) FROM Notven"_s), docs);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq"_s), 2 * docs);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), 2 * docs);
+    EXPECT_EQ(stock("01", "P1"), units(100 - docs / 2));
+    EXPECT_EQ(stock("01", "P2"), units(100 - docs / 2));
+    EXPECT_EQ(stock("01", "P3"), units(100 - 2 * docs));
+    // every movement continues the balance the previous one left
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a JOIN tbMovEstoq b ON b.Codprd = a.Codprd AND b.ID_Mov = "
+                    "(SELECT MIN(ID_Mov) FROM tbMovEstoq c WHERE c.Codprd = a.Codprd AND c.ID_Mov > a.ID_Mov) "
+                    "WHERE b.SaldoAnterior <> a.SaldoAtual"_s),
+              0);
+    const int titles = kThreads * (kDocs / 4);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT idxcr0) FROM tbContas00"_s), titles);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT Numtit) FROM tbContas00"_s), titles);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT idxcr1) FROM tbContas01"_s), 2 * titles);
+
+    // numbering alone, from every till at once
+    std::vector<std::thread> numberers;
+    QSet<QString> numbers;
+    for (int t = 0; t < kThreads; ++t) {
+        numberers.emplace_back([&, t] {
+            QSqlDatabase c = tills.at(t);
+            for (int i = 0; i < kDocs; ++i) {
+                const QString n = sp::sp_IDNota(c, 6, u"2025"_s, u"01"_s, u"%1"_s.arg(t));
+                QMutexLocker l(&openLock);
+                numbers.insert(n);
+            }
+        });
+    }
+    for (auto& th : numberers)
+        th.join();
+    EXPECT_EQ(numbers.size(), kThreads * kDocs);
+}
+
+} // namespace
