@@ -34,6 +34,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bin/bench_database
+	@$(BUILD)/bin/bench_procedures
 
 clean:
 	rm -rf $(BUILD)

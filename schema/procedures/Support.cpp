@@ -2,7 +2,7 @@
 
 #include "schema/Catalogue.h"
 
-#include <QRegularExpression>
+#include <QMutex>
 #include <QSqlField>
 
 using namespace Qt::StringLiterals;
@@ -134,12 +134,38 @@ bool Args::flag(const char* name) const { return lookup(name).toBool(); }
 Money Args::money(const char* name) const { return toMoney(lookup(name)); }
 QDateTime Args::dateTime(const char* name) const { return asDateTime(lookup(name)); }
 
-QVariant forColumn(const QString& table, const QString& column, const QVariant& v)
+namespace {
+
+// The catalogue's column of table.column, looked up once per process.
+const ColumnDef& columnOf(const QString& table, const QString& column)
 {
+    static QMutex lock;
+    static QHash<QString, const ColumnDef*> known;
+    const QString key = table.toLower() + u'.' + column.toLower();
+    QMutexLocker l(&lock);
+    if (const auto it = known.constFind(key); it != known.cend())
+        return **it;
     const TableDef* t = Catalogue::current().table(table);
     const ColumnDef* c = t ? t->column(column) : nullptr;
     if (!c)
         throw std::logic_error(("column not in the catalogue: " + table + u'.' + column).toStdString());
+    known.insert(key, c);
+    return *c;
+}
+
+QVariant convertFor(const ColumnDef* c, const QVariant& v);
+
+} // namespace
+
+QVariant forColumn(const QString& table, const QString& column, const QVariant& v)
+{
+    return convertFor(&columnOf(table, column), v);
+}
+
+namespace {
+
+QVariant convertFor(const ColumnDef* c, const QVariant& v)
+{
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (c->type) {
@@ -180,6 +206,8 @@ QVariant forColumn(const QString& table, const QString& column, const QVariant& 
     }
 }
 
+} // namespace
+
 namespace {
 QString insertSql(const QString& table, const QStringList& columns)
 {
@@ -207,7 +235,7 @@ RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& c
     : m_table(table), m_columns(columns), m_stmt(db, insertSql(table, columns))
 {
     for (const QString& c : columns)
-        forColumn(table, c, QVariant());   // every column must be known
+        m_defs << &columnOf(table, c);
 }
 
 void RowWriter::write(const QVariantList& values)
@@ -215,7 +243,7 @@ void RowWriter::write(const QVariantList& values)
     QVariantList vals;
     vals.reserve(values.size());
     for (int i = 0; i < values.size(); ++i)
-        vals << forColumn(m_table, m_columns.at(i), values.at(i));
+        vals << convertFor(m_defs.at(i), values.at(i));
     m_stmt.exec(vals);
 }
 

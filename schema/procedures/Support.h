@@ -14,6 +14,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace schema {
+struct ColumnDef;
+}
+
 namespace schema::procedures::detail {
 
 // Declared parameters of every routine ("name type"), by lower-case name.
@@ -63,6 +67,7 @@ public:
 private:
     QString m_table;
     QStringList m_columns;
+    QList<const schema::ColumnDef*> m_defs;
     db::Prepared m_stmt;
 };
 

@@ -1,0 +1,200 @@
+// Finalises a 30-line sale at the till through sp_Finalizacao_Documento
+// (numbering, header, items, payments, receivables, stock and movements in
+// one transaction) beside the same rows written by plain prepared inserts and
+// updates in one transaction, and prints the ratio. SQLite always; the
+// PostgreSQL server of TEST_PG_DSN as well when it is set.
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "schema/CreateDatabase.h"
+#include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+using namespace Qt::StringLiterals;
+namespace sp = schema::procedures;
+using sp::detail::insertRow;
+
+namespace {
+
+constexpr int kLines = 30;
+const QDate kDay(2025, 3, 10);
+
+struct Timing {
+    double routine = 0, plain = 0;
+    int routineRuns = 0, plainRuns = 0;
+};
+std::map<QString, Timing> g_times;
+
+QVariant mv(Money m) { return QVariant::fromValue(m); }
+QString product(int i) { return u"B"_s + QString::number(i).rightJustified(3, u'0'); }
+
+void seed(QSqlDatabase db)
+{
+    insertRow(db, u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
+    insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"DIN"_s}, {u"FatAutRec"_s, 0}});
+    insertRow(db, u"Operac"_s, {{u"Codope"_s, u"001"_s}, {u"Codtip"_s, u"DIN"_s}});
+    db::Transaction tx(db);
+    for (int i = 0; i < kLines; ++i) {
+        const QString p = product(i);
+        insertRow(db, u"Prodto"_s, {{u"Codprd"_s, p}, {u"Codlin"_s, p}, {u"CodMod"_s, p}, {u"Cod_Produto"_s, p}});
+        insertRow(db, u"Estoq"_s,
+                  {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, p}, {u"Cod_Produto"_s, p}, {u"Codlin"_s, p},
+                   {u"Atual"_s, mv(Money::fromUnits(1000000))}});
+    }
+    tx.commit();
+}
+
+// The till's work rows of one sale (not timed).
+void workRows(QSqlDatabase db, const QString& session)
+{
+    db::Transaction tx(db);
+    db::Prepared orc(db, u"INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, "
+                         "qtdped, Multiplo, PrecoPed, Preco1, vlrtot, PrecoCusto, deletado) "
+                         "VALUES ('01', ?, ?, 'S', ?, ?, ?, ?, 'UN', ?, ?, ?, ?, ?, ?, 0)"_s);
+    for (int i = 0; i < kLines; ++i) {
+        const QString p = product(i);
+        orc.exec({session, i + 1, p, p, p, u"PRODUTO "_s + p, Money::fromUnits(2).toDb(), Money::fromUnits(1).toDb(),
+                  Money::fromUnits(10).toDb(), Money::fromUnits(10).toDb(), Money::fromUnits(20).toDb(),
+                  Money::fromUnits(8).toDb()});
+    }
+    db::exec(db, u"INSERT INTO tbPagamento (idTerminal, idSessao, Codope, Vlrpag, Qtdprc) VALUES ('01', ?, '001', ?, 1)"_s,
+             {session, Money::fromUnits(20 * kLines).toDb()});
+    tx.commit();
+}
+
+void throughRoutine(QSqlDatabase db, const QString& session)
+{
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(
+        db, {{u"idLoja"_s, u"01"_s}, {u"dtDoc"_s, kDay}, {u"tpDoc"_s, 1}, {u"idCliente"_s, u"0100000001"_s},
+             {u"idSessao"_s, session}, {u"idTerminal"_s, u"01"_s}, {u"nmAplicativo"_s, u"CAIXA"_s},
+             {u"nmResponsavel"_s, u"CAIXA 1"_s}, {u"nmDoc"_s, u"Venda"_s}, {u"tpOperacao"_s, u"C"_s},
+             {u"Checkout"_s, true}, {u"Ano"_s, u"2025"_s}});
+    if (f.numnfi.isEmpty())
+        throw std::runtime_error(f.error.toStdString());
+}
+
+int g_plainNumber = 500000;
+
+// The same rows, written directly: header, items, payment, stock and movements.
+void plainInserts(QSqlDatabase db, const QString& session)
+{
+    const QString number = QString::number(++g_plainNumber);
+    const QDateTime date = kDay.startOfDay();
+    const QDateTime now = QDateTime::currentDateTime();
+    db::Transaction tx(db);
+    const QList<QSqlRecord> lines = db::fetchAll(db, u"SELECT * FROM Orc2 WHERE sessao = ? AND terminal = '01' ORDER BY item"_s, {session});
+    db::exec(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Codcli, Terminal, DataMov, Cancelado, Cupom) "
+                 "VALUES (?, ?, '01', 1, '0100000001', '01', ?, 0, 1)"_s,
+             {number, date, now});
+    db::Prepared item(db, u"INSERT INTO Iteven (Numnfi, DTASAI, ITENS, Codprd, CODLIN, DESPRD, PRCVEN, Codloj, Codcli, Quanti, "
+                          "Qtdped, entsai, UND, PrecoTotal, prccus, MARGEM, Prcped, Multiplo, Status, codigopadrao) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, '01', '0100000001', ?, ?, 'S', 'UN', ?, ?, ?, ?, ?, 1, ?)"_s);
+    db::Prepared stock(db, u"UPDATE Estoq SET Atual = Atual - ?, Dt_sai = ? WHERE Codloj = '01' AND Codprd = ?"_s);
+    db::Prepared mov(db, u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, "
+                         "SaldoAtual, ObsDoc, NomResp, Dtamov, Cod_Produto) VALUES (?, '0001', ?, ?, 'Venda', ?, ?, ?, ?, "
+                         "'CONFIRMACAO', 'CAIXA 1', ?, ?)"_s);
+    qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
+    for (const QSqlRecord& l : lines) {
+        const QString p = l.value(u"codprd"_s).toString();
+        const Money q = Money::fromDb(l.value(u"qtdped"_s));
+        item.exec({number, date, l.value(u"item"_s), p, p, l.value(u"desprd"_s), l.value(u"PrecoPed"_s), q.toDb(), q.toDb(),
+                   l.value(u"vlrtot"_s), l.value(u"PrecoCusto"_s), Money::fromUnits(25).toDb(), l.value(u"PrecoPed"_s),
+                   Money::fromUnits(1).toDb(), p});
+        const Money before = Money::fromDb(db::scalar(db, u"SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = ?"_s, {p}));
+        stock.exec({q.toDb(), now, p});
+        mov.exec({++id, number, date, p, before.toDb(), q.toDb(), (before - q).toDb(), now, p});
+    }
+    db::exec(db, u"INSERT INTO Notven3 (Numnfi, Dtanfi, Codloj, Codope, Vlrpag, QtdPrc, Codcli, Item) "
+                 "SELECT ?, ?, '01', Codope, Vlrpag, Qtdprc, '0100000001', 1 FROM tbPagamento WHERE idSessao = ?"_s,
+             {number, date, session});
+    tx.commit();
+}
+
+void run(benchmark::State& state, const db::Settings& settings, const QString& engine, bool routine)
+{
+    const QString conn = u"bench-"_s + engine + (routine ? u"-routine"_s : u"-plain"_s);
+    QSqlDatabase db = db::open(settings, conn);
+    Timing& t = g_times[engine];
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
+        workRows(db, session);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (routine)
+            throughRoutine(db, session);
+        else
+            plainInserts(db, session);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        (routine ? t.routine : t.plain) += s;
+        ++(routine ? t.routineRuns : t.plainRuns);
+    }
+    db = QSqlDatabase();
+    db::close(conn);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir dir;
+    std::vector<std::pair<QString, db::Settings>> engines;
+    db::Settings lite;
+    lite.database = dir.filePath(u"bench.db"_s);
+    engines.push_back({u"SQLite"_s, lite});
+    const QByteArray dsn = qgetenv("TEST_PG_DSN");
+    QString pgName;
+    db::Settings server;
+    if (!dsn.isEmpty()) {
+        server = db::Settings::fromPgDsn(QString::fromUtf8(dsn));
+        pgName = u"bench_procedures_%1"_s.arg(QCoreApplication::applicationPid());
+        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
+        db::exec(admin, u"CREATE DATABASE "_s + pgName);
+        admin = QSqlDatabase();
+        db::close(u"bench-admin"_s);
+        db::Settings pg = server;
+        pg.database = pgName;
+        engines.push_back({u"PostgreSQL"_s, pg});
+    }
+    for (const auto& [name, settings] : engines) {
+        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
+        schema::createCurrentDatabase(db);
+        seed(db);
+        db = QSqlDatabase();
+        db::close(u"bench-setup"_s);
+        const std::string plainName = (u"PlainInserts/"_s + name).toStdString();
+        const std::string routineName = (u"sp_Finalizacao_Documento/"_s + name).toStdString();
+        benchmark::RegisterBenchmark(plainName.c_str(),
+                                     [s = settings, n = name](benchmark::State& st) { run(st, s, n, false); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(routineName.c_str(),
+                                     [s = settings, n = name](benchmark::State& st) { run(st, s, n, true); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, t] : g_times)
+        if (t.plainRuns > 0 && t.routineRuns > 0)
+            std::printf("%s: 30-line sale through the routines / plain inserts: %.2fx\n", qPrintable(name),
+                        (t.routine / t.routineRuns) / (t.plain / t.plainRuns));
+    if (!pgName.isEmpty()) {
+        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
+        db::exec(admin, u"DROP DATABASE IF EXISTS "_s + pgName);
+        admin = QSqlDatabase();
+        db::close(u"bench-admin"_s);
+    }
+    return 0;
+}
