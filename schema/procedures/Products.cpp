@@ -136,6 +136,10 @@ void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
 {
     const QString codlin = a.str("Codlin");
     db::Transaction tx(db);
+    // movements come after stock rows are written: the movement lock first,
+    // as every routine takes it before touching stock
+    if (edition == Edition::Simples)
+        lockCounter(db, u"tbMovEstoq"_s, QString());
     insertRow(db, u"Linhas"_s,
               {{u"Codlin"_s, codlin}, {u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")},
                {u"Und"_s, a.value("Und")}, {u"NCM"_s, a.value("NCM")}, {u"obsLinha"_s, a.value("ObsLinha")},
@@ -176,6 +180,7 @@ void updateSimples(QSqlDatabase db, const Args& a, Edition edition)
 {
     const QString codlin = a.str("Codlin");
     db::Transaction tx(db);
+    lockCounter(db, u"tbMovEstoq"_s, QString());
     updateRows(db, u"Linhas"_s,
                {{u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")}, {u"Und"_s, a.value("Und")},
                 {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")},
@@ -348,7 +353,7 @@ Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, con
 {
     QString sql = u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
                   "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = ? AND "
-                  "i.Codloj = ? AND n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 0"_s;
+                  "i.Codloj = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Cupom, 0) = 0"_s;
     QVariantList p{codprd, store};
     if (!exceptDoc.isNull()) {
         sql += u" AND i.Numnfi <> ?"_s;

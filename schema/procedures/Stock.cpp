@@ -342,7 +342,11 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
         switch (status) {
         case 1: text = u"ESTORNO VENDA"_s; break;
         case 2: text = u"ESTORNO TRANSF"_s; break;
-        case 3: text = u"ESTORNO COMPRA"_s; stockStore = head->value(3).toString().mid(2, 2); break;
+        case 3:
+            text = u"ESTORNO COMPRA"_s;
+            if (const QString fromStock = head->value(3).toString().mid(2, 2); !fromStock.isEmpty())
+                stockStore = fromStock;
+            break;
         case 4: text = u"ESTORNO SAIDA"_s; break;
         default: text = u"ESTORNO DEVOLUCAO"_s; break;
         }

@@ -201,6 +201,42 @@ TEST_F(Procedures, TillFinalisationWritesTheDocumentPaymentsTitlesAndStock)
     EXPECT_EQ(count(u"SELECT MAX(ID_Mov) FROM tbMovEstoq"_s), 3);
 }
 
+TEST_F(Procedures, PreSaleFromAttendanceIsCollectedAtTheTillOnce)
+{
+    workLines(db, u"07"_s, u"A1"_s, {{"P1", 4, 10}});
+    QVariantMap pre = finalisation(u"ATENDIMENTO"_s, 1, u"07"_s, u"A1"_s);
+    pre.insert(u"Checkout"_s, false);
+    pre.insert(u"Prevenda"_s, true);
+    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, pre);
+    ASSERT_EQ(f.numnfi, u"000001"_s) << qPrintable(f.error);
+    EXPECT_TRUE(f.pagamento.isNull());
+    EXPECT_TRUE(f.estoque.isNull());
+    EXPECT_EQ(stock("01", "P1"), units(100));
+    // the open pre-sale reserves its quantity
+    const auto found = sp::Sp_PesqProd(db, u"P1"_s, u"01"_s, u"1"_s, u""_s);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].value(u"Reserva"_s).value<Money>(), units(4));
+    EXPECT_EQ(found[0].value(u"Disponivel"_s).value<Money>(), units(96));
+
+    payments(db, u"01"_s, u"C1"_s, 40, 0);
+    QVariantMap till = finalisation(u"CAIXA"_s, 1, u"01"_s, u"C1"_s);
+    till.insert(u"idDoc"_s, f.numnfi);
+    till.insert(u"Checkout"_s, false);
+    till.insert(u"Prevenda"_s, true);
+    till.insert(u"Codcai"_s, u"OP1"_s);
+    const sp::Finalizacao collected = sp::sp_Finalizacao_Documento(db, till);
+    ASSERT_EQ(collected.numnfi, f.numnfi) << qPrintable(collected.error);
+    EXPECT_TRUE(collected.documento.isNull());
+    EXPECT_EQ(stock("01", "P1"), units(96));
+    EXPECT_EQ(db::scalar(db, u"SELECT Codcai FROM Notven"_s).toString(), u"OP1"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven3"_s), 1);
+    // a second till finds it already collected and changes nothing
+    const sp::Finalizacao again = sp::sp_Finalizacao_Documento(db, till);
+    EXPECT_TRUE(again.numnfi.isEmpty());
+    EXPECT_EQ(stock("01", "P1"), units(96));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Notven3"_s), 1);
+}
+
 TEST_F(Procedures, AFailureInTheMiddleLeavesNoRow)
 {
     struct Case {
