@@ -41,8 +41,7 @@ QString product(int i) { return u"B"_s + QString::number(i).rightJustified(3, u'
 void seed(QSqlDatabase db)
 {
     insertRow(db, u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
-    insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"DIN"_s}, {u"FatAutRec"_s, 0}});
-    insertRow(db, u"Operac"_s, {{u"Codope"_s, u"001"_s}, {u"Codtip"_s, u"DIN"_s}});
+    // cash is the fixed operation 001 of every database
     db::Transaction tx(db);
     for (int i = 0; i < kLines; ++i) {
         const QString p = product(i);

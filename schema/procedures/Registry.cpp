@@ -58,7 +58,7 @@ const QList<Declaration>& declarationList()
             "AliqFidelidade money", "VlrCreditoFidelidade money", "idRevendedor varchar(10)", "TipoVenda varchar(7)",
         }},
         {u"Sp_Insert_iteven"_s, {
-            "NUMNFI varchar(6)", "ITENS money", "CODPRD varchar(13)", "DTASAI datetime", "CODLIN varchar(6)",
+            "NUMNFI varchar(6)", "ITENS money", "CODPRD varchar(20)", "DTASAI datetime", "CODLIN varchar(6)",
             "CODTAM varchar(30)", "DESPRD varchar(150)", "PRCVEN money", "CODLOJ varchar(2)", "QUANTI money",
             "ITEPAG varchar(1)", "ENTSAI varchar(1)", "UND varchar(2)", "PRECOTOTAL money", "DESCITEM money",
             "REFERENCIA varchar(30)", "TPBASE bit", "CODIGOPADRAO varchar(10)", "Simbolo varchar(3)", "ICMS money",

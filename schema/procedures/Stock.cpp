@@ -43,9 +43,12 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
     const db::Dialect d = db::Dialect::of(db);
     auto row = db::fetchOne(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(), {c.store, c.codprd});
     if (!row) {
+        // the product's codes come from its register when it has one
+        const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
+        const QString codProduto = p && !p->value(0).toString().isEmpty() ? p->value(0).toString() : c.codProduto;
         insertRow(db, u"Estoq"_s,
-                  {{u"Codloj"_s, c.store}, {u"Codprd"_s, c.codprd}, {u"Cod_Produto"_s, c.codProduto},
-                   {u"Codlin"_s, c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
+                  {{u"Codloj"_s, c.store}, {u"Codprd"_s, c.codprd}, {u"Cod_Produto"_s, codProduto.isNull() ? u""_s : codProduto},
+                   {u"Codlin"_s, p ? p->value(1).toString() : c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
     }
     Balance b;
     b.before = row ? Money::fromDb(row->value(0)) : Money();

@@ -45,14 +45,28 @@ protected:
         m_test.reset();
     }
 
+    static void paymentKind(QSqlDatabase db, const QString& code, const QString& name, bool billed)
+    {
+        sp::detail::Values v{{u"CODTIP"_s, code}, {u"NOMTIP"_s, name}, {u"FatAutRec"_s, billed ? 1 : 0}};
+        for (const char* flag : {"RegReceber", "TipCred", "TipConv", "TipBonus", "Boleto", "Cliente"})
+            v.append({QString::fromLatin1(flag), 0});
+        insertRow(db, u"Tipcrd"_s, v);
+    }
+    static void operation(QSqlDatabase db, const QString& code, const QString& name, const QString& kind)
+    {
+        sp::detail::Values v{{u"Codope"_s, code}, {u"Descri"_s, name}, {u"Codtip"_s, kind}};
+        for (const char* n : {"QTDPRC", "NUMDIA", "PERCEN", "DIALIM", "PERCOM", "PERDEC", "PERVST", "PERPRC", "COMVST", "COMPRC"})
+            v.append({QString::fromLatin1(n), 0});
+        insertRow(db, u"Operac"_s, v);
+    }
+
     static void seedRegisters(QSqlDatabase db)
     {
         for (const char* emp : {"0001", "0002"})
             insertRow(db, u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(emp)}, {u"Nomfan"_s, u"LOJA"_s}});
-        insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"DIN"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}, {u"FatAutRec"_s, 0}});
-        insertRow(db, u"Tipcrd"_s, {{u"CODTIP"_s, u"CRE"_s}, {u"NOMTIP"_s, u"CREDIARIO"_s}, {u"FatAutRec"_s, 1}});
-        insertRow(db, u"Operac"_s, {{u"Codope"_s, u"001"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"Codtip"_s, u"DIN"_s}});
-        insertRow(db, u"Operac"_s, {{u"Codope"_s, u"005"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"Codtip"_s, u"CRE"_s}});
+        // cash is the fixed operation 001; 005 is a store credit billed at once
+        paymentKind(db, u"CRE"_s, u"CREDIARIO"_s, true);
+        operation(db, u"005"_s, u"CREDIARIO"_s, u"CRE"_s);
         for (const char* p : {"P1", "P2", "P3"}) {
             const QString code = QString::fromLatin1(p);
             insertRow(db, u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, u"PRODUTO "_s + code}});
@@ -274,6 +288,12 @@ TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)
     const sp::Finalizacao f = sp::sp_Finalizacao_Documento(db, finalisation(u"CAIXA"_s, 1, u"01"_s, u"S1"_s));
     ASSERT_FALSE(f.numnfi.isEmpty()) << qPrintable(f.error);
     ASSERT_EQ(stock("01", "P1"), units(98));
+    // the items of a document that is not cancelled can be taken back into a work table
+    const auto work = sp::Sp_Insert_TOrcTemp(db, f.numnfi, kDay.startOfDay(), u"01"_s, u"0100000009"_s);
+    ASSERT_EQ(work.size(), 2);
+    EXPECT_EQ(work[0].value(u"Qtd"_s).toInt(), 2);
+    EXPECT_EQ(work[0].value(u"CODCLI"_s).toString(), u"0100000009"_s);
+    EXPECT_EQ(work[0].value(u"PRECO1"_s).value<Money>(), units(10));
 
     const QVariantMap cancel{{u"@NumNfi"_s, f.numnfi}, {u"@Dtanfi"_s, kDay}, {u"@Codloj"_s, u"01"_s}, {u"@Status"_s, 1},
                              {u"@DataCancel"_s, kDay}, {u"@HoraCancel"_s, u"11:00"_s}, {u"@RespCancel"_s, u"GERENTE"_s},
@@ -290,6 +310,8 @@ TEST_F(Procedures, CancelledSaleReturnsItsStockOnce)
     EXPECT_EQ(db::scalar(db, u"SELECT MOTIVCANCEL FROM Notven"_s).toString(), u"DESISTENCIA"_s);
     for (const char* t : {"tbContasReceber", "tbContas00", "tbContas01"})
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(t)), 0) << t;
+
+    EXPECT_TRUE(sp::Sp_Insert_TOrcTemp(db, f.numnfi, kDay.startOfDay(), u"01"_s, u""_s).isEmpty());
 
     // a second cancellation changes nothing
     sp::call(db, u"Sp_Cancela_Nota_IMP"_s, cancel);
@@ -422,7 +444,7 @@ TEST_F(Procedures, ReceivableSettlement)
                   {u"ObsTitulo"_s, u"PAGO NO CAIXA"_s}, {u"NomCli"_s, u"MARIA"_s}, {u"NumLote"_s, u"010001"_s},
                   {u"NumParc"_s, u"1"_s}, {u"Venc"_s, u"05/03/2025"_s}, {u"Numdoc"_s, u"L"_s + QString::number(idx * 10 + paid)},
                   {u"Codemp"_s, u"0001"_s}, {u"Codcaixa"_s, u"01"_s}, {u"Valor"_s, mv(units(paid))},
-                  {u"Responsavel"_s, u"CAIXA 1"_s}, {u"nmAplicativo"_s, u"CAIXA"_s}});
+                  {u"Responsavel"_s, u"CAIXA 1"_s}, {u"nmAplicativo"_s, u"CAIXA"_s}, {u"Descri"_s, u"RECEBIMENTO"_s}});
     };
     settle(1, 40, false);
     auto row = db::fetchOne(db, u"SELECT Historico, Vlrpag, Saldo, Status, DiasAtrazo FROM tbContas01 WHERE idxcr1 = 1"_s);
