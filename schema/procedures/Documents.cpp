@@ -107,12 +107,17 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     const QDateTime today = now.date().startOfDay();
     // a number already used today (or later) by a document of that kind moves
     // the counter past the day's highest
-    const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND Dtanfi >= ? AND "_s + numericText(d, u"Numnfi"_s) +
+    // dates compared as instants, whichever way they were stored
+    const QString dt = d.isSqlite() ? u"julianday(Dtanfi)"_s : u"Dtanfi"_s;
+    const QString arg = d.isSqlite() ? u"julianday(?)"_s : u"?"_s;
+    const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND "_s + dt + u" >= "_s + arg + u" AND "_s +
+                         numericText(d, u"Numnfi"_s) +
                          u" = ?"_s;
     if (db::scalar(db, used, {status, today, n}).toInt() > 0) {
         const qint64 top = db::scalar(db,
                                       u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) +
-                                          u") FROM Notven WHERE Status = ? AND Dtanfi >= ? AND Dtanfi < ?"_s,
+                                          u") FROM Notven WHERE Status = ? AND "_s + dt + u" >= "_s + arg + u" AND "_s + dt +
+                                          u" < "_s + arg,
                                       {status, today, today.addDays(1)})
                                .toLongLong();
         n = next(top);

@@ -366,6 +366,13 @@ TEST_F(Procedures, NumberingWrapsFrom999999To000001)
     insertRow(db, u"tbContaNotas"_s, {{u"Status"_s, 1}, {u"Numero"_s, 999998}, {u"Codloj"_s, u"01"_s}});
     EXPECT_EQ(sp::sp_IDNota(db, 1, u"2025"_s, u"01"_s, u"02"_s), u"000001"_s);
     EXPECT_EQ(sp::sp_IDNota(db, 1, u"2025"_s, u"01"_s, u"02"_s), u"000002"_s);
+    // a number already used today moves the counter past the day's highest
+    // (whether the day was stored as a date or a date-time)
+    insertRow(db, u"tbContaNotas"_s, {{u"Status"_s, 7}, {u"Numero"_s, 10}, {u"Codloj"_s, u"01"_s}});
+    for (const char* n : {"000011", "000015"})
+        db::exec(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status) VALUES (?, ?, '02', 7)"_s,
+                 {QString::fromLatin1(n), QDate::currentDate()});
+    EXPECT_EQ(sp::sp_IDNota(db, 7, u"2025"_s, u"01"_s, u"02"_s), u"000016"_s);
     // without a counter row the highest number of the year seeds it
     auto header = [&](const QString& n, const QString& store, int status, const QString& horven, const QString& terminal = {}) {
         insertRow(db, u"Notven"_s,
