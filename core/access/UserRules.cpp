@@ -107,7 +107,7 @@ bool PasswordChange::Confirm(const QString& nova, const QString& confirma)
         box(Prompt::Icon::Information, Prompt::Buttons::Ok, QStringLiteral("Senhas diferentes"), QStringLiteral("Alerta"));
         return false;
     }
-    m_dtm.SetPasswordHash(m_user, passwordhash::hash(nova.left(kMaxLength)));
+    m_dtm.SetPasswordHash(m_user, passwordhash::hash(nova));
     audit::write(m_system, m_operator, QStringLiteral("Ins. Senha para Usuário: ") + m_user);
     return true;
 }

@@ -54,6 +54,7 @@ public:
     PasswordChange(TdtmSenhas& dtm, const QString& user) : m_dtm(dtm), m_user(user) {}
     void SetModuleAndUser(const QString& system, const QString& user);
 
+    // the dialog's fields take at most six characters
     static constexpr int kMaxLength = 6;
 
     // Both texts must be equal ("Senhas diferentes" otherwise); the hash of
