@@ -1,0 +1,240 @@
+#include "core/access/LoginController.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+#include "core/access/AuditLog.h"
+#include "core/access/LoginHost.h"
+#include "core/access/LoginSession.h"
+#include "core/access/PasswordHash.h"
+
+#include <QDateTime>
+
+#include <openssl/crypto.h>
+
+namespace {
+
+const QString kSupportProfileName = QStringLiteral("SUPORTE TI");
+constexpr int kSupportLevel = 10;
+
+bool isSaleProgram(const QString& system)
+{
+    return system == u"ATENDIMENTO" || system == u"CAIXA" || system == u"TACTIVO";
+}
+
+// Compares two texts without stopping at the first difference.
+bool sameSecret(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+}
+
+void box(Prompt::Icon icon, const QString& text)
+{
+    Prompt p;
+    p.icon = icon;
+    p.buttons = Prompt::Buttons::Ok;
+    p.caption = Tmsn::defaultCaption();
+    p.text = text;
+    prompts::ask(p);
+}
+
+// The sale screen's user and opening labels.
+void fillSaleScreenLabels(const QString& system, const QString& user)
+{
+    login::LoginHost* host = login::host();
+    if (!host)
+        return;
+    if (system == u"CAIXA")
+        host->setSaleScreenLabels(user, host->openCashierSessionField(2) + QLatin1Char(' ') + host->openCashierSessionField(3));
+    else
+        host->setSaleScreenLabels(QStringLiteral("Usuário: ") + user,
+                                  QStringLiteral("Abertura: ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+}
+
+} // namespace
+
+LoginController::LoginController(TNucleo& nucleo) : m_nucleo(nucleo) {}
+
+QString LoginController::refusalText()
+{
+    return QStringLiteral("VOCÊ NÃO POSSUI AUTORIZAÇÃO PARA ACESSAR ESTE RECURSO!!!\r\n\r\n"
+                          "FAVOR CONTACTAR IMEDIATAMENTE UM RESPONSÁVEL, OU EM\r\n"
+                          "CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO.");
+}
+
+bool LoginController::startup() const
+{
+    return login::session().openingMode == 1;
+}
+
+void LoginController::FormShow()
+{
+    m_loggedIn = false;
+    login::session().accessGranted = false;
+}
+
+QString LoginController::statusText() const
+{
+    return QStringLiteral("Conectado a: ") + m_nucleo.conexao().GetServerName();
+}
+
+void LoginController::log(const QString& user, const QString& text)
+{
+    const login::Session& s = login::session();
+    QString line = text;
+    // an authorisation request names the session's user beside the
+    // supervisor who typed the password
+    if (!startup())
+        line += QStringLiteral(" (Usuário da sessão: ") + s.userName + QLatin1Char(')');
+    audit::write(s.systemName, user, line);
+}
+
+void LoginController::granted(const QString& user, const QString& suffix)
+{
+    login::Session& s = login::session();
+    s.accessGranted = true;
+    m_loggedIn = true;
+    log(user, QStringLiteral("Acesso a recurso ") + s.loginPurpose + QStringLiteral(" Autorizado") + suffix);
+}
+
+void LoginController::refused(const QString& user)
+{
+    login::Session& s = login::session();
+    s.accessGranted = false;
+    log(user, QStringLiteral("Acesso a recurso ") + s.loginPurpose + QStringLiteral(" Negado!"));
+}
+
+void LoginController::showRefusal()
+{
+    box(Prompt::Icon::Warning, refusalText());
+}
+
+LoginController::Result LoginController::supportLogin(const QString& password)
+{
+    login::Session& s = login::session();
+    // no support secret on this installation: no support login
+    const QString daily = m_nucleo.BuildDailySupportPassword();
+    if (daily.isEmpty() || !sameSecret(password, daily)) {
+        box(Prompt::Icon::Error, QStringLiteral("Senha Inválida!"));
+        return Result{false, false, true, Focus::Password};
+    }
+    const QString name = supportName();
+    s.authoriserName = name;
+    if (startup()) {
+        s.userName = name;
+        m_nucleo.SetUserName(name);
+        s.userLevel = kSupportLevel;
+        s.discountLimit = Money::fromUnits(100);
+        s.profileCode = QStringLiteral("000");
+        s.profileName = kSupportProfileName;
+        m_loggedIn = true;
+    }
+    log(name, QStringLiteral("Solicitação de Acesso a recurso ") + s.loginPurpose);
+
+    auto compareLevels = [&] {
+        if (kSupportLevel < s.requiredLevel)
+            refused(name);
+        else
+            granted(name);
+    };
+    if (isSaleProgram(s.systemName)) {
+        if (startup()) {
+            login::LoginHost* host = login::host();
+            if (host && host->saleScreenAccess(kSupportLevel, kSupportProfileName, name)) {
+                fillSaleScreenLabels(s.systemName, name);
+                granted(name);
+            } else {
+                showRefusal();
+                refused(name);
+            }
+        } else {
+            compareLevels();
+        }
+    } else if (startup()) {
+        if (login::LoginHost* host = login::host())
+            host->setMainStatusText(QStringLiteral(".:::. Usuário: ") + name + QStringLiteral(" .:::. Perfil: SUPORTE TI")
+                                    + QStringLiteral(" .:::. Abertura: ")
+                                    + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                    + QStringLiteral(" .:::."));
+    } else {
+        compareLevels();
+    }
+    return Result{true, false, false, Focus::Password};
+}
+
+LoginController::Result LoginController::Ok(const QString& typedName, const QString& password)
+{
+    login::Session& s = login::session();
+    const QString name = typedName.toUpper();
+    if (name == supportName())
+        return supportLogin(password);
+
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    auto row = db::fetchOne(db,
+                            QStringLiteral("select P.NomePerfil, S.SE_NSENHA, S.SE_NIVELO, S.Desconto, S.CodPerfil, S.SE_SOMA "
+                                           "from senhas S inner join tbPerfilUsuarios P on (S.CodPerfil = P.CodPerfil) "
+                                           "where S.se_Nomope = ?"),
+                            {name.left(70)});
+    if (!row) {
+        box(Prompt::Icon::Information, QStringLiteral("Usuário Não Cadastrado!"));
+        return Result{false, true, true, Focus::Name};
+    }
+    // A user who was never given a password has an empty one; any other
+    // stored text must be a hash of the typed password.
+    const QString stored = row->value(1).toString();
+    const bool match = stored.isEmpty() ? password.isEmpty() : passwordhash::verify(password, stored);
+    if (!match) {
+        box(Prompt::Icon::Information, QStringLiteral("Senha Inválida!"));
+        return Result{false, false, true, Focus::Password};
+    }
+
+    const QString profileName = row->value(0).toString();
+    const int level = row->value(2).toInt();
+    const QString profile = row->value(4).toString();
+    const int soma = row->value(5).toInt();
+    s.authoriserName = name;
+    if (startup()) {
+        s.userLevel = level;
+        s.discountLimit = Money::fromDb(row->value(3));
+        s.profileCode = profile;
+        s.profileName = profileName;
+        s.userName = name;
+        m_nucleo.SetUserName(name);
+    }
+    log(name, QStringLiteral("Solicitação de Acesso a recurso ") + s.loginPurpose);
+
+    if (isSaleProgram(s.systemName)) {
+        if (m_nucleo.conexao().CheckAccessRight(s.loginPurpose, profile, true)) {
+            if (startup())
+                fillSaleScreenLabels(s.systemName, name);
+            granted(name, QString());
+        } else {
+            showRefusal();
+            refused(name);
+        }
+    } else if (startup()) {
+        // any registered user with the right password opens the back office
+        if (login::LoginHost* host = login::host())
+            host->mainMenuAccess(level, soma, profileName, name);
+        m_loggedIn = true;
+    } else if (m_nucleo.conexao().CheckAccessRight(s.loginPurpose, profile, true)) {
+        granted(name);
+    } else {
+        s.accessGranted = false;
+        showRefusal();
+        refused(name);
+    }
+    return Result{true, false, false, Focus::Password};
+}
+
+void LoginController::Cancel()
+{
+    login::session().accessGranted = false;
+    if (startup())
+        m_nucleo.RequestTermination();
+}

@@ -1,0 +1,179 @@
+#include "core/forms/TfrmPadrao.h"
+
+#include "core/forms/FormFrame.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(QWidget* parent, QHBoxLayout* row, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    // the ten buttons fit the form's width
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 16);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
+{
+    setObjectName(QStringLiteral("frmPadrao"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    pnlBarra = new QFrame(this);
+    pnlBarra->setObjectName(QStringLiteral("pnlBarra"));
+    pnlBarra->setStyleSheet(QStringLiteral(
+        "#pnlBarra { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #003c78, stop:1 #8cb4e6); }"));
+    auto* bar = new QHBoxLayout(pnlBarra);
+    lblNomeAplicacao = new QLabel(QStringLiteral("WJX CADASTRO BASE"), pnlBarra);
+    lblNomeAplicacao->setObjectName(QStringLiteral("lblNomeAplicacao"));
+    lblNomeAplicacao->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14pt;"));
+    bar->addWidget(lblNomeAplicacao);
+    layout->addWidget(pnlBarra);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("body"));
+    layout->addWidget(m_body, 1);
+
+    grpBotoes = new QGroupBox(this);
+    grpBotoes->setObjectName(QStringLiteral("grpBotoes"));
+    auto* row = new QHBoxLayout(grpBotoes);
+    btnPrimeiro = button(grpBotoes, row, "btnPrimeiro", QStringLiteral("|<"));
+    btnAnterior = button(grpBotoes, row, "btnAnterior", QStringLiteral("<"));
+    btnProximo = button(grpBotoes, row, "btnProximo", QStringLiteral(">"));
+    btnUltimo = button(grpBotoes, row, "btnUltimo", QStringLiteral(">|"));
+    row->addStretch();
+    btnNovo = button(grpBotoes, row, "btnNovo", QStringLiteral("&Novo"));
+    btnEditar = button(grpBotoes, row, "btnEditar", QStringLiteral("E&ditar"));
+    btnCancelar = button(grpBotoes, row, "btnCancelar", QStringLiteral("C&ancelar"));
+    btnExcluir = button(grpBotoes, row, "btnExcluir", QStringLiteral("&Excluir"));
+    btnConfirmar = button(grpBotoes, row, "btnConfirmar", QStringLiteral("&Confirmar"));
+    btnFechar = button(grpBotoes, row, "btnFechar", QStringLiteral("&Fechar"));
+    layout->addWidget(grpBotoes);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(StatusBar1);
+
+    connect(btnPrimeiro, &QPushButton::clicked, this, [this] { btnPrimeiroClick(); });
+    connect(btnAnterior, &QPushButton::clicked, this, [this] { btnAnteriorClick(); });
+    connect(btnProximo, &QPushButton::clicked, this, [this] { btnProximoClick(); });
+    connect(btnUltimo, &QPushButton::clicked, this, [this] { btnUltimoClick(); });
+    connect(btnNovo, &QPushButton::clicked, this, [this] { btnNovoClick(); });
+    connect(btnEditar, &QPushButton::clicked, this, [this] { btnEditarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
+
+    applyButtons();
+}
+
+void TfrmPadrao::setTitle(const QString& title)
+{
+    lblNomeAplicacao->setText(title);
+}
+
+void TfrmPadrao::applyButtons()
+{
+    const RegisterButtons& b = m_rules.buttons();
+    btnPrimeiro->setEnabled(b.primeiro);
+    btnAnterior->setEnabled(b.anterior);
+    btnProximo->setEnabled(b.proximo);
+    btnUltimo->setEnabled(b.ultimo);
+    btnNovo->setEnabled(b.novo);
+    btnEditar->setEnabled(b.editar);
+    btnCancelar->setEnabled(b.cancelar);
+    btnExcluir->setEnabled(b.excluir);
+    btnConfirmar->setEnabled(b.confirmar);
+}
+
+void TfrmPadrao::FormShow()
+{
+    resize(670, 550);
+    formframe::applyCoreFrame(this, StatusBar1);
+    m_rules.FormShow();
+    applyButtons();
+}
+
+void TfrmPadrao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmPadrao::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmPadrao::btnPrimeiroClick()
+{
+    m_rules.Navigate(TfrmPadraoRules::Move::First);
+    applyButtons();
+}
+
+void TfrmPadrao::btnAnteriorClick()
+{
+    m_rules.Navigate(TfrmPadraoRules::Move::Prior);
+    applyButtons();
+}
+
+void TfrmPadrao::btnProximoClick()
+{
+    m_rules.Navigate(TfrmPadraoRules::Move::Next);
+    applyButtons();
+}
+
+void TfrmPadrao::btnUltimoClick()
+{
+    m_rules.Navigate(TfrmPadraoRules::Move::Last);
+    applyButtons();
+}
+
+void TfrmPadrao::btnNovoClick()
+{
+    m_rules.SetEditState(true);
+    applyButtons();
+}
+
+void TfrmPadrao::btnEditarClick()
+{
+    m_rules.SetEditState(true);
+    applyButtons();
+}
+
+void TfrmPadrao::btnCancelarClick()
+{
+    m_rules.SetEditState(false);
+    applyButtons();
+}
+
+void TfrmPadrao::btnConfirmarClick()
+{
+    m_rules.SetEditState(false);
+    applyButtons();
+}
+
+void TfrmPadrao::btnFecharClick()
+{
+    close();
+}

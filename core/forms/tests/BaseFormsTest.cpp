@@ -1,0 +1,157 @@
+// The base forms: the register form's button states and navigation, the
+// missing-dataset message, and the frames of the common, dialog and list
+// forms.
+
+#include "core/forms/TfrmPadrao.h"
+#include "core/forms/TfrmPadraoComum.h"
+#include "core/forms/TfrmPadraoLista.h"
+#include "core/testing/ScriptedResponder.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<QStandardItemModel> rows(int n)
+{
+    auto m = std::make_unique<QStandardItemModel>(n, 1);
+    for (int r = 0; r < n; ++r)
+        m->setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+    return m;
+}
+
+struct Nav {
+    bool primeiro, anterior, proximo, ultimo;
+};
+
+Nav nav(const RegisterButtons& b)
+{
+    return {b.primeiro, b.anterior, b.proximo, b.ultimo};
+}
+
+} // namespace
+
+TEST(RegisterRules, EditStateSwitchesTheEditButtons)
+{
+    DataSource dts;
+    TfrmPadraoRules rules(dts);
+    const RegisterButtons browse = rules.buttons();
+    EXPECT_TRUE(browse.novo && browse.editar && browse.excluir);
+    EXPECT_FALSE(browse.cancelar || browse.confirmar);
+    rules.SetEditState(true);
+    EXPECT_FALSE(rules.buttons().novo || rules.buttons().editar || rules.buttons().excluir);
+    EXPECT_TRUE(rules.buttons().cancelar && rules.buttons().confirmar);
+    EXPECT_TRUE(rules.editing());
+    rules.SetEditState(false);
+    EXPECT_EQ(rules.buttons(), browse);
+}
+
+TEST(RegisterRules, NavigationFollowsTheRecordPosition)
+{
+    struct Case {
+        int records;
+        TfrmPadraoRules::Move move;
+        int startRow;
+        int row;
+        Nav expected;
+    };
+    using M = TfrmPadraoRules::Move;
+    const Case cases[] = {
+        {3, M::Next, 0, 1, {true, true, true, true}},
+        {3, M::Last, 0, 2, {true, true, false, false}},
+        {3, M::First, 2, 0, {false, false, true, true}},
+        {3, M::Prior, 1, 0, {false, false, true, true}},
+        {3, M::Next, 2, 2, {true, true, false, false}},     // stays on the last
+        {1, M::Next, 0, 0, {false, false, false, false}},   // one record: all four off
+        {1, M::First, 0, 0, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        auto model = rows(c.records);
+        DataSource dts;
+        dts.setDataSet(model.get());
+        dts.setCurrentRow(c.startRow);
+        TfrmPadraoRules rules(dts);
+        rules.FormShow();
+        rules.Navigate(c.move);
+        EXPECT_EQ(dts.currentRow(), c.row);
+        const Nav n = nav(rules.buttons());
+        EXPECT_EQ(n.primeiro, c.expected.primeiro) << c.records << " " << int(c.move);
+        EXPECT_EQ(n.anterior, c.expected.anterior);
+        EXPECT_EQ(n.proximo, c.expected.proximo);
+        EXPECT_EQ(n.ultimo, c.expected.ultimo);
+    }
+}
+
+TEST(RegisterForm, WithoutADatasetEveryNavigationButtonComplains)
+{
+    ScopedResponder responder;
+    TfrmPadrao form;
+    form.show();
+    // at show only first and previous are disabled
+    EXPECT_FALSE(form.btnPrimeiro->isEnabled());
+    EXPECT_FALSE(form.btnAnterior->isEnabled());
+    EXPECT_TRUE(form.btnProximo->isEnabled());
+    EXPECT_TRUE(form.btnUltimo->isEnabled());
+    EXPECT_FALSE(form.btnCancelar->isEnabled());
+    EXPECT_FALSE(form.btnConfirmar->isEnabled());
+    EXPECT_EQ(form.width(), 670);
+    EXPECT_EQ(form.height(), 550);
+    form.btnProximo->click();
+    form.btnUltimo->click();
+    form.btnPrimeiroClick();
+    form.btnAnteriorClick();
+    ASSERT_EQ(responder->shown().size(), 4);
+    for (const Prompt& p : responder->shown())
+        EXPECT_EQ(p.text, u"Falta definir Dataset!");
+    EXPECT_FALSE(form.btnPrimeiro->isEnabled());
+    EXPECT_TRUE(form.btnProximo->isEnabled());
+}
+
+TEST(RegisterForm, ButtonsDriveTheCursorAndTheEditState)
+{
+    ScopedResponder responder;
+    auto model = rows(2);
+    TfrmPadrao form;
+    form.dts().setDataSet(model.get());
+    form.show();
+    form.btnProximo->click();
+    EXPECT_EQ(form.dts().recNo(), 2);
+    EXPECT_TRUE(form.btnPrimeiro->isEnabled());
+    EXPECT_FALSE(form.btnUltimo->isEnabled());
+    form.btnNovo->click();
+    EXPECT_FALSE(form.btnNovo->isEnabled());
+    EXPECT_FALSE(form.btnExcluir->isEnabled());
+    EXPECT_TRUE(form.btnConfirmar->isEnabled());
+    form.btnCancelar->click();
+    EXPECT_TRUE(form.btnEditar->isEnabled());
+    EXPECT_FALSE(form.btnCancelar->isEnabled());
+    form.btnFechar->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(responder->shown().isEmpty());
+}
+
+TEST(CommonForms, FramesAndTitles)
+{
+    TfrmPadraoComum comum;
+    EXPECT_EQ(comum.RXLabel2->text(), u"CADASTRO DE PADRÃO");
+    TfrmPadraoDlg dlg;
+    EXPECT_EQ(dlg.RXLabel2->text(), u"DIALOG DE PADRÃO");
+
+    TfrmPadraoLista lista;
+    EXPECT_EQ(lista.lblTitulo->text(), u"LISTA DE PADRÃO - GERAL");
+    EXPECT_EQ(lista.lblFiltro->text(), u"F6 - Filtro (Desativado)");
+    EXPECT_EQ(lista.lblTotal->text(), u"Linhas: 0 ");
+    auto model = rows(3);
+    lista.setDataSet(model.get());
+    EXPECT_EQ(lista.lblTotal->text(), u"Linhas: 3 ");
+    EXPECT_EQ(lista.currentRow(), 0);
+    EXPECT_EQ(lista.grdTabelaLista->editTriggers(), QAbstractItemView::NoEditTriggers);
+    model->removeRow(0);
+    EXPECT_EQ(lista.lblTotal->text(), u"Linhas: 2 ");
+}
