@@ -9,6 +9,7 @@
 // column of tbPerfilUsuarios, and then with the name the catalogue reports.
 
 #include "core/Db.h"
+#include "core/ProcedureCall.h"
 
 #include <QString>
 #include <QVariant>
@@ -59,6 +60,13 @@ public:
     QString LastSql() const { return m_lastSql; }
 
     bool CheckAccessRight(const QString& key, const QString& profile, bool showRefusal);
+
+    // Runs a database routine by name (sp_inotven, sp_Finalizacao_Documento,
+    // ...) on the program's connection, with named parameters.
+    ProcedureResult CallProcedure(const QString& name, const QVariantMap& params)
+    {
+        return procedurecall::call(GetAdoConnection(), name, params);
+    }
 
     // "major.minor.release  ( Build build )" of a dotted version text
     // ("1.2.3.4"); GetFileVersion() gives the running program's version.

@@ -2,6 +2,7 @@
 // "versix --update [--config PATH]" runs the same update steps without the
 // wizard, printing the progress texts, and exits non-zero on failure.
 
+#include "schema/procedures/Procedures.h"
 #include "core/AppPaths.h"
 #include "core/TdmDataAccess.h"
 #include "schema/TfrmMainMenu.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app = commandLine ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Versix"));
+    schema::procedures::installCaller();
     QCoreApplication::setApplicationVersion(QStringLiteral(VERSIX_VERSION));
     QStringList args = QCoreApplication::arguments();
     apppaths::applyConfigArgument(args);

@@ -16,6 +16,7 @@
 // parameters are null. Money parameters take a Money (or a number of units);
 // dates take QDate or QDateTime; flags take bool or 0/1.
 
+#include "core/ProcedureCall.h"
 #include "core/Money.h"
 
 #include <QDateTime>
@@ -44,12 +45,10 @@ private:
 // written.
 inline constexpr const char* kErroSalvarNota = "ERRO OCORREU ENQUANTO SALVAVA NOTA";
 
-struct Result {
-    int returnValue = 0;       // the routine's integer return value
-    QVariantMap outputs;       // named values of a one-row result (numnfi, documento, ...)
-    QList<QSqlRecord> rows;    // the result set, when the routine returns one
-    QString error;             // the error text of a routine that reports failure in its result
-};
+using Result = ProcedureResult;
+
+// Makes the routines reachable by name through Tconexao::CallProcedure.
+void installCaller();
 
 // Runs the routine of that name. Throws ProcedureError for an unknown
 // routine or parameter, and db::Error / ProcedureError when a routine that

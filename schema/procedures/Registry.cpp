@@ -380,4 +380,9 @@ QStringList names() { return detail::routineNames(); }
 
 QStringList declaredParameters(const QString& name) { return detail::declarations().value(name.toLower()); }
 
+void installCaller()
+{
+    procedurecall::install([](QSqlDatabase db, const QString& name, const QVariantMap& params) { return call(db, name, params); });
+}
+
 } // namespace schema::procedures
