@@ -1,5 +1,6 @@
 #include "core/Tparametro.h"
 
+#include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 
@@ -172,6 +173,22 @@ QVariant Tparametro::GetMFeChaveRequisicao(const QString& codigoPOS)
 {
     return m_nucleo.conexao().QueryFieldVariant(QStringLiteral("select ChaveRequisicao from tbFiscalMFePOS where CodigoPOS=?"),
                                                 QStringLiteral("ChaveRequisicao"), {codigoPOS});
+}
+
+void Tparametro::EnsureParameterTable()
+{
+    Tconexao& c = m_nucleo.conexao();
+    if (c.DbObjectExists(m_table))
+        return;
+    const db::Dialect d(c.GetEngine());
+    const QString flag = d.columnType(db::ColumnType::Bit);
+    c.ExecuteSql(QStringLiteral("create table ") + m_table + QStringLiteral(" (clienteCodigo ") + d.columnType(db::ColumnType::Integer)
+                 + QStringLiteral(", ativaAtacado ") + flag + QStringLiteral(", vendedorPadrao ") + flag
+                 + QStringLiteral(", codigoVendedorPadrao ") + d.columnType(db::ColumnType::VarChar, 5) + QStringLiteral(" ")
+                 + d.textCollation() + QStringLiteral(", ativado ") + flag + QStringLiteral(")"));
+    c.ExecuteSql(QStringLiteral("INSERT INTO ") + m_table
+                     + QStringLiteral(" (clienteCodigo, ativaAtacado, vendedorPadrao, codigoVendedorPadrao, ativado) values (1, 0, 0, ?, 1)"),
+                 {QStringLiteral("")});
 }
 
 void Tparametro::DeleteDefaultComputer()

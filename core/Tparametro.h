@@ -140,6 +140,9 @@ public:
     QVariant GetMFeChaveRequisicao(const QString& codigoPOS);
     // Removes the template workstation from the registered computers.
     void DeleteDefaultComputer();
+    // A database without the parameter table gets its minimal form (five
+    // columns and one row); the full table comes from the schema updater.
+    void EnsureParameterTable();
 
     // Generic readers over one column of this workstation's row. The column
     // must be one of columns(): the names are the program's own.

@@ -1,0 +1,54 @@
+#pragma once
+// The application-wide error handler Register_Log_Error: an error that
+// escapes a screen's event handler reaches it through the application's
+// notify. A lost connection ("Connection failure") is reconnected
+// silently; any other error (or a failed reconnection) is written to
+// tbLogError and shown in the "ERRO DE APLICATIVO" box naming the active
+// form and control.
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+class TNucleo;
+class TdtmSistema;
+
+namespace errors {
+
+struct ErrorInfo {
+    QString message;
+    int helpContext = 0;
+};
+
+class ErrorHandler {
+public:
+    ErrorHandler(TNucleo& nucleo, TdtmSistema& log);
+    // The handler in force (null before the login installs it).
+    static ErrorHandler* installed();
+    void install();
+    void uninstall();
+
+    void Register_Log_Error(const ErrorInfo& error);
+    // The box text for the form and control names.
+    // "Connection failure", or the database client's report of a lost connection.
+    static bool IsConnectionFailure(const QString& message);
+    static QString BoxText(const QString& form, const QString& control, const ErrorInfo& error);
+
+    // Reconnects the program (replaced in tests).
+    std::function<bool()> reconnect;
+
+private:
+    TNucleo& m_nucleo;
+    TdtmSistema& m_log;
+};
+
+// The back office's application object: hands errors thrown by event
+// handlers to the installed handler.
+class MarluneApplication : public QApplication {
+public:
+    MarluneApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace errors

@@ -1,0 +1,65 @@
+#pragma once
+// The back office's start-up, run when the main window is first shown:
+// splash, connection, parameters, general settings, data modules, version
+// and locale checks, login, store check, the daily stock snapshot and the
+// start-up warnings. A step that ends the program marks the termination
+// and the sequence stops there; no screen becomes usable.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TNucleo;
+class TdmAuxiliares;
+class TdmFinanceiro;
+class TdtmProduto;
+class TdtmSistema;
+class TfrmMenu;
+
+namespace errors {
+class ErrorHandler;
+}
+
+class MarluneStartup {
+public:
+    MarluneStartup(TNucleo& nucleo, TfrmMenu& menu, TdtmSistema& log, TdtmProduto& produto, TdmFinanceiro& financeiro);
+    ~MarluneStartup();
+
+    // Where the sequence stopped.
+    enum class Stop { None, Connection, Edition, Version, DateFormat, Login, Store };
+
+    // TfrmMenu.FormShow: true when the program goes on running.
+    bool FormShow();
+    Stop stoppedAt() const { return m_stop; }
+
+    // The opening login: shows the login dialog for "Abertura do Sistema"
+    // and reports whether access was granted.
+    std::function<bool()> login;
+    // Starts a program of the program's folder (config when the store is missing).
+    std::function<bool(const QString& path, const QStringList& args)> startProgram;
+
+    // The progress texts of the data modules, in order; the ones whose
+    // module is part of the program are created after their text.
+    struct ModuleStep {
+        QString text;
+        std::function<void()> create;
+    };
+    QList<ModuleStep> moduleSteps();
+
+    errors::ErrorHandler* errorHandler() const { return m_errorHandler.get(); }
+
+    static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
+
+private:
+    void stop(Stop s);
+    TNucleo& m_nucleo;
+    TfrmMenu& m_menu;
+    TdtmSistema& m_log;
+    TdtmProduto& m_produto;
+    TdmFinanceiro& m_financeiro;
+    std::unique_ptr<TdmAuxiliares> m_auxiliares;
+    std::unique_ptr<errors::ErrorHandler> m_errorHandler;
+    Stop m_stop = Stop::None;
+};

@@ -1,0 +1,13 @@
+#include "backoffice/shell/ProgramValues.h"
+
+ProgramValues& ProgramValues::instance()
+{
+    static ProgramValues v;
+    return v;
+}
+
+GeneralSettings& GeneralSettings::instance()
+{
+    static GeneralSettings s;
+    return s;
+}

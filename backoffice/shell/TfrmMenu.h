@@ -1,0 +1,73 @@
+#pragma once
+// The back office's main window: a maximised multi-document frame with the
+// menu bar, the row of picture buttons, the wallpaper and the status bar.
+// Every screen opens through the dispatcher (Abre_Tela).
+
+#include <QMainWindow>
+#include <QHash>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QToolButton;
+class ScreenDispatcher;
+class TNucleo;
+class TdtmSistema;
+
+class TfrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent = nullptr);
+    ~TfrmMenu() override;
+
+    ScreenDispatcher& dispatcher() { return *m_dispatcher; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QWidget* pnlBarra() const { return m_barra; }
+
+    void Abre_Tela(int number);
+    // Status panel 0: user, profile and opening time.
+    void AcessoMenu(const QString& user, const QString& profile);
+    // Keeps the company's names and shows the store in status panel 2.
+    void preparaLoja();
+    QString statusText(int panel) const;
+
+    // The wallpaper picture (the file of GeralImagemWallPaper).
+    bool LoadWallpaper(const QString& fileName);
+
+    // Enables the entries and buttons whose screens are part of the program.
+    void refreshAvailability();
+    // The menu entry with the tag (or, for untagged entries, the screen number).
+    QAction* menuAction(int tagOrScreen) const;
+    QList<QToolButton*> pictureButtons() const { return m_buttons; }
+
+    // The start-up sequence, run once when the window is first shown.
+    std::function<void()> onFirstShow;
+    // The update check, run each time the window becomes active.
+    std::function<void()> onActivate;
+    // Closing without the confirmation (the program ends).
+    void closeWithoutAsking();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenu();
+    void buildBar();
+    TNucleo& m_nucleo;
+    std::unique_ptr<ScreenDispatcher> m_dispatcher;
+    QMdiArea* m_mdi = nullptr;
+    QWidget* m_barra = nullptr;
+    QLabel* m_status[3] = {nullptr, nullptr, nullptr};
+    QList<QToolButton*> m_buttons;
+    QHash<int, QAction*> m_actions;
+    QList<QPair<QAction*, int>> m_screenActions;
+    bool m_shown = false;
+    bool m_closeConfirmed = false;
+    QString m_keptDateFormat;
+};
