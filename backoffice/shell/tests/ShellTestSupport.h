@@ -1,0 +1,92 @@
+#pragma once
+// The back office's objects over the test database: the log module, the
+// product and finance modules, the main window and the start-up.
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/shell/MarluneStartup.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/ScreenDispatcher.h"
+#include "backoffice/shell/TfrmMenu.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/TdtmSistema.h"
+#include "core/TNucleo.h"
+
+#include <QCoreApplication>
+
+class ShellTest : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QCoreApplication::setApplicationVersion(QStringLiteral("2019.5.31.2500"));
+        nucleo::SetShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        stampVersion(Tconexao::GetFileVersion());
+        ProgramValues::instance() = ProgramValues();
+        m_log = std::make_unique<TdtmSistema>(nucleo());
+        m_produto = std::make_unique<TdtmProduto>(nucleo());
+        m_financeiro = std::make_unique<TdmFinanceiro>(nucleo());
+        m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log);
+    }
+
+    void TearDown() override
+    {
+        m_startup.reset();
+        m_menu.reset();
+        BackOfficeTest::TearDown();
+    }
+
+    void stampVersion(const QString& text)
+    {
+        sql(QStringLiteral("delete from tbVersaoSistema"));
+        sql(QStringLiteral("insert into tbVersaoSistema (BUILD, sprintAtualizacao) values (?, 15)"), {text});
+    }
+
+    // A profile with the given rights (every other right 0).
+    void profile(const QString& code, const QStringList& rights)
+    {
+        sql(QStringLiteral("insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values (?, ?)"), {code, QStringLiteral("PERFIL ") + code});
+        for (const QString& r : rights)
+            sql(QStringLiteral("update tbPerfilUsuarios set ") + r + QStringLiteral(" = 1 where CodPerfil = ?"), {code});
+    }
+
+    void logIn(const QString& profileCode, const QString& user = QStringLiteral("MARIA"))
+    {
+        ProgramValues& pv = ProgramValues::instance();
+        pv.systemName = QStringLiteral("WJX");
+        pv.userName = user;
+        pv.profileCode = profileCode;
+    }
+
+    MarluneStartup& startup()
+    {
+        m_startup = std::make_unique<MarluneStartup>(nucleo(), *m_menu, *m_log, *m_produto, *m_financeiro);
+        m_startup->login = [this] {
+            ++m_logins;
+            logIn(m_loginProfile);
+            return m_loginGranted;
+        };
+        m_startup->startProgram = [this](const QString& path, const QStringList&) {
+            m_started << path;
+            return true;
+        };
+        return *m_startup;
+    }
+
+    int auditRows(const QString& operation)
+    {
+        return value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {operation}).toInt();
+    }
+
+    std::unique_ptr<TdtmSistema> m_log;
+    std::unique_ptr<TdtmProduto> m_produto;
+    std::unique_ptr<TdmFinanceiro> m_financeiro;
+    std::unique_ptr<TfrmMenu> m_menu;
+    std::unique_ptr<MarluneStartup> m_startup;
+    QString m_loginProfile = QStringLiteral("000");
+    bool m_loginGranted = true;
+    int m_logins = 0;
+    QStringList m_started;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// Test fixture of the back office: a complete database of the run's engine,
+// a program folder with its config.ini, the data-access module and the core
+// object connected, and the workstation's parameter row.
+
+#include "core/AppPaths.h"
+#include "core/ComputerRegistration.h"
+#include "core/Db.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSet>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class BackOfficeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_db = std::make_unique<testdb::TestDatabase>(QStringLiteral("current"),
+                                                      [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        ASSERT_TRUE(m_dir.isValid());
+        apppaths::setProgramFolder(m_dir.path());
+        apppaths::setConfigOverride(QString());
+        writeConfig();
+        m_access = std::make_unique<TdmDataAccess>();
+        m_nucleo = std::make_unique<TNucleo>();
+        ASSERT_TRUE(m_nucleo->conexao().Connect(QStringLiteral("Marlune"))) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        computers::ComputerRegistration(*m_nucleo, QStringLiteral("tbParametroSistema"));
+        responder->clear();
+    }
+
+    void TearDown() override
+    {
+        m_nucleo.reset();
+        m_access.reset();
+        for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+            if (QSqlDatabase::contains(n))
+                db::close(n);
+        apppaths::setProgramFolder(QString());
+    }
+
+    void writeConfig(const QString& extra = QString())
+    {
+        const db::Settings& s = m_db->settings();
+        QString text = QStringLiteral("[Conexao]\n");
+        if (s.engine == db::Engine::SQLite) {
+            text += QStringLiteral("Driver=SQLITE\nDatabase=") + s.database + QStringLiteral("\n");
+        } else {
+            text += QStringLiteral("Driver=PSQL\nServer=") + s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())
+                + QStringLiteral("\nDatabase=") + s.database + QStringLiteral("\nUSUARIO=") + s.user + QStringLiteral("\n");
+        }
+        text += QStringLiteral("Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n") + extra;
+        QFile f(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+
+    // Runs SQL on the test's own connection.
+    void sql(const QString& text, const QVariantList& params = {}) { db::exec(db(), text, params); }
+    QVariant value(const QString& text, const QVariantList& params = {}) { return db::scalar(db(), text, params); }
+    void setParameter(const QString& column, const QVariant& v)
+    {
+        sql(QStringLiteral("update tbParametroSistema set ") + column + QStringLiteral(" = ?"), {v});
+    }
+
+    // Inserts one row with the given values; the other NOT NULL columns
+    // without a default get 0, an empty text or the current date.
+    void insertRow(const QString& table, const QVariantMap& values)
+    {
+        const schema::TableDef* t = schema::Catalogue::current().table(table);
+        ASSERT_NE(t, nullptr) << table.toStdString();
+        QStringList cols;
+        QVariantList params;
+        QSet<QString> given;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            cols << it.key();
+            params << it.value();
+            given.insert(it.key().toLower());
+        }
+        for (const schema::ColumnDef& c : t->columns) {
+            if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
+                continue;
+            cols << c.name;
+            if (c.isText())
+                params << QString();
+            else if (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime)
+                params << QDateTime::currentDateTime();
+            else
+                params << 0;
+        }
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        sql(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+                + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            params);
+    }
+
+    QSqlDatabase db() const { return m_db->db(); }
+    QString folder() const { return m_dir.path(); }
+    TNucleo& nucleo() { return *m_nucleo; }
+
+    ScopedResponder responder;
+    std::unique_ptr<testdb::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TdmDataAccess> m_access;
+    std::unique_ptr<TNucleo> m_nucleo;
+};
