@@ -4,6 +4,9 @@
 #include "backoffice/shell/TAboutMarlune.h"
 #include "core/TNucleo.h"
 #include "core/TfrmListaLog.h"
+#include "core/Tconexao.h"
+#include "core/access/TfrmSenhasLista.h"
+#include "backoffice/shell/ProgramValues.h"
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
@@ -12,4 +15,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogSistema"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogSistema(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmSenhasLista"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* form = new TfrmSenhasLista(nucleo.conexao().GetAdoConnection(), owner);
+        const ProgramValues& pv = ProgramValues::instance();
+        form->SetModuleAndUser(pv.systemName, pv.userName);
+        return form;
+    });
 }

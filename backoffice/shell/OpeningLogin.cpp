@@ -3,12 +3,39 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/TfrmMenu.h"
 #include "core/TNucleo.h"
+#include "core/access/LoginSession.h"
+#include "core/access/TfrmLogin.h"
+
+void MenuLoginHost::mainMenuAccess(int, int, const QString& profileName, const QString& userName)
+{
+    m_menu.AcessoMenu(userName, profileName);
+}
+
+void MenuLoginHost::setMainStatusText(const QString& text)
+{
+    m_menu.setStatusText(0, text);
+}
+
+bool TakeLoginResult(bool loggedIn)
+{
+    ProgramValues& pv = ProgramValues::instance();
+    const login::Session& s = login::session();
+    pv.accessGranted = loggedIn;
+    if (loggedIn) {
+        pv.userName = s.userName;
+        pv.profileCode = s.profileCode;
+        pv.profileName = s.profileName;
+    }
+    return loggedIn;
+}
 
 bool RunOpeningLogin(TNucleo& nucleo, TfrmMenu& menu)
 {
-    (void)nucleo;
-    (void)menu;
-    // the login dialog is not part of this build yet: access is refused
-    ProgramValues::instance().accessGranted = false;
-    return false;
+    login::Session& s = login::session();
+    s.systemName = ProgramValues::instance().systemName;
+    s.openingMode = 1;
+    s.loginPurpose = ProgramValues::instance().loginPurpose;
+    TfrmLogin form(nucleo, &menu);
+    form.exec();
+    return TakeLoginResult(form.loggedIn());
 }

@@ -248,6 +248,12 @@ QString TfrmMenu::statusText(int panel) const
     return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
 }
 
+void TfrmMenu::setStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 3)
+        m_status[panel]->setText(text);
+}
+
 bool TfrmMenu::LoadWallpaper(const QString& fileName)
 {
     QPixmap pm;

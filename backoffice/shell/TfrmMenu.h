@@ -34,6 +34,7 @@ public:
     // Keeps the company's names and shows the store in status panel 2.
     void preparaLoja();
     QString statusText(int panel) const;
+    void setStatusText(int panel, const QString& text);
 
     // The wallpaper picture (the file of GeralImagemWallPaper).
     bool LoadWallpaper(const QString& fileName);

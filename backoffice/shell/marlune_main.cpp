@@ -5,8 +5,11 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/shell/BuiltScreens.h"
 #include "backoffice/shell/ErrorHandler.h"
+#include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/MarluneStartup.h"
 #include "backoffice/shell/OpeningLogin.h"
+#include "core/SecretStore.h"
+#include "core/access/LoginHost.h"
 #include "backoffice/shell/ScreenDispatcher.h"
 #include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/TfrmMenu.h"
@@ -17,12 +20,64 @@
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
+#include "core/TWinini.h"
 
+#include <cstdio>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+namespace {
+
+// marlune --create-admin: the first administrator of a new installation.
+// Its password is printed once here and kept only as a hash.
+int createAdministrator()
+{
+    TWinini ini;
+    if (!ini.LoadConnectionKeys())
+        return 1;
+    try {
+        db::Settings s = ini.connectionSettings();
+        s.applicationName = QStringLiteral("Marlune");
+        if (s.engine == db::Engine::PostgreSQL && ini.UsesPassword()) {
+            const SecretStore secrets = SecretStore::fromIni(ini.ini());
+            s.password = secrets.get(SecretStore::databasePasswordName())
+                             .value_or(secrets.get(SecretStore::databaseDefaultPasswordName()).value_or(QString()));
+        }
+        QSqlDatabase d = db::open(s, QStringLiteral("setup"));
+        const QString password = firstadmin::CreateFirstAdministrator(d);
+        if (password.isEmpty()) {
+            std::printf("Já existe um administrador: nenhuma senha nova foi gerada.\n");
+        } else {
+            std::printf("Administrador inicial criado: usuário %s, senha %s\n"
+                        "Anote a senha: ela não será mostrada de novo. Troque-a em Sistema > Usuários.\n",
+                        qPrintable(firstadmin::kUserName), qPrintable(password));
+        }
+        std::fflush(stdout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--create-admin") == 0) {
+            // a set-up command: no window
+            QCoreApplication setup(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+            QStringList args = setup.arguments();
+            apppaths::applyConfigArgument(args);
+            return createAdministrator();
+        }
+    }
+
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
@@ -43,6 +98,8 @@ int main(int argc, char** argv)
         menu.closeWithoutAsking();
     };
 
+    MenuLoginHost loginHost(menu);
+    login::installHost(&loginHost);
     MarluneStartup startup(nucleo, menu, log, produto, financeiro);
     startup.login = [&] { return RunOpeningLogin(nucleo, menu); };
     int exitCode = 0;
