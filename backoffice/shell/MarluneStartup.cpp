@@ -168,13 +168,19 @@ bool MarluneStartup::FormShow()
     const QDate today = m_nucleo.GetServerDate();
     if (!m_produto.HasStockSnapshot(store, today)) {
         Tmsn& msn = m_nucleo.msn();
-        msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
-        m_produto.TakeStockSnapshot(store, today);
-        msn.CloseWaitWindow();
-        msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
-        m_financeiro.UpdateAllDaysLate();
-        m_financeiro.UpdateReceivableCharges();
-        msn.CloseWaitWindow();
+        // an error reaches the error handler with the notice closed
+        try {
+            msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
+            m_produto.TakeStockSnapshot(store, today);
+            msn.CloseWaitWindow();
+            msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
+            m_financeiro.UpdateAllDaysLate();
+            m_financeiro.UpdateReceivableCharges();
+            msn.CloseWaitWindow();
+        } catch (...) {
+            msn.CloseWaitWindow();
+            throw;
+        }
     }
     // 24: warnings
     startup::RunStartupWarnings(m_nucleo, pv.profileCode);

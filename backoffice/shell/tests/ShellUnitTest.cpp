@@ -12,6 +12,7 @@
 #include "backoffice/shell/Tfabertura.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
+#include "core/testing/ScriptedResponder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,4 +202,116 @@ TEST(ErrorBox, NamesFormAndControl)
     EXPECT_TRUE(errors::ErrorHandler::IsConnectionFailure(QStringLiteral("server closed the connection unexpectedly\n...")));
     EXPECT_FALSE(errors::ErrorHandler::IsConnectionFailure(QStringLiteral("connection failure")));
     EXPECT_FALSE(errors::ErrorHandler::IsConnectionFailure(QStringLiteral("duplicate key")));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+void setDate(const QString& path, const QDateTime& when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(SelfUpdateCheck, StartsTheUpdaterOnlyForANewerSignedCopy)
+{
+    ScopedResponder responder;
+    QTemporaryDir program, update;
+    const QString exe = QDir(program.path()).filePath(QStringLiteral("marlune"));
+    const QString copy = QDir(update.path()).filePath(QStringLiteral("marlune"));
+    const QString keyFile = QDir(program.path()).filePath(QStringLiteral("atualizacao.pem"));
+    KeyPair k;
+    makeKey(k, EVP_PKEY_ED25519);
+    writeFile(keyFile, k.publicPem);
+    writeFile(exe, "old program");
+    const QByteArray fresh("new program");
+    writeFile(copy, fresh);
+    const QDateTime t0 = QDateTime::currentDateTime().addDays(-1);
+    setDate(exe, t0);
+    setDate(copy, t0);
+
+    QStringList started;
+    int ended = 0;
+    selfupdate::Environment env;
+    env.executable = exe;
+    env.updateFolder = update.path();
+    env.programFolder = program.path();
+    env.publicKey = keyFile;
+    env.start = [&](const QString& p, const QStringList& a) {
+        started << p + QLatin1Char(' ') + a.join(QLatin1Char(' '));
+        return true;
+    };
+    env.end = [&] { ++ended; };
+
+    // the same file date, and an empty update folder: nothing happens
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(env), selfupdate::Outcome::NoUpdate);
+    selfupdate::Environment noFolder = env;
+    noFolder.updateFolder.clear();
+    setDate(copy, t0.addSecs(60));
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(noFolder), selfupdate::Outcome::NoUpdate);
+    EXPECT_TRUE(responder->shown().isEmpty());
+
+    // newer, but no updater in the program's folder
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(env), selfupdate::Outcome::UpdaterMissing);
+    EXPECT_EQ(responder->texts(), (QStringList{QStringLiteral("Sistema detectou uma nova versão disponível. Aguarde o final da Atualização..."),
+                                               QStringLiteral("Atualização não pode ser inicializada devido a falta do aplicativo Renovex.Exe")}));
+    EXPECT_EQ(responder->shown().first().caption, selfupdate::kCaption);
+
+    // an updater, but no signature or a signature of other bytes: refused, nothing started
+    writeFile(QDir(program.path()).filePath(QStringLiteral("renovex")), "#!/bin/sh\n");
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(env), selfupdate::Outcome::Refused);
+    writeFile(copy + QStringLiteral(".sig"), sign(k, QByteArray("other bytes")));
+    setDate(copy, t0.addSecs(60));
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(env), selfupdate::Outcome::Refused);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Ocorreu um erro ao tentar iniciar atualização"));
+    EXPECT_FALSE(QFile::exists(exe + QStringLiteral("Novo")));
+    EXPECT_TRUE(started.isEmpty());
+
+    // signed: the copy sits beside the program and the updater gets its path
+    writeFile(copy + QStringLiteral(".sig"), sign(k, fresh));
+    setDate(copy, t0.addSecs(60));
+    EXPECT_EQ(selfupdate::CheckForNewerExecutable(env), selfupdate::Outcome::Started);
+    QFile novo(exe + QStringLiteral("Novo"));
+    ASSERT_TRUE(novo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(novo.readAll(), fresh);
+    EXPECT_EQ(started, QStringList{QDir(program.path()).filePath(QStringLiteral("renovex")) + QLatin1Char(' ') + exe});
+    EXPECT_EQ(ended, 1);
+}
+
+#include "backoffice/shell/MouseWheelFilter.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QWheelEvent>
+
+TEST(WheelFilter, WheelStepsMoveOneRow)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list.setCurrentRow(0);
+    list.show();
+    list.setFocus();
+    MouseWheelFilter filter;
+    qApp->installEventFilter(&filter);
+    QApplication::setActiveWindow(&list);
+    auto turn = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list.viewport(), &e);
+    };
+    turn(-120);
+    EXPECT_EQ(list.currentRow(), 1);
+    turn(-120);
+    EXPECT_EQ(list.currentRow(), 2);
+    turn(120);
+    EXPECT_EQ(list.currentRow(), 1);
+    qApp->removeEventFilter(&filter);
 }
