@@ -83,15 +83,19 @@ MarluneApplication::MarluneApplication(int& argc, char** argv) : QApplication(ar
 
 bool MarluneApplication::notify(QObject* receiver, QEvent* event)
 {
-    ErrorHandler* h = ErrorHandler::installed();
-    if (!h)
-        return QApplication::notify(receiver, event);
+    // before the login has installed the handler an error is only shown
+    const auto report = [](const QString& message) {
+        if (ErrorHandler* h = ErrorHandler::installed())
+            h->Register_Log_Error({message, 0});
+        else
+            prompts::error(message, Tmsn::defaultCaption());
+    };
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::Error& e) {
-        h->Register_Log_Error({e.message(), 0});
+        report(e.message());
     } catch (const std::exception& e) {
-        h->Register_Log_Error({QString::fromUtf8(e.what()), 0});
+        report(QString::fromUtf8(e.what()));
     }
     return false;
 }

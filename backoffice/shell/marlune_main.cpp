@@ -80,6 +80,7 @@ int main(int argc, char** argv)
 
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
