@@ -5,6 +5,7 @@
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/Money.h"
+#include "core/Tparametro.h"
 
 #include <QFile>
 
@@ -172,4 +173,22 @@ TEST_F(Startup, ErrorsAreLoggedAndShownAndALostConnectionIsReconnected)
                     {QStringLiteral("O'Brien'); drop table Estoq; --")}).toInt(), 1);
     EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("ERRO DE APLICATIVO\r\n")));
     EXPECT_TRUE(responder->lastText().endsWith(QStringLiteral("ERRO: 0-O'Brien'); drop table Estoq; --")));
+}
+
+TEST_F(Startup, AMissingParameterTableGetsItsMinimalForm)
+{
+    Tparametro& p = nucleo().parametro();
+    const int rows = value(QStringLiteral("select count(*) from tbParametroSistema")).toInt();
+    p.EnsureParameterTable();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbParametroSistema")).toInt(), rows);
+
+    sql(QStringLiteral("drop table tbParametroSistema"));
+    p.EnsureParameterTable();
+    p.EnsureParameterTable();
+    const auto all = db::fetchAll(db(), QStringLiteral("select clienteCodigo, ativaAtacado, vendedorPadrao, codigoVendedorPadrao, ativado "
+                                                       "from tbParametroSistema"));
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].value(0).toInt(), 1);
+    EXPECT_EQ(all[0].value(3).toString(), QString());
+    EXPECT_EQ(all[0].value(4).toInt(), 1);
 }
