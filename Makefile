@@ -35,6 +35,7 @@ test: build
 bench: build
 	@$(BUILD)/bin/bench_database
 	@$(BUILD)/bin/bench_procedures
+	@$(BUILD)/bin/bench_efd_writer
 
 clean:
 	rm -rf $(BUILD)
