@@ -10,6 +10,7 @@
 #include "backoffice/shell/OpeningLogin.h"
 #include "core/SecretStore.h"
 #include "core/access/LoginHost.h"
+#include "schema/procedures/Procedures.h"
 #include "backoffice/shell/ScreenDispatcher.h"
 #include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/TfrmMenu.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
 
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+    // the database routines the screens call by name through the connection
+    schema::procedures::installCaller();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
