@@ -22,7 +22,6 @@
 #include <QTime>
 #include <QWidget>
 
-#include <cmath>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -176,14 +175,10 @@ QString TNucleo::RemoveChars(const QString& text, const QString& characters)
     return out;
 }
 
-double TNucleo::TruncateDecimals(int places, double number)
+Money TNucleo::TruncateDecimals(int places, Money number)
 {
-    if (number == std::trunc(number))
-        return number;
-    // the currency text of the number (four decimals), cut N places after the point
-    const QString text = QString::number(number, 'f', 4);
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return text.left(dot + 1 + places).toDouble();
+    // the currency value (four decimals) cut N places after the point
+    return number.truncated(places);
 }
 
 QString TNucleo::GetCityName(const QString& stateCode, const QString& cityCode)
@@ -354,11 +349,9 @@ Money RoundCurrAtLeastOne(Money value)
     return value.round2();
 }
 
-Money RoundDecimals(int places, double number)
+Money RoundDecimals(int places, Money m)
 {
-    // exact decimal reading of the number, then half up on the last place;
-    // negatives are cut toward zero
-    const Money m = *Money::parseSql(QString::number(number, 'f', 4));
+    // half up on the last place; negatives are cut toward zero
     int64_t unit = 1;
     for (int i = places; i < 4; ++i)
         unit *= 10;

@@ -84,7 +84,7 @@ public:
     static QString RemoveDots(const QString& text);
     static QString CommaToDot(const QString& text);
     static QString RemoveChars(const QString& text, const QString& characters);
-    static double TruncateDecimals(int places, double number);
+    static Money TruncateDecimals(int places, Money number);
 
     QString GetCityName(const QString& stateCode, const QString& cityCode);
     QString GetCountryName(const QString& countryCode);
@@ -146,7 +146,7 @@ Money TextToCurr(const QString& text, int defaultValue);
 Money RoundCurrToCents(int defaultValue, Money value);
 Money RoundCurrAtLeastOne(Money value);
 // Half up on the last place; negatives are cut toward zero.
-Money RoundDecimals(int places, double number);
+Money RoundDecimals(int places, Money number);
 QString GetMacAddress();
 QString GetCpuIdText();
 QString GetWindowsComputerName();

@@ -37,24 +37,22 @@ TEST(Nucleo, Rounding)
 {
     struct Case {
         int places;
-        double number;
+        const char* number;
         const char* expected;
     };
-    const Case cases[] = {{2, 1.125, "1.125"}, {2, 1.124, "1.12"}, {2, -1.125, "-1.12"}, {0, 2.5, "3"}, {3, 0.0004, "0"}};
-    // 1.125 rounds half up to 1.13
-    EXPECT_EQ(nucleo::RoundDecimals(2, 1.125), *Money::parseSql(u"1.13"_s));
+    const Case cases[] = {{2, "1.125", "1.13"}, {2, "1.124", "1.12"}, {2, "-1.125", "-1.12"}, {0, "2.5", "3"}, {3, "0.0004", "0"}};
     for (const Case& c : cases) {
-        if (c.number == 1.125)
-            continue;
-        EXPECT_EQ(nucleo::RoundDecimals(c.places, c.number), *Money::parseSql(QString::fromLatin1(c.expected)))
+        EXPECT_EQ(nucleo::RoundDecimals(c.places, *Money::parseSql(QString::fromLatin1(c.number))),
+                  *Money::parseSql(QString::fromLatin1(c.expected)))
             << c.places << " " << c.number;
     }
     EXPECT_EQ(nucleo::RoundCurrAtLeastOne(Money()), Money::fromUnits(1));
     EXPECT_EQ(nucleo::RoundCurrAtLeastOne(*Money::parseSql(u"2.345"_s)), *Money::parseSql(u"2.35"_s));
     EXPECT_EQ(nucleo::TextToCurr(u""_s, 0), Money());
     EXPECT_EQ(nucleo::TextToCurr(u"1.234,56"_s, 0), *Money::parseSql(u"1234.56"_s));
-    EXPECT_DOUBLE_EQ(TNucleo::TruncateDecimals(2, 3.14159), 3.14);
-    EXPECT_DOUBLE_EQ(TNucleo::TruncateDecimals(2, 3.0), 3.0);
+    EXPECT_EQ(TNucleo::TruncateDecimals(2, *Money::parseSql(u"3.14159"_s)), *Money::parseSql(u"3.14"_s));
+    EXPECT_EQ(TNucleo::TruncateDecimals(2, Money::fromUnits(3)), Money::fromUnits(3));
+    EXPECT_EQ(TNucleo::TruncateDecimals(2, *Money::parseSql(u"-3.149"_s)), *Money::parseSql(u"-3.14"_s));
 }
 
 TEST(Nucleo, MasksFormatsAndChecks)
