@@ -158,12 +158,19 @@ int64_t daysBetween(QDate a, QDate b)
     return n < 0 ? -n : n;
 }
 
-QString upperAscii(const QString& text)
+QString upperText(const QString& text)
 {
     QString out = text;
-    for (QChar& c : out)
-        if (c.unicode() >= 'a' && c.unicode() <= 'z')
-            c = QChar(char16_t(c.unicode() - 'a' + 'A'));
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z') {
+            c = QChar(char16_t(u - 'a' + 'A'));
+        } else if (u >= 0x80 && c.isLower()) {
+            const QChar upper = c.toUpper();
+            if (upper != c && inWindows1252(upper.unicode()))
+                c = upper;
+        }
+    }
     return out;
 }
 
@@ -181,6 +188,12 @@ QString stripAccents(const QString& text)
         char16_t u = c.unicode();
         if (u >= 0xC0 && u <= 0xFF)
             u = upperHalf.at(u - 0xC0).unicode();
+        else if (u == 0x160 || u == 0x161)   // Š š
+            u = u == 0x160 ? 'S' : 's';
+        else if (u == 0x17D || u == 0x17E)   // Ž ž
+            u = u == 0x17D ? 'Z' : 'z';
+        else if (u == 0x178)                 // Ÿ
+            u = 'Y';
         if (u == 8 || u == 10 || u == 13 || (u >= 32 && u <= 126))
             out.append(QChar(u));
         else
@@ -210,7 +223,16 @@ Record& Record::put(int from, int to, const QString& formatted)
 
 Record& Record::lit(int from, int to, const QString& text) { return put(from, to, text); }
 Record& Record::Z(int from, int to, const QString& value) { return put(from, to, cnab::Z(value, to - from + 1)); }
-Record& Record::Z(int from, int to, int64_t value) { return put(from, to, cnab::Z(value, to - from + 1)); }
+Record& Record::Z(int from, int to, int64_t value)
+{
+    const QString text = QString::number(value);
+    if (value < 0 || text.size() > to - from + 1)
+        throw Error(QStringLiteral("Valor %1 não cabe no campo numérico das posições %2 a %3 da remessa")
+                        .arg(text)
+                        .arg(from)
+                        .arg(to));
+    return put(from, to, cnab::Z(text, to - from + 1));
+}
 Record& Record::B(int from, int to, const QString& value) { return put(from, to, cnab::B(value, to - from + 1)); }
 Record& Record::R(int from, int to, const QString& value) { return put(from, to, cnab::R(value, to - from + 1)); }
 Record& Record::ZR(int from, int to, const QString& value) { return put(from, to, cnab::ZR(value, to - from + 1)); }

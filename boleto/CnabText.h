@@ -58,11 +58,14 @@ QString date6Since2000(QDate d);
 // Whole days from a to b, without sign.
 int64_t daysBetween(QDate a, QDate b);
 
-// Letters a to z to upper case; every other character stays as it is.
-QString upperAscii(const QString& text);
+// Letters to upper case, accented ones included ("ç" gives "Ç"), one
+// character for one so that fields keep their width; a letter whose capital
+// Windows-1252 lacks ("ß", "µ") stays as it is.
+QString upperText(const QString& text);
 
-// Letters of the Latin-1 upper half to their plain letters, then every
-// character other than 8, 10, 13 and 32 to 126 to a blank.
+// Accented letters of Windows-1252 to their plain letters ("Ã" gives "A",
+// "Š" gives "S"), then every character other than 8, 10, 13 and 32 to 126 to
+// a blank.
 QString stripAccents(const QString& text);
 
 // Appends a text to a list of lines the way the 400 layouts expect: the text
@@ -72,7 +75,9 @@ void appendText(QStringList& lines, const QString& text);
 // Builds one record field by field. Each field names its first and last
 // position (1-based); a field that does not start right after the previous
 // one, or a value of the wrong width, is a fault of the layout and throws
-// std::logic_error, as does a finished record of the wrong length.
+// std::logic_error, as does a finished record of the wrong length. A number
+// the field cannot hold (negative, or more digits than the field has) throws
+// boleto::Error naming the positions: it is never cut.
 class Record {
 public:
     explicit Record(int length) : m_length(length) {}

@@ -31,7 +31,7 @@ QString occurrenceCode(int kind)
     }
 }
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -39,8 +39,7 @@ QString documentKindCode(const QString& kind)
         {QStringLiteral("ND"), QStringLiteral("11")}, {QStringLiteral("DS"), QStringLiteral("12")},
         {QStringLiteral("OU"), QStringLiteral("99")},
     };
-    const QString k = kind.trimmed();
-    return codes.value(k, k);
+    return codes;
 }
 
 QString personCode(TFscPessoa p)
@@ -85,7 +84,7 @@ QString TFscBancoBradesco::BuildBarcode(TFscTitulo& t)
     const QString freeField = Z(digits(c.Agencia()), AgencyLength) + t.WalletCode() + t.OurNumber()
                               + Z(c.Conta().right(7), 7) + QLatin1Char('0');
     const QString code43 = QString::number(Numero) + QLatin1Char('9') + DueDateFactor(t.DueDate())
-                           + Z(cents(t.DocumentAmount()), 10) + freeField;
+                           + BarcodeAmount(t) + freeField;
     return WithCheckDigit(code43);
 }
 
@@ -120,7 +119,7 @@ void TFscBancoBradesco::GerarRemessa400(int number, QStringList& lines)
         .Z(111, 117, number)
         .blanks(118, 394)
         .lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoBradesco::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -189,7 +188,7 @@ void TFscBancoBradesco::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .lit(121, 126, date6(due))
         .Z(127, 139, cents(t.DocumentAmount()))
         .zeros(140, 147)
-        .B(148, 149, documentKindCode(t.DocumentKind))
+        .B(148, 149, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(150, 150, QStringLiteral("N"))
         .lit(151, 156, date6(t.DocumentDate))
         .lit(157, 160, instructions)
@@ -207,7 +206,7 @@ void TFscBancoBradesco::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .B(335, 394, firstMessage)
         .Z(395, 400, sequence);
 
-    appendText(lines, upperAscii(r.text() + BuildBradescoMessageRecord(t, s, sequence + 1)));
+    appendText(lines, upperText(r.text() + BuildBradescoMessageRecord(t, s, sequence + 1)));
 }
 
 QString TFscBancoBradesco::BuildBradescoMessageRecord(const TFscTitulo& t, const Shared& s, int sequence)

@@ -32,7 +32,7 @@ QString occurrenceCode(int kind)
     }
 }
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -40,7 +40,7 @@ QString documentKindCode(const QString& kind)
         {QStringLiteral("LC"), QStringLiteral("08")}, {QStringLiteral("DS"), QStringLiteral("12")},
         {QStringLiteral("ND"), QStringLiteral("13")},
     };
-    return codes.value(kind);
+    return codes;
 }
 
 bool isWallet(const QString& w, std::initializer_list<const char*> list)
@@ -80,7 +80,10 @@ int TFscBancoBrasil::NossoNumeroMaxLength(const QString& wallet, const QString& 
     const QString w = wallet.trimmed();
     const qsizetype l = convenio.size();
     const qsizetype n = digitsText.trimmed().size();
-    if (n > 10 && ((l == 6 && isWallet(w, {"16", "18"})) || (l == 7 && w == QLatin1String("18"))))
+    // A six-digit agreement on wallets 16 and 18 also takes a free own number
+    // of 17 digits. With a seven-digit agreement the own number is the
+    // agreement and ten digits of the title, on every wallet.
+    if (n > 10 && l == 6 && isWallet(w, {"16", "18"}))
         return 17;
     if (l <= 4)
         return 7;
@@ -101,7 +104,7 @@ QString TFscBancoBrasil::ComposeBrasilNossoNumero(TFscTitulo& t)
     if (length == 5 || length == 6)
         return Z(convenio, 6) + Z(t.OurNumber(), 5);
     if (length == 7)
-        return Z(convenio, 7) + t.OurNumber().right(10);
+        return Z(convenio, 7) + Z(t.OurNumber(), 10);
     return t.OurNumber();
 }
 
@@ -122,7 +125,7 @@ QString TFscBancoBrasil::BuildBarcode(TFscTitulo& t)
     const qsizetype length = c.Convenio.size();
     const QString composed = ComposeBrasilNossoNumero(t);
     const int m = NossoNumeroMaxLength(t.WalletCode(), t.OurNumber(), c.Convenio);
-    const QString head = QStringLiteral("0019") + DueDateFactor(t.DueDate()) + Z(cents(t.DocumentAmount()), 10);
+    const QString head = QStringLiteral("0019") + DueDateFactor(t.DueDate()) + BarcodeAmount(t);
     QString code43;
     if (isWallet(t.WalletCode(), {"16", "18"}) && length == 6 && m == 17) {
         code43 = head + c.Convenio + composed + QStringLiteral("21");
@@ -187,7 +190,7 @@ void TFscBancoBrasil::GerarRemessa400(int number, QStringList& lines)
     else
         r.blanks(108, 129).Z(130, 136, convenio).blanks(137, 394);
     r.lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoBrasil::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -209,6 +212,12 @@ void TFscBancoBrasil::WriteDetail400(TFscTitulo& t, QStringList& lines)
     } else {
         ourNumber = ComposeBrasilNossoNumero(t);
         ourDigit = NossoNumeroCheckDigit(t);
+        // The record of the shorter agreements has eleven positions for it.
+        if (!longAgreement && ourNumber.size() > 11)
+            throw Error(QStringLiteral("Banco do Brasil: o Nosso Número %1 não cabe na remessa do convênio de %2 dígitos "
+                                       "(até 11 posições)")
+                            .arg(ourNumber)
+                            .arg(convenio.size()));
     }
 
     const QString cedenteKind = c.TipoInscricao == TFscPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02");
@@ -303,7 +312,7 @@ void TFscBancoBrasil::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .lit(140, 142, QStringLiteral("001"))
         .zeros(143, 146)
         .blanks(147, 147)
-        .Z(148, 149, documentKindCode(t.DocumentKind))
+        .Z(148, 149, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(150, 150, acceptance)
         .lit(151, 156, date6(t.DocumentDate))
         .lit(157, 160, instructions)
@@ -337,7 +346,7 @@ void TFscBancoBrasil::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .blanks(23, 394)
         .Z(395, 400, sequence + 1);
 
-    appendText(lines, upperAscii(r.text() + QStringLiteral("\r\n") + f.text()));
+    appendText(lines, upperText(r.text() + QStringLiteral("\r\n") + f.text()));
 }
 
 void TFscBancoBrasil::WriteTrailer400(QStringList& lines)

@@ -20,15 +20,64 @@ QString TFscBancoClass::PaymentPlaceText()
     return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
 }
 
+namespace {
+
+const QDate factorBase(1997, 10, 7);
+constexpr int64_t maxBarcodeCents = 9999999999;   // the ten digits of the amount field
+
+QString titleName(const TFscTitulo& t)
+{
+    return t.DocumentNumber.trimmed().isEmpty() ? QStringLiteral("nosso número %1").arg(t.OurNumber())
+                                                : QStringLiteral("documento %1").arg(t.DocumentNumber.trimmed());
+}
+
+} // namespace
+
 QString TFscBancoClass::DueDateFactor(QDate d)
 {
     if (!d.isValid())
         return QStringLiteral("0000");
+    if (d < factorBase)
+        throw Error(QStringLiteral("Vencimento %1 anterior a 07/10/1997, data base do fator de vencimento")
+                        .arg(d.toString(QStringLiteral("dd/MM/yyyy"))));
+    // Factor 1000 is 03/07/2000; 9999 is 21/02/2025, after which the factor
+    // restarts at 1000 (22/02/2025). Dates before 03/07/2000 keep their
+    // original factor, the days since 07/10/1997.
     const int64_t diff = QDate(2000, 7, 3).daysTo(d);
-    int64_t f = diff % 9000 + 1000;   // the remainder takes the sign of the dividend
-    if (f < 0)
-        f = 0;
+    const int64_t f = diff < 0 ? diff + 1000 : diff % 9000 + 1000;
     return Z(f, 4);
+}
+
+QString TFscBancoClass::BarcodeAmount(const TFscTitulo& t) const
+{
+    const int64_t c = cents(t.DocumentAmount());
+    if (c < 0)
+        throw Error(QStringLiteral("Valor do documento negativo (%1): não há boleto de valor negativo")
+                        .arg(titleName(t)));
+    if (c > maxBarcodeCents)
+        throw Error(QStringLiteral("Valor do documento acima de 99.999.999,99 (%1): o código de barras não o comporta")
+                        .arg(titleName(t)));
+    return Z(c, 10);
+}
+
+void TFscBancoClass::CheckTitle(const TFscTitulo& t) const
+{
+    BarcodeAmount(t);
+    if (t.DueDate().isValid() && t.DueDate() < factorBase)
+        throw Error(QStringLiteral("Vencimento %1 anterior a 07/10/1997, data base do fator de vencimento (%2)")
+                        .arg(t.DueDate().toString(QStringLiteral("dd/MM/yyyy")), titleName(t)));
+    const struct {
+        const Money& amount;
+        const char* name;
+    } amounts[] = {
+        {t.InterestAmount, "juros"},        {t.DiscountAmount, "desconto"},
+        {t.DiscountAmount2, "segundo desconto"}, {t.RebateAmount, "abatimento"},
+        {t.IofAmount, "IOF"},               {t.FinePercent, "multa"},
+        {t.DailyBonusDiscount, "bonificação por dia"},
+    };
+    for (const auto& a : amounts)
+        if (a.amount.isNegative())
+            throw Error(QStringLiteral("Valor de %1 negativo (%2)").arg(QString::fromUtf8(a.name), titleName(t)));
 }
 
 QString TFscBancoClass::BarcodeCheckDigit(const QString& code43)
@@ -183,6 +232,14 @@ void TFscBancoClass::NotImplemented(const QString& operation) const
     throw Error(QStringLiteral("Função %1 não implementada  para o banco %2").arg(operation, Nome)
                 + QStringLiteral("\r\nAjude a desenvolver este componente: envie ao suporte o leiaute de cobrança do banco.")
                 + QStringLiteral("\r\nO assunto é tratado no canal de desenvolvimento do sistema de boletos."));
+}
+
+QString TFscBancoClass::MappedDocumentKind(const QMap<QString, QString>& codes, const QString& kind) const
+{
+    const auto it = codes.constFind(kind.trimmed());
+    if (it == codes.constEnd())
+        throw Error(QStringLiteral("Espécie de documento \"%1\" não aceita pelo banco %2").arg(kind.trimmed(), Nome));
+    return it.value();
 }
 
 QString TFscBancoClass::WithCheckDigit(const QString& code43)

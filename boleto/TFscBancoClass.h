@@ -15,6 +15,7 @@
 #include "boleto/TFscBoleto.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +46,17 @@ public:
 
     // "Pagar preferencialmente nas agencias do " + Nome.
     virtual QString PaymentPlaceText();
-    // Four-digit FEBRABAN due-date factor: 1000 on 03/07/2000, 9999 on
-    // 21/02/2025, 1000 again from 22/02/2025; "0000" for no date.
+    // Four-digit FEBRABAN due-date factor: days since 07/10/1997 up to 9999
+    // on 21/02/2025, then 1000 again from 22/02/2025 and every 9000 days on;
+    // "0000" for no date. A date before 07/10/1997 has no factor and raises.
     virtual QString DueDateFactor(QDate d);
+    // The document amount in cents as the ten digits of the bar code; a
+    // negative amount or one above 99.999.999,99 raises.
+    QString BarcodeAmount(const TFscTitulo& t) const;
+    // Raises, naming the title, when an amount is negative, the document
+    // amount exceeds what the bar code holds or the due date precedes the
+    // factor base. The remittance checks every title before writing.
+    virtual void CheckTitle(const TFscTitulo& t) const;
     // General check digit of the bar code (position 5) over the other 43.
     virtual QString BarcodeCheckDigit(const QString& code43);
     // The title's InterestAmount as digits with CasasDecimaisMoraJuros
@@ -77,6 +86,9 @@ public:
 protected:
     // Raises "Função <name> não implementada  para o banco <Nome>".
     [[noreturn]] void NotImplemented(const QString& operation) const;
+    // The bank's code of a document kind ("DM", "NP", ...) from its table; a
+    // kind the bank does not know raises.
+    QString MappedDocumentKind(const QMap<QString, QString>& codes, const QString& kind) const;
     // The 43 characters with the general check digit inserted as the fifth.
     QString WithCheckDigit(const QString& code43);
     // Today, from the component's clock.

@@ -16,15 +16,15 @@ bool isCsb(const TFscTitulo& t)
     return t.WalletCode() == QLatin1String("CSB");
 }
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
-        {QStringLiteral("DP"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
+        {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("DP"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
         {QStringLiteral("NS"), QStringLiteral("03")}, {QStringLiteral("RC"), QStringLiteral("05")},
         {QStringLiteral("DS"), QStringLiteral("10")}, {QStringLiteral("SD"), QStringLiteral("08")},
         {QStringLiteral("CE"), QStringLiteral("09")}, {QStringLiteral("PD"), QStringLiteral("98")},
     };
-    return codes.value(kind.trimmed(), kind);
+    return codes;
 }
 
 QString personCode(TFscPessoa p)
@@ -126,7 +126,7 @@ QString TFscBancoHSBC::BuildBarcode(TFscTitulo& t)
         throw Error(QStringLiteral("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\""));
     const TFscCedente& c = Cedente();
     const QString n = SlipNossoNumeroText(t);
-    QString rest = DueDateFactor(t.DueDate()) + Z(cents(t.DocumentAmount()), 10);
+    QString rest = DueDateFactor(t.DueDate()) + BarcodeAmount(t);
     if (type == QLatin1String("1"))
         // Own number with its digit in the eleven positions 20 to 30.
         rest += Z(n.right(11), 11) + Z(digits(c.Agencia()), 4) + Z(digits(c.Conta()), 5)
@@ -165,7 +165,7 @@ void TFscBancoHSBC::GerarRemessa400(int, QStringList& lines)
         .lit(111, 117, QStringLiteral("LANCV08"))
         .blanks(118, 394)
         .lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoHSBC::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -222,7 +222,7 @@ void TFscBancoHSBC::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .Z(127, 139, cents(t.DocumentAmount()))
         .lit(140, 142, QStringLiteral("399"))
         .zeros(143, 147)
-        .B(148, 149, documentKindCode(t.DocumentKind))
+        .B(148, 149, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(150, 150, QStringLiteral("N"))
         .lit(151, 156, date6(t.DocumentDate))
         .Z(157, 158, t.Instruction1)
@@ -247,7 +247,7 @@ void TFscBancoHSBC::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .lit(392, 393, protestDays)
         .lit(394, 394, QStringLiteral("9"))
         .Z(395, 400, int64_t(lines.size()) + 1);
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoHSBC::WriteTrailer400(QStringList& lines)

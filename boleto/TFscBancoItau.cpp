@@ -48,7 +48,7 @@ QString occurrenceCode(int kind)
     }
 }
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -59,7 +59,7 @@ QString documentKindCode(const QString& kind)
         {QStringLiteral("DD"), QStringLiteral("15")}, {QStringLiteral("EC"), QStringLiteral("16")},
         {QStringLiteral("PS"), QStringLiteral("17")}, {QStringLiteral("DV"), QStringLiteral("99")},
     };
-    return codes.value(kind.trimmed());
+    return codes;
 }
 
 QString personCode(TFscPessoa p)
@@ -112,7 +112,7 @@ QString TFscBancoItau::BuildBarcode(TFscTitulo& t)
     const QString freeField = t.WalletCode() + Z(t.OurNumber(), 8) + NossoNumeroCheckDigit(t)
                               + digits(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000");
     const QString code43 = QString::number(Numero) + QLatin1Char('9') + DueDateFactor(t.DueDate())
-                           + Z(cents(t.DocumentAmount()), 10) + freeField;
+                           + BarcodeAmount(t) + freeField;
     return WithCheckDigit(code43);
 }
 
@@ -150,7 +150,7 @@ void TFscBancoItau::GerarRemessa400(int, QStringList& lines)
         .lit(95, 100, date6(Today()))
         .blanks(101, 394)
         .lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoItau::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -158,7 +158,7 @@ void TFscBancoItau::WriteDetail400(TFscTitulo& t, QStringList& lines)
     const TFscCedente& c = Cedente();
     const TFscSacado& p = t.Payer;
     const QString acceptance = t.Acceptance == 0 ? QStringLiteral("A") : QStringLiteral("N");
-    const QString kindCode = documentKindCode(t.DocumentKind);
+    const QString kindCode = MappedDocumentKind(documentKinds(), t.DocumentKind);
     const QString payerKind = personCode(p.PersonKind);
     int sequence = int(lines.size()) + 1;
     QStringList records;
@@ -287,7 +287,7 @@ void TFscBancoItau::WriteDetail400(TFscTitulo& t, QStringList& lines)
             records.append(e.text());
         }
     }
-    appendText(lines, upperAscii(records.join(QStringLiteral("\r\n"))));
+    appendText(lines, upperText(records.join(QStringLiteral("\r\n"))));
 }
 
 QString TFscBancoItau::BuildItauMessageRecord(const TFscTitulo& t, int sequence)

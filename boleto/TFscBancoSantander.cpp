@@ -1,6 +1,11 @@
 #include "boleto/TFscBancoSantander.h"
 
+#include "boleto/BoletoError.h"
 #include "boleto/CnabText.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <QMap>
 
@@ -10,7 +15,7 @@ using namespace cnab;
 
 namespace {
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
@@ -18,7 +23,7 @@ QString documentKindCode(const QString& kind)
         {QStringLiteral("DS"), QStringLiteral("06")}, {QStringLiteral("LC"), QStringLiteral("07")},
         {QStringLiteral("BDP"), QStringLiteral("08")}, {QStringLiteral("BCC"), QStringLiteral("19")},
     };
-    return codes.value(kind.trimmed(), kind);
+    return codes;
 }
 
 QString personCode(TFscPessoa p)
@@ -63,7 +68,7 @@ QString TFscBancoSantander::NossoNumeroCheckDigit(TFscTitulo& t)
 QString TFscBancoSantander::BuildBarcode(TFscTitulo& t)
 {
     const TFscCedente& c = Cedente();
-    const QString code43 = QStringLiteral("0339") + DueDateFactor(t.DueDate()) + Z(cents(t.DocumentAmount()), 10)
+    const QString code43 = QStringLiteral("0339") + DueDateFactor(t.DueDate()) + BarcodeAmount(t)
                            + QLatin1Char('9') + Z(c.CodigoCedente.trimmed(), 7)
                            + Z(t.OurNumber() + NossoNumeroCheckDigit(t), 13) + QLatin1Char('0')
                            + Z(c.Modalidade.trimmed(), 3);
@@ -106,7 +111,7 @@ void TFscBancoSantander::GerarRemessa400(int, QStringList& lines)
         .blanks(117, 391)
         .lit(392, 394, QStringLiteral("000"))
         .lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -114,6 +119,13 @@ void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
     const TFscCedente& c = Cedente();
     const TFscSacado& p = t.Payer;
     const int64_t wallet = WalletNumber(t);
+    // The record has seven positions and the check digit for the own number
+    // the bar code carries in twelve: a number with more digits does not fit.
+    const QString ourNumber = t.OurNumber();
+    if (digits(ourNumber).size() != ourNumber.size()
+        || ourNumber.left(std::max<qsizetype>(ourNumber.size() - 7, 0)).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        throw Error(QStringLiteral("Santander: o Nosso Número %1 não cabe na remessa, que comporta até 7 dígitos")
+                        .arg(ourNumber));
     const QString collectingAgency = wallet == 5 ? Z(digits(c.Agencia()) + c.AgenciaDigito, 5)
                                                  : QStringLiteral("00000");
     m_total += t.DocumentAmount();
@@ -139,7 +151,7 @@ void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .Z(4, 17, digits(c.CNPJCPF()).trimmed())
         .ZR(18, 37, c.CodigoTransmissao.trimmed())
         .B(38, 62, t.CompanyReference)
-        .Z(63, 69, t.OurNumber().right(7))
+        .Z(63, 69, ourNumber.right(7))
         .B(70, 70, NossoNumeroCheckDigit(t))
         .lit(71, 76, date6Since2000(t.RebateDate))
         .blanks(77, 77)
@@ -156,7 +168,7 @@ void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .Z(127, 139, cents(t.DocumentAmount()))
         .lit(140, 142, QStringLiteral("033"))
         .lit(143, 147, collectingAgency)
-        .R(148, 149, documentKindCode(t.DocumentKind))
+        .R(148, 149, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(150, 150, QStringLiteral("N"))
         .lit(151, 156, date6(t.DocumentDate))
         .Z(157, 158, t.Instruction1.trimmed())
@@ -200,7 +212,7 @@ void TFscBancoSantander::WriteDetail400(TFscTitulo& t, QStringList& lines)
             .Z(395, 400, ++sequence);
         records.append(m.text());
     }
-    appendText(lines, upperAscii(records.join(QStringLiteral("\r\n"))));
+    appendText(lines, upperText(records.join(QStringLiteral("\r\n"))));
 }
 
 void TFscBancoSantander::WriteTrailer400(QStringList& lines)

@@ -93,7 +93,7 @@ QString TFscBancoob::BuildBarcode(TFscTitulo& t)
     const TFscCedente& c = Cedente();
     const QString n = t.OurNumber() + NossoNumeroCheckDigit(t);
     const QString code43 = Z(Numero, 3) + QLatin1Char('9') + DueDateFactor(t.DueDate())
-                           + Z(cents(t.DocumentAmount()), 10) + Z(t.WalletCode(), 1) + Z(digits(c.Agencia()), 4)
+                           + BarcodeAmount(t) + Z(t.WalletCode(), 1) + Z(digits(c.Agencia()), 4)
                            + Z(c.Modalidade.trimmed(), 2) + Z(c.CodigoCedente.trimmed(), 7) + Z(n.left(8), 8)
                            + QStringLiteral("001");
     return WithCheckDigit(code43);
@@ -273,8 +273,7 @@ QString TFscBancoob::WriteDetail240(TFscTitulo& t)
         .B(152, 153, p.State)
         .lit(154, 154, guarantorKind)
         .Z(155, 169, digits(p.Guarantor.TaxId))
-        .B(170, 199, p.Guarantor.Name)
-        .blanks(200, 209)
+        .B(170, 209, p.Guarantor.Name)
         .zeros(210, 212)
         .blanks(213, 240);
 
@@ -319,6 +318,9 @@ QString TFscBancoob::WriteDetail240(TFscTitulo& t)
 QString TFscBancoob::WriteTrailer240(const QStringList& lines)
 {
     const int64_t titles = int64_t(lines.size()) - 1;
+    Money total;
+    for (const auto& t : Boleto().Titles())
+        total += t->DocumentAmount();
     Record batch(240);
     batch.Z(1, 3, Numero)
         .lit(4, 7, QStringLiteral("0001"))
@@ -326,7 +328,7 @@ QString TFscBancoob::WriteTrailer240(const QStringList& lines)
         .blanks(9, 17)
         .Z(18, 23, titles * 4 + 2)
         .Z(24, 29, titles)
-        .zeros(30, 46)
+        .Z(30, 46, cents(total))
         .zeros(47, 52)
         .zeros(53, 69)
         .zeros(70, 115)

@@ -274,6 +274,7 @@ void TFscBanco::SetLocalPagamento(const QString& text)
 
 QString TFscBanco::PaymentPlaceText() { return m_layout->PaymentPlaceText(); }
 QString TFscBanco::DueDateFactor(QDate d) { return m_layout->DueDateFactor(d); }
+void TFscBanco::CheckTitle(const TFscTitulo& t) { m_layout->CheckTitle(t); }
 QString TFscBanco::BarcodeCheckDigit(const QString& code43) { return m_layout->BarcodeCheckDigit(code43); }
 QString TFscBanco::FormatAmountDigits(int width, const TFscTitulo& t) { return m_layout->FormatAmountDigits(width, t); }
 QString TFscBanco::NossoNumeroCheckDigit(TFscTitulo& t) { return m_layout->NossoNumeroCheckDigit(t); }
@@ -384,6 +385,8 @@ QString TFscBoleto::GenerateRemittance(int number)
         throw Error(QStringLiteral("Remessa número %1 já utilizada para esta conta; a próxima é %2.")
                         .arg(number)
                         .arg(last + 1));
+    for (const auto& t : m_titles)
+        m_banco->CheckTitle(*t);
 
     QStringList lines;
     if (LayoutRemessa == TFscLayoutRemessa::c240) {

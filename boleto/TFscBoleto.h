@@ -233,6 +233,7 @@ public:
     // Layout operations.
     QString PaymentPlaceText();
     QString DueDateFactor(QDate d);
+    void CheckTitle(const TFscTitulo& t);
     QString BarcodeCheckDigit(const QString& code43);
     QString FormatAmountDigits(int width, const TFscTitulo& t);
     QString NossoNumeroCheckDigit(TFscTitulo& t);
@@ -294,6 +295,9 @@ public:
     // Writes the remittance file numbered `number` from the titles and
     // returns its path. A number is used once per bank and beneficiary
     // account: one not above the last used raises before anything is written.
+    // So does a title the layouts cannot carry (a negative amount, a document
+    // amount above 99.999.999,99, a due date before 07/10/1997, an own
+    // number or document kind the bank's record cannot hold).
     QString GenerateRemittance(int number);
     // The first number GenerateRemittance accepts for the current bank and
     // beneficiary account.

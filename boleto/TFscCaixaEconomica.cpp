@@ -11,14 +11,14 @@ using namespace cnab;
 
 namespace {
 
-QString documentKindCode(const QString& kind)
+const QMap<QString, QString>& documentKinds()
 {
     static const QMap<QString, QString> codes = {
         {QStringLiteral("DM"), QStringLiteral("01")}, {QStringLiteral("NP"), QStringLiteral("02")},
         {QStringLiteral("DS"), QStringLiteral("03")}, {QStringLiteral("NS"), QStringLiteral("05")},
         {QStringLiteral("LC"), QStringLiteral("06")}, {QStringLiteral("OU"), QStringLiteral("09")},
     };
-    return codes.value(kind);
+    return codes;
 }
 
 QString inscriptionCode(TFscPessoa p)
@@ -90,7 +90,7 @@ QString TFscCaixaEconomica::BuildBarcode(TFscTitulo& t)
                       + n.mid(5, 3) + n.mid(1, 1) + n.mid(8, 9);
     const QString freeField = f + CefDigit(f);
     const QString code43 = Z(Numero, 3) + QLatin1Char('9') + DueDateFactor(t.DueDate())
-                           + Z(cents(t.DocumentAmount()), 10) + freeField;
+                           + BarcodeAmount(t) + freeField;
     return WithCheckDigit(code43);
 }
 
@@ -124,7 +124,7 @@ void TFscCaixaEconomica::GerarRemessa400(int number, QStringList& lines)
         .blanks(101, 389)
         .Z(390, 394, number)
         .lit(395, 400, QStringLiteral("000001"));
-    appendText(lines, upperAscii(r.text()));
+    appendText(lines, upperText(r.text()));
 }
 
 void TFscCaixaEconomica::WriteDetail400(TFscTitulo& t, QStringList& lines)
@@ -189,7 +189,7 @@ void TFscCaixaEconomica::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .Z(127, 139, cents(t.DocumentAmount()))
         .lit(140, 142, QStringLiteral("104"))
         .zeros(143, 147)
-        .Z(148, 149, documentKindCode(t.DocumentKind))
+        .Z(148, 149, MappedDocumentKind(documentKinds(), t.DocumentKind))
         .lit(150, 150, acceptance)
         .lit(151, 156, date6(t.DocumentDate))
         .Z(157, 158, t.Instruction1)
@@ -210,7 +210,7 @@ void TFscCaixaEconomica::WriteDetail400(TFscTitulo& t, QStringList& lines)
         .B(350, 351, p.State)
         .lit(352, 357, fineDate)
         .Z(358, 367, t.FinePercent.isPositive() ? percentOfInCents(t.DocumentAmount(), t.FinePercent) : 0)
-        .B(368, 389, p.Name)
+        .B(368, 389, p.Guarantor.Name)
         .lit(390, 391, QStringLiteral("00"))
         .lit(392, 393, daysCode)
         .lit(394, 394, QStringLiteral("1"))
@@ -220,7 +220,7 @@ void TFscCaixaEconomica::WriteDetail400(TFscTitulo& t, QStringList& lines)
     const QString messages = BuildCefMessageRecord(t, code, ourNumberField, sequence + 1);
     if (!messages.isEmpty())
         text += QStringLiteral("\r\n") + messages;
-    appendText(lines, upperAscii(text));
+    appendText(lines, upperText(text));
 }
 
 QString TFscCaixaEconomica::BuildCefMessageRecord(const TFscTitulo& t, const QString& walletCode,

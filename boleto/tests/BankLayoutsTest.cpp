@@ -113,7 +113,7 @@ TEST(Itau, DetailFields)
     fixtures::configureCedente(b, TFscTipoCobranca::cobItau);
     TFscTitulo& plain = fixtures::plainTitle(b, QStringLiteral("3"));
     plain.Payer.Name = QStringLiteral("maria joão");
-    plain.DocumentKind = QStringLiteral("XY");
+    plain.DocumentKind = QStringLiteral("NP");
     TFscTitulo& protested = fixtures::plainTitle(b, QStringLiteral("4"));
     protested.SetProtestDate(QDate(2025, 4, 15));
     TFscTitulo& early = fixtures::plainTitle(b, QStringLiteral("5"));
@@ -126,8 +126,8 @@ TEST(Itau, DetailFields)
     const QStringList r = records400(b);
     expectWidth(r, 400);
     ASSERT_EQ(r.size(), 1 + 3 + 2 + 1);
-    EXPECT_EQ(at(r[1], 148, 149), u"00");
-    EXPECT_EQ(at(r[1], 235, 264), u"MARIA JOãO                    ");
+    EXPECT_EQ(at(r[1], 148, 149), u"02");
+    EXPECT_EQ(at(r[1], 235, 264), u"MARIA JOÃO                    ");
     EXPECT_EQ(at(r[1], 392, 393), u"00");
     EXPECT_EQ(at(r[2], 148, 149), u"01");
     EXPECT_EQ(at(r[2], 392, 393), u"05");
@@ -140,7 +140,7 @@ TEST(Itau, DetailFields)
     EXPECT_EQ(at(r[4], 349, 363), u"000000000000000");
     EXPECT_EQ(at(r[5], 1, 2), u"62");
     EXPECT_EQ(at(r[5], 3, 71).trimmed(), u"UM");
-    EXPECT_EQ(at(r[5], 141, 209).trimmed(), u"TRêS");
+    EXPECT_EQ(at(r[5], 141, 209).trimmed(), u"TRÊS");
     EXPECT_EQ(at(r[5], 210, 347).trimmed(), u"");
     EXPECT_EQ(at(r[5], 395, 400), u"000006");
     EXPECT_EQ(at(r[6], 395, 400), u"000007");
@@ -182,7 +182,7 @@ TEST(Bradesco, HeaderAndDetailFields)
     oneLine.Messages = {QStringLiteral("só uma")};
     oneLine.Instruction1 = QStringLiteral("1");
     oneLine.Instruction2 = QStringLiteral("2");
-    oneLine.DocumentKind = QStringLiteral("XYZ");
+    oneLine.DocumentKind = QStringLiteral("DS");
     oneLine.Payer.PostalCode = QStringLiteral("01001-000");
     TFscTitulo& instructed = fixtures::plainTitle(b, QStringLiteral("5"));
     instructed.Instruction1 = QStringLiteral("09");
@@ -209,7 +209,7 @@ TEST(Bradesco, HeaderAndDetailFields)
     EXPECT_EQ(at(r[3], 1, 1), u"1");
     EXPECT_EQ(at(r[3], 66, 70), u"00000");
     EXPECT_EQ(at(r[3], 157, 160), u"0102");
-    EXPECT_EQ(at(r[3], 148, 149), u"XY");
+    EXPECT_EQ(at(r[3], 148, 149), u"12");
     EXPECT_EQ(at(r[3], 327, 334), u"01001000");
     EXPECT_EQ(at(r[4], 157, 160), u"0910");
     EXPECT_EQ(at(r[5], 157, 160), u"0320");
@@ -421,7 +421,7 @@ TEST(Santander, MessagesProtestAndKind)
     TFscTitulo& t = fixtures::plainTitle(b, QStringLiteral("1"));
     t.Messages = {QStringLiteral("um"), QStringLiteral("dois")};
     t.SetProtestDate(QDate(2025, 4, 20));
-    t.DocumentKind = QStringLiteral("XY");
+    t.DocumentKind = QStringLiteral("DS");
     TFscTitulo& u = fixtures::plainTitle(b, QStringLiteral("2"));
     u.Instruction1 = QStringLiteral("02");
     u.SetProtestDate(QDate(2025, 4, 20));
@@ -430,7 +430,7 @@ TEST(Santander, MessagesProtestAndKind)
     ASSERT_EQ(r.size(), 1 + 3 + 1 + 1);
     EXPECT_EQ(at(r[1], 157, 160), u"0600");
     EXPECT_EQ(at(r[1], 392, 393), u"10");
-    EXPECT_EQ(at(r[1], 148, 149), u"XY");
+    EXPECT_EQ(at(r[1], 148, 149), u"06");
     EXPECT_EQ(t.Instruction1, u"06");
     EXPECT_EQ(at(r[2], 1, 1), u"2");
     EXPECT_EQ(at(r[2], 50, 99).trimmed(), u"UM");
@@ -476,7 +476,7 @@ TEST(Caixa, DetailFields)
     TFscBoleto b;
     fixtures::configureCedente(b, TFscTipoCobranca::cobCaixaEconomica);
     TFscTitulo& plain = fixtures::plainTitle(b, QStringLiteral("1"));
-    plain.DocumentKind = QStringLiteral("DP");
+    plain.DocumentKind = QStringLiteral("NS");
     TFscTitulo& protested = fixtures::plainTitle(b, QStringLiteral("2"));
     protested.SetProtestDate(QDate(2025, 4, 25));
     protested.SetDocumentAmount(Money::fromUnits(150));
@@ -495,7 +495,7 @@ TEST(Caixa, DetailFields)
     EXPECT_EQ(at(r[1], 57, 73), u"14" "000000000000001");
     EXPECT_EQ(at(r[1], 157, 160), u"0200");
     EXPECT_EQ(at(r[1], 392, 393), u"99");
-    EXPECT_EQ(at(r[1], 148, 149), u"00");
+    EXPECT_EQ(at(r[1], 148, 149), u"05");
     EXPECT_EQ(at(r[2], 157, 160), u"0100");
     EXPECT_EQ(at(r[2], 392, 393), u"15");
     EXPECT_EQ(at(r[2], 352, 367), u"110425" "0000000300");   // the fine date repeats the interest date
@@ -653,7 +653,7 @@ TEST(Hsbc, DetailFields)
     EXPECT_EQ(at(r[0], 27, 44), u"0123455123412345" "67");
     EXPECT_EQ(at(r[1], 18, 35), u"0123455123412345" "67");
     EXPECT_EQ(at(r[1], 63, 73), u"00000000019");
-    EXPECT_EQ(at(r[1], 148, 149), u"DM");
+    EXPECT_EQ(at(r[1], 148, 149), u"01");   // "DM" takes the bank's code
     EXPECT_EQ(at(r[1], 206, 218), u"0000000200000");
     EXPECT_EQ(at(r[1], 327, 334), u"12345678");
     EXPECT_EQ(at(r[1], 391, 394), u"   9");

@@ -138,6 +138,7 @@ TEST(CnabText, FieldsKeepTheirWidthWhateverTheValue)
     // A character Windows-1252 lacks takes one position, as "?".
     EXPECT_EQ(B(QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), 4), u"a?b ");
     EXPECT_EQ(B(QStringLiteral("€ç"), 3), u"€ç ");
-    EXPECT_EQ(upperAscii(QStringLiteral("joão ção")), u"JOãO çãO");
+    EXPECT_EQ(upperText(QStringLiteral("joão ção ß µ ÿ")), u"JOÃO ÇÃO ß µ Ÿ");
+    EXPECT_EQ(stripAccents(upperText(QStringLiteral("João"))), u"JOAO");
     EXPECT_EQ(stripAccents(QStringLiteral("ÀÉÎÕÜÇÑ àéîõüçñ ×÷ßºª")), u"AEIOUCN aeiouc" "n x/B  ");
 }

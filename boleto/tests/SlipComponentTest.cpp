@@ -229,17 +229,18 @@ TEST(SlipComponent, RemittanceFileIsWindows1252WithCrLf)
 {
     Slips r(TFscTipoCobranca::cobItau);
     const QByteArray bytes = readAll(r.b.GenerateRemittance(1));
-    EXPECT_TRUE(bytes.contains("JOS\xE9 DA CONCEI\xE7\xE3O"));   // single bytes, no BOM
+    EXPECT_TRUE(bytes.contains("JOS\xC9 DA CONCEI\xC7\xC3O"));   // upper case, single bytes, no BOM
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(bytes.count("\r\n"), 5);
     EXPECT_EQ(bytes.count('\n'), 5);
 
     // With the accent stripper only plain ASCII remains. It runs on the
-    // finished records, after the layout's upper-casing of a to z.
+    // finished records, after the layout's upper-casing, accented letters
+    // included.
     Slips s(TFscTipoCobranca::cobItau);
     s.b.RemoveAcentosArqRemessa = true;
     const QByteArray plain = readAll(s.b.GenerateRemittance(1));
-    EXPECT_TRUE(plain.contains("JOSe DA CONCEIcaO"));
+    EXPECT_TRUE(plain.contains("JOSE DA CONCEICAO"));
     EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](char c) { return c == '\r' || c == '\n' || (c >= 32 && c < 127); }));
     EXPECT_EQ(plain.size(), bytes.size());
 }
