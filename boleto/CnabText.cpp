@@ -222,7 +222,16 @@ Record& Record::put(int from, int to, const QString& formatted)
 }
 
 Record& Record::lit(int from, int to, const QString& text) { return put(from, to, text); }
-Record& Record::Z(int from, int to, const QString& value) { return put(from, to, cnab::Z(value, to - from + 1)); }
+Record& Record::Z(int from, int to, const QString& value)
+{
+    const QString v = recordSafe(value);
+    if (v.size() > to - from + 1)
+        throw Error(QStringLiteral("Valor \"%1\" não cabe no campo numérico das posições %2 a %3 da remessa")
+                        .arg(v)
+                        .arg(from)
+                        .arg(to));
+    return put(from, to, cnab::Z(v, to - from + 1));
+}
 Record& Record::Z(int from, int to, int64_t value)
 {
     const QString text = QString::number(value);

@@ -4,8 +4,9 @@
 // layouts apply, and the record builder that checks every position.
 //
 // Field rules shared by every layout: numbers right-aligned and zero-filled,
-// texts left-aligned and blank-filled, a value longer than its field keeps
-// its leftmost characters. Every value put into a field is first made safe for
+// texts left-aligned and blank-filled. The free formatters keep the leftmost
+// characters of a longer value; a record refuses a number longer than its
+// field and cuts only texts. Every value put into a field is first made safe for
 // a record: control characters (a line break would split the record) become
 // blanks and characters Windows-1252 cannot carry become "?", one per
 // character, so a field always keeps its width in the file.
@@ -75,9 +76,10 @@ void appendText(QStringList& lines, const QString& text);
 // Builds one record field by field. Each field names its first and last
 // position (1-based); a field that does not start right after the previous
 // one, or a value of the wrong width, is a fault of the layout and throws
-// std::logic_error, as does a finished record of the wrong length. A number
-// the field cannot hold (negative, or more digits than the field has) throws
-// boleto::Error naming the positions: it is never cut.
+// std::logic_error, as does a finished record of the wrong length. A value
+// a numeric field (Z) cannot hold, negative or longer than the field, throws
+// boleto::Error naming the positions: it is never cut. Texts (B, R, ZR) keep
+// their leftmost characters.
 class Record {
 public:
     explicit Record(int length) : m_length(length) {}

@@ -22,6 +22,7 @@ TEST(BaseLayout, DueDateFactorRestartsAt1000After21February2025)
     struct Case { QDate date; const char* factor; };
     const Case cases[] = {
         {QDate(), "0000"},
+        {QDate(1997, 10, 8), "0001"},   // the day after the factor base
         {QDate(2000, 7, 3), "1000"},
         {QDate(2000, 7, 2), "0999"},
         {QDate(2025, 2, 21), "9999"},
@@ -32,6 +33,9 @@ TEST(BaseLayout, DueDateFactorRestartsAt1000After21February2025)
     };
     for (const auto& c : cases)
         EXPECT_EQ(b.Banco().DueDateFactor(c.date), QLatin1String(c.factor)) << c.date.toString().toStdString();
+    // Before the base there is no factor: "0000" would read as a slip
+    // without due date.
+    EXPECT_THROW(b.Banco().DueDateFactor(QDate(1997, 10, 6)), Error);
 }
 
 TEST(BaseLayout, GeneralCheckDigitAndDigitableLineOfAPublishedSlip)

@@ -606,13 +606,13 @@ TEST(Refusals, AmountsAndDueDatesTheBarcodeCannotCarry)
                 << bank.name << ": " << c.what;
             EXPECT_TRUE(s.wroteNothing()) << bank.name << ": " << c.what;
         }
-        // The largest amount the ten digits hold, and the first due date
-        // with a factor, are accepted.
+        // The largest amount the ten digits hold, and the day after the
+        // factor base, are accepted.
         OneSlip s(bank.tipo);
         s.t->SetDocumentAmount(Money::fromCents(9999999999));
-        s.t->SetDueDate(QDate(1997, 10, 7));
+        s.t->SetDueDate(QDate(1997, 10, 8));
         const QString code = s.b.Banco().BuildBarcode(*s.t);
-        EXPECT_EQ(code.mid(5, 4), u"0000") << bank.name;
+        EXPECT_EQ(code.mid(5, 4), u"0001") << bank.name;
         EXPECT_EQ(code.mid(9, 10), u"9999999999") << bank.name;
         EXPECT_NO_THROW(s.b.GenerateRemittance(1)) << bank.name;
     }
@@ -645,7 +645,9 @@ TEST(Refusals, FieldsNeverCutANumber)
     EXPECT_EQ(failureOf([&] { r.Z(1, 3, int64_t(-1)); }), u"Valor -1 não cabe no campo numérico das posições 1 a 3 da remessa");
     EXPECT_EQ(failureOf([&] { r.Z(1, 3, int64_t(1000)); }),
               u"Valor 1000 não cabe no campo numérico das posições 1 a 3 da remessa");
-    EXPECT_EQ(r.Z(1, 3, int64_t(999)).Z(4, 5, int64_t(7)).text(), u"99907");
+    EXPECT_EQ(failureOf([&] { r.Z(1, 3, QStringLiteral("1234")); }),
+              u"Valor \"1234\" não cabe no campo numérico das posições 1 a 3 da remessa");
+    EXPECT_EQ(r.Z(1, 3, int64_t(999)).Z(4, 5, QStringLiteral("7")).text(), u"99907");
 }
 
 TEST(Refusals, DocumentKindsTheBankDoesNotKnow)
