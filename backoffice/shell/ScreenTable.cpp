@@ -305,11 +305,24 @@ const QList<MenuNode>& menuTree()
 const QList<PictureButton>& pictureButtons()
 {
     using S = QString;
+    using L = QStringList;
     static const QList<PictureButton> buttons{
-        {S("Estabelecimentos"), 1001}, {S("Produtos"), 1005},   {S("Fabricantes"), 1002},     {S("Compras"), 1006},
-        {S("Clientes"), 49},           {S("Pagar"), 59},        {S("Receber"), 60},           {S("Caixa"), 86},
-        {S("Resumo de Vendas"), 70},   {S("Rank Vendedores"), 71}, {S("Rank Produtos"), 79}, {S("Usuários"), 45},
-        {S("Dados"), 46},              {S("Logoff"), 72},       {S("Sair"), 0},               {S("Sair"), 102},
+        {S("Estabelecimentos"), 1001, L{S("go-home"), S("user-home"), S("network-workgroup")}},
+        {S("Produtos"), 1005, L{S("package-x-generic"), S("package")}},
+        {S("Fabricantes"), 1002, L{S("applications-engineering"), S("tools"), S("applications-system")}},
+        {S("Compras"), 1006, L{S("amarok_cart_view"), S("document-import")}},
+        {S("Clientes"), 49, L{S("x-office-contact"), S("x-office-address-book"), S("view-pim-contacts")}},
+        {S("Pagar"), 59, L{S("view-financial-category-expense"), S("go-up")}},
+        {S("Receber"), 60, L{S("view-financial-category-income"), S("go-down")}},
+        {S("Caixa"), 86, L{S("view-financial-account-cash"), S("wallet-open"), S("accessories-calculator")}},
+        {S("Resumo de Vendas"), 70, L{S("office-chart-line"), S("office-chart-bar"), S("x-office-spreadsheet")}},
+        {S("Rank Vendedores"), 71, L{S("user-group-properties"), S("system-users")}},
+        {S("Rank Produtos"), 79, L{S("view-statistics"), S("office-chart-bar")}},
+        {S("Usuários"), 45, L{S("system-users"), S("preferences-system-users"), S("avatar-default")}},
+        {S("Dados"), 46, L{S("network-server-database"), S("server-database"), S("network-server")}},
+        {S("Logoff"), 72, L{S("system-switch-user"), S("system-log-out")}},
+        {S("Sair"), 0, L{S("system-shutdown"), S("application-exit")}},
+        {S("Sair"), 102, L{S("help-browser"), S("help-contents"), S("help-about")}},
     };
     return buttons;
 }

@@ -58,6 +58,8 @@ const QList<MenuNode>& menuTree();
 struct PictureButton {
     QString hint;
     int screen = 0;         // 0: closes the main form
+    // icon-theme names of the button's picture, the preferred one first
+    QStringList pictures;
 };
 
 const QList<PictureButton>& pictureButtons();

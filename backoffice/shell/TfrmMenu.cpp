@@ -4,6 +4,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ScreenDispatcher.h"
 #include "backoffice/shell/ScreenTable.h"
+#include "backoffice/shell/ShellPictures.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTimer>
@@ -35,8 +37,10 @@ public:
     void setWallpaper(const QPixmap& pm)
     {
         m_wallpaper = pm;
+        m_stretched = QPixmap();
         viewport()->update();
     }
+    const QPixmap& wallpaper() const { return m_wallpaper; }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -45,38 +49,17 @@ protected:
             QMdiArea::paintEvent(e);
             return;
         }
+        const QSize size = viewport()->size();
+        if (m_stretched.size() != size)
+            m_stretched = m_wallpaper.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPainter p(viewport());
-        p.drawPixmap(viewport()->rect(), m_wallpaper);
+        p.drawPixmap(0, 0, m_stretched);
     }
 
 private:
     QPixmap m_wallpaper;
+    QPixmap m_stretched;
 };
-
-QIcon buttonIcon(const QString& hint)
-{
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 255, 255, 220));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(pm.rect().adjusted(1, 1, -1, -1), 8, 8);
-    p.setPen(QColor(0x10, 0x2a, 0x4c));
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPointSize(11);
-    p.setFont(f);
-    const QStringList words = hint.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QString initials;
-    for (const QString& w : words)
-        if (initials.size() < 2)
-            initials += w.at(0).toUpper();
-    if (initials.size() == 1 && hint.size() > 1)
-        initials += hint.at(1);
-    p.drawText(pm.rect(), Qt::AlignCenter, initials);
-    return QIcon(pm);
-}
 
 } // namespace
 
@@ -84,6 +67,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QStringLiteral("WJX Marlune"));
+    shellpictures::UseIconTheme();
     m_dispatcher = std::make_unique<ScreenDispatcher>(nucleo, log, this);
 
     auto* central = new QWidget(this);
@@ -95,6 +79,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
     auto* area = new WallpaperArea(central);
     area->setObjectName(QStringLiteral("Wallpaper"));
     area->setBackground(QColor(0x2b, 0x4a, 0x6f));
+    area->setWallpaper(QPixmap::fromImage(shellpictures::BuiltInWallpaper()));
     m_mdi = area;
     v->addWidget(m_mdi, 1);
     setCentralWidget(central);
@@ -115,6 +100,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
     }
     setStatusBar(bar);
     buildMenu();
+    setMenuPictures();
 
     // FormCreate: the kept short date format, the date separator, the wheel filter
     m_keptDateFormat = nucleo::ShortDateFormat();
@@ -132,8 +118,11 @@ void TfrmMenu::buildBar()
     m_barra->setFixedHeight(75);
     m_barra->setAttribute(Qt::WA_StyledBackground);
     m_barra->setStyleSheet(QStringLiteral("#pnlBarra { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #102a4c, stop:1 #1f6f8b); }"
-                                          "QLabel { color: white; } QToolButton { border: none; }"
-                                          "QToolButton:hover { background: rgba(255,255,255,40); }"));
+                                          "QLabel { color: white; }"
+                                          "QToolButton { border: none; border-radius: 8px; background: rgba(255,255,255,225); }"
+                                          "QToolButton:hover { background: white; }"
+                                          "QToolButton:pressed { background: #cfe3ee; }"
+                                          "QToolButton:disabled { background: rgba(255,255,255,110); }"));
     auto* h = new QHBoxLayout(m_barra);
     h->setContentsMargins(8, 4, 8, 4);
     auto* names = new QVBoxLayout;
@@ -152,8 +141,9 @@ void TfrmMenu::buildBar()
     for (const menu::PictureButton& b : menu::pictureButtons()) {
         auto* t = new QToolButton(m_barra);
         t->setToolTip(b.hint);
-        t->setIcon(buttonIcon(b.hint));
-        t->setIconSize(QSize(40, 40));
+        t->setIcon(shellpictures::Picture(b.pictures));
+        t->setIconSize(QSize(36, 36));
+        t->setFixedSize(48, 48);
         t->setProperty("screen", b.screen);
         const int screen = b.screen;
         if (screen == 0)
@@ -195,12 +185,31 @@ void TfrmMenu::buildMenu()
         }
         case menu::Command::Cascade: connect(a, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows); break;
         case menu::Command::Tile: connect(a, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows); break;
-        case menu::Command::Close: connect(a, &QAction::triggered, this, &QWidget::close); break;
+        case menu::Command::Close:
+            connect(a, &QAction::triggered, this, &QWidget::close);
+            m_closeActions.append(a);
+            break;
         case menu::Command::Submenu: break;
         }
     };
     for (const menu::MenuNode& top : menu::menuTree())
         add(nullptr, top);
+}
+
+void TfrmMenu::setMenuPictures()
+{
+    // an entry that does what a picture button does shows the button's picture
+    for (QToolButton* b : std::as_const(m_buttons)) {
+        const int screen = b->property("screen").toInt();
+        if (screen == 0) {
+            for (QAction* a : std::as_const(m_closeActions))
+                a->setIcon(b->icon());
+            continue;
+        }
+        for (const auto& [action, number] : std::as_const(m_screenActions))
+            if (number == screen)
+                action->setIcon(b->icon());
+    }
 }
 
 void TfrmMenu::refreshAvailability()
@@ -261,6 +270,20 @@ bool TfrmMenu::LoadWallpaper(const QString& fileName)
         return false;
     static_cast<WallpaperArea*>(m_mdi)->setWallpaper(pm);
     return true;
+}
+
+QPixmap TfrmMenu::wallpaper() const
+{
+    return static_cast<const WallpaperArea*>(m_mdi)->wallpaper();
+}
+
+void TfrmMenu::ShowMaximised()
+{
+    // without a window manager nobody maximises the window for us: it takes
+    // the screen's free area itself first
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
 }
 
 void TfrmMenu::showEvent(QShowEvent* e)

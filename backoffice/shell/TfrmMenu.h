@@ -36,8 +36,13 @@ public:
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString& text);
 
-    // The wallpaper picture (the file of GeralImagemWallPaper).
+    // The wallpaper: the program's own picture until a readable file (the
+    // file of GeralImagemWallPaper) replaces it.
     bool LoadWallpaper(const QString& fileName);
+    QPixmap wallpaper() const;
+
+    // Shows the window maximised, also where no window manager does it.
+    void ShowMaximised();
 
     // Enables the entries and buttons whose screens are part of the program.
     void refreshAvailability();
@@ -60,6 +65,7 @@ protected:
 private:
     void buildMenu();
     void buildBar();
+    void setMenuPictures();
     TNucleo& m_nucleo;
     std::unique_ptr<ScreenDispatcher> m_dispatcher;
     QMdiArea* m_mdi = nullptr;
@@ -68,6 +74,7 @@ private:
     QList<QToolButton*> m_buttons;
     QHash<int, QAction*> m_actions;
     QList<QPair<QAction*, int>> m_screenActions;
+    QList<QAction*> m_closeActions;
     bool m_shown = false;
     bool m_closeConfirmed = false;
     QString m_keptDateFormat;

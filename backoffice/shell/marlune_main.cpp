@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         selfupdate::CheckForNewerExecutable(env);
     };
     QApplication::setQuitOnLastWindowClosed(true);
-    menu.showMaximized();
+    menu.ShowMaximised();
     const int rc = app.exec();
     return exitCode ? exitCode : rc;
 }

@@ -12,6 +12,8 @@
 #include "core/access/PasswordHash.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QSqlDatabase>
 
 #include <openssl/crypto.h>
 
@@ -80,7 +82,15 @@ void LoginController::FormShow()
 
 QString LoginController::statusText() const
 {
-    return QStringLiteral("Conectado a: ") + m_nucleo.conexao().GetServerName();
+    const Tconexao& c = m_nucleo.conexao();
+    if (c.GetEngine() != db::Engine::SQLite)
+        return QStringLiteral("Conectado a: ") + c.GetServerName();
+    QString file;
+    if (QSqlDatabase::contains(Tconexao::mainConnectionName()))
+        file = QSqlDatabase::database(Tconexao::mainConnectionName(), false).databaseName();
+    if (file.isEmpty())
+        file = c.GetDatabaseName();
+    return QStringLiteral("Conectado a: ") + QDir::toNativeSeparators(file);
 }
 
 void LoginController::log(const QString& user, const QString& text)

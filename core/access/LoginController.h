@@ -26,7 +26,8 @@ public:
 
     // "logged in" and access granted become false.
     void FormShow();
-    // "Conectado a: " + the server name.
+    // "Conectado a: " + the server name; on SQLite, which has no server,
+    // the database file the program opened.
     QString statusText() const;
 
     Result Ok(const QString& typedName, const QString& password);

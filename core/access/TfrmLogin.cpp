@@ -17,18 +17,19 @@ TfrmLogin::TfrmLogin(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_rule
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Permissão de Acesso"));
+    setMinimumWidth(380);
     auto* grid = new QGridLayout(this);
 
-    grid->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Usuário"), this), 1, 0);
     txtnome = new QLineEdit(this);
     txtnome->setObjectName(QStringLiteral("txtnome"));
     txtnome->setMaxLength(70);
-    grid->addWidget(txtnome, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
+    grid->addWidget(txtnome, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Senha"), this), 2, 0);
     txtsenha = new QLineEdit(this);
     txtsenha->setObjectName(QStringLiteral("txtsenha"));
     txtsenha->setEchoMode(QLineEdit::Password);
-    grid->addWidget(txtsenha, 1, 1, 1, 2);
+    grid->addWidget(txtsenha, 2, 1, 1, 2);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -38,15 +39,23 @@ TfrmLogin::TfrmLogin(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_rule
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setToolTip(QStringLiteral("Sair"));
     cmdCancel->setAutoDefault(false);
-    grid->addWidget(cmdOK, 2, 1);
-    grid->addWidget(cmdCancel, 2, 2);
+    grid->addWidget(cmdOK, 3, 1);
+    grid->addWidget(cmdCancel, 3, 2);
 
     lblServidor = new QLabel(this);
     lblServidor->setObjectName(QStringLiteral("lblServidor"));
     lblServidor->setFrameShape(QFrame::Panel);
     lblServidor->setFrameShadow(QFrame::Sunken);
+    lblServidor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblServidor->setMargin(2);
     lblServidor->installEventFilter(this);
-    grid->addWidget(lblServidor, 3, 0, 1, 3);
+    // the free height is shared above and below the fields; the status
+    // line keeps one line at the foot
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(lblServidor, 5, 0, 1, 3);
 
     labServidor = new QLabel(QStringLiteral("SERVIDOR"), this);
     labServidor->setObjectName(QStringLiteral("labServidor"));
@@ -58,10 +67,10 @@ TfrmLogin::TfrmLogin(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_rule
     cmbBanco = new QComboBox(this);
     cmbBanco->setObjectName(QStringLiteral("cmbBanco"));
     cmbBanco->installEventFilter(this);
-    grid->addWidget(labServidor, 4, 0);
-    grid->addWidget(cmdServidor, 4, 1, 1, 2);
-    grid->addWidget(labBanco, 5, 0);
-    grid->addWidget(cmbBanco, 5, 1, 1, 2);
+    grid->addWidget(labServidor, 6, 0);
+    grid->addWidget(cmdServidor, 6, 1, 1, 2);
+    grid->addWidget(labBanco, 7, 0);
+    grid->addWidget(cmbBanco, 7, 1, 1, 2);
 
     // the name is typed in upper case
     connect(txtnome, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -81,7 +90,10 @@ void TfrmLogin::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     m_rules.FormShow();
-    lblServidor->setText(m_rules.statusText());
+    const QString status = m_rules.statusText();
+    lblServidor->setText(status);
+    // a long file name may not fit: the whole text is in the hint
+    lblServidor->setToolTip(status);
     setFixedHeight(kNormalHeight);
     labServidor->hide();
     cmdServidor->hide();

@@ -14,6 +14,7 @@
 #include "schema/Catalogue.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,16 @@ protected:
     }
 
     QString daily() { return nucleo().BuildDailySupportPassword(); }
+
+    // What the status line names: the server, or the database file on
+    // SQLite, which has no server.
+    QString connectedTo() const
+    {
+        const db::Settings& s = m_db->settings();
+        if (s.engine == db::Engine::SQLite)
+            return u"Conectado a: "_s + QDir::toNativeSeparators(s.database);
+        return u"Conectado a: "_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString());
+    }
 };
 
 } // namespace
@@ -75,7 +86,7 @@ TEST_F(Login, AUserWithItsPasswordOpensTheBackOffice)
     startup();
     LoginController c(nucleo());
     c.FormShow();
-    EXPECT_EQ(c.statusText(), u"Conectado a: "_s + nucleo().conexao().GetServerName());
+    EXPECT_EQ(c.statusText(), connectedTo());
     const auto r = c.Ok(u"caixa1"_s, u"Caixa1"_s);
     EXPECT_TRUE(r.close);
     EXPECT_TRUE(c.loggedIn());
@@ -332,7 +343,8 @@ TEST_F(Login, TheDialogOffscreen)
     EXPECT_EQ(dlg.windowTitle(), u"Permissão de Acesso");
     EXPECT_EQ(dlg.height(), TfrmLogin::kNormalHeight);
     EXPECT_FALSE(dlg.cmdServidor->isVisible());
-    EXPECT_TRUE(dlg.lblServidor->text().startsWith(u"Conectado a: "_s));
+    EXPECT_EQ(dlg.lblServidor->text(), connectedTo());
+    EXPECT_EQ(dlg.lblServidor->toolTip(), connectedTo());
     EXPECT_EQ(dlg.cmdOK->toolTip(), u"Entrar");
     EXPECT_EQ(dlg.cmdCancel->toolTip(), u"Sair");
     QTest::mouseDClick(dlg.lblServidor, Qt::LeftButton);
