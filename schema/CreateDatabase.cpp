@@ -146,13 +146,13 @@ void fillBlanks(QSqlDatabase db, const SeedDef& seed, const QString& table, cons
             byKey.insert(keyOf(r, keyPos, e), &r);
         db::Prepared upd(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %4")
                                  .arg(table, col, keyConds.join(QStringLiteral(" AND ")), blank));
+        QList<int> seq;
+        for (int i = 0; i < keyCols.size(); ++i)
+            seq.append(i);
         for (const QSqlRecord& rec : empty) {
             QVariantList key;
             for (int i = 0; i < rec.count(); ++i)
                 key.append(rec.value(i));
-            QList<int> seq;
-            for (int i = 0; i < rec.count(); ++i)
-                seq.append(i);
             const QVariantList* row = byKey.value(keyOf(key, seq, e));
             if (!row || row->value(pos).toString().isEmpty())
                 continue;
