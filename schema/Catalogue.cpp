@@ -284,6 +284,17 @@ void CatalogueBuilder::seed(const QString& table, const QStringList& columns, co
     m_c.m_seeds.append(s);
 }
 
+void CatalogueBuilder::fillBlank(const QString& table, const QStringList& columns)
+{
+    for (auto it = m_c.m_seeds.rbegin(); it != m_c.m_seeds.rend(); ++it) {
+        if (it->table.compare(table, Qt::CaseInsensitive) == 0) {
+            it->fillBlank = columns;
+            return;
+        }
+    }
+    throw std::invalid_argument("fillBlank: no seed for " + table.toStdString());
+}
+
 TableFragment& TableFragment::cols(std::initializer_list<const char*> declarations)
 {
     for (const char* d : declarations)

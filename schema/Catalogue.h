@@ -84,6 +84,9 @@ struct SeedDef {
     QStringList keyColumns;  // empty: the table is loaded only when empty
     QList<QVariantList> rows;
     bool reload = false;
+    // columns that take the seed's value in a row already present whose
+    // value is empty ('' or NULL); keyed seeds only
+    QStringList fillBlank;
 };
 
 // A money or exact-decimal value for seed rows: money("1.50").
@@ -124,6 +127,9 @@ public:
     // Seed rows; values are bound as they stand (money as Money, dates as QDate).
     void seed(const QString& table, const QStringList& columns, const QStringList& keyColumns,
               const QList<QVariantList>& rows, bool reload = false);
+    // The last seed declared for the table fills these columns where they
+    // are empty in rows already present.
+    void fillBlank(const QString& table, const QStringList& columns);
 
 private:
     friend class TableFragment;

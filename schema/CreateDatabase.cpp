@@ -5,9 +5,14 @@
 #include "schema/Catalogue.h"
 #include "schema/Inspector.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
+#include <memory>
 
 namespace schema {
 
@@ -61,17 +66,113 @@ void rebuildSqliteTable(QSqlDatabase db, const TableDef& t)
 }
 } // namespace
 
+namespace {
+// The text a key value compares by, alike for a seed value and one read
+// back from either engine.
+QString keyText(const QVariant& v, db::Engine e)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01null");
+    return db::bindable(v, e).toString();
+}
+
+QString keyOf(const QVariantList& values, const QList<int>& positions, db::Engine e)
+{
+    QString k;
+    for (int p : positions) {
+        k += keyText(p >= 0 ? values.value(p) : QVariant(), e);
+        k += QChar(u'\x1f');
+    }
+    return k;
+}
+
+// Inserts rows with multi-row VALUES statements, a few hundred rows each,
+// so a long table costs few round trips to the server.
+int insertRows(QSqlDatabase db, const QString& table, const QStringList& cols, const QList<const QVariantList*>& rows)
+{
+    if (rows.isEmpty())
+        return 0;
+    const int width = int(cols.size());
+    const int perStatement = std::max(1, 900 / std::max(1, width));
+    const QString one = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    auto sqlFor = [&](int n) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, cols.join(QStringLiteral(", "))) +
+               QStringList(n, one).join(QStringLiteral(", "));
+    };
+    int inserted = 0;
+    std::unique_ptr<db::Prepared> full;
+    for (qsizetype at = 0; at < rows.size(); at += perStatement) {
+        const int n = int(std::min<qsizetype>(perStatement, rows.size() - at));
+        QVariantList params;
+        params.reserve(qsizetype(n) * width);
+        for (int i = 0; i < n; ++i) {
+            const QVariantList& r = *rows.at(at + i);
+            for (int c = 0; c < width; ++c)
+                params.append(r.value(c));
+        }
+        if (n == perStatement) {
+            if (!full)
+                full = std::make_unique<db::Prepared>(db, sqlFor(n));
+            inserted += full->exec(params).numRowsAffected();
+        } else {
+            db::Prepared tail(db, sqlFor(n));
+            inserted += tail.exec(params).numRowsAffected();
+        }
+    }
+    return inserted;
+}
+
+// Gives the seed's value to the rows already present whose column is empty.
+void fillBlanks(QSqlDatabase db, const SeedDef& seed, const QString& table, const QList<int>& keyPos)
+{
+    const db::Engine e = db::Dialect::of(db).engine();
+    QStringList keyCols, keyConds;
+    for (const QString& k : seed.keyColumns) {
+        keyCols.append(ddl::ident(k));
+        keyConds.append(ddl::ident(k) + QStringLiteral(" = ?"));
+    }
+    for (const QString& c : seed.fillBlank) {
+        const int pos = int(seed.columns.indexOf(c));
+        if (pos < 0)
+            continue;
+        const QString col = ddl::ident(c);
+        const QString blank = QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
+        const QList<QSqlRecord> empty = db::fetchAll(
+            db, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyCols.join(QStringLiteral(", ")), table, blank));
+        if (empty.isEmpty())
+            continue;
+        QHash<QString, const QVariantList*> byKey;
+        for (const QVariantList& r : seed.rows)
+            byKey.insert(keyOf(r, keyPos, e), &r);
+        db::Prepared upd(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND %4")
+                                 .arg(table, col, keyConds.join(QStringLiteral(" AND ")), blank));
+        QList<int> seq;
+        for (int i = 0; i < keyCols.size(); ++i)
+            seq.append(i);
+        for (const QSqlRecord& rec : empty) {
+            QVariantList key;
+            for (int i = 0; i < rec.count(); ++i)
+                key.append(rec.value(i));
+            const QVariantList* row = byKey.value(keyOf(key, seq, e));
+            if (!row || row->value(pos).toString().isEmpty())
+                continue;
+            QVariantList params{row->value(pos)};
+            params.append(key);
+            upd.exec(params);
+        }
+    }
+}
+} // namespace
+
 int loadSeed(QSqlDatabase db, const SeedDef& seed)
 {
     const TableDef* t = Catalogue::current().table(seed.table);
     const QString table = ddl::ident(t ? t->name : seed.table);
-    QStringList cols, marks;
-    for (const QString& c : seed.columns) {
+    const db::Engine e = db::Dialect::of(db).engine();
+    QStringList cols;
+    for (const QString& c : seed.columns)
         cols.append(ddl::ident(c));
-        marks.append(QStringLiteral("?"));
-    }
     db::Transaction tr(db);
-    int inserted = 0;
     int removed = 0;
     if (seed.reload)
         removed = db::execAffected(db, QStringLiteral("DELETE FROM ") + table);
@@ -80,33 +181,45 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
         tr.commit();
         return 0;
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) ").arg(table, cols.join(QStringLiteral(", ")));
+    QList<const QVariantList*> toInsert;
+    toInsert.reserve(seed.rows.size());
     QList<int> keyPos;
     if (!seed.keyColumns.isEmpty() && !seed.reload) {
-        QStringList conds;
+        // the keys present are read once; a row is added when its key is
+        // neither in the table nor among the rows added before it
+        QStringList keyCols;
         for (const QString& k : seed.keyColumns) {
-            conds.append(ddl::ident(k) + QStringLiteral(" = ?"));
+            keyCols.append(ddl::ident(k));
             keyPos.append(int(seed.columns.indexOf(k)));
         }
-        // the casts let PostgreSQL type the bare parameters of the SELECT list
-        QStringList typed;
-        const db::Dialect d = db::Dialect::of(db);
-        for (const QString& c : seed.columns) {
-            const ColumnDef* cd = t ? t->column(c) : nullptr;
-            typed.append(cd && d.isPostgres() ? QStringLiteral("CAST(? AS %1)").arg(d.columnType(cd->type, cd->length)) : QStringLiteral("?"));
+        QSet<QString> present;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(keyCols.join(QStringLiteral(", ")), table)))
+            throw db::Error(q.lastError().text(), q.lastQuery());
+        QList<int> seq;
+        for (int i = 0; i < keyCols.size(); ++i)
+            seq.append(i);
+        while (q.next()) {
+            QVariantList key;
+            for (int i = 0; i < keyCols.size(); ++i)
+                key.append(q.value(i));
+            present.insert(keyOf(key, seq, e));
         }
-        sql += QStringLiteral("SELECT %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %3)")
-                   .arg(typed.join(QStringLiteral(", ")), table, conds.join(QStringLiteral(" AND ")));
+        for (const QVariantList& row : seed.rows) {
+            const QString k = keyOf(row, keyPos, e);
+            if (present.contains(k))
+                continue;
+            present.insert(k);
+            toInsert.append(&row);
+        }
     } else {
-        sql += QStringLiteral("VALUES (%1)").arg(marks.join(QStringLiteral(", ")));
+        for (const QVariantList& row : seed.rows)
+            toInsert.append(&row);
     }
-    db::Prepared ins(db, sql);
-    for (const QVariantList& row : seed.rows) {
-        QVariantList params = row;
-        for (int p : keyPos)
-            params.append(p >= 0 ? row.value(p) : QVariant());
-        inserted += ins.exec(params).numRowsAffected();
-    }
+    const int inserted = insertRows(db, table, cols, toInsert);
+    if (!seed.fillBlank.isEmpty() && !keyPos.isEmpty())
+        fillBlanks(db, seed, table, keyPos);
     tr.commit();
     // a reload counts only the rows it adds beyond those it replaced, so
     // loading an unchanged table again reports nothing new

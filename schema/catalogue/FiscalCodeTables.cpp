@@ -1,4 +1,5 @@
 #include "schema/Catalogue.h"
+#include "schema/CodeTables.h"
 #include "schema/catalogue/Fragments.h"
 
 #include "core/Money.h"
@@ -259,19 +260,11 @@ void fiscalCodeTables(CatalogueBuilder& b)
         .cols({"idCSTCOFINS varchar(2) NOT NULL", "desCSTCOFINS varchar(250) NOT NULL"});
     b.seed(u"tbFiscalCSTCOFINS"_s, {u"idCSTCOFINS"_s, u"desCSTCOFINS"_s}, {u"idCSTCOFINS"_s}, cofinsRows(), true);
 
-    // BACEN country codes; only the code and the name are filled
+    // BACEN country codes with every code of the NF-e schema's country
+    // table; only the code and the name are filled
     b.table(u"tbPais"_s).progress(u"Criando tabela: tbPais."_s)
         .cols({"idPais int NOT NULL", "Pais varchar(50)", "Sigla varchar(10)", "Moeda int"});
-    b.seed(u"tbPais"_s, {u"idPais"_s, u"Pais"_s}, {u"idPais"_s},
-           rows(IntPairs{
-               {132, "AFEGANISTAO"},
-               {153, "ALAND, ILHAS"},
-               {175, "ALBANIA, REPUBLICA DA"},
-               {8753, "WALLIS E FUTUNA, ILHAS"},
-               {8885, "CONGO, REPUBLICA DEMOCRATICA DO"},
-               {8907, "ZAMBIA"},
-           }),
-           true);
+    b.seed(u"tbPais"_s, {u"idPais"_s, u"Pais"_s}, {u"idPais"_s}, codetables::seedRows(u"tbPais"_s, 2, {0}), true);
 
     // status codes answered by the SEFAZ web services; Descricao holds a
     // tab where the code has no longer explanation
@@ -293,22 +286,13 @@ void fiscalCodeTables(CatalogueBuilder& b)
                "NomeUf varchar(50) NOT NULL", "SiglaUF varchar(2) NOT NULL"})
         .pk(u"PK_tbMunicipio"_s, {u"UF"_s, u"munic"_s});
     b.seed(u"tbMunicipio"_s, {u"UF"_s, u"munic"_s, u"NomeMunic"_s, u"NomeUf"_s, u"SiglaUF"_s}, {u"UF"_s, u"munic"_s},
-           {
-               {u"11"_s, u"00015"_s, u"ALTA FLORESTA D.OESTE"_s, u"RONDONIA"_s, u"RO"_s},
-               {u"42"_s, u"20000"_s, utf8("BALNEÁRIO RINCÃO"), u"SANTA CATARINA"_s, u"SC"_s},
-               {u"43"_s, u"14548"_s, u"PINTO BANDEIRA"_s, u"RIO GRANDE DO SUL"_s, u"RS"_s},
-               {u"50"_s, u"06275"_s, utf8("PARAÍSO DAS ÁGUAS"), u"MATO GROSSO DO SUL"_s, u"MS"_s},
-           });
+           codetables::seedRows(u"tbMunicipio"_s, 5));
 
     // one row per CEST and NCM pair; no primary key
     b.table(u"tbFiscalCEST"_s).progress(u"Criando tabela: tbFiscalCEST."_s)
         .cols({"CEST varchar(7) NOT NULL", "NCM varchar(8)", "DESCRICAO varchar(512)"});
     b.seed(u"tbFiscalCEST"_s, {u"CEST"_s, u"NCM"_s, u"DESCRICAO"_s}, {u"CEST"_s, u"NCM"_s},
-           {
-               {u"0100100"_s, u"38151210"_s,
-                utf8("Catalisadores em colmeia cerâmica ou metálica para conversão catalítica de gases de escape de "
-                     "veículos e outros catalisadores")},
-           });
+           codetables::seedRows(u"tbFiscalCEST"_s, 3));
 
     b.table(u"tbFiscalInventarioMotivo"_s).progress(u"Criando tabela: tbFiscalInventarioMotivo."_s)
         .cols({"MOT_INV varchar(2) NOT NULL", "DES_MOT varchar(200) NOT NULL"})
@@ -428,6 +412,16 @@ void fiscalCodeTables(CatalogueBuilder& b)
     b.table(u"tbFiscalNCM"_s).progress(u"Criando tabela: tbFiscalNCM."_s)
         .cols({"NCM varchar(9) NOT NULL", "descricao varchar(255) NOT NULL"})
         .pk(u"PK_tbFiscalCSDF3"_s, {u"NCM"_s});
+    // the current editions of the three lists; codes a shop added stay, and
+    // a code kept with an empty description takes the list's
+    b.seed(u"tbFiscalNCM"_s, {u"NCM"_s, u"descricao"_s}, {u"NCM"_s}, codetables::seedRows(u"tbFiscalNCM"_s, 2));
+    b.fillBlank(u"tbFiscalNCM"_s, {u"descricao"_s});
+
+    // the fiscal operation codes (CFOP) in force, reloaded on every update
+    b.table(u"tbFiscalCFOP"_s).progress(u"Criando tabela: tbFiscalCFOP."_s)
+        .cols({"CFOP varchar(4) NOT NULL", "descricao varchar(500) NOT NULL"})
+        .pk(u"PK_tbFiscalCFOP"_s, {u"CFOP"_s});
+    b.seed(u"tbFiscalCFOP"_s, {u"CFOP"_s, u"descricao"_s}, {u"CFOP"_s}, codetables::seedRows(u"tbFiscalCFOP"_s, 2), true);
 
     // taxable units of the electronic invoice, reloaded on every update
     b.table(u"tbFiscalUndTributavel"_s).progress(u"Criando: tbFiscalUndTributavel"_s)

@@ -55,8 +55,11 @@ TEST_F(FiscalTables, FixedRowsMatchTheirPublishedCounts)
         {"tbFiscalModeloDocumento", 29}, {"tbFiscalSituacaoDocumento", 9}, {"tbFiscalCTeIndicadorOperacao", 2},
         {"tbFiscalCTeIndicadorEmitente", 2}, {"tbFiscalCTeIndicadorFrete", 4}, {"tbFiscalCTeTipo", 4},
         {"tbFiscalUndTributavel", 61}, {"tbFiscalAliqICMS", 784},
-        // published tables loaded with the rows quoted for them only
-        {"tbPais", 6}, {"tbMunicipio", 4}, {"tbFiscalCEST", 1}, {"tbFiscalRetornosSEFAZ", 3}, {"tbFiscalNCM", 0},
+        // published tables loaded whole from their data files (CodeTablesTest
+        // checks them against the counts their sources state)
+        {"tbPais", 265}, {"tbMunicipio", 5571}, {"tbFiscalCEST", 1051}, {"tbFiscalNCM", 11632}, {"tbFiscalCFOP", 619},
+        // no installable source: the rows quoted for it only
+        {"tbFiscalRetornosSEFAZ", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(count(QString::fromLatin1(c.table)), c.rows) << c.table;
