@@ -102,6 +102,8 @@ void plainInserts(QSqlDatabase db, const QString& session)
     db::Prepared mov(db, u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, "
                          "SaldoAtual, ObsDoc, NomResp, Dtamov, Cod_Produto) VALUES (?, '0001', ?, ?, 'Venda', ?, ?, ?, ?, "
                          "'CONFIRMACAO', 'CAIXA 1', ?, ?)"_s);
+    // movement ids under the movement counter's lock, as every writer takes them
+    sp::detail::lockCounter(db, u"tbMovEstoq"_s, QString());
     qint64 id = db::scalar(db, u"SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq"_s).toLongLong();
     for (const QSqlRecord& l : lines) {
         const QString p = l.value(u"codprd"_s).toString();

@@ -4,7 +4,8 @@
 //
 //  - db::open() opens a named connection from db::Settings; on SQLite it sets
 //    the busy timeout, foreign keys and WAL, and registers the ci_ai collation
-//    and function on the connection.
+//    and function on the connection, for the queries (nothing stored in the
+//    file names them, so the standard SQLite tools open it).
 //  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
 //    db::Error on failure. Every value that comes from outside is bound.
 //  - db::Transaction is an RAII guard (BEGIN IMMEDIATE on SQLite; nested

@@ -9,9 +9,12 @@
 //  - flags (bit) are SMALLINT 0/1, never booleans;
 //  - money and exact decimals are BIGINT holding value x 10000 (Money);
 //  - dates travel as bound QDate/QDateTime; SQLite keeps ISO text;
-//  - character columns carry COLLATE ci_ai: they sort without regard to case
-//    and accents, while "=" stays exact; searches that must ignore case and
-//    accents go through ciEquals()/ciLike().
+//  - text sorts without regard to case and accents, while "=" stays exact:
+//    on PostgreSQL character columns carry COLLATE ci_ai; an SQLite file
+//    declares no custom collation or function (so the sqlite3 shell and the
+//    other SQLite tools open it), and the queries that order or compare text
+//    by size say so through ciOrder(); searches that must ignore case and
+//    accents go through ciEquals()/ciLike() on both engines.
 
 #include "core/Db.h"
 
@@ -47,8 +50,9 @@ public:
 
     // DDL type for a column (without NULL/DEFAULT).
     QString columnType(ColumnType t, int length = 0) const;
-    // Collation clause of character columns.
-    QString textCollation() const { return QStringLiteral("COLLATE ci_ai"); }
+    // Collation clause of character columns: COLLATE ci_ai on PostgreSQL,
+    // none on SQLite (nothing stored in the file may name ci_ai).
+    QString textCollation() const { return isPostgres() ? QStringLiteral("COLLATE ci_ai") : QString(); }
 
     // Current date and date-time of the server, local time.
     QString currentDate() const;
@@ -64,6 +68,13 @@ public:
     QString month(const QString& expr) const;
     QString day(const QString& expr) const;
 
+    // A text expression ordered without regard to case and accents, for
+    // ORDER BY, MIN/MAX and <, > on text: the column's own collation on
+    // PostgreSQL, the ci_ai collation of the connection on SQLite.
+    QString ciOrder(const QString& expr) const
+    {
+        return isSqlite() ? expr + QStringLiteral(" COLLATE ci_ai") : expr;
+    }
     // Case- and accent-insensitive comparisons (same text on both engines).
     QString ciFold(const QString& expr) const { return QStringLiteral("ci_ai(") + expr + QLatin1Char(')'); }
     QString ciEquals(const QString& expr, const QString& rhs) const { return ciFold(expr) + QStringLiteral(" = ") + ciFold(rhs); }

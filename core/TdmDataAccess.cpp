@@ -1,5 +1,6 @@
 #include "core/TdmDataAccess.h"
 
+#include "core/Counters.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
 #include "core/Tconexao.h"
@@ -59,7 +60,13 @@ QString TdmDataAccess::GetCompanyName(int kind, const QString& companyCode)
 int TdmDataAccess::InsertCustomerBonus(const QString& storeId, const QString& customerId, const QString& documentId,
                                        const QString& documentDate, const QString& description, Money credit, Money debit)
 {
-    QSqlDatabase c = Conexao_ADO();
+    return InsertCustomerBonus(Conexao_ADO(), storeId, customerId, documentId, documentDate, description, credit, debit);
+}
+
+int TdmDataAccess::InsertCustomerBonus(QSqlDatabase c, const QString& storeId, const QString& customerId,
+                                       const QString& documentId, const QString& documentDate, const QString& description,
+                                       Money credit, Money debit)
+{
     const db::Dialect d = db::Dialect::of(c);
     bool ok = false;
     const int store = storeId.trimmed().toInt(&ok);
@@ -74,6 +81,7 @@ int TdmDataAccess::InsertCustomerBonus(const QString& storeId, const QString& cu
 
     db::Transaction t(c);
     // the entry number is the ledger's next one, so no two customers share it
+    counters::lock(c, QStringLiteral("tbClienteBonus"));
     const QVariant last = db::scalar(c, QStringLiteral("select Max(idLan) from tbClienteBonus"));
     const int entry = last.isNull() ? 1 : last.toInt() + 1;
     Money opening;
@@ -92,6 +100,11 @@ int TdmDataAccess::InsertCustomerBonus(const QString& storeId, const QString& cu
 }
 
 int TdmDataAccess::sp_Baixa_Estoq(const StockMovement& m)
+{
+    return sp_Baixa_Estoq(Conexao_ADO(), m);
+}
+
+int TdmDataAccess::sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m)
 {
     const bool out = m.Troca.trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
     if (!out && m.Troca.trimmed().compare(u"E", Qt::CaseInsensitive) != 0)
@@ -112,12 +125,13 @@ int TdmDataAccess::sp_Baixa_Estoq(const StockMovement& m)
     default:
         throw std::invalid_argument(("documento sem movimento de estoque: status " + QString::number(m.Status)).toStdString());
     }
-    QSqlDatabase c = Conexao_ADO();
     const db::Dialect d = db::Dialect::of(c);
     const QString company = QStringLiteral("00") + m.Codloj;
     const QDateTime when(m.Dt_Sai, QTime(0, 0));
 
     db::Transaction t(c);
+    // the movement lock before the stock row, in the order the routines take them
+    counters::lock(c, QStringLiteral("tbMovEstoq"));
     const QVariant lastId = db::scalar(c, QStringLiteral("select Max(id_Mov) from tbMovEstoq where Codemp = ?"), {company});
     const int id = lastId.isNull() ? 1 : lastId.toInt() + 1;
     Money before;
@@ -155,9 +169,10 @@ TdmAuxiliares::TdmAuxiliares(QObject* parent)
 
 int TdmAuxiliares::NextPriceTableId()
 {
-    const QVariant v = db::scalar(db::connection(Tconexao::mainConnectionName()),
-                                  QStringLiteral("Select Max(idTabela) as idTabela from tbTabelaPreco"));
-    return v.isNull() ? 1 : v.toInt() + 1;
+    QSqlDatabase c = db::connection(Tconexao::mainConnectionName());
+    return int(counters::reserveNext(c, QStringLiteral("tbTabelaPreco"), [&c] {
+        return db::scalar(c, QStringLiteral("Select Max(idTabela) as idTabela from tbTabelaPreco")).toLongLong();
+    }));
 }
 
 void TdmAuxiliares::AtualizarTEF(bool flag, int creditType)

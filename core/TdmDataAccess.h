@@ -33,9 +33,14 @@ public:
 
     // A customer's bonus entry: the next entry number of the ledger, the
     // customer's last final value as opening value (0 for a first entry),
-    // final = opening + credit - debit. Returns the entry number.
+    // final = opening + credit - debit. Returns the entry number. The entry
+    // number is taken under the lock of the counter "tbClienteBonus".
     int InsertCustomerBonus(const QString& storeId, const QString& customerId, const QString& documentId,
                             const QString& documentDate, const QString& description, Money credit, Money debit);
+    // The same on a given connection.
+    static int InsertCustomerBonus(QSqlDatabase c, const QString& storeId, const QString& customerId,
+                                   const QString& documentId, const QString& documentDate, const QString& description,
+                                   Money credit, Money debit);
 
     // Stock movement of one item: the store's Estoq row (created when
     // missing) and its tbMovEstoq row, in one transaction.
@@ -55,8 +60,11 @@ public:
         QString idDestino;
         QString CodProduto;
     };
-    // Returns the movement id.
+    // Returns the movement id, taken under the movement counter's lock
+    // ("tbMovEstoq", the one the stock routines hold), before the stock row.
     int sp_Baixa_Estoq(const StockMovement& m);
+    // The same on a given connection.
+    static int sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m);
 };
 
 class TdmAuxiliares : public QObject {
@@ -64,7 +72,9 @@ class TdmAuxiliares : public QObject {
 public:
     explicit TdmAuxiliares(QObject* parent = nullptr);
 
-    // 1 on an empty tbTabelaPreco, else the highest idTabela + 1.
+    // 1 on an empty tbTabelaPreco, else the highest idTabela + 1; the number is
+    // reserved on the counter "tbTabelaPreco", so a second workstation
+    // filling its form at the same time gets the next one.
     int NextPriceTableId();
     // Every payment form of the credit type gets the card-terminal flag.
     void AtualizarTEF(bool flag, int creditType);

@@ -1,6 +1,7 @@
 #pragma once
-// Case- and accent-insensitive folding of text, the comparison every
-// character column of the shared database takes. The same table of accented
+// Case- and accent-insensitive folding of text, the ordering text takes in
+// the shared database (the column collation on PostgreSQL, the queries'
+// Dialect::ciOrder on SQLite). The same table of accented
 // letters is used by the SQL function ci_ai() on both engines, so a search
 // finds the same rows on SQLite and PostgreSQL.
 

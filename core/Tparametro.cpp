@@ -184,8 +184,8 @@ void Tparametro::EnsureParameterTable()
     const QString flag = d.columnType(db::ColumnType::Bit);
     c.ExecuteSql(QStringLiteral("create table ") + m_table + QStringLiteral(" (clienteCodigo ") + d.columnType(db::ColumnType::Integer)
                  + QStringLiteral(", ativaAtacado ") + flag + QStringLiteral(", vendedorPadrao ") + flag
-                 + QStringLiteral(", codigoVendedorPadrao ") + d.columnType(db::ColumnType::VarChar, 5) + QStringLiteral(" ")
-                 + d.textCollation() + QStringLiteral(", ativado ") + flag + QStringLiteral(")"));
+                 + QStringLiteral(", codigoVendedorPadrao ") + d.columnType(db::ColumnType::VarChar, 5)
+                 + (d.isPostgres() ? QStringLiteral(" ") + d.textCollation() : QString()) + QStringLiteral(", ativado ") + flag + QStringLiteral(")"));
     c.ExecuteSql(QStringLiteral("INSERT INTO ") + m_table
                      + QStringLiteral(" (clienteCodigo, ativaAtacado, vendedorPadrao, codigoVendedorPadrao, ativado) values (1, 0, 0, ?, 1)"),
                  {QStringLiteral("")});

@@ -504,7 +504,7 @@ QString columnDefinition(const TableDef& t, const ColumnDef& c, const db::Dialec
         return s;
     }
     s += d.columnType(c.type, c.length);
-    if (c.isText())
+    if (c.isText() && !d.textCollation().isEmpty())
         s += QLatin1Char(' ') + d.textCollation();
     if (!c.nullable)
         s += QStringLiteral(" NOT NULL");

@@ -144,16 +144,27 @@ void rebuildSqlite(QSqlDatabase db, const SqliteTable& t, const QList<QPair<QStr
             sql.replace(wordRe(renamed.first), renamed.second);
         return sql;
     };
+    static const QRegularExpression autoincrement(QStringLiteral(R"(\bAUTOINCREMENT\b)"), QRegularExpression::CaseInsensitiveOption);
+    const bool numbered = t.items.join(u' ').contains(autoincrement);
     db::exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     db::exec(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
     try {
         db::Transaction tr(db);
+        // the auto-numbering goes on where it was, past rows deleted at the end
+        QVariant sequence;
+        if (numbered && db::fetchOne(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'")))
+            sequence = db::scalar(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name});
         db::exec(db, QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(ddl::ident(tmp), t.items.join(QStringLiteral(",\n  "))));
         if (!copy.isEmpty())
             db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                              .arg(ddl::ident(tmp), to.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), ddl::ident(t.name)));
         db::exec(db, QStringLiteral("DROP TABLE ") + ddl::ident(t.name));
         db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(ddl::ident(tmp), ddl::ident(t.name)));
+        if (!sequence.isNull()) {
+            if (db::execAffected(db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                                 {sequence, t.name}) == 0)
+                db::exec(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {t.name, sequence});
+        }
         for (const QString& s : t.indexSql + t.triggerSql) {
             const QString k = keep(s);
             if (!k.isEmpty())
@@ -576,7 +587,7 @@ void AlterColumnDeclared(QSqlDatabase db, const QString& table, const QString& d
         if (!sameType) {
             QString stmt = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(id(table), ddl::ident(c.name), type);
             if (c.isText())
-                stmt += QLatin1Char(' ') + d.textCollation();
+                stmt += QLatin1Char(' ') + d.textCollation();   // this branch is PostgreSQL's
             else
                 stmt += QStringLiteral(" USING %1::%2").arg(ddl::ident(c.name), type);
             db::exec(db, stmt);
@@ -706,6 +717,115 @@ void DropRoutine(QSqlDatabase db, const QString& name)
                                                 {name});
     for (const QSqlRecord& r : rows)
         db::exec(db, QStringLiteral("DROP ROUTINE ") + r.value(0).toString());
+}
+
+// --- SQLite files written with the ci_ai collation ---------------------------
+
+namespace {
+
+// "COLLATE ci_ai" however quoted, with the blanks before it.
+const QRegularExpression& ciAiCollateClause()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\s+COLLATE\s+(?:"ci_ai"|'ci_ai'|`ci_ai`|\[ci_ai\]|ci_ai)(?![A-Za-z0-9_]))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// A call of the ci_ai() function.
+bool callsCiAi(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"((?<![A-Za-z0-9_"'`\[])ci_ai["'`\]]?\s*\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool namesCiAi(const QString& sql)
+{
+    return ciAiCollateClause().match(sql).hasMatch() || callsCiAi(sql);
+}
+
+QString withoutCollateCiAi(QString sql)
+{
+    return sql.replace(ciAiCollateClause(), QString());
+}
+
+struct StoredObject {
+    QString type, name, table, sql;
+};
+
+QList<StoredObject> objectsNamingCiAi(QSqlDatabase db)
+{
+    QList<StoredObject> out;
+    // LIKE finds the candidates ("_" matches any letter), the expressions decide
+    for (const QSqlRecord& r : db::fetchAll(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                                               "AND lower(sql) LIKE '%ci_ai%' ORDER BY type = 'table' DESC, name"))) {
+        StoredObject o{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+        if (namesCiAi(o.sql))
+            out.append(o);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList SqliteObjectsNamingCiAi(QSqlDatabase db)
+{
+    QStringList out;
+    if (isPg(db))
+        return out;
+    for (const StoredObject& o : objectsNamingCiAi(db))
+        out.append(o.name);
+    return out;
+}
+
+QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(const QString&)>& progress)
+{
+    QStringList changed;
+    if (isPg(db))
+        return changed;
+    const QList<StoredObject> objects = objectsNamingCiAi(db);
+    // a trigger calling ci_ai() does work the file cannot keep: refused before anything changes
+    for (const StoredObject& o : objects)
+        if (o.type == u"trigger" && callsCiAi(o.sql))
+            throw db::Error(QStringLiteral("o gatilho %1 usa a função ci_ai(), que o arquivo não pode guardar").arg(o.name));
+    QStringList rebuilt;
+    for (const StoredObject& o : objects) {
+        if (o.type != u"table")
+            continue;
+        if (progress)
+            progress(o.name);
+        SqliteTable t = readSqliteTable(db, o.name);
+        for (QString& item : t.items)
+            item = withoutCollateCiAi(item);
+        // indexes and triggers come back without the collation; an index on
+        // ci_ai() is left out (the updater creates the catalogue's indexes)
+        QStringList indexes;
+        for (const QString& i : std::as_const(t.indexSql))
+            if (!callsCiAi(i))
+                indexes.append(withoutCollateCiAi(i));
+        t.indexSql = indexes;
+        for (QString& tr : t.triggerSql)
+            tr = withoutCollateCiAi(tr);
+        rebuildSqlite(db, t, sameColumns(t));
+        rebuilt.append(o.name.toLower());
+        changed.append(o.name);
+    }
+    for (const StoredObject& o : objects) {
+        if (o.type == u"table" || rebuilt.contains(o.table.toLower()))
+            continue;
+        if (progress)
+            progress(o.name);
+        db::Transaction tr(db);
+        const QString kind = o.type == u"view" ? QStringLiteral("VIEW") : o.type == u"index" ? QStringLiteral("INDEX")
+                                                                                              : QStringLiteral("TRIGGER");
+        db::exec(db, QStringLiteral("DROP %1 %2").arg(kind, ddl::ident(o.name)));
+        // a view or index on ci_ai() is dropped: the updater creates the catalogue's own
+        if (!callsCiAi(o.sql))
+            db::exec(db, withoutCollateCiAi(o.sql));
+        tr.commit();
+        changed.append(o.name);
+    }
+    return changed;
 }
 
 void DropTable(QSqlDatabase db, const QString& table)

@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace schema::ops {
 
 // Throws std::invalid_argument unless name is a plain identifier.
@@ -81,6 +83,21 @@ void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& n
 // Routines (PostgreSQL functions and procedures; SQLite has none).
 bool RoutineExists(QSqlDatabase db, const QString& name);
 void DropRoutine(QSqlDatabase db, const QString& name);
+
+// SQLite files written when character columns declared COLLATE ci_ai: the
+// sqlite3 shell and the other SQLite tools cannot read such a file. The
+// tables, indexes, triggers and views whose stored text names ci_ai (empty on
+// PostgreSQL and on a file already converted).
+QStringList SqliteObjectsNamingCiAi(QSqlDatabase db);
+// Rewrites them without it: each table is rebuilt in one transaction keeping
+// its rows, indexes, triggers and numbering, with no COLLATE ci_ai on its
+// columns; an index, trigger or view is recreated without the clause, and one
+// that calls ci_ai() is dropped (the updater creates the catalogue's indexes
+// and views again); a trigger calling ci_ai() is refused before anything
+// changes. progress gets each object's name before it is rewritten. Returns
+// the names of the objects rewritten; a second run changes nothing, and a run
+// stopped half-way resumes where it stopped.
+QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(const QString&)>& progress = {});
 
 void DropTable(QSqlDatabase db, const QString& table);
 void DropView(QSqlDatabase db, const QString& view);

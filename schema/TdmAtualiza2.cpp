@@ -177,10 +177,16 @@ void TdmAtualiza2::TruncarBanco(const QString& database)
 void TdmAtualiza2::VerificarCollate(const QString& database)
 {
     Q_UNUSED(database);
-    // SQLite registers the ci_ai collation on every connection; a PostgreSQL
-    // database carries it (and the ci_ai function) as objects of its own
-    if (db::engineOf(m_db) == db::Engine::SQLite)
+    // SQLite registers the ci_ai collation and function on the program's own
+    // connections only: the file names neither, so the sqlite3 shell and the
+    // other SQLite tools open it. A file written when the columns declared
+    // COLLATE ci_ai is rewritten here, table by table, keeping every row.
+    // A PostgreSQL database carries the collation and the function as
+    // objects of its own.
+    if (db::engineOf(m_db) == db::Engine::SQLite) {
+        ops::RemoveCiAiFromSqliteFile(m_db, [this](const QString& name) { say(u8("Removendo collate ci_ai: ") + name); });
         return;
+    }
     const int present = db::scalar(m_db, QStringLiteral(
                                              "SELECT (SELECT COUNT(*) FROM pg_collation WHERE collname = 'ci_ai' "
                                              "AND collnamespace = 'public'::regnamespace) "

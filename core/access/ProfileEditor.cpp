@@ -1,5 +1,6 @@
 #include "core/access/ProfileEditor.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
@@ -66,12 +67,19 @@ void ProfileEditor::post()
     }
     QSqlDatabase db = m_dtm.database();
     if (!m_posted) {
+        // the code shown when the form opened is checked again under the
+        // profile counter's lock: another workstation may have taken it since
+        db::Transaction t(db);
+        counters::lock(db, QStringLiteral("tbPerfilUsuarios"));
+        if (db::fetchOne(db, QStringLiteral("select 1 from tbPerfilUsuarios where CodPerfil = ?"), {m_code}))
+            m_code = m_dtm.NextProfileCode();
         QVariantList params{m_code, m_name};
         params.append(values);
         db::exec(db,
                  QStringLiteral("insert into tbPerfilUsuarios (CodPerfil, NomePerfil, ") + cols.join(QStringLiteral(", "))
                      + QStringLiteral(") values (?, ?") + QStringLiteral(", ?").repeated(int(cols.size())) + QStringLiteral(")"),
                  params);
+        t.commit();
         m_posted = true;
     } else {
         QStringList sets{QStringLiteral("NomePerfil = ?")};

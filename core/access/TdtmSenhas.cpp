@@ -1,6 +1,7 @@
 #include "core/access/TdtmSenhas.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,9 +46,11 @@ TdtmSenhas* TdtmSenhas::instance()
 
 void TdtmSenhas::OpenUsers()
 {
+    const db::Dialect d = db::Dialect::of(m_db);
     reopen(m_senhas, m_db,
            QStringLiteral("select s.SE_NOMOPE, p.NomePerfil, s.Desconto, s.CodPerfil from Senhas s, tbPerfilUsuarios p "
-                          "where s.CodPerfil = p.CodPerfil order by s.SE_NOMOPE"));
+                          "where s.CodPerfil = p.CodPerfil order by ")
+               + d.ciOrder(QStringLiteral("s.SE_NOMOPE")));
     m_senhas.setHeaderData(0, Qt::Horizontal, QStringLiteral("USUÁRIO"));
     m_senhas.setHeaderData(1, Qt::Horizontal, QStringLiteral("PERFIL"));
     m_senhas.setHeaderData(2, Qt::Horizontal, QStringLiteral("DESCONTO"));
@@ -55,7 +58,8 @@ void TdtmSenhas::OpenUsers()
 
 int TdtmSenhas::RefreshProfiles()
 {
-    reopen(m_perfil, m_db, QStringLiteral("select CodPerfil, NomePerfil, dtInserido from tbPerfilUsuarios order by CodPerfil"));
+    reopen(m_perfil, m_db, QStringLiteral("select CodPerfil, NomePerfil, dtInserido from tbPerfilUsuarios order by ")
+                               + db::Dialect::of(m_db).ciOrder(QStringLiteral("CodPerfil")));
     m_perfil.setHeaderData(0, Qt::Horizontal, QStringLiteral("ID"));
     m_perfil.setHeaderData(1, Qt::Horizontal, QStringLiteral("PERFIL"));
     m_perfil.setHeaderData(2, Qt::Horizontal, QStringLiteral("DATA INSERIDO"));
@@ -102,7 +106,8 @@ bool TdtmSenhas::ProfileNameExists(const QString& name, const QString& exceptCod
 
 QString TdtmSenhas::NextProfileCode()
 {
-    const QVariant max = db::scalar(m_db, QStringLiteral("select max(CodPerfil) as Maximo from tbPerfilUsuarios"));
+    const QVariant max = db::scalar(m_db, QStringLiteral("select max(") + db::Dialect::of(m_db).ciOrder(QStringLiteral("CodPerfil"))
+                                              + QStringLiteral(") as Maximo from tbPerfilUsuarios"));
     bool ok = false;
     int n = max.isNull() ? 0 : max.toString().trimmed().toInt(&ok);
     if (!ok)

@@ -54,7 +54,8 @@ public:
     bool ProfileNameExists(const QString& name);
     // True when a profile other than exceptCode has the name.
     bool ProfileNameExists(const QString& name, const QString& exceptCode);
-    // Highest code plus one, "000" format (non-numeric or none: 0).
+    // Highest code plus one, "000" format (non-numeric or none: 0); the
+    // profile editor checks it again under the counter lock when it posts.
     QString NextProfileCode();
 
     QString GetCurrentProfile() const { return m_currentProfile; }

@@ -569,6 +569,8 @@ TEST_F(CoreFrame, PriceTableIdsAndCardFlags)
     EXPECT_EQ(row.SenhaTabela.toBool(), false);
     db::exec(db(), u"insert into tbTabelaPreco (idTabela, nomeTabela) values (1, 'A'), (7, 'B')"_s);
     EXPECT_EQ(aux.NextPriceTableId(), 8);
+    // a number handed out is not handed out again before its row is written
+    EXPECT_EQ(aux.NextPriceTableId(), 9);
 }
 
 TEST_F(CoreFrame, LookupsAndVersionsOfTheDatabase)

@@ -74,7 +74,7 @@ TEST_F(Database, CaseAndAccentInsensitiveComparison)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste WHERE Nome = ?"_s, {u"maria"_s}).toInt(), 0);
     // ordering ignores case and accents
     QStringList ordered;
-    auto q = db::exec(db, u"SELECT Nome FROM tbTeste ORDER BY Nome"_s);
+    auto q = db::exec(db, u"SELECT Nome FROM tbTeste ORDER BY "_s + d.ciOrder(u"Nome"_s));
     while (q.next())
         ordered << q.value(0).toString();
     EXPECT_EQ(ordered, (QStringList{u"Álvaro"_s, u"Ana"_s, u"José da Silva"_s, u"MARIA"_s, u"zélia"_s}));

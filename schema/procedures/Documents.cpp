@@ -331,7 +331,8 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
     db::Transaction tx(db);
     // payments, numbered from 1 in descending order of operation
     const QList<QSqlRecord> pays = db::fetchAll(
-        db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY Codope DESC"_s, {session, terminal});
+        db, u"SELECT * FROM tbPagamento WHERE idSessao = ? AND idTerminal = ? ORDER BY "_s + d.ciOrder(u"Codope"_s) + u" DESC"_s,
+        {session, terminal});
     RowWriter n3(db, u"Notven3"_s,
                  {u"Numnfi"_s, u"Dtanfi"_s, u"Codloj"_s, u"Codope"_s, u"Vlrpag"_s, u"Troco"_s, u"QtdPrc"_s, u"NumDia"_s,
                   u"CodBan"_s, u"Agencia"_s, u"Conta"_s, u"Numdoc"_s, u"Codcli"_s, u"DTAVCT"_s, u"Item"_s});
@@ -388,7 +389,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
             const QList<QSqlRecord> perCustomer = db::fetchAll(
                 db,
                 u"SELECT Codcli, MIN(dtavct) AS venc, MAX("_s + numericText(d, u"numparc"_s) + u") AS parcs, SUM(valparc) AS total"_s +
-                    where + u" GROUP BY Codcli ORDER BY Codcli"_s,
+                    where + u" GROUP BY Codcli ORDER BY "_s + d.ciOrder(u"Codcli"_s),
                 {number, store, codope, date});
             // each customer's title takes its own key and number
             QHash<QString, QPair<qint64, QString>> keyOf;
@@ -405,7 +406,8 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
             }
             writeLog(db, log, u"Inserindo Títulos do Pagamento de documento"_s + parts);
             const QList<QSqlRecord> parcels = db::fetchAll(
-                db, u"SELECT *"_s + where + u" ORDER BY Numnfi, "_s + numericText(d, u"numparc"_s) + u", numparc"_s,
+                db, u"SELECT *"_s + where + u" ORDER BY "_s + d.ciOrder(u"Numnfi"_s) + u", "_s + numericText(d, u"numparc"_s) + u", "_s +
+                    d.ciOrder(u"numparc"_s),
                 {number, store, codope, date});
             RowWriter c01(db, u"tbContas01"_s,
                           {u"idxcr1"_s, u"idxcr0"_s, u"Numtit"_s, u"Codcli"_s, u"NumParc"_s, u"Codemp"_s, u"Venc"_s,
@@ -450,12 +452,13 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
         const qint64 n = (presale ? s : s.mid(terminal.size())).toLongLong();
         return n >= top ? 0 : n;
     };
-    const auto byNumber = db::fetchOne(db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, Numnfi DESC LIMIT 1"_s, params);
+    const auto byNumber = db::fetchOne(db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
     QVariant newest = byNumber ? byNumber->value(0) : QVariant();
     if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
         // after the wrap the newest number is the latest written, by time
         const auto byTime = db::fetchOne(
-            db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, Horven DESC, DataMov DESC, Numnfi DESC LIMIT 1"_s, params);
+            db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Horven"_s) + u" DESC, DataMov DESC, "_s +
+                    d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
         if (byTime)
             newest = byTime->value(0);
     }

@@ -455,8 +455,10 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     db::Transaction tx(db);
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
-    const QString where = perLine ? u"WHERE l.Codprd = ? OR l.Codlin = ? OR p.CodbarraCaixa = ? ORDER BY p.Codprd"_s
-                                  : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ? ORDER BY p.Codprd"_s;
+    const QString byCode = u" ORDER BY "_s + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
+    const QString where = (perLine ? u"WHERE l.Codprd = ? OR l.Codlin = ? OR p.CodbarraCaixa = ?"_s
+                                   : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
+                          byCode;
     const QList<QSqlRecord> rows = db::fetchAll(db, pesqSelect(perLine) + joins + where, {loja, vpesq, vpesq, vpesq});
     QList<QSqlRecord> out;
     for (const QSqlRecord& r : rows)
@@ -486,7 +488,7 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
                                                u"FROM Prodto p LEFT JOIN Modelo m ON m.Codmod = p.CodMod"_s);
         select.replace(u"p.DecomporNaVenda "_s, u"p.DecomporNaVenda, k.quantidade AS qtditemKit "_s);
         const QList<QSqlRecord> rows = db::fetchAll(
-            db, select + joins + u"WHERE (k.idProduto = ? OR k.idProduto = ?) ORDER BY p.Codprd"_s,
+            db, select + joins + u"WHERE (k.idProduto = ? OR k.idProduto = ?) ORDER BY "_s + db::Dialect::of(db).ciOrder(u"p.Codprd"_s),
             {loja, kit->value(1), kit->value(0)});
         for (const QSqlRecord& r0 : rows) {
             QSqlRecord r = r0;

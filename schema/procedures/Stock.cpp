@@ -129,7 +129,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         const QList<QSqlRecord> items = db::fetchAll(
             db,
             u"SELECT Codprd, Cod_Produto, CODLIN, qtd, qtd_sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND "_s +
-                sameInstant(d, u"DTAINV"_s) + u" ORDER BY Codprd"_s,
+                sameInstant(d, u"DTAINV"_s) + u" ORDER BY "_s + d.ciOrder(u"Codprd"_s),
             {emp, number, date});
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
@@ -180,9 +180,10 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     QList<QSqlRecord> items;
     if (purchase)
         items = db::fetchAll(db,
-                             u"SELECT i.Codprd, MAX(i.codigopadrao), MAX(i.CODLIN), SUM(i.Quanti), MAX(i.entsai), "
-                             "NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX(i.Codloj) FROM Iteven i"_s +
-                                 itemWhere + u" GROUP BY i.Codprd ORDER BY i.Codprd"_s,
+                             u"SELECT i.Codprd, MAX("_s + d.ciOrder(u"i.codigopadrao"_s) + u"), MAX("_s +
+                                 d.ciOrder(u"i.CODLIN"_s) + u"), SUM(i.Quanti), MAX("_s + d.ciOrder(u"i.entsai"_s) +
+                                 u"), NULL, MAX(i.prccus), MAX(i.MARGEM), MAX(i.PRCVEN), MAX("_s + d.ciOrder(u"i.Codloj"_s) +
+                                 u") FROM Iteven i"_s + itemWhere + u" GROUP BY i.Codprd ORDER BY "_s + d.ciOrder(u"i.Codprd"_s),
                              itemParams);
     else
         items = db::fetchAll(db,

@@ -1,5 +1,6 @@
 #include "schema/procedures/Support.h"
 
+#include "core/Counters.h"
 #include "schema/Catalogue.h"
 
 #include <QMutex>
@@ -247,21 +248,14 @@ void RowWriter::write(const QVariantList& values)
     m_stmt.exec(vals);
 }
 
-qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& keyIn)
+qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    const QString key = keyIn.isNull() ? u""_s : keyIn;
-    db::exec(db, u"INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"_s,
-             {name, key});
-    return db::scalar(db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s + d.forUpdate(), {name, key})
-        .toLongLong();
+    return counters::lock(db, name, key);
 }
 
-void setCounter(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value)
+void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64 value)
 {
-    const QString key = keyIn.isNull() ? u""_s : keyIn;
-    db::exec(db, u"UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"_s,
-             {value, QDateTime::currentDateTime(), name, key});
+    counters::set(db, name, key, value);
 }
 
 QDateTime serverNow(QSqlDatabase db)

@@ -73,6 +73,7 @@ private:
 
 // Holds, until the transaction ends, the lock of the counter row (name, key)
 // of tbContador, creating the row when missing. Returns the counter's value.
+// The same lock the core data modules take (core/Counters.h).
 qint64 lockCounter(QSqlDatabase db, const QString& name, const QString& key);
 void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
 

@@ -1,10 +1,12 @@
 // The database routines of sales documents, stock and receivables, and of
 // the product register, on each engine: what a finalisation writes, that a
 // failure leaves nothing, cancellation, transfers, numbering and its wrap,
-// receivable settlement, and several tills finalising at once.
+// receivable settlement, and several tills finalising at once, beside the
+// core's own stock and bonus writers.
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/TdmDataAccess.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
 #include "schema/procedures/Procedures.h"
@@ -611,6 +613,76 @@ TEST_F(Procedures, TillsFinalisingAtOnceNeverShareANumberOrAMovementId)
     for (auto& th : numberers)
         th.join();
     EXPECT_EQ(numbers.size(), kThreads * kDocs);
+}
+
+TEST_F(Procedures, CoreStockAndBonusWritersShareTheRoutinesNumbering)
+{
+    if (m_test->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "several writers at once are a PostgreSQL matter; SQLite lets one writer in at a time";
+    // half the workstations finalise sales of P1 at the till, the other half
+    // move P1 out of stock through the data module and write bonus entries
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 100;
+    QMutex errorLock;
+    QStringList errors;
+    QList<QSqlDatabase> tills;
+    for (int t = 0; t < kThreads; ++t)
+        tills << m_test->openAnother(u"ws%1"_s.arg(t));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            QSqlDatabase c = tills.at(t);
+            for (int i = 0; i < kRounds; ++i) {
+                try {
+                    if (t % 2 == 0) {
+                        const QString session = u"S%1-%2"_s.arg(t).arg(i);
+                        workLines(c, u"01"_s, session, {{"P1", 1, 10}});
+                        payments(c, u"01"_s, session, 10, 0);
+                        const sp::Finalizacao f = sp::sp_Finalizacao_Documento(c, finalisation(u"CAIXA"_s, 1, u"01"_s, session));
+                        if (f.numnfi.isEmpty())
+                            throw std::runtime_error(f.error.toStdString());
+                    } else {
+                        TdmDataAccess::StockMovement m;
+                        m.Codprd = u"P1"_s;
+                        m.CodProduto = u"P1"_s;
+                        m.Codlin = u"P1"_s;
+                        m.Codloj = u"01"_s;
+                        m.Troca = u"S"_s;
+                        m.Qtde = units(1);
+                        m.Dt_Sai = kDay;
+                        m.Cod_Nota = u"B%1-%2"_s.arg(t).arg(i);
+                        m.Status = 4;
+                        TdmDataAccess::sp_Baixa_Estoq(c, m);
+                        TdmDataAccess::InsertCustomerBonus(c, u"1"_s, u"010000000%1"_s.arg(i % 3), QString::number(i),
+                                                           u"10/03/2025"_s, u"BONUS"_s, units(2), units(i % 2));
+                    }
+                } catch (const std::exception& e) {
+                    QMutexLocker l(&errorLock);
+                    errors << QString::fromStdString(e.what());
+                }
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << errors.size() << " failures, first: " << qPrintable(errors.value(0));
+    const int moves = kThreads * kRounds;
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codprd = 'P1'"_s), moves);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT ID_Mov) FROM tbMovEstoq"_s), count(u"SELECT COUNT(*) FROM tbMovEstoq"_s));
+    EXPECT_EQ(stock("01", "P1"), units(100 - moves));
+    // every movement continues the balance the previous one left
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq a JOIN tbMovEstoq b ON b.Codprd = a.Codprd AND b.ID_Mov = "
+                    "(SELECT MIN(ID_Mov) FROM tbMovEstoq c WHERE c.Codprd = a.Codprd AND c.ID_Mov > a.ID_Mov) "
+                    "WHERE b.SaldoAnterior <> a.SaldoAtual"_s),
+              0);
+    const int entries = (kThreads / 2) * kRounds;
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT idLan) FROM tbClienteBonus"_s), entries);
+    EXPECT_EQ(count(u"SELECT MAX(idLan) FROM tbClienteBonus"_s), entries);
+    // each customer's ledger opens where its previous entry closed
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbClienteBonus a JOIN tbClienteBonus b ON b.idCliente = a.idCliente AND b.idLan = "
+                    "(SELECT MIN(idLan) FROM tbClienteBonus c WHERE c.idCliente = a.idCliente AND c.idLan > a.idLan) "
+                    "WHERE b.vlrInicial <> a.vlrFinal"_s),
+              0);
 }
 
 } // namespace

@@ -85,6 +85,21 @@ TEST_F(Profiles, TheFirstProfileOfAnEmptyTableIsOneAndNothingIsConsumedBeforeAPo
     EXPECT_EQ(editor(ProfileEditor::Add).code(), u"002");
 }
 
+TEST_F(Profiles, TwoFormsOpenedTogetherPostTwoCodes)
+{
+    // both forms show 001; the second to post takes the next free code
+    db::exec(db(), u"delete from tbPerfilUsuarios"_s);
+    ProfileEditor first = editor(ProfileEditor::Add);
+    ProfileEditor second = editor(ProfileEditor::Add);
+    EXPECT_EQ(second.code(), u"001");
+    first.setName(u"caixa"_s);
+    second.setName(u"gerente"_s);
+    ASSERT_TRUE(first.Confirm());
+    ASSERT_TRUE(second.Confirm());
+    EXPECT_EQ(second.code(), u"002");
+    EXPECT_EQ(db::scalar(db(), u"select NomePerfil from tbPerfilUsuarios where CodPerfil = '002'"_s).toString(), u"GERENTE");
+}
+
 TEST_F(Profiles, GroupButtonsPostTheRowAndAreNotUndoneByCancel)
 {
     ProfileEditor e = editor(ProfileEditor::Add);

@@ -1,0 +1,39 @@
+#include "core/Counters.h"
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace counters {
+
+qint64 lock(QSqlDatabase db, const QString& name, const QString& keyIn)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
+    db::exec(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
+             {name, key});
+    return db::scalar(db, QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?") + d.forUpdate(), {name, key})
+        .toLongLong();
+}
+
+void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value)
+{
+    const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
+    db::exec(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
+             {value, QDateTime::currentDateTime(), name, key});
+}
+
+qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest)
+{
+    db::Transaction t(db);
+    const qint64 last = lock(db, name);
+    const qint64 next = std::max(last, highest()) + 1;
+    set(db, name, QString(), next);
+    t.commit();
+    return next;
+}
+
+} // namespace counters

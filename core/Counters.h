@@ -1,0 +1,29 @@
+#pragma once
+// Counter rows of tbContador (name, key). Every number or key the suite takes
+// as "highest + 1" is taken while holding the lock of one counter row, so two
+// workstations never take the same one: on PostgreSQL the row is read
+// FOR UPDATE and a second writer waits until the first commits (and then sees
+// its rows); on SQLite BEGIN IMMEDIATE already lets one writer in at a time.
+// The database routines and the core data modules share these functions.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace counters {
+
+// Holds, until the enclosing transaction ends, the lock of the counter row
+// (name, key), creating the row when missing. Returns the counter's value.
+// Call it inside a db::Transaction.
+qint64 lock(QSqlDatabase db, const QString& name, const QString& key = QString());
+void set(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
+
+// A number handed out before its row is written (a register form fills the
+// key and posts it later): under the counter's lock, in a transaction of its
+// own, the next number is one past both the highest in the table (highest(),
+// run under the lock) and the last number the counter handed out, and the
+// counter keeps it, so no other workstation gets it before it is written.
+qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest);
+
+} // namespace counters
