@@ -4,6 +4,8 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscLayoutTXT.h"
 
+#include <stdexcept>
+
 namespace fscNFeW {
 
 using namespace fscNFe;
@@ -75,6 +77,18 @@ TNFeW::Municipio TNFeW::NormalizeMunicipality(int cMun, const std::string& xMun,
 bool TNFeW::GerarXml()
 {
     Gerador.ListaDeAlertas.clear();
+    try {
+        return GerarXmlDocumento();
+    } catch (const std::overflow_error& e) {
+        // A value or a sum beyond the range of its type: an alert, and the
+        // document is not complete.
+        Gerador.AddAlert("", "", std::string("Valor fora do limite: ") + e.what(), "");
+        return false;
+    }
+}
+
+bool TNFeW::GerarXmlDocumento()
+{
     m_versao = NFe.infNFe.GetVersao();
     m_ver310 = ge(3.10);
     m_versaoStr = NFe.infNFe.GetVersaoStr().substr(8, 4);
