@@ -167,7 +167,9 @@ public:
     std::string idEstrangeiro;
     std::string xNome;
     TenderDest enderDest;
-    TfscIndIEDest indIEDest = inContribuinte;
+    // Not informed until set: the writer then follows the layout's rule for
+    // the model (9 on an NFC-e).
+    TfscIndIEDest indIEDest = inNaoInformado;
     std::string IE;
     std::string ISUF;
     std::string IM;
@@ -651,11 +653,18 @@ public:
 class TpagCollectionItem {
 public:
     TfscTPag tPag = fpDinheiro;
+    std::string xPag;        // description of the payment kind
     Money vPag;
+    DateTime dPag;           // payment date
+    std::string CNPJPag;     // establishment where the payment was processed
+    std::string UFPag;
+    // Card group (cards, PIX, slips and other electronic payments).
     TfscTpIntegra tpIntegra = tiNaoInformado;
     std::string CNPJ;
-    TfscTBand tBand = bcVisa;
+    TfscTBand tBand = bcNaoInformado;
     std::string cAut;
+    std::string CNPJReceb;   // beneficiary of the payment
+    std::string idTermPag;   // payment terminal
     TfscIndPag indPag = ipNenhum;
 };
 class TpagCollection : public TOwnedList<TpagCollectionItem> {
@@ -737,6 +746,8 @@ public:
     TNFe();
     TNFe(const TNFe&) = delete;
     TNFe& operator=(const TNFe&) = delete;
+    TNFe(TNFe&&) = default;
+    TNFe& operator=(TNFe&&) = default;
 
     TInfNFe infNFe;
     TIde ide;

@@ -160,7 +160,7 @@ TEST(NFeWriter, LayoutVersionsSelectTheirBranches)
     w = write(v300);
     EXPECT_TRUE(has(w.xml, "<pICMS>18.00</pICMS>"));
     EXPECT_FALSE(has(w.xml, "<indIEDest>"));
-    EXPECT_EQ(v300.dest.indIEDest, inContribuinte);
+    EXPECT_EQ(v300.dest.indIEDest, inNaoContribuinte);   // the writer leaves the document as it is
     EXPECT_FALSE(has(w.xml, "<vICMSDeson>"));
 
     TNFe v200;

@@ -109,6 +109,9 @@ private:
     void GerarInfRespTec();
     void GerarInfNFeSupl();
     std::string ProtocolText() const;
+    // The offset a date-time carries; a new one takes the issuer's state
+    // (or the fixed offset of a manual time-zone setting).
+    std::string UTCOffset(const dfe::DateTime& dt) const;
     bool vICMSSubstitutoMandatory() const;
 };
 
