@@ -451,7 +451,7 @@ public:
     std::string clEnq;
     std::string CNPJProd;
     std::string cSelo;
-    int qSelo = 0;
+    int64_t qSelo = 0;   // up to 12 digits
     std::string cEnq;
     TfscCSTIpi CST = ipi00;
     Money vBC;
@@ -613,7 +613,7 @@ public:
 class TLacresCollection : public TOwnedList<TLacresCollectionItem> {};
 class TVolCollectionItem {
 public:
-    int qVol = 0;
+    int64_t qVol = 0;    // up to 15 digits
     std::string esp, marca, nVol;
     Money pesoL, pesoB;
     TLacresCollection lacres;

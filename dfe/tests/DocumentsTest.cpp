@@ -142,6 +142,15 @@ TEST(Documents, WhatTheReaderKeeps)
     EXPECT_EQ(proc.pag.Items(0).tBand, bcDiscover);
     EXPECT_EQ(proc.infNFe.Id, "NFe12250211444777000161550030001002341518273641");
 
+    // Counts as wide as the layout's (15 digits) fit.
+    std::string wide = readFile("nfeproc-ac.xml");
+    wide.replace(wide.find("<qVol>4</qVol>"), 14, "<qVol>300000000000000</qVol>");
+    TNFe many;
+    const auto r = readAndWrite(wide, many);
+    ASSERT_TRUE(r.read) << r.error;
+    EXPECT_EQ(many.transp.vol.Items(0).qVol, 300000000000000);
+    EXPECT_EQ(difference(wide, r.written.xml), "");
+
     TNFe island;
     ASSERT_TRUE(readAndWrite(readFile("nfe-pe-noronha.xml"), island).read);
     EXPECT_EQ(island.ide.dEmi.utcOffset, -120);

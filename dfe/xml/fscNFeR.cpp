@@ -24,7 +24,7 @@ namespace {
     throw dfe::EFscDFeException(what + " em " + name(n) + "/" + tag + ": \"" + value + "\"");
 }
 
-int toInt(xmlNodePtr n, const char* tag, const std::string& s)
+int64_t toInt64(xmlNodePtr n, const char* tag, const std::string& s, int64_t max)
 {
     const std::string t = fscAuxiliar::Trim(s);
     bool digits = !t.empty();
@@ -33,13 +33,20 @@ int toInt(xmlNodePtr n, const char* tag, const std::string& s)
             digits = false;
     if (!digits)
         refuse(n, tag, "Número inválido", s);
-    long long v = 0;
+    int64_t v = 0;
     for (char c : t) {
+        if (v > max / 10)
+            refuse(n, tag, "Número fora do limite", s);
         v = v * 10 + (c - '0');
-        if (v > std::numeric_limits<int>::max())
+        if (v > max)
             refuse(n, tag, "Número fora do limite", s);
     }
-    return int(v);
+    return v;
+}
+
+int toInt(xmlNodePtr n, const char* tag, const std::string& s)
+{
+    return int(toInt64(n, tag, s, std::numeric_limits<int>::max()));
 }
 
 // A decimal with at most `places` significant decimals.
@@ -124,6 +131,12 @@ void integer(xmlNodePtr n, const char* tag, int& out)
 {
     if (has(n, tag))
         out = toInt(n, tag, text(n, tag));
+}
+// Counts of up to 15 digits.
+void integer(xmlNodePtr n, const char* tag, int64_t& out)
+{
+    if (has(n, tag))
+        out = toInt64(n, tag, text(n, tag), 999999999999999);
 }
 void money(xmlNodePtr n, const char* tag, Money& out)
 {
