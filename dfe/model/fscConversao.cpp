@@ -410,6 +410,8 @@ constexpr std::array<CodePair, 4> kTpOp{{{"1", toVendaConcessionaria}, {"2", toF
 constexpr std::array<CodePair, 3> kCondVeic{{{"1", cvAcabado}, {"2", cvInacabado}, {"3", cvSemiAcabado}}};
 constexpr std::array<CodePair, 2> kTpArma{{{"0", taUsoPermitido}, {"1", taUsoRestrito}}};
 constexpr std::array<CodePair, 3> kIndEscala{{{"S", ieRelevante}, {"N", ieNaoRelevante}, {"", ieNenhum}}};
+constexpr std::array<CodePair, 3> kIndIntermed{{{"0", iiSemIntermediador}, {"1", iiComIntermediador},
+                                                {"", iiIntermedNaoInformado}}};
 
 using fscConversao::TfscTpEvento;
 constexpr std::array<CodePair, 16> kEventosNFe{{
@@ -442,6 +444,7 @@ FSC_ROUTINES(TfscTpOp, TpOPToStr, StrToTpOP, kTpOp)
 FSC_ROUTINES(TfscCondVeic, CondVeicToStr, StrToCondVeic, kCondVeic)
 FSC_ROUTINES(TfscTpArma, TpArmaToStr, StrToTpArma, kTpArma)
 FSC_ROUTINES(TfscIndEscala, IndEscalaToStr, StrToIndEscala, kIndEscala)
+FSC_ROUTINES(TfscIndIntermed, IndIntermedToStr, StrToIndIntermed, kIndIntermed)
 
 TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode)
 {

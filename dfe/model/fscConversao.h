@@ -282,6 +282,8 @@ enum TfscTpOp : uint8_t { toVendaConcessionaria, toFaturamentoDireto, toVendaDir
 enum TfscCondVeic : uint8_t { cvAcabado, cvInacabado, cvSemiAcabado };
 enum TfscTpArma : uint8_t { taUsoPermitido, taUsoRestrito };
 enum TfscIndEscala : uint8_t { ieRelevante, ieNaoRelevante, ieNenhum };
+// Sale through an intermediary (marketplace); the last value: not informed.
+enum TfscIndIntermed : uint8_t { iiSemIntermediador, iiComIntermediador, iiIntermedNaoInformado };
 
 std::string FinNFeToStr(TfscFinNFe v);
 TfscFinNFe StrToFinNFe(bool& ok, std::string_view s);
@@ -295,6 +297,8 @@ std::string TpArmaToStr(TfscTpArma v);
 TfscTpArma StrToTpArma(bool& ok, std::string_view s);
 std::string IndEscalaToStr(TfscIndEscala v);
 TfscIndEscala StrToIndEscala(bool& ok, std::string_view s);
+std::string IndIntermedToStr(TfscIndIntermed v);
+TfscIndIntermed StrToIndIntermed(bool& ok, std::string_view s);
 
 // The NF-e event-code converter, registered under "NFe" at start-up.
 fscConversao::TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode);

@@ -109,6 +109,7 @@ public:
     TfscFinNFe finNFe = fnNormal;
     TfscIndFinal indFinal = cfNao;
     TfscIndPres indPres = pcNao;
+    TfscIndIntermed indIntermed = iiIntermedNaoInformado;
     TfscProcEmi procEmi = peAplicativoContribuinte;
     std::string verProc;
     DateTime dhCont;
@@ -672,6 +673,13 @@ public:
     Money vTroco;
 };
 
+// Intermediary of the sale (marketplace, delivery platform).
+class TinfIntermed {
+public:
+    std::string CNPJ;
+    std::string idCadIntTran;   // the seller's identifier at the intermediary
+};
+
 // ---- additional information and the rest --------------------------------------------
 class TobsContCollectionItem {
 public:
@@ -761,6 +769,7 @@ public:
     TTotal total;
     TCobr cobr;
     TpagCollection pag;
+    TinfIntermed infIntermed;
     TTransp transp;
     TInfAdic infAdic;
     TExporta exporta;

@@ -83,6 +83,7 @@ std::vector<Table> tables()
         table("CondVeic", CondVeicToStr, StrToCondVeic, {"1", "2", "3"}),
         table("TpArma", TpArmaToStr, StrToTpArma, {"0", "1"}),
         table("IndEscala", IndEscalaToStr, StrToIndEscala, {"S", "N", ""}),
+        table("IndIntermed", IndIntermedToStr, StrToIndIntermed, {"0", "1", ""}),
     };
 }
 

@@ -154,6 +154,8 @@ TEST(Documents, WhatTheReaderKeeps)
     TNFe island;
     ASSERT_TRUE(readAndWrite(readFile("nfe-pe-noronha.xml"), island).read);
     EXPECT_EQ(island.ide.dEmi.utcOffset, -120);
+    EXPECT_EQ(island.ide.indIntermed, iiComIntermediador);
+    EXPECT_EQ(island.infIntermed.idCadIntTran, "LOJA-ILHA-0042");
     const TfscTPag kinds[] = {fpTransferenciaBancaria, fpDepositoBancario, fpProgramaFidelidade, fpCreditoEmLoja,
                               fpPagamentoEletronicoNaoInformado};
     ASSERT_EQ(island.pag.Count(), 5);

@@ -226,6 +226,7 @@ void readIde(xmlNodePtr n, TIde& ide)
     code(n, "finNFe", ide.finNFe, fscConversaoNFe::StrToFinNFe);
     code(n, "indFinal", ide.indFinal, fscConversao::StrToIndFinal);
     code(n, "indPres", ide.indPres, fscConversao::StrToIndPres);
+    code(n, "indIntermed", ide.indIntermed, fscConversaoNFe::StrToIndIntermed);
     code(n, "procEmi", ide.procEmi, fscConversao::StrToProcEmi);
     str(n, "verProc", ide.verProc);
     date(n, "dhCont", ide.dhCont);
@@ -739,6 +740,10 @@ bool TNFeR::LerXml(const std::string& xml)
                     readPayment(d, doc.pag.New());
                 money(n, "vTroco", doc.pag.vTroco);
             }
+        }
+        if (xmlNodePtr n = child(inf, "infIntermed")) {
+            str(n, "CNPJ", doc.infIntermed.CNPJ);
+            str(n, "idCadIntTran", doc.infIntermed.idCadIntTran);
         }
         if (xmlNodePtr n = child(inf, "infAdic")) {
             auto& a = doc.infAdic;

@@ -158,6 +158,8 @@ bool TNFeW::GerarXmlDocumento()
     GerarCobr();
     if ((ge(3) && NFe.ide.mod != 55) || ge(4))
         GerarPag();
+    if (ge(4))
+        GerarInfIntermed();
     GerarInfAdic();
     GerarExporta();
     GerarCompra();
@@ -281,6 +283,9 @@ void TNFeW::GerarIde()
              "Indicador de Operação com Consumidor Final");
         text("B25b", "indPres", 1, 1, 1, fscConversao::IndPresToStr(ide.indPres),
              "Indicador de Presença do Consumidor Final");
+        if (ge(4))
+            text("B25c", "indIntermed", 1, 1, 0, fscConversaoNFe::IndIntermedToStr(ide.indIntermed),
+                 "Indicador de intermediador/marketplace");
     }
     text("B26", "procEmi", 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
     text("B27", "verProc", 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
@@ -1779,6 +1784,17 @@ void TNFeW::GerarPag()
     }
     if (NFe.pag.Count() > 100)
         Gerador.AddAlert("YA01", "pag", kMaxMsg + "100", "");
+}
+
+void TNFeW::GerarInfIntermed()
+{
+    const auto& i = NFe.infIntermed;
+    if (Trim(i.CNPJ).empty() && Trim(i.idCadIntTran).empty())
+        return;
+    Gerador.WriteGroup("infIntermed", "YB01");
+    Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
+    text("YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
+    Gerador.WriteGroup("/infIntermed");
 }
 
 // ---- additional information and the rest ---------------------------------------------------

@@ -102,6 +102,7 @@ private:
     void GerarTransp();
     void GerarCobr();
     void GerarPag();
+    void GerarInfIntermed();
     void GerarInfAdic();
     void GerarExporta();
     void GerarCompra();
