@@ -389,16 +389,21 @@ QString TFscBoleto::GenerateRemittance(int number)
         m_banco->CheckTitle(*t);
 
     QStringList lines;
-    if (LayoutRemessa == TFscLayoutRemessa::c240) {
-        lines.append(m_banco->GerarRemessa240(number));
-        for (auto& t : m_titles)
-            lines.append(m_banco->WriteDetail240(*t));
-        lines.append(m_banco->WriteTrailer240(lines));
-    } else {
-        m_banco->GerarRemessa400(number, lines);
-        for (auto& t : m_titles)
-            m_banco->WriteDetail400(*t, lines);
-        m_banco->WriteTrailer400(lines);
+    try {
+        if (LayoutRemessa == TFscLayoutRemessa::c240) {
+            lines.append(m_banco->GerarRemessa240(number));
+            for (auto& t : m_titles)
+                lines.append(m_banco->WriteDetail240(*t));
+            lines.append(m_banco->WriteTrailer240(lines));
+        } else {
+            m_banco->GerarRemessa400(number, lines);
+            for (auto& t : m_titles)
+                m_banco->WriteDetail400(*t, lines);
+            m_banco->WriteTrailer400(lines);
+        }
+    } catch (const Money::Overflow& e) {
+        // A total beyond the range of Money: the file is not written.
+        throw Error(QStringLiteral("Valor fora do limite na remessa: %1").arg(QString::fromStdString(e.what())));
     }
 
     QString text = lines.join(QStringLiteral("\r\n"));

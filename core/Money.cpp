@@ -10,6 +10,17 @@ NumberSeparators& numberSeparators()
     return seps;
 }
 
+void Money::throwOverflow(const char* operation, int64_t a, int64_t b)
+{
+    throw Overflow(std::string("Money overflow in ") + operation + " (raw operands " + std::to_string(a) + " and "
+                   + std::to_string(b) + ")");
+}
+
+void Money::throwOverflow(const char* operation, int64_t a)
+{
+    throw Overflow(std::string("Money overflow in ") + operation + " (raw operand " + std::to_string(a) + ")");
+}
+
 namespace {
 
 using i128 = __int128;
@@ -43,11 +54,28 @@ i128 divRound(i128 num, i128 den, Money::Rounding r)
     return up ? q + sign : q;
 }
 
-int64_t checked(i128 v)
+int64_t checked(i128 v, const char* operation, int64_t a, int64_t b)
 {
     if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
-        throw std::overflow_error("money value out of range");
+        Money::throwOverflow(operation, a, b);
     return static_cast<int64_t>(v);
+}
+
+// Optional sign, digits, optionally a point and more digits.
+bool isPlainNumber(const QString& s)
+{
+    qsizetype i = (s.startsWith(u'-') || s.startsWith(u'+')) ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
 }
 
 QString groupDigits(const QString& digits, QChar sep)
@@ -69,7 +97,7 @@ Money Money::fromRatio(int64_t numerator, int64_t denominator, Rounding r)
 {
     if (denominator == 0)
         throw std::domain_error("division by zero");
-    return fromRaw(checked(divRound(i128(numerator) * Scale, denominator, r)));
+    return fromRaw(checked(divRound(i128(numerator) * Scale, denominator, r), "ratio", numerator, denominator));
 }
 
 Money Money::rounded(int places, Rounding r) const
@@ -79,31 +107,31 @@ Money Money::rounded(int places, Rounding r) const
     if (places < 0)
         places = 0;
     const int64_t d = pow10(4 - places);
-    return fromRaw(checked(divRound(m_raw, d, r) * d));
+    return fromRaw(checked(divRound(m_raw, d, r) * d, "rounding", m_raw, places));
 }
 
 Money Money::mul(Money other, Rounding r) const
 {
-    return fromRaw(checked(divRound(i128(m_raw) * other.m_raw, Scale, r)));
+    return fromRaw(checked(divRound(i128(m_raw) * other.m_raw, Scale, r), "product", m_raw, other.m_raw));
 }
 
 Money Money::div(Money other, Rounding r) const
 {
     if (other.m_raw == 0)
         throw std::domain_error("division by zero");
-    return fromRaw(checked(divRound(i128(m_raw) * Scale, other.m_raw, r)));
+    return fromRaw(checked(divRound(i128(m_raw) * Scale, other.m_raw, r), "quotient", m_raw, other.m_raw));
 }
 
 Money Money::divInt(int64_t n, Rounding r) const
 {
     if (n == 0)
         throw std::domain_error("division by zero");
-    return fromRaw(checked(divRound(m_raw, n, r)));
+    return fromRaw(checked(divRound(m_raw, n, r), "division", m_raw, n));
 }
 
 Money Money::percent(Money rate, Rounding r) const
 {
-    return fromRaw(checked(divRound(i128(m_raw) * rate.m_raw, i128(Scale) * 100, r)));
+    return fromRaw(checked(divRound(i128(m_raw) * rate.m_raw, i128(Scale) * 100, r), "percentage", m_raw, rate.m_raw));
 }
 
 std::optional<Money> Money::parse(QStringView text, const NumberSeparators& seps)
@@ -299,11 +327,18 @@ Money Money::fromDb(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
         return fromRaw(v.toLongLong());
-    case QMetaType::ULongLong:
-        return fromRaw(static_cast<int64_t>(v.toULongLong()));
+    case QMetaType::ULongLong: {
+        const qulonglong n = v.toULongLong();
+        if (n > qulonglong(std::numeric_limits<int64_t>::max()))
+            throw Money::Overflow("Money overflow in conversion from the database (" + std::to_string(n) + ")");
+        return fromRaw(static_cast<int64_t>(n));
+    }
     case QMetaType::Double: {
-        const double d = v.toDouble();
-        return fromRaw(static_cast<int64_t>(std::llround(d)));
+        const double d = std::round(v.toDouble());
+        // 2^63 is the first double beyond the range; NaN fails both tests.
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            throw Money::Overflow("Money overflow in conversion from the database (" + v.toString().toStdString() + ")");
+        return fromRaw(static_cast<int64_t>(d));
     }
     default: {
         // numeric text of raw units, possibly with a fraction (an average)
@@ -314,6 +349,8 @@ Money Money::fromDb(const QVariant& v)
             return fromRaw(n);
         if (auto m = parseSql(s))
             return fromRaw(m->rounded(0, Rounding::HalfEven).raw() / Scale);
+        if (isPlainNumber(s))
+            throw Money::Overflow("Money overflow in conversion from the database (" + s.toStdString() + ")");
         return Money();
     }
     }

@@ -16,7 +16,10 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 // Separators used when formatting and parsing amounts in the user interface.
 // Brazilian by default; the start-up switches them when the workstation uses
@@ -27,16 +30,27 @@ struct NumberSeparators {
 };
 NumberSeparators& numberSeparators();
 
+
 class Money {
 public:
     static constexpr int64_t Scale = 10000;
 
     enum class Rounding { HalfAwayFromZero, HalfEven, TowardZero };
 
+    // A result that does not fit the 64-bit range. The message names the
+    // operation ("Money overflow in addition (raw operands ...)").
+    class Overflow : public std::overflow_error {
+    public:
+        explicit Overflow(const std::string& message) : std::overflow_error(message) {}
+    };
+    // Throws Overflow for the operation, with the operands as raw values.
+    [[noreturn]] static void throwOverflow(const char* operation, int64_t a, int64_t b);
+    [[noreturn]] static void throwOverflow(const char* operation, int64_t a);
+
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
-    static constexpr Money fromUnits(int64_t units) { return fromRaw(units * Scale); }
-    static constexpr Money fromCents(int64_t cents) { return fromRaw(cents * 100); }
+    static constexpr Money fromUnits(int64_t units) { return fromRaw(checkedMul(units, Scale, "conversion from units")); }
+    static constexpr Money fromCents(int64_t cents) { return fromRaw(checkedMul(cents, 100, "conversion from cents")); }
     // numerator / denominator, kept at four decimals with ties to even.
     static Money fromRatio(int64_t numerator, int64_t denominator, Rounding r = Rounding::HalfEven);
 
@@ -48,25 +62,45 @@ public:
     constexpr bool isZero() const { return m_raw == 0; }
     constexpr bool isNegative() const { return m_raw < 0; }
     constexpr bool isPositive() const { return m_raw > 0; }
-    constexpr Money abs() const { return fromRaw(m_raw < 0 ? -m_raw : m_raw); }
+    constexpr Money abs() const { return m_raw < 0 ? -*this : *this; }
 
     // Rounds to 0..4 decimal places.
     Money rounded(int places, Rounding r) const;
     Money round2() const { return rounded(2, Rounding::HalfAwayFromZero); }
     Money truncated(int places) const { return rounded(places, Rounding::TowardZero); }
 
-    constexpr Money operator-() const { return fromRaw(-m_raw); }
-    constexpr Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    constexpr Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    constexpr Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
-    constexpr Money operator*(int64_t n) const { return fromRaw(m_raw * n); }
+    // Every operation below throws Money::Overflow when the result does not
+    // fit; none ever wraps.
+    constexpr Money operator-() const
+    {
+        if (m_raw == std::numeric_limits<int64_t>::min())
+            throwOverflow("negation", m_raw);
+        return fromRaw(-m_raw);
+    }
+    constexpr Money operator+(Money o) const
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            throwOverflow("addition", m_raw, o.m_raw);
+        return fromRaw(r);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            throwOverflow("subtraction", m_raw, o.m_raw);
+        return fromRaw(r);
+    }
+    constexpr Money& operator+=(Money o) { return *this = *this + o; }
+    constexpr Money& operator-=(Money o) { return *this = *this - o; }
+    constexpr Money operator*(int64_t n) const { return fromRaw(checkedMul(m_raw, n, "multiplication")); }
     friend constexpr Money operator*(int64_t n, Money m) { return m * n; }
 
     // Product and quotient of two fixed-point values (amount x quantity,
     // amount x rate), kept at four decimals.
     Money mul(Money other, Rounding r = Rounding::HalfEven) const;
-    // Throws std::domain_error on division by zero.
+    // Throws std::domain_error on division by zero (here and in divInt,
+    // fromRatio).
     Money div(Money other, Rounding r = Rounding::HalfEven) const;
     Money divInt(int64_t n, Rounding r = Rounding::HalfEven) const;
     // this x rate / 100.
@@ -77,7 +111,8 @@ public:
     // Text in the user-interface form: optional sign, digits with optional
     // thousands separators (groups of three), optional decimal separator and
     // decimals (more than four are rounded ties to even). Blanks around and a
-    // leading "R$" are accepted. Anything else gives nullopt.
+    // leading "R$" are accepted. Anything else, or a value beyond the range,
+    // gives nullopt.
     static std::optional<Money> parse(QStringView text, const NumberSeparators& seps);
     static std::optional<Money> parse(QStringView text) { return parse(text, numberSeparators()); }
     // Text with a decimal point and no thousands separators ("1234.5600").
@@ -99,10 +134,19 @@ public:
     // Database form: the raw scaled integer.
     QVariant toDb() const { return QVariant::fromValue<qlonglong>(m_raw); }
     // Reads a raw scaled value back (integer, or numeric text/double produced
-    // by an aggregate over raw values). NULL gives zero.
+    // by an aggregate over raw values). NULL gives zero; a number beyond the
+    // range throws Money::Overflow.
     static Money fromDb(const QVariant& v);
 
 private:
+    static constexpr int64_t checkedMul(int64_t a, int64_t b, const char* operation)
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throwOverflow(operation, a, b);
+        return r;
+    }
+
     int64_t m_raw = 0;
 };
 

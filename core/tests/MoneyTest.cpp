@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 Money m(const char* s)
@@ -116,6 +119,78 @@ TEST(Money, ConvertsFromDatabaseValues)
     EXPECT_EQ(Money::fromDb(QVariant(QStringLiteral("10.5"))).raw(), 10);   // average of raw values, rounded
     EXPECT_EQ(Money::fromDb(QVariant()).raw(), 0);
     EXPECT_EQ(m("12.34").toDb().toLongLong(), 123400);
+}
+
+TEST(Money, EveryOperationRefusesAResultBeyondTheRange)
+{
+    const Money max = Money::fromRaw(std::numeric_limits<int64_t>::max());   // 922337203685477.5807
+    const Money min = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    struct Case {
+        const char* name;
+        std::function<Money()> op;
+        const char* operation;   // named in the message
+    };
+    const Case overflowing[] = {
+        {"max + 10", [&] { return max + m("10"); }, "addition"},
+        {"min + -0.0001", [&] { return min + m("-0.0001"); }, "addition"},
+        {"min - 0.0001", [&] { return min - m("0.0001"); }, "subtraction"},
+        {"max - -1", [&] { return max - m("-1"); }, "subtraction"},
+        {"max += 1", [&] { Money t = max; t += m("1"); return t; }, "addition"},
+        {"min -= 1", [&] { Money t = min; t -= m("1"); return t; }, "subtraction"},
+        {"-min", [&] { return -min; }, "negation"},
+        {"min.abs()", [&] { return min.abs(); }, "negation"},
+        {"max * 2", [&] { return max * 2; }, "multiplication"},
+        {"-1 * min", [&] { return int64_t(-1) * min; }, "multiplication"},
+        {"max.mul(1.0001)", [&] { return max.mul(m("1.0001")); }, "product"},
+        {"max.div(0.5)", [&] { return max.div(m("0.5")); }, "quotient"},
+        {"min.divInt(-1)", [&] { return min.divInt(-1); }, "division"},
+        {"max.percent(200)", [&] { return max.percent(m("200")); }, "percentage"},
+        {"max.rounded(0)", [&] { return max.rounded(0, Money::Rounding::HalfAwayFromZero); }, "rounding"},
+        {"fromUnits(922337203685478)", [] { return Money::fromUnits(922337203685478); }, "units"},
+        {"fromCents(92233720368547759)", [] { return Money::fromCents(92233720368547759); }, "cents"},
+        {"fromRatio(max, 1)", [] { return Money::fromRatio(std::numeric_limits<int64_t>::max(), 1); }, "ratio"},
+        {"fromDb(2^63 unsigned)",
+         [] { return Money::fromDb(QVariant::fromValue<qulonglong>(9223372036854775808ull)); }, "database"},
+        {"fromDb(1e19 double)", [] { return Money::fromDb(QVariant(1e19)); }, "database"},
+        {"fromDb(NaN)", [] { return Money::fromDb(QVariant(std::numeric_limits<double>::quiet_NaN())); }, "database"},
+        {"fromDb(20-digit text)", [] { return Money::fromDb(QVariant(QStringLiteral("92233720368547758080"))); },
+         "database"},
+    };
+    for (const auto& c : overflowing) {
+        try {
+            const Money r = c.op();
+            ADD_FAILURE() << c.name << " gave " << r.raw() << " instead of an overflow";
+        } catch (const Money::Overflow& e) {
+            EXPECT_NE(std::string(e.what()).find(c.operation), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // An overflow is a std::overflow_error for callers that catch the family.
+    EXPECT_THROW((void)(max + m("10")), std::overflow_error);
+
+    // The values at the edge itself are exact.
+    const struct {
+        const char* name;
+        std::function<Money()> op;
+        int64_t raw;
+    } fitting[] = {
+        {"max - 1 + 1", [&] { return max - m("1") + m("1"); }, std::numeric_limits<int64_t>::max()},
+        {"min + 0.0001 - 0.0001", [&] { return min + m("0.0001") - m("0.0001"); }, std::numeric_limits<int64_t>::min()},
+        {"-max", [&] { return -max; }, -std::numeric_limits<int64_t>::max()},
+        {"max.abs()", [&] { return max.abs(); }, std::numeric_limits<int64_t>::max()},
+        {"max.mul(1)", [&] { return max.mul(m("1")); }, std::numeric_limits<int64_t>::max()},
+        {"max.divInt(-1)", [&] { return max.divInt(-1); }, -std::numeric_limits<int64_t>::max()},
+        {"max.percent(100)", [&] { return max.percent(m("100")); }, std::numeric_limits<int64_t>::max()},
+        {"fromUnits(922337203685477)", [] { return Money::fromUnits(922337203685477); }, 9223372036854770000},
+        {"fromDb(max text)", [] { return Money::fromDb(QVariant(QStringLiteral("9223372036854775807"))); },
+         std::numeric_limits<int64_t>::max()},
+    };
+    for (const auto& c : fitting)
+        EXPECT_EQ(c.op().raw(), c.raw) << c.name;
+
+    // Text beyond the range is refused, never wrapped.
+    EXPECT_FALSE(Money::parseSql(u"922337203685477.5808").has_value());
+    EXPECT_FALSE(Money::parseSql(u"-922337203685477.5809").has_value());
+    EXPECT_EQ(Money::parseSql(u"922337203685477.5807")->raw(), std::numeric_limits<int64_t>::max());
 }
 
 } // namespace

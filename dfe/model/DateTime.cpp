@@ -69,4 +69,33 @@ bool DateTime::isValid() const
         && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 
+std::string DateTime::offsetText() const
+{
+    if (!utcOffset)
+        return {};
+    const int m = *utcOffset < 0 ? -*utcOffset : *utcOffset;
+    std::string t(1, *utcOffset < 0 ? '-' : '+');
+    t += char('0' + m / 60 / 10);
+    t += char('0' + m / 60 % 10);
+    t += ':';
+    t += char('0' + m % 60 / 10);
+    t += char('0' + m % 60 % 10);
+    return t;
+}
+
+std::optional<int> DateTime::parseOffset(std::string_view t)
+{
+    if (t.size() != 6 || (t[0] != '+' && t[0] != '-') || t[3] != ':')
+        return std::nullopt;
+    for (size_t i : {1, 2, 4, 5})
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+    const int h = (t[1] - '0') * 10 + (t[2] - '0');
+    const int mi = (t[4] - '0') * 10 + (t[5] - '0');
+    if (h > 14 || mi > 59)
+        return std::nullopt;
+    const int total = h * 60 + mi;
+    return t[0] == '-' ? -total : total;
+}
+
 } // namespace dfe

@@ -1,15 +1,22 @@
 #pragma once
 // Local calendar date and time of day of the fiscal documents. The zero value
-// (no date set) is the platform's day zero, 30/12/1899 00:00:00.
+// (no date set) is the platform's day zero, 30/12/1899 00:00:00. A date-time
+// read from a document keeps the UTC offset it carried, so that it is
+// written back with it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace dfe {
 
 struct DateTime {
     int year = 1899, month = 12, day = 30;
     int hour = 0, minute = 0, second = 0;
+    // Minutes east of UTC ("-04:00" is -240); absent when the value carries
+    // none. Comparisons look at the local clock only.
+    std::optional<int> utcOffset;
 
     constexpr DateTime() = default;
     constexpr DateTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
@@ -35,6 +42,11 @@ struct DateTime {
     DateTime datePart() const { return DateTime(year, month, day); }
 
     bool isValid() const;
+
+    // "-03:00" of the offset; empty when there is none.
+    std::string offsetText() const;
+    // Reads "+hh:mm" / "-hh:mm" (hours 0 to 14, minutes 0 to 59).
+    static std::optional<int> parseOffset(std::string_view text);
 
     auto operator<=>(const DateTime& o) const { return toSeconds() <=> o.toSeconds(); }
     bool operator==(const DateTime& o) const { return toSeconds() == o.toSeconds(); }

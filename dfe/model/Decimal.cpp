@@ -70,8 +70,13 @@ Decimal Decimal::rescaled(int places) const
 
 Money Decimal::toMoney() const
 {
-    if (m_scale <= 4)
-        return Money::fromRaw(rescaled(4).mantissa());
+    if (m_scale <= 4) {
+        int64_t m = m_mantissa;
+        for (int i = m_scale; i < 4; ++i)
+            if (__builtin_mul_overflow(m, int64_t(10), &m))
+                throw Money::Overflow("Money overflow in conversion of " + toString());
+        return Money::fromRaw(m);
+    }
     const int drop = m_scale - 4;
     const int64_t d = pow10(drop);
     int64_t q = m_mantissa / d;
@@ -84,10 +89,16 @@ Money Decimal::toMoney() const
 
 std::string Decimal::toFixed(int places, char sep) const
 {
-    const Decimal r = rescaled(places);
+    if (places < 0)
+        places = 0;
+    if (places > MaxScale)
+        places = MaxScale;
+    // Dropping places rounds; adding places only appends zeros, so no value
+    // is too large to be written.
+    const Decimal r = places < m_scale ? rescaled(places) : *this;
     const bool neg = r.m_mantissa < 0;
     uint64_t absM = neg ? uint64_t(0) - uint64_t(r.m_mantissa) : uint64_t(r.m_mantissa);
-    std::string digits = std::to_string(absM);
+    std::string digits = std::to_string(absM) + std::string(size_t(places - r.m_scale), '0');
     if (int(digits.size()) <= places)
         digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
     std::string out;

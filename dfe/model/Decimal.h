@@ -33,11 +33,13 @@ public:
     // zero when places are dropped. Throws std::overflow_error when the value
     // does not fit.
     Decimal rescaled(int places) const;
-    // Four decimals, ties to even, as Money keeps them.
+    // Four decimals, ties to even, as Money keeps them; Money::Overflow when
+    // the value is beyond the range of Money.
     Money toMoney() const;
 
     // Plain decimal text with exactly `places` decimals (half away from
-    // zero), `sep` as separator, no thousands separators.
+    // zero), `sep` as separator, no thousands separators. Never throws: any
+    // value can be written with more places.
     std::string toFixed(int places, char sep = '.') const;
     // Shortest text that keeps every decimal ("1.5", "2").
     std::string toString() const;

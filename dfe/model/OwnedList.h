@@ -14,6 +14,8 @@ public:
     TOwnedList() = default;
     TOwnedList(const TOwnedList&) = delete;
     TOwnedList& operator=(const TOwnedList&) = delete;
+    TOwnedList(TOwnedList&&) = default;
+    TOwnedList& operator=(TOwnedList&&) = default;
 
     // Creates an empty item with its own sub-objects, appends and returns it.
     T& New()

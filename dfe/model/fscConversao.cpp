@@ -86,11 +86,13 @@ FSC_CODES(kISSQNcSitTrib, "", "N", "R", "S", "I");
 FSC_CODES(kIndISS, "1", "2", "3", "4", "5", "6", "7");
 FSC_CODES(kIndIncentivo, "1", "2");
 
-FSC_CODES(kIndIEDest, "1", "2", "9");
+FSC_CODES(kIndIEDest, "1", "2", "9", "");
 FSC_CODES(kTpViaTransp, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12");
 FSC_CODES(kTpIntermedio, "1", "2", "3");
-FSC_CODES(kTPag, "01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99");
-FSC_CODES(kTBand, "01", "02", "03", "04", "05", "06", "07", "08", "09", "99");
+FSC_CODES(kTPag, "01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99", "16", "17", "18",
+          "19", "20", "21", "22");
+FSC_CODES(kTBand, "01", "02", "03", "04", "05", "06", "07", "08", "09", "99", "10", "11", "12", "13", "14", "15",
+          "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "");
 FSC_CODES(kTpIntegra, "", "1", "2");
 FSC_CODES(kIndProc, "0", "1", "2", "3", "9");
 
@@ -408,6 +410,8 @@ constexpr std::array<CodePair, 4> kTpOp{{{"1", toVendaConcessionaria}, {"2", toF
 constexpr std::array<CodePair, 3> kCondVeic{{{"1", cvAcabado}, {"2", cvInacabado}, {"3", cvSemiAcabado}}};
 constexpr std::array<CodePair, 2> kTpArma{{{"0", taUsoPermitido}, {"1", taUsoRestrito}}};
 constexpr std::array<CodePair, 3> kIndEscala{{{"S", ieRelevante}, {"N", ieNaoRelevante}, {"", ieNenhum}}};
+constexpr std::array<CodePair, 3> kIndIntermed{{{"0", iiSemIntermediador}, {"1", iiComIntermediador},
+                                                {"", iiIntermedNaoInformado}}};
 
 using fscConversao::TfscTpEvento;
 constexpr std::array<CodePair, 16> kEventosNFe{{
@@ -440,6 +444,7 @@ FSC_ROUTINES(TfscTpOp, TpOPToStr, StrToTpOP, kTpOp)
 FSC_ROUTINES(TfscCondVeic, CondVeicToStr, StrToCondVeic, kCondVeic)
 FSC_ROUTINES(TfscTpArma, TpArmaToStr, StrToTpArma, kTpArma)
 FSC_ROUTINES(TfscIndEscala, IndEscalaToStr, StrToIndEscala, kIndEscala)
+FSC_ROUTINES(TfscIndIntermed, IndIntermedToStr, StrToIndIntermed, kIndIntermed)
 
 TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode)
 {

@@ -225,20 +225,29 @@ std::string IndIncentivoToStr(TfscIndIncentivo v);
 TfscIndIncentivo StrToIndIncentivo(bool& ok, std::string_view s);
 
 // ---- recipient, import, payment and process codes ---------------------------
-enum TfscIndIEDest : uint8_t { inContribuinte, inIsento, inNaoContribuinte };
+// inNaoInformado: the document carries no indicator (the empty code).
+enum TfscIndIEDest : uint8_t { inContribuinte, inIsento, inNaoContribuinte, inNaoInformado };
 enum TfscTpViaTransp : uint8_t {
     tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
     tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos
 };
 enum TfscTpIntermedio : uint8_t { tiContaPropria, tiContaOrdem, tiEncomenda };
+// Payment kinds of the technical notes in force: "16" bank deposit, "17"
+// instant payment (PIX), "18" bank transfer or digital wallet, "19" loyalty
+// or cashback credit, "20" static PIX, "21" store credit, "22" electronic
+// payment not informed, after the kinds of the original layout.
 enum TfscTPag : uint8_t {
     fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
     fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario,
-    fpSemPagamento, fpOutro
+    fpSemPagamento, fpOutro, fpDepositoBancario, fpPagamentoInstantaneo, fpTransferenciaBancaria,
+    fpProgramaFidelidade, fpPagamentoInstantaneoEstatico, fpCreditoEmLoja, fpPagamentoEletronicoNaoInformado
 };
+// Card brands "01" to "27" and "99"; bcNaoInformado: no brand (the empty code).
 enum TfscTBand : uint8_t {
     bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura,
-    bcCabal, bcOutros
+    bcCabal, bcOutros, bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard,
+    bcHiper, bcJCB, bcMais, bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque,
+    bcVR, bcTicket, bcNaoInformado
 };
 enum TfscTpIntegra : uint8_t { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
 enum TfscIndProc : uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
@@ -273,6 +282,8 @@ enum TfscTpOp : uint8_t { toVendaConcessionaria, toFaturamentoDireto, toVendaDir
 enum TfscCondVeic : uint8_t { cvAcabado, cvInacabado, cvSemiAcabado };
 enum TfscTpArma : uint8_t { taUsoPermitido, taUsoRestrito };
 enum TfscIndEscala : uint8_t { ieRelevante, ieNaoRelevante, ieNenhum };
+// Sale through an intermediary (marketplace); the last value: not informed.
+enum TfscIndIntermed : uint8_t { iiSemIntermediador, iiComIntermediador, iiIntermedNaoInformado };
 
 std::string FinNFeToStr(TfscFinNFe v);
 TfscFinNFe StrToFinNFe(bool& ok, std::string_view s);
@@ -286,6 +297,8 @@ std::string TpArmaToStr(TfscTpArma v);
 TfscTpArma StrToTpArma(bool& ok, std::string_view s);
 std::string IndEscalaToStr(TfscIndEscala v);
 TfscIndEscala StrToIndEscala(bool& ok, std::string_view s);
+std::string IndIntermedToStr(TfscIndIntermed v);
+TfscIndIntermed StrToIndIntermed(bool& ok, std::string_view s);
 
 // The NF-e event-code converter, registered under "NFe" at start-up.
 fscConversao::TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode);

@@ -109,6 +109,7 @@ public:
     TfscFinNFe finNFe = fnNormal;
     TfscIndFinal indFinal = cfNao;
     TfscIndPres indPres = pcNao;
+    TfscIndIntermed indIntermed = iiIntermedNaoInformado;
     TfscProcEmi procEmi = peAplicativoContribuinte;
     std::string verProc;
     DateTime dhCont;
@@ -167,7 +168,9 @@ public:
     std::string idEstrangeiro;
     std::string xNome;
     TenderDest enderDest;
-    TfscIndIEDest indIEDest = inContribuinte;
+    // Not informed until set: the writer then follows the layout's rule for
+    // the model (9 on an NFC-e).
+    TfscIndIEDest indIEDest = inNaoInformado;
     std::string IE;
     std::string ISUF;
     std::string IM;
@@ -449,7 +452,7 @@ public:
     std::string clEnq;
     std::string CNPJProd;
     std::string cSelo;
-    int qSelo = 0;
+    int64_t qSelo = 0;   // up to 12 digits
     std::string cEnq;
     TfscCSTIpi CST = ipi00;
     Money vBC;
@@ -611,7 +614,7 @@ public:
 class TLacresCollection : public TOwnedList<TLacresCollectionItem> {};
 class TVolCollectionItem {
 public:
-    int qVol = 0;
+    int64_t qVol = 0;    // up to 15 digits
     std::string esp, marca, nVol;
     Money pesoL, pesoB;
     TLacresCollection lacres;
@@ -651,16 +654,30 @@ public:
 class TpagCollectionItem {
 public:
     TfscTPag tPag = fpDinheiro;
+    std::string xPag;        // description of the payment kind
     Money vPag;
+    DateTime dPag;           // payment date
+    std::string CNPJPag;     // establishment where the payment was processed
+    std::string UFPag;
+    // Card group (cards, PIX, slips and other electronic payments).
     TfscTpIntegra tpIntegra = tiNaoInformado;
     std::string CNPJ;
-    TfscTBand tBand = bcVisa;
+    TfscTBand tBand = bcNaoInformado;
     std::string cAut;
+    std::string CNPJReceb;   // beneficiary of the payment
+    std::string idTermPag;   // payment terminal
     TfscIndPag indPag = ipNenhum;
 };
 class TpagCollection : public TOwnedList<TpagCollectionItem> {
 public:
     Money vTroco;
+};
+
+// Intermediary of the sale (marketplace, delivery platform).
+class TinfIntermed {
+public:
+    std::string CNPJ;
+    std::string idCadIntTran;   // the seller's identifier at the intermediary
 };
 
 // ---- additional information and the rest --------------------------------------------
@@ -737,6 +754,8 @@ public:
     TNFe();
     TNFe(const TNFe&) = delete;
     TNFe& operator=(const TNFe&) = delete;
+    TNFe(TNFe&&) = default;
+    TNFe& operator=(TNFe&&) = default;
 
     TInfNFe infNFe;
     TIde ide;
@@ -750,6 +769,7 @@ public:
     TTotal total;
     TCobr cobr;
     TpagCollection pag;
+    TinfIntermed infIntermed;
     TTransp transp;
     TInfAdic infAdic;
     TExporta exporta;

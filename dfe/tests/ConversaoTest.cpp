@@ -66,12 +66,15 @@ std::vector<Table> tables()
         table("CRegTrib", CRegTribToStr, StrToCRegTrib, {"1", "2", "3", "4", "5", "6", "0"}, 6),
         table("IndISS", IndISSToStr, StrToIndISS, {"1", "2", "3", "4", "5", "6", "7"}),
         table("IndIncentivo", IndIncentivoToStr, StrToIndIncentivo, {"1", "2"}),
-        table("IndIEDest", IndIEDestToStr, StrToIndIEDest, {"1", "2", "9"}),
+        table("IndIEDest", IndIEDestToStr, StrToIndIEDest, {"1", "2", "9", ""}),
         table("TpViaTransp", TpViaTranspToStr, StrToTpViaTransp,
               {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
         table("TpIntermedio", TpIntermedioToStr, StrToTpIntermedio, {"1", "2", "3"}),
-        table("TPag", TPagToStr, StrToTPag, {"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99"}),
-        table("TBand", TBandToStr, StrToTBand, {"01", "02", "03", "04", "05", "06", "07", "08", "09", "99"}),
+        table("TPag", TPagToStr, StrToTPag, {"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99",
+                                             "16", "17", "18", "19", "20", "21", "22"}),
+        table("TBand", TBandToStr, StrToTBand, {"01", "02", "03", "04", "05", "06", "07", "08", "09", "99", "10", "11",
+                                                "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22",
+                                                "23", "24", "25", "26", "27", ""}),
         table("TpIntegra", TpIntegraToStr, StrToTpIntegra, {"", "1", "2"}),
         table("IndProc", IndProcToStr, StrToIndProc, {"0", "1", "2", "3", "9"}),
         table("FinNFe", FinNFeToStr, StrToFinNFe, {"1", "2", "3", "4"}),
@@ -80,6 +83,7 @@ std::vector<Table> tables()
         table("CondVeic", CondVeicToStr, StrToCondVeic, {"1", "2", "3"}),
         table("TpArma", TpArmaToStr, StrToTpArma, {"0", "1"}),
         table("IndEscala", IndEscalaToStr, StrToIndEscala, {"S", "N", ""}),
+        table("IndIntermed", IndIntermedToStr, StrToIndIntermed, {"0", "1", ""}),
     };
 }
 

@@ -339,15 +339,7 @@ Written write(TNFe& nfe)
 
 std::string schemaDir()
 {
-#ifdef DFE_XSD_DIR
-    const std::string dir = DFE_XSD_DIR;
-#else
-    const std::string dir;
-#endif
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::exists(dir + "/nfe_v4.00.xsd", ec))
-        return {};
-    return dir;
+    return DFE_XSD_DIR;
 }
 
 std::string validate(const std::string& xml, const std::string& schema)

@@ -44,7 +44,7 @@ struct Written {
 };
 Written write(fscNFe::TNFe& nfe);
 
-// Schema folder given by the build; empty when it is not there.
+// The project's copy of the official schemas.
 std::string schemaDir();
 // Validates against nfe_v4.00.xsd; the errors, if any, joined.
 std::string validate(const std::string& xml, const std::string& schema = "nfe_v4.00.xsd");

@@ -217,6 +217,15 @@ TEST(FieldWriter, CnpjOrCpf)
     padded.WriteCNPJCPF("C02", "C02a", "1222333000181");
     EXPECT_EQ(padded.ArquivoFormatoXML, "<CNPJ>01222333000181</CNPJ>");
 
+    // A CPF with an extra digit is not made a zero-padded CNPJ, and a number
+    // too long is not cut: both stay as they are, with alerts.
+    for (const char* number : {"529982247250", "112223330001810"}) {
+        TGerador g;
+        g.WriteCNPJCPF("C02", "C02a", number);
+        EXPECT_EQ(g.ArquivoFormatoXML, std::string("<CNPJ>") + number + "</CNPJ>");
+        EXPECT_NE(g.AlertText().find("CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido"), std::string::npos) << g.AlertText();
+    }
+
     TGerador twelve;
     twelve.WriteCNPJCPF("C02", "C02a", "123456789012", true, false);
     EXPECT_EQ(twelve.ArquivoFormatoXML, "<CNPJ>123456789012</CNPJ>");

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 using namespace fscNFe;
@@ -45,11 +46,9 @@ TEST(NFeWriter, PlainDocumentWithoutSignatureOrSupplement)
     EXPECT_FALSE(has(w.xml, "infNFeSupl"));
     EXPECT_FALSE(has(w.xml, "nfeProc"));
     EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(w.xml));
-    if (!schemaDir().empty()) {
-        // Without the signature the document still follows the layout types.
-        const std::string err = validate(w.xml);
-        EXPECT_TRUE(has(err, "Signature")) << err;
-    }
+    // Without the signature the document still follows the layout types.
+    const std::string err = validate(w.xml);
+    EXPECT_TRUE(has(err, "Signature")) << err;
 }
 
 TEST(NFeWriter, SignatureDecision)
@@ -97,9 +96,7 @@ TEST(NFeWriter, DocumentWithProtocolIsWrapped)
     EXPECT_TRUE(has(w.xml, "<dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"));
     EXPECT_TRUE(has(w.xml, "<xMotivo>Autorizado o uso da NF-e &lt;teste&gt; &amp; &quot;ok&quot;</xMotivo>"));
     EXPECT_FALSE(has(w.xml, "<cMsg>"));
-    if (!schemaDir().empty()) {
-        EXPECT_EQ(validate(w.xml, "procNFe_v4.00.xsd"), "");
-    }
+    EXPECT_EQ(validate(w.xml, "procNFe_v4.00.xsd"), "");
     TNFe again;
     fscNFeR::TNFeR r(again);
     ASSERT_TRUE(r.LerXml(w.xml)) << r.Erro;
@@ -163,7 +160,7 @@ TEST(NFeWriter, LayoutVersionsSelectTheirBranches)
     w = write(v300);
     EXPECT_TRUE(has(w.xml, "<pICMS>18.00</pICMS>"));
     EXPECT_FALSE(has(w.xml, "<indIEDest>"));
-    EXPECT_EQ(v300.dest.indIEDest, inContribuinte);
+    EXPECT_EQ(v300.dest.indIEDest, inNaoContribuinte);   // the writer leaves the document as it is
     EXPECT_FALSE(has(w.xml, "<vICMSDeson>"));
 
     TNFe v200;
@@ -204,9 +201,7 @@ TEST(NFeWriter, ConsumerDocumentRules)
     buyer.dest.indIEDest = inNaoContribuinte;
     const auto b = write(buyer);
     EXPECT_TRUE(has(b.xml, "<dest><CPF>" + kCpf + "</CPF><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome><indIEDest>9</indIEDest></dest>"));
-    if (!schemaDir().empty()) {
-        EXPECT_EQ(validate(b.xml), "");
-    }
+    EXPECT_EQ(validate(b.xml), "");
 }
 
 TEST(NFeWriter, RecipientAbroadAndRegistrationRules)
@@ -224,9 +219,7 @@ TEST(NFeWriter, RecipientAbroadAndRegistrationRules)
     EXPECT_TRUE(has(w.xml, "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"));
     EXPECT_EQ(nfe.dest.enderDest.cMun, 3550308);
     EXPECT_TRUE(w.ok) << joined(w.alerts);
-    if (!schemaDir().empty()) {
-        EXPECT_EQ(validate(w.xml), "");
-    }
+    EXPECT_EQ(validate(w.xml), "");
 
     TNFe exempt;
     buildNFe(exempt);
@@ -393,9 +386,7 @@ TEST(NFeWriter, TechnicalResponsibleHash)
     const std::string hash = FscDFeUtil::CalcHashCSRT(w.CSRT, nfe.infNFe.Id.substr(3));
     EXPECT_TRUE(has(w.Gerador.ArquivoFormatoXML, "<idCSRT>01</idCSRT><hashCSRT>" + hash + "</hashCSRT></infRespTec>"));
     EXPECT_FALSE(has(w.Gerador.ArquivoFormatoXML, w.CSRT));
-    if (!schemaDir().empty()) {
-        EXPECT_EQ(validate(w.Gerador.ArquivoFormatoXML), "");
-    }
+    EXPECT_EQ(validate(w.Gerador.ArquivoFormatoXML), "");
 }
 
 TEST(NFeWriter, QrCodeCarryingCDataMarkersCannotBreakTheDocument)
@@ -480,4 +471,31 @@ TEST(NFeWriter, MunicipalityCompletionAndServiceListOptions)
     EXPECT_FALSE(has(s.Gerador.ArquivoFormatoXML, "<ICMS>"));
     item.imposto.ISSQN.cListServ = "14.01";
     EXPECT_TRUE(s.GerarXml()) << s.Gerador.AlertText();
+}
+
+TEST(NFeWriter, ValuesTooLargeForTheLayoutAreAlertsNeverExceptions)
+{
+    TNFe nfe;
+    buildNFe(nfe);
+    const Money max = Money::fromRaw(std::numeric_limits<int64_t>::max());
+    auto& p = nfe.det.Items(0).prod;
+    p.vProd = max;
+    p.vUnCom = dfe::Decimal(std::numeric_limits<int64_t>::max(), 0);   // 19 digits, 10 more places
+    nfe.cana.safra = "2024/2025";
+    nfe.cana.ref = "03/2024";
+    nfe.cana.forDia.New().qtde = max;                                   // written with ten places
+    fixtures::Written w;
+    ASSERT_NO_THROW(w = write(nfe));
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(anyAlert(w.alerts, "vProd(")) << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "vUnCom(")) << joined(w.alerts);
+    EXPECT_TRUE(anyAlert(w.alerts, "qtde(")) << joined(w.alerts);
+    for (const auto& a : w.alerts) {
+        if (has(a, "vProd(") || has(a, "vUnCom(") || has(a, "qtde(")) {
+            EXPECT_TRUE(has(a, "Tamanho maior que o máximo permitido")) << a;
+        }
+    }
+    // The amounts are written as they are, never wrapped or cut.
+    EXPECT_TRUE(has(w.xml, "<vProd>922337203685477.58</vProd>"));
+    EXPECT_TRUE(has(w.xml, "<vUnCom>9223372036854775807.0000000000</vUnCom>"));
 }

@@ -12,17 +12,8 @@
 using namespace fscNFe;
 using namespace fixtures;
 
-// Skips when the schema folder is truly absent; in CI it must be there.
-#define REQUIRE_SCHEMAS()                                                                                   \
-    if (schemaDir().empty()) {                                                                             \
-        if (std::getenv("CI"))                                                                             \
-            FAIL() << "Official schema folder not found at " DFE_XSD_DIR;                                  \
-        GTEST_SKIP() << "Official schema folder not found at " DFE_XSD_DIR "; schema validation skipped";   \
-    }
-
 TEST(NFeFixtures, ModelFiftyFiveValidatesAgainstTheOfficialSchema)
 {
-    REQUIRE_SCHEMAS();
     TNFe nfe;
     buildNFe(nfe);
     const auto w = write(nfe);
@@ -32,7 +23,6 @@ TEST(NFeFixtures, ModelFiftyFiveValidatesAgainstTheOfficialSchema)
 
 TEST(NFeFixtures, ModelSixtyFiveValidatesAgainstTheOfficialSchema)
 {
-    REQUIRE_SCHEMAS();
     TNFe nfe;
     buildNFCe(nfe);
     const auto w = write(nfe);
@@ -371,7 +361,6 @@ std::vector<Variant> variants()
 
 TEST(NFeVariants, EachTaxVariantValidatesInsideAWholeDocumentAndReadsBack)
 {
-    REQUIRE_SCHEMAS();
     for (const auto& v : variants()) {
         SCOPED_TRACE(v.name);
         TNFe nfe;
@@ -432,9 +421,7 @@ TEST(NFeFixtures, WritingReadingAndWritingAgainGivesTheSameXml)
         nfe.entrega.UF = "SP";
         const auto w = write(nfe);
         EXPECT_TRUE(w.ok) << joined(w.alerts);
-        if (!schemaDir().empty()) {
-            EXPECT_EQ(validate(w.xml), "");
-        }
+        EXPECT_EQ(validate(w.xml), "");
         TNFe again;
         const std::string second = rewrite(w.xml, again);
         EXPECT_EQ(second, w.xml);

@@ -747,6 +747,11 @@ std::string GetUTCOffsetForUF(std::string_view uf, const DateTime& dt)
     case tzPCN:
         break;
     }
+    return GetUTCOffsetForState(uf, dt);
+}
+
+std::string GetUTCOffsetForState(std::string_view uf, const DateTime& dt)
+{
     std::string u = UpperCase(Trim(uf));
     if (u.empty() || u == "90" || u == "91")
         u = "DF";

@@ -85,6 +85,9 @@ private:
 
 TTimeZoneConf& GetTimeZoneConf();
 std::string GetUTCOffsetForUF(std::string_view uf, const DateTime& dt);
+// The offset of the state's capital at that date and time, whatever the
+// setting (summer time included up to its abolition).
+std::string GetUTCOffsetForState(std::string_view uf, const DateTime& dt);
 std::string GetSystemUTCOffset();
 bool IsSummerTime(std::string_view uf, const DateTime& dt);
 // The first day of the summer time that starts in year Y, or the zero date

@@ -387,8 +387,11 @@ void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF,
     std::string number = OnlyDigits(Trim(numberIn));
     size_t L = number.size();
     if (L == 0 || L >= 12) {
-        if (zeroPad && L != 14 && (mandatory || L > 0)) {
-            number = L > 14 ? number.substr(0, 14) : std::string(14 - L, '0') + number;
+        // A CNPJ that lost its leading zero (13 digits) gets it back; 12
+        // digits may as well be a CPF with a digit too many, so they stay as
+        // they are, and more than 14 are never cut: both are alerts below.
+        if (zeroPad && ((L == 0 && mandatory) || L == 13)) {
+            number = std::string(14 - L, '0') + number;
             L = 14;
         }
         WriteField(xfText, idCNPJ, "CNPJ", 0, 14, mandatory ? 1 : 0, number, "", true);

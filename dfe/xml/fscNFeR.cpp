@@ -5,6 +5,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace fscNFeR {
@@ -16,36 +17,68 @@ using dfe::Decimal;
 
 namespace {
 
-int toInt(const std::string& s)
+// Every value is read as the document says or refused: a failure names the
+// element and the text, and the whole read fails.
+[[noreturn]] void refuse(xmlNodePtr n, const char* tag, const std::string& what, const std::string& value)
+{
+    throw dfe::EFscDFeException(what + " em " + name(n) + "/" + tag + ": \"" + value + "\"");
+}
+
+int64_t toInt64(xmlNodePtr n, const char* tag, const std::string& s, int64_t max)
 {
     const std::string t = fscAuxiliar::Trim(s);
-    if (t.empty() || t.size() > 10)
-        return 0;
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    return (end && *end == '\0') ? int(v) : 0;
+    bool digits = !t.empty();
+    for (char c : t)
+        if (c < '0' || c > '9')
+            digits = false;
+    if (!digits)
+        refuse(n, tag, "Número inválido", s);
+    int64_t v = 0;
+    for (char c : t) {
+        if (v > max / 10)
+            refuse(n, tag, "Número fora do limite", s);
+        v = v * 10 + (c - '0');
+        if (v > max)
+            refuse(n, tag, "Número fora do limite", s);
+    }
+    return v;
 }
 
-Money toMoney(const std::string& s)
+int toInt(xmlNodePtr n, const char* tag, const std::string& s)
 {
-    const auto d = Decimal::parse(s);
-    return d ? d->toMoney() : Money();
+    return int(toInt64(n, tag, s, std::numeric_limits<int>::max()));
 }
 
-Decimal toDecimal(const std::string& s)
+// A decimal with at most `places` significant decimals.
+Decimal toDecimal(xmlNodePtr n, const char* tag, const std::string& s, int places)
 {
     const auto d = Decimal::parse(s);
-    return d ? *d : Decimal();
+    if (!d)
+        refuse(n, tag, "Número inválido ou fora do limite", s);
+    const Decimal v = d->normalized();
+    if (v.scale() > places)
+        refuse(n, tag, "Número com mais casas decimais do que o campo comporta", s);
+    return v;
+}
+
+Money toMoney(xmlNodePtr n, const char* tag, const std::string& s)
+{
+    try {
+        return toDecimal(n, tag, s, 4).toMoney();
+    } catch (const Money::Overflow&) {
+        refuse(n, tag, "Número fora do limite", s);
+    }
 }
 
 // "YYYY-MM-DD", "YYYY-MM-DDThh:mm:ss" with or without a zone offset, "hh:mm:ss".
-DateTime toDateTime(const std::string& s)
+DateTime toDateTime(xmlNodePtr n, const char* tag, const std::string& raw)
 {
-    auto num = [&](size_t p, size_t n) {
-        if (p + n > s.size())
+    const std::string s = fscAuxiliar::Trim(raw);
+    auto num = [&](size_t p, size_t len) {
+        if (p + len > s.size())
             return -1;
         int v = 0;
-        for (size_t i = p; i < p + n; ++i) {
+        for (size_t i = p; i < p + len; ++i) {
             if (s[i] < '0' || s[i] > '9')
                 return -1;
             v = v * 10 + (s[i] - '0');
@@ -53,18 +86,27 @@ DateTime toDateTime(const std::string& s)
         return v;
     };
     DateTime dt;
-    if (s.size() >= 8 && s[2] == ':') {
+    bool ok = false;
+    if (s.size() == 8 && s[2] == ':' && s[5] == ':') {
         dt.hour = num(0, 2);
         dt.minute = num(3, 2);
         dt.second = num(6, 2);
-        return dt.isValid() ? dt : DateTime();
+        ok = dt.isValid();
+    } else if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+        dt = DateTime(num(0, 4), num(5, 2), num(8, 2));
+        ok = dt.isValid();
+    } else if ((s.size() == 19 || s.size() == 25) && s[4] == '-' && s[7] == '-' && s[10] == 'T' && s[13] == ':'
+               && s[16] == ':') {
+        dt = DateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
+        ok = dt.isValid();
+        if (ok && s.size() == 25) {
+            dt.utcOffset = DateTime::parseOffset(std::string_view(s).substr(19));
+            ok = dt.utcOffset.has_value();
+        }
     }
-    if (s.size() < 10)
-        return DateTime();
-    dt = DateTime(num(0, 4), num(5, 2), num(8, 2));
-    if (s.size() >= 19 && s[10] == 'T')
-        dt = DateTime(dt.year, dt.month, dt.day, num(11, 2), num(14, 2), num(17, 2));
-    return dt.isValid() ? dt : DateTime();
+    if (!ok)
+        refuse(n, tag, "Data inválida", raw);
+    return dt;
 }
 
 template <class E, class F>
@@ -73,9 +115,11 @@ void code(xmlNodePtr n, const char* tag, E& out, F conv)
     if (!has(n, tag))
         return;
     bool ok = false;
-    const E v = conv(ok, text(n, tag));
-    if (ok)
-        out = v;
+    const std::string t = text(n, tag);
+    const E v = conv(ok, t);
+    if (!ok)
+        refuse(n, tag, "Código desconhecido", t);
+    out = v;
 }
 
 void str(xmlNodePtr n, const char* tag, std::string& out)
@@ -86,22 +130,28 @@ void str(xmlNodePtr n, const char* tag, std::string& out)
 void integer(xmlNodePtr n, const char* tag, int& out)
 {
     if (has(n, tag))
-        out = toInt(text(n, tag));
+        out = toInt(n, tag, text(n, tag));
+}
+// Counts of up to 15 digits.
+void integer(xmlNodePtr n, const char* tag, int64_t& out)
+{
+    if (has(n, tag))
+        out = toInt64(n, tag, text(n, tag), 999999999999999);
 }
 void money(xmlNodePtr n, const char* tag, Money& out)
 {
     if (has(n, tag))
-        out = toMoney(text(n, tag));
+        out = toMoney(n, tag, text(n, tag));
 }
 void decimal(xmlNodePtr n, const char* tag, Decimal& out)
 {
     if (has(n, tag))
-        out = toDecimal(text(n, tag));
+        out = toDecimal(n, tag, text(n, tag), 10);
 }
 void date(xmlNodePtr n, const char* tag, DateTime& out)
 {
     if (has(n, tag))
-        out = toDateTime(text(n, tag));
+        out = toDateTime(n, tag, text(n, tag));
 }
 
 std::string cnpjOrCpf(xmlNodePtr n)
@@ -176,6 +226,7 @@ void readIde(xmlNodePtr n, TIde& ide)
     code(n, "finNFe", ide.finNFe, fscConversaoNFe::StrToFinNFe);
     code(n, "indFinal", ide.indFinal, fscConversao::StrToIndFinal);
     code(n, "indPres", ide.indPres, fscConversao::StrToIndPres);
+    code(n, "indIntermed", ide.indIntermed, fscConversaoNFe::StrToIndIntermed);
     code(n, "procEmi", ide.procEmi, fscConversao::StrToProcEmi);
     str(n, "verProc", ide.verProc);
     date(n, "dhCont", ide.dhCont);
@@ -223,7 +274,9 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
             const std::string c = text(g, "CSOSN");
             bool ok = false;
             const auto v = fscConversao::StrToCSOSNIcms(ok, c == "0" ? std::string() : c);
-            i.CSOSN = ok ? v : fscConversao::csosnVazio;
+            if (!ok)
+                refuse(g, "CSOSN", "Código desconhecido", c);
+            i.CSOSN = v;
         }
     } else if (has(g, "CST")) {
         std::string c = text(g, "CST");
@@ -239,6 +292,8 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
             i.CST = v;
         else if (c.empty())
             i.CST = fscConversao::cstVazio;
+        else
+            refuse(g, "CST", "Código desconhecido", text(g, "CST"));
     }
     code(g, "modBC", i.modBC, fscConversao::StrToModBC);
     code(g, "modBCST", i.modBCST, fscConversao::StrToModBCST);
@@ -559,13 +614,21 @@ void readTransp(xmlNodePtr n, TTransp& t)
 void readPayment(xmlNodePtr n, TpagCollectionItem& p)
 {
     code(n, "indPag", p.indPag, fscConversao::StrToIndPag);
+    if (!has(n, "tPag"))
+        refuse(n, "tPag", "Elemento obrigatório ausente", "");
     code(n, "tPag", p.tPag, fscConversao::StrToTPag);
+    str(n, "xPag", p.xPag);
     money(n, "vPag", p.vPag);
+    date(n, "dPag", p.dPag);
+    str(n, "CNPJPag", p.CNPJPag);
+    str(n, "UFPag", p.UFPag);
     if (xmlNodePtr c = child(n, "card")) {
         code(c, "tpIntegra", p.tpIntegra, fscConversao::StrToTpIntegra);
         str(c, "CNPJ", p.CNPJ);
         code(c, "tBand", p.tBand, fscConversao::StrToTBand);
         str(c, "cAut", p.cAut);
+        str(c, "CNPJReceb", p.CNPJReceb);
+        str(c, "idTermPag", p.idTermPag);
     }
 }
 
@@ -575,21 +638,23 @@ bool TNFeR::LerXml(const std::string& xml)
 {
     Erro.clear();
     try {
-        const dfe::XmlDocument doc = dfe::XmlDocument::Parse(xml);
-        xmlNodePtr root = doc.root();
+        // Read into a fresh document: a failed read leaves the target as it was.
+        TNFe doc;
+        const dfe::XmlDocument parsed = dfe::XmlDocument::Parse(xml);
+        xmlNodePtr root = parsed.root();
         xmlNodePtr nfe = name(root) == "NFe" ? root : child(root, "NFe");
         xmlNodePtr inf = child(nfe, "infNFe");
         if (!inf) {
             Erro = "Elemento infNFe não encontrado";
             return false;
         }
-        NFe.infNFe.Id = attribute(inf, "Id");
-        NFe.infNFe.versao = toDecimal(attribute(inf, "versao")).rescaled(2).mantissa() / 100.0;
+        doc.infNFe.Id = attribute(inf, "Id");
+        doc.infNFe.versao = toDecimal(inf, "@versao", attribute(inf, "versao"), 2).rescaled(2).mantissa() / 100.0;
 
         if (xmlNodePtr n = child(inf, "ide"))
-            readIde(n, NFe.ide);
+            readIde(n, doc.ide);
         if (xmlNodePtr n = child(inf, "emit")) {
-            auto& e = NFe.emit;
+            auto& e = doc.emit;
             e.CNPJCPF = cnpjOrCpf(n);
             str(n, "xNome", e.xNome);
             str(n, "xFant", e.xFant);
@@ -602,7 +667,7 @@ bool TNFeR::LerXml(const std::string& xml)
             code(n, "CRT", e.CRT, fscConversao::StrToCRT);
         }
         if (xmlNodePtr n = child(inf, "avulsa")) {
-            auto& a = NFe.avulsa;
+            auto& a = doc.avulsa;
             str(n, "CNPJ", a.CNPJ);
             str(n, "xOrgao", a.xOrgao);
             str(n, "matr", a.matr);
@@ -616,7 +681,7 @@ bool TNFeR::LerXml(const std::string& xml)
             date(n, "dPag", a.dPag);
         }
         if (xmlNodePtr n = child(inf, "dest")) {
-            auto& d = NFe.dest;
+            auto& d = doc.dest;
             d.CNPJCPF = cnpjOrCpf(n);
             str(n, "idEstrangeiro", d.idEstrangeiro);
             str(n, "xNome", d.xNome);
@@ -629,14 +694,14 @@ bool TNFeR::LerXml(const std::string& xml)
             str(n, "email", d.email);
         }
         if (xmlNodePtr n = child(inf, "retirada"))
-            readLocal(n, NFe.retirada);
+            readLocal(n, doc.retirada);
         if (xmlNodePtr n = child(inf, "entrega"))
-            readLocal(n, NFe.entrega);
+            readLocal(n, doc.entrega);
         for (xmlNodePtr n : children(inf, "autXML"))
-            NFe.autXML.New().CNPJCPF = cnpjOrCpf(n);
+            doc.autXML.New().CNPJCPF = cnpjOrCpf(n);
         for (xmlNodePtr n : children(inf, "det")) {
-            auto& item = NFe.det.New();
-            item.prod.nItem = toInt(attribute(n, "nItem"));
+            auto& item = doc.det.New();
+            item.prod.nItem = toInt(n, "@nItem", attribute(n, "nItem"));
             if (xmlNodePtr p = child(n, "prod"))
                 readProd(p, item.prod);
             if (xmlNodePtr i = child(n, "imposto"))
@@ -649,18 +714,18 @@ bool TNFeR::LerXml(const std::string& xml)
             str(n, "infAdProd", item.infAdProd);
         }
         if (xmlNodePtr n = child(inf, "total"))
-            readTotal(n, NFe.total);
+            readTotal(n, doc.total);
         if (xmlNodePtr n = child(inf, "transp"))
-            readTransp(n, NFe.transp);
+            readTransp(n, doc.transp);
         if (xmlNodePtr n = child(inf, "cobr")) {
             if (xmlNodePtr f = child(n, "fat")) {
-                str(f, "nFat", NFe.cobr.fat.nFat);
-                money(f, "vOrig", NFe.cobr.fat.vOrig);
-                money(f, "vDesc", NFe.cobr.fat.vDesc);
-                money(f, "vLiq", NFe.cobr.fat.vLiq);
+                str(f, "nFat", doc.cobr.fat.nFat);
+                money(f, "vOrig", doc.cobr.fat.vOrig);
+                money(f, "vDesc", doc.cobr.fat.vDesc);
+                money(f, "vLiq", doc.cobr.fat.vLiq);
             }
             for (xmlNodePtr d : children(n, "dup")) {
-                auto& dup = NFe.cobr.dup.New();
+                auto& dup = doc.cobr.dup.New();
                 str(d, "nDup", dup.nDup);
                 date(d, "dVenc", dup.dVenc);
                 money(d, "vDup", dup.vDup);
@@ -669,15 +734,19 @@ bool TNFeR::LerXml(const std::string& xml)
         for (xmlNodePtr n : children(inf, "pag")) {
             const auto details = children(n, "detPag");
             if (details.empty() && has(n, "tPag")) {
-                readPayment(n, NFe.pag.New());
+                readPayment(n, doc.pag.New());
             } else {
                 for (xmlNodePtr d : details)
-                    readPayment(d, NFe.pag.New());
-                money(n, "vTroco", NFe.pag.vTroco);
+                    readPayment(d, doc.pag.New());
+                money(n, "vTroco", doc.pag.vTroco);
             }
         }
+        if (xmlNodePtr n = child(inf, "infIntermed")) {
+            str(n, "CNPJ", doc.infIntermed.CNPJ);
+            str(n, "idCadIntTran", doc.infIntermed.idCadIntTran);
+        }
         if (xmlNodePtr n = child(inf, "infAdic")) {
-            auto& a = NFe.infAdic;
+            auto& a = doc.infAdic;
             str(n, "infAdFisco", a.infAdFisco);
             str(n, "infCpl", a.infCpl);
             for (xmlNodePtr o : children(n, "obsCont")) {
@@ -697,7 +766,7 @@ bool TNFeR::LerXml(const std::string& xml)
             }
         }
         if (xmlNodePtr n = child(inf, "exporta")) {
-            auto& e = NFe.exporta;
+            auto& e = doc.exporta;
             str(n, "UFSaidaPais", e.UFSaidaPais);
             str(n, "xLocExporta", e.xLocExporta);
             str(n, "xLocDespacho", e.xLocDespacho);
@@ -705,17 +774,17 @@ bool TNFeR::LerXml(const std::string& xml)
             str(n, "xLocEmbarq", e.xLocEmbarq);
         }
         if (xmlNodePtr n = child(inf, "compra")) {
-            str(n, "xNEmp", NFe.compra.xNEmp);
-            str(n, "xPed", NFe.compra.xPed);
-            str(n, "xCont", NFe.compra.xCont);
+            str(n, "xNEmp", doc.compra.xNEmp);
+            str(n, "xPed", doc.compra.xPed);
+            str(n, "xCont", doc.compra.xCont);
         }
         if (xmlNodePtr n = child(inf, "cana")) {
-            auto& c = NFe.cana;
+            auto& c = doc.cana;
             str(n, "safra", c.safra);
             str(n, "ref", c.ref);
             for (xmlNodePtr f : children(n, "forDia")) {
                 auto& d = c.forDia.New();
-                d.dia = toInt(attribute(f, "dia"));
+                d.dia = toInt(f, "@dia", attribute(f, "dia"));
                 money(f, "qtde", d.qtde);
             }
             decimal(n, "qTotMes", c.qTotMes);
@@ -731,7 +800,7 @@ bool TNFeR::LerXml(const std::string& xml)
             money(n, "vLiqFor", c.vLiqFor);
         }
         if (xmlNodePtr n = child(inf, "infRespTec")) {
-            auto& r = NFe.infRespTec;
+            auto& r = doc.infRespTec;
             str(n, "CNPJ", r.CNPJ);
             str(n, "xContato", r.xContato);
             str(n, "email", r.email);
@@ -740,22 +809,22 @@ bool TNFeR::LerXml(const std::string& xml)
             str(n, "hashCSRT", r.hashCSRT);
         }
         if (xmlNodePtr n = child(nfe, "infNFeSupl")) {
-            str(n, "qrCode", NFe.infNFeSupl.qrCode);
-            str(n, "urlChave", NFe.infNFeSupl.urlChave);
+            str(n, "qrCode", doc.infNFeSupl.qrCode);
+            str(n, "urlChave", doc.infNFeSupl.urlChave);
         }
         if (xmlNodePtr s = child(nfe, "Signature")) {
             if (xmlNodePtr si = child(s, "SignedInfo"))
                 if (xmlNodePtr ref = child(si, "Reference")) {
-                    NFe.signature.URI = attribute(ref, "URI");
-                    str(ref, "DigestValue", NFe.signature.DigestValue);
+                    doc.signature.URI = attribute(ref, "URI");
+                    str(ref, "DigestValue", doc.signature.DigestValue);
                 }
-            str(s, "SignatureValue", NFe.signature.SignatureValue);
+            str(s, "SignatureValue", doc.signature.SignatureValue);
             if (xmlNodePtr ki = child(s, "KeyInfo"))
                 if (xmlNodePtr xd = child(ki, "X509Data"))
-                    str(xd, "X509Certificate", NFe.signature.X509Certificate);
+                    str(xd, "X509Certificate", doc.signature.X509Certificate);
         }
         if (xmlNodePtr prot = child(root, "protNFe")) {
-            auto& p = NFe.procNFe;
+            auto& p = doc.procNFe;
             p.Versao = attribute(prot, "versao");
             if (xmlNodePtr ip = child(prot, "infProt")) {
                 code(ip, "tpAmb", p.tpAmb, fscConversao::StrToTpAmb);
@@ -768,8 +837,10 @@ bool TNFeR::LerXml(const std::string& xml)
                 str(ip, "xMotivo", p.xMotivo);
                 integer(ip, "cMsg", p.cMsg);
                 str(ip, "xMsg", p.xMsg);
+                p.IdProt = attribute(ip, "Id");
             }
         }
+        NFe = std::move(doc);
         return true;
     } catch (const std::exception& e) {
         Erro = e.what();

@@ -17,8 +17,11 @@ public:
     // Message of the last failure.
     std::string Erro;
 
-    // Fills the document; false (with Erro) when the text is not a readable
-    // NF-e. Malformed values inside a readable document read as empty or zero.
+    // Fills the document with what the text says; false (with Erro) when the
+    // text is not a readable NF-e or a value cannot be kept as it stands (an
+    // unknown code, a number that does not parse or does not fit its field,
+    // a malformed date): Erro names the element, and the document is left as
+    // it was. Date-times keep their UTC offsets.
     bool LerXml(const std::string& xml);
 };
 

@@ -4,6 +4,8 @@
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscLayoutTXT.h"
 
+#include <stdexcept>
+
 namespace fscNFeW {
 
 using namespace fscNFe;
@@ -75,24 +77,58 @@ TNFeW::Municipio TNFeW::NormalizeMunicipality(int cMun, const std::string& xMun,
 bool TNFeW::GerarXml()
 {
     Gerador.ListaDeAlertas.clear();
+    try {
+        return GerarXmlDocumento();
+    } catch (const std::overflow_error& e) {
+        // A value or a sum beyond the range of its type: an alert, and the
+        // document is not complete.
+        Gerador.AddAlert("", "", std::string("Valor fora do limite: ") + e.what(), "");
+        return false;
+    }
+}
+
+bool TNFeW::GerarXmlDocumento()
+{
     m_versao = NFe.infNFe.GetVersao();
     m_ver310 = ge(3.10);
     m_versaoStr = NFe.infNFe.GetVersaoStr().substr(8, 4);
 
-    // Access key and identifier, written back into the document.
+    // Access key and identifier. A document that has a key (one read from a
+    // file, an authorised one) keeps it; a key that does not match the
+    // fields is an alert. A new document gets its key, written back into it.
     std::string party = NFe.emit.CNPJCPF;
     if (!Trim(NFe.avulsa.CNPJ).empty())
         party = NFe.avulsa.CNPJ;
-    int numericCode = NFe.ide.cNF;
-    bool ok = false;
-    const int tpEmis = std::stoi(fscConversao::TpEmisToStr(NFe.ide.tpEmis).empty()
-                                     ? std::string("0") : fscConversao::TpEmisToStr(NFe.ide.tpEmis));
-    (void)ok;
-    m_chave = FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF, tpEmis,
-                                            numericCode, NFe.ide.mod);
-    NFe.infNFe.Id = "NFe" + m_chave;
-    NFe.ide.cDV = GetCheckDigitFromKey(m_chave);
-    NFe.ide.cNF = GetNumericCodeFromKey(m_chave);
+    const std::string tpEmisCode = fscConversao::TpEmisToStr(NFe.ide.tpEmis);
+    const int tpEmis = tpEmisCode.empty() ? 0 : std::stoi(tpEmisCode);
+    const std::string& id = NFe.infNFe.Id;
+    if (id.empty()) {
+        int numericCode = NFe.ide.cNF;
+        m_chave = FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF,
+                                                tpEmis, numericCode, NFe.ide.mod);
+        NFe.infNFe.Id = "NFe" + m_chave;
+        NFe.ide.cDV = GetCheckDigitFromKey(m_chave);
+        NFe.ide.cNF = GetNumericCodeFromKey(m_chave);
+    } else {
+        m_chave = id.size() > 3 ? id.substr(3) : std::string();
+        if (id.size() != 47 || id.compare(0, 3, "NFe") != 0 || OnlyDigits(m_chave) != m_chave) {
+            Gerador.AddAlert("A03", "Id", "Conteúdo inválido [" + id + "]", "Identificador da TAG a ser assinada");
+        } else {
+            int numericCode = NFe.ide.cNF < 0 ? 0 : NFe.ide.cNF;
+            const std::string fromFields = numericCode == 0 ? std::string()
+                : FscDFeUtil::GenerateAccessKey(NFe.ide.cUF, party, NFe.ide.serie, NFe.ide.dEmi, NFe.ide.nNF,
+                                                tpEmis, numericCode, NFe.ide.mod);
+            if (fromFields != m_chave || NFe.ide.cDV != GetCheckDigitFromKey(m_chave))
+                Gerador.AddAlert("A03", "Id",
+                                 "Chave de acesso não confere com os campos do documento ["
+                                     + (fromFields.empty() ? std::string("cNF não informado") : fromFields) + "]",
+                                 "Identificador da TAG a ser assinada");
+        }
+        if (!NFe.procNFe.chNFe.empty() && NFe.procNFe.chNFe != m_chave)
+            Gerador.AddAlert("PR08", "chNFe", "Chave de acesso do protocolo difere da chave do documento ["
+                                                  + NFe.procNFe.chNFe + "]",
+                             "Chave de Acesso da NF-e");
+    }
 
     Gerador.LayoutArquivoTXT.clear();
     if (Opcoes.GerarTXTSimultaneamente)
@@ -105,7 +141,7 @@ bool TNFeW::GerarXml()
     if (withProt)
         Gerador.WriteGroup("nfeProc " + NFe.infNFe.GetVersaoStr() + " " + ns);
     Gerador.WriteGroup("NFe " + ns);
-    Gerador.WriteGroup("infNFe " + NFe.infNFe.GetVersaoStr() + " Id=\"" + NFe.infNFe.Id + "\"");
+    Gerador.WriteGroup("infNFe " + NFe.infNFe.GetVersaoStr() + " Id=\"" + EscapeXml(NFe.infNFe.Id) + "\"");
 
     GerarIde();
     GerarEmit();
@@ -122,6 +158,8 @@ bool TNFeW::GerarXml()
     GerarCobr();
     if ((ge(3) && NFe.ide.mod != 55) || ge(4))
         GerarPag();
+    if (ge(4))
+        GerarInfIntermed();
     GerarInfAdic();
     GerarExporta();
     GerarCompra();
@@ -162,6 +200,19 @@ bool TNFeW::GerarXml()
     return Gerador.ListaDeAlertas.empty();
 }
 
+std::string TNFeW::UTCOffset(const DateTime& dt) const
+{
+    if (dt.utcOffset)
+        return dt.offsetText();
+    const TTimeZoneConf& conf = GetTimeZoneConf();
+    if (conf.ModoDeteccao() == tzManual && !conf.TimeZoneStr().empty())
+        return conf.TimeZoneStr();
+    std::string uf = GetUFFromCode(NFe.ide.cUF);
+    if (uf.empty())
+        uf = NFe.emit.enderEmit.UF;
+    return GetUTCOffsetForState(uf, dt);
+}
+
 std::string TNFeW::ProtocolText() const
 {
     const auto& p = NFe.procNFe;
@@ -172,8 +223,9 @@ std::string TNFeW::ProtocolText() const
     };
     std::string dh = FormatDateTimeXml(p.dhRecbto);
     if (m_ver310)
-        dh += GetUTCOffsetForUF(GetUFFromCode(NFe.ide.cUF), p.dhRecbto);
-    std::string t = "<protNFe " + NFe.infNFe.GetVersaoStr() + "><infProt>" + el("tpAmb", fscConversao::TpAmbToStr(p.tpAmb))
+        dh += UTCOffset(p.dhRecbto);
+    const std::string protId = p.IdProt.empty() ? std::string() : " Id=\"" + EscapeXml(p.IdProt) + "\"";
+    std::string t = "<protNFe " + NFe.infNFe.GetVersaoStr() + "><infProt" + protId + ">" + el("tpAmb", fscConversao::TpAmbToStr(p.tpAmb))
         + el("verAplic", p.verAplic) + el("chNFe", p.chNFe) + el("dhRecbto", dh) + el("nProt", p.nProt)
         + el("digVal", p.digVal) + el("cStat", std::to_string(p.cStat)) + el("xMotivo", p.xMotivo);
     if (p.cMsg > 0 || !p.xMsg.empty())
@@ -190,7 +242,7 @@ void TNFeW::GerarIde()
     Gerador.WriteField(xfInteger, "B02", "cUF", 2, 2, 1, ide.cUF, "Código do UF (Unidade da Federação)");
     if (!IsValidUFCode(ide.cUF))
         Gerador.AddAlert("B02", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
-    text("B03", "cNF", 8, 8, 1, FormatIntZeroPadded(GetNumericCodeFromKey(m_chave), 8), "Número da Nota Fiscal Eletrônica");
+    text("B03", "cNF", 8, 8, 1, FormatIntZeroPadded(ide.cNF, 8), "Número da Nota Fiscal Eletrônica");
     text("B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
     if (lt(4))
         text("B05", "indPag", 1, 1, 1, fscConversao::IndPagToStr(ide.indPag), "Indicador da forma de pagamento");
@@ -199,9 +251,9 @@ void TNFeW::GerarIde()
     Gerador.WriteField(xfInteger, "B08", "nNF", 1, 9, 1, ide.nNF, "Número do Documento Fiscal");
     const std::string uf = GetUFFromCode(ide.cUF);
     if (ge(3)) {
-        text("B09", "dhEmi", 25, 25, 1, FormatDateTimeXml(ide.dEmi) + GetUTCOffsetForUF(uf, ide.dEmi), "Data de emissão");
+        text("B09", "dhEmi", 25, 25, 1, FormatDateTimeXml(ide.dEmi) + UTCOffset(ide.dEmi), "Data de emissão");
         if (ide.mod == 55 && ide.dSaiEnt.isSet())
-            text("B10", "dhSaiEnt", 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + GetUTCOffsetForUF(uf, ide.dSaiEnt),
+            text("B10", "dhSaiEnt", 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + UTCOffset(ide.dSaiEnt),
                  "Data de saída ou entrada da mercadoria/produto");
     } else {
         Gerador.WriteField(xfDate, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão");
@@ -231,12 +283,15 @@ void TNFeW::GerarIde()
              "Indicador de Operação com Consumidor Final");
         text("B25b", "indPres", 1, 1, 1, fscConversao::IndPresToStr(ide.indPres),
              "Indicador de Presença do Consumidor Final");
+        if (ge(4))
+            text("B25c", "indIntermed", 1, 1, 0, fscConversaoNFe::IndIntermedToStr(ide.indIntermed),
+                 "Indicador de intermediador/marketplace");
     }
     text("B26", "procEmi", 1, 1, 1, fscConversao::ProcEmiToStr(ide.procEmi), "Processo de emissão do DF-e");
     text("B27", "verProc", 1, 20, 1, ide.verProc, "Versão do Processo de emissão do DF-e");
     if (ide.dhCont.isSet() || !ide.xJust.empty()) {
         if (ge(3))
-            text("B28", "dhCont", 25, 25, 1, FormatDateTimeXml(ide.dhCont) + GetUTCOffsetForUF(uf, ide.dhCont),
+            text("B28", "dhCont", 25, 25, 1, FormatDateTimeXml(ide.dhCont) + UTCOffset(ide.dhCont),
                  "Data e Hora de entrada em contingencia");
         else
             text("B28", "dhCont", 19, 19, 1, FormatDateTimeXml(ide.dhCont), "Data e Hora de entrada em contingencia");
@@ -398,11 +453,26 @@ void TNFeW::GerarDest()
     if (mod55 || !d.enderDest.xLgr.empty())
         destUF = GerarEnderDest();
     Gerador.IDNivel = "E01";
+    // An indicator the document does not give follows the layout's rule:
+    // always 9 on an NFC-e and for a recipient abroad; on an NF-e 1 with a
+    // state registration, 2 for "ISENTO", 9 otherwise.
+    fscConversao::TfscIndIEDest ind = d.indIEDest;
+    if (ind == fscConversao::inNaoInformado) {
+        const std::string ie = Trim(d.IE);
+        if (NFe.ide.mod == 65 || !d.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058))
+            ind = fscConversao::inNaoContribuinte;
+        else if (ie == "ISENTO")
+            ind = fscConversao::inIsento;
+        else if (!OnlyDigits(ie).empty())
+            ind = fscConversao::inContribuinte;
+        else
+            ind = fscConversao::inNaoContribuinte;
+    }
+    if (!m_ver310)
+        ind = fscConversao::inContribuinte;
     if (m_ver310)
-        text("E16a", "indIEDest", 1, 1, 1, fscConversao::IndIEDestToStr(d.indIEDest), "Indicador da IE do Destinatário");
-    else
-        d.indIEDest = fscConversao::inContribuinte;
-    const bool skipIE = d.indIEDest == fscConversao::inIsento || (d.IE.empty() && ge(3));
+        text("E16a", "indIEDest", 1, 1, 1, fscConversao::IndIEDestToStr(ind), "Indicador da IE do Destinatário");
+    const bool skipIE = ind == fscConversao::inIsento || (d.IE.empty() && ge(3));
     if (!skipIE) {
         if (d.IE.empty()) {
             text("E17", "IE", 0, 14, 1, "", "Inscrição Estadual");
@@ -1673,16 +1743,36 @@ void TNFeW::GerarPag()
         } else {
             Gerador.WriteGroup("pag", "YA01");
         }
-        text("YA02", "tPag", 2, 2, 1, TPagToStr(p.tPag), "Forma de Pagamento");
+        const std::string kind = TPagToStr(p.tPag);
+        text("YA02", "tPag", 2, 2, 1, kind, "Forma de Pagamento");
+        if (kind.empty())
+            Gerador.AddAlert("YA02", "tPag", "Conteúdo inválido", "Forma de Pagamento");
+        if (v4)
+            text("YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição do Meio de Pagamento");
         dec2("YA03", "vPag", 1, p.vPag, "Valor do Pagamento");
-        if ((p.tPag == fpCartaoCredito || p.tPag == fpCartaoDebito)
-            && (!p.CNPJ.empty() || p.tpIntegra != tiNaoInformado)) {
+        if (v4) {
+            Gerador.WriteField(xfDate, "YA03a", "dPag", 10, 10, 0, p.dPag, "Data do Pagamento");
+            if (!p.CNPJPag.empty() || !p.UFPag.empty()) {
+                Gerador.WriteField(xfDigits, "YA03b", "CNPJPag", 14, 14, 1, p.CNPJPag, "CNPJ transacional do pagamento");
+                if (!IsValidCNPJ(p.CNPJPag))
+                    Gerador.AddAlert("YA03b", "CNPJPag", "Conteúdo inválido", "CNPJ transacional do pagamento");
+                text("YA03c", "UFPag", 2, 2, 1, p.UFPag, "UF do CNPJ do estabelecimento onde o pagamento foi processado");
+                if (!IsValidUF(p.UFPag))
+                    Gerador.AddAlert("YA03c", "UFPag", "Conteúdo inválido", "UF do CNPJ do estabelecimento onde o pagamento foi processado");
+            }
+        }
+        // The card group goes with every kind that carries it (cards, PIX,
+        // slips and other electronic payments).
+        if (p.tpIntegra != tiNaoInformado || !p.CNPJ.empty() || p.tBand != bcNaoInformado || !p.cAut.empty()
+            || !p.CNPJReceb.empty() || !p.idTermPag.empty()) {
             Gerador.WriteGroup("card", "YA04");
             text("YA04a", "tpIntegra", 1, 1, 1, TpIntegraToStr(p.tpIntegra), "Tipo de Integração para pagamento");
-            if (!p.CNPJ.empty()) {
-                text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
-                text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
-                text("YA07", "cAut", 1, 20, 0, p.cAut, "Número da Autorização");
+            text("YA05", "CNPJ", 14, 14, 0, p.CNPJ, "CNPJ(MF)");
+            text("YA06", "tBand", 2, 2, 0, TBandToStr(p.tBand), "Bandeira da Operadora de Cartão");
+            text("YA07", "cAut", 1, 128, 0, p.cAut, "Número da Autorização");
+            if (v4) {
+                text("YA07a", "CNPJReceb", 14, 14, 0, p.CNPJReceb, "CNPJ do beneficiário do pagamento");
+                text("YA07b", "idTermPag", 1, 40, 0, p.idTermPag, "Identificador do terminal de pagamento");
             }
             Gerador.WriteGroup("/card");
         }
@@ -1694,6 +1784,17 @@ void TNFeW::GerarPag()
     }
     if (NFe.pag.Count() > 100)
         Gerador.AddAlert("YA01", "pag", kMaxMsg + "100", "");
+}
+
+void TNFeW::GerarInfIntermed()
+{
+    const auto& i = NFe.infIntermed;
+    if (Trim(i.CNPJ).empty() && Trim(i.idCadIntTran).empty())
+        return;
+    Gerador.WriteGroup("infIntermed", "YB01");
+    Gerador.WriteCNPJ("YB02", i.CNPJ, 1058, true);
+    text("YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran, "Identificador cadastrado no intermediador");
+    Gerador.WriteGroup("/infIntermed");
 }
 
 // ---- additional information and the rest ---------------------------------------------------

@@ -35,7 +35,9 @@ public:
     std::string CSRT;
 
     // Writes the whole XML into Gerador.ArquivoFormatoXML; true when no alert
-    // was recorded. The XML is complete either way.
+    // was recorded. The XML is complete either way, except when a value is
+    // beyond the range of its type (Money::Overflow): that is an alert too,
+    // never an exception, and the text is left unfinished.
     bool GerarXml();
 
     struct Municipio {
@@ -46,6 +48,8 @@ public:
     Municipio NormalizeMunicipality(int cMun, const std::string& xMun, const std::string& uf, int cPais) const;
 
 private:
+    bool GerarXmlDocumento();
+
     double m_versao = 2;
     bool m_ver310 = false;
     std::string m_versaoStr;
@@ -98,6 +102,7 @@ private:
     void GerarTransp();
     void GerarCobr();
     void GerarPag();
+    void GerarInfIntermed();
     void GerarInfAdic();
     void GerarExporta();
     void GerarCompra();
@@ -105,6 +110,9 @@ private:
     void GerarInfRespTec();
     void GerarInfNFeSupl();
     std::string ProtocolText() const;
+    // The offset a date-time carries; a new one takes the issuer's state
+    // (or the fixed offset of a manual time-zone setting).
+    std::string UTCOffset(const dfe::DateTime& dt) const;
     bool vICMSSubstitutoMandatory() const;
 };
 

@@ -28,6 +28,7 @@ public:
     std::string NFeFilePath;
     std::string ReceiptReplyFilePath;
     std::string SituationReplyFilePath;
+    std::string IdProt;   // Id attribute of infProt, when the reply has one
     fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taProducao;
     std::string verAplic;
     std::string chNFe;

@@ -548,7 +548,11 @@ QString TFscTXTClass::VariantDecimalField(const QVariant& value, int size, int d
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return DecimalField(Money::fromUnits(value.toLongLong()), size, decimals, mask, fill, false);
+        try {
+            return DecimalField(Money::fromUnits(value.toLongLong()), size, decimals, mask, fill, false);
+        } catch (const Money::Overflow&) {
+            throw EFscTXTClassErro(QStringLiteral("Parâmetro \"Value\" fora do limite: %1").arg(value.toString()));
+        }
     case QMetaType::Double:
     case QMetaType::Float: {
         auto d = Decimal::parse(QString::number(value.toDouble(), 'f', Decimal::Places));

@@ -92,6 +92,9 @@ TEST(LineWriter, VariantDecimalField)
     } catch (const EFscTXTClassErro& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Parâmetro \"Value\" não possui um valor numérico."));
     }
+    // An integer beyond the range of Money is refused, never wrapped.
+    EXPECT_THROW(w.VariantDecimalField(QVariant::fromValue<qlonglong>(922337203685478), 0, 2, QString(), u'0'),
+                 EFscTXTClassErro);
 }
 
 TEST(LineWriter, AddLineTrimsAndRefusesBlankLines)

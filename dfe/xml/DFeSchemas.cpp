@@ -1,0 +1,65 @@
+#include "dfe/xml/DFeSchemas.h"
+
+#include "core/AppPaths.h"
+#include "dfe/xml/XmlDocument.h"
+
+#include <QDir>
+
+#include <filesystem>
+#include <mutex>
+
+namespace dfe {
+
+namespace {
+
+std::mutex& folderMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::string& folderOverride()
+{
+    static std::string f;
+    return f;
+}
+
+} // namespace
+
+std::string SchemaFolder()
+{
+    {
+        std::lock_guard lock(folderMutex());
+        if (!folderOverride().empty())
+            return folderOverride();
+    }
+    const QString folder = QDir(apppaths::programFolder()).filePath(QStringLiteral("schemas/") + QLatin1String(SCHEMA_PACKAGE));
+    return QDir::cleanPath(folder).toStdString();
+}
+
+void SetSchemaFolder(const std::string& folder)
+{
+    std::lock_guard lock(folderMutex());
+    folderOverride() = folder;
+}
+
+bool ValidateNFeXml(std::string_view xml, std::vector<std::string>& errors)
+{
+    const std::string folder = SchemaFolder();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder + "/nfe_v4.00.xsd", ec)) {
+        errors.push_back("Esquemas da NF-e não encontrados em " + folder);
+        return false;
+    }
+    std::string root;
+    try {
+        root = xmlnode::name(XmlDocument::Parse(xml).root());
+    } catch (const std::exception& e) {
+        errors.push_back(e.what());
+        return false;
+    }
+    const std::string schema = root == "nfeProc" ? "procNFe_v4.00.xsd" : "nfe_v4.00.xsd";
+    return ValidateAgainstSchema(xml, folder + "/" + schema, errors);
+}
+
+} // namespace dfe

@@ -1,0 +1,27 @@
+#pragma once
+// The official NF-e / NFC-e schemas the project ships (package PL_010b,
+// layout 4.00). The build and the installation put them in
+// "schemas/nfe-PL_010b" beside the programs; every document is checked
+// against them before it leaves.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dfe {
+
+// Name of the schema package folder inside "schemas".
+inline constexpr const char* SCHEMA_PACKAGE = "nfe-PL_010b";
+
+// The folder of the schemas: the one set by SetSchemaFolder, otherwise
+// "schemas/nfe-PL_010b" in the program folder.
+std::string SchemaFolder();
+// Sets the folder; an empty text goes back to the program folder's copy.
+void SetSchemaFolder(const std::string& folder);
+
+// Validates an NF-e or NFC-e (an NFe root against nfe_v4.00.xsd, an nfeProc
+// root against procNFe_v4.00.xsd) with the schemas of SchemaFolder(). Each
+// problem is one line of `errors`; a missing schema folder is a problem too.
+bool ValidateNFeXml(std::string_view xml, std::vector<std::string>& errors);
+
+} // namespace dfe
