@@ -953,6 +953,23 @@ void TBloco_C::writeC500()
             fT(TwoDigits(r.COD_GRUPO_TENSAO));
         else
             fCode("");
+        if (codVer() >= vlVersao014) {
+            fT(r.CHV_DOCe);
+            fT(r.FIN_DOCe);
+            fT(r.CHV_DOCe_REF);
+            fT(r.IND_DEST);
+            fT(r.COD_MUN_DEST);
+            fT(r.COD_CTA);
+        }
+        if (codVer() >= vlVersao016) {
+            fT(r.COD_MOD_DOC_REF);
+            fT(r.HASH_DOC_REF);
+            fT(r.SER_DOC_REF);
+            fT(r.NUM_DOC_REF);
+            fT(r.MES_DOC_REF);
+            fM(r.ENER_INJET);
+            fM(r.OUTRAS_DED);
+        }
         lineC();
         checkPerfil(b, r.RegistroC510.Count(),
                     "O RegistroC510, não deve ser gerado em movimentações de entrada nem saída, no %s , conforme ATO COTEPE 09/08");

@@ -151,10 +151,17 @@ public:
     void WriteBlock1();
     void WriteBlock9();
     void ResetAllRecords();
+    // A block write that raises (a value its field cannot hold, a failed
+    // check of block K, a file error) deletes the file: nothing of it stays.
 
 private:
     template <typename F>
     void forEachBlock(F f);
+    // Runs a block write; an exception deletes the file and leaves the
+    // component not started.
+    template <typename F>
+    void guarded(F body);
+    void abandonFile();
     void add9900(const char* reg, int count);
     void addIfAny(const char* reg, int count);
     void finishBlock(TFscSPED& block);

@@ -237,7 +237,10 @@ TEST_F(Blocks, BlockCOtherGroups)
     const QString cancelled = QStringLiteral("|C800|00|02|000000|02012024|||||000000000||||||||");
     EXPECT_TRUE(lines(c).contains(ok)) << lines(c).join(u'\n').toStdString();
     EXPECT_TRUE(lines(c).contains(cancelled));
-    EXPECT_TRUE(first(c, "C500").endsWith(QStringLiteral("||||")));   // VL_PIS, VL_COFINS, TP_LIGACAO, COD_GRUPO_TENSAO
+    // VL_PIS, VL_COFINS, TP_LIGACAO and COD_GRUPO_TENSAO (fields 24 to 27) empty; 40 fields under 018.
+    const QStringList c500 = first(c, "C500").split(QLatin1Char('|'));
+    ASSERT_EQ(c500.size(), 42);
+    EXPECT_EQ(c500.mid(24, 4), QStringList({"", "", "", ""}));
     EXPECT_EQ(errors, QStringList({
         QStringLiteral("O RegistroC350, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08"),
         QStringLiteral("O RegistroC370, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08"),
