@@ -42,14 +42,17 @@ void TBloco_0::createAll()
 void TBloco_0::ResetRecords()
 {
     const QDate ini = m_0000->DT_INI, fin = m_0000->DT_FIN;
+    const TVersaoLeiaute ver = m_0000->COD_VER;
     m_0000.reset();
     m_0001.reset();
     m_0990.reset();
     ClearBuffer();
     createAll();
-    // The period belongs to the file component, which set it on 0000.
+    // The period and its layout version belong to the file component, which
+    // set them on 0000.
     m_0000->DT_INI = ini;
     m_0000->DT_FIN = fin;
+    m_0000->COD_VER = ver;
 }
 
 void TBloco_0::addLine0(const TWriteRegistroEvent* onWrite)

@@ -181,6 +181,8 @@ void TFscSPEDFiscal::SetDT_FIN(const QDate& value)
     m_dtFin = value;
     forEachBlock([&](TFscSPED& b) { b.DT_FIN = value; });
     m_bloco0->Registro0000()->DT_FIN = value;
+    // The layout version is the one of the period.
+    m_bloco0->Registro0000()->COD_VER = VersaoLeiautePorPeriodo(value);
 }
 
 void TFscSPEDFiscal::ResetAllRecords()
@@ -313,6 +315,14 @@ void TFscSPEDFiscal::WriteBlock0()
             return;
         if (!m_iniciado)
             throw EFscSPEDFiscalException(QStringLiteral("Métodos \"IniciaGeracao\" não foi executado"));
+        // Every record follows the version 0000 declares, and the validator
+        // takes only the version of the period: a file declaring another one
+        // would be refused whole.
+        const TVersaoLeiaute declared = b.Registro0000()->COD_VER;
+        const TVersaoLeiaute ofPeriod = VersaoLeiautePorPeriodo(m_dtFin);
+        if (declared != ofPeriod)
+            throw EFscSPEDCampoInvalido(QStringLiteral("Registro 0000, campo COD_VER: a versão %1 não é a do período (%2)")
+                                            .arg(CodVerToStr(declared), CodVerToStr(ofPeriod)));
         add9900("0000", 1);
         b.WriteRegistro0000();
         b.WriteRegistro0001();

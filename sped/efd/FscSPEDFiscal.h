@@ -115,6 +115,7 @@ public:
     const QDate& DT_INI() const { return m_dtIni; }
     void SetDT_INI(const QDate& value);
     const QDate& DT_FIN() const { return m_dtFin; }
+    // Also sets COD_VER of 0000 to the layout version of the period.
     void SetDT_FIN(const QDate& value);
 
     TChecksBloco_C* ChecksBloco_C() const { return m_checksC.get(); }

@@ -587,10 +587,12 @@ void TFscTXTClass::nextNumber(bool negative)
         refuseNegative();
 }
 
-void TFscTXTClass::refuseNegative() const
+void TFscTXTClass::refuseNegative() const { refuse("valor negativo"); }
+
+void TFscTXTClass::refuse(const char* what) const
 {
-    throw EFscSPEDCampoInvalido(
-        QStringLiteral("Registro %1, campo %2: valor negativo").arg(QLatin1String(m_reg), NomeCampo(m_reg, m_field)));
+    throw EFscSPEDCampoInvalido(QStringLiteral("Registro %1, campo %2: %3")
+                                    .arg(QLatin1String(m_reg), NomeCampo(m_reg, m_field), QString::fromUtf8(what)));
 }
 
 void TFscTXTClass::fT(const QString& text) { nextField(); appendPad(m_line, text, 0, '0', false); }
@@ -662,6 +664,15 @@ void TFscTXTClass::fF(Money value, int places)
     nextNumber(value.raw() < 0);
     m_line.append(m_delim);
     appendFixed(m_line, value.raw(), 4, places);
+}
+
+void TFscTXTClass::fInt(Money value)
+{
+    nextNumber(value.raw() < 0);
+    if (value.raw() % Money::Scale != 0)
+        refuse("valor não inteiro");
+    m_line.append(m_delim);
+    appendFixed(m_line, value.raw(), 4, 0);
 }
 
 void TFscTXTClass::fV(const QVariant& value, int size, int decimals)

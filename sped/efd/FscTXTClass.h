@@ -152,6 +152,7 @@ protected:
     void fF(Decimal value, int places);             // Fn
     void fFz(Decimal value, int places);            // Fn/z
     void fF(Money value, int places);
+    void fInt(Money value);                         // a count held as Money: refused unless whole
     void fV(const QVariant& value, int size = 0, int decimals = 2);
     int Commit();
     // Passes the composed line (without the closing delimiter) through the
@@ -173,6 +174,7 @@ private:
     void nextField() { ++m_field; }
     void nextNumber(bool negative);
     [[noreturn]] void refuseNegative() const;
+    [[noreturn]] void refuse(const char* what) const;
     void trimTail(std::string& out, size_t fieldStart) const;
 
     int m_linhasBuffer = 0;

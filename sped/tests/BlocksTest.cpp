@@ -341,7 +341,7 @@ TEST_F(Blocks, BlockDHooksCountsAndProfile)
     d.WriteRegistroD001();
     EXPECT_EQ(d.CountD600, 1);
     EXPECT_EQ(d.CountD610, 1);
-    EXPECT_EQ(fieldCount(first(d, "D600")), 18);
+    EXPECT_EQ(fieldCount(first(d, "D600")), 17);   // one DT_DOC under the layouts from 013
 }
 
 TEST_F(Blocks, BlockEAssessment)
@@ -486,7 +486,7 @@ TEST_F(Blocks, BlockBOnlyForTheFederalDistrict)
     EXPECT_EQ(b.CountB020, 1);
     EXPECT_EQ(b.CountB350, 2);
     EXPECT_EQ(fields(b, "B350").at(4), QStringLiteral("00000123"));
-    EXPECT_TRUE(first(b, "B030").endsWith(QStringLiteral("|0,00||||||")));
+    EXPECT_TRUE(first(b, "B030").endsWith(QStringLiteral("|0||||||")));   // QTD_CANC is a count
 }
 
 TEST_F(Blocks, BlockGAssetCredit)
