@@ -42,14 +42,17 @@ void TBloco_0::createAll()
 void TBloco_0::ResetRecords()
 {
     const QDate ini = m_0000->DT_INI, fin = m_0000->DT_FIN;
+    const TVersaoLeiaute ver = m_0000->COD_VER;
     m_0000.reset();
     m_0001.reset();
     m_0990.reset();
     ClearBuffer();
     createAll();
-    // The period belongs to the file component, which set it on 0000.
+    // The period and its layout version belong to the file component, which
+    // set them on 0000.
     m_0000->DT_INI = ini;
     m_0000->DT_FIN = fin;
+    m_0000->COD_VER = ver;
 }
 
 void TBloco_0::addLine0(const TWriteRegistroEvent* onWrite)
@@ -220,7 +223,11 @@ void TBloco_0::WriteRegistro0001()
         // 0200 with its children
         HookLine(OnBeforeWriteRegistro0200);
         const bool withCest = DT_INI >= QDate(2017, 1, 1);
-        const bool with0210 = DT_INI >= QDate(2015, 1, 1);
+        // 0210 is written from 2015 until its end with 2021 (layout 016);
+        // 0220 gains COD_BARRA with layout 016.
+        const TVersaoLeiaute ver = m_0000->COD_VER;
+        const bool with0210 = DT_INI >= QDate(2015, 1, 1) && ver < vlVersao016;
+        const bool withCodBarra0220 = ver >= vlVersao016;
         for (TRegistro0200& r : b.Registro0200) {
             if (!r.COD_GEN.isEmpty()) {
                 r.COD_GEN = ZeroLeftFill(r.COD_GEN, 2);
@@ -274,6 +281,8 @@ void TBloco_0::WriteRegistro0001()
                 Line("0220");
                 fT(c.UNID_CONV);
                 fF(c.FAT_CONV, 6);
+                if (withCodBarra0220)
+                    fT(c.COD_BARRA);
                 addLine0();
             }
             Count0220 += r.Registro0220.Count();

@@ -82,6 +82,7 @@ struct TRegistro0210 {
 struct TRegistro0220 {
     QString UNID_CONV;
     Decimal FAT_CONV;
+    QString COD_BARRA;   // from layout 016 (2022)
 };
 using TRegistro0205List = TRegistroList<TRegistro0205>;
 using TRegistro0206List = TRegistroList<TRegistro0206>;

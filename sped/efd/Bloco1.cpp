@@ -68,6 +68,7 @@ void TBloco_1::WriteRegistro1001()
     if (b.IND_MOV == imComDados) {
         const TVersaoLeiaute ver = Bloco_0 ? Bloco_0->Registro0000()->COD_VER : vlVersao001;
         const bool v013 = ver >= vlVersao013;
+        const bool v014 = ver >= vlVersao014;
         for (const TRegistro1010& r : b.Registro1010) {
             Line("1010");
             for (const QString* v : {&r.IND_EXP, &r.IND_CCRF, &r.IND_COMB, &r.IND_USINA, &r.IND_VA, &r.IND_EE,
@@ -78,6 +79,8 @@ void TBloco_1::WriteRegistro1001()
                 fT(r.IND_GIAF3);
                 fT(r.IND_GIAF4);
             }
+            if (v014)
+                fT(r.IND_REST_RESSARC_COMPL_ICMS);
             line1();
         }
         Count1010 += b.Registro1010.Count();
@@ -159,6 +162,8 @@ void TBloco_1::WriteRegistro1001()
                 for (Decimal v : {c.ESTQ_ABERT, c.VOL_ENTR, c.VOL_DISP, c.VOL_SAIDAS, c.ESTQ_ESCR, c.VAL_AJ_PERDA,
                                   c.VAL_AJ_GANHO, c.FECH_FISICO})
                     fF(v, 3);
+                if (ver >= vlVersao020)
+                    fF(c.CAP_TANQUE, 3);
                 line1();
                 for (const TRegistro1320& g : c.Registro1320) {
                     Line("1320");
@@ -217,6 +222,16 @@ void TBloco_1::WriteRegistro1001()
                                 c.PROD_ALC_MEL})
                     fM(v);
                 fT(c.OBS);
+                if (v014) {
+                    fT(c.COD_ITEM);
+                    fT(c.TP_RESIDUO);
+                    fM(c.QTD_RESIDUO);
+                }
+                if (ver >= vlVersao018) {
+                    fM(c.QTD_RESIDUO_DDG);
+                    fM(c.QTD_RESIDUO_WDG);
+                    fM(c.QTD_RESIDUO_CANA);
+                }
                 line1();
             }
             Count1391 += r.Registro1391.Count();
@@ -282,14 +297,17 @@ void TBloco_1::WriteRegistro1001()
         }
         Count1500 += b.Registro1500.Count();
 
-        for (const TRegistro1600& r : b.Registro1600) {
-            Line("1600");
-            fT(r.COD_PART);
-            fM(r.TOT_CREDITO);
-            fM(r.TOT_DEBITO);
-            line1();
+        // 1600 ends with 2021 (layout 016 replaced it by 1601).
+        if (ver < vlVersao016) {
+            for (const TRegistro1600& r : b.Registro1600) {
+                Line("1600");
+                fT(r.COD_PART);
+                fM(r.TOT_CREDITO);
+                fM(r.TOT_DEBITO);
+                line1();
+            }
+            Count1600 += b.Registro1600.Count();
         }
-        Count1600 += b.Registro1600.Count();
 
         for (const TRegistro1700& r : b.Registro1700) {
             checkNumeracao(r.NUM_DOC_INI, "(1-1700) Documento Fiscal: Numeração incorreta \"%s\" para Documento Inicial");

@@ -9,6 +9,7 @@ namespace sped {
 struct TRegistro1010 {
     QString IND_EXP, IND_CCRF, IND_COMB, IND_USINA, IND_VA, IND_EE, IND_CART, IND_FORM, IND_AER;
     QString IND_GIAF1, IND_GIAF3, IND_GIAF4;
+    QString IND_REST_RESSARC_COMPL_ICMS;   // from layout 014 (2020)
 };
 
 struct TRegistro1110 {
@@ -56,6 +57,7 @@ struct TRegistro1320 {
 struct TRegistro1310 {
     QString NUM_TANQUE;
     Decimal ESTQ_ABERT, VOL_ENTR, VOL_DISP, VOL_SAIDAS, ESTQ_ESCR, VAL_AJ_PERDA, VAL_AJ_GANHO, FECH_FISICO;
+    Decimal CAP_TANQUE;   // from layout 020 (2026)
     TRegistroList<TRegistro1320> Registro1320;
 };
 struct TRegistro1300 {
@@ -84,6 +86,11 @@ struct TRegistro1391 {
     Money QTD_MOID, ESTQ_INI, QTD_PRODUZ, ENT_ANID_HID, OUTR_ENTR, PERDA, CONS, SAI_ANI_HID, SAIDAS, ESTQ_FIN,
         ESTQ_INI_MEL, PROD_DIA_MEL, UTIL_MEL, PROD_ALC_MEL;
     QString OBS;
+    // From layout 014 (2020): the input item and its residue.
+    QString COD_ITEM, TP_RESIDUO;
+    Money QTD_RESIDUO;
+    // From layout 018 (2024): residues by kind.
+    Money QTD_RESIDUO_DDG, QTD_RESIDUO_WDG, QTD_RESIDUO_CANA;
 };
 struct TRegistro1390 {
     QString COD_PROD;

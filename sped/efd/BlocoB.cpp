@@ -80,7 +80,7 @@ void TBloco_B::WriteRegistroB001()
         fT(r.NUM_DOC_INI);
         fT(r.NUM_DOC_FIN);
         fD(r.DT_DOC);
-        fM(r.QTD_CANC);
+        fInt(r.QTD_CANC);
         fMz(r.VL_CONT);
         fMz(r.VL_ISNT_ISS);
         fMz(r.VL_BC_ISS);
@@ -105,7 +105,7 @@ void TBloco_B::WriteRegistroB001()
         fT(r.COD_CTD);
         fT(r.CTA_ISS);
         fT(r.CTA_COSIF, 8);
-        fM(r.QTD_OCOR);
+        fInt(r.QTD_OCOR);
         fT(r.COD_SERV, 4);
         fM(r.VL_CONT);
         fM(r.VL_BC_ISS);
@@ -159,7 +159,7 @@ void TBloco_B::WriteRegistroB001()
     for (const TRegistroB500& r : b.RegistroB500) {
         Line("B500");
         fM(r.VL_REC);
-        fM(r.QTD_PROF);
+        fInt(r.QTD_PROF);
         fM(r.VL_OR);
         lineB();
         for (const TRegistroB510& c : r.RegistroB510) {

@@ -555,7 +555,7 @@ void TBloco_C::writeC100()
                     fT(g.COD_DA);
                     fT(g.NUM_DA);
                     if (v013)
-                        fM(g.VL_UNIT_RES_FCP_ST, 0, 3);
+                        fF(g.VL_UNIT_RES_FCP_ST, 3);
                 }
                 lineC();
             }
@@ -953,6 +953,23 @@ void TBloco_C::writeC500()
             fT(TwoDigits(r.COD_GRUPO_TENSAO));
         else
             fCode("");
+        if (codVer() >= vlVersao014) {
+            fT(r.CHV_DOCe);
+            fT(r.FIN_DOCe);
+            fT(r.CHV_DOCe_REF);
+            fT(r.IND_DEST);
+            fT(r.COD_MUN_DEST);
+            fT(r.COD_CTA);
+        }
+        if (codVer() >= vlVersao016) {
+            fT(r.COD_MOD_DOC_REF);
+            fT(r.HASH_DOC_REF);
+            fT(r.SER_DOC_REF);
+            fT(r.NUM_DOC_REF);
+            fT(r.MES_DOC_REF);
+            fM(r.ENER_INJET);
+            fM(r.OUTRAS_DED);
+        }
         lineC();
         checkPerfil(b, r.RegistroC510.Count(),
                     "O RegistroC510, não deve ser gerado em movimentações de entrada nem saída, no %s , conforme ATO COTEPE 09/08");
@@ -1016,12 +1033,12 @@ void TBloco_C::writeC600()
         fT(r.SER, 4);
         fT(r.SUB, 3);
         fT(r.COD_CONS, 2);
-        fM(r.QTD_CONS);
-        fM(r.QTD_CANC);
+        fInt(r.QTD_CONS);
+        fInt(r.QTD_CANC);
         fD(r.DT_DOC);
         fM(r.VL_DOC);
         fM(r.VL_DESC);
-        fM(r.CONS);
+        fInt(r.CONS);
         fM(r.VL_FORN);
         fM(r.VL_SERV_NT);
         fM(r.VL_TERC);
@@ -1047,7 +1064,7 @@ void TBloco_C::writeC600()
             Line("C610");
             fT(c.COD_CLASS, 4);
             fT(c.COD_ITEM);
-            fM(c.QTD, 3, 2);
+            fF(c.QTD, 3);
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);

@@ -385,6 +385,11 @@ struct TRegistroC500 {
     Money VL_PIS, VL_COFINS;
     TTipoLigacao TP_LIGACAO = tlNenhum;
     uint8_t COD_GRUPO_TENSAO = 0;   // 0 none, 1 to 14 the voltage groups "01" to "14"
+    // From layout 014 (2020): the electronic document (NF3e) and its reference.
+    QString CHV_DOCe, FIN_DOCe, CHV_DOCe_REF, IND_DEST, COD_MUN_DEST, COD_CTA;
+    // From layout 016 (2022): the referenced document and the energy injected.
+    QString COD_MOD_DOC_REF, HASH_DOC_REF, SER_DOC_REF, NUM_DOC_REF, MES_DOC_REF;
+    Money ENER_INJET, OUTRAS_DED;
     TRegistroList<TRegistroC510> RegistroC510;
     TRegistroList<TRegistroC590> RegistroC590;
 };

@@ -494,7 +494,7 @@ void TBloco_D::writeD500()
             fT(c.NUM_ITEM);
             fT(c.COD_ITEM);
             fT(c.COD_CLASS);
-            fM(c.QTD, 0, 3);
+            fF(c.QTD, 3);
             fT(c.UNID);
             fM(c.VL_ITEM);
             fM(c.VL_DESC);
@@ -540,6 +540,7 @@ void TBloco_D::writeD500()
 void TBloco_D::writeD600()
 {
     const bool perfilA = Bloco_0 && Bloco_0->Registro0000()->IND_PERFIL == pfPerfilA;
+    const bool v013 = Bloco_0 && Bloco_0->Registro0000()->COD_VER >= vlVersao013;
     const TRegistroD600List& list = m_d001->RegistroD600;
     if (perfilA && !list.IsEmpty())
         throw EFscSPEDFiscalException(
@@ -552,8 +553,12 @@ void TBloco_D::writeD600()
         fT(r.SUB);
         fT(r.COD_CONS);
         fI(r.QTD_CONS);
-        fD(r.DT_DOC_INI);
-        fD(r.DT_DOC_FIN);
+        if (v013) {
+            fD(r.DT_DOC);
+        } else {
+            fD(r.DT_DOC_INI);
+            fD(r.DT_DOC_FIN);
+        }
         for (Money v : {r.VL_DOC, r.VL_DESC, r.VL_SERV, r.VL_SERV_NT, r.VL_TERC, r.VL_DA, r.VL_BC_ICMS, r.VL_ICMS,
                         r.VL_PIS, r.VL_COFINS})
             fM(v);

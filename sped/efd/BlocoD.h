@@ -247,7 +247,8 @@ struct TRegistroD690 {
 struct TRegistroD600 {
     QString COD_MOD, COD_MUN, SER, SUB, COD_CONS;
     int QTD_CONS = 0;
-    QDate DT_DOC_INI, DT_DOC_FIN;
+    QDate DT_DOC_INI, DT_DOC_FIN;   // layouts before 013
+    QDate DT_DOC;                   // from layout 013: the one date of the consolidated documents
     Money VL_DOC, VL_DESC, VL_SERV, VL_SERV_NT, VL_TERC, VL_DA, VL_BC_ICMS, VL_ICMS, VL_PIS, VL_COFINS;
     TRegistroList<TRegistroD610> RegistroD610;
     TRegistroList<TRegistroD690> RegistroD690;

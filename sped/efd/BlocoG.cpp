@@ -38,6 +38,7 @@ void TBloco_G::WriteRegistroG001()
         // no G126.
         const TVersaoLeiaute ver = Bloco_0 ? Bloco_0->Registro0000()->COD_VER : vlVersao001;
         const bool v004 = ver >= vlVersao004;
+        const bool v014 = ver >= vlVersao014;
         for (const TRegistroG110& r : m_g001->RegistroG110) {
             Line("G110");
             fD(DT_INI);
@@ -92,6 +93,8 @@ void TBloco_G::WriteRegistroG001()
                     fT(d.NUM_DOC);
                     fT(d.CHV_NFE_CTE);
                     fD(d.DT_DOC);
+                    if (v014)
+                        fT(d.NUM_DA);
                     lineG();
                     for (const TRegistroG140& i : d.RegistroG140) {
                         if (Bloco_0)
@@ -101,6 +104,14 @@ void TBloco_G::WriteRegistroG001()
                         Line("G140");
                         fT(i.NUM_ITEM, 3);
                         fT(i.COD_ITEM);
+                        if (v014) {
+                            fF(i.QTDE, 5);
+                            fT(i.UNID);
+                            fM(i.VL_ICMS_OP_APLICADO);
+                            fM(i.VL_ICMS_ST_APLICADO);
+                            fM(i.VL_ICMS_FRT_APLICADO);
+                            fM(i.VL_ICMS_DIF_APLICADO);
+                        }
                         lineG();
                     }
                     CountG140 += d.RegistroG140.Count();

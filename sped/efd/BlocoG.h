@@ -8,11 +8,16 @@ namespace sped {
 
 struct TRegistroG140 {
     QString NUM_ITEM, COD_ITEM;
+    // From layout 014 (2020): quantity, unit and the ICMS taken as credit.
+    Decimal QTDE;
+    QString UNID;
+    Money VL_ICMS_OP_APLICADO, VL_ICMS_ST_APLICADO, VL_ICMS_FRT_APLICADO, VL_ICMS_DIF_APLICADO;
 };
 struct TRegistroG130 {
     TIndicadorEmitente IND_EMIT = edEmissaoPropria;
     QString COD_PART, COD_MOD, SERIE, NUM_DOC, CHV_NFE_CTE;
     QDate DT_DOC;
+    QString NUM_DA;   // from layout 014 (2020)
     TRegistroList<TRegistroG140> RegistroG140;
 };
 struct TRegistroG126 {

@@ -115,6 +115,7 @@ public:
     const QDate& DT_INI() const { return m_dtIni; }
     void SetDT_INI(const QDate& value);
     const QDate& DT_FIN() const { return m_dtFin; }
+    // Also sets COD_VER of 0000 to the layout version of the period.
     void SetDT_FIN(const QDate& value);
 
     TChecksBloco_C* ChecksBloco_C() const { return m_checksC.get(); }
@@ -151,10 +152,17 @@ public:
     void WriteBlock1();
     void WriteBlock9();
     void ResetAllRecords();
+    // A block write that raises (a value its field cannot hold, a failed
+    // check of block K, a file error) deletes the file: nothing of it stays.
 
 private:
     template <typename F>
     void forEachBlock(F f);
+    // Runs a block write; an exception deletes the file and leaves the
+    // component not started.
+    template <typename F>
+    void guarded(F body);
+    void abandonFile();
     void add9900(const char* reg, int count);
     void addIfAny(const char* reg, int count);
     void finishBlock(TFscSPED& block);

@@ -1,5 +1,7 @@
 #include "sped/efd/FscTXTClass.h"
 
+#include "sped/efd/CamposRegistros.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -578,50 +580,84 @@ void TFscTXTClass::Line(const char* code)
     m_line.clear();
     m_line.append(m_delim);
     m_line.append(code);
+    m_reg = code;
+    m_field = 0;
 }
 
-void TFscTXTClass::fT(const QString& text) { appendPad(m_line, text, 0, '0', false); }
-void TFscTXTClass::fT(const QString& text, int size) { appendPad(m_line, text, size, '0', false); }
-void TFscTXTClass::fTz(const QString& text, int size) { appendPad(m_line, text, size, '0', true); }
+void TFscTXTClass::nextNumber(bool negative)
+{
+    ++m_field;
+    if (negative)
+        refuseNegative();
+}
+
+void TFscTXTClass::refuseNegative() const { refuse("valor negativo"); }
+
+void TFscTXTClass::refuse(const char* what) const
+{
+    throw EFscSPEDCampoInvalido(QStringLiteral("Registro %1, campo %2: %3")
+                                    .arg(QLatin1String(m_reg), NomeCampo(m_reg, m_field), QString::fromUtf8(what)));
+}
+
+void TFscTXTClass::fT(const QString& text) { nextField(); appendPad(m_line, text, 0, '0', false); }
+void TFscTXTClass::fT(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', false); }
+void TFscTXTClass::fTz(const QString& text, int size) { nextField(); appendPad(m_line, text, size, '0', true); }
 
 void TFscTXTClass::fCode(const char* code)
 {
+    nextField();
     m_line.append(m_delim);
     m_line.append(code);
 }
 
-void TFscTXTClass::fI(int64_t value, int size) { appendInteger(m_line, value, size, '0', false); }
-void TFscTXTClass::fIz(int64_t value, int size) { appendInteger(m_line, value, size, '0', true); }
-void TFscTXTClass::fD(const QDate& date) { appendDate(m_line, date, true); }
+void TFscTXTClass::fI(int64_t value, int size)
+{
+    nextNumber(value < 0);
+    appendInteger(m_line, value, size, '0', false);
+}
+
+void TFscTXTClass::fIz(int64_t value, int size)
+{
+    nextNumber(value < 0);
+    appendInteger(m_line, value, size, '0', true);
+}
+
+void TFscTXTClass::fD(const QDate& date) { nextField(); appendDate(m_line, date, true); }
 
 void TFscTXTClass::fM(Money value, int size, int decimals)
 {
+    nextNumber(value.raw() < 0);
     appendDecimal(m_line, value.raw(), 4, size, decimals, nullptr, '0', false);
 }
 
 void TFscTXTClass::fMz(Money value, int size, int decimals)
 {
+    nextNumber(value.raw() < 0);
     appendDecimal(m_line, value.raw(), 4, size, decimals, nullptr, '0', true);
 }
 
 void TFscTXTClass::fMask(Money value, const NumberMask& mask, bool zeroAbsent)
 {
+    nextNumber(value.raw() < 0);
     appendDecimal(m_line, value.raw(), 4, 0, 2, &mask, '0', zeroAbsent);
 }
 
 void TFscTXTClass::fMask(Decimal value, const NumberMask& mask, bool zeroAbsent)
 {
+    nextNumber(value.raw() < 0);
     appendDecimal(m_line, value.raw(), Decimal::Places, 0, 2, &mask, '0', zeroAbsent);
 }
 
 void TFscTXTClass::fF(Decimal value, int places)
 {
+    nextNumber(value.raw() < 0);
     m_line.append(m_delim);
     appendFixed(m_line, value.raw(), Decimal::Places, places);
 }
 
 void TFscTXTClass::fFz(Decimal value, int places)
 {
+    nextNumber(value.raw() < 0);
     m_line.append(m_delim);
     if (!value.isZero())
         appendFixed(m_line, value.raw(), Decimal::Places, places);
@@ -629,12 +665,35 @@ void TFscTXTClass::fFz(Decimal value, int places)
 
 void TFscTXTClass::fF(Money value, int places)
 {
+    nextNumber(value.raw() < 0);
     m_line.append(m_delim);
     appendFixed(m_line, value.raw(), 4, places);
 }
 
+void TFscTXTClass::fInt(Money value)
+{
+    nextNumber(value.raw() < 0);
+    if (value.raw() % Money::Scale != 0)
+        refuse("valor não inteiro");
+    m_line.append(m_delim);
+    appendFixed(m_line, value.raw(), 4, 0);
+}
+
 void TFscTXTClass::fV(const QVariant& value, int size, int decimals)
 {
+    bool negative = false;
+    if (value.isValid() && !value.isNull()) {
+        const QMetaType type = value.metaType();
+        if (type == QMetaType::fromType<Money>())
+            negative = value.value<Money>().raw() < 0;
+        else if (type == QMetaType::fromType<Decimal>())
+            negative = value.value<Decimal>().raw() < 0;
+        else if (type.id() == QMetaType::Double || type.id() == QMetaType::Float)
+            negative = value.toDouble() < 0;
+        else if (type.id() != QMetaType::QString)
+            negative = value.toLongLong() < 0;
+    }
+    nextNumber(negative);
     appendLatin1(m_line, VariantDecimalField(value, size, decimals, QString(), QLatin1Char('0')));
 }
 

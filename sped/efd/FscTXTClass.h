@@ -48,6 +48,13 @@ public:
     using Exception::Exception;
 };
 
+// A value that its field cannot hold (a negative amount in a field without
+// sign): the record is refused and the file is not written.
+class EFscSPEDCampoInvalido : public EFscSPEDException {
+public:
+    using EFscSPEDException::EFscSPEDException;
+};
+
 // Receives the message of a failed record check.
 using TErrorEvent = std::function<void(const QString& message)>;
 // A write hook: receives the line text and may change it.
@@ -127,6 +134,8 @@ protected:
     // Composing a record line: Line() starts it with the register code, the
     // f... operations append fields, Commit adds it with the closing
     // delimiter and returns the buffer index (-1 when nothing was added).
+    // Numeric fields have no sign in the layout: a negative value raises
+    // EFscSPEDCampoInvalido naming the record and the field.
     void Line(const char* code);
     void fT(const QString& text);                   // T
     void fT(const QString& text, int size);         // Tn, fill "0"
@@ -143,6 +152,7 @@ protected:
     void fF(Decimal value, int places);             // Fn
     void fFz(Decimal value, int places);            // Fn/z
     void fF(Money value, int places);
+    void fInt(Money value);                         // a count held as Money: refused unless whole
     void fV(const QVariant& value, int size = 0, int decimals = 2);
     int Commit();
     // Passes the composed line (without the closing delimiter) through the
@@ -161,6 +171,10 @@ protected:
 
 private:
     int addBytes(const char* data, qsizetype size, bool close);
+    void nextField() { ++m_field; }
+    void nextNumber(bool negative);
+    [[noreturn]] void refuseNegative() const;
+    [[noreturn]] void refuse(const char* what) const;
     void trimTail(std::string& out, size_t fieldStart) const;
 
     int m_linhasBuffer = 0;
@@ -175,6 +189,8 @@ private:
     std::string m_buffer;     // buffered lines, each ending in CR LF
     int m_bufferLines = 0;
     std::string m_line;       // line being composed
+    const char* m_reg = "";   // register of the line being composed
+    int m_field = 0;          // position of its last field (0 = REG)
 };
 
 // Base of every block writer.

@@ -237,7 +237,10 @@ TEST_F(Blocks, BlockCOtherGroups)
     const QString cancelled = QStringLiteral("|C800|00|02|000000|02012024|||||000000000||||||||");
     EXPECT_TRUE(lines(c).contains(ok)) << lines(c).join(u'\n').toStdString();
     EXPECT_TRUE(lines(c).contains(cancelled));
-    EXPECT_TRUE(first(c, "C500").endsWith(QStringLiteral("||||")));   // VL_PIS, VL_COFINS, TP_LIGACAO, COD_GRUPO_TENSAO
+    // VL_PIS, VL_COFINS, TP_LIGACAO and COD_GRUPO_TENSAO (fields 24 to 27) empty; 40 fields under 018.
+    const QStringList c500 = first(c, "C500").split(QLatin1Char('|'));
+    ASSERT_EQ(c500.size(), 42);
+    EXPECT_EQ(c500.mid(24, 4), QStringList({"", "", "", ""}));
     EXPECT_EQ(errors, QStringList({
         QStringLiteral("O RegistroC350, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08"),
         QStringLiteral("O RegistroC370, não deve ser gerado em movimentações de saída, no PerfilB, conforme ATO COTEPE 09/08"),
@@ -338,7 +341,7 @@ TEST_F(Blocks, BlockDHooksCountsAndProfile)
     d.WriteRegistroD001();
     EXPECT_EQ(d.CountD600, 1);
     EXPECT_EQ(d.CountD610, 1);
-    EXPECT_EQ(fieldCount(first(d, "D600")), 18);
+    EXPECT_EQ(fieldCount(first(d, "D600")), 17);   // one DT_DOC under the layouts from 013
 }
 
 TEST_F(Blocks, BlockEAssessment)
@@ -483,7 +486,7 @@ TEST_F(Blocks, BlockBOnlyForTheFederalDistrict)
     EXPECT_EQ(b.CountB020, 1);
     EXPECT_EQ(b.CountB350, 2);
     EXPECT_EQ(fields(b, "B350").at(4), QStringLiteral("00000123"));
-    EXPECT_TRUE(first(b, "B030").endsWith(QStringLiteral("|0,00||||||")));
+    EXPECT_TRUE(first(b, "B030").endsWith(QStringLiteral("|0||||||")));   // QTD_CANC is a count
 }
 
 TEST_F(Blocks, BlockGAssetCredit)

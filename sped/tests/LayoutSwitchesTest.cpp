@@ -255,7 +255,7 @@ TEST(LayoutSwitches, FieldCountOfEachSwitchedRecord)
         {"K220 from 2018", d2018_1, end(d2018_1), vlVersao012, "SP", k220, 5},
         {"1010 under 012", d2018_1, end(d2018_1), vlVersao012, "SP", r1010, 9},
         {"1010 under 013", d2019_1, end(d2019_1), vlVersao013, "SP", r1010, 12},
-        {"1010 under 018", d2024_1, end(d2024_1), vlVersao018, "SP", r1010, 12},
+        {"1010 under 018", d2024_1, end(d2024_1), vlVersao018, "SP", r1010, 13},
     };
     for (const Case& c : cases) {
         Blocks b(c.ini, c.fin, c.ver, c.uf);
