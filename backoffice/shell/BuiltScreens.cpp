@@ -3,9 +3,9 @@
 #include "backoffice/shell/ScreenDispatcher.h"
 #include "backoffice/shell/TAboutMarlune.h"
 #include "core/TNucleo.h"
-#include "core/TfrmListaLog.h"
+#include "core/ui/TfrmListaLog.h"
 #include "core/Tconexao.h"
-#include "core/access/TfrmSenhasLista.h"
+#include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)

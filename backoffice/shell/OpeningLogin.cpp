@@ -4,7 +4,7 @@
 #include "backoffice/shell/TfrmMenu.h"
 #include "core/TNucleo.h"
 #include "core/access/LoginSession.h"
-#include "core/access/TfrmLogin.h"
+#include "core/access/ui/TfrmLogin.h"
 
 void MenuLoginHost::mainMenuAccess(int, int, const QString& profileName, const QString& userName)
 {

@@ -4,7 +4,7 @@
 #include "backoffice/shell/BuiltScreens.h"
 #include "backoffice/shell/TAboutMarlune.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
-#include "core/TfrmListaLog.h"
+#include "core/ui/TfrmListaLog.h"
 
 #include <QAction>
 #include <QApplication>

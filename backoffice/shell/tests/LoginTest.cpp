@@ -8,7 +8,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/access/LoginSession.h"
 #include "core/access/PasswordHash.h"
-#include "core/access/TfrmLogin.h"
+#include "core/access/ui/TfrmLogin.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "core/Tconexao.h"
 #include "core/access/LoginController.h"
 #include "core/access/LoginSession.h"
-#include "core/access/TfrmLogin.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "schema/Catalogue.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "core/access/ProfileEditor.h"
 #include "core/access/ProfileRights.h"
 #include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmListaPerfilUsuarios.h"
-#include "core/access/TfrmPerfilUsuarios.h"
+#include "core/access/ui/TfrmListaPerfilUsuarios.h"
+#include "core/access/ui/TfrmPerfilUsuarios.h"
 
 #include <QApplication>
 #include <QCheckBox>

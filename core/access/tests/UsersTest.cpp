@@ -6,9 +6,9 @@
 #include "core/Db.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmSenha.h"
-#include "core/access/TfrmSenhasLista.h"
-#include "core/access/TfrmUsuarios.h"
+#include "core/access/ui/TfrmSenha.h"
+#include "core/access/ui/TfrmSenhasLista.h"
+#include "core/access/ui/TfrmUsuarios.h"
 #include "core/access/UserRules.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/TfrmAguardar.h"
+#include "core/ui/TfrmAguardar.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "core/access/TfrmSenhasLista.h"
+#include "core/access/ui/TfrmSenhasLista.h"
 
-#include "core/access/TfrmListaPerfilUsuarios.h"
-#include "core/access/TfrmSenha.h"
-#include "core/access/TfrmUsuarios.h"
+#include "core/access/ui/TfrmListaPerfilUsuarios.h"
+#include "core/access/ui/TfrmSenha.h"
+#include "core/access/ui/TfrmUsuarios.h"
 #include "core/access/UserRules.h"
 
 #include <QKeyEvent>

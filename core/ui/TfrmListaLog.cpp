@@ -1,4 +1,4 @@
-#include "core/TfrmListaLog.h"
+#include "core/ui/TfrmListaLog.h"
 
 #include "core/TNucleo.h"
 #include "core/TdtmSistema.h"

@@ -1,7 +1,7 @@
-#include "core/access/TfrmUsuarios.h"
+#include "core/access/ui/TfrmUsuarios.h"
 
 #include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmPerfilUsuarios.h"
+#include "core/access/ui/TfrmPerfilUsuarios.h"
 
 #include <QComboBox>
 #include <QFormLayout>

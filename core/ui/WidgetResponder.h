@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes, input dialogs and the wait notice on screen.
+// Message boxes, input dialogs and the wait notice on screen. In a process
+// without a QApplication it answers as the console responder does.
 
 #include "core/Prompt.h"
 
@@ -16,4 +17,5 @@ public:
 
 private:
     QPointer<QWidget> m_wait;
+    ConsoleResponder m_console;
 };

@@ -1,4 +1,4 @@
-#include "core/access/TfrmPerfilUsuarios.h"
+#include "core/access/ui/TfrmPerfilUsuarios.h"
 
 #include "core/access/ProfileRights.h"
 

@@ -1,4 +1,4 @@
-#include "schema/TfrmAtualizadados.h"
+#include "schema/ui/TfrmAtualizadados.h"
 
 #include "core/Prompt.h"
 #include "schema/Backup.h"

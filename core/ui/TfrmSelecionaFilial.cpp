@@ -1,8 +1,9 @@
-#include "core/TfrmSelecionaFilial.h"
+#include "core/ui/TfrmSelecionaFilial.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,13 +42,7 @@ TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, QWidget* parent)
             error = m_model->lastError().text();
     }
     if (!error.isEmpty()) {
-        prompts::info(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO LOCAL\n\rPARA IDENTIFICAR SERVIDORES DISPONÍVEIS DO SISTEMA.\n\r \n\rERRO:\r\n")
-                          + error + QStringLiteral("\r\n") + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU")
-                          + QStringLiteral("\n\r") + QStringLiteral("SE O BANCO DE DADOS DO SISTEMA ESTÁ ATIVO, OU")
-                          + QStringLiteral("\n\r") + QStringLiteral("SE A CONEXÃO ODBC UTILIZADA ESTÁ CORRETAMENTE")
-                          + QStringLiteral("\n\r") + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral(" ")
-                          + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
-                      QString());
+        prompts::info(Tconexao::BranchListFailureText(error), QString());
         m_nucleo.RequestTermination();
         return;
     }
@@ -58,7 +53,7 @@ TfrmSelecionaFilial::TfrmSelecionaFilial(TNucleo& nucleo, QWidget* parent)
         m_grid->hideColumn(c);
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
-    m_nucleo.ShowFormInStatusBar(bar, this);
+    nucleoui::ShowFormInStatusBar(m_nucleo, bar, this);
     m_grid->installEventFilter(this);
 }
 

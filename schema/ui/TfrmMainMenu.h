@@ -4,7 +4,7 @@
 // (Register_Log_Error): the error becomes a tbLogError row and an
 // "ERRO DE APLICATIVO" box.
 
-#include "schema/TfrmAtualizadados.h"
+#include "schema/ui/TfrmAtualizadados.h"
 
 #include <QMainWindow>
 
@@ -15,14 +15,6 @@ class QTimer;
 
 namespace schema {
 
-struct MainMenuContext {
-    // The start-up connection (config.ini); false: the program cannot go on.
-    std::function<bool()> connect;
-    // The wizard's view of the program, read after the connection.
-    std::function<WizardContext()> wizard;
-    // One tbLogError row (system "Versix", user "ADMIN").
-    std::function<void(const QString& form, const QString& control, const QString& message)> writeErrorLog;
-};
 
 // The text of the application error box.
 QString applicationErrorText(const QString& form, const QString& control, const QString& message);

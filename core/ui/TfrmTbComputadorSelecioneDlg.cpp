@@ -1,4 +1,4 @@
-#include "core/TfrmTbComputadorSelecioneDlg.h"
+#include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 
 #include "core/TNucleo.h"
 #include "core/TWinini.h"

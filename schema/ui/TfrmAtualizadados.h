@@ -4,8 +4,8 @@
 // every step mark and progress text to the audit log through its context
 // and shows them on its progress page.
 
-#include "core/Db.h"
 #include "schema/TdmAtualiza2.h"
+#include "schema/VersixContexts.h"
 
 #include <QDialog>
 #include <QList>
@@ -25,23 +25,6 @@ class QStackedWidget;
 
 namespace schema {
 
-// What the wizard needs of the program around it.
-struct WizardContext {
-    QString productName = QStringLiteral("Versix");
-    QString versionText;                         // the updater's version text
-    QString startupServer;                       // of the start-up connection
-    QString startupDatabase;
-    std::function<QStringList()> listDatabases;  // the server's databases
-    // Reconnects to the chosen server and database; false when it failed
-    // (the failure has been shown and the program ends).
-    std::function<bool(const QString& server, const QString& database)> connectToDatabase;
-    std::function<QSqlDatabase()> connection;
-    std::function<db::Settings()> settings;      // of the current connection (backup)
-    std::function<void(const QString& text)> writeLog;   // one tbLogSystem row
-    std::function<void(const QString& table)> registerComputer;
-    // The application's error handler (log row and message box).
-    std::function<void(const std::exception& e, const QString& form, const QString& control)> onError;
-};
 
 // The preselection rule of the database list: the first item equal (exact,
 // case-sensitive) to the start-up database, or -1.

@@ -1,4 +1,4 @@
-#include "schema/TfrmMainMenu.h"
+#include "schema/ui/TfrmMainMenu.h"
 
 #include "core/Db.h"
 #include "core/Prompt.h"

@@ -1,4 +1,4 @@
-#include "core/access/TfrmLogin.h"
+#include "core/access/ui/TfrmLogin.h"
 
 #include "core/TNucleo.h"
 #include "core/access/LoginSession.h"

@@ -1,4 +1,4 @@
-#include "core/access/TfrmSenha.h"
+#include "core/access/ui/TfrmSenha.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

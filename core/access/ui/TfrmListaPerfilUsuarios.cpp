@@ -1,11 +1,11 @@
-#include "core/access/TfrmListaPerfilUsuarios.h"
+#include "core/access/ui/TfrmListaPerfilUsuarios.h"
 
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
 #include "core/access/AuditLog.h"
 #include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmPerfilUsuarios.h"
+#include "core/access/ui/TfrmPerfilUsuarios.h"
 
 #include <QHeaderView>
 #include <QLabel>
