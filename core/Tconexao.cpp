@@ -188,7 +188,9 @@ bool Tconexao::LoadIniSettings()
 {
     TWinini reader;
     if (!reader.LoadConnectionKeys(QStringLiteral("config.ini"))) {
-        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CARREGAMENTO\n\rDO ARQUIVO INI.\n\r \n\r"
+        // a file that exists but was refused has had its own message
+        if (!QFileInfo::exists(TWinini::ResolveIniPath(QStringLiteral("config.ini"))))
+            prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CARREGAMENTO\n\rDO ARQUIVO INI.\n\r \n\r"
                                       "VERIFIQUE SE O ARQUIVO ESTA NA SUA RESPECTIVA PASTA\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
                        QStringLiteral("Erro inicialização"));
         m_nucleo.RequestTermination();
