@@ -1,8 +1,8 @@
 // The main window and the dispatcher: a menu item opened with and without
 // the right, single lists, parameter-chosen screens, sibling programs.
 
-#include "backoffice/shell/BuiltScreens.h"
-#include "backoffice/shell/TAboutMarlune.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/ui/TfrmListaLog.h"
 

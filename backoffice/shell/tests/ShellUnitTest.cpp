@@ -2,14 +2,14 @@
 // codes, the screen table and menu, the version lines, the update
 // signature and the error box.
 
-#include "backoffice/shell/ErrorHandler.h"
-#include "backoffice/shell/GeneralSettings.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/ScreenTable.h"
+#include "backoffice/shell/ui/ScreenTable.h"
 #include "backoffice/shell/SelfUpdate.h"
-#include "backoffice/shell/StockMenuOpeners.h"
-#include "backoffice/shell/TAboutMarlune.h"
-#include "backoffice/shell/Tfabertura.h"
+#include "backoffice/shell/ui/StockMenuOpeners.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
+#include "backoffice/shell/ui/Tfabertura.h"
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/testing/ScriptedResponder.h"
@@ -287,7 +287,7 @@ TEST(SelfUpdateCheck, StartsTheUpdaterOnlyForANewerSignedCopy)
     EXPECT_EQ(ended, 1);
 }
 
-#include "backoffice/shell/MouseWheelFilter.h"
+#include "backoffice/shell/ui/MouseWheelFilter.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,6 +1,6 @@
-#include "backoffice/shell/StockMenuOpeners.h"
+#include "backoffice/shell/ui/StockMenuOpeners.h"
 
-#include "backoffice/shell/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
 
 namespace stockmenu {
 

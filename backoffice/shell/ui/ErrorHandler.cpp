@@ -1,4 +1,4 @@
-#include "backoffice/shell/ErrorHandler.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 
 #include "backoffice/shell/ProgramValues.h"
 #include "core/Db.h"

@@ -1,6 +1,6 @@
-#include "backoffice/shell/TAboutMarlune.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
 
-#include "backoffice/shell/GeneralSettings.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
 #include "core/Tconexao.h"
 
 #include <QApplication>

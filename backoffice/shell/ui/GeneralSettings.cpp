@@ -1,7 +1,7 @@
-#include "backoffice/shell/GeneralSettings.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/Tfabertura.h"
+#include "backoffice/shell/ui/Tfabertura.h"
 #include "core/IniFile.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"

@@ -1,7 +1,7 @@
-#include "backoffice/shell/BuiltScreens.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
 
-#include "backoffice/shell/ScreenDispatcher.h"
-#include "backoffice/shell/TAboutMarlune.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
 #include "core/TNucleo.h"
 #include "core/ui/TfrmListaLog.h"
 #include "core/Tconexao.h"

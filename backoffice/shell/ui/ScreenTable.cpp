@@ -1,6 +1,6 @@
-#include "backoffice/shell/ScreenTable.h"
+#include "backoffice/shell/ui/ScreenTable.h"
 
-#include "backoffice/shell/TAboutMarlune.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
 
 #include <QHash>
 

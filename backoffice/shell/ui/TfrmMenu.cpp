@@ -1,9 +1,9 @@
-#include "backoffice/shell/TfrmMenu.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
 
-#include "backoffice/shell/MouseWheelFilter.h"
+#include "backoffice/shell/ui/MouseWheelFilter.h"
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/ScreenDispatcher.h"
-#include "backoffice/shell/ScreenTable.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenTable.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"

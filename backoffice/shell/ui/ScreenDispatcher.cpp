@@ -1,4 +1,4 @@
-#include "backoffice/shell/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
 
 #include "backoffice/shell/ProgramValues.h"
 #include "core/AppPaths.h"

@@ -8,7 +8,7 @@
 // Screens are registered by class name as they are built; a row whose
 // screen is not registered opens nothing, and its menu entry is disabled.
 
-#include "backoffice/shell/ScreenTable.h"
+#include "backoffice/shell/ui/ScreenTable.h"
 
 #include <QHash>
 #include <QPointer>

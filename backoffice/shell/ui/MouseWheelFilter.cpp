@@ -1,4 +1,4 @@
-#include "backoffice/shell/MouseWheelFilter.h"
+#include "backoffice/shell/ui/MouseWheelFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "backoffice/shell/Tfabertura.h"
+#include "backoffice/shell/ui/Tfabertura.h"
 
 #include "core/Tconexao.h"
 

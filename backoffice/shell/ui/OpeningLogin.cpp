@@ -1,7 +1,7 @@
-#include "backoffice/shell/OpeningLogin.h"
+#include "backoffice/shell/ui/OpeningLogin.h"
 
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/TfrmMenu.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
 #include "core/TNucleo.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
