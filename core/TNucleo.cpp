@@ -42,7 +42,8 @@ TNucleo::TNucleo()
     m_parametro = std::make_unique<Tparametro>(*this);
     m_msn = std::make_unique<Tmsn>(m_conexao.get());
     m_winini = std::make_unique<TWinini>();
-    m_winini->LoadConnectionKeys(QStringLiteral("config.ini"));
+    // a missing or refused file is reported by the connection
+    m_winini->LoadConnectionKeys(QStringLiteral("config.ini"), true);
     m_winini->ReadStoreCode(QStringLiteral("config.ini"));
     m_startupStore = m_winini->GetStoreCode();
 }

@@ -22,12 +22,13 @@ QString TWinini::ResolveIniPath(const QString& fileName)
     return apppaths::findCaseInsensitive(apppaths::programFolder(), name);
 }
 
-bool TWinini::LoadConnectionKeys(const QString& fileName)
+bool TWinini::LoadConnectionKeys(const QString& fileName, bool quiet)
 {
     const QString path = ResolveIniPath(fileName);
     if (!QFileInfo::exists(path)) {
-        prompts::info(QStringLiteral("O arquivo ") + fileName + QStringLiteral(" não foi encontrado"),
-                      QStringLiteral("WJX - Quorvel"));
+        if (!quiet)
+            prompts::info(QStringLiteral("O arquivo ") + fileName + QStringLiteral(" não foi encontrado"),
+                          QStringLiteral("WJX - Quorvel"));
         return false;
     }
     m_ini.load(path);
@@ -50,9 +51,10 @@ bool TWinini::LoadConnectionKeys(const QString& fileName)
     const std::optional<db::Engine> engine = EngineOfDriver(driverText);
     if (!engine) {
         // another engine's name is never taken as SQLite
-        prompts::error(QStringLiteral("O valor ") + driverText + QStringLiteral(" de Conexao/Driver em ") + path
-                           + QStringLiteral(" não é conhecido. Valores aceitos: ") + AcceptedDrivers() + QLatin1Char('.'),
-                       QStringLiteral("WJX - Quorvel"));
+        if (!quiet)
+            prompts::error(QStringLiteral("O valor ") + driverText + QStringLiteral(" de Conexao/Driver em ") + path
+                               + QStringLiteral(" não é conhecido. Valores aceitos: ") + AcceptedDrivers() + QLatin1Char('.'),
+                           QStringLiteral("WJX - Quorvel"));
         m_engine = db::Engine::SQLite;
         return false;
     }

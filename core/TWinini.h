@@ -26,8 +26,9 @@ public:
 
     // Reads every connection key. A missing file shows "O arquivo <name> não
     // foi encontrado" and returns false, leaving the fields cleared; an
-    // unknown Driver shows the accepted values and returns false.
-    bool LoadConnectionKeys(const QString& fileName = QStringLiteral("config.ini"));
+    // unknown Driver shows the accepted values and returns false. Quiet: the
+    // same without the messages (the caller reports later).
+    bool LoadConnectionKeys(const QString& fileName = QStringLiteral("config.ini"), bool quiet = false);
     // The engine of a Conexao/Driver text (blank: SQLite); none when unknown.
     static std::optional<db::Engine> EngineOfDriver(const QString& driver);
     static QString AcceptedDrivers();

@@ -16,6 +16,7 @@
 #include "core/Tparametro.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#include "core/tests/CoreFrameFixture.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 
@@ -27,8 +28,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-#include "core/tests/CoreFrameFixture.h"
 
 namespace {
 
