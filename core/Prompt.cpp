@@ -1,21 +1,13 @@
 #include "core/Prompt.h"
 
-#include "core/WidgetResponder.h"
-#include "core/TfrmAguardar.h"
-
-#include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QVBoxLayout>
+#include <cstdio>
 
 namespace prompts {
 
 namespace {
 std::shared_ptr<PromptResponder>& current()
 {
-    static std::shared_ptr<PromptResponder> r = std::make_shared<WidgetResponder>();
+    static std::shared_ptr<PromptResponder> r = std::make_shared<ConsoleResponder>();
     return r;
 }
 } // namespace
@@ -28,7 +20,7 @@ PromptResponder& responder()
 std::shared_ptr<PromptResponder> install(std::shared_ptr<PromptResponder> r)
 {
     auto previous = current();
-    current() = r ? std::move(r) : std::make_shared<WidgetResponder>();
+    current() = r ? std::move(r) : std::make_shared<ConsoleResponder>();
     return previous;
 }
 
@@ -92,82 +84,82 @@ bool input(const QString& caption, const QString& label, QString& value, bool pa
 
 } // namespace prompts
 
-// --- widget responder ------------------------------------------------------
+// --- console responder -------------------------------------------------------
 
-PromptAnswer WidgetResponder::ask(const Prompt& p)
+ConsoleResponder::ConsoleResponder(std::function<void(const QString&)> write)
+    : m_write(std::move(write))
 {
-    PromptAnswer a;
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // no screen (command-line use): answer the default
-        a.button = p.buttons == Prompt::Buttons::YesNo ? (p.defaultYes ? PromptAnswer::Button::Yes : PromptAnswer::Button::No)
-                   : p.buttons == Prompt::Buttons::Cancel ? PromptAnswer::Button::Cancel
-                                                          : PromptAnswer::Button::Ok;
-        a.value = p.value;
-        return a;
-    }
-    QWidget* parent = QApplication::activeWindow();
-    if (p.buttons == Prompt::Buttons::Input || p.buttons == Prompt::Buttons::Password) {
-        bool ok = false;
-        const QString v = QInputDialog::getText(parent, p.caption, p.text,
-                                                p.buttons == Prompt::Buttons::Password ? QLineEdit::Password : QLineEdit::Normal,
-                                                p.value, &ok);
-        a.button = ok ? PromptAnswer::Button::Ok : PromptAnswer::Button::Cancel;
-        a.value = v;
-        return a;
-    }
-    QMessageBox::Icon icon = QMessageBox::Information;
+    if (!m_write)
+        m_write = [](const QString& text) {
+            std::fputs(text.toUtf8().constData(), stderr);
+            std::fflush(stderr);
+        };
+}
+
+static QString plainLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QString ConsoleResponder::render(const Prompt& p, const PromptAnswer& a)
+{
+    QString kind;
     switch (p.icon) {
-    case Prompt::Icon::Information: icon = QMessageBox::Information; break;
-    case Prompt::Icon::Question: icon = QMessageBox::Question; break;
-    case Prompt::Icon::Warning: icon = QMessageBox::Warning; break;
-    case Prompt::Icon::Error: icon = QMessageBox::Critical; break;
+    case Prompt::Icon::Information: kind = QStringLiteral("Informação"); break;
+    case Prompt::Icon::Question: kind = QStringLiteral("Pergunta"); break;
+    case Prompt::Icon::Warning: kind = QStringLiteral("Aviso"); break;
+    case Prompt::Icon::Error: kind = QStringLiteral("Erro"); break;
     }
-    QMessageBox mb(icon, p.caption, p.text, QMessageBox::NoButton, parent);
+    QString out = kind;
+    if (!p.caption.trimmed().isEmpty())
+        out += QStringLiteral(" [") + plainLines(p.caption).trimmed() + QLatin1Char(']');
+    out += QStringLiteral(": ") + plainLines(p.text);
+    if (!out.endsWith(QLatin1Char('\n')))
+        out += QLatin1Char('\n');
     switch (p.buttons) {
     case Prompt::Buttons::YesNo:
-        mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        mb.setDefaultButton(p.defaultYes ? QMessageBox::Yes : QMessageBox::No);
-        break;
     case Prompt::Buttons::YesNoCancel:
-        mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        mb.setDefaultButton(p.defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        out += a.button == PromptAnswer::Button::Yes ? QStringLiteral("(sem tela: respondido Sim)\n")
+                                                     : QStringLiteral("(sem tela: respondido Não)\n");
         break;
-    case Prompt::Buttons::OkCancel:
-        mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case Prompt::Buttons::Cancel:
-        mb.setStandardButtons(QMessageBox::Cancel);
+    case Prompt::Buttons::Input:
+    case Prompt::Buttons::Password:
+        out += QStringLiteral("(sem tela: nada foi digitado)\n");
         break;
     default:
-        mb.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    const int r = mb.exec();
-    switch (r) {
-    case QMessageBox::Yes: a.button = PromptAnswer::Button::Yes; break;
-    case QMessageBox::No: a.button = PromptAnswer::Button::No; break;
-    case QMessageBox::Cancel: a.button = PromptAnswer::Button::Cancel; break;
-    default: a.button = PromptAnswer::Button::Ok; break;
+    return out;
+}
+
+PromptAnswer ConsoleResponder::ask(const Prompt& p)
+{
+    PromptAnswer a;
+    switch (p.buttons) {
+    case Prompt::Buttons::YesNo:
+    case Prompt::Buttons::YesNoCancel:
+        a.button = p.defaultYes ? PromptAnswer::Button::Yes : PromptAnswer::Button::No;
+        break;
+    case Prompt::Buttons::Input:
+    case Prompt::Buttons::Password:
+    case Prompt::Buttons::Cancel:
+        a.button = PromptAnswer::Button::Cancel;
+        break;
+    default:
+        a.button = PromptAnswer::Button::Ok;
+        break;
     }
+    m_write(render(p, a));
     return a;
 }
 
-void WidgetResponder::showWait(const QString& text)
+void ConsoleResponder::showWait(const QString& text)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    if (!m_wait)
-        m_wait = new TfrmAguardar;
-    static_cast<TfrmAguardar*>(m_wait.data())->ShowNow(text);
-}
-
-void WidgetResponder::closeWait()
-{
-    if (m_wait)
-        m_wait->hide();
-}
-
-bool WidgetResponder::waitVisible() const
-{
-    return m_wait && m_wait->isVisible();
+    m_wait = true;
+    if (!text.trimmed().isEmpty())
+        m_write(plainLines(text).trimmed() + QLatin1Char('\n'));
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Every modal prompt of the suite (message box, confirmation, input) and the
-// wait notice go through one responder. Programs install the widget
-// responder (message boxes on screen); tests install a scripted one that
-// answers in order and records what was shown.
+// wait notice go through one responder. Programs with windows install the
+// widget responder (message boxes on screen, core/ui/WidgetResponder.h);
+// tests install a scripted one that answers in order and records what was
+// shown. Without either the console responder is in force: no screen, every
+// message written to standard error.
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct Prompt {
@@ -39,9 +42,29 @@ public:
     virtual bool waitVisible() const = 0;
 };
 
+// No screen: each message is written out (caption, text and, for a
+// question, the answer taken) and answered without anyone: questions take
+// their default button, input prompts are cancelled, since nobody typed.
+class ConsoleResponder : public PromptResponder {
+public:
+    // Writes to standard error unless another writer is given.
+    explicit ConsoleResponder(std::function<void(const QString&)> write = {});
+    PromptAnswer ask(const Prompt& prompt) override;
+    void showWait(const QString& text) override;
+    void closeWait() override { m_wait = false; }
+    bool waitVisible() const override { return m_wait; }
+
+    // The text written for a prompt (line breaks as "\n").
+    static QString render(const Prompt& prompt, const PromptAnswer& answer);
+
+private:
+    std::function<void(const QString&)> m_write;
+    bool m_wait = false;
+};
+
 namespace prompts {
 
-// The responder in force (the widget responder unless one was installed).
+// The responder in force (the console responder unless one was installed).
 PromptResponder& responder();
 // Installs a responder; returns the previous one so it can be restored.
 std::shared_ptr<PromptResponder> install(std::shared_ptr<PromptResponder> r);

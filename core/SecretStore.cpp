@@ -151,6 +151,12 @@ QByteArray SecretStore::key() const
     const QByteArray path = QFile::encodeName(m_keyFile);
     struct stat st {};
     if (::stat(path.constData(), &st) != 0) {
+        // secrets sealed before need that key: a new one would never open
+        // them, and the store would mix values under two keys
+        if (QFileInfo::exists(m_storeFile))
+            throw SecretStoreError(QStringLiteral("a chave ") + m_keyFile + QStringLiteral(" não foi encontrada, e os segredos de ")
+                                   + m_storeFile + QStringLiteral(" foram cifrados com ela: restaure o arquivo da chave "
+                                                                  "(Seguranca/ArquivoChave em config.ini)"));
         // first use: create the key, owner-only from the start
         QDir().mkpath(QFileInfo(m_keyFile).absolutePath());
         QByteArray k(kKeySize, Qt::Uninitialized);

@@ -5,7 +5,8 @@
 // outside the database with owner-only permissions.
 //
 //  - The key file (32 random bytes) is created on first use with mode 0600;
-//    a key file readable by group or others is refused.
+//    a key file readable by group or others is refused, and so is a missing
+//    key when the store file already exists (its values need that key).
 //  - Named secrets live in a store file beside it, each value sealed with
 //    its own random nonce and its name as associated data, so a value copied
 //    under another name does not open.

@@ -9,18 +9,13 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 #include <QNetworkInterface>
-#include <QStatusBar>
 #include <QSysInfo>
 #include <QTime>
-#include <QWidget>
 
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -47,7 +42,8 @@ TNucleo::TNucleo()
     m_parametro = std::make_unique<Tparametro>(*this);
     m_msn = std::make_unique<Tmsn>(m_conexao.get());
     m_winini = std::make_unique<TWinini>();
-    m_winini->LoadConnectionKeys(QStringLiteral("config.ini"));
+    // a missing or refused file is reported by the connection
+    m_winini->LoadConnectionKeys(QStringLiteral("config.ini"), true);
     m_winini->ReadStoreCode(QStringLiteral("config.ini"));
     m_startupStore = m_winini->GetStoreCode();
 }
@@ -73,18 +69,6 @@ SecretStore& TNucleo::secrets()
 QString TNucleo::AppendTimeSuffix(const QString& text) const
 {
     return text + QTime::currentTime().toString(QStringLiteral("sszzz"));
-}
-
-void TNucleo::FocusNamedControl(QWidget* form) const
-{
-    if (!form)
-        return;
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))
-            continue;
-        if (w->objectName().mid(3) == m_focusFieldName)
-            w->setFocus();
-    }
 }
 
 int TNucleo::GetTI() const
@@ -126,21 +110,6 @@ QDate TNucleo::GetServerDate()
         }
     }
     return d;
-}
-
-bool TNucleo::ShowFormInStatusBar(QStatusBar* bar, const QWidget* form) const
-{
-    if (!bar || !form)
-        return false;
-    auto* panel = bar->findChild<QLabel*>(QStringLiteral("panel0"));
-    if (!panel) {
-        panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("panel0"));
-        bar->addWidget(panel);
-    }
-    panel->setFixedWidth(200);
-    panel->setText(form->objectName().mid(3) + QStringLiteral(" [") + m_conexao->GetDatabaseName() + QLatin1Char(']'));
-    return false;
 }
 
 void TNucleo::ShowDebugText(const QString& text, const QString& title)

@@ -3,7 +3,8 @@
 // TNucleo::instance(). It owns the connection object, the configuration
 // reader, the system parameters and the message object, keeps the
 // workstation identity, the logged-in user and the server date, and offers
-// the formatting, validation and lookup functions the screens use.
+// the formatting, validation and lookup functions the screens use. Its
+// widget helpers are screen code: core/ui/NucleoWidgets.h.
 //
 // The free functions of namespace nucleo need no instance. QuoteSql and its
 // companions build the literals of texts the system composes itself
@@ -17,8 +18,6 @@
 
 #include <memory>
 
-class QStatusBar;
-class QWidget;
 class SecretStore;
 class TWinini;
 class Tconexao;
@@ -45,7 +44,6 @@ public:
     QString description() const { return m_description; }
 
     QString AppendTimeSuffix(const QString& text) const;
-    void FocusNamedControl(QWidget* form) const;
     void SetFocusFieldName(const QString& name) { m_focusFieldName = name; }
     QString GetFocusFieldName() const { return m_focusFieldName; }
 
@@ -76,7 +74,6 @@ public:
     QDate GetServerDate();
     QDateTime GetServerDateTime() const { return m_serverDateTime; }
 
-    bool ShowFormInStatusBar(QStatusBar* bar, const QWidget* form) const;
     // Shows the text (the SQL a screen is about to run) when the parameter
     // modoDepurador is on.
     void ShowDebugText(const QString& text, const QString& title);

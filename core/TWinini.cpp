@@ -22,12 +22,13 @@ QString TWinini::ResolveIniPath(const QString& fileName)
     return apppaths::findCaseInsensitive(apppaths::programFolder(), name);
 }
 
-bool TWinini::LoadConnectionKeys(const QString& fileName)
+bool TWinini::LoadConnectionKeys(const QString& fileName, bool quiet)
 {
     const QString path = ResolveIniPath(fileName);
     if (!QFileInfo::exists(path)) {
-        prompts::info(QStringLiteral("O arquivo ") + fileName + QStringLiteral(" não foi encontrado"),
-                      QStringLiteral("WJX - Quorvel"));
+        if (!quiet)
+            prompts::info(QStringLiteral("O arquivo ") + fileName + QStringLiteral(" não foi encontrado"),
+                          QStringLiteral("WJX - Quorvel"));
         return false;
     }
     m_ini.load(path);
@@ -45,11 +46,35 @@ bool TWinini::LoadConnectionKeys(const QString& fileName)
     m_computerNumber = m_ini.readInt(c, QStringLiteral("COMPUTADOR"), 0);
     m_selectComputer = m_ini.readInt(QStringLiteral("REDE"), QStringLiteral("SELECIONACOMPUTADOR"), 0);
     m_networkPath = m_ini.readString(QStringLiteral("REDE"), QStringLiteral("caminhorede"));
-    const QString driver = m_ini.readString(c, QStringLiteral("Driver"), QStringLiteral("SQLITE")).trimmed().toUpper();
-    m_engine = (driver == u"PSQL" || driver == u"POSTGRES" || driver == u"POSTGRESQL") ? db::Engine::PostgreSQL
-                                                                                       : db::Engine::SQLite;
     m_port = m_ini.readInt(c, QStringLiteral("Port"), 0);
+    const QString driverText = m_ini.readString(c, QStringLiteral("Driver")).trimmed();
+    const std::optional<db::Engine> engine = EngineOfDriver(driverText);
+    if (!engine) {
+        // another engine's name is never taken as SQLite
+        if (!quiet)
+            prompts::error(QStringLiteral("O valor ") + driverText + QStringLiteral(" de Conexao/Driver em ") + path
+                               + QStringLiteral(" não é conhecido. Valores aceitos: ") + AcceptedDrivers() + QLatin1Char('.'),
+                           QStringLiteral("WJX - Quorvel"));
+        m_engine = db::Engine::SQLite;
+        return false;
+    }
+    m_engine = *engine;
     return true;
+}
+
+std::optional<db::Engine> TWinini::EngineOfDriver(const QString& driver)
+{
+    const QString d = driver.trimmed().toUpper();
+    if (d.isEmpty() || d == u"SQLITE")
+        return db::Engine::SQLite;
+    if (d == u"PSQL" || d == u"POSTGRES" || d == u"POSTGRESQL")
+        return db::Engine::PostgreSQL;
+    return std::nullopt;
+}
+
+QString TWinini::AcceptedDrivers()
+{
+    return QStringLiteral("SQLITE (o padrão), PSQL, POSTGRES, POSTGRESQL");
 }
 
 QString TWinini::ReadStoreCode(const QString& fileName)

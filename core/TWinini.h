@@ -3,13 +3,16 @@
 // object and the connection object. Values are never written back.
 //
 // Beside the keys of the original file, section Conexao carries Driver
-// (SQLITE, the default, or PSQL) and, for PostgreSQL, an optional Port; for
+// (SQLITE, the default, or PSQL; POSTGRES and POSTGRESQL are taken for PSQL;
+// any other value is refused) and, for PostgreSQL, an optional Port; for
 // SQLite, Database is the database file (relative to the ini's folder).
 
 #include "core/Db.h"
 #include "core/IniFile.h"
 
 #include <QString>
+
+#include <optional>
 
 class TWinini {
 public:
@@ -22,8 +25,13 @@ public:
     static QString ResolveIniPath(const QString& fileName);
 
     // Reads every connection key. A missing file shows "O arquivo <name> não
-    // foi encontrado" and returns false, leaving the fields cleared.
-    bool LoadConnectionKeys(const QString& fileName = QStringLiteral("config.ini"));
+    // foi encontrado" and returns false, leaving the fields cleared; an
+    // unknown Driver shows the accepted values and returns false. Quiet: the
+    // same without the messages (the caller reports later).
+    bool LoadConnectionKeys(const QString& fileName = QStringLiteral("config.ini"), bool quiet = false);
+    // The engine of a Conexao/Driver text (blank: SQLite); none when unknown.
+    static std::optional<db::Engine> EngineOfDriver(const QString& driver);
+    static QString AcceptedDrivers();
     // Reads ABERTURA/LOJA (default "01") when the file exists.
     QString ReadStoreCode(const QString& fileName = QStringLiteral("config.ini"));
 

@@ -3,12 +3,11 @@
 #include "core/AppPaths.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
+#include "core/ScreenHooks.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
-#include "core/TfrmSelecionaFilial.h"
-#include "core/TfrmTbComputadorSelecioneDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,9 +92,12 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
     const bool missing = m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty();
     if (missing && m_nucleo.GetChosenServer().isEmpty() && m_nucleo.GetChosenDatabase().isEmpty()) {
         OpenLocalDatabase();
-        TfrmSelecionaFilial picker(m_nucleo);
-        if (picker.opened())
-            picker.exec();
+        if (!CheckBranchList())
+            return false;
+        if (screens::hooks().pickBranch)
+            screens::hooks().pickBranch(m_nucleo);
+        // without a screen no branch can be picked: the message below says
+        // what is missing
         if (m_nucleo.TerminationRequested())
             return false;
     }
@@ -107,7 +109,16 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
         m_passwordFlag = m_nucleo.GetChosenPasswordFlag() == 1;
         m_serverChosen = true;
     }
-    BuildPasswordClause();
+    try {
+        BuildPasswordClause();
+    } catch (const SecretStoreError& e) {
+        // the store cannot be read (missing or foreign key, altered values)
+        prompts::error(QStringLiteral("Não foi possível ler a senha do banco de dados no cofre de segredos: ")
+                           + QString::fromUtf8(e.what()),
+                       QStringLiteral("Erro inicialização"));
+        m_nucleo.RequestTermination();
+        return false;
+    }
     if (m_engine == db::Engine::PostgreSQL ? m_server.trimmed().isEmpty() : m_database.trimmed().isEmpty()) {
         prompts::info(QStringLiteral("Não encontrou a configuração da conexão da pasta temporária: \\temp"),
                       QStringLiteral("VESTRANE"));
@@ -129,13 +140,43 @@ bool Tconexao::Connect(const QString& applicationName, const QString& server, bo
     return true;
 }
 
+QString Tconexao::BranchListFailureText(const QString& error)
+{
+    return QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO LOCAL\n\rPARA IDENTIFICAR SERVIDORES DISPONÍVEIS DO SISTEMA.\n\r \n\rERRO:\r\n")
+                          + error + QStringLiteral("\r\n") + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU")
+                          + QStringLiteral("\n\r") + QStringLiteral("SE O BANCO DE DADOS DO SISTEMA ESTÁ ATIVO, OU")
+                          + QStringLiteral("\n\r") + QStringLiteral("SE A CONEXÃO ODBC UTILIZADA ESTÁ CORRETAMENTE")
+                          + QStringLiteral("\n\r") + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral(" ")
+                          + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO");
+}
+
+bool Tconexao::CheckBranchList()
+{
+    QString error;
+    if (!QSqlDatabase::contains(localConnectionName())) {
+        error = QStringLiteral("banco de dados local não encontrado");
+    } else {
+        try {
+            db::exec(db::connection(localConnectionName()),
+                     QStringLiteral("Select nome, Server, Database, idfilial, odbc from Servers Order by nome"));
+        } catch (const db::Error& e) {
+            error = e.message();
+        }
+    }
+    if (error.isEmpty())
+        return true;
+    prompts::info(BranchListFailureText(error), QString());
+    m_nucleo.RequestTermination();
+    return false;
+}
+
 bool Tconexao::SelectWorkstationIfRequired()
 {
     if (m_selectComputer != 1)
         return true;
-    TfrmTbComputadorSelecioneDlg dlg(m_nucleo);
-    dlg.exec();
-    if (!dlg.chosen()) {
+    // without a screen nobody can choose: the same refusal
+    const bool chosen = screens::hooks().pickComputer && screens::hooks().pickComputer(m_nucleo);
+    if (!chosen) {
         prompts::warning(QStringLiteral("É obrigatório a seleção do computador"), QStringLiteral("WJX - Varelund"));
         m_nucleo.RequestTermination();
         return false;
@@ -147,7 +188,9 @@ bool Tconexao::LoadIniSettings()
 {
     TWinini reader;
     if (!reader.LoadConnectionKeys(QStringLiteral("config.ini"))) {
-        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CARREGAMENTO\n\rDO ARQUIVO INI.\n\r \n\r"
+        // a file that exists but was refused has had its own message
+        if (!QFileInfo::exists(TWinini::ResolveIniPath(QStringLiteral("config.ini"))))
+            prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CARREGAMENTO\n\rDO ARQUIVO INI.\n\r \n\r"
                                       "VERIFIQUE SE O ARQUIVO ESTA NA SUA RESPECTIVA PASTA\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
                        QStringLiteral("Erro inicialização"));
         m_nucleo.RequestTermination();

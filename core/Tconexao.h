@@ -85,6 +85,10 @@ public:
     // The computer picker when config.ini's REDE/SELECIONACOMPUTADOR is 1;
     // false (and the program ends) when no computer was chosen.
     bool SelectWorkstationIfRequired();
+    // The local branch list (table Servers of the work database) can be
+    // read; otherwise the failure is shown and the program ends.
+    bool CheckBranchList();
+    static QString BranchListFailureText(const QString& error);
     bool UsesPassword() const { return m_passwordFlag; }
     bool HasPassword() const { return !m_effectivePassword.isEmpty(); }
 

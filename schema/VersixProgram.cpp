@@ -85,6 +85,20 @@ VersixProgram::~VersixProgram() = default;
 
 bool VersixProgram::Connect()
 {
+    // a secret store that cannot be read (missing or foreign key, altered
+    // values) or a database that refuses ends the connection with its message
+    try {
+        return connectOrThrow();
+    } catch (const std::exception& e) {
+        prompts::error(u8("Não foi possível conectar ao banco de dados de ") + TWinini::ResolveIniPath(QStringLiteral("config.ini"))
+                           + u8(": ") + QString::fromUtf8(e.what()),
+                       kSystem);
+        return false;
+    }
+}
+
+bool VersixProgram::connectOrThrow()
+{
     Tconexao& c = m_nucleo->conexao();
     if (!c.LoadIniSettings())
         return false;

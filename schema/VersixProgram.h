@@ -6,7 +6,7 @@
 // database list, the reconnection of the wizard and the command-line run.
 
 #include "core/Db.h"
-#include "schema/TfrmMainMenu.h"
+#include "schema/VersixContexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +27,7 @@ public:
 
     // The start-up connection: config.ini, the database (an absent SQLite
     // file is created), the workstation's registration when its table exists.
+    // False, the reason shown, when the program cannot go on.
     bool Connect();
     QSqlDatabase connection() const;
     // The settings of the open connection (for the backup).
@@ -56,6 +57,7 @@ public:
     TNucleo& nucleo() { return *m_nucleo; }
 
 private:
+    bool connectOrThrow();
     void registerWorkstationIfPossible();
     void flushLog();
 

@@ -5,7 +5,8 @@
 #include "schema/procedures/Procedures.h"
 #include "core/AppPaths.h"
 #include "core/TdmDataAccess.h"
-#include "schema/TfrmMainMenu.h"
+#include "core/ui/Screens.h"
+#include "schema/ui/TfrmMainMenu.h"
 #include "schema/VersixProgram.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -34,12 +36,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    TdmDataAccess dataAccess;
-    schema::VersixProgram program;
-    if (commandLine)
-        return program.runCommandLine(stdout, stderr);
+    // without a screen every message of the core goes to standard error
+    if (!commandLine)
+        coreui::installScreens();
 
-    schema::TfrmMainMenu mainMenu(program.mainMenuContext());
-    mainMenu.showMaximized();
-    return app->exec();
+    try {
+        TdmDataAccess dataAccess;
+        schema::VersixProgram program;
+        if (commandLine)
+            return program.runCommandLine(stdout, stderr);
+
+        schema::TfrmMainMenu mainMenu(program.mainMenuContext());
+        mainMenu.showMaximized();
+        return app->exec();
+    } catch (const std::exception& e) {
+        // whatever escaped the program's own handling ends it with its message
+        std::fprintf(stderr, "versix: %s\n", e.what());
+        return 1;
+    }
 }

@@ -3,17 +3,17 @@
 // first shown.
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/shell/BuiltScreens.h"
-#include "backoffice/shell/ErrorHandler.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/FirstAdministrator.h"
-#include "backoffice/shell/MarluneStartup.h"
-#include "backoffice/shell/OpeningLogin.h"
+#include "backoffice/shell/ui/MarluneStartup.h"
+#include "backoffice/shell/ui/OpeningLogin.h"
 #include "core/SecretStore.h"
 #include "core/access/LoginHost.h"
 #include "schema/procedures/Procedures.h"
-#include "backoffice/shell/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/SelfUpdate.h"
-#include "backoffice/shell/TfrmMenu.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/AppPaths.h"
 #include "core/TNucleo.h"
@@ -22,6 +22,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "core/TWinini.h"
+#include "core/ui/Screens.h"
 
 #include <cstdio>
 
@@ -34,6 +35,7 @@ namespace {
 
 // marlune --create-admin: the first administrator of a new installation.
 // Its password is printed once here and kept only as a hash.
+// Run without a screen: the core's messages go to standard error.
 int createAdministrator()
 {
     TWinini ini;
@@ -42,6 +44,15 @@ int createAdministrator()
     try {
         db::Settings s = ini.connectionSettings();
         s.applicationName = QStringLiteral("Marlune");
+        // the administrator goes into an existing database: opening an absent
+        // SQLite file would create an empty one
+        if (s.engine == db::Engine::SQLite && (s.database.isEmpty() || !QFileInfo::exists(s.database))) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("O banco de dados ") + s.database
+                                    + QStringLiteral(" não existe: crie-o antes com versix --update --config ")
+                                    + ini.iniPath() + QStringLiteral(". Nenhum administrador foi criado.")));
+            return 1;
+        }
         if (s.engine == db::Engine::PostgreSQL && ini.UsesPassword()) {
             const SecretStore secrets = SecretStore::fromIni(ini.ini());
             s.password = secrets.get(SecretStore::databasePasswordName())
@@ -81,6 +92,8 @@ int main(int argc, char** argv)
 
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
+    // the core's boxes and pickers on screen
+    coreui::installScreens();
     // the database routines the screens call by name through the connection
     schema::procedures::installCaller();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));

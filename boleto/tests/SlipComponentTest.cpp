@@ -225,14 +225,16 @@ TEST(SlipComponent, EmptyListFailsBeforeAnyFolderIsMade)
     EXPECT_FALSE(QDir(r.b.DirArqRemessa).exists());
 }
 
-TEST(SlipComponent, TotalBeyondTheMoneyRangeFailsWithoutAFile)
+TEST(SlipComponent, AmountsBeyondTheMoneyRangeFailWithoutAFile)
 {
     // Santander's trailer carries the sum of the titles: two amounts whose
-    // sum does not fit are refused, never wrapped to a negative total.
+    // sum would not fit are refused before anything is written (each title
+    // is checked against the bar code's amount field first), never wrapped
+    // to a negative total.
     Slips r(TFscTipoCobranca::cobSantander, false);
     for (const char* n : {"1", "2"})
         fixtures::plainTitle(r.b, QString::fromLatin1(n)).SetDocumentAmount(Money::fromUnits(900000000000000));
-    EXPECT_TRUE(messageOf([&] { r.b.GenerateRemittance(1); }).startsWith(u"Valor fora do limite na remessa"));
+    EXPECT_TRUE(messageOf([&] { r.b.GenerateRemittance(1); }).startsWith(u"Valor do documento acima de 99.999.999,99"));
     EXPECT_TRUE(QDir(r.b.DirArqRemessa).isEmpty());
 }
 

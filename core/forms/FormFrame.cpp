@@ -1,6 +1,7 @@
 #include "core/forms/FormFrame.h"
 
 #include "core/TNucleo.h"
+#include "core/ui/NucleoWidgets.h"
 
 #include <QWidget>
 
@@ -11,7 +12,7 @@ void applyCoreFrame(QWidget* form, QStatusBar* bar)
     TNucleo* nucleo = TNucleo::instance();
     if (!nucleo || !form)
         return;
-    nucleo->ShowFormInStatusBar(bar, form);
+    nucleoui::ShowFormInStatusBar(*nucleo, bar, form);
     form->setWindowTitle(nucleo->description());
 }
 

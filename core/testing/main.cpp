@@ -1,20 +1,30 @@
-// Test entry point of the suite: a QApplication (offscreen under CTest), the
-// scripted prompt responder by default, and the engine check. A run for
+// Test entry point of the suite: a QCoreApplication for tests of the rules
+// (library coretesting), a QApplication offscreen for widget tests (library
+// coretestingui, built with SUITE_TEST_WIDGETS), the scripted prompt
+// responder by default, and the engine check. A run for
 // PostgreSQL without TEST_PG_DSN is reported as skipped, except in CI, where
 // it fails.
 
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
 
+#ifdef SUITE_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+#ifdef SUITE_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
 
     if (testdb::currentEngine() == db::Engine::PostgreSQL) {

@@ -12,21 +12,15 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "core/TdtmSistema.h"
-#include "core/TfrmListaLog.h"
-#include "core/TfrmSelecionaFilial.h"
-#include "core/TfrmTbComputadorSelecioneDlg.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#include "core/tests/CoreFrameFixture.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QTableView>
-#include <QTimer>
 #include <QFile>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
@@ -37,72 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEvil = u"O'Brien'); DELETE FROM tbLogSystem; --"_s;
-
-class CoreFrame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_db = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
-        ASSERT_TRUE(m_dir.isValid());
-        apppaths::setProgramFolder(m_dir.path());
-        apppaths::setConfigOverride(QString());
-        writeConfig(3);
-    }
-
-    void TearDown() override
-    {
-        stop();
-        apppaths::setProgramFolder(QString());
-    }
-
-    void writeConfig(int ti, int passwordFlag = 0, const QString& extra = QString())
-    {
-        const db::Settings& s = m_db->settings();
-        QString text = u"[Conexao]\n"_s;
-        if (s.engine == db::Engine::SQLite) {
-            text += u"Driver=SQLITE\nDatabase="_s + s.database + u"\n"_s;
-        } else {
-            text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString())
-                + u"\nDatabase="_s + s.database + u"\nUSUARIO="_s + s.user + u"\n"_s;
-        }
-        text += u"Password="_s + QString::number(passwordFlag) + u"\nTI="_s + QString::number(ti) + u"\n"_s;
-        text += u"[ABERTURA]\nLOJA=02\n"_s + extra;
-        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
-    }
-
-    // One start of a program: the data-access module, the core object, Connect.
-    bool start(const QString& app = u"Marlune"_s)
-    {
-        stop();
-        m_access = std::make_unique<TdmDataAccess>();
-        m_nucleo = std::make_unique<TNucleo>();
-        return m_nucleo->conexao().Connect(app);
-    }
-
-    void stop()
-    {
-        m_nucleo.reset();
-        m_access.reset();
-        if (QSqlDatabase::contains(Tconexao::mainConnectionName()))
-            db::close(Tconexao::mainConnectionName());
-        if (QSqlDatabase::contains(Tconexao::localConnectionName()))
-            db::close(Tconexao::localConnectionName());
-    }
-
-    QSqlDatabase db() const { return m_db->db(); }
-    TNucleo& nucleo() { return *m_nucleo; }
-    Tparametro& par() { return m_nucleo->parametro(); }
-    QString workstation() const { return nucleo::GetWorkstationName(); }
-
-    ScopedResponder responder;
-    std::unique_ptr<testdb::TestDatabase> m_db;
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdmDataAccess> m_access;
-    std::unique_ptr<TNucleo> m_nucleo;
-};
+using corefixture::CoreFrame;
+using corefixture::kEvil;
 
 TEST_F(CoreFrame, ConnectsFromConfigAndRegistersTheWorkstationOnce)
 {
@@ -158,82 +88,30 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
     EXPECT_EQ(responder->shown().last().caption, u"Erro inicialização");
 }
 
-TEST_F(CoreFrame, TheUserPicksTheComputerWhenConfigAsksForIt)
+TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
 {
+    // no program installed the screen hooks: nobody can pick a computer
     writeConfig(3, 0, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
-    db::exec(db(), u"insert into tbComputador (computador, TI, IP) values ('CX-A', 1, '10.0.0.100'), ('CX-B', 2, '10.0.0.5'), "
-                   "('CX-C', 1, '10.0.0.23'), ('PADRAO', 1, '10.0.0.1')"_s);
-    QStringList order;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TfrmTbComputadorSelecioneDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        for (const auto& c : dlg->computers())
-            if (c.computador.startsWith(u"CX-"_s) || c.computador == u"PADRAO")
-                order << c.computador;
-        for (int i = 0; i < dlg->computers().size(); ++i)
-            if (dlg->computers().at(i).computador == u"CX-C")
-                dlg->grid()->selectRow(i);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(dlg->grid(), &enter);
-    });
-    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(order, (QStringList{u"CX-B"_s, u"CX-C"_s, u"CX-A"_s}));   // by the last octet, template removed
-    EXPECT_EQ(nucleo::GetWorkstationName(), u"CX-C");
-    EXPECT_EQ(nucleo().GetTI(), 1);
-    EXPECT_EQ(db::scalar(db(), u"select count(*) from tbComputador where computador = 'PADRAO'"_s).toInt(), 0);
-
-    // closed without a choice: the program ends
-    QTimer::singleShot(0, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            static_cast<QDialog*>(w)->reject();
-    });
-    responder->clear();
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->lastText(), u"É obrigatório a seleção do computador");
     EXPECT_TRUE(nucleo().TerminationRequested());
-}
 
-TEST_F(CoreFrame, WithoutAServerTheUserPicksABranch)
-{
-    const db::Settings& s = m_db->settings();
-    const bool pg = s.engine == db::Engine::PostgreSQL;
-    {
-        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((u"[Conexao]\nDriver="_s + (pg ? u"PSQL\nUSUARIO="_s + s.user : u"SQLITE"_s) + u"\nTI=3\n"_s).toUtf8());
-    }
+    // nor a branch from the local list when config.ini names no database
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"TEMP"_s));
     {
         db::Settings local;
         local.database = QDir(m_dir.path()).filePath(u"TEMP/dbLocal.db"_s);
         QSqlDatabase l = db::open(local, u"prepare-local"_s);
         db::exec(l, u"create table Servers (nome varchar(50), Server varchar(100), Database varchar(255), idfilial varchar(2), odbc varchar(50))"_s);
-        const QString server = pg ? s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) : QString();
-        db::exec(l, u"insert into Servers values ('A OUTRA', 'nenhum', 'nenhum', '09', ''), ('FILIAL CENTRO', ?, ?, '03', 'MARLUNE')"_s,
-                 {server, s.database});
+        db::exec(l, u"insert into Servers values ('FILIAL CENTRO', 'nenhum', 'nenhum', '03', 'MARLUNE')"_s);
         l = QSqlDatabase();
         db::close(u"prepare-local"_s);
     }
-    db::exec(db(), u"insert into tbParametroSistema (computador, TI, idEstoqueAcabado) values (?, 3, '01')"_s, {workstation()});
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<TfrmSelecionaFilial*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        dlg->grid()->selectRow(1);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(dlg->grid(), &enter);
-    });
-    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(nucleo().conexao().GetStoreCode(), u"03");
-    EXPECT_EQ(nucleo().GetStoreCode(), u"03");
-    EXPECT_EQ(nucleo().conexao().GetDatabaseName(), s.database);
-    EXPECT_EQ(db::scalar(db(), u"select idEstoqueAcabado from tbParametroSistema where computador = ?"_s, {workstation()}).toString(),
-              u"03");
-
-    // closed without a choice
-    QTimer::singleShot(0, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            static_cast<QDialog*>(w)->reject();
-    });
+    const bool pg = m_db->settings().engine == db::Engine::PostgreSQL;
+    QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((u"[Conexao]\nDriver="_s + (pg ? u"PSQL"_s : u"SQLITE"_s) + u"\nTI=3\n"_s).toUtf8());
+    f.close();
     responder->clear();
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->lastText(), u"Não encontrou a configuração da conexão da pasta temporária: \\temp");
@@ -482,13 +360,6 @@ TEST_F(CoreFrame, ErrorListMergesASeparateTimeOnce)
     EXPECT_EQ(model.record(1).value(u"Sistema"_s).toString(), u"NEW");
     EXPECT_EQ(db::toDateTime(db::scalar(db(), u"select Date from tbLogError where System = 'OLD'"_s)),
               QDateTime(today, QTime(10, 20, 30)));
-
-    // the list screen shows the same rows, positioned on the newest
-    TfrmListaLogError list(nucleo());
-    list.show();
-    EXPECT_EQ(list.model()->rowCount(), 2);
-    EXPECT_EQ(list.grid()->currentIndex().row(), 1);
-    list.close();
 }
 
 TEST_F(CoreFrame, MessagesByIdInEachLanguage)

@@ -1,13 +1,9 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
-#include "core/TfrmAguardar.h"
-#include "core/WidgetResponder.h"
 #include "core/testing/ScriptedResponder.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -92,42 +88,49 @@ TEST(Nucleo, DateFormatCheckSetsTheSeparators)
     nucleo::SetShortDateFormat(saved);
 }
 
-TEST(Nucleo, FocusGoesToTheNamedControl)
+TEST(Nucleo, NoSupportPasswordWithoutASecret)
 {
     ScopedResponder r;
     TNucleo n;
-    QWidget form;
-    auto* a = new QLineEdit(&form);
-    a->setObjectName(u"edtRazsoc"_s);
-    auto* b = new QLineEdit(&form);
-    b->setObjectName(u"edtNomFan"_s);
-    form.show();
-    form.activateWindow();
-    n.SetFocusFieldName(u"NomFan"_s);
-    n.FocusNamedControl(&form);
-    EXPECT_EQ(form.focusWidget(), b);
-    // without a support secret there is no support password
     EXPECT_TRUE(n.BuildDailySupportPassword().isEmpty());
 }
 
-TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
+// No screen: every message is written out and answered without anyone.
+TEST(ConsoleResponder, WritesEveryMessageAndAnswersAlone)
 {
-    TfrmAguardar w;
-    EXPECT_EQ(w.size(), QSize(581, 281));
-    w.ShowNow(u"GERANDO SALDO DE ESTOQUE..."_s);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.lblMensagem()->text(), u"GERANDO SALDO DE ESTOQUE...");
-    EXPECT_FALSE(w.btnOK()->isVisible());
-    w.btnOK()->show();
-    w.btnOK()->click();
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.btnOK()->isVisible());
+    QString written;
+    auto console = std::make_shared<ConsoleResponder>([&](const QString& t) { written += t; });
+    const auto previous = prompts::install(console);
 
-    WidgetResponder screen;
-    screen.showWait(u"Aguarde"_s);
-    EXPECT_TRUE(screen.waitVisible());
-    screen.closeWait();
-    EXPECT_FALSE(screen.waitVisible());
+    prompts::error(u"URGENTE !!!\n\rARQUIVO INI.\r\nCONSULTE O SUPORTE"_s, u"Erro inicialização"_s);
+    EXPECT_EQ(written, u"Erro [Erro inicialização]: URGENTE !!!\nARQUIVO INI.\nCONSULTE O SUPORTE\n"_s);
+
+    struct Case {
+        bool defaultYes;
+        bool answer;
+        const char16_t* line;
+    };
+    for (const Case& c : {Case{true, true, u"(sem tela: respondido Sim)\n"}, Case{false, false, u"(sem tela: respondido Não)\n"}}) {
+        written.clear();
+        EXPECT_EQ(prompts::confirm(u"Confirma?"_s, QString(), c.defaultYes), c.answer);
+        EXPECT_EQ(written, u"Pergunta: Confirma?\n"_s + QString::fromUtf16(c.line));
+    }
+
+    // nobody typed: an input prompt is cancelled, its value kept
+    written.clear();
+    QString value = u"inicial"_s;
+    EXPECT_FALSE(prompts::input(u"Senha"_s, u"Digite a senha"_s, value, true));
+    EXPECT_EQ(value, u"inicial");
+    EXPECT_TRUE(written.startsWith(u"Pergunta [Senha]: Digite a senha\n"_s));
+
+    written.clear();
+    prompts::responder().showWait(u"Aguarde alguns minutos..."_s);
+    EXPECT_TRUE(prompts::responder().waitVisible());
+    prompts::warning(u"pronto"_s);   // a message closes the notice first
+    EXPECT_FALSE(prompts::responder().waitVisible());
+    EXPECT_EQ(written, u"Aguarde alguns minutos...\nAviso: pronto\n"_s);
+
+    prompts::install(previous);
 }
 
 } // namespace

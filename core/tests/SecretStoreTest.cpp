@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,6 +69,28 @@ TEST_F(Secrets, AKeyReadableByOthersIsRefused)
     s.set(u"a"_s, u"b"_s);
     ::chmod(QFile::encodeName(s.keyFile()).constData(), 0644);
     EXPECT_THROW(s.get(u"a"_s), SecretStoreError);
+}
+
+TEST_F(Secrets, AMissingKeyBesideAnExistingStoreIsRefusedAndNotReplaced)
+{
+    SecretStore s = store();
+    s.set(u"database.password"_s, u"segredo"_s);
+    ASSERT_TRUE(QFile::remove(s.keyFile()));
+    // reading, writing and sealing all need the key the store was written with
+    const std::function<void()> uses[] = {
+        [&] { s.get(u"database.password"_s); },
+        [&] { s.set(u"outro"_s, u"valor"_s); },
+        [&] { s.seal(u"x"_s, u"csc"_s); },
+    };
+    for (const auto& use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "a missing key was not refused";
+        } catch (const SecretStoreError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"não foi encontrada"_s)) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(s.keyFile()));   // no new key over the old secrets
+    }
 }
 
 TEST_F(Secrets, PathsComeFromConfigIni)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -108,6 +110,32 @@ TEST_F(WininiTest, SqliteFileIsRelativeToTheIniFolder)
     TWinini ini;
     ASSERT_TRUE(ini.LoadConnectionKeys());
     EXPECT_EQ(ini.connectionSettings().database, QDir(dir.path()).filePath(u"dados/loja.db"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WininiTest, DriverNamesAnEngineOrIsRefused)
+{
+    const struct {
+        const char* driver;
+        std::optional<db::Engine> engine;
+    } cases[] = {{"", db::Engine::SQLite},           {"sqlite", db::Engine::SQLite},         {" PSQL ", db::Engine::PostgreSQL},
+                 {"Postgres", db::Engine::PostgreSQL}, {"POSTGRESQL", db::Engine::PostgreSQL}, {"FOO", std::nullopt},
+                 {"MSSQL", std::nullopt},            {"SQLITE3", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TWinini::EngineOfDriver(QString::fromLatin1(c.driver)), c.engine) << c.driver;
+
+    write(u"config.ini"_s, "[Conexao]\nDriver=FOO\nDatabase=loja.db\n");
+    TWinini ini;
+    EXPECT_FALSE(ini.LoadConnectionKeys());
+    EXPECT_EQ(responder->shown().last().icon, Prompt::Icon::Error);
+    EXPECT_TRUE(responder->lastText().contains(u"FOO"_s));
+    EXPECT_TRUE(responder->lastText().endsWith(u"Valores aceitos: SQLITE (o padrão), PSQL, POSTGRES, POSTGRESQL."_s)) << qPrintable(responder->lastText());
+    responder->clear();
+    EXPECT_FALSE(ini.LoadConnectionKeys(u"config.ini"_s, true));
+    EXPECT_TRUE(responder->shown().isEmpty());
 }
 
 } // namespace

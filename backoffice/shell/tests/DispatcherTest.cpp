@@ -1,10 +1,10 @@
 // The main window and the dispatcher: a menu item opened with and without
 // the right, single lists, parameter-chosen screens, sibling programs.
 
-#include "backoffice/shell/BuiltScreens.h"
-#include "backoffice/shell/TAboutMarlune.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
-#include "core/TfrmListaLog.h"
+#include "core/ui/TfrmListaLog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,13 +2,13 @@
 // dialog; with MARLUNE_SCREENSHOTS=folder the main window and the login are
 // written there as PNG files.
 
-#include "backoffice/shell/BuiltScreens.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/FirstAdministrator.h"
-#include "backoffice/shell/OpeningLogin.h"
+#include "backoffice/shell/ui/OpeningLogin.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/access/LoginSession.h"
 #include "core/access/PasswordHash.h"
-#include "core/access/TfrmLogin.h"
+#include "core/access/ui/TfrmLogin.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // the installed icon theme, the wallpaper and its replacement, the window
 // opened maximised.
 
-#include "backoffice/shell/ScreenTable.h"
-#include "backoffice/shell/ShellPictures.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "backoffice/shell/ui/ShellPictures.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 
 #include <QAction>

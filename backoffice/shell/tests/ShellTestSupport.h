@@ -3,10 +3,10 @@
 // product and finance modules, the main window and the start-up.
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/shell/MarluneStartup.h"
+#include "backoffice/shell/ui/MarluneStartup.h"
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/shell/ScreenDispatcher.h"
-#include "backoffice/shell/TfrmMenu.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/TdtmSistema.h"

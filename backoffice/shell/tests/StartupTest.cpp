@@ -1,7 +1,7 @@
 // The back office's start-up over a complete database: the stops, the
 // first start of the day, the warnings and the error handler.
 
-#include "backoffice/shell/ErrorHandler.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/Money.h"

@@ -1,85 +1,11 @@
-// The login: start-up login, wrong passwords and unknown users, the support
+// The login rules: start-up login, wrong passwords and unknown users, the support
 // account, authorisation requests by a supervisor (the session stays), the
 // right checks with their boxes, the till programs, Cancel, and the dialog
 // driven offscreen.
 
-#include "AccessFixture.h"
-
-#include "core/Db.h"
-#include "core/SecretStore.h"
-#include "core/Tconexao.h"
-#include "core/access/LoginController.h"
-#include "core/access/LoginSession.h"
-#include "core/access/TfrmLogin.h"
-#include "schema/Catalogue.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
+#include "core/access/tests/LoginFixture.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString kRight = u"GeralListadeNotasCancelarVenda"_s;
-const QString kRefusedRight = u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s;
-
-class Login : public AccessTest {
-protected:
-    void SetUp() override
-    {
-        AccessTest::SetUp();
-        addProfile(u"001"_s, u"CAIXA"_s);
-        addProfile(u"002"_s, u"GERENTE"_s, {kRight});
-        const QString pw1 = u"Caixa1"_s, pw2 = u"Gere2"_s;
-        addUser(u"CAIXA1"_s, u"001"_s, &pw1, 3);
-        addUser(u"GERENTE"_s, u"002"_s, &pw2, 8);
-        login::session().loginPurpose = login::kOpeningPurpose;
-    }
-
-    // The start-up login of a program.
-    void startup(const QString& system = u"WJX"_s)
-    {
-        login::Session& s = login::session();
-        s.systemName = system;
-        s.openingMode = 1;
-        s.loginPurpose = login::kOpeningPurpose;
-    }
-
-    // An authorisation request for key, after CAIXA1 logged in.
-    void request(const QString& key, int level = 8)
-    {
-        startup(login::session().systemName);
-        LoginController c(nucleo());
-        c.FormShow();
-        ASSERT_TRUE(c.Ok(u"CAIXA1"_s, u"Caixa1"_s).close);
-        login::Session& s = login::session();
-        s.openingMode = 2;
-        s.requiredLevel = level;
-        s.loginPurpose = key;
-        s.accessGranted = false;
-        db::exec(db(), u"delete from tbLogSystem"_s);
-        responder->clear();
-    }
-
-    QString daily() { return nucleo().BuildDailySupportPassword(); }
-
-    // What the status line names: the server, or the database file on
-    // SQLite, which has no server.
-    QString connectedTo() const
-    {
-        const db::Settings& s = m_db->settings();
-        if (s.engine == db::Engine::SQLite)
-            return u"Conectado a: "_s + QDir::toNativeSeparators(s.database);
-        return u"Conectado a: "_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString());
-    }
-};
-
-} // namespace
 
 TEST_F(Login, AUserWithItsPasswordOpensTheBackOffice)
 {
@@ -333,68 +259,4 @@ TEST_F(Login, CancelEndsTheProgramOnlyAtStartUp)
     s.Cancel();
     EXPECT_FALSE(s.loggedIn());
     EXPECT_TRUE(nucleo().TerminationRequested());
-}
-
-TEST_F(Login, TheDialogOffscreen)
-{
-    startup();
-    TfrmLogin dlg(nucleo());
-    dlg.show();
-    EXPECT_EQ(dlg.windowTitle(), u"Permissão de Acesso");
-    EXPECT_EQ(dlg.height(), TfrmLogin::kNormalHeight);
-    EXPECT_FALSE(dlg.cmdServidor->isVisible());
-    EXPECT_EQ(dlg.lblServidor->text(), connectedTo());
-    EXPECT_EQ(dlg.lblServidor->toolTip(), connectedTo());
-    EXPECT_EQ(dlg.cmdOK->toolTip(), u"Entrar");
-    EXPECT_EQ(dlg.cmdCancel->toolTip(), u"Sair");
-    QTest::mouseDClick(dlg.lblServidor, Qt::LeftButton);
-    EXPECT_EQ(dlg.height(), TfrmLogin::kExtendedHeight);
-    EXPECT_TRUE(dlg.cmdServidor->isVisible());
-    QTest::mouseDClick(dlg.lblServidor, Qt::LeftButton);
-    EXPECT_EQ(dlg.height(), TfrmLogin::kNormalHeight);
-
-    // a close from the window manager is swallowed
-    dlg.close();
-    EXPECT_TRUE(dlg.isVisible());
-
-    dlg.txtnome->setFocus();
-    QTest::keyClicks(dlg.txtnome, u"caixa1"_s);
-    EXPECT_EQ(dlg.txtnome->text(), u"CAIXA1");
-    QTest::keyClick(dlg.txtnome, Qt::Key_Return);
-    EXPECT_EQ(dlg.focusWidget(), dlg.txtsenha);
-    QTest::keyClicks(dlg.txtsenha, u"errada"_s);
-    QTest::keyClick(dlg.txtsenha, Qt::Key_Return);
-    EXPECT_EQ(responder->lastText(), u"Senha Inválida!");
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(dlg.txtsenha->text().isEmpty());
-    QTest::keyClicks(dlg.txtsenha, u"Caixa1"_s);
-    QTest::keyClick(dlg.txtsenha, Qt::Key_Return);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_TRUE(dlg.loggedIn());
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-}
-
-TEST_F(Login, RequestAccessPermissionShowsTheDialogModally)
-{
-    request(kRight);
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClicks(dlg->txtnome, u"gerente"_s);
-        QTest::keyClicks(dlg->txtsenha, u"Gere2"_s);
-        dlg->cmdOK->click();
-    });
-    EXPECT_TRUE(RequestAccessPermission(2, 7, kRight));
-    EXPECT_EQ(login::session().requiredLevel, 7);
-    EXPECT_EQ(login::session().openingMode, 2);
-    EXPECT_EQ(login::session().userName, u"CAIXA1");
-
-    // Esc in the name cancels the request
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClick(dlg->txtnome, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(RequestAccessPermission(2, 7, kRight));
-    EXPECT_FALSE(nucleo().TerminationRequested());
 }

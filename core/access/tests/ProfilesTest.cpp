@@ -2,63 +2,9 @@
 // checks of the name, the rights without a checkbox, and the profile form
 // and list driven offscreen.
 
-#include "AccessFixture.h"
-
-#include "core/Db.h"
-#include "core/access/ProfileEditor.h"
-#include "core/access/ProfileRights.h"
-#include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmListaPerfilUsuarios.h"
-#include "core/access/TfrmPerfilUsuarios.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
+#include "core/access/tests/ProfilesFixture.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class Profiles : public AccessTest {
-protected:
-    void SetUp() override
-    {
-        AccessTest::SetUp();
-        dtm = std::make_unique<TdtmSenhas>(db());
-    }
-    void TearDown() override
-    {
-        dtm.reset();
-        AccessTest::TearDown();
-    }
-
-    ProfileEditor editor(int mode, const QString& nameAtOpening = QString())
-    {
-        ProfileEditor e(*dtm);
-        e.SetMode(mode);
-        e.SetProfileNameAtOpening(nameAtOpening);
-        e.SetModuleAndUser(u"WJX"_s, u"GERENTE"_s);
-        e.FormShow();
-        return e;
-    }
-
-    int rightsSet(const QString& code, const QStringList& keys)
-    {
-        int n = 0;
-        for (const QString& k : keys)
-            n += db::scalar(db(), u"select "_s + k + u" from tbPerfilUsuarios where CodPerfil = ?"_s, {code}).toInt();
-        return n;
-    }
-
-    std::unique_ptr<TdtmSenhas> dtm;
-};
-
-} // namespace
 
 TEST_F(Profiles, TheFirstProfileOfAnEmptyTableIsOneAndNothingIsConsumedBeforeAPost)
 {
@@ -160,48 +106,4 @@ TEST_F(Profiles, NamesAreCheckedAsTheyAreAdded)
     rename.setName(u"CAIXA"_s);
     EXPECT_TRUE(rename.Confirm());
     EXPECT_EQ(db::scalar(db(), u"select NomePerfil from tbPerfilUsuarios where CodPerfil = '002'"_s).toString(), u"CAIXA");
-}
-
-TEST_F(Profiles, TheProfileFormAndListOffscreen)
-{
-    db::exec(db(), u"delete from tbPerfilUsuarios where CodPerfil <> '000'"_s);
-    TfrmListaPerfilUsuarios list(*dtm);
-    list.SetModuleAndUser(u"WJX"_s, u"GERENTE"_s);
-    list.show();
-    EXPECT_EQ(list.lblContador->text(), u"Perfis: 1");
-    EXPECT_EQ(list.lblNomeAplicacao->text(), u"PERFIL DE USUÁRIOS");
-
-    // Novo: the form adds a profile with one checkbox and one group
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TfrmPerfilUsuarios*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(form->windowTitle().isEmpty(), false);
-        EXPECT_EQ(form->rules().code(), u"001");
-        QTest::keyClicks(form->edtNome, u"estoquista"_s);
-        form->checkBox(u"GeralClienteCadastrar"_s)->click();
-        EXPECT_EQ(form->checkBox(u"GeralClienteCadastrar"_s)->text(), u"Cadastrar Clientes");
-        form->groupButton(u"RSUPPRD"_s, true)->click();
-        EXPECT_TRUE(form->checkBox(u"WJXProdutoConsultaCardex"_s)->isChecked());
-        EXPECT_TRUE(form->checkBox(u"GeralClienteCadastrar"_s)->isChecked());   // posted with the row
-        EXPECT_EQ(form->edtNome->text(), u"ESTOQUISTA");
-        form->cmdOK->click();
-    });
-    list.btnNovo->click();
-    EXPECT_EQ(list.lblContador->text(), u"Perfis: 2");
-    EXPECT_TRUE(list.btnNovo->isEnabled());   // back to browsing
-    EXPECT_EQ(db::scalar(db(), u"select GeralClienteCadastrar + WJXListaProdutoFichaTecnica + GeralAbrirOperador "
-                               u"from tbPerfilUsuarios where CodPerfil = '001'"_s)
-                  .toInt(),
-              2);
-    EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins. Perfil de Usuário: ESTOQUISTA"_s));
-    EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins./Alt. Perfil de Usuários."_s));
-
-    // Excluir after Yes
-    list.grdPerfis->setCurrentIndex(dtm->qryPerfil().index(dtm->ProfileRow(u"001"_s), 0));
-    EXPECT_EQ(list.selectedCode(), u"001");
-    responder->yes();
-    list.btnExcluir->click();
-    EXPECT_EQ(responder->lastText(), u"Deseja Excluir Perfil?");
-    EXPECT_EQ(list.lblContador->text(), u"Perfis: 1");
-    EXPECT_EQ(profilelist::CountText(1234567), u"Perfis: 1.234.567");
 }

@@ -1,55 +1,9 @@
 // Users and passwords: the user form's checks, the password dialog, the
 // deletion and the data module's profile operations, with their audit rows.
 
-#include "AccessFixture.h"
-
-#include "core/Db.h"
-#include "core/access/PasswordHash.h"
-#include "core/access/TdtmSenhas.h"
-#include "core/access/TfrmSenha.h"
-#include "core/access/TfrmSenhasLista.h"
-#include "core/access/TfrmUsuarios.h"
-#include "core/access/UserRules.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
+#include "core/access/tests/UsersFixture.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class Users : public AccessTest {
-protected:
-    void SetUp() override
-    {
-        AccessTest::SetUp();
-        addProfile(u"001"_s, u"CAIXA"_s);
-        dtm = std::make_unique<TdtmSenhas>(db());
-    }
-    void TearDown() override
-    {
-        dtm.reset();
-        AccessTest::TearDown();
-    }
-
-    UserEditor editor(int mode, const QString& user = QString())
-    {
-        UserEditor e(*dtm, mode, user);
-        e.SetModuleAndUser(u"WJX"_s, u"GERENTE"_s);
-        e.FormShow();
-        return e;
-    }
-
-    std::unique_ptr<TdtmSenhas> dtm;
-};
-
-} // namespace
 
 TEST_F(Users, ANewUserGetsAHashedPasswordAndAuditRows)
 {
@@ -197,52 +151,4 @@ TEST_F(Users, ProfileCodesAndNames)
     EXPECT_EQ(db::scalar(db(), u"select CodPerfil from senhas"_s).toString(), u"009");
     dtm->OpenUsers();
     EXPECT_EQ(dtm->qrySenhas().rowCount(), 0);
-}
-
-TEST_F(Users, TheUserListDrivesItsScreens)
-{
-    addUser(u"ANA"_s, u"001"_s);
-    addUser(u"JOAO"_s, u"001"_s);
-    TfrmSenhasLista list(db());
-    list.SetModuleAndUser(u"WJX"_s, u"GERENTE"_s);
-    list.show();
-    ASSERT_EQ(list.dataSet()->rowCount(), 2);
-    EXPECT_EQ(list.dataSet()->headerData(0, Qt::Horizontal).toString(), u"USUÁRIO");
-    EXPECT_EQ(list.dataSet()->data(list.dataSet()->index(1, 2)).toString(), u"12,50");
-    EXPECT_EQ(list.lblTotal->text(), u"Linhas: 2 ");
-    list.grdTabelaLista->setCurrentIndex(list.dataSet()->index(1, 0));
-    EXPECT_EQ(list.selectedUser(), u"JOAO");
-
-    // F3: the password dialog of the selected user; a 7th character does not go in
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<TfrmSenha*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClicks(dlg->edtNova, u"1234567"_s);
-        QTest::keyClicks(dlg->edtConfirma, u"123456"_s);
-        EXPECT_EQ(dlg->edtNova->text(), u"123456");
-        dlg->cmdConfirmar->click();
-    });
-    QTest::keyClick(list.grdTabelaLista, Qt::Key_F3);
-    const QString stored = db::scalar(db(), u"select SE_NSENHA from senhas where se_Nomope = 'JOAO'"_s).toString();
-    EXPECT_TRUE(passwordhash::verify(u"123456"_s, stored));
-
-    // Insert: the user form adds a user; the list shows it
-    QTimer::singleShot(0, [] {
-        auto* form = qobject_cast<TfrmUsuarios*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QTest::keyClicks(form->edtLogin, u"pedro"_s);
-        EXPECT_EQ(form->edtLogin->text(), u"PEDRO");
-        form->cmbPerfil->setCurrentIndex(form->cmbPerfil->findData(u"001"_s));
-        form->cmdConfirmar->click();
-    });
-    QTest::keyClick(list.grdTabelaLista, Qt::Key_Insert);
-    EXPECT_EQ(list.dataSet()->rowCount(), 3);
-
-    // Delete after Yes
-    list.grdTabelaLista->setCurrentIndex(list.dataSet()->index(0, 0));
-    responder->yes();
-    QTest::keyClick(list.grdTabelaLista, Qt::Key_Delete);
-    EXPECT_EQ(list.dataSet()->rowCount(), 2);
-    EXPECT_EQ(auditRows(), (QStringList{u"GERENTE|Ins. Senha para Usuário: JOAO"_s, u"GERENTE|Ins. Usuário: PEDRO"_s,
-                                        u"GERENTE|Excl. Usuário: ANA"_s}));
 }

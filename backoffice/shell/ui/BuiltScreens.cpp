@@ -1,0 +1,24 @@
+#include "backoffice/shell/ui/BuiltScreens.h"
+
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
+#include "core/TNucleo.h"
+#include "core/ui/TfrmListaLog.h"
+#include "core/Tconexao.h"
+#include "core/access/ui/TfrmSenhasLista.h"
+#include "backoffice/shell/ProgramValues.h"
+
+void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
+{
+    d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
+    d.registerScreen(QStringLiteral("TfrmListaLogError"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmListaLogSistema"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogSistema(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmSenhasLista"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* form = new TfrmSenhasLista(nucleo.conexao().GetAdoConnection(), owner);
+        const ProgramValues& pv = ProgramValues::instance();
+        form->SetModuleAndUser(pv.systemName, pv.userName);
+        return form;
+    });
+}

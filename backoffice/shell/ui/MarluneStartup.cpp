@@ -1,0 +1,188 @@
+#include "backoffice/shell/ui/MarluneStartup.h"
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/StartupWarnings.h"
+#include "backoffice/shell/ui/Tfabertura.h"
+#include "backoffice/shell/ui/TfrmMenu.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/AppPaths.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+MarluneStartup::MarluneStartup(TNucleo& nucleo, TfrmMenu& menu, TdtmSistema& log, TdtmProduto& produto,
+                               TdmFinanceiro& financeiro)
+    : m_nucleo(nucleo), m_menu(menu), m_log(log), m_produto(produto), m_financeiro(financeiro)
+{
+    startProgram = [](const QString& path, const QStringList& args) { return QProcess::startDetached(path, args); };
+}
+
+MarluneStartup::~MarluneStartup()
+{
+    if (m_errorHandler)
+        m_errorHandler->uninstall();
+}
+
+void MarluneStartup::stop(Stop s)
+{
+    m_stop = s;
+    m_nucleo.RequestTermination();
+}
+
+namespace {
+void cancelBox(Prompt::Icon icon, const QString& text)
+{
+    Prompt p;
+    p.icon = icon;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = text;
+    prompts::ask(p);
+}
+} // namespace
+
+QString MarluneStartup::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
+{
+    return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
+        + QStringLiteral("\r\n") + QStringLiteral("APLICACAÇÃO: ") + fileVersion + QStringLiteral("\r\n") + QStringLiteral(" ")
+        + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
+}
+
+QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
+{
+    // modules of the subsystems not yet part of the program have no creator
+    return {
+        {QStringLiteral("Criando Módulo: dmCentral..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmAcessoGeral..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmContas..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
+        {QStringLiteral("Criando Módulo: dmPedidos..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProdutos..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmVestrane..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmEntradas..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProd..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmClientes..."), nullptr},
+        {QStringLiteral("Criando Módulo: dm2..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmCaixa..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmCargo..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmBanco..."), nullptr},
+        {QStringLiteral("Criando Módulo: Orçamento..."), nullptr},
+    };
+}
+
+bool MarluneStartup::FormShow()
+{
+    ProgramValues& pv = ProgramValues::instance();
+    GeneralSettings& gs = GeneralSettings::instance();
+    // 1-3: system name, connection keys, splash
+    pv.systemName = QStringLiteral("WJX");
+    geral::LoadConfigIniConnection(gs);
+    geral::ShowSplash(new Tfabertura);
+    // 4-6: start-up mode, run identifier; the database login is config.ini's
+    // USUARIO (default "marlune") and its password comes from the secret store
+    m_nucleo.SetStartupMode(0);
+    pv.runId = m_nucleo.AppendTimeSuffix(QStringLiteral("KVB"));
+    // 7: connection and workstation registration
+    Tconexao& c = m_nucleo.conexao();
+    if (!c.Connect(QStringLiteral("Marlune"), QString(), true, QString())) {
+        geral::CloseSplash();
+        stop(Stop::Connection);
+        return false;
+    }
+    // 8-12
+    m_nucleo.GetServerDate();
+    Tparametro& p = m_nucleo.parametro();
+    p.EnsureParameterTable();
+    m_menu.preparaLoja();
+    pv.printerPort = p.GetPortaImpressora();
+    pv.textColumns = p.GetCheckoutColuna() ? 80 : 40;
+    pv.serverName = c.GetServerName();
+    // 13: general settings
+    geral::LoadGeneralSettings(1, gs, &m_nucleo);
+    if (gs.product == 1) {
+        geral::CloseSplash();
+        cancelBox(Prompt::Icon::Error, QStringLiteral("SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO VESTRANE!\r\n \r\n"
+                                                      "FAVOR UTILIZE APLICATIVO CORRETO."));
+        stop(Stop::Edition);
+        return false;
+    }
+    // 14-16: the window's place, the data modules, the splash closes
+    m_menu.move(1, 1);
+    for (const ModuleStep& step : moduleSteps()) {
+        if (!step.create)
+            continue;
+        geral::ShowSplashMessage(step.text);
+        step.create();
+    }
+    geral::CloseSplash();
+    pv.openingMode = 1;
+    // 17: version check
+    const QString databaseBuild = c.GetDatabaseBuild();
+    const QString fileVersion = Tconexao::GetFileVersion();
+    if (databaseBuild != fileVersion) {
+        cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion));
+        stop(Stop::Version);
+        return false;
+    }
+    // 18: the process locale's date format
+    if (!nucleo::CheckDateFormatAndSetLocale(p.GetGeralPadraoConfigWin() ? 1 : 0)) {
+        stop(Stop::DateFormat);
+        return false;
+    }
+    // 19: login
+    pv.loginPurpose = QStringLiteral("Abertura do Sistema");
+    pv.accessGranted = login ? login() : false;
+    if (!pv.accessGranted) {
+        stop(Stop::Login);
+        startup::RunStartupWarnings(m_nucleo, QString());
+        return false;
+    }
+    // 20-21: wallpaper, error handler
+    const QString wallpaper = p.GetGeralImagemWallPaper();
+    if (!wallpaper.isEmpty() && QFileInfo::exists(wallpaper))
+        m_menu.LoadWallpaper(wallpaper);
+    m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
+    m_errorHandler->install();
+    // 22: store check
+    const QString store = p.GetIdEstoqueAcabado();
+    if (store < QStringLiteral("00")) {
+        cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
+                                                        "APLICAÇÃO SERÁ ENCERRADA!!"));
+        stop(Stop::Store);
+        const QString config = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("config"));
+        if (QFileInfo(config).isFile())
+            startProgram(config, ScreenDispatcher::siblingArguments());
+        return false;
+    }
+    // 23: the first start of the day in the store
+    const QDate today = m_nucleo.GetServerDate();
+    if (!m_produto.HasStockSnapshot(store, today)) {
+        Tmsn& msn = m_nucleo.msn();
+        // an error reaches the error handler with the notice closed
+        try {
+            msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
+            m_produto.TakeStockSnapshot(store, today);
+            msn.CloseWaitWindow();
+            msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
+            m_financeiro.UpdateAllDaysLate();
+            m_financeiro.UpdateReceivableCharges();
+            msn.CloseWaitWindow();
+        } catch (...) {
+            msn.CloseWaitWindow();
+            throw;
+        }
+    }
+    // 24: warnings
+    startup::RunStartupWarnings(m_nucleo, pv.profileCode);
+    return true;
+}

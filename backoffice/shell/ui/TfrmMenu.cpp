@@ -1,0 +1,329 @@
+#include "backoffice/shell/ui/TfrmMenu.h"
+
+#include "backoffice/shell/ui/MouseWheelFilter.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "backoffice/shell/ui/ShellPictures.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The document area with the wallpaper stretched over it.
+class WallpaperArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+    void setWallpaper(const QPixmap& pm)
+    {
+        m_wallpaper = pm;
+        m_stretched = QPixmap();
+        viewport()->update();
+    }
+    const QPixmap& wallpaper() const { return m_wallpaper; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (m_wallpaper.isNull()) {
+            QMdiArea::paintEvent(e);
+            return;
+        }
+        const QSize size = viewport()->size();
+        if (m_stretched.size() != size)
+            m_stretched = m_wallpaper.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPainter p(viewport());
+        p.drawPixmap(0, 0, m_stretched);
+    }
+
+private:
+    QPixmap m_wallpaper;
+    QPixmap m_stretched;
+};
+
+} // namespace
+
+TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWindow(parent), m_nucleo(nucleo)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowTitle(QStringLiteral("WJX Marlune"));
+    shellpictures::UseIconTheme();
+    m_dispatcher = std::make_unique<ScreenDispatcher>(nucleo, log, this);
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    buildBar();
+    v->addWidget(m_barra);
+    auto* area = new WallpaperArea(central);
+    area->setObjectName(QStringLiteral("Wallpaper"));
+    area->setBackground(QColor(0x2b, 0x4a, 0x6f));
+    area->setWallpaper(QPixmap::fromImage(shellpictures::BuiltInWallpaper()));
+    m_mdi = area;
+    v->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    m_dispatcher->showSingleList = [this](QWidget* w) {
+        m_mdi->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    };
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[3] = {550, 130, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(bar);
+        m_status[i]->setMinimumWidth(widths[i]);
+        if (i == 1)
+            m_status[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bar->addWidget(m_status[i], i == 0 ? 1 : 0);
+    }
+    setStatusBar(bar);
+    buildMenu();
+    setMenuPictures();
+
+    // FormCreate: the kept short date format, the date separator, the wheel filter
+    m_keptDateFormat = nucleo::ShortDateFormat();
+    nucleo::SetShortDateFormat(QString(m_keptDateFormat).replace(QRegularExpression(QStringLiteral("[.\\-]")), QStringLiteral("/")));
+    qApp->installEventFilter(new MouseWheelFilter(this));
+    refreshAvailability();
+}
+
+TfrmMenu::~TfrmMenu() = default;
+
+void TfrmMenu::buildBar()
+{
+    m_barra = new QWidget(this);
+    m_barra->setObjectName(QStringLiteral("pnlBarra"));
+    m_barra->setFixedHeight(75);
+    m_barra->setAttribute(Qt::WA_StyledBackground);
+    m_barra->setStyleSheet(QStringLiteral("#pnlBarra { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #102a4c, stop:1 #1f6f8b); }"
+                                          "QLabel { color: white; }"
+                                          "QToolButton { border: none; border-radius: 8px; background: rgba(255,255,255,225); }"
+                                          "QToolButton:hover { background: white; }"
+                                          "QToolButton:pressed { background: #cfe3ee; }"
+                                          "QToolButton:disabled { background: rgba(255,255,255,110); }"));
+    auto* h = new QHBoxLayout(m_barra);
+    h->setContentsMargins(8, 4, 8, 4);
+    auto* names = new QVBoxLayout;
+    auto* app = new QLabel(QStringLiteral("WJX®"), m_barra);
+    app->setObjectName(QStringLiteral("lblNomeAplicacao"));
+    QFont f = app->font();
+    f.setPointSize(18);
+    f.setBold(true);
+    app->setFont(f);
+    auto* ver = new QLabel(QStringLiteral("2019"), m_barra);
+    ver->setObjectName(QStringLiteral("lblNomeVersao"));
+    names->addWidget(app);
+    names->addWidget(ver);
+    h->addLayout(names);
+    h->addSpacing(16);
+    for (const menu::PictureButton& b : menu::pictureButtons()) {
+        auto* t = new QToolButton(m_barra);
+        t->setToolTip(b.hint);
+        t->setIcon(shellpictures::Picture(b.pictures));
+        t->setIconSize(QSize(36, 36));
+        t->setFixedSize(48, 48);
+        t->setProperty("screen", b.screen);
+        const int screen = b.screen;
+        if (screen == 0)
+            connect(t, &QToolButton::clicked, this, &QWidget::close);
+        else
+            connect(t, &QToolButton::clicked, this, [this, screen] { Abre_Tela(screen); });
+        h->addWidget(t);
+        m_buttons << t;
+    }
+    h->addStretch(1);
+}
+
+void TfrmMenu::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    std::function<void(QMenu*, const menu::MenuNode&)> add = [&](QMenu* parentMenu, const menu::MenuNode& node) {
+        if (node.command == menu::Command::Submenu) {
+            QMenu* m = parentMenu ? parentMenu->addMenu(node.caption) : bar->addMenu(node.caption);
+            m->menuAction()->setData(node.tag);
+            m_actions.insert(node.tag, m->menuAction());
+            for (const menu::MenuNode& child : node.children)
+                add(m, child);
+            return;
+        }
+        QAction* a = parentMenu->addAction(node.caption);
+        a->setData(node.tag);
+        m_actions.insert(node.tag ? node.tag : node.screen, a);
+        if (node.hidden) {
+            a->setVisible(false);
+            return;
+        }
+        switch (node.command) {
+        case menu::Command::Screen: {
+            const int screen = node.screen;
+            connect(a, &QAction::triggered, this, [this, screen] { Abre_Tela(screen); });
+            m_screenActions.append({a, screen});
+            break;
+        }
+        case menu::Command::Cascade: connect(a, &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows); break;
+        case menu::Command::Tile: connect(a, &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows); break;
+        case menu::Command::Close:
+            connect(a, &QAction::triggered, this, &QWidget::close);
+            m_closeActions.append(a);
+            break;
+        case menu::Command::Submenu: break;
+        }
+    };
+    for (const menu::MenuNode& top : menu::menuTree())
+        add(nullptr, top);
+}
+
+void TfrmMenu::setMenuPictures()
+{
+    // an entry that does what a picture button does shows the button's picture
+    for (QToolButton* b : std::as_const(m_buttons)) {
+        const int screen = b->property("screen").toInt();
+        if (screen == 0) {
+            for (QAction* a : std::as_const(m_closeActions))
+                a->setIcon(b->icon());
+            continue;
+        }
+        for (const auto& [action, number] : std::as_const(m_screenActions))
+            if (number == screen)
+                action->setIcon(b->icon());
+    }
+}
+
+void TfrmMenu::refreshAvailability()
+{
+    for (const auto& [action, screen] : m_screenActions)
+        action->setEnabled(m_dispatcher->available(screen));
+    for (QToolButton* b : m_buttons) {
+        const int screen = b->property("screen").toInt();
+        b->setEnabled(screen == 0 || m_dispatcher->available(screen));
+    }
+}
+
+QAction* TfrmMenu::menuAction(int tagOrScreen) const
+{
+    return m_actions.value(tagOrScreen);
+}
+
+void TfrmMenu::Abre_Tela(int number)
+{
+    m_dispatcher->Abre_Tela(number);
+}
+
+void TfrmMenu::AcessoMenu(const QString& user, const QString& profile)
+{
+    const QDate day = m_nucleo.GetServerDate();
+    QDateTime at = m_nucleo.GetServerDateTime();
+    if (!at.isValid() || at.date() != day)
+        at = QDateTime(day, QTime::currentTime());
+    m_status[0]->setText(QStringLiteral(".:::. Usuário: ") + user + QStringLiteral(" .:::. Perfil: ") + profile
+                         + QStringLiteral(" .:::. Abertura: ") + at.toString(nucleo::ShortDateFormat() + QStringLiteral(" HH:mm:ss"))
+                         + QStringLiteral(" .:::."));
+}
+
+void TfrmMenu::preparaLoja()
+{
+    ProgramValues& pv = ProgramValues::instance();
+    Tparametro& p = m_nucleo.parametro();
+    pv.companyName = p.GetCompanyRazsoc();
+    pv.tradeName = p.GetCompanyNomfan();
+    m_status[2]->setText(QStringLiteral(" Loja: ") + p.GetIdEstoqueAcabado() + QStringLiteral("       B150"));
+}
+
+QString TfrmMenu::statusText(int panel) const
+{
+    return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
+}
+
+void TfrmMenu::setStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 3)
+        m_status[panel]->setText(text);
+}
+
+bool TfrmMenu::LoadWallpaper(const QString& fileName)
+{
+    QPixmap pm;
+    if (fileName.trimmed().isEmpty() || !pm.load(fileName))
+        return false;
+    static_cast<WallpaperArea*>(m_mdi)->setWallpaper(pm);
+    return true;
+}
+
+QPixmap TfrmMenu::wallpaper() const
+{
+    return static_cast<const WallpaperArea*>(m_mdi)->wallpaper();
+}
+
+void TfrmMenu::ShowMaximised()
+{
+    // without a window manager nobody maximises the window for us: it takes
+    // the screen's free area itself first
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
+void TfrmMenu::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // the start-up runs once the window is on screen
+    QTimer::singleShot(0, this, [this] {
+        if (onFirstShow)
+            onFirstShow();
+    });
+}
+
+void TfrmMenu::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && onActivate)
+        onActivate();
+}
+
+void TfrmMenu::closeWithoutAsking()
+{
+    m_closeConfirmed = true;
+    close();
+}
+
+void TfrmMenu::closeEvent(QCloseEvent* e)
+{
+    if (!m_closeConfirmed && !m_nucleo.TerminationRequested()) {
+        if (!prompts::confirm(QStringLiteral("Deseja Realmente Sair do Sistema ?"), Tmsn::defaultCaption())) {
+            e->ignore();
+            return;
+        }
+    }
+    m_closeConfirmed = true;
+    nucleo::SetShortDateFormat(m_keptDateFormat);
+    for (const QString& name : {Tconexao::localConnectionName(), Tconexao::mainConnectionName()})
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::database(name, false).close();
+    e->accept();
+}

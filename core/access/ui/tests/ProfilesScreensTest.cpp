@@ -1,0 +1,60 @@
+// The profiles screens offscreen.
+
+#include "core/access/tests/ProfilesFixture.h"
+
+#include "core/access/ui/TfrmListaPerfilUsuarios.h"
+#include "core/access/ui/TfrmPerfilUsuarios.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+TEST_F(Profiles, TheProfileFormAndListOffscreen)
+{
+    db::exec(db(), u"delete from tbPerfilUsuarios where CodPerfil <> '000'"_s);
+    TfrmListaPerfilUsuarios list(*dtm);
+    list.SetModuleAndUser(u"WJX"_s, u"GERENTE"_s);
+    list.show();
+    EXPECT_EQ(list.lblContador->text(), u"Perfis: 1");
+    EXPECT_EQ(list.lblNomeAplicacao->text(), u"PERFIL DE USUÁRIOS");
+
+    // Novo: the form adds a profile with one checkbox and one group
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<TfrmPerfilUsuarios*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle().isEmpty(), false);
+        EXPECT_EQ(form->rules().code(), u"001");
+        QTest::keyClicks(form->edtNome, u"estoquista"_s);
+        form->checkBox(u"GeralClienteCadastrar"_s)->click();
+        EXPECT_EQ(form->checkBox(u"GeralClienteCadastrar"_s)->text(), u"Cadastrar Clientes");
+        form->groupButton(u"RSUPPRD"_s, true)->click();
+        EXPECT_TRUE(form->checkBox(u"WJXProdutoConsultaCardex"_s)->isChecked());
+        EXPECT_TRUE(form->checkBox(u"GeralClienteCadastrar"_s)->isChecked());   // posted with the row
+        EXPECT_EQ(form->edtNome->text(), u"ESTOQUISTA");
+        form->cmdOK->click();
+    });
+    list.btnNovo->click();
+    EXPECT_EQ(list.lblContador->text(), u"Perfis: 2");
+    EXPECT_TRUE(list.btnNovo->isEnabled());   // back to browsing
+    EXPECT_EQ(db::scalar(db(), u"select GeralClienteCadastrar + WJXListaProdutoFichaTecnica + GeralAbrirOperador "
+                               u"from tbPerfilUsuarios where CodPerfil = '001'"_s)
+                  .toInt(),
+              2);
+    EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins. Perfil de Usuário: ESTOQUISTA"_s));
+    EXPECT_TRUE(auditRows().contains(u"GERENTE|Ins./Alt. Perfil de Usuários."_s));
+
+    // Excluir after Yes
+    list.grdPerfis->setCurrentIndex(dtm->qryPerfil().index(dtm->ProfileRow(u"001"_s), 0));
+    EXPECT_EQ(list.selectedCode(), u"001");
+    responder->yes();
+    list.btnExcluir->click();
+    EXPECT_EQ(responder->lastText(), u"Deseja Excluir Perfil?");
+    EXPECT_EQ(list.lblContador->text(), u"Perfis: 1");
+    EXPECT_EQ(profilelist::CountText(1234567), u"Perfis: 1.234.567");
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Message boxes, input dialogs and the wait notice on screen. In a process
+// without a QApplication it answers as the console responder does.
+
+#include "core/Prompt.h"
+
+#include <QPointer>
+
+class QWidget;
+
+class WidgetResponder : public PromptResponder {
+public:
+    PromptAnswer ask(const Prompt& prompt) override;
+    void showWait(const QString& text) override;
+    void closeWait() override;
+    bool waitVisible() const override;
+
+private:
+    QPointer<QWidget> m_wait;
+    ConsoleResponder m_console;
+};
