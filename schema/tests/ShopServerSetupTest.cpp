@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -277,6 +280,71 @@ TEST_F(ShopServer, NothingStoredWithoutAPasswordAndUnsafeNamesAreNotCreated)
         EXPECT_TRUE(r.err.contains(u"may hold only letters, digits"_s)) << qPrintable(r.err);
         EXPECT_FALSE(databaseExists(name));
     }
+}
+
+// On a terminal the password is typed twice with echo off: nothing of it
+// appears on the screen, two different entries store nothing, and the stored
+// one is the typed one (the login gets past the server's password check).
+TEST_F(ShopServer, OnATerminalThePasswordIsTypedTwiceWithoutEcho)
+{
+    createRole(false);
+    writeIni(m_database, QString());
+    struct Case {
+        const char* name;
+        QString second;
+        int rc;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"different", u"another one"_s, 1, "the two passwords differ; nothing was stored"},
+        {"same", kPassword, 0, "is stored in the secret store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int master = -1;
+        const QByteArray program = QByteArrayLiteral(VERSIX_BIN);
+        const QByteArray config = iniPath().toLocal8Bit();
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::execl(program.constData(), program.constData(), "--set-password", "--config", config.constData(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        QByteArray screen;
+        // reads the terminal until text shows (or the program ends)
+        auto readUntil = [&](const QByteArray& text) {
+            while (!screen.contains(text)) {
+                pollfd p {master, POLLIN, 0};
+                if (::poll(&p, 1, 60000) <= 0)
+                    return false;
+                char buf[512];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n <= 0)
+                    return false;
+                screen.append(buf, n);
+            }
+            return true;
+        };
+        EXPECT_TRUE(readUntil("Database password of the login " + m_role.toUtf8() + ": ")) << screen.constData();
+        const QByteArray first = kPassword.toUtf8() + "\n";
+        EXPECT_EQ(::write(master, first.constData(), size_t(first.size())), first.size());
+        EXPECT_TRUE(readUntil("Type it again: ")) << screen.constData();
+        const QByteArray second = c.second.toUtf8() + "\n";
+        EXPECT_EQ(::write(master, second.constData(), size_t(second.size())), second.size());
+        readUntil("\x01");   // to the end of the output
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(master);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.rc) << screen.constData();
+        EXPECT_TRUE(screen.contains(c.says)) << screen.constData();
+        EXPECT_FALSE(screen.contains(kPassword.toUtf8())) << screen.constData();
+        EXPECT_FALSE(screen.contains(c.second.toUtf8())) << screen.constData();
+        EXPECT_EQ(QFileInfo::exists(storeFile()), c.rc == 0);
+    }
+    const Outcome r = update();
+    EXPECT_TRUE(r.err.contains(u"may not create databases"_s)) << qPrintable(r.err);
 }
 
 } // namespace
