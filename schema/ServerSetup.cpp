@@ -147,7 +147,11 @@ DatabaseCheck ensurePostgresDatabase(const db::Settings& s)
             db::open(m, kMaintenance);
             opened = true;
             break;
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            // the same words as for the shop's database (a refused password,
+            // a server that does not answer): another database will not help
+            if (e.message() == r.message)
+                break;
         }
     }
     if (!opened)
