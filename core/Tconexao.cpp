@@ -295,6 +295,35 @@ bool Tconexao::OpenDatabase()
     return true;
 }
 
+db::Settings Tconexao::ConnectionSettings() const
+{
+    // what OpenDatabase opens
+    db::Settings s;
+    s.engine = m_engine;
+    s.user = m_login;
+    s.password = m_effectivePassword;
+    s.applicationName = QCoreApplication::applicationName();
+    if (m_engine == db::Engine::SQLite) {
+        s.database = m_database;
+        if (!s.database.isEmpty() && QFileInfo(s.database).isRelative())
+            s.database = QDir(QFileInfo(TWinini::ResolveIniPath(QStringLiteral("config.ini"))).absolutePath()).filePath(s.database);
+        return s;
+    }
+    s.host = m_server;
+    s.port = m_port;
+    const qsizetype sep = s.host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+    if (sep > 0) {
+        bool ok = false;
+        const int p = s.host.mid(sep + 1).toInt(&ok);
+        if (ok) {
+            s.port = p;
+            s.host = s.host.left(sep);
+        }
+    }
+    s.database = m_database;
+    return s;
+}
+
 void Tconexao::OpenLocalDatabase()
 {
     const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));

@@ -80,6 +80,9 @@ public:
     void BuildPasswordClause();
     void EnsureUserName();
     bool OpenDatabase();
+    // The settings OpenDatabase opens the main connection with (the
+    // password included: never log them).
+    db::Settings ConnectionSettings() const;
     void OpenLocalDatabase();
     void RegisterWorkstation(const QString& applicationName);
     // The computer picker when config.ini's REDE/SELECIONACOMPUTADOR is 1;

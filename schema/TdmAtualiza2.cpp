@@ -170,8 +170,14 @@ void TdmAtualiza2::TruncarBanco(const QString& database)
     // SQLite, the empty pages at the end of each table on PostgreSQL
     if (db::engineOf(m_db) == db::Engine::SQLite)
         db::exec(m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    else
+    else {
+        // a login that owns the database but is no superuser may not vacuum
+        // the server's shared catalogues: PostgreSQL skips them with one
+        // warning each, which says nothing to whoever runs the update
+        db::exec(m_db, QStringLiteral("SET client_min_messages = error"));
         db::exec(m_db, QStringLiteral("VACUUM"));
+        db::exec(m_db, QStringLiteral("RESET client_min_messages"));
+    }
 }
 
 void TdmAtualiza2::VerificarCollate(const QString& database)

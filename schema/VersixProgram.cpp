@@ -9,6 +9,7 @@
 #include "core/TdtmSistema.h"
 #include "schema/SchemaOps.h"
 #include "schema/SchemaUpdate.h"
+#include "schema/ServerSetup.h"
 #include "schema/TdmAtualiza2.h"
 
 #include <QCoreApplication>
@@ -120,8 +121,31 @@ bool VersixProgram::connectOrThrow()
             }
         }
     }
+    m_connectProblem.clear();
+    m_connectError.clear();
+    m_createdText.clear();
+    QString created;
+    if (c.GetEngine() == db::Engine::PostgreSQL) {
+        // the updater creates an absent server database too, when its login may
+        const db::Settings s = c.ConnectionSettings();
+        const serversetup::DatabaseCheck check = serversetup::ensurePostgresDatabase(s);
+        using Outcome = serversetup::DatabaseCheck::Outcome;
+        if (check.outcome == Outcome::MustCreate || check.outcome == Outcome::InvalidName) {
+            m_connectProblem = check.message;
+            return false;
+        }
+        if (check.outcome == Outcome::Unreachable)
+            m_connectError = check.message;
+        if (check.outcome == Outcome::Created)
+            created = u8("Banco de dados ") + s.database + u8(" criado no servidor ") + s.host + u8(".");
+    }
     if (!c.OpenDatabase())
         return false;
+    m_connectError.clear();
+    if (!created.isEmpty()) {
+        m_createdText = created;
+        WriteSystemLog(created);   // written once the log table exists
+    }
     registerWorkstationIfPossible();
     m_nucleo->GetServerDate();
     return true;
@@ -274,7 +298,12 @@ WizardContext VersixProgram::wizardContext()
 MainMenuContext VersixProgram::mainMenuContext()
 {
     MainMenuContext m;
-    m.connect = [this] { return Connect(); };
+    m.connect = [this] {
+        const bool ok = Connect();
+        if (!ok && !m_connectProblem.isEmpty())
+            prompts::error(m_connectProblem, kSystem);
+        return ok;
+    };
     m.wizard = [this] { return wizardContext(); };
     m.writeErrorLog = [this](const QString& form, const QString& control, const QString& message) {
         WriteErrorLog(form, control, message);
@@ -286,9 +315,23 @@ int VersixProgram::runCommandLine(std::FILE* out, std::FILE* err)
 {
     if (!Connect()) {
         std::fprintf(err, "versix: cannot connect to the database of %s\n", qPrintable(TWinini::ResolveIniPath(QStringLiteral("config.ini"))));
+        if (!m_connectProblem.isEmpty())
+            std::fprintf(err, "%s\n", m_connectProblem.toUtf8().constData());
+        if (!m_connectError.isEmpty()) {
+            std::fprintf(err, "%s\n", m_connectError.toUtf8().constData());
+            if (m_connectError.contains(u8("password"), Qt::CaseInsensitive) || m_connectError.contains(u8("senha"), Qt::CaseInsensitive))
+                std::fprintf(err, "The login %s takes its password from the secret store: put it there with "
+                                  "versix --set-password --config %s\n",
+                             qPrintable(m_nucleo->conexao().ConnectionSettings().user),
+                             qPrintable(TWinini::ResolveIniPath(QStringLiteral("config.ini"))));
+        }
         return 1;
     }
     CommandLineSink sink(*this, out);
+    if (!m_createdText.isEmpty()) {
+        std::fprintf(out, "%s\n", m_createdText.toUtf8().constData());
+        std::fflush(out);
+    }
     TdmAtualiza2::Options o;
     o.databaseName = startupDatabase();
     o.versionText = versionText(updaterVersion());

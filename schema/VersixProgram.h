@@ -1,7 +1,8 @@
 #pragma once
 // The schema updater program: its core object, the start-up connection to
-// the database of config.ini (created when it is an absent SQLite file, since
-// bringing an empty database to the current schema is the updater's job),
+// the database of config.ini (created when it is an absent SQLite file, or an
+// absent PostgreSQL database its login may create, since bringing an empty
+// database to the current schema is the updater's job),
 // the audit and error logs of the run (system "Versix", user "ADMIN"), the
 // database list, the reconnection of the wizard and the command-line run.
 
@@ -26,7 +27,9 @@ public:
     ~VersixProgram();
 
     // The start-up connection: config.ini, the database (an absent SQLite
-    // file is created), the workstation's registration when its table exists.
+    // file is created; an absent PostgreSQL database too when the login has
+    // CREATEDB, otherwise the commands to run are kept for the message), the
+    // workstation's registration when its table exists.
     // False, the reason shown, when the program cannot go on.
     bool Connect();
     QSqlDatabase connection() const;
@@ -66,6 +69,9 @@ private:
     QStringList m_pendingLog;
     bool m_logReady = false;
     bool m_registered = false;
+    QString m_connectProblem;   // why Connect stopped before opening (what to run)
+    QString m_connectError;     // the driver's message when the database did not open
+    QString m_createdText;      // the report of a database created by Connect
 };
 
 } // namespace schema

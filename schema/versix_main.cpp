@@ -1,12 +1,15 @@
 // versix: the schema updater. Without arguments it opens the update wizard;
 // "versix --update [--config PATH]" runs the same update steps without the
 // wizard, printing the progress texts, and exits non-zero on failure.
+// "versix --set-password [--config PATH]" stores the database password, read
+// from standard input, in the secret store of config.ini.
 
 #include "schema/procedures/Procedures.h"
 #include "core/AppPaths.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
 #include "schema/ui/TfrmMainMenu.h"
+#include "schema/ServerSetup.h"
 #include "schema/VersixProgram.h"
 
 #include <QApplication>
@@ -20,8 +23,24 @@
 int main(int argc, char** argv)
 {
     bool commandLine = false;
-    for (int i = 1; i < argc; ++i)
+    bool setPassword = false;
+    for (int i = 1; i < argc; ++i) {
         commandLine = commandLine || std::strcmp(argv[i], "--update") == 0;
+        setPassword = setPassword || std::strcmp(argv[i], "--set-password") == 0;
+    }
+    if (setPassword) {
+        // a set-up command: no window, no database
+        QCoreApplication setup(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Versix"));
+        QStringList args = setup.arguments();
+        apppaths::applyConfigArgument(args);
+        args.removeAll(QStringLiteral("--set-password"));
+        if (args.size() > 1) {
+            std::fprintf(stderr, "usage: versix --set-password [--config PATH]\n");
+            return 2;
+        }
+        return schema::serversetup::setDatabasePassword(stdin, stdout, stderr);
+    }
     // the command-line run needs no screen
     std::unique_ptr<QCoreApplication> app = commandLine ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
@@ -32,7 +51,7 @@ int main(int argc, char** argv)
     apppaths::applyConfigArgument(args);
     args.removeAll(QStringLiteral("--update"));
     if (args.size() > 1) {
-        std::fprintf(stderr, "usage: versix [--update] [--config PATH]\n");
+        std::fprintf(stderr, "usage: versix [--update | --set-password] [--config PATH]\n");
         return 2;
     }
 

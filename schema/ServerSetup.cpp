@@ -1,0 +1,316 @@
+#include "schema/ServerSetup.h"
+
+#include "core/SecretStore.h"
+#include "core/TWinini.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace schema::serversetup {
+
+namespace {
+
+const QString kProbe = QStringLiteral("versix_setup_probe");
+const QString kMaintenance = QStringLiteral("versix_setup_maintenance");
+
+// Opens s under name and closes it again; throws db::Error.
+void probe(const db::Settings& s)
+{
+    {
+        QSqlDatabase d = db::open(s, kProbe);
+    }
+    db::close(kProbe);
+}
+
+QString serverText(const db::Settings& s)
+{
+    return s.host + QLatin1Char(':') + QString::number(s.port ? s.port : 5432);
+}
+
+// A line read from in, without its line end; the buffer is wiped.
+bool readLine(std::FILE* in, std::string& line)
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    const ssize_t n = ::getline(&buf, &size, in);
+    if (n < 0) {
+        std::free(buf);
+        return false;
+    }
+    size_t len = size_t(n);
+    while (len > 0 && (buf[len - 1] == '\n' || buf[len - 1] == '\r'))
+        --len;
+    line.assign(buf, len);
+    explicit_bzero(buf, size);
+    std::free(buf);
+    return true;
+}
+
+void wipe(std::string& s)
+{
+    if (!s.empty())
+        explicit_bzero(s.data(), s.size());
+    s.clear();
+}
+
+// Echo off on a terminal for as long as it lives.
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : m_fd(fd)
+    {
+        m_ok = ::tcgetattr(fd, &m_old) == 0;
+        if (m_ok) {
+            termios t = m_old;
+            t.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(fd, TCSAFLUSH, &t);
+        }
+    }
+    ~EchoOff()
+    {
+        if (m_ok)
+            ::tcsetattr(m_fd, TCSAFLUSH, &m_old);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    int m_fd;
+    termios m_old {};
+    bool m_ok = false;
+};
+
+bool readHidden(std::FILE* in, std::FILE* err, const char* prompt, std::string& line)
+{
+    std::fprintf(err, "%s", prompt);
+    std::fflush(err);
+    bool ok = false;
+    {
+        EchoOff off(::fileno(in));
+        ok = readLine(in, line);
+    }
+    std::fprintf(err, "\n");
+    return ok;
+}
+
+} // namespace
+
+bool validName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return !name.isEmpty() && name.toUtf8().size() <= 63 && re.match(name).hasMatch();
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString createCommands(const db::Settings& s)
+{
+    const QString port = s.port && s.port != 5432 ? QStringLiteral(" -p %1").arg(s.port) : QString();
+    return QStringLiteral("    sudo -u postgres createdb%1 -O %2 -E UTF8 -T template0 %3\n"
+                          "or, in psql as the superuser:\n"
+                          "    CREATE DATABASE %4 OWNER %5 ENCODING 'UTF8' TEMPLATE template0;\n")
+        .arg(port, s.user, s.database, quoteIdentifier(s.database), quoteIdentifier(s.user));
+}
+
+DatabaseCheck ensurePostgresDatabase(const db::Settings& s)
+{
+    DatabaseCheck r;
+    try {
+        probe(s);
+        return r;
+    } catch (const db::Error& e) {
+        r.outcome = DatabaseCheck::Outcome::Unreachable;
+        r.message = e.message();
+    }
+    // the same login on the server's maintenance database
+    db::Settings m = s;
+    bool opened = false;
+    for (const QString& name : {QStringLiteral("postgres"), QStringLiteral("template1")}) {
+        if (name == s.database)
+            continue;
+        m.database = name;
+        try {
+            db::open(m, kMaintenance);
+            opened = true;
+            break;
+        } catch (const db::Error& e) {
+            // the same words as for the shop's database (a refused password,
+            // a server that does not answer): another database will not help
+            if (e.message() == r.message)
+                break;
+        }
+    }
+    if (!opened)
+        return r;   // the first error tells why (password, server down, ...)
+
+    try {
+        QSqlDatabase d = db::connection(kMaintenance);
+        auto exists = [&] {
+            return !db::scalar(d, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {s.database}).isNull();
+        };
+        if (exists()) {
+            d = QSqlDatabase();
+            db::close(kMaintenance);
+            return r;
+        }
+        if (!validName(s.database) || !validName(s.user)) {
+            r.outcome = DatabaseCheck::Outcome::InvalidName;
+            r.message = QStringLiteral("The database \"%1\" of config.ini (Conexao/Database) does not exist on the server %2, "
+                                       "and it is not created: database and login names (Conexao/Database, Conexao/USUARIO) "
+                                       "may hold only letters, digits, \"_\", \".\" and \"-\", start with a letter or \"_\" "
+                                       "and have at most 63 characters.")
+                            .arg(s.database, serverText(s));
+        } else if (!db::scalar(d, QStringLiteral("SELECT rolcreatedb OR rolsuper FROM pg_roles WHERE rolname = current_user"))
+                        .toBool()) {
+            r.outcome = DatabaseCheck::Outcome::MustCreate;
+            r.message = QStringLiteral("The database \"%1\" does not exist on the server %2, and the login %3 may not create "
+                                       "databases. Create it on the server as the PostgreSQL superuser:\n")
+                            .arg(s.database, serverText(s), s.user)
+                + createCommands(s) + QStringLiteral("then run versix --update again.");
+        } else {
+            try {
+                db::exec(d, QStringLiteral("CREATE DATABASE ") + quoteIdentifier(s.database)
+                                + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+                r.outcome = DatabaseCheck::Outcome::Created;
+                r.message.clear();
+            } catch (const db::Error& e) {
+                // another workstation may have created it meanwhile
+                if (exists()) {
+                    r.outcome = DatabaseCheck::Outcome::Reachable;
+                    r.message.clear();
+                } else {
+                    r.outcome = DatabaseCheck::Outcome::Unreachable;
+                    r.message = QStringLiteral("cannot create the database \"%1\": ").arg(s.database) + e.message();
+                }
+            }
+        }
+        d = QSqlDatabase();
+    } catch (const db::Error& e) {
+        r.outcome = DatabaseCheck::Outcome::Unreachable;
+        r.message = e.message();
+    }
+    db::close(kMaintenance);
+    return r;
+}
+
+bool enablePasswordKey(const QString& iniPath)
+{
+    QFile f(iniPath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + iniPath.toStdString());
+    const QByteArray text = f.readAll();
+    const QFileDevice::Permissions permissions = f.permissions();
+    f.close();
+
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype nl = text.indexOf('\n', start);
+        const qsizetype end = nl < 0 ? text.size() : nl + 1;
+        lines.append(text.mid(start, end - start));
+        start = end;
+    }
+    bool inConexao = false;
+    bool changed = false;
+    for (QByteArray& line : lines) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith('[')) {
+            const qsizetype close = t.indexOf(']');
+            inConexao = close > 0 && t.mid(1, close - 1).trimmed().toLower() == "conexao";
+            continue;
+        }
+        if (!inConexao || t.startsWith(';') || t.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).trimmed().toLower() != "password" || line.mid(eq + 1).trimmed() == "1")
+            continue;
+        qsizetype bodyEnd = line.size();
+        while (bodyEnd > 0 && (line.at(bodyEnd - 1) == '\n' || line.at(bodyEnd - 1) == '\r'))
+            --bodyEnd;
+        line = line.left(eq + 1) + "1" + line.mid(bodyEnd);
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    QSaveFile out(iniPath);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + iniPath.toStdString());
+    out.setPermissions(permissions);
+    for (const QByteArray& line : std::as_const(lines))
+        out.write(line);
+    if (!out.commit())
+        throw std::runtime_error("cannot write " + iniPath.toStdString());
+    return true;
+}
+
+int setDatabasePassword(std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    const QString iniPath = TWinini::ResolveIniPath(QStringLiteral("config.ini"));
+    if (!QFileInfo::exists(iniPath)) {
+        std::fprintf(err, "versix: %s not found: the secret store and the login are named there\n", qPrintable(iniPath));
+        return 1;
+    }
+    TWinini ini;
+    if (!ini.LoadConnectionKeys())
+        return 1;
+    const QString login = ini.GetLoginName().trimmed().isEmpty() ? QStringLiteral("marlune") : ini.GetLoginName();
+
+    std::string password;
+    if (::isatty(::fileno(in))) {
+        const std::string prompt = "Database password of the login " + login.toStdString() + ": ";
+        std::string again;
+        const bool ok = readHidden(in, err, prompt.c_str(), password) && readHidden(in, err, "Type it again: ", again);
+        const bool same = ok && password == again;
+        wipe(again);
+        if (!ok || !same) {
+            wipe(password);
+            std::fprintf(err, "versix: %s; nothing was stored\n", ok ? "the two passwords differ" : "no password was read");
+            return 1;
+        }
+    } else if (!readLine(in, password)) {
+        std::fprintf(err, "versix: no password on standard input; nothing was stored\n");
+        return 1;
+    }
+    if (password.empty()) {
+        std::fprintf(err, "versix: the password is empty; nothing was stored\n");
+        return 1;
+    }
+
+    try {
+        SecretStore secrets = SecretStore::fromIni(ini.ini());
+        QString value = QString::fromUtf8(password.data(), qsizetype(password.size()));
+        wipe(password);
+        secrets.set(SecretStore::databasePasswordName(), value);
+        value.fill(QLatin1Char(' '));
+        std::fprintf(out, "The database password of the login %s is stored in the secret store %s (key file %s).\n",
+                     qPrintable(login), qPrintable(secrets.storeFile()), qPrintable(secrets.keyFile()));
+        if (!ini.UsesPassword() && enablePasswordKey(iniPath))
+            std::fprintf(out, "%s: Conexao/Password set to 1, so the programs connect with the stored password.\n",
+                         qPrintable(iniPath));
+        if (ini.GetEngine() == db::Engine::SQLite)
+            std::fprintf(out, "Note: %s names an SQLite file (Conexao/Driver), which is opened without a password.\n",
+                         qPrintable(iniPath));
+    } catch (const std::exception& e) {
+        wipe(password);
+        std::fprintf(err, "versix: %s; the password was not stored\n", e.what());
+        return 1;
+    }
+    std::fflush(out);
+    return 0;
+}
+
+} // namespace schema::serversetup
