@@ -236,16 +236,9 @@ void Tconexao::EnsureUserName()
 
 bool Tconexao::OpenDatabase()
 {
-    db::Settings s;
-    s.engine = m_engine;
-    s.user = m_login;
-    s.password = m_effectivePassword;
-    s.applicationName = QCoreApplication::applicationName();
+    const db::Settings s = ConnectionSettings();
     if (m_engine == db::Engine::SQLite) {
-        QString file = m_database;
-        if (!file.isEmpty() && QFileInfo(file).isRelative())
-            file = QDir(QFileInfo(TWinini::ResolveIniPath(QStringLiteral("config.ini"))).absolutePath()).filePath(file);
-        s.database = file;
+        const QString& file = s.database;
         // an absent file is an error: opening it would create an empty database
         if (file.isEmpty() || !QFileInfo::exists(file)) {
             prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rBANCO DE DADOS DO SISTEMA.\n\r \n\rERRO: \n\r")
@@ -260,21 +253,6 @@ bool Tconexao::OpenDatabase()
             m_nucleo.RequestTermination();
             return false;
         }
-    } else {
-        QString host = m_server;
-        int port = m_port;
-        const qsizetype sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
-        if (sep > 0) {
-            bool ok = false;
-            const int p = host.mid(sep + 1).toInt(&ok);
-            if (ok) {
-                port = p;
-                host = host.left(sep);
-            }
-        }
-        s.host = host;
-        s.port = port;
-        s.database = m_database;
     }
     try {
         db::open(s, mainConnectionName());
