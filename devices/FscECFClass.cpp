@@ -427,15 +427,6 @@ void TFscECFClass::RegistraLog(const QString& texto, bool traduzirTags)
     f.write(line.toUtf8());
 }
 
-void TFscECFClass::LancaErro(const EFscECFErro& e)
-{
-    if (OnErroComando) {
-        OnErroComando(e);
-        return;
-    }
-    throw e;
-}
-
 void TFscECFClass::AvisaPoucoPapel(const QString& mensagem)
 {
     if (MsgPoucoPapel < 0)

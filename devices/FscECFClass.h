@@ -102,7 +102,17 @@ public:
     void AtivarPorta();
     void DesativarPorta();
     void RegistraLog(const QString& texto, bool traduzirTags = false);
-    void LancaErro(const EFscECFErro& e);
+    // The error hook receives the failure and the caller goes on; without
+    // a hook the failure is raised with its own class.
+    template <class E>
+    void LancaErro(const E& e)
+    {
+        if (OnErroComando) {
+            OnErroComando(e);
+            return;
+        }
+        throw e;
+    }
     void AvisaPoucoPapel(const QString& mensagem);
     void AvisaSemPapel();
     bool PerguntaRetentar(const QString& mensagem, const QString& situacao);

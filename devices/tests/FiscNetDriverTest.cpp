@@ -1,1 +1,178 @@
-#include <gtest/gtest.h>
+// The FiscNET driver against the simulated printer: the till's road frame
+// by frame, activation, state, silence.
+
+#include "devices/tests/Support.h"
+
+namespace {
+
+class FiscNetDriver : public FiscNetFixture {};
+
+TEST_F(FiscNetDriver, TillRoadPutsExactlyTheseFramesOnTheWire)
+{
+    ecf.Ativar();
+    driver().AbreCupom();
+    QString aliq1 = QStringLiteral("18,00T");
+    driver().InterpretaAliquota(aliq1);
+    driver().VendeItem(QStringLiteral("789"), QStringLiteral("ARROZ 5KG"), aliq1, Money::fromUnits(2),
+                       Money::fromCents(350), Money(), QStringLiteral("UNID"));
+    QString aliq2 = QStringLiteral("F");
+    driver().InterpretaAliquota(aliq2);
+    driver().VendeItem(QStringLiteral("790"), QStringLiteral("FEIJAO"), aliq2, Money::fromUnits(1),
+                       Money::fromUnits(10), Money(), QString());
+    ecf.SubtotalizaCupom(Money::fromUnits(-5), QString());
+    ecf.EfetuaPagamento(QStringLiteral("-2"), Money::fromUnits(20));
+    ecf.FechaCupom(QString());
+    ecf.Desativar();
+
+    QStringList expected = {
+        // activation: four text reads
+        QStringLiteral("{1;LeTexto;NomeTexto=\"VersaoSW\";31}"),
+        QStringLiteral("{2;LeTexto;NomeTexto=\"TextoLivre\";33}"),
+        QStringLiteral("{3;LeTexto;NomeTexto=\"Marca\";28}"),
+        QStringLiteral("{4;LeTexto;NomeTexto=\"Modelo\";29}"),
+        // the component's state read: free, so the indicators too
+        QStringLiteral("{5;LeInteiro;NomeInteiro=\"EstadoFiscal\";39}"),
+        QStringLiteral("{6;LeInteiro;NomeInteiro=\"Indicadores\";38}"),
+        QStringLiteral("{7;AbreCupomFiscal;;19}"),
+    };
+    int seq = 8;
+    for (int i = 0; i <= 15; ++i)   // the rate table, on first use
+        expected << Frame(seq++, QStringLiteral("LeAliquota;CodAliquotaProgramavel=%1").arg(i));
+    expected << QStringLiteral("{24;VendeItem;CodAliquota=0 CodProduto=\"789\" NomeProduto=\"ARROZ 5KG\" "
+                               "PrecoUnitario=3,5 Quantidade=2 Unidade=\"UN\";112}")
+             << QStringLiteral("{25;VendeItem;CodAliquota=-2 CodProduto=\"790\" NomeProduto=\"FEIJAO\" "
+                               "PrecoUnitario=10 Quantidade=1 Unidade=\"\";107}")
+             << QStringLiteral("{26;AcresceSubtotal;Cancelar=f ValorAcrescimo=-5;48}");
+    seq = 27;
+    for (int i : {-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})   // the payment forms, on first use
+        expected << Frame(seq++, QStringLiteral("LeMeioPagamento;CodMeioPagamentoProgram=%1").arg(i));
+    expected << QStringLiteral("{43;PagaCupom;CodMeioPagamento=-2 Valor=20;42}")
+             << QStringLiteral("{44;EncerraDocumento;;21}");
+
+    const QStringList got = sim->frames();
+    EXPECT_EQ(got.size(), expected.size());
+    for (int i = 0; i < qMin(got.size(), expected.size()); ++i)
+        EXPECT_EQ(got[i], expected[i]) << "frame " << i;
+    EXPECT_EQ(sim->estadoFiscal(), 1);
+    EXPECT_EQ(sim->grandTotal(), Money::fromUnits(12));
+    EXPECT_FALSE(ecf.Ativo());
+}
+
+TEST_F(FiscNetDriver, SilentPrinterTimesOut)
+{
+    sim->setSilent(true);
+    ecf.SetTimeOut(1);
+    try {
+        ecf.Ativar();
+        FAIL();
+    } catch (const EFscECFTimeOut& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Impressora FiscNET não está respondendo"));
+    }
+    EXPECT_FALSE(ecf.Ativo());
+    EXPECT_FALSE(driver().Ativo());
+    const QString l = log();
+    EXPECT_TRUE(l.contains(QString(80, u'-') + QStringLiteral("\nATIVAR - ")));
+    EXPECT_TRUE(l.contains(QStringLiteral(" - Modelo: FiscNET - Porta: ") + sim->portName() + QStringLiteral(" - TimeOut: 1\n")));
+    EXPECT_TRUE(l.contains(QStringLiteral("         Device: ") + sim->portName() + QStringLiteral(" 115200 8E1")));
+    EXPECT_TRUE(l.contains(QStringLiteral("TX -> {1;LeTexto;NomeTexto=\"VersaoSW\";31}")));
+    EXPECT_TRUE(l.contains(QStringLiteral("    RX <- ")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Impressora FiscNET não está respondendo")));
+}
+
+TEST_F(FiscNetDriver, ActivationReadsTheModel)
+{
+    const QPair<const char*, int> models[] = {
+        {"TPF2001", 40}, {"ELGIN FIT", 48}, {"URANO/1FIT LOGGER", 48}, {"Meu SIMULADOR", 48}, {"TPF2001 ", 57}};
+    for (const auto& m : models) {
+        sim->setText(QStringLiteral("Modelo"), QString::fromUtf8(m.first));
+        ecf.SetDecimaisPreco(2);
+        ecf.ECF().Colunas = 57;
+        ecf.Ativar();
+        EXPECT_EQ(ecf.Colunas(), m.second) << m.first;
+        EXPECT_EQ(ecf.DecimaisPreco(), 3);
+        EXPECT_EQ(ecf.ModeloStr(), QStringLiteral("FiscNET: Elgin - ") + QString::fromUtf8(m.first));
+        ecf.Desativar();
+    }
+    sim->setText(QStringLiteral("VersaoSW"), QString());
+    EXPECT_THROW(ecf.Ativar(), EFscECFNaoInicializado);
+    EXPECT_FALSE(ecf.Ativo());
+}
+
+TEST_F(FiscNetDriver, StateFromFiscalStateAndIndicators)
+{
+    ecf.Ativar();
+    struct Case {
+        int estado, indicadores;
+        TFscECFEstado expected;
+        int frames;
+    };
+    const Case cases[] = {{1, 0, TFscECFEstado::estLivre, 2},       {1, 160, TFscECFEstado::estBloqueada, 2},
+                          {1, 128, TFscECFEstado::estRequerZ, 2},   {2, 160, TFscECFEstado::estVenda, 1},
+                          {8, 0, TFscECFEstado::estPagamento, 1},   {64, 0, TFscECFEstado::estRelatorio, 1},
+                          {128, 0, TFscECFEstado::estNaoFiscal, 1}, {3, 32, TFscECFEstado::estBloqueada, 2}};
+    for (const Case& c : cases) {
+        sim->setInteger(QStringLiteral("EstadoFiscal"), c.estado);
+        sim->setInteger(QStringLiteral("Indicadores"), c.indicadores);
+        sim->clearFrames();
+        EXPECT_EQ(ecf.Estado(), c.expected) << c.estado << "/" << c.indicadores;
+        EXPECT_EQ(sim->frames().size(), c.frames);
+    }
+}
+
+TEST_F(FiscNetDriver, SubtotalWithoutAmountSendsNothingButEntersPayment)
+{
+    ecf.Ativar();
+    driver().AbreCupom();
+    sim->clearFrames();
+    ecf.SubtotalizaCupom(Money(), QString());
+    EXPECT_TRUE(sim->frames().isEmpty());
+    EXPECT_EQ(ecf.Estado(), TFscECFEstado::estPagamento);   // the printer still says 2
+}
+
+TEST_F(FiscNetDriver, UnknownSaleCommandFallsBackToVendaDeItem)
+{
+    ecf.Ativar();
+    driver().AbreCupom();
+    sim->failNext(QStringLiteral("VendeItem"), 1002, QStringLiteral("ComandoInexistente"));
+    sim->clearFrames();
+    try {
+        driver().VendeItem(QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("0"), Money::fromUnits(1),
+                           Money::fromUnits(1));
+    } catch (const EFscECFErro&) {
+        // the simulator knows no VendaDeItem: the repeat is what matters
+    }
+    const QStringList f = sim->frames();
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_TRUE(f[0].contains(QStringLiteral(";VendeItem;")));
+    EXPECT_TRUE(f[1].contains(QStringLiteral(";VendaDeItem;")));
+    EXPECT_EQ(driver().ComandoVenda(), QStringLiteral("VendaDeItem"));
+    EXPECT_THROW(driver().VendeItem(QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("18"), Money::fromUnits(1),
+                                    Money::fromUnits(1)),
+                 EFscECFErro);
+    try {
+        driver().VendeItem(QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("F1"), Money::fromUnits(1),
+                           Money::fromUnits(1));
+        FAIL();
+    } catch (const EFscECFCMDInvalido& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Aliquota Inválida: F1"));
+    }
+}
+
+TEST_F(FiscNetDriver, RateTableSkipsMissingEntriesAndMapsTotalisers)
+{
+    ecf.Ativar();
+    QString code = QStringLiteral("T03");
+    const TFscECFAliquota* a = driver().InterpretaAliquota(code);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(code, QStringLiteral("3"));
+    EXPECT_EQ(a->Tipo, u'S');
+    EXPECT_EQ(driver().Aliquotas().size(), 3u);   // indexes 0, 1 and 3
+    for (const QPair<const char*, const char*>& c : {QPair<const char*, const char*>{"FS1", "-11"},
+                                                     {"I1", "-3"}, {"N", "-4"}, {"F", "-2"}, {"12", "1"}}) {
+        code = QString::fromUtf8(c.first);
+        driver().InterpretaAliquota(code);
+        EXPECT_EQ(code, QString::fromUtf8(c.second)) << c.first;
+    }
+}
+
+} // namespace

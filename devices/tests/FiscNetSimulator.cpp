@@ -122,6 +122,7 @@ void FiscNetSimulator::clearFrames() { std::lock_guard<std::mutex> l(m_mutex); m
 void FiscNetSimulator::failNext(const QString& c, int code, const QString& n) { std::lock_guard<std::mutex> l(m_mutex); m_failNext.insert(c, {code, n}); }
 void FiscNetSimulator::setText(const QString& r, const QString& v) { std::lock_guard<std::mutex> l(m_mutex); m_texts.insert(r, v); }
 void FiscNetSimulator::setInteger(const QString& r, int v) { std::lock_guard<std::mutex> l(m_mutex); m_integers.insert(r, v); }
+void FiscNetSimulator::setMoneyText(const QString& r, const QString& v) { std::lock_guard<std::mutex> l(m_mutex); m_moneyTexts.insert(r, v); }
 int FiscNetSimulator::estadoFiscal() const { std::lock_guard<std::mutex> l(m_mutex); return m_estado; }
 int FiscNetSimulator::coo() const { std::lock_guard<std::mutex> l(m_mutex); return m_coo; }
 int FiscNetSimulator::crz() const { std::lock_guard<std::mutex> l(m_mutex); return m_crz; }
@@ -237,18 +238,20 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
     if (name == u"LeInteiro") {
         const QString reg = p.value(QStringLiteral("NomeInteiro"));
         int v;
-        if (reg == u"EstadoFiscal") v = m_estado;
+        if (m_integers.contains(reg)) v = m_integers.value(reg);   // a test's override
+        else if (reg == u"EstadoFiscal") v = m_estado;
         else if (reg == u"COO") v = m_coo;
         else if (reg == u"CRZ") v = m_crz;
         else if (reg == u"CRO") v = m_cro;
         else if (reg == u"ContadorDocUltimoItemVendido") v = int(m_items.size());
-        else if (m_integers.contains(reg)) v = m_integers.value(reg);
         else return error(seq, 11002, QStringLiteral("ErroProtNomeRegistrador"), reg);
         return answer(seq, 0, QStringLiteral("ValorInteiro=") + QString::number(v));
     }
     if (name == u"LeMoeda") {
         const QString reg = p.value(QStringLiteral("NomeDadoMonetario"));
         Money v;
+        if (m_moneyTexts.contains(reg))
+            return answer(seq, 0, QStringLiteral("ValorMoeda=") + m_moneyTexts.value(reg));
         if (reg == u"TotalDocLiquido") v = couponTotal;
         else if (reg == u"TotalDocValorPago") v = m_paid;
         else if (reg == u"GT") v = m_gt;

@@ -33,6 +33,8 @@ public:
     void failNext(const QString& command, int code, const QString& name);
     void setText(const QString& reg, const QString& value);
     void setInteger(const QString& reg, int value);
+    // LeMoeda answers this text as it stands for the register.
+    void setMoneyText(const QString& reg, const QString& text);
 
     // State read-outs for the tests.
     int estadoFiscal() const;
@@ -66,6 +68,7 @@ private:
     QMap<QString, QPair<int, QString>> m_failNext;
     QMap<QString, QString> m_texts;
     QMap<QString, int> m_integers;
+    QMap<QString, QString> m_moneyTexts;
     int m_estado = 1;   // 1 free, 2 sale, 4 payment, 128 non-fiscal
     QList<Item> m_items;
     Money m_subtotalAdj, m_paid, m_gt, m_dayGross;
