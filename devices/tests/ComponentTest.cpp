@@ -55,6 +55,9 @@ TEST(Component, TagTranslation)
     // A model outside the listed ones: ESC E / ESC F for bold.
     EXPECT_EQ(ecf.DecodificarTagsFormatacao(QStringLiteral("<n>x</n>"), false),
               QString(QChar(0x1B)) + u'E' + u'x' + QChar(0x1B) + u'F');
+    // Code page 850 on the way out and back.
+    EXPECT_EQ(ecf.DecodificarTagsFormatacao(QStringLiteral("ç"), true), QString(QChar(0x87)));
+    EXPECT_EQ(ecf.ECF().DecodificaPaginaDeCodigo(QString(QChar(0x87))), QStringLiteral("ç"));
     ecf.ConfigBarras.Altura = 300;
     ecf.ConfigBarras.LarguraLinha = 1;
     const QString gs(QChar(0x1D));

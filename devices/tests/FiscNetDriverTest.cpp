@@ -2,6 +2,7 @@
 // by frame, activation, state, silence.
 
 #include "devices/tests/Support.h"
+#include "core/testing/ScriptedResponder.h"
 
 namespace {
 
@@ -77,6 +78,39 @@ TEST_F(FiscNetDriver, SilentPrinterTimesOut)
     EXPECT_TRUE(l.contains(QStringLiteral("TX -> {1;LeTexto;NomeTexto=\"VersaoSW\";31}")));
     EXPECT_TRUE(l.contains(QStringLiteral("    RX <- ")));
     EXPECT_TRUE(l.contains(QStringLiteral("Impressora FiscNET não está respondendo")));
+}
+
+TEST_F(FiscNetDriver, SecondCommandWhileWaitingIsRefused)
+{
+    ecf.Ativar();
+    TFscECFClass& d = ecf.ECF();
+    QString refused;
+    d.OnAguardandoRespostaChange = [&] {
+        if (!d.AguardandoResposta() || !refused.isEmpty())
+            return;
+        try {
+            d.EnviaComando(QStringLiteral("AbreGaveta"));
+        } catch (const EFscECFOcupado& e) {
+            refused = e.Message();
+        }
+    };
+    sim->clearFrames();
+    EXPECT_EQ(ecf.NumCupom(), QStringLiteral("000100"));
+    EXPECT_EQ(refused, QStringLiteral("Componente FscECF ocupado\r\nAguardando resposta do comando anterior"));
+    EXPECT_EQ(sim->frames().size(), 1);   // the refused command never reached the line
+    d.OnAguardandoRespostaChange = nullptr;
+}
+
+TEST_F(FiscNetDriver, LongWaitShowsTheWaitNoticeThroughThePrompts)
+{
+    ScopedResponder responder;
+    ecf.SetTimeOut(3);
+    ecf.SetTempoInicioMsg(0);
+    ecf.ECF().ExibeMensagem = true;
+    ecf.Ativar();
+    EXPECT_TRUE(responder->waitTexts().contains(QStringLiteral("Impressora está trabalhando")));
+    EXPECT_FALSE(responder->waitVisible());
+    EXPECT_TRUE(responder->shown().isEmpty());
 }
 
 TEST_F(FiscNetDriver, ActivationReadsTheModel)
