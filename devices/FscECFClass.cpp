@@ -864,6 +864,29 @@ void TFscECFClass::LeituraMFDSerial(int, int, QStringList&, TFscECFTipoDocumento
 {
     ErroNaoImplementado(QStringLiteral("LeituraMFDSerial"));
 }
+void TFscECFClass::LeituraMemoriaFiscal(const QDateTime&, const QDateTime&, bool) { ErroNaoImplementado(QStringLiteral("LeituraMemoriaFiscal")); }
+void TFscECFClass::LeituraMemoriaFiscal(int, int, bool) { ErroNaoImplementado(QStringLiteral("LeituraMemoriaFiscal")); }
+void TFscECFClass::LeituraMemoriaFiscalSerial(const QDateTime&, const QDateTime&, QStringList&, bool)
+{
+    ErroNaoImplementado(QStringLiteral("LeituraMemoriaFiscalSerial"));
+}
+void TFscECFClass::LeituraMemoriaFiscalSerial(int, int, QStringList&, bool)
+{
+    ErroNaoImplementado(QStringLiteral("LeituraMemoriaFiscalSerial"));
+}
+void TFscECFClass::ImprimeCheque(const QString&, Money, const QString&, const QString&, const QDateTime&, const QString&)
+{
+    LancaErro(EFscECFCMDInvalido(fmt(QStringLiteral("Rotina de Impressão de Cheques não implementada para Impressora %s "), {NomeModelo()})));
+}
+void TFscECFClass::CancelaImpressaoCheque() { ErroNaoImplementado(QStringLiteral("CancelaImpressaoCheque")); }
+QString TFscECFClass::LeituraCMC7()
+{
+    LancaErro(EFscECFCMDInvalido(fmt(QStringLiteral("Rotina de Leitura de CMC7 de Cheques não implementada para Impressora %s "), {NomeModelo()})));
+    return {};
+}
+void TFscECFClass::MudaHorarioVerao() { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao")); }
+void TFscECFClass::MudaHorarioVerao(bool) { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao(EHorarioVerao: Boolean)")); }
+void TFscECFClass::IdentificaPAF(const QString&, const QString&) { ErroNaoImplementado(QStringLiteral("IdentificaPAF")); }
 void TFscECFClass::ArquivoMF_Binario_DLL(const QString&) { ErroNaoImplementado(QStringLiteral("ArquivoMF_Binario_DLL")); }
 void TFscECFClass::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet, int)
 {

@@ -279,6 +279,19 @@ public:
     virtual void LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
                                   TFscECFTipoDocumentoSet tipos);
     virtual void LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas, TFscECFTipoDocumentoSet tipos);
+    virtual void LeituraMemoriaFiscal(const QDateTime& dataInicial, const QDateTime& dataFinal, bool simplificada);
+    virtual void LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada);
+    virtual void LeituraMemoriaFiscalSerial(const QDateTime& dataInicial, const QDateTime& dataFinal,
+                                            QStringList& linhas, bool simplificada);
+    virtual void LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal, QStringList& linhas,
+                                            bool simplificada);
+    virtual void ImprimeCheque(const QString& banco, Money valor, const QString& favorecido, const QString& cidade,
+                               const QDateTime& data, const QString& observacao);
+    virtual void CancelaImpressaoCheque();
+    virtual QString LeituraCMC7();
+    virtual void MudaHorarioVerao();
+    virtual void MudaHorarioVerao(bool horarioVerao);
+    virtual void IdentificaPAF(const QString& linha1, const QString& linha2);
     virtual void ArquivoMF_Binario_DLL(const QString& nomeArquivo);
     virtual void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                 TFscECFTipoDocumentoSet tipos, int finalidade);

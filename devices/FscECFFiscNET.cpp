@@ -1344,3 +1344,248 @@ void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QS
 {
     ErroBiblioteca(nomeArquivo);
 }
+
+// ------------------------------------------------------------ fiscal memory, cheque, identification
+
+namespace {
+int mesesEntre(const QDate& a, const QDate& b)
+{
+    return qMax(0, (b.year() - a.year()) * 12 + b.month() - a.month() - (b.day() < a.day() ? 1 : 0));
+}
+} // namespace
+
+void TFscECFFiscNET::LeituraMF(const QDateTime* di, const QDateTime* df, int ri, int rf, bool serial,
+                               QStringList* linhas, bool simplificada)
+{
+    m_cmd.NovoComando(QStringLiteral("EmiteLeituraMF"));
+    if (di) {
+        m_cmd.TempoEspera = mesesEntre(di->date(), df->date()) + 30;
+        m_cmd.IncluiDataHora(QStringLiteral("DataFinal"), u'D', *df);
+        m_cmd.IncluiDataHora(QStringLiteral("DataInicial"), u'D', *di);
+        m_cmd.IncluiTexto(QStringLiteral("Destino"), serial ? QStringLiteral("S") : QStringLiteral("I"));
+        m_cmd.IncluiLogico(QStringLiteral("LeituraSimplificada"), simplificada);
+        m_cmd.IncluiTexto(QStringLiteral("Operador"), Operador);
+    } else {
+        m_cmd.TempoEspera = rf - ri + 30;
+        m_cmd.IncluiTexto(QStringLiteral("Destino"), serial ? QStringLiteral("S") : QStringLiteral("I"));
+        m_cmd.IncluiLogico(QStringLiteral("LeituraSimplificada"), simplificada);
+        m_cmd.IncluiTexto(QStringLiteral("Operador"), Operador);
+        m_cmd.IncluiInteiro(QStringLiteral("ReducaoFinal"), rf);
+        m_cmd.IncluiInteiro(QStringLiteral("ReducaoInicial"), ri);
+    }
+    Envia();
+    if (serial)
+        LeImpressao(*linhas, 500);
+}
+
+void TFscECFFiscNET::LeituraMemoriaFiscal(const QDateTime& di, const QDateTime& df, bool s) { LeituraMF(&di, &df, 0, 0, false, nullptr, s); }
+void TFscECFFiscNET::LeituraMemoriaFiscal(int ri, int rf, bool s) { LeituraMF(nullptr, nullptr, ri, rf, false, nullptr, s); }
+void TFscECFFiscNET::LeituraMemoriaFiscalSerial(const QDateTime& di, const QDateTime& df, QStringList& l, bool s)
+{
+    LeituraMF(&di, &df, 0, 0, true, &l, s);
+}
+void TFscECFFiscNET::LeituraMemoriaFiscalSerial(int ri, int rf, QStringList& l, bool s)
+{
+    LeituraMF(nullptr, nullptr, ri, rf, true, &l, s);
+}
+
+void TFscECFFiscNET::CancelaImpressaoCheque()
+{
+    m_cmd.NovoComando(QStringLiteral("ChancelaCheque"));
+    Envia();
+}
+
+QString TFscECFFiscNET::LeituraCMC7()
+{
+    m_cmd.NovoComando(QStringLiteral("LeTexto"));
+    m_cmd.IncluiTexto(QStringLiteral("NomeTexto"), QStringLiteral("CMC7Documento"));
+    AguardaImpressao = true;
+    Envia();
+    QThread::msleep(500);
+    return m_resp.Valor(QStringLiteral("ValorTexto"));
+}
+
+void TFscECFFiscNET::MudaHorarioVerao(bool horarioVerao)
+{
+    m_cmd.NovoComando(QStringLiteral("AcertaHorarioVerao"));
+    m_cmd.IncluiInteiro(QStringLiteral("EntradaHV"), horarioVerao ? 1 : 0);
+    Envia();
+}
+
+void TFscECFFiscNET::IdentificaPAF(const QString& linha1, const QString& linha2)
+{
+    m_textoPAF = (linha2 + u'\n' + linha1).trimmed();
+    m_cmd.NovoComando(QStringLiteral("EscreveTexto"));
+    m_cmd.IncluiTexto(QStringLiteral("NomeTexto"), QStringLiteral("TextoLivre"));
+    m_cmd.IncluiTexto(QStringLiteral("ValorTexto"), m_textoPAF);
+    Envia();
+}
+
+void TFscECFFiscNET::ProgramaAliquota(Money aliquota, QChar tipo, const QString& posicao)
+{
+    QChar t = tipo.toUpper();
+    if (t != u'S' && t != u'T')
+        t = u'T';
+    m_cmd.NovoComando(QStringLiteral("DefineAliquota"));
+    m_cmd.IncluiLogico(QStringLiteral("AliquotaICMS"), t == u'T');
+    m_cmd.IncluiInteiro(QStringLiteral("CodAliquotaProgramavel"), toIntOr(posicao, -1));
+    m_cmd.IncluiTexto(QStringLiteral("DescricaoAliquota"),
+                      (t == u'T' ? QStringLiteral("ICMS: ") : QStringLiteral("ISS: ")) + fscecf::FloatToStr(aliquota) + u'%');
+    m_cmd.IncluiValor(QStringLiteral("PercentualAliquota"), aliquota);
+    Envia();
+    if (m_aliquotas) {
+        TFscECFAliquota a;
+        a.Indice = m_resp.Valor(QStringLiteral("CodAliquotaProgramavel"));
+        a.Aliquota = aliquota;
+        a.Tipo = t;
+        m_aliquotas->Add(a);
+    }
+}
+
+void TFscECFFiscNET::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao)
+{
+    m_cmd.NovoComando(QStringLiteral("DefineMeioPagamento"));
+    qint64 pos = -1;
+    if (isInt(posicao, &pos) && pos >= 0)
+        m_cmd.IncluiInteiro(QStringLiteral("CodMeioPagamentoProgram"), pos);
+    m_cmd.IncluiTexto(QStringLiteral("DescricaoMeioPagamento"), descricao.left(80));
+    m_cmd.IncluiTexto(QStringLiteral("NomeMeioPagamento"), descricao.left(16));
+    m_cmd.IncluiLogico(QStringLiteral("PermiteVinculado"), permiteVinculado);
+    Envia();
+    if (m_formas) {
+        TFscECFFormaPagamento p;
+        p.Indice = m_resp.Valor(QStringLiteral("CodMeioPagamentoProgram"));
+        p.Descricao = descricao;
+        p.PermiteVinculado = permiteVinculado;
+        m_formas->push_back(p);
+    }
+}
+
+void TFscECFFiscNET::ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao)
+{
+    const QString t1 = tipo.left(1).toUpper();
+    m_cmd.NovoComando(QStringLiteral("DefineNaoFiscal"));
+    m_cmd.IncluiInteiro(QStringLiteral("CodNaoFiscal"), toIntOr(posicao, -1));
+    m_cmd.IncluiTexto(QStringLiteral("DescricaoNaoFiscal"), descricao);
+    m_cmd.IncluiTexto(QStringLiteral("NomeNaoFiscal"), descricao);
+    m_cmd.IncluiLogico(QStringLiteral("TipoNaoFiscal"), !(t1 == u"-" || t1 == u"0" || t1 == u"F"));
+    Envia();
+    if (m_cnfs) {
+        TFscECFComprovanteNaoFiscal c;
+        c.Indice = m_resp.Valor(QStringLiteral("CodNaoFiscal"));
+        c.Descricao = descricao;
+        m_cnfs->push_back(c);
+    }
+}
+
+void TFscECFFiscNET::ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao)
+{
+    m_cmd.NovoComando(QStringLiteral("DefineGerencial"));
+    qint64 pos = -1;
+    if (isInt(posicao, &pos) && pos >= 0)
+        m_cmd.IncluiInteiro(QStringLiteral("CodGerencial"), pos);
+    m_cmd.IncluiTexto(QStringLiteral("DescricaoGerencial"), descricao);
+    m_cmd.IncluiTexto(QStringLiteral("NomeGerencial"), descricao);
+    Envia();
+    if (m_relatorios) {
+        TFscECFRelatorioGerencial r;
+        r.Indice = m_resp.Valor(QStringLiteral("CodGerencial"));
+        r.Descricao = descricao;
+        m_relatorios->push_back(r);
+    }
+}
+
+// ------------------------------------------------------------ last Z reduction
+
+QString TFscECFFiscNET::DadosUltimaReducaoZ()
+{
+    IniciaDadosReducaoZ();
+    Aliquotas();
+    ComprovantesNaoFiscais();
+    TFscECFDadosRZ& z = DadosRZ;
+    TFscECF& c = *ECF();
+
+    int crz = -1, cro = -1;
+    QDateTime dt;
+    Money vb = TFscECFDadosRZ::Unset();
+    try { crz = strictInt(c.NumCRZ()); } catch (...) { crz = -1; }
+    try { cro = strictInt(c.NumCRO()); } catch (...) { cro = -1; }
+    try { dt = c.DataHoraUltimaReducaoZ(); } catch (...) { dt = QDateTime(); }
+    try { vb = LeMoeda(QStringLiteral("VendaBrutaReducao[%1]").arg(crz)); } catch (...) { vb = TFscECFDadosRZ::Unset(); }
+    const QString dados = LeTexto(QStringLiteral("DadosUltimaReducaoZ"));
+
+    z.DataHoraEmissao = dt;
+    z.NumCRO = cro;
+    z.NumCRZ = crz;
+    z.VendaBruta = vb;
+
+    // Positions are one-based, in the text as received; money fields are
+    // cents. An unreadable amount reads -1 cent, a rate or voucher total 0.
+    auto campo = [&](int from, int len) { return dados.mid(from - 1, len); };
+    auto centavos = [&](int from, int len, Money unreadable) {
+        qint64 v = 0;
+        const QString f = campo(from, len);
+        if (f.isEmpty() || !std::all_of(f.begin(), f.end(), [](QChar ch) { return ch.isDigit(); }) || !isInt(f, &v))
+            return unreadable;
+        return Money::fromCents(v);
+    };
+    const Money menos1 = Money::fromCents(-1);
+    auto data6 = [&](int from) {
+        const QDate d = QDate::fromString(campo(from, 6), QStringLiteral("ddMMyy"));
+        return d.isValid() ? QDateTime(d.addYears(d.year() < 2000 ? 100 : 0), QTime(0, 0)) : QDateTime();
+    };
+
+    if (dados.trimmed().size() == 468) {
+        z.GrandeTotal = centavos(3, 18, menos1);
+        z.TotalCancelamentos = centavos(21, 14, menos1);
+        z.TotalDescontos = centavos(35, 14, menos1);
+        z.TotalAcrescimos = centavos(63, 14, menos1);
+        z.VendaBruta = centavos(77, 14, menos1);
+        int pos = 155;
+        for (const auto& a : Aliquotas()) {
+            TFscECFAliquota copia = a;
+            copia.Total = centavos(pos, 14, Money());
+            z.AdicionaAliquota(copia);
+            pos += 14;
+        }
+        z.TotalSubstituicaoTributaria = centavos(395, 14, menos1);
+        z.TotalIsencao = centavos(409, 14, menos1);
+        z.TotalNaoTributado = centavos(423, 14, menos1);
+        z.NumCOO = toIntOr(campo(451, 6), -1);
+        z.DataHoraEmissao = data6(463);
+        z.DefineDataMovimento(data6(463));
+        z.VendaLiquida = z.VendaBruta - z.TotalDescontos - z.TotalCancelamentos;
+        z.TotalISSQN = Money();
+    } else {
+        z.GrandeTotal = centavos(3, 18, menos1);
+        z.TotalCancelamentos = centavos(21, 14, menos1);
+        z.TotalDescontos = centavos(35, 14, menos1);
+        const auto& aliquotas = Aliquotas();
+        for (size_t p = 0; p < aliquotas.size(); ++p) {
+            TFscECFAliquota copia = aliquotas[p];
+            const int idx = toIntOr(copia.Indice.trimmed(), int(p));
+            copia.Total = idx >= 0 && idx < 16 ? centavos(113 + idx * 14, 14, Money()) : Money();
+            z.AdicionaAliquota(copia);
+        }
+        z.TotalSubstituicaoTributaria = centavos(337, 14, menos1);
+        z.TotalIsencao = centavos(351, 14, menos1);
+        z.TotalNaoTributado = centavos(365, 14, menos1);
+        const auto& cnfs = ComprovantesNaoFiscais();
+        for (size_t p = 0; p < cnfs.size(); ++p) {
+            TFscECFComprovanteNaoFiscal copia = cnfs[p];
+            if (p < 9) {
+                copia.Total = centavos(407 + int(p) * 14, 14, Money());
+                copia.Contador = toIntOr(campo(533 + int(p) * 4, 4), 0);
+            }
+            z.NaoFiscais.push_back(copia);
+        }
+        if (dados.size() > 569)
+            z.NumCOO = toIntOr(campo(569, 6), 0);
+        if (dados.size() > 587)
+            z.DefineDataMovimento(data6(583));
+        if (dados.size() > 589)
+            z.TotalAcrescimos = centavos(589, 14, menos1);
+    }
+    z.CompletaValores();
+    return z.TextoReducaoZ();
+}

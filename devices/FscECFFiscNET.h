@@ -168,6 +168,23 @@ public:
     void LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
                           TFscECFTipoDocumentoSet tipos) override;
     void LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas, TFscECFTipoDocumentoSet tipos) override;
+    void LeituraMemoriaFiscal(const QDateTime& dataInicial, const QDateTime& dataFinal, bool simplificada) override;
+    void LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada) override;
+    void LeituraMemoriaFiscalSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
+                                    bool simplificada) override;
+    void LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal, QStringList& linhas,
+                                    bool simplificada) override;
+    void ImprimeCheque(const QString&, Money, const QString&, const QString&, const QDateTime&, const QString&) override {}
+    void CancelaImpressaoCheque() override;
+    QString LeituraCMC7() override;
+    void MudaHorarioVerao() override { MudaHorarioVerao(!HorarioVerao()); }
+    void MudaHorarioVerao(bool horarioVerao) override;
+    void IdentificaPAF(const QString& linha1, const QString& linha2) override;
+    void ProgramaAliquota(Money aliquota, QChar tipo, const QString& posicao) override;
+    void ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao) override;
+    void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
+    void ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) override;
+    QString DadosUltimaReducaoZ() override;
     void ArquivoMF_Binario_DLL(const QString& nomeArquivo) override;
     void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                         TFscECFTipoDocumentoSet tipos, int finalidade) override;
@@ -181,6 +198,8 @@ private:
     QString Contador6(const QString& registrador);
     int AchaBaseTotal(const QString& prefixo, int& base);
     void LeImpressao(QStringList& linhas, int pausaMs);
+    void LeituraMF(const QDateTime* di, const QDateTime* df, int ri, int rf, bool serial, QStringList* linhas,
+                   bool simplificada);
     [[noreturn]] void ErroBiblioteca(const QString& funcao) const;
     void VendeItemInterno(const QString& codigo, const QString& descricao, const QString& aliquotaICMS, Money qtd,
                           Money valorUnitario, Money valorDescontoAcrescimo, const QString& unidade,

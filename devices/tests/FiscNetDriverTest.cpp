@@ -210,3 +210,42 @@ TEST_F(FiscNetDriver, RateTableSkipsMissingEntriesAndMapsTotalisers)
 }
 
 } // namespace
+
+namespace {
+
+class FiscNetReducao : public FiscNetFixture {};
+
+TEST_F(FiscNetReducao, LastReductionReadByPosition)
+{
+    QString t(468, u'0');
+    t.replace(2, 18, QStringLiteral("000000000000123456"));   // 3-20 grand total
+    t.replace(76, 14, QStringLiteral("00000000010000"));      // 77-90 gross sale
+    t.replace(154, 14, QStringLiteral("00000000002500"));     // first rate's total
+    t.replace(450, 6, QStringLiteral("000123"));              // 451-456 COO
+    t.replace(462, 6, QStringLiteral("181226"));              // 463-468 date
+    t.replace(20, 1, QStringLiteral("X"));                    // 21-34 unreadable
+    sim->setText(QStringLiteral("DadosUltimaReducaoZ"), t);
+    ecf.Ativar();
+    const QString z = ecf.DadosUltimaReducaoZ();
+    EXPECT_TRUE(z.contains(QStringLiteral("NumCOO = 000123\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("NumCRZ = 000010\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("DataMovimento = 18/12/26\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("GrandeTotal = 1234,56\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("VendaBruta = 100,00\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("TotalCancelamentos = -0,01\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("TotalISSQN = 0,00\r\n")));
+    EXPECT_TRUE(z.contains(QStringLiteral("01T1800 = 25,00\r\n")));
+}
+
+TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
+{
+    ecf.Ativar();
+    try {
+        ecf.ECF().ArquivoMF_Binario_DLL(dir.filePath(QStringLiteral("mf.bin")));
+        FAIL();
+    } catch (const EFscECFErro& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função:Elgin_AbrePortaSerial de: Elgin.dll"));
+    }
+}
+
+} // namespace
