@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -305,20 +306,21 @@ void TFscECFClass::LerResposta()
 
     RespostaComando.clear();
     const bool mostra = m_formMsg && FormMsgPodeExibir;
-    QDateTime deadline = QDateTime::currentDateTime().addSecs(TimeOut());
-    const QDateTime inicioMsg = QDateTime::currentDateTime().addSecs(TempoInicioMsg);
+    // A monotonic clock: a change of the computer's time does not end or
+    // stretch the wait.
+    QDeadlineTimer deadline(qint64(TimeOut()) * 1000);
+    const QDeadlineTimer inicioMsg(qint64(TempoInicioMsg) * 1000);
     bool completo = false;
     for (;;) {
-        const QDateTime now = QDateTime::currentDateTime();
-        if (mostra && now >= inicioMsg) {
-            const int left = int(now.secsTo(deadline));
+        if (mostra && inicioMsg.hasExpired()) {
+            const int left = int((deadline.remainingTime() + 999) / 1000);
             MostraMensagem(TimeOut() - left < 2 ? MsgTrabalhando : fmt(MsgAguarde, {QString::number(left)}));
         }
-        if (QDateTime::currentDateTime() > deadline) {
+        if (deadline.hasExpired()) {
             if (ReTentar && PerguntaRetentar(fmt(QStringLiteral("A impressora %s não está repondendo."), {NomeModelo()}),
                                              QStringLiteral("LerResposta")))
-                deadline = QDateTime::currentDateTime().addSecs(TimeOut());
-            if (QDateTime::currentDateTime() > deadline) {
+                deadline.setRemainingTime(qint64(TimeOut()) * 1000);
+            if (deadline.hasExpired()) {
                 RespostaComando = QStringLiteral("FscErro: ") + RespostaComando;
                 break;
             }
@@ -330,7 +332,7 @@ void TFscECFClass::LerResposta()
                 QThread::msleep(10);
             }
             if (RespostaComando.size() != BytesLidos) {
-                deadline = QDateTime::currentDateTime().addSecs(TimeOut());
+                deadline.setRemainingTime(qint64(TimeOut()) * 1000);
                 BytesLidos = int(RespostaComando.size());
             }
             completo = VerificaFimLeitura(RespostaComando);

@@ -237,6 +237,18 @@ TEST_F(FiscNetReducao, LastReductionReadByPosition)
     EXPECT_TRUE(z.contains(QStringLiteral("01T1800 = 25,00\r\n")));
 }
 
+TEST_F(FiscNetReducao, PaperOutStopsTheCouponAndReadsStillWork)
+{
+    ecf.Ativar();
+    sim->setPaperOut(true);
+    EXPECT_THROW(driver().AbreCupom(), EFscECFSemPapel);
+    EXPECT_EQ(sim->estadoFiscal(), 1);
+    EXPECT_EQ(ecf.Estado(), TFscECFEstado::estLivre);   // reads need no paper
+    sim->setPaperOut(false);
+    driver().AbreCupom();
+    EXPECT_EQ(sim->estadoFiscal(), 2);
+}
+
 TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
 {
     ecf.Ativar();
