@@ -837,6 +837,73 @@ void TFscECFClass::EfetuaPagamentoNaoFiscal(const QString& c, Money v, const QSt
 void TFscECFClass::FechaNaoFiscal(const QString& o, int b) { FechaCupom(o, b); }
 void TFscECFClass::CancelaNaoFiscal() { CancelaCupom(0); }
 void TFscECFClass::CancelaItemNaoFiscal(int) { ErroNaoImplementado(QStringLiteral("CancelaItemNaoFiscal")); }
+void TFscECFClass::ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                                const QString& obs, int indiceBMP)
+{
+    m_ecf->AbreNaoFiscal();
+    try {
+        m_ecf->RegistraItemNaoFiscal(codCNF, valor);
+        m_ecf->SubtotalizaNaoFiscal(Money());
+        m_ecf->EfetuaPagamentoNaoFiscal(codFormaPagto, valor);
+        m_ecf->FechaNaoFiscal(obs, indiceBMP);
+    } catch (...) {
+        const std::exception_ptr first = std::current_exception();
+        try {
+            m_ecf->CancelaNaoFiscal();
+        } catch (...) {
+        }
+        std::rethrow_exception(first);
+    }
+}
+
+void TFscECFClass::Sangria(Money valor, const QString& obs, const QString& descricaoCNF, const QString& descricaoFPG,
+                           int)
+{
+    const TFscECFComprovanteNaoFiscal* cnf = AchaComprovanteNaoFiscalDescricao(descricaoCNF, true, true);
+    if (!cnf)
+        throw EFscECFErro(fmt(QStringLiteral("Não existe nenhum Comprovante Não Fiscal cadastrado como: \"%s\" "),
+                              {descricaoCNF}));
+    const TFscECFFormaPagamento* fpg = AchaFormaPagamentoDescricao(descricaoFPG, true, true, false);
+    if (!fpg)
+        throw EFscECFErro(fmt(QStringLiteral("Não existe nenhuma Forma de Pagamento cadastrada como: \"%s\" "),
+                              {descricaoFPG}));
+    const QString cnfIndice = cnf->Indice, fpgIndice = fpg->Indice;
+    ComprovanteNaoFiscalCompleto(cnfIndice, fpgIndice, valor, obs, 0);
+}
+
+void TFscECFClass::Suprimento(Money valor, const QString& obs, const QString& descricaoCNF,
+                              const QString& descricaoFPG, int indiceBMP)
+{
+    Sangria(valor, obs, descricaoCNF, descricaoFPG, indiceBMP);
+}
+
+void TFscECFClass::RecarregaTabelas()
+{
+    try {
+        m_ecf->FechaRelatorio();
+    } catch (...) {
+    }
+    m_ecf->CarregaAliquotas();
+    m_ecf->CarregaFormasPagamento();
+    m_ecf->CarregaComprovantesNaoFiscais();
+}
+
+QString TFscECFClass::NumReducoesZRestantes()
+{
+    QStringList linhas;
+    LeituraXSerial(linhas);
+    for (int i = int(linhas.size()) - 1; i >= 0; --i) {
+        if (!linhas[i].toUpper().contains(QStringLiteral("REDUÇÕES RESTANTES:")))
+            continue;
+        QString digits;
+        for (QChar c : linhas[i].mid(29, 40).trimmed())
+            if (c.isDigit())
+                digits += c;
+        return digits.trimmed();
+    }
+    return {};
+}
+
 int TFscECFClass::EstornaCCD(bool) { ErroNaoImplementado(QStringLiteral("EstornaCCD")); }
 void TFscECFClass::AbreGaveta()
 {

@@ -263,6 +263,14 @@ public:
     virtual void FechaNaoFiscal(const QString& observacao, int indiceBMP);
     virtual void CancelaNaoFiscal();
     virtual void CancelaItemNaoFiscal(int numItem);
+    virtual void ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                              const QString& obs, int indiceBMP);
+    virtual void Sangria(Money valor, const QString& obs, const QString& descricaoCNF, const QString& descricaoFPG,
+                         int indiceBMP);
+    virtual void Suprimento(Money valor, const QString& obs, const QString& descricaoCNF, const QString& descricaoFPG,
+                            int indiceBMP);
+    virtual void RecarregaTabelas();
+    virtual QString NumReducoesZRestantes();
     virtual int EstornaCCD(bool estornarTodos);
     virtual void AbreGaveta();
     virtual void LeituraX();

@@ -870,6 +870,39 @@ void TFscECFFiscNET::RegistraItemNaoFiscal(const QString& codCNF, Money valor, c
     Envia();
 }
 
+void TFscECFFiscNET::ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                                  const QString& obs, int)
+{
+    TFscECF& c = *ECF();
+    c.AbreNaoFiscal();
+    auto cancela = [&](std::exception_ptr first) {
+        try {
+            c.CancelaNaoFiscal();
+        } catch (...) {
+        }
+        std::rethrow_exception(first);
+    };
+    try {
+        c.RegistraItemNaoFiscal(codCNF, valor);
+    } catch (...) {
+        cancela(std::current_exception());
+    }
+    try {
+        c.SubtotalizaNaoFiscal(Money());
+        c.EfetuaPagamentoNaoFiscal(codFormaPagto, valor);
+    } catch (const EFscECFErro&) {
+    }
+    try {
+        c.FechaNaoFiscal(obs, 0);
+    } catch (const EFscECFErro&) {
+        try {
+            c.FechaNaoFiscal(QString(), 0);
+        } catch (...) {
+            cancela(std::current_exception());
+        }
+    }
+}
+
 void TFscECFFiscNET::AbreRelatorioGerencial(int indice)
 {
     if (indice == 0) {

@@ -139,6 +139,9 @@ public:
     int EstornaCCD(bool estornarTodos) override;
     void AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const QString& endereco) override;
     void RegistraItemNaoFiscal(const QString& codCNF, Money valor, const QString& obs) override;
+    void ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                      const QString& obs, int indiceBMP) override;
+    QString NumReducoesZRestantes() override { return Contador6(QStringLiteral("CRZRestantes")); }
     void AbreRelatorioGerencial(int indice) override;
     void LinhaRelatorioGerencial(const QString& linha, int indiceBMP) override;
     void AbreCupomVinculado(const QString& coo, const QString& codFormaPagto, const QString& codCNF,

@@ -249,6 +249,80 @@ TEST_F(FiscNetReducao, PaperOutStopsTheCouponAndReadsStillWork)
     EXPECT_EQ(sim->estadoFiscal(), 2);
 }
 
+QStringList commandNames(const QStringList& frames)
+{
+    QStringList out;
+    for (const QString& f : frames)
+        out << f.section(u';', 1, 1);
+    return out;
+}
+
+TEST_F(FiscNetReducao, LongReportTextGoesOutInPieces)
+{
+    ecf.Ativar();
+    sim->clearFrames();
+    ecf.LinhaRelatorioGerencial(QString(600, u'x'));
+    const QStringList f = sim->frames();
+    ASSERT_EQ(f.size(), 2);
+    QString piece1 = QString(48, u'x') + u'\n';
+    piece1 = piece1.repeated(10);
+    EXPECT_EQ(f[0], Frame(2 + 5, QStringLiteral("ImprimeTexto;TextoLivre=\"")
+                                     + QString(piece1).replace(QStringLiteral("\n"), QStringLiteral("\\x0A")) + u'"'));
+    EXPECT_TRUE(f[1].contains(QStringLiteral(";ImprimeTexto;TextoLivre=\"")));
+    EXPECT_EQ(f[1].count(QStringLiteral("\\x0A")), 3);
+}
+
+TEST_F(FiscNetReducao, CancellationReversesAPendingVoucherFirst)
+{
+    ecf.Ativar();
+    sim->failNext(QStringLiteral("CancelaCupom"), 8086, QStringLiteral("ErroCMDCCDPendente"));
+    sim->clearFrames();
+    driver().CancelaCupom(0);
+    EXPECT_EQ(commandNames(sim->frames()),
+              (QStringList{QStringLiteral("CancelaCupom"), QStringLiteral("LeInteiro"),
+                           QStringLiteral("EstornaCreditoDebito"), QStringLiteral("EncerraDocumento"),
+                           QStringLiteral("CancelaCupom"), QStringLiteral("LeInteiro"), QStringLiteral("LeInteiro")}));
+    EXPECT_TRUE(sim->frames()[2].contains(QStringLiteral("COO=100;")));
+
+    sim->failNext(QStringLiteral("CancelaCupom"), 8007, QStringLiteral("ErroCMDForaDeSequencia"));
+    try {
+        driver().CancelaCupom(0);
+        FAIL();
+    } catch (const EFscECFSemResposta&) {
+        FAIL() << "raised as the general error";
+    } catch (const EFscECFErro& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("8007 - ErroCMDForaDeSequencia")));
+    }
+}
+
+TEST_F(FiscNetReducao, CashWithdrawalIsAWholeNonFiscalVoucher)
+{
+    ecf.Ativar();
+    sim->clearFrames();
+    try {
+        driver().Sangria(Money::fromUnits(50), QString(), QStringLiteral("RETIRADA"), QStringLiteral("Dinheiro"), 0);
+        FAIL();
+    } catch (const EFscECFErro& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não existe nenhum Comprovante Não Fiscal cadastrado como: \"RETIRADA\" "));
+    }
+    try {
+        driver().Sangria(Money::fromUnits(50), QString(), QStringLiteral("sangria"), QStringLiteral("Pix"), 0);
+        FAIL();
+    } catch (const EFscECFErro& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não existe nenhuma Forma de Pagamento cadastrada como: \"Pix\" "));
+    }
+    for (const QString& f : sim->frames())   // only the tables were read
+        EXPECT_TRUE(f.contains(QStringLiteral(";LeNaoFiscal;")) || f.contains(QStringLiteral(";LeMeioPagamento;"))) << f.toStdString();
+    sim->clearFrames();
+    driver().Sangria(Money::fromUnits(50), QStringLiteral("troco"), QStringLiteral("sangria"), QStringLiteral("DINHEIRO"), 0);
+    EXPECT_EQ(commandNames(sim->frames()),
+              (QStringList{QStringLiteral("AbreCupomNaoFiscal"), QStringLiteral("EmiteItemNaoFiscal"),
+                           QStringLiteral("PagaCupom"), QStringLiteral("ImprimeTexto"),
+                           QStringLiteral("EncerraDocumento")}));
+    EXPECT_TRUE(sim->frames()[1].contains(QStringLiteral("CodNaoFiscal=0 Valor=50;")));
+    EXPECT_EQ(sim->estadoFiscal(), 1);
+}
+
 TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
 {
     ecf.Ativar();

@@ -310,19 +310,22 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
         return answer(seq, 0, QString());
     }
     if (name == u"PagaCupom") {
-        if (m_estado != 2 && m_estado != 4)
+        if (m_estado != 2 && m_estado != 4 && m_estado != 128)
             return sequencia();
         const int meio = p.value(QStringLiteral("CodMeioPagamento")).toInt();
         if (!m_meios.contains(meio))
             return error(seq, 8035, QStringLiteral("ErroCMDFormaPagamentoIndefinida"), QString::number(meio));
         m_paid += parseValue(p.value(QStringLiteral("Valor")));
-        m_estado = m_paid >= couponTotal ? 8 : 4;
+        if (m_estado != 128)
+            m_estado = m_paid >= couponTotal ? 8 : 4;
         return answer(seq, 0, QString());
     }
     if (name == u"ImprimeTexto")
         return answer(seq, 0, QString());
     if (name == u"EncerraDocumento") {
         if (m_estado == 2 || m_estado == 4)
+            return error(seq, 8051, QStringLiteral("ErroCMDPagamentoIncompleto"), QStringLiteral("Falta pagamento"));
+        if (m_estado == 128 && m_paid < couponTotal)
             return error(seq, 8051, QStringLiteral("ErroCMDPagamentoIncompleto"), QStringLiteral("Falta pagamento"));
         if (m_estado == 8) {
             m_gt += couponTotal;
@@ -347,6 +350,33 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
         m_aliquotaTotals.clear();
         return answer(seq, 0, QString());
     }
+    if (name == u"LeNaoFiscal") {
+        const int i = p.value(QStringLiteral("CodNaoFiscal")).toInt();
+        static const QMap<int, QString> cnfs = {{0, QStringLiteral("SANGRIA")}, {1, QStringLiteral("SUPRIMENTO")}};
+        if (!cnfs.contains(i))
+            return error(seq, 8038, QStringLiteral("ErroCMDNaoFiscalIndefinido"), QString::number(i));
+        return answer(seq, 0, QStringLiteral("CodNaoFiscal=") + QString::number(i) + QStringLiteral(" NomeNaoFiscal=")
+                                  + quoted(cnfs.value(i)));
+    }
+    if (name == u"AbreCupomNaoFiscal") {
+        if (m_estado != 1)
+            return sequencia();
+        m_estado = 128;
+        ++m_coo;
+        m_items.clear();
+        m_subtotalAdj = m_paid = Money();
+        return answer(seq, 0, QString());
+    }
+    if (name == u"EmiteItemNaoFiscal") {
+        if (m_estado != 128)
+            return sequencia();
+        Item it{-1, p.value(QStringLiteral("CodNaoFiscal")), QString(), Money(), Money::fromUnits(1),
+                parseValue(p.value(QStringLiteral("Valor")))};
+        m_items << it;
+        return answer(seq, 0, QString());
+    }
+    if (name == u"EstornaCreditoDebito")
+        return answer(seq, 0, QString());
     if (name == u"AbreGaveta")
         return answer(seq, 0, QString());
     return error(seq, 1002, QStringLiteral("ComandoInexistente"), name);
