@@ -344,6 +344,73 @@ void TFscECFClass::LerResposta()
     }
 }
 
+void TFscECFClass::ImprimeRelatorioGerencial(const QStringList& relatorio, int vias, int)
+{
+    for (int i = 1; i <= vias; ++i) {
+        MostraMensagem(fmt(MsgRelatorio, {QStringLiteral("Relatório Gerencial"), QString::number(i)}));
+        m_ecf->LinhaRelatorioGerencial(relatorio.join(u'\n'), 0);
+        if (i < vias) {
+            m_ecf->PulaLinhas(0);
+            m_ecf->CortaPapel(false);
+            AguardaPausa(i);
+        }
+    }
+    MostraMensagem(QStringLiteral("Fechando Relatório Gerencial"));
+    m_ecf->FechaRelatorio();
+}
+
+void TFscECFClass::ImprimeCupomVinculado(const QStringList& relatorio, int vias)
+{
+    for (int i = 1; i <= vias; ++i) {
+        MostraMensagem(fmt(MsgRelatorio, {QStringLiteral("Cupom Vinculado"), QString::number(i)}));
+        m_ecf->LinhaCupomVinculado(relatorio.join(u'\n'));
+        if (i < vias) {
+            m_ecf->PulaLinhas(0);
+            m_ecf->CortaPapel(false);
+            AguardaPausa(i);
+        }
+    }
+    MostraMensagem(QStringLiteral("Fechando Cupom Vinculado"));
+    m_ecf->FechaRelatorio();
+}
+
+void TFscECFClass::AguardaPausa(int via)
+{
+    QDeadlineTimer deadline(qint64(PausaRelatorio) * 1000);
+    qint64 shown = -1;
+    while (!deadline.hasExpired() && EstadoFormMsg == 1) {
+        const qint64 left = (deadline.remainingTime() + 999) / 1000;
+        if (left != shown) {
+            MostraMensagem(fmt(MsgPausaRelatorio, {QString::number(via), QString::number(left)}));
+            shown = left;
+        }
+        QThread::msleep(50);
+    }
+    EstadoFormMsg = 1;
+}
+
+void TFscECFClass::CupomVinculadoCompleto(const QString& coo, const QString& codFormaPagto, const QString& codCNF,
+                                          Money valor, const QStringList& relatorio, int vias)
+{
+    m_ecf->AbreCupomVinculado(coo, codFormaPagto, codCNF, valor);
+    const bool reTentar = ReTentar;
+    ReTentar = false;
+    try {
+        if (ExibeMensagem) {
+            FormMsgPodeExibir = false;
+            ExecutaComFormMsg([&] { ImprimeCupomVinculado(relatorio, vias); });
+        } else {
+            ImprimeCupomVinculado(relatorio, vias);
+        }
+    } catch (...) {
+        FormMsgPodeExibir = true;
+        ReTentar = reTentar;
+        throw;
+    }
+    FormMsgPodeExibir = true;
+    ReTentar = reTentar;
+}
+
 bool TFscECFClass::VerificaFimLeitura(const QString&)
 {
     throw EFscECFErro(fmt(QStringLiteral("Erro Function VerificaFimLeitura não implementada em %s "), {NomeModelo()}));

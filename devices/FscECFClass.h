@@ -193,6 +193,11 @@ public:
     virtual bool VerificaFimLeitura(const QString& resposta);
     virtual bool VerificaFimImpressao();
     virtual void VerEmLinha(int segundos);
+    virtual void ImprimeRelatorioGerencial(const QStringList& relatorio, int vias = 1, int naoUsado = 0);
+    virtual void ImprimeCupomVinculado(const QStringList& relatorio, int vias);
+    void CupomVinculadoCompleto(const QString& coo, const QString& codFormaPagto, const QString& codCNF, Money valor,
+                                const QStringList& relatorio, int vias);
+    void AguardaPausa(int via);
     virtual void Ativar();
     virtual void Desativar();
     virtual bool EmLinha(int segundos);

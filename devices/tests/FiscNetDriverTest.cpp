@@ -323,6 +323,34 @@ TEST_F(FiscNetReducao, CashWithdrawalIsAWholeNonFiscalVoucher)
     EXPECT_EQ(sim->estadoFiscal(), 1);
 }
 
+TEST_F(FiscNetReducao, LinkedVoucherInTwoCopies)
+{
+    ecf.Ativar();
+    ecf.ECF().PausaRelatorio = 0;
+    ecf.ECF().ExibeMensagem = false;
+    ecf.ECF().FormasPagamento();
+    ecf.SetReTentar(true);   // switched off for the copies, restored afterwards
+    sim->clearFrames();
+    ecf.ECF().CupomVinculadoCompleto(QStringLiteral("101"), QStringLiteral("1"), QString(), Money::fromUnits(30),
+                                     QStringList{QStringLiteral("VIA DO CLIENTE")}, 2);
+    EXPECT_EQ(commandNames(sim->frames()),
+              (QStringList{QStringLiteral("AbreCreditoDebito"), QStringLiteral("ImprimeTexto"),
+                           QStringLiteral("AvancaPapel"), QStringLiteral("CortaPapel"), QStringLiteral("ImprimeTexto"),
+                           QStringLiteral("LeInteiro"), QStringLiteral("EncerraDocumento")}));
+    EXPECT_TRUE(sim->frames()[0].contains(QStringLiteral("CodMeioPagamento=1 COO=101 Valor=30;")));
+    EXPECT_TRUE(sim->frames()[2].contains(QStringLiteral("Avanco=210;")));
+    EXPECT_EQ(sim->estadoFiscal(), 1);
+    EXPECT_TRUE(ecf.ReTentar());
+    ecf.SetReTentar(false);
+    try {
+        ecf.ECF().CupomVinculadoCompleto(QStringLiteral("101"), QStringLiteral("7"), QString(), Money::fromUnits(30),
+                                         QStringList{QStringLiteral("x")}, 1);
+        FAIL();
+    } catch (const EFscECFErro& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Forma de Pagamento: 7 não foi cadastrada."));
+    }
+}
+
 TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
 {
     ecf.Ativar();

@@ -375,6 +375,15 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
         m_items << it;
         return answer(seq, 0, QString());
     }
+    if (name == u"AbreCreditoDebito" || name == u"AbreGerencial") {
+        if (m_estado != 1)
+            return sequencia();
+        m_estado = 64;
+        ++m_coo;
+        return answer(seq, 0, QString());
+    }
+    if (name == u"AvancaPapel" || name == u"CortaPapel")
+        return answer(seq, 0, QString());
     if (name == u"EstornaCreditoDebito")
         return answer(seq, 0, QString());
     if (name == u"AbreGaveta")
