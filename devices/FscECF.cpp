@@ -2,6 +2,7 @@
 
 #include "devices/FscECFFiscNET.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
@@ -867,4 +868,38 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas
     m_driver->LeituraMFDSerial(cooInicial, cooFinal, linhas, tipos);
     for (QString& l : linhas)
         l = m_driver->DecodificaPaginaDeCodigo(l);
+}
+
+namespace {
+void salvaLinhas(const QStringList& linhas, const QString& nomeArquivo)
+{
+    QFile f(nomeArquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
+    QByteArray out;
+    for (const QString& l : linhas)
+        out += l.toUtf8() + "\r\n";
+    if (f.write(out) != out.size())
+        throw EFscECFErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nomeArquivo, f.errorString()));
+}
+} // namespace
+
+void TFscECF::LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                               TFscECFTipoDocumentoSet tipos)
+{
+    SetComando(QStringLiteral("LeituraMFDSerial( ") + dataInicial.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+               + QStringLiteral(" , ") + dataFinal.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" , ")
+               + nomeArquivo + QStringLiteral(" ) "));
+    QStringList linhas;
+    LeituraMFDSerial(dataInicial, dataFinal, linhas, tipos);
+    salvaLinhas(linhas, nomeArquivo);
+}
+
+void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos)
+{
+    SetComando(QStringLiteral("LeituraMFDSerial( ") + QString::number(cooInicial) + QStringLiteral(" , ")
+               + QString::number(cooFinal) + QStringLiteral(" , ") + nomeArquivo + QStringLiteral(" ) "));
+    QStringList linhas;
+    LeituraMFDSerial(cooInicial, cooFinal, linhas, tipos);
+    salvaLinhas(linhas, nomeArquivo);
 }

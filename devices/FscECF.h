@@ -183,6 +183,11 @@ public:
     void LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
                           TFscECFTipoDocumentoSet tipos = 1u << 18);
     void LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas, TFscECFTipoDocumentoSet tipos = 1u << 18);
+    // The same readings saved to a file, one line per printed line (CR LF).
+    void LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                          TFscECFTipoDocumentoSet tipos = 1u << 18);
+    void LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nomeArquivo,
+                          TFscECFTipoDocumentoSet tipos = 1u << 18);
 
     QString DecodificarTagsFormatacao(const QString& texto, bool codificarPagina = true);
 

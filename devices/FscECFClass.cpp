@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
@@ -1023,6 +1024,58 @@ QString TFscECFClass::LeituraCMC7()
 void TFscECFClass::MudaHorarioVerao() { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao")); }
 void TFscECFClass::MudaHorarioVerao(bool) { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao(EHorarioVerao: Boolean)")); }
 void TFscECFClass::IdentificaPAF(const QString&, const QString&) { ErroNaoImplementado(QStringLiteral("IdentificaPAF")); }
+void TFscECFClass::EspelhoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet)
+{
+    ErroNaoImplementado(QStringLiteral("EspelhoMFD_DLL"));
+}
+void TFscECFClass::EspelhoMFD_DLL(int, int, const QString&, TFscECFTipoDocumentoSet)
+{
+    ErroNaoImplementado(QStringLiteral("EspelhoMFD_DLL"));
+}
+
+void TFscECFClass::ArquivosMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& pasta,
+                                   const QString& numSerie)
+{
+    const QString serie = numSerie.isEmpty() ? NumSerie() : numSerie;
+    const QString dir = pasta.isEmpty() || pasta.endsWith(u'/') ? pasta : pasta + u'/';
+    QDate d = dataInicial.date();
+    do {
+        const QString nome = dir + TFscECF::MontaNomeArquivoCAT52(SiglaFabricante, serie, d);
+        ArquivoMFD_DLL(QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(0, 0)), nome, 1u << 18, 6);
+        d = d.addDays(1);
+    } while (d <= dataFinal.date());
+}
+
+QDateTime TFscECFClass::DataHoraSB()
+{
+    bool ok = false;
+    int crz = NumCRZ().trimmed().toInt(&ok);
+    if (!ok)
+        crz = 1;
+    QStringList linhas;
+    LeituraMemoriaFiscalSerial(crz, crz, linhas, false);
+    static const QRegularExpression versao(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d"));
+    int i = 0;
+    while (i < linhas.size() && !linhas[i].contains(QLatin1String("SOFTWARE B")))
+        ++i;
+    QString ultima;
+    for (++i; i < linhas.size(); ++i) {
+        const QString t = linhas[i].trimmed();
+        if (t.isEmpty() && ultima.isEmpty())
+            continue;
+        if (!versao.match(t.left(8)).hasMatch())
+            break;
+        ultima = linhas[i];
+    }
+    if (ultima.isEmpty())
+        return {};
+    const int barra = int(ultima.indexOf(u'/')), doisPontos = int(ultima.indexOf(u':'));
+    if (barra < 2 || doisPontos < 2)
+        return {};
+    return QDateTime::fromString(ultima.mid(barra - 2, 10) + u' ' + ultima.mid(doisPontos - 2, 8),
+                                 QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 void TFscECFClass::ArquivoMF_Binario_DLL(const QString&) { ErroNaoImplementado(QStringLiteral("ArquivoMF_Binario_DLL")); }
 void TFscECFClass::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet, int)
 {

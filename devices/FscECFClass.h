@@ -305,6 +305,12 @@ public:
     virtual void MudaHorarioVerao();
     virtual void MudaHorarioVerao(bool horarioVerao);
     virtual void IdentificaPAF(const QString& linha1, const QString& linha2);
+    virtual void EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                                TFscECFTipoDocumentoSet tipos);
+    virtual void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos);
+    virtual void ArquivosMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& pasta,
+                                 const QString& numSerie = QString());
+    virtual QDateTime DataHoraSB();
     virtual void ArquivoMF_Binario_DLL(const QString& nomeArquivo);
     virtual void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                 TFscECFTipoDocumentoSet tipos, int finalidade);

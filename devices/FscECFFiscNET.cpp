@@ -1622,3 +1622,19 @@ QString TFscECFFiscNET::DadosUltimaReducaoZ()
     z.CompletaValores();
     return z.TextoReducaoZ();
 }
+
+void TFscECFFiscNET::EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos)
+{
+    if (m_marcaLida == QLatin1String("elgin"))
+        ErroBiblioteca(nomeArquivo);
+    ECF()->LeituraMFDSerial(dataInicial, dataFinal, nomeArquivo, tipos);
+}
+
+void TFscECFFiscNET::EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo,
+                                    TFscECFTipoDocumentoSet tipos)
+{
+    if (m_marcaLida == QLatin1String("elgin"))
+        ErroBiblioteca(nomeArquivo);
+    ECF()->LeituraMFDSerial(cooInicial, cooFinal, nomeArquivo, tipos);
+}

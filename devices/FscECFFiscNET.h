@@ -188,6 +188,9 @@ public:
     void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
     void ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) override;
     QString DadosUltimaReducaoZ() override;
+    void EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
+                        TFscECFTipoDocumentoSet tipos) override;
+    void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos) override;
     void ArquivoMF_Binario_DLL(const QString& nomeArquivo) override;
     void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                         TFscECFTipoDocumentoSet tipos, int finalidade) override;

@@ -351,6 +351,30 @@ TEST_F(FiscNetReducao, LinkedVoucherInTwoCopies)
     }
 }
 
+TEST_F(FiscNetReducao, ReadingsThroughTheSerialLine)
+{
+    const QString esc(QChar(0x1B));
+    const QString dashes(48, u'-');
+    sim->setPrintText(esc + QStringLiteral("E1") + QStringLiteral("LEITURA DA MEMORIA FISCAL\n") + dashes
+                      + QStringLiteral("\nSOFTWARE BASICO:\n\n01.00.00  01/02/2025 08:00:00\n"
+                                       "01.02.03  18/12/2026 10:11:12\n\nFIM") + QString(QChar(0x0C)));
+    sim->setText(QStringLiteral("Marca"), QStringLiteral("Urano"));
+    ecf.Ativar();
+    EXPECT_EQ(ecf.ECF().DataHoraSB(), QDateTime(QDate(2026, 12, 18), QTime(10, 11, 12)));
+    EXPECT_TRUE(sim->frames().filter(QStringLiteral(";EmiteLeituraMF;")).first().contains(
+        QStringLiteral("Destino=\"S\" LeituraSimplificada=f ReducaoFinal=10 ReducaoInicial=10;")));
+
+    const QString file = dir.filePath(QStringLiteral("espelho.txt"));
+    ecf.ECF().EspelhoMFD_DLL(1, 5, file, (1u << 0) | (1u << 1));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("LEITURA DA MEMORIA FISCAL"));   // printer codes removed
+    EXPECT_TRUE(lines.contains(QStringLiteral("FIM")));
+    EXPECT_TRUE(sim->frames().filter(QStringLiteral(";EmiteLeituraFitaDetalhe;")).first().contains(
+        QStringLiteral("COOFinal=5 COOInicial=1 Destino=\"S\" TipoDocumento=\"1,2\";")));
+}
+
 TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
 {
     ecf.Ativar();

@@ -123,6 +123,7 @@ void FiscNetSimulator::failNext(const QString& c, int code, const QString& n) { 
 void FiscNetSimulator::setText(const QString& r, const QString& v) { std::lock_guard<std::mutex> l(m_mutex); m_texts.insert(r, v); }
 void FiscNetSimulator::setInteger(const QString& r, int v) { std::lock_guard<std::mutex> l(m_mutex); m_integers.insert(r, v); }
 void FiscNetSimulator::setMoneyText(const QString& r, const QString& v) { std::lock_guard<std::mutex> l(m_mutex); m_moneyTexts.insert(r, v); }
+void FiscNetSimulator::setPrintText(const QString& t) { std::lock_guard<std::mutex> l(m_mutex); m_printText = t; }
 int FiscNetSimulator::estadoFiscal() const { std::lock_guard<std::mutex> l(m_mutex); return m_estado; }
 int FiscNetSimulator::coo() const { std::lock_guard<std::mutex> l(m_mutex); return m_coo; }
 int FiscNetSimulator::crz() const { std::lock_guard<std::mutex> l(m_mutex); return m_crz; }
@@ -384,6 +385,16 @@ QString FiscNetSimulator::handle(int seq, const QString& name, const QMap<QStrin
     }
     if (name == u"AvancaPapel" || name == u"CortaPapel")
         return answer(seq, 0, QString());
+    if (name == u"EmiteLeituraFitaDetalhe" || name == u"EmiteLeituraMF" || name == u"EmiteLeituraX") {
+        if (p.value(QStringLiteral("Destino")) == u"S")
+            m_printPending = m_printText;
+        return answer(seq, 0, QString());
+    }
+    if (name == u"LeImpressao") {
+        const QString part = m_printPending.left(100);
+        m_printPending = m_printPending.mid(100);
+        return answer(seq, 0, part.isEmpty() ? QString() : QStringLiteral("TextoImpressao=") + quoted(part));
+    }
     if (name == u"EstornaCreditoDebito")
         return answer(seq, 0, QString());
     if (name == u"AbreGaveta")

@@ -33,6 +33,9 @@ public:
     void failNext(const QString& command, int code, const QString& name);
     void setText(const QString& reg, const QString& value);
     void setInteger(const QString& reg, int value);
+    // What a reading sent to the serial line prints, handed out by
+    // LeImpressao in pieces of at most 100 characters.
+    void setPrintText(const QString& text);
     // LeMoeda answers this text as it stands for the register.
     void setMoneyText(const QString& reg, const QString& text);
 
@@ -69,6 +72,7 @@ private:
     QMap<QString, QString> m_texts;
     QMap<QString, int> m_integers;
     QMap<QString, QString> m_moneyTexts;
+    QString m_printText, m_printPending;
     int m_estado = 1;   // 1 free, 2 sale, 4 payment, 128 non-fiscal
     QList<Item> m_items;
     Money m_subtotalAdj, m_paid, m_gt, m_dayGross;
