@@ -67,12 +67,13 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
     p.setFont(font);
     p.setPen(QColor(it.grey, it.grey, it.grey));
     p.save();
-    p.setClipRect(box);
+    // A turned text (a watermark) turns its box with it.
     if (it.rotation != 0) {
         p.translate(box.center());
         p.rotate(it.rotation);
         p.translate(-box.center());
     }
+    p.setClipRect(box);
     const double lh = layout.lineHeightMm * dotsPerMm;
     double y = box.top();
     if (it.style.verticalCenter)

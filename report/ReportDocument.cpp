@@ -203,7 +203,8 @@ void BandFlow::newPage() {
 }
 
 bool BandFlow::fits(double heightMm) const {
-    return m_doc.roll || m_y + heightMm <= m_doc.pageSizeMm.height() - m_bottomMargin + 1e-6;
+    const double bottom = m_doc.pages.size() == 1 && m_firstBottomMargin >= 0 ? m_firstBottomMargin : m_bottomMargin;
+    return m_doc.roll || m_y + heightMm <= m_doc.pageSizeMm.height() - bottom + 1e-6;
 }
 
 Page& BandFlow::place(double heightMm, double& topMm) {

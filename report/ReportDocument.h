@@ -106,11 +106,14 @@ public:
     bool fits(double heightMm) const;
     Page& current();
     void newPage();
+    // The first sheet keeps more room at its foot (a block drawn there).
+    void setFirstPageBottomMargin(double mm) { m_firstBottomMargin = mm; }
 
 private:
     Document& m_doc;
     double m_top;
     double m_bottomMargin;
+    double m_firstBottomMargin = -1;
     PageHeader m_header;
     double m_y = 0;
 };
