@@ -1,0 +1,91 @@
+#include "Fixtures.h"
+#include "PdfTools.h"
+
+#include "dfe/danfe/DanfeA4.h"
+#include "report/Renderer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fscDANFE;
+using fscNFe::TNFe;
+
+namespace {
+
+void nfe(TNFe& n, int extraItems) {
+    fixtures::buildNFe(n);
+    for (int i = 0; i < extraItems; ++i) {
+        auto& item = fixtures::addItem(n, std::to_string(500 + i).c_str(), "3.50", "2");
+        item.imposto.ICMS.CST = fscConversao::cst40;
+    }
+    ASSERT_TRUE(fixtures::write(n).ok);
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135240000012345";
+    n.procNFe.dhRecbto = dfe::DateTime(2024, 3, 15, 10, 31, 5);
+}
+
+QString key(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
+
+}  // namespace
+
+TEST(Danfe, FortyItemsTakeTwoNumberedSheetsEachWithTheKeysBarCode) {
+    TNFe n;
+    nfe(n, 0);
+    const int extra = 40 - n.det.Count();
+    ASSERT_GT(extra, 0);
+    TNFe full;
+    nfe(full, extra);
+    ASSERT_EQ(full.det.Count(), 40);
+
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.setPathPDF(dir.path());
+    const QString pdf = WriteDanfePdf(full, s);
+    EXPECT_EQ(pdf, dir.path() + '/' + key(full) + QStringLiteral("-nfe.pdf"));
+    const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("danfe")), 200);
+    ASSERT_EQ(pngs.size(), 2);
+    for (const QString& png : pngs)
+        EXPECT_EQ(reporttest::readCodes(png), QStringList{QStringLiteral("CODE-128:") + key(full)}) << png.toStdString();
+    const QStringList pages = reporttest::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("FL. 1/2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("FL. 2/2")));
+    const QString first = pages[0].simplified();
+    for (const char* expected : {"PROTOCOLO DE AUTORIZAÇÃO DE USO", "135240000012345 15/03/2024 10:31:05", "CLIENTE DE TESTE S/A",
+                                 "11.444.777/0001-61", "VENDA DE MERCADORIA"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(first.contains(QStringLiteral("DADOS ADICIONAIS")));
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(DanfeDocument(full, s), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/danfe.png");
+
+    // Every sheet carries the watermark of a homologation note, turned.
+    const report::Document doc = DanfeDocument(full, s);
+    for (const report::Page& page : doc.pages) {
+        const auto mark = std::find_if(page.items.begin(), page.items.end(), [](const report::Item& it) { return it.rotation != 0; });
+        ASSERT_NE(mark, page.items.end());
+        EXPECT_TRUE(mark->text.startsWith(QStringLiteral("NFe sem Valor Fiscal - HOMOLOGAÇÃO")));
+    }
+
+    // A short note takes one sheet.
+    const report::Document one = DanfeDocument(n, s);
+    EXPECT_EQ(one.pages.size(), 1);
+    n.ide.mod = 65;
+    EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument);
+}
+
+TEST(Danfe, EveryTextStaysOnItsSheet) {
+    TNFe n;
+    nfe(n, 30);
+    n.det[0].prod.xProd = std::string(400, 'W');
+    n.infAdic.infCpl = std::string(3000, 'X');
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& it : p.items) {
+            EXPECT_GE(it.rect.left(), 0.0);
+            EXPECT_GE(it.rect.top(), 0.0);
+            EXPECT_LE(it.rect.right(), 210.0);
+            EXPECT_LE(it.rect.bottom(), 297.0) << it.text.left(40).toStdString();
+        }
+}

@@ -1,0 +1,179 @@
+#include "report/Renderer.h"
+
+#include "report/Barcode.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QBuffer>
+
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+QFont fontOf(const TextStyle& style, double pointSize) {
+    QFont f(style.family);
+    f.setPointSizeF(pointSize);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setKerning(false);
+    return f;
+}
+
+QString withPageNumbers(QString text, int page, int pages) {
+    text.replace(QLatin1String("{PAGE}"), QString::number(page));
+    text.replace(QLatin1String("{PAGES}"), QString::number(pages));
+    return text;
+}
+
+void drawSymbol(QPainter& p, const Symbol& sym, const QRectF& box, bool square) {
+    if (sym.empty())
+        return;
+    double mw = box.width() / sym.columns;
+    double mh = box.height() / sym.rows;
+    if (square)
+        mw = mh = std::min(mw, mh);
+    const double left = box.left() + (box.width() - mw * sym.columns) / 2;
+    const double top = box.top() + (box.height() - mh * sym.rows) / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (int r = 0; r < sym.rows; ++r) {
+        int c = 0;
+        while (c < sym.columns) {
+            if (!sym.dark(r, c)) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < sym.columns && sym.dark(r, e))
+                ++e;
+            p.drawRect(QRectF(left + c * mw, top + r * mh, (e - c) * mw, mh));
+            c = e;
+        }
+    }
+}
+
+void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, const QString& text) {
+    const TextLayout layout = layoutText(text, it.rect.size(), it.style);
+    QFont font = fontOf(it.style, layout.pointSize);
+    // The model measures at its own resolution; on the device the letters
+    // are sized in dots so a line takes the width it was laid out for.
+    font.setPixelSize(std::max(1, int(std::lround(layout.pointSize / 72.0 * 25.4 * dotsPerMm))));
+    p.setFont(font);
+    p.setPen(QColor(it.grey, it.grey, it.grey));
+    p.save();
+    // A turned text (a watermark) turns its box with it.
+    if (it.rotation != 0) {
+        p.translate(box.center());
+        p.rotate(it.rotation);
+        p.translate(-box.center());
+    }
+    p.setClipRect(box);
+    const double lh = layout.lineHeightMm * dotsPerMm;
+    double y = box.top();
+    if (it.style.verticalCenter)
+        y += (box.height() - lh * layout.lines.size()) / 2;
+    Qt::Alignment h = Qt::AlignLeft;
+    if (it.style.align == Align::Center)
+        h = Qt::AlignHCenter;
+    else if (it.style.align == Align::Right)
+        h = Qt::AlignRight;
+    for (const QString& line : layout.lines) {
+        p.drawText(QRectF(box.left(), y, box.width(), lh), int(h | Qt::AlignVCenter) | Qt::TextDontClip, line);
+        y += lh;
+    }
+    p.restore();
+}
+
+}  // namespace
+
+void drawPage(QPainter& p, const Page& page, double dotsPerMm, int pageNumber, int pageCount) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const Item& it : page.items) {
+        const QRectF box(it.rect.left() * dotsPerMm, it.rect.top() * dotsPerMm,
+                         it.rect.width() * dotsPerMm, it.rect.height() * dotsPerMm);
+        switch (it.kind) {
+        case Item::Text:
+            drawText(p, it, box, dotsPerMm, withPageNumbers(it.text, pageNumber, pageCount));
+            break;
+        case Item::Frame: {
+            QPen pen(Qt::black);
+            pen.setWidthF(it.penWidth * dotsPerMm);
+            p.setPen(pen);
+            p.setBrush(it.filled ? QBrush(QColor(225, 225, 225)) : QBrush(Qt::NoBrush));
+            p.drawRect(box);
+            break;
+        }
+        case Item::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(it.penWidth * dotsPerMm);
+            p.setPen(pen);
+            p.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        }
+        case Item::Picture:
+            if (!it.image.isNull()) {
+                const QSizeF fitted = QSizeF(it.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                const QRectF target(box.left() + (box.width() - fitted.width()) / 2,
+                                    box.top() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+                p.drawImage(target, it.image);
+            }
+            break;
+        case Item::Barcode:
+            if (it.barcode == BarcodeKind::QrCode)
+                drawSymbol(p, qrCode(qrBytes(it.text)), box, true);
+            else
+                drawSymbol(p, code128(it.text.toLatin1()), box, false);
+            break;
+        }
+    }
+}
+
+void writePdf(const Document& doc, const QString& fileName, int dpi) {
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw std::runtime_error("cannot create the folder of " + fileName.toStdString());
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(dpi);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Quorvel"));
+        const QPageSize size(doc.pageSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("cannot start the PDF " + fileName.toStdString());
+        const double dotsPerMm = dpi / 25.4;
+        for (int i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            drawPage(painter, doc.pages[i], dotsPerMm, i + 1, int(doc.pages.size()));
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
+}
+
+QImage renderPage(const Document& doc, int pageIndex, int dpi) {
+    const double dotsPerMm = dpi / 25.4;
+    QImage img(int(std::ceil(doc.pageSizeMm.width() * dotsPerMm)), int(std::ceil(doc.pageSizeMm.height() * dotsPerMm)),
+               QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    QPainter p(&img);
+    drawPage(p, doc.pages.at(pageIndex), dotsPerMm, pageIndex + 1, int(doc.pages.size()));
+    return img;
+}
+
+}  // namespace report

@@ -1,0 +1,164 @@
+#include "PdfTools.h"
+
+#include "report/Barcode.h"
+#include "report/ReportDocument.h"
+#include "report/Renderer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+const QString Key = QStringLiteral("35240112345678000195650010000012341000012346");
+
+}  // namespace
+
+TEST(Barcode, QrCodeOfAShortTextIsVersionOneWithAOneModuleQuietZone) {
+    const QImage img = symbolImage(qrCode(qrBytes(QStringLiteral("ABCDEFGHIJKLMN"))), 1);
+    ASSERT_EQ(img.width(), 23);
+    ASSERT_EQ(img.height(), 23);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            ASSERT_TRUE(px == qRgb(0, 0, 0) || px == qRgb(255, 255, 255));
+            if (x == 0 || y == 0 || x == 22 || y == 22) {
+                ASSERT_EQ(px, qRgb(255, 255, 255)) << "quiet zone at " << x << "," << y;
+            }
+        }
+    EXPECT_TRUE(symbolImage(qrCode(qrBytes(QString())), 1).isNull());
+}
+
+TEST(Barcode, AccessKeyIsCodedInSubsetC) {
+    // Subset C: start (11) + 22 pairs (11 each) + check (11) + stop (13).
+    const Symbol s = code128(Key.toLatin1());
+    EXPECT_EQ(s.rows, 1);
+    EXPECT_EQ(s.columns, 11 + 22 * 11 + 11 + 13);
+    EXPECT_TRUE(code128(QByteArray()).empty());
+    EXPECT_THROW(code128(QByteArray(300, 'A')), std::invalid_argument);
+    EXPECT_THROW(qrCode(QByteArray(3000, 'A')), std::invalid_argument);
+    EXPECT_EQ(qrCode(QByteArray(2953, 'A')).columns, 177);  // version 40
+}
+
+TEST(TextLayout, ATextThatDoesNotFitWrapsThenShrinksAndNeverLeavesItsBox) {
+    TextStyle st;
+    st.pointSize = 10;
+    st.minPointSize = 5;
+    const QString longText = QStringLiteral("MERCADORIA COM UMA DESCRIÇÃO MUITO LONGA QUE NÃO CABE EM UMA SÓ LINHA DA CAIXA");
+    struct Case {
+        QSizeF box;
+        bool shrinks;
+        bool cut;
+    } cases[] = {
+        {{200, 10}, false, false},  // one line, full size
+        {{40, 40}, false, false},   // wrapped, full size
+        {{40, 10}, true, false},    // wrapped and smaller
+        {{40, 3}, true, true},      // even the smallest size leaves lines out
+    };
+    for (const Case& c : cases) {
+        const TextLayout l = layoutText(longText, c.box, st);
+        EXPECT_EQ(l.pointSize < st.pointSize, c.shrinks) << c.box.width() << "x" << c.box.height();
+        EXPECT_EQ(l.cut, c.cut);
+        EXPECT_GE(l.pointSize, st.minPointSize);
+        EXPECT_LE(l.lines.size() * l.lineHeightMm, c.box.height() + 1e-6);
+        for (const QString& line : l.lines)
+            EXPECT_LE(textWidthMm(line, st, l.pointSize), c.box.width() + 1e-6) << line.toStdString();
+        if (!c.cut) {
+            EXPECT_EQ(l.lines.join(QLatin1Char(' ')), longText);
+        }
+    }
+    // A word wider than the box is broken inside.
+    const QStringList parts = wrapText(QString(60, QLatin1Char('W')), 20, st, 10);
+    EXPECT_GT(parts.size(), 1);
+    EXPECT_EQ(parts.join(QString()), QString(60, QLatin1Char('W')));
+}
+
+TEST(TextLayout, ADrawnTextLeavesNoInkOutsideItsBox) {
+    Document doc;
+    doc.pageSizeMm = QSizeF(60, 40);
+    doc.pages.append(Page{});
+    TextStyle st;
+    st.pointSize = 14;
+    st.minPointSize = 6;
+    const QRectF box(10, 10, 30, 8);
+    doc.pages[0].text(box, QStringLiteral("UM TEXTO BEM MAIS LONGO DO QUE A CAIXA PEQUENA EM QUE ELE TEM DE CABER"), st);
+    const int dpi = 300;
+    const QImage img = renderPage(doc, 0, dpi);
+    const double d = dpi / 25.4;
+    int inside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (qGray(img.pixel(x, y)) > 128)
+                continue;
+            const bool in = x >= box.left() * d - 1 && x <= box.right() * d + 1 && y >= box.top() * d - 1 &&
+                            y <= box.bottom() * d + 1;
+            ASSERT_TRUE(in) << "ink at " << x << "," << y;
+            ++inside;
+        }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(BandFlow, SheetsBreakWhenABandDoesNotFitAndNumberTheirPages) {
+    Document doc = Document::a4Portrait();
+    int headers = 0;
+    BandFlow flow(doc, 10, 10, [&](Page& page, double top) {
+        ++headers;
+        page.text(QRectF(150, top, 50, 6), QStringLiteral("FL. {PAGE}/{PAGES}"));
+        return 10.0;
+    });
+    double y = 0;
+    for (int i = 0; i < 60; ++i) {
+        Page& p = flow.place(5, y);
+        EXPECT_GE(y, 20.0);
+        EXPECT_LE(y + 5, 287.0 + 1e-6);
+        p.text(QRectF(10, y, 100, 5), QStringLiteral("linha %1").arg(i + 1));
+    }
+    ASSERT_EQ(doc.pages.size(), 2);  // 53 bands of 5 mm between 20 and 287 mm
+    EXPECT_EQ(headers, 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("paginas.pdf"));
+    writePdf(doc, pdf);
+    const QStringList pages = reporttest::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("FL. 1/2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("FL. 2/2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("linha 60")));
+
+    Document roll = Document::rollOf(80);
+    BandFlow rollFlow(roll, 2, 4);
+    for (int i = 0; i < 100; ++i)
+        rollFlow.place(5, y);
+    EXPECT_EQ(roll.pages.size(), 1);
+    EXPECT_DOUBLE_EQ(roll.pageSizeMm.height(), 2 + 500 + 4);
+}
+
+TEST(Pdf, BarAndQrCodesDrawnIntoAPdfAreReadBack) {
+    Document doc = Document::rollOf(80);
+    doc.pageSizeMm.setHeight(120);
+    doc.pages.append(Page{});
+    const QString qr = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=%1|2|2|1|ÇÃO").arg(Key);
+    doc.pages[0].code128(QRectF(2, 5, 76, 12), Key);
+    doc.pages[0].qrCode(QRectF(15, 30, 50, 50), qr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
+    writePdf(doc, pdf);
+    const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("codes")));
+    ASSERT_EQ(pngs.size(), 1);
+    const QStringList codes = reporttest::readCodes(pngs[0]);
+    EXPECT_TRUE(codes.contains(QStringLiteral("CODE-128:") + Key)) << codes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("QR-Code:") + qr)) << codes.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Pdf, AnUnwritableFileIsRefusedAndAnExistingOneKept) {
+    QTemporaryDir dir;
+    Document doc = Document::a4Portrait();
+    doc.pages.append(Page{});
+    EXPECT_THROW(writePdf(doc, QStringLiteral("/proc/nao-existe/x.pdf")), std::runtime_error);
+    const QString pdf = dir.filePath(QStringLiteral("sub/pasta/doc.pdf"));
+    writePdf(doc, pdf);
+    EXPECT_TRUE(QFile::exists(pdf));
+}

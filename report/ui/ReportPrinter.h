@@ -1,0 +1,40 @@
+// Printing the page model on a printer of the system (CUPS) and the
+// preview window.
+#pragma once
+
+#include "report/ReportDocument.h"
+
+#include <QDialog>
+#include <QString>
+
+class QPrinter;
+class QPrintPreviewWidget;
+
+namespace reportui {
+
+// Draws the document onto a printer already set up (a CUPS printer, or a
+// PDF printer in tests).
+void printOn(QPrinter& printer, const report::Document& doc);
+
+// Prints on the printer of the name (empty: the system's default) the
+// number of copies. Throws std::runtime_error when the printer is unknown
+// or refuses the job.
+void print(const report::Document& doc, const QString& printerName, int copies = 1);
+
+// A window that shows the pages as they will be printed, with zoom and page
+// buttons of Qt's print preview and a print button.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(const report::Document& doc, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+    int pageCount() const;
+    QPrintPreviewWidget* view() const { return m_view; }
+
+private:
+    report::Document m_doc;
+    QPrinter* m_printer;
+    QPrintPreviewWidget* m_view;
+};
+
+}  // namespace reportui
