@@ -1,26 +1,197 @@
 #pragma once
-// The product data module of the back office. It holds, for now, the daily
-// stock snapshot that the start-up takes on the first start of the day in a
-// store: one tbInventarioEstoque row per stock row of the store with a
-// quantity other than zero.
+// The product data module of the back office: product lookups by internal id
+// and by bar code, the catalogue searches, lines and code changes, the
+// per-store stock rows with their prices, the daily stock snapshot and the
+// posting of a document's stock effect.
+//
+// Every value reaches SQL as a bound parameter. Searches that ignore case and
+// accents go through the dialect (ci_ai), so both engines give the same rows.
+// Results are kept in the module's datasets (lists of rows) until the next
+// operation that fills the same dataset; money columns hold the database's
+// raw value (read them with Money::fromDb).
+
+#include "core/Money.h"
 
 #include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
+
+#include <functional>
+#include <stdexcept>
 
 class TNucleo;
 
+// A request the product module refuses (a code in use, an unknown product,
+// a store pattern where a store is needed); nothing of it was written.
+class ProductError : public std::runtime_error {
+public:
+    explicit ProductError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
 class TdtmProduto {
 public:
+    using Rows = QList<QSqlRecord>;
+
     explicit TdtmProduto(TNucleo& nucleo);
 
-    // True when the store has a snapshot row of that day.
+    // ---- lookups by internal product id (empty text when nothing matches)
+    QString GetCodprdByProductId(const QString& id);
+    QString GetLineNameByProductId(const QString& id);
+    QString GetReferenceByProductId(const QString& id);
+    QString GetColourByProductId(const QString& id);
+    QString GetSizeByProductId(const QString& id);
+    QString GetUnitByProductId(const QString& id);
+    // Line name, reference, colour and size joined by single blanks.
+    QString GetProductDescription(const QString& id);
+
+    // ---- catalogue operations
+    // Stock of one product in every store (qryLstStq: Apelido, Codloj, Atual).
+    int OpenStockByStore(const QString& productId);
+    // True when the code is a product's bar code or a line code and the
+    // line, model or size of it is inactive ("*" first).
+    bool IsBarcodeInactive(const QString& code);
+    // Products whose bar code or internal id is the code, with the store's
+    // prices and stock (left in qry()).
+    int LookupProductInStore(const QString& code, const QString& store);
+    // The supplier's brands (supplierBrands(): codmar, descri, codforn).
+    int OpenSupplierBrands(const QString& supplier);
+    void CloseSupplierBrands();
+    // The codes read by the data collector (qryItensColetados: Codigo).
+    int OpenCollectedCodes();
+    // Lines by code and name pattern (qryInativos: codlin, nomlin); an
+    // empty code pattern is every line, an empty name pattern the inactive
+    // lines.
+    int OpenInactiveLines(const QString& codePattern, const QString& namePattern);
+    void MarkLineInactive(const QString& line);
+    // The name from its second character on, at most 60 characters.
+    void ReactivateLine(const QString& line);
+    // Replaces a bar code everywhere the product is kept, in one
+    // transaction. Refuses an empty or unchanged code, a product that does
+    // not exist and a new code already used by a product, a stock row or a
+    // line.
+    void ChangeProductCode(const QString& oldCode, const QString& newCode);
+
+    // ---- search datasets
+    struct ProductSearch {
+        QString L = QStringLiteral("%%"), C = QStringLiteral("%%"), T = QStringLiteral("%%"), M = QStringLiteral("%%"),
+                CP = QStringLiteral("%%"), Cor = QStringLiteral("%%"), Tam = QStringLiteral("%%");
+        QString Pv;                       // a code; empty searches by the other filters
+        QString Loja = QStringLiteral("01");
+        int Segmento = 1;
+        Money PrecoVenda;
+        int Tipo = 0;                     // 0 basic catalogue, 1 clothing catalogue
+        QString Reffabsimilar;            // accepted, not used
+        int Negativos = 0, Zerados = 0, Positivos = 0;
+    };
+    // Stock-aware search (qrProduto), with the store's open pre-sales as
+    // Reserva and Disponivel = Atual - Reserva.
+    int OpenProductSearch(const ProductSearch& p);
+    // After the current row of qrProduto changes: the line's especifica row,
+    // the parts-search panel (when a screen set the hook) and the product's
+    // stock by store.
+    void qrProdutoAfterScroll(int row);
+    std::function<void()> partsSearchRefresh;
+
+    struct ClothingSearch {
+        QString Cod = QStringLiteral("%%"), L = QStringLiteral("%%"), C = QStringLiteral("%%"), M = QStringLiteral("%%");
+    };
+    int OpenClothingSearch(const ClothingSearch& p);     // qrPesqProduto
+    int OpenProductPrices(const QString& pv, const QString& store);   // qrAchaPrd
+
+    struct StockGridFilter {
+        QString Loja = QStringLiteral("%%");
+        QString Cod1 = QStringLiteral("000000"), Cod2 = QStringLiteral("999999");
+        Money Cmp1, Cmp2 = Money::fromCents(999999999);
+        Money Vnd1, Vnd2 = Money::fromCents(999999999);
+        QString Marca = QStringLiteral("%%"), Setor = QStringLiteral("%%"), Depto = QStringLiteral("%%"),
+                Desc = QStringLiteral("%%");
+        Money Qtd1 = Money::fromUnits(-999999), Qtd2 = Money::fromUnits(999999);
+    };
+    int OpenStockGrid(const StockGridFilter& f);          // qrEstoqueGrade
+
+    // ---- stock rows of one store
+    Money ReadStoreStock(const QString& store, const QString& barcode);
+    bool IsProductStockedInStore(const QString& store, const QString& barcode);
+    // 01/01/1950 when there is no row or no date.
+    QDate GetLastEntryDate(const QString& store, const QString& barcode);
+    QDate GetLastExitDate(const QString& store, const QString& barcode);
+    QString GetStockLocation(const QString& store, const QString& barcode);
+    // Sum of Atual over the stores like the pattern.
+    Money GetStockQuantity(const QString& storePattern, const QString& barcode);
+
+    struct StockRecord {
+        QString storePattern;   // a store code, or "%%" for every store
+        QString productId, barcode, line, size, colour, model, location, responsible;
+        Money purchasePrice, salePrice, margin, wholesalePrice, minimum, maximum;
+    };
+    // Creates or updates the product's stock rows of the stores and logs a
+    // change of the retail or wholesale price, in one transaction. A store
+    // pattern with no row becomes a new row only when it is one store code
+    // ("%%" or another pattern with no row is refused).
+    void SaveStoreStockRecord(const StockRecord& r);
+    // A new store gets a copy, at stock 0, of the first company's stock rows
+    // it lacks.
+    void CopyStockToNewStore(const QString& store);
+    // Prices of every stock row of a line in the stores like the pattern
+    // (empty: every store).
+    void SetLinePrices(const QString& storePattern, const QString& line, Money purchasePrice, Money retailMargin,
+                       Money retailPrice, Money wholesaleMargin, Money wholesalePrice);
     bool HasStockSnapshot(const QString& store, const QDate& date);
     // Null margins become 0 in every store, then the store's stock rows with
     // Atual other than 0 (negative stock included) are copied with the day.
     // Rows the day already holds are kept, so two workstations of one store
     // starting together take one snapshot.
     void TakeStockSnapshot(const QString& store, const QDate& date);
+    // Snapshot, inventory, order and movement rows of a company ("00" + store).
+    int CountStoreStockHistory(const QString& companyCode);
+
+    struct StockPosting {
+        QString store, origin, destination, documentNumber, documentName, operation;
+        QDateTime documentDate;
+        int documentKind = 0;
+        int deliveryStatus = 0;
+        bool adjustPrices = false;
+        bool changePricesInAllStores = false;
+        QString responsible, application;
+    };
+    // Posts ("C") or reverses the stock effect of one document through the
+    // routine spMovimentaEstoque, with this workstation's terminal, name and
+    // address.
+    void PostStockMovement(const StockPosting& p);
+
+    // ---- price-change log (used by the stock rows)
+    // One row for the store, or one for each company when the store is "%%".
+    void LogPriceChange(const QString& store, const QString& productId, const QString& barcode, const QString& line,
+                        const QString& model, const QString& responsible, Money oldRetailPrice, Money newRetailPrice,
+                        Money oldWholesalePrice, Money newWholesalePrice);
+
+    // ---- datasets
+    const Rows& qry() const { return m_qry; }
+    const Rows& qrProduto() const { return m_qrProduto; }
+    const Rows& qryEspecifica() const { return m_qryEspecifica; }
+    const Rows& qryLstStq() const { return m_qryLstStq; }
+    const Rows& qrPesqProduto() const { return m_qrPesqProduto; }
+    const Rows& qrAchaPrd() const { return m_qrAchaPrd; }
+    const Rows& qrEstoqueGrade() const { return m_qrEstoqueGrade; }
+    const Rows& qryInativos() const { return m_qryInativos; }
+    const Rows& qryItensColetados() const { return m_qryItensColetados; }
+    const Rows& supplierBrands() const { return m_supplierBrands; }
+    bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
+    QSqlDatabase connection() const;
+    QString lookupText(const QString& sql, const QString& id);
+    // Parameter GeralPadraoConfigWin of the workstation.
+    bool padraoConfigWin();
+
     TNucleo& m_nucleo;
+    Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
+        m_qryInativos, m_qryItensColetados, m_supplierBrands;
+    bool m_supplierBrandsOpen = false;
 };
