@@ -674,7 +674,7 @@ void TdtmProduto::PostStockMovement(const StockPosting& p)
         {u"nmAplicativo"_s, p.application},
         {u"Terminal"_s, m_nucleo.parametro().GetTerminal()},
         {u"Computador"_s, nucleo::GetWorkstationName()},
-        {u"IP"_s, nucleo::GetLocalIpAddress()},
+        {u"IP"_s, m_nucleo.GetIpAddress()},
         {u"Padrao"_s, padraoConfigWin() ? 1 : 0},
     };
     m_nucleo.conexao().CallProcedure(u"spMovimentaEstoque"_s, params);

@@ -171,6 +171,61 @@ public:
                         const QString& model, const QString& responsible, Money oldRetailPrice, Money newRetailPrice,
                         Money oldWholesalePrice, Money newWholesalePrice);
 
+    // ---- kits
+    // The kit's components with their purchase and retail prices in the
+    // store times the quantity (qryItensdoKit); a component without a stock
+    // row there has no prices.
+    int OpenKitComponents(const QString& store, const QString& kitId);
+    // The three writes check first and run in one transaction, then reopen
+    // the list for the finished-goods store. A component must be a product
+    // other than the kit, not yet in it, with a quantity above 0.
+    void AddKitComponent(const QString& kitId, const QString& componentId, Money quantity);
+    void RemoveKitComponent(const QString& kitId, const QString& componentId);
+    void SetKitComponentQuantity(const QString& kitId, const QString& componentId, Money quantity);
+    // Sums of PrecoCompra and PrecoVenda over the open list.
+    Money KitPurchaseTotal() const;
+    Money KitSaleTotal() const;
+    // The grid's quantity edit of one row.
+    void qryItensdoKitquantidadeChange(int row, Money quantity);
+
+    // ---- lots (empty texts match every value, months and years of 0 too)
+    struct LotFilter {
+        QString company, productId, lotId;
+        int manufactureMonth = 0, manufactureYear = 0, validityMonth = 0, validityYear = 0;
+        bool activeOnly = false;
+    };
+    // Opens qrylstLoteProduto; returns the active quantity of the filter.
+    Money OpenProductLots(const LotFilter& f);
+    Money GetLotQuantity(const LotFilter& f);
+    bool LotExists(const QString& company, const QString& productId, const QString& lotId);
+    struct Lot {
+        QString company, stockStore, productId, barcode, lotId, documentNumber, responsible, application;
+        int validityMonth = 0, validityYear = 0, manufactureMonth = 0, manufactureYear = 0;
+        Money quantity;
+        QDate documentDate;
+    };
+    void InsertLot(const Lot& l);
+    void UpdateLot(const Lot& l);
+    void DeactivateLot(const QString& company, const QString& productId, const QString& lotId, const QString& responsible,
+                       const QString& application);
+    void ReactivateLot(const QString& company, const QString& productId, const QString& lotId, const QString& responsible,
+                       const QString& application);
+
+    // ---- sale units
+    struct SaleUnit {
+        QString productId, barcode, unit;
+        double factor = 1;
+        Money cost, margin, retailPrice, wholesalePrice, commission;
+        bool senha = false;
+    };
+    int OpenSaleUnits(const QString& productId);          // qryUndVenda, smallest factor first
+    bool SaleUnitExists(const QString& productId, const QString& unit);
+    // Insert, change and delete write their audit row in the same transaction.
+    void InsertSaleUnit(const SaleUnit& u);
+    void UpdateSaleUnit(const SaleUnit& u);
+    void DeleteSaleUnit(const QString& productId, const QString& unit, const QString& user, const QString& application,
+                        const QString& logText);
+
     // ---- datasets
     const Rows& qry() const { return m_qry; }
     const Rows& qrProduto() const { return m_qrProduto; }
@@ -182,6 +237,9 @@ public:
     const Rows& qryInativos() const { return m_qryInativos; }
     const Rows& qryItensColetados() const { return m_qryItensColetados; }
     const Rows& supplierBrands() const { return m_supplierBrands; }
+    const Rows& qryItensdoKit() const { return m_qryItensdoKit; }
+    const Rows& qrylstLoteProduto() const { return m_qrylstLoteProduto; }
+    const Rows& qryUndVenda() const { return m_qryUndVenda; }
     bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
@@ -189,9 +247,13 @@ private:
     QString lookupText(const QString& sql, const QString& id);
     // Parameter GeralPadraoConfigWin of the workstation.
     bool padraoConfigWin();
+    // An audit row of tbLogSystem.
+    void audit(const QString& system, const QString& user, const QString& text);
+    void reopenKit(const QString& kitId);
+    QString lotWhere(const LotFilter& f, QVariantList& params) const;
 
     TNucleo& m_nucleo;
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
-        m_qryInativos, m_qryItensColetados, m_supplierBrands;
+        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda;
     bool m_supplierBrandsOpen = false;
 };
