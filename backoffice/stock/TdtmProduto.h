@@ -226,6 +226,35 @@ public:
     void DeleteSaleUnit(const QString& productId, const QString& unit, const QString& user, const QString& application,
                         const QString& logText);
 
+    // ---- fiscal codes
+    bool IsNcmRegistered(const QString& ncm);
+    bool IsCestRegistered(const QString& cest);
+    bool IsCstIcmsRegistered(const QString& cst);
+    bool IsCstIpiRegistered(const QString& cst);
+    bool IsCstPisRegistered(const QString& cst);
+    bool IsCstCofinsRegistered(const QString& cst);
+    bool IsCsosnRegistered(const QString& csosn);
+    // A CEST row for the NCM or for its first four digits.
+    bool HasCestForNcm(const QString& ncm);
+    // The CEST of the last changed product of the NCM, else the CEST table's
+    // for the NCM, else for its first four digits; empty when none.
+    QString FindCestForNcm(const QString& ncm);
+    // The tax columns of the last changed product whose line has the NCM,
+    // left in qry() (null ISS and II read 0, null CSOSN and CEST empty); the
+    // stored products are left as they are.
+    bool FindFiscalDataByNcm(const QString& ncm);
+    // The ICMS rate a tax situation allows (the CST's two digits, with or
+    // without the origin digit before them): taxed situations (00, 10, 20,
+    // 70) need a rate above 0; exempt, untaxed, suspended and already
+    // collected ones (30, 40, 41, 50, 60) a rate of 0; deferral and others
+    // (51, 90) any rate of 0 or more. An unknown code or a negative rate is
+    // never valid.
+    static bool IsIcmsRateValidForCst(const QString& cst, Money rate);
+    // Prodto.simples of the CST 00 products and of the others (CST known),
+    // with an audit row, in one transaction.
+    void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms);
+    int OpenTaxUnits();                                  // qryUndTrib
+
     // ---- datasets
     const Rows& qry() const { return m_qry; }
     const Rows& qrProduto() const { return m_qrProduto; }
@@ -240,6 +269,7 @@ public:
     const Rows& qryItensdoKit() const { return m_qryItensdoKit; }
     const Rows& qrylstLoteProduto() const { return m_qrylstLoteProduto; }
     const Rows& qryUndVenda() const { return m_qryUndVenda; }
+    const Rows& qryUndTrib() const { return m_qryUndTrib; }
     bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
@@ -250,10 +280,11 @@ private:
     // An audit row of tbLogSystem.
     void audit(const QString& system, const QString& user, const QString& text);
     void reopenKit(const QString& kitId);
+    bool codeExists(const QString& table, const QString& column, const QVariant& code);
     QString lotWhere(const LotFilter& f, QVariantList& params) const;
 
     TNucleo& m_nucleo;
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
-        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda;
+        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib;
     bool m_supplierBrandsOpen = false;
 };
