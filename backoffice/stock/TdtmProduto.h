@@ -255,6 +255,41 @@ public:
     void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms);
     int OpenTaxUnits();                                  // qryUndTrib
 
+    // ---- price-change list, bulk price change and label work tables
+    // "%%": every change of the period, newest first; a store or pattern:
+    // the latest change of each model in those stores, in model order
+    // (qryListaPrecosAlterados). The period takes whole days.
+    int OpenPriceChangeList(const QString& storePattern, const QDate& from, const QDate& to);
+    // Labels for the changes of the period in the stores like the pattern
+    // (qryEtiquetaPrecosAlterados: CodBarra, Data, Qtd = 1).
+    int OpenChangedPriceLabels(const QDate& from, const QDate& to, const QString& storePattern);
+    // The session's label work tables tbEtiquetas1 and tbEtiquetas2,
+    // temporary tables of this connection.
+    void CreateLabelTempTables();
+    void DropLabelTempTables();
+
+    // The kinds of bulk price change; the amount is bound, never SQL text.
+    enum class PriceAdjustment {
+        AddAmount,    // retail price + amount
+        AddPercent,   // retail price + amount % of it
+    };
+    struct PriceFilter {
+        QString line, reference, brand, colour, size, department, sector;   // each searched as "%text%"
+    };
+    // New retail price of a stock row.
+    static Money AdjustedPrice(PriceAdjustment kind, Money amount, Money retailPrice);
+    // Margin of a price over a purchase price (0 when the purchase price is 0).
+    static Money MarginOver(Money purchasePrice, Money salePrice);
+    // The active products of the filter with the store's prices and the new
+    // price and margin (qryFiltroAlteraPrecos).
+    int OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& store);
+    // In one transaction: each stock row of the filter in the stores like
+    // the pattern gets the new retail price and margin and a price-change
+    // log row; the products' Dtaatu is stamped. Returns the stock rows
+    // changed.
+    int ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& storePattern,
+                             const QString& responsible);
+
     // ---- datasets
     const Rows& qry() const { return m_qry; }
     const Rows& qrProduto() const { return m_qrProduto; }
@@ -270,6 +305,9 @@ public:
     const Rows& qrylstLoteProduto() const { return m_qrylstLoteProduto; }
     const Rows& qryUndVenda() const { return m_qryUndVenda; }
     const Rows& qryUndTrib() const { return m_qryUndTrib; }
+    const Rows& qryListaPrecosAlterados() const { return m_qryListaPrecosAlterados; }
+    const Rows& qryEtiquetaPrecosAlterados() const { return m_qryEtiquetaPrecosAlterados; }
+    const Rows& qryFiltroAlteraPrecos() const { return m_qryFiltroAlteraPrecos; }
     bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
@@ -280,11 +318,13 @@ private:
     // An audit row of tbLogSystem.
     void audit(const QString& system, const QString& user, const QString& text);
     void reopenKit(const QString& kitId);
+    Rows priceFilterRows(const PriceFilter& f, const QString& storeCondition, const QString& store, bool outer);
     bool codeExists(const QString& table, const QString& column, const QVariant& code);
     QString lotWhere(const LotFilter& f, QVariantList& params) const;
 
     TNucleo& m_nucleo;
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
-        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib;
+        m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib,
+        m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos;
     bool m_supplierBrandsOpen = false;
 };
