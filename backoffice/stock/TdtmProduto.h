@@ -290,6 +290,53 @@ public:
     int ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const PriceFilter& f, const QString& storePattern,
                              const QString& responsible);
 
+    // ---- document operations (store, number, date, kind identify a document)
+    struct DocKey {
+        QString store, number;
+        QDateTime date;
+        int kind = 1;
+    };
+    // Cancelled flag, time, responsible and reason, with the audit row, in
+    // one transaction; the stock is the caller's (PostStockMovement).
+    void CancelDocument(const DocKey& k, const QString& reason, const QString& responsible, const QString& application,
+                        const QString& logText);
+    void MarkDocumentChecked(const DocKey& k);
+    void SetDocumentDeliveryDate(const DocKey& k, const QDateTime& deliveryDate);
+    // 0 when there is no such header.
+    int ReadDocumentCheckedFlag(const DocKey& k);
+    int ReadDocumentCouponFlag(const DocKey& k);
+    int ReadDocumentCancelledFlag(const DocKey& k);
+    // Header of a sale (1), transfer (2, destination in Codcli) or purchase
+    // (3) with its parties (qryDocumento).
+    int OpenDocumentHeader(const DocKey& k, const QString& destination);
+    // Items with the store's stock of each (qryItemDoc); a transfer's items
+    // of the destination only.
+    int OpenDocumentItems(const DocKey& k, const QString& destination);
+    bool IsProductInDocument(const DocKey& k, const QString& destination, const QString& code);
+    int NextItemNumber(const DocKey& k);
+    Money GetDocumentProductQuantity(const DocKey& k, const QString& barcode);
+    struct DocumentItem {
+        QString line, barcode, productId, description, reference, unit, cstIcms;
+        Money quantity, costPrice, margin, salePrice, orderPrice, icmsRate;
+    };
+    // A new item, or the quantity added to the product's item (a purchase
+    // takes a second item when WJXPermiteItemDuplicadonaCompra is on), in
+    // one transaction.
+    void AddDocumentItem(const DocKey& k, const DocumentItem& item);
+    bool AllItemsHaveStockRecord(const DocKey& k);
+    bool AllItemsHaveDestinationStock(const DocKey& k, const QString& destination);
+    // The note's printout (qrNota): type "R" one row per line, any other
+    // type one row per item, each with the header, supplier, carrier and
+    // company columns. A margin of 0 with a cost is shown as the margin of
+    // the prices; the stored items are left as they are.
+    int OpenNoteForPrint(const QString& type, const DocKey& k);
+    // Shares of the items in the note (their value over the items' total)
+    // and their parts of the header's discount, freight, insurance and other
+    // expenses, rounded to cents; each total is met exactly, the rounding
+    // remainder going to the largest item. Refused for a note whose items
+    // have no value; one transaction.
+    void ApportionNoteValues(const DocKey& k);
+
     // ---- datasets
     const Rows& qry() const { return m_qry; }
     const Rows& qrProduto() const { return m_qrProduto; }
@@ -308,6 +355,9 @@ public:
     const Rows& qryListaPrecosAlterados() const { return m_qryListaPrecosAlterados; }
     const Rows& qryEtiquetaPrecosAlterados() const { return m_qryEtiquetaPrecosAlterados; }
     const Rows& qryFiltroAlteraPrecos() const { return m_qryFiltroAlteraPrecos; }
+    const Rows& qryDocumento() const { return m_qryDocumento; }
+    const Rows& qryItemDoc() const { return m_qryItemDoc; }
+    const Rows& qrNota() const { return m_qrNota; }
     bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
@@ -319,12 +369,14 @@ private:
     void audit(const QString& system, const QString& user, const QString& text);
     void reopenKit(const QString& kitId);
     Rows priceFilterRows(const PriceFilter& f, const QString& storeCondition, const QString& store, bool outer);
+    int readHeaderFlag(const DocKey& k, const QString& column);
     bool codeExists(const QString& table, const QString& column, const QVariant& code);
     QString lotWhere(const LotFilter& f, QVariantList& params) const;
 
     TNucleo& m_nucleo;
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
         m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib,
-        m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos;
+        m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos,
+        m_qryDocumento, m_qryItemDoc, m_qrNota;
     bool m_supplierBrandsOpen = false;
 };
