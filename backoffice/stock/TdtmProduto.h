@@ -337,6 +337,28 @@ public:
     // have no value; one transaction.
     void ApportionNoteValues(const DocKey& k);
 
+    // ---- stock analyses
+    struct TransferFilter {
+        QString origin, destination;   // searched as "%text%"
+        QDate from, to;
+        int daysFrom = 0, daysTo = 0;  // delivery days, when daysFrom > 0
+        bool unconfirmed = false, confirmed = false, cancelled = false, notReceived = false, received = false;
+    };
+    // Transfers of the period with what was sent and what the destination
+    // confirmed (qryAnaliseTransf: DOC, VALOR, ORIGEM, EMISSAO, QTDENVIADA,
+    // RESPONSAVEL, DESTINO, CONFIRMACAO, QTDCONFIRMADA, RECEBEDOR).
+    int OpenTransferAnalysis(const TransferFilter& f);
+    // Products sold in the stores like the store text in the period and
+    // hours, with the store's limits and stock, the central store's stock
+    // and the suggested quantity (qrReposicao).
+    int OpenReplenishmentRanking(const QString& store, const QString& centralStore, const QString& department,
+                                 const QString& sector, const QDate& fromDate, const QDate& toDate, const QString& fromHour,
+                                 const QString& toHour, bool onlyPositive);
+    // Items of the issued exchange sales (qrProdutoTroca); a two-character
+    // store or till is matched exactly, any other text as "%text%".
+    int OpenExchangedProducts(const QString& store, const QString& till, const QString& op, const QString& fromHour,
+                              const QString& toHour, const QDate& fromDate, const QDate& toDate, bool damagedOnly);
+
     // ---- datasets
     const Rows& qry() const { return m_qry; }
     const Rows& qrProduto() const { return m_qrProduto; }
@@ -358,6 +380,9 @@ public:
     const Rows& qryDocumento() const { return m_qryDocumento; }
     const Rows& qryItemDoc() const { return m_qryItemDoc; }
     const Rows& qrNota() const { return m_qrNota; }
+    const Rows& qryAnaliseTransf() const { return m_qryAnaliseTransf; }
+    const Rows& qrReposicao() const { return m_qrReposicao; }
+    const Rows& qrProdutoTroca() const { return m_qrProdutoTroca; }
     bool supplierBrandsOpen() const { return m_supplierBrandsOpen; }
 
 private:
@@ -377,6 +402,6 @@ private:
     Rows m_qry, m_qrProduto, m_qryEspecifica, m_qryLstStq, m_qrPesqProduto, m_qrAchaPrd, m_qrEstoqueGrade,
         m_qryInativos, m_qryItensColetados, m_supplierBrands, m_qryItensdoKit, m_qrylstLoteProduto, m_qryUndVenda, m_qryUndTrib,
         m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos,
-        m_qryDocumento, m_qryItemDoc, m_qrNota;
+        m_qryDocumento, m_qryItemDoc, m_qrNota, m_qryAnaliseTransf, m_qrReposicao, m_qrProdutoTroca;
     bool m_supplierBrandsOpen = false;
 };
