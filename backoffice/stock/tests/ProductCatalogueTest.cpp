@@ -265,3 +265,33 @@ TEST_F(ProductCatalogue, PriceLevelsAndStockByStore)
     p.CloseSupplierBrands();
     EXPECT_FALSE(p.supplierBrandsOpen());
 }
+
+TEST_F(ProductCatalogue, StockGridByStoreAndRanges)
+{
+    basics();
+    line(u"000010"_s, u"CAMISA"_s);
+    model(u"M1"_s, u"000010"_s, u"R-10"_s, u"AZUL"_s);
+    product(u"A1"_s, u"P1"_s, u"000010"_s, u"M1"_s, u"P"_s);
+    product(u"A2"_s, u"P2"_s, u"000010"_s, u"M1"_s, u"M"_s);
+    stock(u"01"_s, u"A1"_s, u"P1"_s, 5, 20);
+    stock(u"01"_s, u"A2"_s, u"P2"_s, 50, 20);
+    stock(u"02"_s, u"A1"_s, u"P1"_s, 5, 20);
+    sql(u"update Estoq set Codmod = 'M1', Codtam = 'P'"_s);
+    TdtmProduto p(nucleo());
+    TdtmProduto::StockGridFilter f;
+    EXPECT_EQ(p.OpenStockGrid(f), 3);
+    f.Loja = u"01"_s;
+    f.Qtd2 = Money::fromUnits(10);
+    f.Desc = u"%camisa r-10%"_s;
+    ASSERT_EQ(p.OpenStockGrid(f), 1);
+    const QSqlRecord& r = p.qrEstoqueGrade().first();
+    EXPECT_EQ(r.value(u"codprd"_s).toString(), u"A1"_s);
+    EXPECT_EQ(r.value(u"marca"_s).toString(), u"ACME"_s);
+    EXPECT_EQ(r.value(u"cor"_s).toString(), u"AZUL"_s);
+    EXPECT_EQ(Money::fromDb(r.value(u"venda"_s)), Money::fromUnits(20));
+    f.Cod1 = u"000011"_s;
+    EXPECT_EQ(p.OpenStockGrid(f), 0);
+
+    insertRow(u"tbColetor"_s, {{u"Codigo"_s, u"A1"_s}});
+    EXPECT_EQ(p.OpenCollectedCodes(), 1);
+}

@@ -147,3 +147,25 @@ TEST_F(ProductDocuments, FlagsHeaderItemsAndPrintout)
     EXPECT_EQ(Money::fromDb(r.value(u"Margem"_s)), Money::fromUnits(25));
     EXPECT_TRUE(r.contains(u"VVENC12"_s));
 }
+
+TEST_F(ProductDocuments, SaleAndPurchaseHeadersWithTheirParties)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"JOAO"_s}, {u"Baidados"_s, u"CENTRO"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"V1"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"FORNECEDORA LTDA"_s}, {u"Nomfan"_s, u"FORNEC"_s}});
+    const auto sale = key(u"000030"_s, 1);
+    header(sale, {{u"Codcli"_s, u"0100000001"_s}, {u"Codven"_s, u"V1"_s}});
+    const auto purchase = key(u"000031"_s, 3);
+    header(purchase, {{u"Codcli"_s, u"F1"_s}});
+    TdtmProduto p(nucleo());
+    ASSERT_EQ(p.OpenDocumentHeader(sale, QString()), 1);
+    EXPECT_EQ(p.qryDocumento().first().value(u"Cliente"_s).toString(), u"JOAO"_s);
+    EXPECT_EQ(p.qryDocumento().first().value(u"Bairro"_s).toString(), u"CENTRO"_s);
+    EXPECT_EQ(p.qryDocumento().first().value(u"Nomven"_s).toString(), u"ANA"_s);
+    ASSERT_EQ(p.OpenDocumentHeader(purchase, u"F1"_s), 1);
+    EXPECT_EQ(p.qryDocumento().first().value(u"Cliente"_s).toString(), u"FORNECEDORA LTDA"_s);
+    EXPECT_EQ(p.qryDocumento().first().value(u"Origem"_s).toString(), u"FORNEC"_s);
+    EXPECT_THROW(p.OpenDocumentHeader(key(u"000032"_s, 4), QString()), ProductError);
+    p.SetDocumentDeliveryDate(sale, QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(db::toDate(value(u"select DataEntrega from Notven where Numnfi = '000030'"_s)), QDate(2026, 3, 5));
+}
