@@ -100,4 +100,14 @@ QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, con
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 
+// ---- Stock lists, snapshots, stock rebuild and stock card ----
+
+// The store's snapshot of the day: its stock rows less what moved since.
+void Sp_Gera_Estoque_Data(QSqlDatabase db, const QString& store, const QDateTime& day);
+// Rebuilds the store's stock from the snapshot of the first day and the
+// documents of the period; returns the success text.
+QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDateTime& to, const QString& store);
+QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params);
+QList<QSqlRecord> SP_TabelaPreco_VariasUnidades(QSqlDatabase db, const QString& store);
+
 } // namespace schema::procedures

@@ -270,6 +270,8 @@ const QHash<QString, QStringList>& declarations()
         QHash<QString, QStringList> m;
         for (const Declaration& d : declarationList())
             m.insert(d.name.toLower(), d.parameters);
+        for (const RoutineEntry& r : stockReportRoutines())
+            m.insert(r.name.toLower(), r.parameters);
         return m;
     }();
     return h;
@@ -281,6 +283,8 @@ const QStringList& routineNames()
         QStringList l;
         for (const Declaration& d : declarationList())
             l << d.name;
+        for (const RoutineEntry& r : stockReportRoutines())
+            l << r.name;
         return l;
     }();
     return n;
@@ -371,9 +375,12 @@ const QHash<QString, Handler>& handlers()
 Result call(QSqlDatabase db, const QString& name, const QVariantMap& params)
 {
     const auto it = handlers().constFind(name.toLower());
-    if (it == handlers().cend())
-        throw ProcedureError(u"rotina desconhecida: "_s + name);
-    return (*it)(db, params);
+    if (it != handlers().cend())
+        return (*it)(db, params);
+    for (const detail::RoutineEntry& r : detail::stockReportRoutines())
+        if (r.name.compare(name, Qt::CaseInsensitive) == 0)
+            return r.run(db, params);
+    throw ProcedureError(u"rotina desconhecida: "_s + name);
 }
 
 QStringList names() { return detail::routineNames(); }

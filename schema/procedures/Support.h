@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace schema {
 struct ColumnDef;
 }
@@ -99,5 +101,15 @@ QString pad(qint64 n, int width);             // zero-padded on the left
 QString company(const QString& store);        // "00" + store
 Money toMoney(const QVariant& v);
 QSqlRecord record(const QStringList& names, const QVariantList& values);
+
+// Routines declared beside their bodies: name, declared parameters ("name
+// type") and the call by name. The registry adds them to its own.
+struct RoutineEntry {
+    QString name;
+    QStringList parameters;
+    std::function<Result(QSqlDatabase, const QVariantMap&)> run;
+};
+// The stock-report routines (StockReports.cpp).
+const QList<RoutineEntry>& stockReportRoutines();
 
 } // namespace schema::procedures::detail

@@ -1,0 +1,110 @@
+// Fiscal-code checks and tax defaults of the product module.
+
+#include "backoffice/stock/TdtmProduto.h"
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/access/LoginSession.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Newest first, products never stamped last (the same on both engines).
+const QString kLastChanged = u" ORDER BY CASE WHEN p.Dtaatu IS NULL THEN 1 ELSE 0 END, p.Dtaatu DESC, p.Codprd"_s;
+} // namespace
+
+bool TdtmProduto::codeExists(const QString& table, const QString& column, const QVariant& code)
+{
+    return db::scalar(connection(), u"SELECT COUNT(*) FROM "_s + table + u" WHERE "_s + column + u" = ?"_s, {code}).toLongLong() > 0;
+}
+
+bool TdtmProduto::IsNcmRegistered(const QString& ncm) { return codeExists(u"tbFiscalNCM"_s, u"NCM"_s, ncm); }
+bool TdtmProduto::IsCestRegistered(const QString& cest) { return codeExists(u"tbFiscalCEST"_s, u"CEST"_s, cest); }
+bool TdtmProduto::IsCstIcmsRegistered(const QString& cst) { return codeExists(u"tbFiscalCSTICMS"_s, u"IDCSTICMS"_s, cst); }
+bool TdtmProduto::IsCstIpiRegistered(const QString& cst) { return codeExists(u"tbFiscalCSTIPI"_s, u"IDCSTIPI"_s, cst); }
+bool TdtmProduto::IsCstPisRegistered(const QString& cst) { return codeExists(u"tbFiscalCSTPIS"_s, u"idCSTPIS"_s, cst); }
+bool TdtmProduto::IsCstCofinsRegistered(const QString& cst) { return codeExists(u"tbFiscalCSTCOFINS"_s, u"idCSTCOFINS"_s, cst); }
+
+bool TdtmProduto::IsCsosnRegistered(const QString& csosn)
+{
+    bool ok = false;
+    const int code = csosn.trimmed().toInt(&ok);
+    return ok && codeExists(u"tbFiscalCSOSN"_s, u"idCSOSN"_s, code);
+}
+
+bool TdtmProduto::HasCestForNcm(const QString& ncm)
+{
+    return db::scalar(connection(), u"SELECT COUNT(*) FROM tbFiscalCEST WHERE NCM = ? OR substr(NCM, 1, 4) = substr(?, 1, 4)"_s,
+                      {ncm, ncm})
+               .toLongLong()
+           > 0;
+}
+
+QString TdtmProduto::FindCestForNcm(const QString& ncm)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    // a product found wins, even with an empty CEST
+    if (const auto p = db::fetchOne(c, u"SELECT p.CEST FROM Prodto p WHERE p.NCM = ?"_s + kLastChanged + u" LIMIT 1"_s, {ncm}))
+        return p->isNull(0) ? QString() : p->value(0).toString();
+    if (const auto t = db::fetchOne(c, u"SELECT CEST FROM tbFiscalCEST WHERE NCM = ? ORDER BY "_s + d.ciOrder(u"CEST"_s) + u" LIMIT 1"_s,
+                                    {ncm}))
+        return t->value(0).toString();
+    if (const auto t = db::fetchOne(c,
+                                    u"SELECT CEST FROM tbFiscalCEST WHERE substr(NCM, 1, 4) = substr(?, 1, 4) ORDER BY "_s
+                                        + d.ciOrder(u"CEST"_s) + u" LIMIT 1"_s,
+                                    {ncm}))
+        return t->value(0).toString();
+    return QString();
+}
+
+bool TdtmProduto::FindFiscalDataByNcm(const QString& ncm)
+{
+    m_qry = db::fetchAll(connection(),
+                         u"SELECT l.NCM AS ncm, COALESCE(p.CEST, '') AS cest, p.cstorigem, p.CSTICMS AS csticms, p.Icms AS icms, "
+                         "COALESCE(p.II, 0) AS ii, p.CSTIPI AS cstipi, p.Ipi AS ipi, p.cstpis, p.Pis AS pis, p.cstcofins, "
+                         "p.Cofins AS cofins, COALESCE(p.csosn, '') AS csosn, COALESCE(p.Iss, 0) AS iss "
+                         "FROM Prodto p JOIN Linhas l ON l.Codlin = p.Codlin WHERE l.NCM = ?"_s
+                             + kLastChanged + u" LIMIT 1"_s,
+                         {ncm});
+    return !m_qry.isEmpty();
+}
+
+bool TdtmProduto::IsIcmsRateValidForCst(const QString& cst, Money rate)
+{
+    QString code = cst.trimmed();
+    if (code.size() == 3 && code.at(0).isDigit())
+        code = code.mid(1);   // origin digit before the situation
+    if (rate.isNegative())
+        return false;
+    static const QStringList taxed = {u"00"_s, u"10"_s, u"20"_s, u"70"_s};
+    static const QStringList untaxed = {u"30"_s, u"40"_s, u"41"_s, u"50"_s, u"60"_s};
+    static const QStringList any = {u"51"_s, u"90"_s};
+    if (taxed.contains(code))
+        return rate.isPositive();
+    if (untaxed.contains(code))
+        return rate.isZero();
+    return any.contains(code);
+}
+
+void TdtmProduto::SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    db::Transaction t(c);
+    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + d.currentDateTime() + u" WHERE CSTICMS = '00'"_s,
+             {rateWithIcms.toDb()});
+    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + d.currentDateTime() + u" WHERE CSTICMS <> '00'"_s,
+             {rateWithoutIcms.round2().toDb()});
+    audit(login::session().systemName, login::session().userName,
+          u"Alt.Aliquotas Simples Nacional: com ICMS-"_s + rateWithIcms.format(u"##0.00") + u"% sem ICMS-"_s
+              + rateWithoutIcms.format(u"##0.00") + u'%');
+    t.commit();
+}
+
+int TdtmProduto::OpenTaxUnits()
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    m_qryUndTrib = db::fetchAll(connection(), u"SELECT Und, nmUnd FROM tbFiscalUndTributavel ORDER BY "_s + d.ciOrder(u"Und"_s));
+    return int(m_qryUndTrib.size());
+}
