@@ -35,6 +35,70 @@ public:
     void NextStoreNumber(const QString& store, const QString& year, int status, QString& number);
     void NextTerminalNumber(const QString& store, const QString& terminal, const QString& year, int status, QString& number);
 
+    // ---- loading and reading a document (date: Dtanfi)
+    // qryDocItens, then qrNotaFatura (ordered by description when the
+    // parameter ATDOrdenarItemAlfabetico is on); the item row count.
+    int LoadDocumentForPrinting(const QString& store, const QString& number, const QDateTime& date, int status);
+    // qrNotaFatura alone: header, paid and change totals (0 for a quote),
+    // items, customer and vehicle; distinct, by description or by item.
+    int OpenInvoiceDocument(const QString& store, const QString& number, const QDateTime& date, int status, bool byDescription);
+    int OpenDocumentPayments(const QString& store, const QString& number, const QDateTime& date);
+    int OpenDocumentInstallments(const QString& store, const QString& number, const QDateTime& date);
+    int OpenExchangeNoteItems(const QString& store, const QString& number, const QDateTime& date);
+    // A payment line's form; empty without payment lines.
+    void GetDocumentPaymentForm(const QString& store, const QString& number, const QDateTime& date, QString& form);
+    // Sum of Vlrpag - Troco of the payment lines; 0 when none or unreadable.
+    Money GetDocumentNetPaid(const QString& store, const QString& number, const QDateTime& date);
+    // qrPagto: per payment kind the name, flags and the sums of Vlrpag and Troco.
+    int OpenDocumentPaymentTotalsByKind(const QString& number, const QDateTime& date, const QString& store);
+    // qrPagto: the kind name and flags of one payment form, on its first row.
+    int OpenPaymentFormKind(const QString& form);
+    // qrVencimentosVenda: the down payment, then the store-credit instalments.
+    int OpenSaleDueDates(const QString& number, const QString& store, const QDateTime& date);
+    const RowSet& qryDocItens() const { return m_docItems; }
+    const RowSet& qrNotaFatura() const { return m_invoice; }
+    const RowSet& qryDocPag() const { return m_docPayments; }
+    const RowSet& qryDocVct() const { return m_docInstalments; }
+    const RowSet& qrylstTroca() const { return m_exchangeItems; }
+    const RowSet& qrPagto() const { return m_paymentKinds; }
+    const RowSet& qrVencimentosVenda() const { return m_dueDates; }
+
+    // ---- payment-form kind flags: the column's value, 0 for an unknown form
+    int GetCreditTypeAutoBillingFlag(const QString& form);
+    int GetCreditTypeBonusFlag(const QString& form);
+    int GetCreditTypeLoyaltyFlag(const QString& form);
+    int GetCreditTypeAgreementFlag(const QString& form);
+    int GetDeductsCustomerCreditFlag(const QString& form);
+
+    // ---- payment lines
+    // The Notven3 row; the sale's customer is filled from the paying one
+    // when it has none, never replaced.
+    void InsertPaymentLine(const QString& store, const QString& number, const QString& form, const QDateTime& date, int item,
+                           Money amount, Money change, int instalments, int days, const QString& bankCode,
+                           const QString& agency, const QString& account, const QString& documentNumber,
+                           const QString& customer, const QDateTime& due);
+    // The payment lines, then the document's receivables (with the audit text).
+    void DeleteDocumentPayments(const QString& store, const QString& number, const QDateTime& date, const QString& user,
+                                const QString& system, const QString& auditText);
+
+    // ---- changes to a document
+    int SetDocumentSeller(const QString& user, const QString& store, const QString& number, const QString& seller,
+                          const QDateTime& date, int status);
+    int SetItemExecutor(const QString& user, const QString& store, const QString& number, const QString& executor,
+                        const QDateTime& date, int status, int item);
+    void SetDeliveryStatus(const QString& store, const QString& number, const QString& deliverer, const QString& system,
+                           const QString& user, const QDateTime& date, int status, int deliveryStatus);
+    void AuthorizeDocument(const QString& store, const QString& number, const QDateTime& date, int status, const QString& name);
+    void RevokeDocumentAuthorization(const QString& store, const QString& number, const QDateTime& date, int status,
+                                     const QString& name);
+    int ReadDocumentAuthorization(const QString& store, const QString& number, const QDateTime& date, int status);
+    void SetCancellingCustomer(const QString& store, const QString& number, const QString& customer, const QDateTime& date,
+                               int status, const QString& user, const QString& system, const QString& auditText);
+    // Cancels through Sp_Cancela_Nota_IMP, then stands the document again as
+    // open and not issued (Cancelado = 0, Cupom = 0).
+    void ReverseDocument(const QString& system, const QString& user, const QString& number, const QString& store,
+                         const QDateTime& date, int status);
+
     // ---- document lock (Notven.NotaAberta)
     static QString DocumentOpenElsewhereText();
     // NotaAberta = 1, then the audit text.
@@ -106,6 +170,11 @@ private:
     QSqlDatabase m_connection;
     bool m_ownConnection = false;
     TdtmSistema m_log;
+    int kindFlag(const QString& column, const QString& form);
+    void setAuthorization(const QString& store, const QString& number, const QDateTime& date, int status, const QString& name,
+                          int value);
+
+    RowSet m_docItems, m_invoice, m_docPayments, m_docInstalments, m_exchangeItems, m_paymentKinds, m_dueDates;
     RowSet m_payments;
     RowSet m_titles;
     bool m_exchangeSale = false;

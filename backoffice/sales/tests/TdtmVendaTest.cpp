@@ -4,6 +4,7 @@
 
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "schema/procedures/Procedures.h"
 
 namespace {
 
@@ -107,12 +108,12 @@ TEST_F(WorkLines, SessionPaymentsAndTitles)
         venda.AppendSessionPayment(kTerm, session, form, QStringLiteral("0100000001"), QString(), QString(), QString(), QString(),
                                    amount, Money(), Money(), 1, 30, 0, due);
     };
-    pay(QStringLiteral("001"), Money::fromUnits(10));
+    pay(QStringLiteral("901"), Money::fromUnits(10));
     EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Item")).toInt(), 1);
-    pay(QStringLiteral("002"), Money::fromUnits(5));
+    pay(QStringLiteral("902"), Money::fromUnits(5));
     EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Item")).toInt(), 2);
-    EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Codope")).toString(), QStringLiteral("002"));
-    pay(QStringLiteral("001"), Money::fromUnits(1), QStringLiteral("S2")); // another session numbers its own
+    EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Codope")).toString(), QStringLiteral("902"));
+    pay(QStringLiteral("901"), Money::fromUnits(1), QStringLiteral("S2")); // another session numbers its own
     EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Item")).toInt(), 1);
     pay(QStringLiteral("003"), Money::fromCents(250));
     EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Item")).toInt(), 3);
@@ -121,12 +122,12 @@ TEST_F(WorkLines, SessionPaymentsAndTitles)
     venda.SetLastPaymentChange(Money::fromCents(50));
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Troco from tbPagamento where idSessao = ? and Item = 3"), {kSession})),
               Money::fromCents(50));
-    venda.DeleteSessionPaymentsOfForm(kTerm, kSession, QStringLiteral("001"));
+    venda.DeleteSessionPaymentsOfForm(kTerm, kSession, QStringLiteral("901"));
     EXPECT_EQ(venda.tbPagamento().count(), 2);
     venda.ClearSessionPayments(kTerm, kSession);
     EXPECT_EQ(venda.tbPagamento().count(), 0);
     EXPECT_EQ(venda.SumTemporaryPayments(kTerm, kSession), Money());
-    pay(QStringLiteral("001"), Money::fromUnits(10));
+    pay(QStringLiteral("901"), Money::fromUnits(10));
     EXPECT_EQ(venda.tbPagamento().value(QStringLiteral("Item")).toInt(), 1);
     EXPECT_EQ(venda.OpenSessionPayments(kTerm, QStringLiteral("S2")), 1);
 
@@ -175,4 +176,175 @@ TEST_F(SalesModule, LoyaltyLedger)
     EXPECT_EQ(Money::fromDb(second->value(0)), Money::fromCents(1050));
     EXPECT_EQ(Money::fromDb(second->value(1)), -Money::fromCents(950));
     EXPECT_EQ(venda.GetLoyaltyBalance(customer), -Money::fromCents(950));
+}
+
+class SalesDocuments : public BackOfficeTest {
+protected:
+    const QDateTime date{QDate(2026, 3, 4), QTime()};
+    const QString store = QStringLiteral("01");
+    void header(const QString& number, int status, const QString& customer = QString())
+    {
+        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), number},
+                                             {QStringLiteral("Dtanfi"), date},
+                                             {QStringLiteral("Codloj"), store},
+                                             {QStringLiteral("Status"), status},
+                                             {QStringLiteral("Codcli"), customer},
+                                             {QStringLiteral("Vlrnfi"), m(Money::fromUnits(30))}});
+        insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number},
+                                             {QStringLiteral("DTASAI"), date},
+                                             {QStringLiteral("Codloj"), store},
+                                             {QStringLiteral("Status"), status},
+                                             {QStringLiteral("ITENS"), 1},
+                                             {QStringLiteral("Codprd"), QStringLiteral("P1")},
+                                             {QStringLiteral("DESPRD"), QStringLiteral("Camisa")},
+                                             {QStringLiteral("PrecoTotal"), m(Money::fromUnits(30))}});
+    }
+    void forms()
+    {
+        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XDI")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
+                                             {QStringLiteral("TipDin"), 1}, {QStringLiteral("FatAutRec"), 1}});
+        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XCR")}, {QStringLiteral("NOMTIP"), QStringLiteral("CREDIARIO")},
+                                             {QStringLiteral("TipCred"), 1}, {QStringLiteral("TipConv"), 0}, {QStringLiteral("tipfid"), 1}});
+        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("901")}, {QStringLiteral("Codtip"), QStringLiteral("XDI")},
+                                             {QStringLiteral("Descri"), QStringLiteral("DINHEIRO")}, {QStringLiteral("AbaterCreditoCliente"), 1}});
+        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("902")}, {QStringLiteral("Codtip"), QStringLiteral("XCR")},
+                                             {QStringLiteral("Descri"), QStringLiteral("CREDIARIO")}});
+    }
+};
+
+TEST_F(SalesDocuments, PaymentLinesAndTheirTotals)
+{
+    forms();
+    header(QStringLiteral("000001"), 1);
+    header(QStringLiteral("000002"), 1, QStringLiteral("0100000009"));
+    header(QStringLiteral("000003"), 5);
+    TdtmVenda venda(nucleo());
+    QString form = QStringLiteral("x");
+    venda.GetDocumentPaymentForm(store, QStringLiteral("000001"), date, form);
+    EXPECT_TRUE(form.isEmpty());
+    EXPECT_EQ(venda.GetDocumentNetPaid(store, QStringLiteral("000001"), date), Money());
+
+    const QString payer = QStringLiteral("0100000001");
+    for (const QString& n : {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")}) {
+        venda.InsertPaymentLine(store, n, QStringLiteral("901"), date, 1, Money::fromUnits(20), Money::fromUnits(5), 1, 0, QString(),
+                                QString(), QString(), QString(), payer, date);
+        venda.InsertPaymentLine(store, n, QStringLiteral("902"), date, 2, Money::fromUnits(15), Money(), 2, 30, QString(), QString(),
+                                QString(), QString(), payer, date.addDays(30));
+    }
+    // the customer is filled, never replaced
+    EXPECT_EQ(value(QStringLiteral("select Codcli from Notven where Numnfi = '000001'")).toString(), payer);
+    EXPECT_EQ(value(QStringLiteral("select Codcli from Notven where Numnfi = '000002'")).toString(), QStringLiteral("0100000009"));
+
+    venda.GetDocumentPaymentForm(store, QStringLiteral("000001"), date, form);
+    EXPECT_EQ(form, QStringLiteral("901"));
+    EXPECT_EQ(venda.GetDocumentNetPaid(store, QStringLiteral("000001"), date), Money::fromUnits(30));
+    EXPECT_EQ(venda.OpenDocumentPayments(store, QStringLiteral("000001"), date), 2);
+    EXPECT_EQ(venda.qryDocPag().value(QStringLiteral("nmPag")).toString(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(venda.OpenDocumentPaymentTotalsByKind(QStringLiteral("000001"), date, store), 2);
+    EXPECT_EQ(venda.OpenPaymentFormKind(QStringLiteral("902")), 1);
+    EXPECT_EQ(venda.qrPagto().value(QStringLiteral("FormaPag")).toString(), QStringLiteral("CREDIARIO"));
+
+    // paid and change totals of the printout; a quote shows none
+    EXPECT_EQ(venda.LoadDocumentForPrinting(store, QStringLiteral("000001"), date, 1), 1);
+    EXPECT_EQ(Money::fromDb(venda.qrNotaFatura().value(QStringLiteral("totpago"))), Money::fromUnits(35));
+    EXPECT_EQ(Money::fromDb(venda.qrNotaFatura().value(QStringLiteral("tottroco"))), Money::fromUnits(5));
+    EXPECT_EQ(venda.LoadDocumentForPrinting(store, QStringLiteral("000003"), date, 5), 1);
+    EXPECT_EQ(Money::fromDb(venda.qrNotaFatura().value(QStringLiteral("totpago"))), Money());
+    EXPECT_EQ(Money::fromDb(venda.qrNotaFatura().value(QStringLiteral("tottroco"))), Money());
+
+    // the down payment, then the store-credit instalments
+    insertRow(QStringLiteral("tbContasReceber"), {{QStringLiteral("Numnfi"), QStringLiteral("000001")}, {QStringLiteral("Dtanfi"), date},
+                                                  {QStringLiteral("Codloj"), store}, {QStringLiteral("codope"), QStringLiteral("902")},
+                                                  {QStringLiteral("numparc"), QStringLiteral("2")}, {QStringLiteral("valparc"), m(Money::fromCents(750))},
+                                                  {QStringLiteral("dtavct"), date.addDays(60)}, {QStringLiteral("Codcli"), payer}});
+    insertRow(QStringLiteral("tbContasReceber"), {{QStringLiteral("Numnfi"), QStringLiteral("000001")}, {QStringLiteral("Dtanfi"), date},
+                                                  {QStringLiteral("Codloj"), store}, {QStringLiteral("codope"), QStringLiteral("902")},
+                                                  {QStringLiteral("numparc"), QStringLiteral("1")}, {QStringLiteral("valparc"), m(Money::fromCents(750))},
+                                                  {QStringLiteral("dtavct"), date.addDays(30)}, {QStringLiteral("Codcli"), payer}});
+    EXPECT_EQ(venda.OpenDocumentInstallments(store, QStringLiteral("000001"), date), 2);
+    EXPECT_EQ(venda.qryDocVct().value(QStringLiteral("Parcela")).toInt(), 1);
+    ASSERT_EQ(venda.OpenSaleDueDates(QStringLiteral("000001"), store, date), 3);
+    EXPECT_EQ(venda.qrVencimentosVenda().rows[0].value(QStringLiteral("valor")).toString(), QStringLiteral("R$ 20,00"));
+    EXPECT_EQ(venda.qrVencimentosVenda().rows[1].value(QStringLiteral("duplicata")).toString(), QStringLiteral("000001/1"));
+    EXPECT_EQ(venda.qrVencimentosVenda().rows[2].value(QStringLiteral("valor")).toString(), QStringLiteral("R$ 7,50"));
+
+    venda.DeleteDocumentPayments(store, QStringLiteral("000001"), date, QStringLiteral("ANA"), QStringLiteral("Marlune"),
+                                 QStringLiteral("Excl. pagamentos"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000001'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000002'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = 'Excl. pagamentos'")).toInt(), 1);
+}
+
+TEST_F(SalesDocuments, PaymentFormFlags)
+{
+    forms();
+    TdtmVenda venda(nucleo());
+    struct Case {
+        const char* form;
+        int autoBilling, bonus, loyalty, agreement, deducts;
+    } cases[] = {{"901", 1, 0, 0, 0, 1}, {"902", 0, 0, 1, 0, 0}, {"999", 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        const QString f = QString::fromLatin1(c.form);
+        EXPECT_EQ(venda.GetCreditTypeAutoBillingFlag(f), c.autoBilling) << c.form;
+        EXPECT_EQ(venda.GetCreditTypeBonusFlag(f), c.bonus) << c.form;
+        EXPECT_EQ(venda.GetCreditTypeLoyaltyFlag(f), c.loyalty) << c.form;
+        EXPECT_EQ(venda.GetCreditTypeAgreementFlag(f), c.agreement) << c.form;
+        EXPECT_EQ(venda.GetDeductsCustomerCreditFlag(f), c.deducts) << c.form;
+    }
+}
+
+TEST_F(SalesDocuments, ChangesToADocument)
+{
+    header(QStringLiteral("000001"), 1);
+    TdtmVenda venda(nucleo());
+    const QString n = QStringLiteral("000001");
+    auto isNull = [&](const char* column) {
+        return value(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from Notven")).isNull();
+    };
+    venda.SetDeliveryStatus(store, n, QStringLiteral("00007"), QStringLiteral("Marlune"), QStringLiteral("ANA"), date, 1, 1);
+    EXPECT_FALSE(isNull("dataSeparacao"));
+    EXPECT_EQ(value(QStringLiteral("select IDEntregador from Notven")).toString(), QStringLiteral("00007"));
+    venda.SetDeliveryStatus(store, n, QString(), QStringLiteral("Marlune"), QStringLiteral("ANA"), date, 1, 3);
+    EXPECT_FALSE(isNull("DataRetorno"));
+    venda.SetDeliveryStatus(store, n, QString(), QStringLiteral("Marlune"), QStringLiteral("ANA"), date, 1, 2);
+    EXPECT_FALSE(isNull("dataSeparacao"));
+    EXPECT_FALSE(isNull("DataDespacho"));
+    EXPECT_TRUE(isNull("DataRetorno"));
+    EXPECT_EQ(value(QStringLiteral("select IDEntregador from Notven")).toString(), QStringLiteral("00007"));
+    venda.SetDeliveryStatus(store, n, QString(), QStringLiteral("Marlune"), QStringLiteral("ANA"), date, 1, 1);
+    EXPECT_TRUE(isNull("DataDespacho"));
+    EXPECT_EQ(value(QStringLiteral("select Operacao from tbLogSystem where Operacao like 'ALTERADO%' order by 1 limit 1")).toString(),
+              QStringLiteral("ALTERADO STATUS DA ENTREGA (1) - Local:01 Doc:000001 Data:04/03/2026"));
+
+    EXPECT_EQ(venda.SetDocumentSeller(QStringLiteral("ANA"), store, n, QStringLiteral("00003"), date, 1), 1);
+    EXPECT_EQ(value(QStringLiteral("select Codven from Notven")).toString(), QStringLiteral("00003"));
+    EXPECT_EQ(venda.SetItemExecutor(QStringLiteral("ANA"), store, n, QStringLiteral("00004"), date, 1, 1), 1);
+    EXPECT_EQ(value(QStringLiteral("select idExecutor from Iteven")).toString(), QStringLiteral("00004"));
+
+    EXPECT_EQ(venda.ReadDocumentAuthorization(store, n, date, 1), 0);
+    venda.AuthorizeDocument(store, n, date, 1, QStringLiteral("GERENTE"));
+    EXPECT_EQ(venda.ReadDocumentAuthorization(store, n, date, 1), 1);
+    venda.RevokeDocumentAuthorization(store, n, date, 1, QStringLiteral("GERENTE"));
+    EXPECT_EQ(venda.ReadDocumentAuthorization(store, n, date, 1), 0);
+    EXPECT_EQ(value(QStringLiteral("select nmAutorizador from Notven")).toString(), QStringLiteral("GERENTE"));
+
+    venda.SetCancellingCustomer(store, n, QStringLiteral("0100000002"), date, 1, QStringLiteral("ANA"), QStringLiteral("Marlune"),
+                                QStringLiteral("Cliente do cancelamento"));
+    EXPECT_EQ(value(QStringLiteral("select idClienteCancel from Notven")).toString(), QStringLiteral("0100000002"));
+}
+
+TEST_F(SalesDocuments, ReversedDocumentStandsOpenAgain)
+{
+    schema::procedures::installCaller();
+    header(QStringLiteral("000001"), 1);
+    sql(QStringLiteral("update Notven set Cupom = 1"));
+    TdtmVenda venda(nucleo());
+    venda.ReverseDocument(QStringLiteral("Marlune"), QStringLiteral("ANA"), QStringLiteral("000001"), store, date, 1);
+    EXPECT_EQ(value(QStringLiteral("select Cancelado from Notven")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select Cupom from Notven")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                    {QStringLiteral("Estornando Documento:000001;Dt:04/03/2026;Lj:01;Status:1")})
+                  .toInt(),
+              1);
 }
