@@ -111,3 +111,12 @@ void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& sto
     t.commit();
     TdtmSistema(m_nucleo).WriteSystemLog(system, user, auditText);
 }
+
+int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)
+{
+    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
+                      {company, company, company})
+        .toInt();
+}

@@ -38,6 +38,9 @@ public:
     void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
                                    const QString& system, const QString& user, const QDateTime& date);
 
+    // Payables, receivable instalments and company cash movements of a company.
+    int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
+
     // round(value x rate / divisor, 2), half away from zero, exact.
     static Money RateOf(Money value, Money rate, int64_t divisor);
 

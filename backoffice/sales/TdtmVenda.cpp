@@ -778,3 +778,15 @@ void TdtmVenda::ReverseDocument(const QString& system, const QString& user, cons
         QStringLiteral("Estornando Documento:") + number + QStringLiteral(";Dt:") + date.toString(QStringLiteral("dd/MM/yyyy"))
             + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:") + QString::number(status));
 }
+
+int TdtmVenda::CountStoreReferences(const QString& company)
+{
+    const QString store = company.mid(2, 2);
+    QSqlDatabase d = connection();
+    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Notven WHERE Codloj = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbFuncionarios WHERE Codemp = ? OR Codloj = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbLogOperadorCaixa WHERE CODEMP = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbMovCaixaLoja WHERE Codemp = ?)"),
+                      {store, company, store, company, company})
+        .toInt();
+}

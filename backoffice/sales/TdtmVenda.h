@@ -99,6 +99,10 @@ public:
     void ReverseDocument(const QString& system, const QString& user, const QString& number, const QString& store,
                          const QDateTime& date, int status);
 
+    // ---- references to a store (company code "00" + store): documents of
+    // the store, its employees, operator shifts and cash movements
+    int CountStoreReferences(const QString& company);
+
     // ---- document lock (Notven.NotaAberta)
     static QString DocumentOpenElsewhereText();
     // NotaAberta = 1, then the audit text.
