@@ -99,6 +99,44 @@ public:
     void ReverseDocument(const QString& system, const QString& user, const QString& number, const QString& store,
                          const QDateTime& date, int status);
 
+    // ---- sales report and cash-summary queries (dates: dd/mm/yyyy text; a
+    // text that is not a date is refused before the query runs). Store and
+    // till filters match the two-character code exactly; an empty text means
+    // every store or till.
+    int OpenCardReceivables(const QString& operatorCode, const QString& store, const QString& till, const QString& from,
+                            const QString& to);
+    int OpenChequeReceivables(const QString& operatorCode, const QString& store, const QString& till, const QString& from,
+                              const QString& to);
+    int OpenAgreementReceivables(const QString& operatorCode, const QString& store, const QString& till, const QString& from,
+                                 const QString& to);
+    int OpenStoreCreditReceivables(const QString& operatorCode, const QString& store, const QString& till, const QString& from,
+                                   const QString& to);
+    const RowSet& qrCartoes() const { return m_cards; }
+    const RowSet& qrCheques() const { return m_cheques; }
+    const RowSet& qrConv() const { return m_agreements; }
+    const RowSet& qrCred() const { return m_credits; }
+    // Times as hh:mm:ss text.
+    int OpenCancelledDocuments(const QString& store, const QString& till, const QString& from, const QString& to,
+                               const QString& fromTime, const QString& toTime);
+    const RowSet& sp_NotasCancel() const { return m_cancelled; }
+    // The operator pattern is a LIKE pattern; store and till as above.
+    int OpenStoreCashMovements(const QString& store, const QString& till, const QString& operatorPattern, const QDateTime& from,
+                               const QDateTime& to);
+    int OpenCustomersWithSales(const QString& store, const QString& from, const QString& to);
+    int OpenProductMovementSummary(const QString& store, const QString& from, const QString& to);
+    const RowSet& qry() const { return m_qry; }
+    // One field of the till's open operator shift; empty when none is open,
+    // unchanged for a field number outside 1 to 11.
+    void GetOpenCashierSessionField(int field, const QString& company, const QString& till, QString& text);
+    int OpenSellerCommissionByPaymentForm(const QString& seller, const QString& from, const QString& to);
+    int OpenSellerCommissionByDepartment(const QString& seller, const QString& from, const QString& to);
+    // Per seller the sales and commissions of the five lowest segment rates.
+    int OpenDepartmentCommissionSummary(const QString& from, const QString& to);
+    const RowSet& qrRelComissaoPag() const { return m_commissionByForm; }
+    const RowSet& qrRelComissaoDepartamento() const { return m_commissionByDepartment; }
+    const RowSet& qrRelComissaoDeptoGeral() const { return m_commissionSummary; }
+    const RowSet& qrComissaoDeptoGeral() const { return m_commissionRates; }
+
     // ---- references to a store (company code "00" + store): documents of
     // the store, its employees, operator shifts and cash movements
     int CountStoreReferences(const QString& company);
@@ -179,6 +217,11 @@ private:
                           int value);
 
     RowSet m_docItems, m_invoice, m_docPayments, m_docInstalments, m_exchangeItems, m_paymentKinds, m_dueDates;
+    int openReceivables(RowSet& set, const QString& kindFilter, const QString& extraColumns, bool documentCustomer,
+                        const QString& operatorCode, const QString& store, const QString& till, const QString& from,
+                        const QString& to);
+    RowSet m_cards, m_cheques, m_agreements, m_credits, m_cancelled, m_qry, m_commissionByForm, m_commissionByDepartment,
+        m_commissionSummary, m_commissionRates;
     RowSet m_payments;
     RowSet m_titles;
     bool m_exchangeSale = false;
