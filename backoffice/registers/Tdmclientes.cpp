@@ -229,3 +229,79 @@ QString Tdmclientes::GetFirstCustomerCode()
     const QVariant v = db::scalar(d, QStringLiteral("SELECT MIN(") + db::Dialect::of(d).ciOrder(QStringLiteral("Codcli")) + QStringLiteral(") FROM Clientes"));
     return v.isNull() ? QString() : v.toString();
 }
+
+void Tdmclientes::OpenCustomerAccount(const QString& customer)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString late = x.daysBetween(QStringLiteral("Venc"), QStringLiteral("Dtapag"));
+    m_receivables.rows = db::fetchAll(d,
+                                      QStringLiteral("SELECT DISTINCT idxcr1 AS idxCR1, NumLote AS numlote, NumParc AS numparc, Venc AS venc, Dtapag AS dtapag, "
+                                                     "Vlrpag, Saldo AS saldo, Valor AS valor, Status AS stcf, CASE WHEN Dtapag IS NOT NULL AND Status = 1 THEN ")
+                                          + late + QStringLiteral(" ELSE DiasAtrazo END AS DiasAtrazo FROM tbContas01 WHERE Codcli = ? ORDER BY venc, numlote, numparc"),
+                                      {customer});
+    m_receivables.first();
+    OpenTitlePayments(m_receivables.value(QStringLiteral("idxCR1")).toLongLong());
+    const QString open = QStringLiteral("(coalesce(Valor, 0) - coalesce(Desconto, 0) + (coalesce(TotJuros, 0) + coalesce(Protesto, 0)))");
+    m_total.rows = db::fetchAll(d,
+                                QStringLiteral("SELECT COUNT(*) AS TParc, SUM") + open + QStringLiteral(" AS TTitulos, SUM(Vlrpag) AS Tpago, "
+                                               "SUM(Valor) / NULLIF(COUNT(*), 0) AS MTitulos, SUM(DiasAtrazo) AS TAtrasos, MAX(DiasAtrazo) AS MaxAtraso "
+                                               "FROM tbContas01 WHERE Codcli = ?"),
+                                {customer});
+    m_total.first();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime yesterday = now.addDays(-1);
+    const QString dueDays = x.daysBetween(QStringLiteral("Venc"), QStringLiteral("?"));
+    m_late.rows = db::fetchAll(d,
+                               QStringLiteral("SELECT COUNT(*) AS Tparc, SUM(") + open + QStringLiteral(" - coalesce(Vlrpag, 0)) AS TTitulos, SUM(") + dueDays
+                                   + QStringLiteral(" - 1) / NULLIF(COUNT(*), 0) AS MAtraso FROM tbContas01 WHERE Codcli = ? AND Status = 0 AND Venc <= ?"),
+                               {now, customer, yesterday});
+    m_late.first();
+    m_paid.rows = db::fetchAll(d,
+                               QStringLiteral("SELECT COUNT(*) AS Tparc, SUM(Vlrpag) AS TPago, SUM(DiasAtrazo) / NULLIF(COUNT(*), 0) AS MAtraso "
+                                              "FROM tbContas01 WHERE Codcli = ? AND Vlrpag > 0"),
+                               {customer});
+    m_paid.first();
+    m_due.rows = db::fetchAll(d,
+                              QStringLiteral("SELECT COUNT(*) AS Tparc, SUM(") + open + QStringLiteral(" - coalesce(Vlrpag, 0)) AS TTitulos, SUM(") + dueDays
+                                  + QStringLiteral(") / NULLIF(COUNT(*), 0) AS MAtraso FROM tbContas01 WHERE Codcli = ? AND Status = 0 AND Venc >= ?"),
+                              {now, customer, yesterday});
+    m_due.first();
+    // the ledgers: a failure of either leaves it empty and the next one runs
+    m_bonus = RowSet();
+    m_loyalty = RowSet();
+    try {
+        m_bonus.rows = db::fetchAll(d, QStringLiteral("SELECT * FROM tbClienteBonus WHERE idCliente = ? ORDER BY idLan"), {customer});
+        m_bonus.first();
+    } catch (const db::Error&) {
+    }
+    try {
+        m_loyalty.rows = db::fetchAll(d, QStringLiteral("SELECT * FROM tbClienteFidelidade WHERE idCliente = ? ORDER BY idLan"), {customer});
+        m_loyalty.first();
+    } catch (const db::Error&) {
+    }
+}
+
+bool Tdmclientes::MoveReceivable(int row)
+{
+    if (row < 0 || row >= m_receivables.count())
+        return false;
+    m_receivables.current = row;
+    OpenTitlePayments(m_receivables.value(QStringLiteral("idxCR1")).toLongLong());
+    return true;
+}
+
+void Tdmclientes::OpenTitlePayments(qint64 instalment)
+{
+    QSqlDatabase d = connection();
+    m_payments.rows = db::fetchAll(d,
+                                   QStringLiteral("SELECT dtalan, horlan, VlrCredito AS vlrCredito, nmUsuarioInsercao AS nmResponsavel FROM tbMovCaixaEmpresa "
+                                                  "WHERE idxcr = ? AND coalesce(Estornado, 0) <> 1 ORDER BY dtalan, horlan"),
+                                   {instalment});
+    const auto store = db::fetchAll(d,
+                                    QStringLiteral("SELECT Dtamov AS dtalan, Hormov AS horlan, Valor AS vlrCredito, Operador AS nmResponsavel FROM tbMovCaixaLoja "
+                                                   "WHERE idxcr = ? AND coalesce(Estornado, 0) <> 1 ORDER BY Dtamov, Hormov"),
+                                    {instalment});
+    m_payments.rows << store;
+    m_payments.first();
+}

@@ -62,6 +62,24 @@ public:
     // The lowest code; empty text when the register is empty.
     QString GetFirstCustomerCode();
 
+    // ---- the customer's account
+    // qrContasReceber (then the payments of its first instalment),
+    // qrContasTotal, qrContasAtraso, qrContasPagas, qrContasVencer, then the
+    // bonus and loyalty ledgers (a failing ledger is left empty).
+    void OpenCustomerAccount(const QString& customer);
+    // Moves qrContasReceber and opens the payments of that instalment.
+    bool MoveReceivable(int row);
+    // Company cash rows, then store cash rows, of one instalment (not reversed).
+    void OpenTitlePayments(qint64 instalment);
+    const RowSet& qrContasReceber() const { return m_receivables; }
+    const RowSet& qrPagtos() const { return m_payments; }
+    const RowSet& qrContasTotal() const { return m_total; }
+    const RowSet& qrContasPagas() const { return m_paid; }
+    const RowSet& qrContasAtraso() const { return m_late; }
+    const RowSet& qrContasVencer() const { return m_due; }
+    const RowSet& qrBonusCliente() const { return m_bonus; }
+    const RowSet& qrClienteFidelidade() const { return m_loyalty; }
+
 private:
     QSqlDatabase connection() const;
     QString nextCode(const QString& key, const QString& prefix, const std::function<qint64()>& highest, int width,
@@ -72,5 +90,5 @@ private:
     TNucleo& m_nucleo;
     QSqlDatabase m_connection;
     bool m_ownConnection = false;
-    RowSet m_qry;
+    RowSet m_qry, m_receivables, m_payments, m_total, m_paid, m_late, m_due, m_bonus, m_loyalty;
 };

@@ -214,3 +214,47 @@ TEST_F(Customers, EightWorkstationsAtOnce)
     for (int i = 1; i <= kWorkers * kEach; ++i)
         EXPECT_TRUE(all.contains(QStringLiteral("01") + QString::number(i).rightJustified(8, QLatin1Char('0')))) << i;
 }
+
+TEST_F(Customers, AccountSummaries)
+{
+    const QString c = QStringLiteral("0100000001");
+    const QDate today = QDate::currentDate();
+    auto instalment = [&](int id, Money value, Money paid, int status, int dueDays, int paidDays, int late) {
+        QVariantMap v{{QStringLiteral("idxcr1"), id}, {QStringLiteral("Codcli"), c}, {QStringLiteral("Valor"), m(value)},
+                      {QStringLiteral("Vlrpag"), m(paid)}, {QStringLiteral("Status"), status}, {QStringLiteral("NumParc"), QString::number(id)},
+                      {QStringLiteral("Venc"), today.addDays(dueDays).startOfDay()}, {QStringLiteral("DiasAtrazo"), late}};
+        if (paidDays != 0)
+            v.insert(QStringLiteral("Dtapag"), today.addDays(paidDays).startOfDay());
+        insertRow(QStringLiteral("tbContas01"), v);
+    };
+    instalment(1, Money::fromUnits(100), Money::fromUnits(100), 1, -40, -30, 0); // paid 10 days late
+    instalment(2, Money::fromUnits(50), Money(), 0, -5, 0, 5);                  // open, late
+    instalment(3, Money::fromUnits(30), Money(), 0, 10, 0, 0);                  // open, to come
+    insertRow(QStringLiteral("tbMovCaixaLoja"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Numdoc"), QStringLiteral("1")},
+                                                 {QStringLiteral("idxcr"), 1}, {QStringLiteral("Valor"), m(Money::fromUnits(60))},
+                                                 {QStringLiteral("Dtamov"), today.addDays(-30).startOfDay()}, {QStringLiteral("Estornado"), 0}});
+    insertRow(QStringLiteral("tbMovCaixaLoja"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Numdoc"), QStringLiteral("2")},
+                                                 {QStringLiteral("idxcr"), 1}, {QStringLiteral("Valor"), m(Money::fromUnits(60))},
+                                                 {QStringLiteral("Dtamov"), today.addDays(-30).startOfDay()}, {QStringLiteral("Estornado"), 1}});
+    insertRow(QStringLiteral("tbMovCaixaEmpresa"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Codcaixa"), QStringLiteral("01")}, {QStringLiteral("Descri"), QStringLiteral("Recebimento")}, {QStringLiteral("Numdoc"), QStringLiteral("1")}, {QStringLiteral("Codope"), QStringLiteral("901")}, {QStringLiteral("Planoconta"), QStringLiteral("1")}, {QStringLiteral("horlan"), QStringLiteral("10:00")}, {QStringLiteral("nmUsuarioInsercao"), QStringLiteral("ANA")}, {QStringLiteral("CodConta"), QStringLiteral("1")}, {QStringLiteral("Numlan"), 1}, {QStringLiteral("idxcr"), 1},
+                                                    {QStringLiteral("VlrCredito"), m(Money::fromUnits(40))},
+                                                    {QStringLiteral("Dtalan"), today.addDays(-30).startOfDay()}, {QStringLiteral("Estornado"), 0}});
+    Tdmclientes dm(nucleo());
+    dm.OpenCustomerAccount(c);
+    ASSERT_EQ(dm.qrContasReceber().count(), 3);
+    EXPECT_EQ(dm.qrContasReceber().value(QStringLiteral("DiasAtrazo")).toInt(), 10);
+    ASSERT_EQ(dm.qrPagtos().count(), 2);
+    EXPECT_EQ(Money::fromDb(dm.qrPagtos().rows[0].value(QStringLiteral("vlrCredito"))), Money::fromUnits(40));
+    EXPECT_EQ(Money::fromDb(dm.qrPagtos().rows[1].value(QStringLiteral("vlrCredito"))), Money::fromUnits(60));
+    EXPECT_EQ(dm.qrContasTotal().value(QStringLiteral("TParc")).toInt(), 3);
+    EXPECT_EQ(Money::fromDb(dm.qrContasTotal().value(QStringLiteral("TTitulos"))), Money::fromUnits(180));
+    EXPECT_EQ(Money::fromDb(dm.qrContasTotal().value(QStringLiteral("MTitulos"))), Money::fromUnits(60));
+    EXPECT_EQ(dm.qrContasAtraso().value(QStringLiteral("Tparc")).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(dm.qrContasAtraso().value(QStringLiteral("TTitulos"))), Money::fromUnits(50));
+    EXPECT_EQ(dm.qrContasAtraso().value(QStringLiteral("MAtraso")).toInt(), 4);
+    EXPECT_EQ(dm.qrContasVencer().value(QStringLiteral("Tparc")).toInt(), 1);
+    EXPECT_EQ(dm.qrContasPagas().value(QStringLiteral("Tparc")).toInt(), 1);
+    EXPECT_TRUE(dm.MoveReceivable(1));
+    EXPECT_TRUE(dm.qrPagtos().isEmpty());
+    EXPECT_TRUE(dm.qrBonusCliente().isEmpty());
+}
