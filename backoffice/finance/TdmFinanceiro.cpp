@@ -5,6 +5,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/TdtmSistema.h"
 
 #include <QSqlRecord>
 
@@ -88,4 +89,34 @@ void TdmFinanceiro::UpdateReceivableCharges()
         upd.exec({QVariant::fromValue(saldo.round2()), r.value(0)});
     }
     t.commit();
+}
+
+void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
+                                              const QString& system, const QString& user, const QDateTime& date)
+{
+    const db::Dialect x = db::Dialect::of(d);
+    const QString sameDay = x.isPostgres() ? QStringLiteral(" = ?") : QStringLiteral(") = julianday(?)");
+    const QString on = [&](const QString& column) {
+        return x.isPostgres() ? column + sameDay : QStringLiteral("julianday(") + column + sameDay;
+    }(QStringLiteral("Dtanfi"));
+    const QString issued = x.isPostgres() ? QStringLiteral("dtEmissao = ?") : QStringLiteral("julianday(dtEmissao) = julianday(?)");
+    const QString company = QStringLiteral("00") + store;
+    db::Transaction t(d);
+    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ") + on, {number, store, date});
+    db::exec(d,
+             QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
+                 + issued + QStringLiteral(")"),
+             {company, number, date});
+    db::exec(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
+    t.commit();
+    TdtmSistema(m_nucleo).WriteSystemLog(system, user, auditText);
+}
+
+int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)
+{
+    return db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM Duppag WHERE CODEMP = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbContas01 WHERE Codemp = ?) "
+                                        "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
+                      {company, company, company})
+        .toInt();
 }

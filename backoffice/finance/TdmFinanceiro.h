@@ -6,6 +6,10 @@
 
 #include "core/Money.h"
 
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
 #include <cstdint>
 
 class TNucleo;
@@ -26,6 +30,16 @@ public:
     // unpaid instalments; then Saldo = round(Valor - Desconto + TotJuros +
     // Protesto - Vlrpag, 2) on open unpaid instalments.
     void UpdateReceivableCharges();
+
+    // The receivables of a sale document: its tbcontasreceber rows, then the
+    // instalments and the titles of its batch (company "00" + store, issued
+    // on the document's date, batch = the number), in one transaction; then
+    // the audit text.
+    void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
+                                   const QString& system, const QString& user, const QDateTime& date);
+
+    // Payables, receivable instalments and company cash movements of a company.
+    int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
 
     // round(value x rate / divisor, 2), half away from zero, exact.
     static Money RateOf(Money value, Money rate, int64_t divisor);

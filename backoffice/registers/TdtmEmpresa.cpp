@@ -1,0 +1,241 @@
+#include "backoffice/registers/TdtmEmpresa.h"
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Counters.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+
+TdtmEmpresa::TdtmEmpresa(TNucleo& nucleo) : m_nucleo(nucleo) {}
+
+QSqlDatabase TdtmEmpresa::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+
+void TdtmEmpresa::log(const QString& module, const QString& user, const QString& text) { TdtmSistema(m_nucleo).WriteSystemLog(module, user, text); }
+
+namespace {
+
+QString contains(const QString& t) { return QStringLiteral("%") + t + QStringLiteral("%"); }
+
+// A store code names its company by characters 3 and 4; a company code itself.
+QString companyFilter(const QString& code, QVariantList& params, const QString& column = QStringLiteral("e.CODEMP"))
+{
+    params << code;
+    return code.size() == 2 ? QStringLiteral("substr(") + column + QStringLiteral(", 3, 2) = ?") : column + QStringLiteral(" = ?");
+}
+
+} // namespace
+
+int TdtmEmpresa::OpenCompanyList()
+{
+    m_companies.rows = db::fetchAll(connection(), QStringLiteral("SELECT * FROM Empresas ORDER BY CODEMP"));
+    m_companies.first();
+    followCurrent();
+    return m_companies.count();
+}
+
+bool TdtmEmpresa::MoveCompany(int row)
+{
+    if (row < 0 || row >= m_companies.count())
+        return false;
+    m_companies.current = row;
+    followCurrent();
+    return true;
+}
+
+void TdtmEmpresa::followCurrent()
+{
+    const QString code = m_companies.value(QStringLiteral("CODEMP")).toString();
+    OpenSimplesRates(code);
+    OpenXmlAuthorised(code);
+    OpenPlaceLists();
+}
+
+int TdtmEmpresa::SearchCompanies(const QString& code, const QString& legalName, const QString& tradeName, const QString& shortName)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString q = QStringLiteral("?");
+    m_search.rows = db::fetchAll(d,
+                                 QStringLiteral("SELECT * FROM Empresas WHERE CODEMP LIKE ? AND ") + x.ciLike(QStringLiteral("RAZSOC"), q)
+                                     + QStringLiteral(" AND ") + x.ciLike(QStringLiteral("NOMFAN"), q) + QStringLiteral(" AND ")
+                                     + x.ciLike(QStringLiteral("Apelido"), q) + QStringLiteral(" ORDER BY CODEMP"),
+                                 {contains(code), contains(legalName), contains(tradeName), contains(shortName)});
+    m_search.first();
+    return m_search.count();
+}
+
+int TdtmEmpresa::NextCompanyCode()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return int(counters::reserveNext(d, QStringLiteral("Empresas"), [&]() -> qint64 {
+        const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + x.toInteger(QStringLiteral("CODEMP"))
+                                             + QStringLiteral(") FROM Empresas WHERE CODEMP <> '' AND ")
+                                             + (x.isPostgres() ? QStringLiteral("CODEMP ~ '^[0-9]+$'")
+                                                               : QStringLiteral("CODEMP NOT GLOB '*[^0-9]*'")));
+        return v.isNull() ? 0 : v.toLongLong();
+    }));
+}
+
+bool TdtmEmpresa::HasMovements(const QString& companyCode)
+{
+    QSqlDatabase d = connection();
+    const QString store = companyCode.mid(2, 2);
+    const int sales = TdtmVenda(m_nucleo).CountStoreReferences(companyCode);
+    const int stock = db::scalar(d, QStringLiteral("SELECT (SELECT COUNT(*) FROM tbInventarioEstoque WHERE Codloj = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbInventario02 WHERE CODEMP = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbPedidos01 WHERE CODEMP = ?) "
+                                                   "+ (SELECT COUNT(*) FROM tbMovEstoq WHERE CODEMP = ?)"),
+                                 {store, companyCode, companyCode, companyCode})
+                          .toInt();
+    const int finance = TdmFinanceiro(m_nucleo).CountCompanyFinanceRows(d, companyCode);
+    return sales + stock + finance > 0;
+}
+
+QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
+{
+    QVariantList params;
+    const QString where = companyFilter(code, params);
+    const auto r = db::fetchOne(connection(), QStringLiteral("SELECT e.caminhoFoto FROM Empresas e WHERE ") + where
+                                                  + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
+                                params);
+    return r && !r->value(0).isNull() ? r->value(0).toString() : QString();
+}
+
+int TdtmEmpresa::OpenCompanies(const QString& code)
+{
+    QVariantList params;
+    const QString where = companyFilter(code, params);
+    m_logo.rows = db::fetchAll(connection(),
+                               QStringLiteral("SELECT e.*, m.NomeMunic AS NomeMunic, m.SiglaUF AS SiglaUF, p.Pais FROM Empresas e "
+                                              "LEFT JOIN tbMunicipio m ON (m.Munic = e.idCidade AND m.UF = e.idEstado) "
+                                              "LEFT JOIN tbPais p ON (p.idPais = e.idPais) WHERE ")
+                                   + where + QStringLiteral(" ORDER BY e.CODEMP"),
+                               params);
+    m_logo.first();
+    return m_logo.count();
+}
+
+void TdtmEmpresa::OpenPlaceLists()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    m_countries.rows = db::fetchAll(d, QStringLiteral("SELECT idPais, Pais FROM tbPais ORDER BY ") + x.ciOrder(QStringLiteral("Pais")));
+    m_countries.first();
+    m_states.rows = db::fetchAll(d, QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY SiglaUF"));
+    m_states.first();
+    m_cities.rows = db::fetchAll(d,
+                                 QStringLiteral("SELECT DISTINCT Munic, NomeMunic FROM tbMunicipio WHERE UF = ? ORDER BY ")
+                                     + x.ciOrder(QStringLiteral("NomeMunic")),
+                                 {m_companies.value(QStringLiteral("idEstado")).toString()});
+    m_cities.first();
+}
+
+#define SIMPLES_PARTS \
+    "coalesce(r.IRPJ, 0) + coalesce(r.CSLL, 0) + coalesce(r.COFINS, 0) + coalesce(r.PIS, 0) + coalesce(r.CPP, 0)"
+
+int TdtmEmpresa::OpenSimplesRates(const QString& companyCode)
+{
+    m_rates.rows = db::fetchAll(connection(),
+                                QStringLiteral("SELECT r.*, " SIMPLES_PARTS " + coalesce(r.ICMS, 0) AS TotalcICMS, " SIMPLES_PARTS
+                                               " AS TotalsICMS FROM tbFiscalAliqSimplesNacional r "
+                                               "WHERE r.CODEMP LIKE ? ORDER BY r.ANO DESC, r.MES DESC, r.CODEMP"),
+                                {companyCode});
+    m_rates.first();
+    return m_rates.count();
+}
+
+int TdtmEmpresa::OpenXmlAuthorised(const QString& companyCode)
+{
+    QSqlDatabase d = connection();
+    m_authorised.rows = db::fetchAll(d,
+                                     QStringLiteral("SELECT * FROM tbEmpresaAutXML WHERE idempresa = ? ORDER BY ")
+                                         + db::Dialect::of(d).ciOrder(QStringLiteral("nomeautxml")),
+                                     {companyCode});
+    m_authorised.first();
+    return m_authorised.count();
+}
+
+qint64 TdtmEmpresa::highestEntry(const QString& companyCode)
+{
+    QSqlDatabase d = connection();
+    const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + db::Dialect::of(d).toInteger(QStringLiteral("idautxml"))
+                                         + QStringLiteral(") FROM tbEmpresaAutXML WHERE idempresa = ?"),
+                                  {companyCode});
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+int TdtmEmpresa::NextXmlAuthorisedId(const QString& companyCode) { return int(highestEntry(companyCode) + 1); }
+
+bool TdtmEmpresa::XmlAuthorisedDocExists(const QString& companyCode, const QString& document)
+{
+    return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM tbEmpresaAutXML WHERE idempresa = ? AND docautxml = ?"),
+                      {companyCode, document})
+               .toLongLong()
+           > 0;
+}
+
+void TdtmEmpresa::InsertXmlAuthorised(const QString& companyCode, const QString& document, int kind, const QString& user,
+                                      const QString& module, const QString& name)
+{
+    QSqlDatabase d = connection();
+    QString id;
+    {
+        db::Transaction t(d);
+        counters::lock(d, QStringLiteral("tbEmpresaAutXML"), companyCode);
+        id = QString::number(highestEntry(companyCode) + 1).rightJustified(2, QLatin1Char('0'));
+        if (id.size() > 2)
+            throw db::Error(QStringLiteral("Limite de autorizados para acessar XML atingido - Empresa:") + companyCode, QString());
+        db::exec(d,
+                 QStringLiteral("INSERT INTO tbEmpresaAutXML (idempresa, idautxml, tipoautxml, docautxml, nomeautxml) VALUES (?, ?, ?, ?, ?)"),
+                 {companyCode, id, kind, document, name});
+        t.commit();
+    }
+    log(module, user,
+        QStringLiteral("Ins. Autorizado para acessar XML - Empresa:") + companyCode + QStringLiteral("; ID:") + id + QStringLiteral("; DOC:")
+            + document + QStringLiteral("; Nome:") + name);
+}
+
+void TdtmEmpresa::UpdateXmlAuthorised(const QString& companyCode, const QString& entryId, int kind, const QString& user,
+                                      const QString& module, const QString& name, const QString& document)
+{
+    db::exec(connection(),
+             QStringLiteral("UPDATE tbEmpresaAutXML SET tipoautxml = ?, docautxml = ?, nomeautxml = ? WHERE idempresa = ? AND idautxml = ?"),
+             {kind, document, name, companyCode, entryId});
+    log(module, user,
+        QStringLiteral("Alt. Autorizado para acessar XML - Empresa:") + companyCode + QStringLiteral("; ID:") + entryId
+            + QStringLiteral("; DOC:") + document + QStringLiteral("; Nome:") + name);
+}
+
+void TdtmEmpresa::OpenCertificate(const QString& companyCode, int environment)
+{
+    m_certificate.rows = db::fetchAll(connection(),
+                                      QStringLiteral("SELECT * FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"),
+                                      {companyCode, environment});
+    m_certificate.first();
+}
+
+void TdtmEmpresa::InsertCertificate(const QString& companyCode, const QString& serialNumber, const QString& scrambledPassword,
+                                    const QString& cscId, const QString& cscValue, const QString& module, const QString& user,
+                                    int environment)
+{
+    db::exec(connection(),
+             QStringLiteral("INSERT INTO tbEmpresaCertifDigital (idempresa, ambientecertifdigital, numcertifdigital, senhacertifdigital, "
+                            "idcsccertifdigital, numcsccertifdigital) VALUES (?, ?, ?, ?, ?, ?)"),
+             {companyCode, environment, serialNumber, scrambledPassword, cscId, cscValue});
+    log(module, user, QStringLiteral("Ins. Certificado Digital- Empresa:") + companyCode + QStringLiteral("; Ambiente:") + QString::number(environment));
+}
+
+void TdtmEmpresa::UpdateCertificate(const QString& companyCode, const QString& serialNumber, const QString& scrambledPassword,
+                                    const QString& cscId, const QString& cscValue, const QString& module, const QString& user,
+                                    int environment)
+{
+    db::exec(connection(),
+             QStringLiteral("UPDATE tbEmpresaCertifDigital SET numcertifdigital = ?, senhacertifdigital = ?, idcsccertifdigital = ?, "
+                            "numcsccertifdigital = ? WHERE idempresa = ? AND ambientecertifdigital = ?"),
+             {serialNumber, scrambledPassword, cscId, cscValue, companyCode, environment});
+    log(module, user, QStringLiteral("Alt. Certificado Digital- Empresa:") + companyCode + QStringLiteral("; Ambiente:") + QString::number(environment));
+}

@@ -1,0 +1,54 @@
+#include "backoffice/registers/TdtmFuncionario.h"
+
+#include "core/Counters.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+
+TdtmFuncionario::TdtmFuncionario(TNucleo& nucleo) : m_nucleo(nucleo) {}
+
+QSqlDatabase TdtmFuncionario::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+
+int TdtmFuncionario::NextEmployeeCode()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return int(counters::reserveNext(d, QStringLiteral("tbFuncionarios"), [&]() -> qint64 {
+        // the greatest code by its number; codes that are not numbers do not count
+        const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + x.toInteger(QStringLiteral("Codfun"))
+                                             + QStringLiteral(") FROM tbFuncionarios WHERE Codfun <> '' AND ")
+                                             + (x.isPostgres() ? QStringLiteral("Codfun ~ '^[0-9]+$'")
+                                                               : QStringLiteral("Codfun NOT GLOB '*[^0-9]*'")));
+        return v.isNull() ? 0 : v.toLongLong();
+    }));
+}
+
+bool TdtmFuncionario::HasMovement(const QString& code)
+{
+    const QString c = code.left(6);
+    return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Codven = ? OR Codcai = ?"), {c, c}).toLongLong() > 0;
+}
+
+int TdtmFuncionario::SearchEmployees(const QString& code, const QString& name, const QString& company, const QString& nickname)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    auto contains = [](const QString& t) { return QStringLiteral("%") + t + QStringLiteral("%"); };
+    QString sql = QStringLiteral("SELECT f.*, e.Razsoc AS Empresa FROM tbFuncionarios f "
+                                 "LEFT JOIN Empresas e ON (substr(e.Codemp, 3, 2) = f.Codloj) WHERE ");
+    QVariantList params;
+    if (code.trimmed().isEmpty()) {
+        sql += QStringLiteral("1 = 1");
+    } else {
+        sql += QStringLiteral("f.Codfun LIKE ?");
+        params << code;
+    }
+    sql += QStringLiteral(" AND ") + x.ciLike(QStringLiteral("coalesce(f.Nomfun, '')"), QStringLiteral("?")) + QStringLiteral(" AND ")
+           + x.ciLike(QStringLiteral("coalesce(f.Nomabv, '')"), QStringLiteral("?")) + QStringLiteral(" AND ")
+           + x.ciLike(QStringLiteral("e.Razsoc"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("f.Nomabv"));
+    params << contains(name) << contains(nickname) << contains(company);
+    m_search.rows = db::fetchAll(d, sql, params);
+    m_search.first();
+    return m_search.count();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The employee data module: the next employee code, the movement test that
+// guards deletion and the employee search.
+
+#include "backoffice/sales/RowSet.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class TNucleo;
+
+class TdtmFuncionario {
+public:
+    explicit TdtmFuncionario(TNucleo& nucleo);
+
+    // One past both the greatest code and the last code handed out (reserved
+    // on the counter "tbFuncionarios" until the register posts it); 1 for an
+    // empty table. The register shows it with five digits.
+    int NextEmployeeCode();
+    // True when the employee is the seller or the cashier of a document.
+    bool HasMovement(const QString& code);
+    // Code as typed (a blank code: any), name, company and nickname contained
+    // (without regard to case and accents); by nickname. The row count.
+    int SearchEmployees(const QString& code, const QString& name, const QString& company, const QString& nickname);
+    const RowSet& qrPesqFunc() const { return m_search; }
+
+private:
+    QSqlDatabase connection() const;
+
+    TNucleo& m_nucleo;
+    RowSet m_search;
+};

@@ -1,0 +1,183 @@
+#include "backoffice/sales/DocumentNumbering.h"
+
+#include "core/Counters.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <functional>
+
+namespace salesnumbers {
+
+namespace {
+
+const QString kReservation = QStringLiteral("NotvenNumero");
+
+QString pad(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
+
+// The integer value of a number's digits; -1 when they are not all digits.
+qint64 digitsValue(const QString& text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (QChar c : text)
+        if (!c.isDigit())
+            return -1;
+    return text.toLongLong();
+}
+
+QString storeKey(int status, const QString& store, const QString& year)
+{
+    return QString::number(status) + QLatin1Char('|') + store + QStringLiteral("||") + year;
+}
+QString terminalKey(int status, const QString& store, const QString& terminal, const QString& year)
+{
+    return QString::number(status) + QLatin1Char('|') + store + QLatin1Char('|') + terminal + QLatin1Char('|') + year;
+}
+
+// Takes the next number of a sequence of 1..wrap under the locks, the
+// table's next (fromTable, run under the lock) or the one after the last
+// reserved, then steps over numbers the store already has today.
+// fromTable gives the reservation key (kind|store|terminal|year) and the next
+// number by the documents.
+struct TableNext {
+    QString key;
+    qint64 next;
+};
+
+qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const std::function<TableNext()>& fromTable,
+            const std::function<QString(qint64)>& render)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction t(db);
+    counters::lock(db, QStringLiteral("Notven"), QString::number(status) + QLatin1Char('|') + store);
+    TableNext tn = fromTable();
+    const QString reservationKey = tn.key;
+    const qint64 reserved = counters::lock(db, kReservation, reservationKey);
+    qint64 n = tn.next;
+    // a reserved number whose header is written (dated since it was taken) is
+    // behind the documents; one not written yet may lie ahead of them
+    bool written = false;
+    if (reserved > 0 && reserved <= wrap) {
+        const QVariant since = db::scalar(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
+                                          {kReservation, reservationKey});
+        const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
+        written = db::scalar(db,
+                             QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
+                                 + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" >= ?"),
+                             {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
+                      .toLongLong()
+                  > 0;
+    }
+    // headers are written outside these locks: read the documents again, so
+    // they include the reserved one just seen written
+    if (written)
+        tn = fromTable();
+    n = tn.next;
+    if (!written && reserved > 0 && reserved <= wrap) {
+        // the reserved number at or ahead of the table's next (on the circle
+        // of 1..wrap) has not been written yet: go on after it
+        const qint64 ahead = ((reserved - n) % wrap + wrap) % wrap;
+        if (ahead < wrap / 2)
+            n = reserved % wrap + 1;
+    }
+    const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
+                               + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" = ") + d.currentDate();
+    for (qint64 guard = 0; guard < wrap && db::scalar(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
+        n = n % wrap + 1;
+    counters::set(db, kReservation, reservationKey, n);
+    t.commit();
+    return n;
+}
+
+QString firstNumber(QSqlDatabase db, const QString& where, const QVariantList& params, const QString& order)
+{
+    const auto r = db::fetchOne(db, QStringLiteral("SELECT Numnfi FROM Notven WHERE ") + where + QStringLiteral(" ORDER BY ") + order
+                                        + QStringLiteral(" LIMIT 1"),
+                                params);
+    return r ? r->value(0).toString().trimmed() : QString();
+}
+
+// Steps 1 to 4 of the per-store and per-terminal schemes: the last number's
+// value (of the digits from `from`, `width` long), 0 for none or the top.
+qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& params, int from, int width, bool byTime)
+{
+    const QString top = QString(width, QLatin1Char('9'));
+    QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Numnfi DESC")).mid(from, width);
+    if (byTime && last == top) {
+        const QString byClock = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC, Numnfi DESC")).mid(from, width);
+        if (byClock != last)
+            last = byClock;
+    }
+    const qint64 v = digitsValue(last);
+    return (v < 0 || last == top) ? 0 : v;
+}
+
+} // namespace
+
+QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + d.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?");
+    const QVariantList params{status, store, year.toInt()};
+    const qint64 n = take(
+        db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
+        [](qint64 v) { return pad(v, 6); });
+    return pad(n, 6);
+}
+
+QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + d.year(QStringLiteral("Dtanfi"))
+                          + QStringLiteral(" = ?");
+    const QVariantList params{status, store, terminal, year.toInt()};
+    const qint64 n = take(
+        db, status, store, 9999,
+        [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
+        [&](qint64 v) { return terminal + pad(v, 4); });
+    return terminal + pad(n, 4);
+}
+
+QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    // the year of the latest document, read under the same locks
+    const auto fromTable = [&]() -> TableNext {
+        const QVariant latest =
+            db::scalar(db, QStringLiteral("SELECT MAX(Dtanfi) FROM Notven WHERE Status = ? AND Codloj = ?"), {status, store});
+        const QDateTime when = latest.isNull() ? QDateTime() : db::toDateTime(latest);
+        if (!when.isValid())
+            return TableNext{storeKey(status, store, QString::number(QDate::currentDate().year())), 1};
+        const QString year = QString::number(when.date().year());
+        const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + d.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?");
+        const QVariantList params{status, store, year.toInt()};
+        const QString highest = firstNumber(db, where, params, QStringLiteral("Numnfi DESC"));
+        if (highest == QStringLiteral("999999"))
+            return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1};
+        const qint64 v = digitsValue(highest);
+        return TableNext{storeKey(status, store, year), v < 0 ? 1 : v + 1};
+    };
+    const qint64 n = take(db, status, store, 999999, fromTable, [](qint64 v) { return pad(v, 6); });
+    return pad(n, 6);
+}
+
+QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
+                                   int status)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + d.year(QStringLiteral("Dtanfi"))
+                          + QStringLiteral(" = ?");
+    const QVariantList params{status, store, terminal, year.toInt()};
+    const auto fromTable = [&]() -> TableNext {
+        const QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC")).mid(2, 4);
+        const qint64 v = digitsValue(last);
+        return TableNext{terminalKey(status, store, terminal, year), (v < 0 || last == QStringLiteral("9999")) ? 1 : v + 1};
+    };
+    const qint64 n = take(db, status, store, 9999, fromTable, [&](qint64 v) { return terminal + pad(v, 4); });
+    return terminal + pad(n, 4);
+}
+
+} // namespace salesnumbers

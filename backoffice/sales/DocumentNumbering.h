@@ -1,0 +1,38 @@
+#pragma once
+// Numbers of the sales documents (Notven.Numnfi). Two schemes: per store, six
+// digits "000001" to "999999" per kind; per terminal, the terminal code and
+// four digits "0001" to "9999". After the last number a sequence starts again
+// at 1.
+//
+// A number is handed out before its header is written, so every number is
+// taken under the lock of the document counter of the kind and store (the
+// one the document routines take) and reserved on a counter row of its own
+// ("NotvenNumero", kind|store|terminal|year): a second workstation asking
+// before the first has written its header gets the number after the reserved
+// one. Numbers a document of the kind and store already holds today are
+// stepped over.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace salesnumbers {
+
+// Per store, of the year given: the last number by date and number; when it
+// is "999999" and the document written last (by time) holds another one,
+// that one (the day the sequence wrapped). None or "999999" gives "000001".
+QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status);
+// Per terminal: the same on the terminal's documents and the last four digits.
+QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
+                           int status);
+
+// Per store, continuing the year of the latest document of the kind and store
+// (so the sequence goes on across the turn of the year): the highest number of
+// that year + 1; none gives "000001". Once wrapped, the highest stays
+// "999999", so the number of the document written last (by date and time)
+// carries the sequence on.
+QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store);
+// Per terminal, the last document by date and time.
+QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const QString& terminal,
+                                   const QString& year, int status);
+
+} // namespace salesnumbers

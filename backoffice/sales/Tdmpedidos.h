@@ -1,0 +1,82 @@
+#pragma once
+// The orders and notes data module: the numbering of transfers and purchase
+// notes and the payment lines of a document with their instalments.
+
+#include "backoffice/sales/TdtmVenda.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+class TNucleo;
+
+class Tdmpedidos {
+public:
+    explicit Tdmpedidos(TNucleo& nucleo);
+
+    QSqlDatabase connection() const;
+
+    // Per store, continuing the year of the latest document of the kind.
+    void NextDocumentNumber(int status, const QString& store, QString& number);
+    void NextTerminalDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
+                                    QString& number);
+    // modoCaixa 0: the terminal's sequence; otherwise sales (status 1) through
+    // the routine sp_IDNota and the other kinds through NextDocumentNumber.
+    void AllocateDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
+                                QString& number);
+
+    // Payment lines of a document with the form's Descri, by item; the
+    // instalments of the current line follow every move.
+    int OpenDocumentPaymentLines(const QString& number, const QDateTime& date, const QString& store);
+    bool MovePaymentLine(int row);
+    const RowSet& qrPagamentoNota() const { return m_paymentLines; }
+    // tbContasReceber of the current payment line, with the customer's name.
+    const RowSet& qrParcelasPagto() const { return m_instalments; }
+
+    // ---- shared datasets over one document (number, store, date, status)
+    // Items with their line's NCM, by item.
+    int OpenNoteItems(const QString& number, const QString& store, const QDateTime& date, int status);
+    const RowSet& qrItensNota() const { return m_items; }
+    // Items with the brand name (through product and line), by item.
+    int OpenNoteItemsWithBrand(const QString& number, const QString& store, const QDateTime& date, int status);
+    const RowSet& tbIteven() const { return m_itemsWithBrand; }
+    // Totpag and Tottroco: the sums of Vlrpag and Troco of the payment lines.
+    void OpenPaymentSums(const QString& number, const QString& store, const QDateTime& date);
+    const RowSet& qrSomaPag() const { return m_paymentSums; }
+    // The payment lines joined with their forms.
+    int OpenPaymentLinesWithForms(const QString& number, const QString& store, const QDateTime& date);
+    const RowSet& qrSomaPags() const { return m_paymentForms; }
+    // The payment lines with the form, its kind flags, the paying customer and
+    // the name of the customer's associate.
+    int OpenNotePayments(const QString& number, const QString& store, const QDateTime& date);
+    const RowSet& qrPagNota() const { return m_notePayments; }
+    // A sale's instalments for the payment booklets, by due date.
+    int OpenSaleInstalments(const QString& number, const QString& store, const QDateTime& date);
+    const RowSet& qrVencimentosVenda() const { return m_saleInstalments; }
+    // Every customer with the Combo text name + "-" + address, by name.
+    int OpenCustomers();
+    const RowSet& qrclientes() const { return m_customers; }
+    // Purchase orders with the company's and the supplier's corporate names.
+    int OpenPurchaseOrders();
+    const RowSet& qrPedidosCompra() const { return m_orders; }
+
+    // ---- highest values of the next-number operations (0 when none)
+    int MaxOrderItem(const QString& company, const QString& order);
+    QString MaxDocumentNumber(int status, const QString& store, int year);
+    int LatestDocumentYear(int status, const QString& store);
+    int MaxDocumentItem(const QString& number, const QString& store, const QDateTime& date, int status);
+
+    // NumeroNf and Selo of a document; CodECF (last fiscal coupon) of every
+    // ContaNotas row.
+    void SetDocumentFiscalNumber(const QString& number, const QString& store, const QDateTime& date, int status,
+                                 const QString& fiscalNumber, const QString& seal);
+    void SetLastCouponNumber(const QString& coupon);
+
+private:
+    void reopenInstalments();
+
+    TNucleo& m_nucleo;
+    RowSet m_items, m_itemsWithBrand, m_paymentSums, m_paymentForms, m_notePayments, m_saleInstalments, m_customers, m_orders;
+    RowSet m_paymentLines;
+    RowSet m_instalments;
+};

@@ -1,0 +1,202 @@
+// Document numbers per store and per terminal, their wrap, the reservation of
+// a number handed out before its header is written, and many workstations
+// numbering at once.
+
+#include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+const QString kStore = QStringLiteral("01");
+
+} // namespace
+
+class Numbering : public BackOfficeTest {
+protected:
+    void document(const QString& number, const QDateTime& when, int status = 1, const QString& terminal = QString(),
+                  const QString& store = kStore)
+    {
+        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), number},
+                                             {QStringLiteral("Dtanfi"), QDateTime(when.date(), QTime())},
+                                             {QStringLiteral("Codloj"), store},
+                                             {QStringLiteral("Status"), status},
+                                             {QStringLiteral("Horven"), when.time().toString(QStringLiteral("hh:mm:ss"))},
+                                             {QStringLiteral("Terminal"), terminal}});
+    }
+    QString year() const { return QString::number(QDate::currentDate().year()); }
+    QDateTime today(int hour) const { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
+};
+
+TEST_F(Numbering, PerStoreSequenceAndWrap)
+{
+    TdtmVenda venda(nucleo());
+    QString n;
+    venda.NextStoreNumber(kStore, year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+
+    document(QStringLiteral("000041"), today(9));
+    venda.NextStoreNumber(kStore, year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("000042"));
+    // another kind and another store ("1" is not "01") have their own sequences
+    venda.NextStoreNumber(kStore, year(), 3, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+    venda.NextStoreNumber(QStringLiteral("1"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+}
+
+TEST_F(Numbering, PerStoreAfterTheTopNumber)
+{
+    TdtmVenda venda(nucleo());
+    QString n;
+    document(QStringLiteral("999999"), today(9));
+    venda.NextStoreNumber(kStore, year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+    document(n, today(10));
+    // the document written last by time carries the sequence on
+    venda.NextStoreNumber(kStore, year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("000002"));
+}
+
+TEST_F(Numbering, PerTerminalSequenceAndWrap)
+{
+    TdtmVenda venda(nucleo());
+    QString n;
+    venda.NextTerminalNumber(kStore, QStringLiteral("03"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("030001"));
+    document(QStringLiteral("010041"), today(8), 1, QStringLiteral("01"));
+    document(QStringLiteral("020777"), today(9), 1, QStringLiteral("02"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("01"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("010042"));
+    document(n, today(9), 1, QStringLiteral("01"));
+    document(QStringLiteral("019999"), today(10), 1, QStringLiteral("01"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("01"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("010001"));
+    venda.NextTerminalNumber(kStore, QStringLiteral("02"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("020778"));
+}
+
+TEST_F(Numbering, NumberHandedOutIsNotHandedOutAgainBeforeItsHeader)
+{
+    TdtmVenda venda(nucleo());
+    Tdmpedidos pedidos(nucleo());
+    QString a, b, c;
+    venda.NextStoreNumber(kStore, year(), 1, a);
+    venda.NextStoreNumber(kStore, year(), 1, b);
+    EXPECT_EQ(a, QStringLiteral("000001"));
+    EXPECT_EQ(b, QStringLiteral("000002"));
+    // the orders module shares the store's sequence of the year
+    pedidos.NextDocumentNumber(1, kStore, c);
+    EXPECT_EQ(c, QStringLiteral("000003"));
+    // once written, the documents lead again
+    document(QStringLiteral("000010"), today(9));
+    venda.NextStoreNumber(kStore, year(), 1, a);
+    EXPECT_EQ(a, QStringLiteral("000011"));
+    // later documents lead whatever the order they were written in
+    document(QStringLiteral("000013"), today(8));
+    document(QStringLiteral("000012"), today(7));
+    venda.NextStoreNumber(kStore, year(), 1, a);
+    EXPECT_EQ(a, QStringLiteral("000014"));
+}
+
+TEST_F(Numbering, TurnOfTheYear)
+{
+    const QDateTime lastYear(QDate(QDate::currentDate().year() - 1, 12, 30), QTime(9, 0));
+    document(QStringLiteral("000500"), lastYear, 2);
+    TdtmVenda venda(nucleo());
+    Tdmpedidos pedidos(nucleo());
+    QString n;
+    // the orders module continues the latest document's year
+    pedidos.NextDocumentNumber(2, kStore, n);
+    EXPECT_EQ(n, QStringLiteral("000501"));
+    // the sales module numbers the year it is given
+    venda.NextStoreNumber(kStore, year(), 2, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+    document(QStringLiteral("030009"), today(9), 2, QStringLiteral("03"));
+    pedidos.NextTerminalDocumentNumber(kStore, QStringLiteral("03"), year(), 2, n);
+    EXPECT_EQ(n, QStringLiteral("030010"));
+}
+
+TEST_F(Numbering, SchemeOfTheWorkstation)
+{
+    schema::procedures::installCaller();
+    document(QStringLiteral("050041"), today(9), 1, QStringLiteral("05"));
+    TdtmVenda venda(nucleo());
+    Tdmpedidos pedidos(nucleo());
+    QString n;
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    venda.AssignNextDocumentNumber(kStore, QStringLiteral("05"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("050042"));
+    pedidos.AllocateDocumentNumber(kStore, QStringLiteral("05"), year(), 1, n);
+    EXPECT_EQ(n, QStringLiteral("050043"));
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    venda.AssignNextDocumentNumber(kStore, QStringLiteral("05"), year(), 3, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+    pedidos.AllocateDocumentNumber(kStore, QStringLiteral("05"), year(), 2, n);
+    EXPECT_EQ(n, QStringLiteral("000001"));
+    // sales of the store's sequence go through the numbering routine
+    pedidos.AllocateDocumentNumber(kStore, QStringLiteral("05"), year(), 1, n);
+    EXPECT_EQ(n.size(), 6);
+    EXPECT_NE(n, QStringLiteral("000000"));
+}
+
+// Eight workstations take 500 numbers each of one store and kind, writing each
+// header as they go: every number once, none skipped.
+TEST_F(Numbering, EightWorkstationsAtOnce)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "many writers at once: PostgreSQL";
+    constexpr int kWorkers = 8;
+    constexpr int kEach = 500;
+    QList<QStringList> taken(kWorkers);
+    std::atomic<int> failures{0};
+    QList<QThread*> threads;
+    const db::Settings settings = m_db->settings();
+    for (int w = 0; w < kWorkers; ++w) {
+        threads << QThread::create([&, w] {
+            const QString name = QStringLiteral("worker%1").arg(w);
+            {
+                QSqlDatabase c = db::open(settings, name);
+                try {
+                    for (int i = 0; i < kEach; ++i) {
+                        const QString n = salesnumbers::NextStoreNumber(c, kStore, QString::number(QDate::currentDate().year()), 1);
+                        taken[w] << n;
+                        if (i % 2 == 0)
+                            db::exec(c,
+                                     QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven) VALUES (?, ?, ?, 1, ?)"),
+                                     {n, QDate::currentDate().startOfDay(), kStore, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+                    }
+                } catch (const db::Error& e) {
+                    ++failures;
+                    ADD_FAILURE() << e.what();
+                }
+            }
+            db::close(name);
+        });
+    }
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    ASSERT_EQ(failures.load(), 0);
+    QSet<QString> all;
+    int repeated = 0;
+    for (const QStringList& l : taken)
+        for (const QString& n : l) {
+            if (all.contains(n) && ++repeated <= 5)
+                ADD_FAILURE() << "taken twice: " << n.toStdString();
+            all.insert(n);
+        }
+    ASSERT_EQ(all.size(), kWorkers * kEach);
+    for (int i = 1; i <= kWorkers * kEach; ++i)
+        EXPECT_TRUE(all.contains(QString::number(i).rightJustified(6, QLatin1Char('0')))) << i;
+}
