@@ -218,6 +218,40 @@ std::string canonical(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr excluded)
     return text;
 }
 
+// The same canonical text for an element, taken from a copy of it in a
+// document of its own that declares the namespaces in scope at the element.
+std::string canonicalElement(xmlNodePtr node)
+{
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> copy(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")), xmlFreeDoc);
+    xmlNodePtr root = copy ? xmlDocCopyNode(node, copy.get(), 1) : nullptr;
+    if (!root)
+        throw EFscDFeException("Erro ao selecionar os elementos do XML.");
+    xmlDocSetRootElement(copy.get(), root);
+    for (xmlNodePtr a = node->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (xmlNsPtr ns = a->nsDef; ns; ns = ns->next) {
+            bool declared = false;
+            for (xmlNsPtr d = root->nsDef; d && !declared; d = d->next)
+                declared = xmlStrEqual(d->prefix, ns->prefix);
+            if (!declared)
+                xmlNewNs(root, ns->href, ns->prefix);
+        }
+    xmlChar* buf = nullptr;
+    const int len = xmlC14NDocDumpMemory(copy.get(), nullptr, XML_C14N_1_0, nullptr, 0, &buf);
+    std::string text = len > 0 ? std::string(reinterpret_cast<const char*>(buf), size_t(len)) : std::string();
+    xmlFree(buf);
+    if (text.empty())
+        throw EFscDFeException("Erro ao aplicar transformação C14N");
+    return text;
+}
+
+std::string qualifiedName(xmlNodePtr n)
+{
+    std::string name = reinterpret_cast<const char*>(n->name);
+    if (n->ns && n->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(n->ns->prefix)) + ":" + name;
+    return name;
+}
+
 void restrictTransforms(xmlSecDSigCtxPtr ctx)
 {
     ctx->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
@@ -282,9 +316,11 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!inf)
         throw EFscDFeException("Erro: Falha ao localizar o nó de Assinatura");
     // Signing a signed document replaces its signature.
+    bool replaced = false;
     if (xmlNodePtr old = findSignature(doc, inf)) {
         xmlUnlinkNode(old);
         xmlFreeNode(old);
+        replaced = true;
     }
 
     xmlNodePtr target = docElement.empty() ? root : findNode(root, localName(docElement));
@@ -313,7 +349,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
     // Reference digest over the canonical signed element (the signature, a
     // sibling, is outside it; signing the whole document leaves it out).
-    const std::string data = canonical(doc, id.empty() ? nullptr : inf, sig);
+    const std::string data = id.empty() ? canonical(doc, nullptr, sig) : canonicalElement(inf);
     xmlNodePtr digestNode = findNode(sig, "DigestValue", kDsig);
     if (!digestNode)
         throw EFscDFeException("Node DigestValue não encontrado");
@@ -322,17 +358,31 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
     if (!signedInfo)
         throw EFscDFeException("Node SignedInfo não encontrado");
-    const std::string signature = FpDFeSSL.CalcHash(canonical(doc, signedInfo, nullptr), FpDFeSSL.SSLDgst, 1, true);
+    const std::string signature = FpDFeSSL.CalcHash(canonicalElement(signedInfo), FpDFeSSL.SSLDgst, 1, true);
     xmlNodePtr valueNode = findNode(sig, "SignatureValue", kDsig);
     if (!valueNode)
         throw EFscDFeException("Node SignatureValue não encontrado");
     xmlNodeSetContent(valueNode, reinterpret_cast<const xmlChar*>(signature.c_str()));
 
-    xmlChar* buf = nullptr;
-    int len = 0;
-    xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
-    std::string out(reinterpret_cast<const char*>(buf), size_t(std::max(len, 0)));
-    xmlFree(buf);
+    std::string out;
+    const std::string closing = "</" + qualifiedName(root) + ">";
+    const size_t end = xml.rfind(closing);
+    if (!replaced && target == root && end != std::string::npos) {
+        // Only the signature was added, as the last child of the root: the
+        // text read gets the signature written in before its closing tag.
+        xmlBufferPtr b = xmlBufferCreate();
+        xmlNodeDump(b, doc, sig, 0, 0);
+        out = xml.substr(0, end);
+        out.append(reinterpret_cast<const char*>(xmlBufferContent(b)), size_t(xmlBufferLength(b)));
+        out.append(xml, end, std::string::npos);
+        xmlBufferFree(b);
+    } else {
+        xmlChar* buf = nullptr;
+        int len = 0;
+        xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
+        out.assign(reinterpret_cast<const char*>(buf), size_t(std::max(len, 0)));
+        xmlFree(buf);
+    }
     if (!utf8)
         out = withoutDeclaration(out);
     return withoutLineBreaks(out);
