@@ -403,13 +403,37 @@ TSSLDgst TDFeSSLXmlSignClass::LerAlgoritmoAssinatura(const std::string& xml)
 
 // --- the facade ---------------------------------------------------------------
 
+// A send running on its own thread with its own HTTP object. The caller and
+// the worker share this state; a worker left behind after a time-out ends
+// on its own and is joined when the facade goes.
+struct TDFeSSL::Abandoned {
+    std::unique_ptr<TDFeSSLHttpClass> http;
+    std::shared_ptr<std::mutex> sendLock;
+    std::mutex state;
+    bool started = false;
+    bool finished = false;
+    bool abortable = false;   // inside the HTTP call, no reply yet
+    std::string reply, error;
+    std::thread thread;
+};
+
 TDFeSSL::TDFeSSL()
 {
+    m_httpFactory = [](TDFeSSL& ssl, TSSLHttpLib) { return std::make_unique<TDFeSSLHttpClass>(ssl); };
     Reset();
 }
 
 TDFeSSL::~TDFeSSL()
 {
+    for (auto& w : m_abandoned) {
+        {
+            std::lock_guard<std::mutex> g(w->state);
+            if (w->abortable)
+                w->http->Abortar();
+        }
+        if (w->thread.joinable())
+            w->thread.join();
+    }
     if (m_crypt) {
         try {
             UnloadCertificate();
@@ -443,7 +467,7 @@ void TDFeSSL::Reset()
     StoreName = "My";
     UseCertificateHTTP = true;
     m_crypt = std::make_unique<TDFeSSLCryptClass>(*this);
-    m_http = std::make_unique<TDFeSSLHttpClass>(*this);
+    m_http = m_httpFactory(*this, m_httpLib);
     m_xmlSign = std::make_unique<TDFeSSLXmlSignClass>(*this);
 }
 
@@ -471,7 +495,13 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value)
         return;
     m_http.reset();
     m_httpLib = value;
-    m_http = std::make_unique<TDFeSSLHttpClass>(*this);
+    m_http = m_httpFactory(*this, value);
+}
+
+void TDFeSSL::SetHttpFactory(THttpFactory factory)
+{
+    m_httpFactory = std::move(factory);
+    m_http = m_httpFactory(*this, m_httpLib);
 }
 
 void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value)
@@ -697,8 +727,75 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     if (UseCertificateHTTP)
         EnsureCertificate();
     const std::string mime = mimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : mimeType;
-    std::lock_guard<std::mutex> lock(m_sendLock);
+    if (TimeOutPorThread)
+        return EnviarPorThread(content, url, soapAction, mime);
+    std::lock_guard<std::mutex> lock(*m_sendLock);
     return m_http->Enviar(content, url, soapAction, mime);
+}
+
+std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::string& url,
+                                     const std::string& soapAction, const std::string& mimeType)
+{
+    // Whole seconds of the time-out: 5000 gives 5 s, 1500 gives 1 s, under 1000 none.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(TimeOut / 1000);
+    if (content.empty() || url.empty())
+        throw EFscDFeException("TDFeSendThread, parâmetros inválidos");
+    auto w = std::make_shared<Abandoned>();
+    w->http = m_httpFactory(*this, m_httpLib);
+    w->sendLock = m_sendLock;
+    w->thread = std::thread([w, content, url, soapAction, mimeType] {
+        {
+            std::lock_guard<std::mutex> g(w->state);
+            w->started = true;
+        }
+        std::string reply, error;
+        try {
+            std::lock_guard<std::mutex> send(*w->sendLock);
+            {
+                std::lock_guard<std::mutex> g(w->state);
+                w->abortable = true;
+            }
+            reply = w->http->Enviar(content, url, soapAction, mimeType);
+        } catch (const std::exception& e) {
+            error = e.what();
+            if (error.empty())
+                error = "erro";
+        }
+        std::lock_guard<std::mutex> g(w->state);
+        w->abortable = false;
+        w->reply = reply;
+        w->error = error;
+        w->finished = true;
+    });
+    bool finished = false;
+    while (true) {
+        {
+            std::lock_guard<std::mutex> g(w->state);
+            finished = w->finished;
+        }
+        if (finished || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string reply, error;
+    {
+        std::lock_guard<std::mutex> g(w->state);
+        reply = w->reply;
+        error = w->error;
+        if (!finished && w->abortable) {
+            w->abortable = false;
+            w->http->Abortar();
+        }
+    }
+    if (finished)
+        w->thread.join();
+    else
+        m_abandoned.push_back(w);
+    if (!error.empty())
+        throw EFscDFeException("Erro na thread de envio: " + error);
+    if (reply.empty())
+        throw EFscDFeException("Timeout - Não foi possível obter a resposta do servidor");
+    return reply;
 }
 
 } // namespace FscDFeSSL

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,11 @@ public:
     int HTTPResultCode() const { return m_http->HTTPResultCode(); }
     int InternalErrorCode() const { return m_http->InternalErrorCode(); }
 
+    // Makes the HTTP object of a library choice (the threaded send makes one
+    // per worker); replaceable so that another transport can be plugged in.
+    using THttpFactory = std::function<std::unique_ptr<TDFeSSLHttpClass>(TDFeSSL&, TSSLHttpLib)>;
+    void SetHttpFactory(THttpFactory factory);
+
     TDFeSSLCryptClass& SSLCryptClass() { return *m_crypt; }
     TDFeSSLHttpClass& SSLHttpClass() { return *m_http; }
     TDFeSSLXmlSignClass& SSLXmlSignClass() { return *m_xmlSign; }
@@ -261,7 +267,12 @@ private:
     std::unique_ptr<TDFeSSLCryptClass> m_crypt;
     std::unique_ptr<TDFeSSLHttpClass> m_http;
     std::unique_ptr<TDFeSSLXmlSignClass> m_xmlSign;
-    std::mutex m_sendLock;
+    std::shared_ptr<std::mutex> m_sendLock = std::make_shared<std::mutex>();
+    THttpFactory m_httpFactory;
+    struct Abandoned;
+    std::vector<std::shared_ptr<Abandoned>> m_abandoned;   // timed-out workers, joined on destruction
+    std::string EnviarPorThread(const std::string& content, const std::string& url, const std::string& soapAction,
+                                const std::string& mimeType);
 };
 
 // Reversible byte-wise scrambling with a repeated key (a byte equal to its

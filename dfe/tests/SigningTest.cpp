@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 
@@ -397,4 +398,61 @@ TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
     ssl.SetNumeroSerie("FFFF");
     ssl.SetSenha("1234");
     EXPECT_EQ(message([&] { ssl.EnsureCertificate(); }), "Certificado \"FFFF\" não encontrado!");
+}
+
+namespace {
+
+// A transport that answers after a delay, or never (until aborted).
+class SlowHttp : public TDFeSSLHttpClass {
+public:
+    SlowHttp(TDFeSSL& ssl, int delayMs) : TDFeSSLHttpClass(ssl), m_delay(delayMs) {}
+    std::string Enviar(const std::string& content, const std::string&, const std::string&,
+                       const std::string& mime) override
+    {
+        std::unique_lock<std::mutex> lock(m_m);
+        if (m_delay < 0)
+            m_cv.wait(lock, [&] { return m_aborted; });
+        else
+            m_cv.wait_for(lock, std::chrono::milliseconds(m_delay), [&] { return m_aborted; });
+        if (m_aborted)
+            throw dfe::EFscDFeException("abortado");
+        return "resposta a " + content + " (" + mime + ")";
+    }
+    void Abortar() override
+    {
+        std::lock_guard<std::mutex> lock(m_m);
+        m_aborted = true;
+        m_cv.notify_all();
+    }
+
+private:
+    int m_delay;
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_aborted = false;
+};
+
+} // namespace
+
+TEST(Facade, SendsDirectlyOrOnAWorkerWithATimeOut)
+{
+    TDFeSSL ssl;
+    ssl.UseCertificateHTTP = false;
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }),
+              "Método \"Enviar\" não implementado em: TDFeSSLHttpClass");
+
+    int delay = 100;
+    ssl.SetHttpFactory([&](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<SlowHttp>(s, delay); });
+    EXPECT_EQ(ssl.Enviar("<a/>", "https://x"), "resposta a <a/> (application/soap+xml; charset=utf-8)");
+
+    ssl.TimeOutPorThread = true;
+    ssl.TimeOut = 1500;   // one whole second
+    EXPECT_EQ(ssl.Enviar("<a/>", "https://x"), "resposta a <a/> (application/soap+xml; charset=utf-8)");
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", ""); }), "TDFeSendThread, parâmetros inválidos");
+    delay = -1;   // a server that never answers: the worker is aborted
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }),
+              "Timeout - Não foi possível obter a resposta do servidor");
+    ssl.TimeOut = 800;   // no whole second: gives up at once
+    EXPECT_EQ(message([&] { ssl.Enviar("<a/>", "https://x"); }),
+              "Timeout - Não foi possível obter a resposta do servidor");
 }
