@@ -158,7 +158,7 @@ TEST(Replies, SituationOfACancelledNFe)
     const TRetEventoNFe& ev = *sit.procEventoNFe[0];
     EXPECT_EQ(ev.InfEvento.tpEvento, fscConversao::teCancelamento);
     EXPECT_EQ(ev.InfEvento.Id, "ID110111" + kKey1 + "01");
-    EXPECT_EQ(ev.InfEvento.xJust, "Erro na digitacao dos itens");
+    EXPECT_EQ(ev.InfEvento.detEvento.xJust, "Erro na digitacao dos itens");
     ASSERT_EQ(ev.retEvento.size(), 1u);
     EXPECT_EQ(ev.retEvento[0].cStat, 135);
 

@@ -189,11 +189,41 @@ bool TRetEventoNFe::LerXml()
             Leitor.ReadField(xfDecimal2, "verEvento").asDecimal(v);
             InfEvento.versaoEvento = v.toString();
             if (!Leitor.ExtractGroup(3, "detEvento").empty()) {
-                InfEvento.descEvento = txt(Leitor, "descEvento");
-                InfEvento.xCorrecao = txt(Leitor, "xCorrecao");
-                InfEvento.xCondUso = txt(Leitor, "xCondUso");
-                InfEvento.nProt = txt(Leitor, "nProt");
-                InfEvento.xJust = txt(Leitor, "xJust");
+                auto& d = InfEvento.detEvento;
+                d.descEvento = txt(Leitor, "descEvento");
+                d.xCorrecao = txt(Leitor, "xCorrecao");
+                d.SetxCondUso(txt(Leitor, "xCondUso"));
+                d.nProt = txt(Leitor, "nProt");
+                d.xJust = txt(Leitor, "xJust");
+                d.cOrgaoAutor = num(Leitor, "cOrgaoAutor");
+                bool ok = true;
+                if (const std::string t = txt(Leitor, "tpAutor"); !t.empty()) {
+                    d.tpAutor = fscConversao::StrToTpAutor(ok, t);
+                    if (!ok)
+                        throw EFscDFeException("tpAutor desconhecido: " + t);
+                }
+                d.verAplic = txt(Leitor, "verAplic");
+                d.dhEmi = dt(Leitor, "dhEmi");
+                if (const std::string t = txt(Leitor, "tpNF"); !t.empty()) {
+                    d.tpNF = fscConversao::StrToTpNF(ok, t);
+                    if (!ok)
+                        throw EFscDFeException("tpNF desconhecido: " + t);
+                }
+                d.IE = txt(Leitor, "IE");
+                if (!Leitor.ExtractGroup(4, "dest").empty()) {
+                    d.dest.UF = txt(Leitor, "UF");
+                    d.dest.CNPJCPF = Leitor.ReadCNPJOrCPF();
+                    d.dest.idEstrangeiro = txt(Leitor, "idEstrangeiro");
+                    d.dest.IE = txt(Leitor, "IE");
+                    auto money = [&](const std::string& tag) {
+                        dfe::Decimal v;
+                        Leitor.ReadField(xfDecimal2, tag).asDecimal(v);
+                        return v.toMoney();
+                    };
+                    d.vNF = money("vNF");
+                    d.vICMS = money("vICMS");
+                    d.vST = money("vST");
+                }
             }
             Leitor.ExtractGroup(1, "evento");
             if (!Leitor.ExtractGroup(2, "Signature").empty()) {

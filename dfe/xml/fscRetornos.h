@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "dfe/model/DateTime.h"
 #include "dfe/model/fscConversao.h"
+#include "dfe/xml/fscEventoNFe.h"
 #include "dfe/xml/fscLeitor.h"
 #include "dfe/xml/fscSignature.h"
 
@@ -105,21 +106,6 @@ public:
     std::string XML;
 };
 
-// The event itself as read back from an "evento" group.
-class TInfEventoLido {
-public:
-    std::string Id;
-    int cOrgao = 0;
-    TfscTipoAmbiente tpAmb = fscConversao::taProducao;
-    std::string CNPJ;
-    std::string chNFe;
-    DateTime dhEvento;
-    fscConversao::TfscTpEvento tpEvento = fscConversao::teNaoMapeado;
-    int nSeqEvento = 0;
-    std::string versaoEvento;
-    std::string descEvento, xCorrecao, xCondUso, nProt, xJust;
-};
-
 class TRetEventoNFe : public TRetornoBase {
 public:
     int idLote = 0;
@@ -130,7 +116,7 @@ public:
     int cOrgao = 0;
     std::string xMotivo;
     std::vector<TRetInfEvento> retEvento;
-    TInfEventoLido InfEvento;
+    fscEventoNFe::TInfEvento InfEvento;   // the event read from an "evento" group
     fscDFe::TSignature signature;
     std::string XML;
     bool LerXml();
