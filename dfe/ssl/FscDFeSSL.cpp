@@ -413,6 +413,7 @@ struct TDFeSSL::Abandoned {
     bool started = false;
     bool finished = false;
     bool abortable = false;   // inside the HTTP call, no reply yet
+    bool cancelled = false;   // given up by the caller
     std::string reply, error;
     std::thread thread;
 };
@@ -428,6 +429,7 @@ TDFeSSL::~TDFeSSL()
     for (auto& w : m_abandoned) {
         {
             std::lock_guard<std::mutex> g(w->state);
+            w->cancelled = true;
             if (w->abortable)
                 w->http->Abortar();
         }
@@ -751,11 +753,16 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
         std::string reply, error;
         try {
             std::lock_guard<std::mutex> send(*w->sendLock);
+            bool cancelled;
             {
                 std::lock_guard<std::mutex> g(w->state);
-                w->abortable = true;
+                cancelled = w->cancelled;
+                w->abortable = !cancelled;
             }
-            reply = w->http->Enviar(content, url, soapAction, mimeType);
+            // A request the caller gave up before it went out is not sent:
+            // nobody would read its reply.
+            if (!cancelled)
+                reply = w->http->Enviar(content, url, soapAction, mimeType);
         } catch (const std::exception& e) {
             error = e.what();
             if (error.empty())
@@ -782,9 +789,12 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
         std::lock_guard<std::mutex> g(w->state);
         reply = w->reply;
         error = w->error;
-        if (!finished && w->abortable) {
-            w->abortable = false;
-            w->http->Abortar();
+        if (!finished) {
+            w->cancelled = true;
+            if (w->abortable) {
+                w->abortable = false;
+                w->http->Abortar();
+            }
         }
     }
     if (finished)

@@ -114,17 +114,24 @@ std::string idOf(xmlNodePtr node, const std::string& attr)
     return out;
 }
 
-void registerId(xmlDocPtr doc, xmlNodePtr node, const std::string& attr)
+// Makes the Id attribute of `node` the one the reference resolves to; false
+// when another element already holds that Id (an xml:id, for instance).
+bool registerId(xmlDocPtr doc, xmlNodePtr node, const std::string& attr)
 {
     xmlAttrPtr a = xmlHasProp(node, reinterpret_cast<const xmlChar*>(attr.c_str()));
     if (!a)
-        return;
+        return false;
     xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+    bool ok = false;
     if (v) {
-        if (!xmlGetID(doc, v))
-            xmlAddID(nullptr, doc, v, a);
+        xmlAttrPtr existing = xmlGetID(doc, v);
+        if (!existing)
+            ok = xmlAddID(nullptr, doc, v, a) != nullptr;
+        else
+            ok = existing->parent == node;
         xmlFree(v);
     }
+    return ok;
 }
 
 bool declaresUtf8(const std::string& xml)
@@ -333,8 +340,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!sigCopy || !xmlAddChild(target, sigCopy))
         throw EFscDFeException("Erro ao selecionar os elementos do XML.");
     xmlNodePtr sig = sigCopy;
-    if (!id.empty())
-        registerId(doc, inf, attr);
+    if (!id.empty() && !registerId(doc, inf, attr))
+        throw EFscDFeException("O Id \"" + id + "\" de " + infElement + " não é único no documento");
 
     FpDFeSSL.EnsureCertificate();
     FpDFeSSL.CheckCertificateValid();
@@ -455,8 +462,10 @@ bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::strin
         msgErro = refused;
         return false;
     }
-    if (!id.empty())
-        registerId(doc, inf, "Id");
+    if (!id.empty() && !registerId(doc, inf, "Id")) {
+        msgErro = refused;
+        return false;
+    }
 
     xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
     if (!certNode) {

@@ -285,6 +285,17 @@ TEST(XmlSignature, AlteredContentAndMovedSignaturesAreRefused)
     EXPECT_FALSE(ssl.VerifySignature(wrapped, msg, "infNFe"));
     EXPECT_EQ(msg, "A assinatura não se refere ao elemento \"infNFe\" do documento");
 
+    // Another element claiming the Id through xml:id.
+    std::string xmlId = altered;
+    const std::string nfeId = xml.substr(xml.find("Id=\"NFe") + 4, 47);
+    xmlId.insert(xmlId.find("<SignatureValue>"), "<Object><infNFe xml:id=\"" + nfeId + "\"/></Object>");
+    EXPECT_FALSE(ssl.VerifySignature(xmlId, msg, "infNFe"));
+    EXPECT_EQ(msg, "A assinatura não se refere ao elemento \"infNFe\" do documento");
+    std::string xmlIdOnly = altered;
+    xmlIdOnly.insert(xmlIdOnly.find("<infNFeSupl>"), "<infAdicional xml:id=\"" + nfeId + "\"/>");
+    EXPECT_FALSE(ssl.VerifySignature(xmlIdOnly, msg, "infNFe"));
+    EXPECT_EQ(msg, "A assinatura não se refere ao elemento \"infNFe\" do documento");
+
     // A reference to another Id than that of the signed element.
     std::string otherRef = xml;
     const size_t r = otherRef.find("URI=\"#NFe") + 9;
