@@ -37,6 +37,7 @@ bench: build
 	@$(BUILD)/bin/bench_procedures
 	@$(BUILD)/bin/bench_efd_writer
 	@$(BUILD)/bin/bench_danfce
+	@$(BUILD)/bin/bench_nfce_sign
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,355 @@
+// The pkcs11 engine is reached through OpenSSL's engine interface, which
+// OpenSSL 3 keeps as a deprecated but supported API.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include "dfe/ssl/FscDFeOpenSSL.h"
+
+#include "dfe/xml/fscAuxiliar.h"
+
+#include <openssl/bio.h>
+#include <openssl/engine.h>
+#include <openssl/err.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509v3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace FscDFeSSL {
+
+using dfe::EFscDFeException;
+
+namespace {
+
+std::string hex(const unsigned char* p, size_t n)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[p[i] >> 4];
+        out += digits[p[i] & 15];
+    }
+    return out;
+}
+
+std::string nameText(X509_NAME* name)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    X509_NAME_print_ex(bio, name, 0,
+                       XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT | ASN1_STRFLGS_ESC_CTRL);
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    std::string out(data, size_t(n));
+    BIO_free(bio);
+    return out;
+}
+
+// The value of an ICP-Brasil other-name entry found in the raw bytes of the
+// extensions: after the OID tail and the explicit tag come a length byte
+// and the value, possibly wrapped in an OCTET STRING header.
+std::string otherNameValue(const std::string& raw, const std::string& marker)
+{
+    const size_t at = raw.find(marker);
+    if (at == std::string::npos || at + marker.size() + 1 >= raw.size())
+        return {};
+    size_t p = at + marker.size() + 1;   // skip the length byte of the tag
+    std::string value = raw.substr(p);
+    if (!value.empty() && (unsigned char)value[0] == 4 && value.size() >= 2) {
+        const size_t len = (unsigned char)value[1];
+        value = value.substr(2, len);
+    } else if (value.size() >= 2) {
+        // Other string types (UTF8String, PrintableString): tag and length.
+        const size_t len = (unsigned char)value[1];
+        value = value.substr(2, len);
+    }
+    return value;
+}
+
+std::string opensslErrors()
+{
+    std::string out;
+    unsigned long e;
+    while ((e = ERR_get_error()) != 0) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!out.empty())
+            out += "; ";
+        out += buf;
+    }
+    return out;
+}
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+} // namespace
+
+const EVP_MD* DigestOf(TSSLDgst digest)
+{
+    static const char* names[] = {"md2", "md4", "md5", "rmd160", "sha", "sha1", "sha256", "sha512"};
+    const char* name = unsigned(digest) < 8 ? names[digest] : "?";
+    // "sha" is SHA-1 under its old name.
+    const EVP_MD* md = EVP_get_digestbyname(digest == dgstSHA ? "sha1" : name);
+    if (!md)
+        throw EFscDFeException(std::string("Erro ao carregar Digest: ") + name);
+    return md;
+}
+
+// --- A1: PKCS#12 --------------------------------------------------------------
+
+TDFeOpenSSL::~TDFeOpenSSL()
+{
+    LiberarChaves();
+}
+
+void TDFeOpenSSL::LiberarChaves()
+{
+    EVP_PKEY_free(m_key);
+    m_key = nullptr;
+    X509_free(m_cert);
+    m_cert = nullptr;
+}
+
+void TDFeOpenSSL::CarregarCertificado()
+{
+    DescarregarCertificado();
+    const std::string arquivo = FpDFeSSL.ArquivoPFX();
+    if (arquivo.empty() && FpDFeSSL.DadosPFX().empty()) {
+        const std::string head = FpDFeSSL.NumeroSerie().empty()
+            ? "Certificado não informado."
+            : "TDFeOpenSSL não suporta carga de Certificado pelo número de série.";
+        throw EFscDFeException(head + "\r\nUtilize \"ArquivoPFX\" ou \"DadosPFX\"");
+    }
+    std::error_code ec;
+    if (!arquivo.empty() && std::filesystem::is_regular_file(arquivo, ec)) {
+        std::string bytes;
+        if (!readFile(arquivo, bytes))
+            throw EFscDFeException("Arquivo: " + arquivo + " não encontrado, e DadosPFX não informado");
+        FpDFeSSL.SetDadosPFX(bytes);
+    } else if (!arquivo.empty() && FpDFeSSL.DadosPFX().empty()) {
+        throw EFscDFeException("Arquivo: " + arquivo + " não encontrado, e DadosPFX não informado");
+    }
+    const std::string& pfx = FpDFeSSL.DadosPFX();
+    if (pfx.empty())
+        throw EFscDFeException("Erro ao Carregar Certificado");
+
+    BIO* bio = BIO_new_mem_buf(pfx.data(), int(pfx.size()));
+    PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
+    BIO_free(bio);
+    bool ok = false;
+    if (p12) {
+        const std::string senha = FpDFeSSL.GetSenha();
+        ok = PKCS12_parse(p12, senha.c_str(), &m_key, &m_cert, nullptr) == 1 && m_key && m_cert;
+        PKCS12_free(p12);
+    }
+    ERR_clear_error();
+    if (!ok) {
+        LiberarChaves();
+        throw EFscDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+    }
+    LerDadosCertificado();
+    DadosCertificado.TipoCertificado = tcArquivo;
+    CertificadoLido = true;
+}
+
+void TDFeOpenSSL::DescarregarCertificado()
+{
+    LiberarChaves();
+    TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+void TDFeOpenSSL::LerDadosCertificado()
+{
+    DadosCertificado.Limpar();
+    if (!m_cert)
+        return;
+    const ASN1_INTEGER* serial = X509_get0_serialNumber(m_cert);
+    DadosCertificado.NumeroSerie = hex(serial->data, size_t(serial->length));
+
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int mdLen = 0;
+    X509_digest(m_cert, EVP_sha1(), md, &mdLen);
+    DadosCertificado.HashSHA1 = hex(md, mdLen);
+
+    DadosCertificado.SetSubjectName(nameText(X509_get_subject_name(m_cert)));
+    if (DadosCertificado.CNPJ.empty()) {
+        std::string raw;
+        for (int i = 0; i < X509_get_ext_count(m_cert); ++i) {
+            ASN1_OCTET_STRING* v = X509_EXTENSION_get_data(X509_get_ext(m_cert, i));
+            raw.append(reinterpret_cast<const char*>(ASN1_STRING_get0_data(v)), size_t(ASN1_STRING_length(v)));
+        }
+        std::string cnpj = fscAuxiliar::OnlyDigits(otherNameValue(raw, std::string("\x01\x03\x03\xA0", 4)));
+        if (cnpj.size() > 14)
+            cnpj.resize(14);
+        if (cnpj.empty()) {
+            const std::string pessoal = otherNameValue(raw, std::string("\x01\x03\x01\xA0", 4));
+            if (pessoal.size() >= 19)
+                cnpj = fscAuxiliar::OnlyDigits(pessoal.substr(8, 11));
+        }
+        DadosCertificado.CNPJ = cnpj;
+    }
+
+    std::tm tm{};
+    if (ASN1_TIME_to_tm(X509_get0_notAfter(m_cert), &tm) == 1)
+        DadosCertificado.DataVencimento =
+            dfe::DateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+
+    DadosCertificado.SetIssuerName(nameText(X509_get_issuer_name(m_cert)));
+
+    unsigned char* der = nullptr;
+    const int n = i2d_X509(m_cert, &der);
+    if (n > 0) {
+        DadosCertificado.CertificadoBase64 = Base64Encode(std::string(reinterpret_cast<char*>(der), size_t(n)));
+        OPENSSL_free(der);
+    }
+}
+
+bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& base64Der)
+{
+    DescarregarCertificado();
+    std::string der;
+    try {
+        der = Base64Decode(base64Der);
+    } catch (const EFscDFeException&) {
+        return false;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    m_cert = d2i_X509(nullptr, &p, long(der.size()));
+    ERR_clear_error();
+    if (!m_cert)
+        return false;
+    LerDadosCertificado();
+    return true;
+}
+
+std::string TDFeOpenSSL::CalcHash(const std::string& data, TSSLDgst digest, bool sign)
+{
+    if (sign && !m_key)
+        CarregarCertificado();
+    const EVP_MD* md = DigestOf(digest);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    std::string out;
+    if (sign) {
+        size_t len = 0;
+        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, m_key) != 1
+            || EVP_DigestSign(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()),
+                              data.size())
+                != 1)
+            throw EFscDFeException("Erro ao assinar: " + opensslErrors());
+        out.resize(len);
+        if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
+                           reinterpret_cast<const unsigned char*>(data.data()), data.size())
+            != 1)
+            throw EFscDFeException("Erro ao assinar: " + opensslErrors());
+        out.resize(len);
+    } else {
+        unsigned char buf[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1
+            || EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1
+            || EVP_DigestFinal_ex(ctx.get(), buf, &len) != 1)
+            throw EFscDFeException("Erro ao calcular Digest: " + opensslErrors());
+        out.assign(reinterpret_cast<char*>(buf), len);
+    }
+    return out;
+}
+
+bool TDFeOpenSSL::ValidarHash(const std::string& data, TSSLDgst digest, const std::string& expected, bool sign)
+{
+    if (sign && !m_cert)
+        CarregarCertificado();
+    if (!sign)
+        return expected.find(CalcHash(data, digest, false)) != std::string::npos;
+    const EVP_MD* md = DigestOf(digest);
+    EVP_PKEY* pub = X509_get0_pubkey(m_cert);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    const bool ok = EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, pub) == 1
+        && EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(expected.data()), expected.size(),
+                            reinterpret_cast<const unsigned char*>(data.data()), data.size())
+            == 1;
+    ERR_clear_error();
+    return ok;
+}
+
+// --- A3: PKCS#11 --------------------------------------------------------------
+
+TDFePKCS11::~TDFePKCS11()
+{
+    TDFePKCS11::DescarregarCertificado();
+}
+
+void TDFePKCS11::CarregarCertificado()
+{
+    DescarregarCertificado();
+    const std::string uri = FpDFeSSL.PKCS11URI;
+    if (uri.empty())
+        throw EFscDFeException("DadosPFX, ArquivoPFX ou NumeroSerie não especificados !");
+    const std::string module =
+        FpDFeSSL.PKCS11Module.empty() ? std::string("p11-kit-proxy.so") : FpDFeSSL.PKCS11Module;
+    ENGINE_load_builtin_engines();
+    ENGINE* e = ENGINE_by_id("pkcs11");
+    if (!e)
+        throw EFscDFeException("Provedor de Criptografia não encontrado. Verifique a configuração do Certificado");
+    if (ENGINE_ctrl_cmd_string(e, "MODULE_PATH", module.c_str(), 0) != 1 || ENGINE_init(e) != 1) {
+        ENGINE_free(e);
+        ERR_clear_error();
+        throw EFscDFeException("Provedor de Criptografia não encontrado. Verifique a configuração do Certificado");
+    }
+    m_engine = e;
+
+    struct {
+        const char* id;
+        X509* cert;
+    } params{uri.c_str(), nullptr};
+    ENGINE_ctrl_cmd(e, "LOAD_CERT_CTRL", 0, &params, nullptr, 1);
+    m_cert = params.cert;
+    ERR_clear_error();
+    if (!m_cert) {
+        DescarregarCertificado();
+        throw EFscDFeException("Certificado Digital não encontrado!");
+    }
+    const std::string wanted = FpDFeSSL.NumeroSerie();
+    LerDadosCertificado();
+    if (!wanted.empty() && DadosCertificado.NumeroSerie != wanted) {
+        DescarregarCertificado();
+        throw EFscDFeException("Certificado \"" + wanted + "\" não encontrado!");
+    }
+
+    const std::string pin = FpDFeSSL.GetSenha();
+    if (!pin.empty())
+        ENGINE_ctrl_cmd_string(e, "PIN", pin.c_str(), 0);
+    m_key = ENGINE_load_private_key(e, uri.c_str(), nullptr, nullptr);
+    if (!m_key) {
+        const std::string errors = opensslErrors();
+        DescarregarCertificado();
+        if (errors.find("PIN locked") != std::string::npos)
+            throw EFscDFeException("O cartão não pode ser acessado porque o número máximo de tentativas de entrada "
+                                   "de PIN foi atingido");
+        // The wrong PIN is not presented again.
+        FpDFeSSL.SetSenha(std::string());
+        throw EFscDFeException("O cartão não pode ser acessado porque o PIN errado foi apresentado.");
+    }
+    DadosCertificado.TipoCertificado = tcHardware;
+    CertificadoLido = true;
+}
+
+void TDFePKCS11::DescarregarCertificado()
+{
+    TDFeOpenSSL::DescarregarCertificado();
+    if (m_engine) {
+        ENGINE_finish(m_engine);
+        ENGINE_free(m_engine);
+        m_engine = nullptr;
+    }
+}
+
+} // namespace FscDFeSSL

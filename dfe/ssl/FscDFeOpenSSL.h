@@ -1,0 +1,52 @@
+#pragma once
+// Crypto back ends over OpenSSL: A1 certificates from PKCS#12 files or
+// bytes (TDFeOpenSSL), and A3 tokens and smart cards reached through PKCS#11
+// with OpenSSL's pkcs11 engine (TDFePKCS11, the store-and-token role).
+
+#include "dfe/ssl/FscDFeSSL.h"
+
+#include <openssl/engine.h>
+
+namespace FscDFeSSL {
+
+class TDFeOpenSSL : public TDFeSSLCryptClass {
+public:
+    using TDFeSSLCryptClass::TDFeSSLCryptClass;
+    ~TDFeOpenSSL() override;
+    const char* ClassName() const override { return "TDFeOpenSSL"; }
+
+    std::string CalcHash(const std::string& data, TSSLDgst digest, bool sign) override;
+    bool ValidarHash(const std::string& data, TSSLDgst digest, const std::string& expected, bool sign) override;
+    void CarregarCertificado() override;
+    void DescarregarCertificado() override;
+    bool CarregarCertificadoPublico(const std::string& base64Der) override;
+    EVP_PKEY* ChavePrivada() const override { return m_key; }
+    X509* Certificado() const override { return m_cert; }
+
+protected:
+    void LerDadosCertificado();
+    void LiberarChaves();
+    EVP_PKEY* m_key = nullptr;
+    X509* m_cert = nullptr;
+};
+
+// The certificate named by TDFeSSL::PKCS11URI on the token of the module
+// TDFeSSL::PKCS11Module; the PIN is the facade's password.
+class TDFePKCS11 : public TDFeOpenSSL {
+public:
+    using TDFeOpenSSL::TDFeOpenSSL;
+    ~TDFePKCS11() override;
+    const char* ClassName() const override { return "TDFePKCS11"; }
+
+    void CarregarCertificado() override;
+    void DescarregarCertificado() override;
+
+private:
+    ENGINE* m_engine = nullptr;
+};
+
+// OpenSSL digest of a digest kind ("Erro ao carregar Digest: " + name when
+// the library lacks it).
+const EVP_MD* DigestOf(TSSLDgst digest);
+
+} // namespace FscDFeSSL

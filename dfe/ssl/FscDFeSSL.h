@@ -1,0 +1,285 @@
+#pragma once
+// The one object through which the electronic-document layer reaches
+// certificates, digests, signatures and XML signing: TDFeSSL with its three
+// replaceable library objects (crypto, HTTP, XML signature), the bases of
+// those roles and the data read from a certificate.
+//
+// The certificate password is never held in clear: it is kept scrambled in
+// memory under a key taken from the time of day, and read back only at the
+// moment of use. Callers take it from the core's secret store.
+
+#include "dfe/model/DateTime.h"
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/FscDFeUtil.h"
+
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+class SecretStore;
+
+namespace FscDFeSSL {
+
+using FscDFeUtil::TSSLDgst;
+using FscDFeUtil::dgstMD2;
+using FscDFeUtil::dgstMD4;
+using FscDFeUtil::dgstMD5;
+using FscDFeUtil::dgstRMD160;
+using FscDFeUtil::dgstSHA;
+using FscDFeUtil::dgstSHA1;
+using FscDFeUtil::dgstSHA256;
+using FscDFeUtil::dgstSHA512;
+
+// The store-and-token role (cryWinCrypt) is served by the PKCS#11 back end.
+enum TSSLCryptLib : unsigned char { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
+enum TSSLHttpLib : unsigned char { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
+enum TSSLXmlSignLib : unsigned char { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
+enum TSSLType : unsigned char { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_SSHv2 };
+enum TSSLStoreLocation : unsigned char { slMemory, slLocalMachine, slCurrentUser, slDirectory, slSmartCard };
+enum TSSLTipoCertificado : unsigned char { tcDesconhecido, tcA1, tcA3 };
+inline constexpr TSSLTipoCertificado tcArquivo = tcA1;
+inline constexpr TSSLTipoCertificado tcHardware = tcA3;
+
+std::string DgstName(TSSLDgst d);   // "dgstSHA1" ...
+
+class TDFeSSL;
+
+class TDadosCertificado {
+public:
+    TDadosCertificado() { Limpar(); }
+    void Limpar();
+
+    std::string HashSHA1;
+    std::string AutoridadeCertificadora;
+    std::string CNPJ;
+    dfe::DateTime DataVencimento;
+    std::string NumeroSerie;
+    std::string RazaoSocial;
+    TSSLTipoCertificado TipoCertificado = tcDesconhecido;
+    std::string CertificadoBase64;
+
+    const std::string& IssuerName() const { return m_issuer; }
+    const std::string& SubjectName() const { return m_subject; }
+    void SetIssuerName(const std::string& value);
+    void SetSubjectName(const std::string& value);
+
+    static std::string ExtrairRazaoSocial(const std::string& subject);
+    static std::string ExtrairCNPJ(const std::string& subject);
+    static std::string ExtrairAutoridade(const std::string& issuer);
+
+private:
+    std::string m_issuer;
+    std::string m_subject;
+};
+
+class TListaCertificados {
+public:
+    TDadosCertificado& Novo();
+    void Adicionar(std::unique_ptr<TDadosCertificado> item);
+    void Clear() { m_items.clear(); }
+    size_t Count() const { return m_items.size(); }
+    TDadosCertificado& operator[](size_t i) { return *m_items[i]; }
+
+private:
+    std::vector<std::unique_ptr<TDadosCertificado>> m_items;
+};
+
+// Crypto role: certificate loading, digests and RSA signatures.
+class TDFeSSLCryptClass {
+public:
+    explicit TDFeSSLCryptClass(TDFeSSL& ssl) : FpDFeSSL(ssl) {}
+    virtual ~TDFeSSLCryptClass() = default;
+    virtual const char* ClassName() const { return "TDFeSSLCryptClass"; }
+
+    virtual std::string GetCertPFXData();
+    virtual void LimparDados();
+    // Raw digest, or raw signature with the private key when `sign`.
+    virtual std::string CalcHash(const std::string& data, TSSLDgst digest, bool sign);
+    virtual bool ValidarHash(const std::string& data, TSSLDgst digest, const std::string& expected, bool sign);
+    virtual void CarregarCertificado();
+    virtual void DescarregarCertificado();
+    virtual std::string SelecionarCertificado();
+    virtual void LerCertificadosStore();
+    virtual bool CarregarCertificadoPublico(const std::string& base64Der);
+    // The loaded key and certificate for the XML signer (not owned); null
+    // when none is loaded.
+    virtual EVP_PKEY* ChavePrivada() const { return nullptr; }
+    virtual X509* Certificado() const { return nullptr; }
+
+    void AssegurarCertificado();
+    void AssegurarDadosCertificado();
+    dfe::DateTime GetDataVencimento();
+    std::string GetCNPJ();
+
+    TDadosCertificado DadosCertificado;
+    TListaCertificados ListaCertificados;
+    bool CertificadoLido = false;
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};
+
+// HTTP role: posting one SOAP envelope.
+class TDFeSSLHttpClass {
+public:
+    explicit TDFeSSLHttpClass(TDFeSSL& ssl) : FpDFeSSL(ssl) {}
+    virtual ~TDFeSSLHttpClass() = default;
+    virtual const char* ClassName() const { return "TDFeSSLHttpClass"; }
+    virtual int HTTPResultCode() const { return 0; }
+    virtual int InternalErrorCode() const { return 0; }
+    virtual void ConfigurarHTTP(const std::string& url, const std::string& soapAction, const std::string& mimeType);
+    virtual std::string Enviar(const std::string& content, const std::string& url, const std::string& soapAction,
+                               const std::string& mimeType);
+    virtual void Abortar() {}
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};
+
+// XML-signature role: signing, schema validation, signature verification.
+class TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignClass(TDFeSSL& ssl) : FpDFeSSL(ssl) {}
+    virtual ~TDFeSSLXmlSignClass() = default;
+    virtual const char* ClassName() const { return "TDFeSSLXmlSignClass"; }
+    virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& SignatureNode,
+                                const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                const std::string& IdAttribute);
+    virtual bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
+    virtual bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
+                                   const std::string& SignatureNode, const std::string& SelectionNamespaces);
+
+    std::string InserirTemplateAssinatura(const std::string& xml, bool comCertificado, const std::string& docElement,
+                                          const std::string& IdSignature, const std::string& IdAttribute);
+    static std::string NormalizarXmlAssinado(const std::string& xml, const std::string& certificado);
+    static TSSLDgst LerAlgoritmoAssinatura(const std::string& xml);
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};
+
+using TDFeSSLAntesDeAssinar =
+    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                       const std::string& IdSignature)>;
+
+class TDFeSSL {
+public:
+    TDFeSSL();
+    ~TDFeSSL();
+    TDFeSSL(const TDFeSSL&) = delete;
+    TDFeSSL& operator=(const TDFeSSL&) = delete;
+
+    void Reset();
+
+    TSSLCryptLib SSLCryptLib() const { return m_cryptLib; }
+    TSSLHttpLib SSLHttpLib() const { return m_httpLib; }
+    TSSLXmlSignLib SSLXmlSignLib() const { return m_xmlSignLib; }
+    void SetSSLCryptLib(TSSLCryptLib value);
+    void SetSSLHttpLib(TSSLHttpLib value);
+    void SetSSLXmlSignLib(TSSLXmlSignLib value);
+
+    TSSLType SSLType = LT_all;
+    TSSLDgst SSLDgst = dgstSHA1;
+    TSSLStoreLocation StoreLocation = slCurrentUser;
+    std::string StoreName = "My";
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    int TimeOut = 5000;
+    bool TimeOutPorThread = false;
+    std::string NameSpaceURI;
+    bool UseCertificateHTTP = true;
+    TDFeSSLAntesDeAssinar AntesDeAssinar;
+    // Token back end: the PKCS#11 module (empty: the system's p11-kit proxy)
+    // and the URI of the certificate on the token ("pkcs11:token=...;id=...").
+    std::string PKCS11Module;
+    std::string PKCS11URI;
+
+    const std::string& ArquivoPFX() const { return m_arquivoPFX; }
+    const std::string& DadosPFX() const { return m_dadosPFX; }
+    const std::string& NumeroSerie() const { return m_numeroSerie; }
+    void SetArquivoPFX(const std::string& path);
+    void SetDadosPFX(const std::string& bytes);
+    void SetNumeroSerie(const std::string& serial);
+    void SetSenha(const std::string& password);
+    std::string GetSenha() const;
+    // The password of the certificate (PFX password or token PIN) from the
+    // core's secret store; a missing secret raises.
+    void SetSenhaFromSecretStore(const SecretStore& store, const QString& name = CertificatePasswordSecret());
+    static QString CertificatePasswordSecret() { return QStringLiteral("dfe.certificatePassword"); }
+
+    void EnsureCertificate();
+    void UnloadCertificate();
+    bool IsCertificateLoaded() const;
+    std::string SelecionarCertificado();
+    virtual bool CarregarCertificadoPublico(const std::string& base64Der);
+    const TDadosCertificado& GetCertificateData() const;
+    dfe::DateTime GetCertificateExpiry();
+    std::string GetCertificateCNPJ();
+    void CheckDocumentCNPJ(const std::string& documentCNPJ);
+    // Refuses a certificate whose validity has ended (the date of the
+    // workstation's clock, in UTC).
+    void CheckCertificateValid();
+
+    // outputFormat: 0 upper-case hexadecimal, 1 Base64, otherwise raw bytes.
+    std::string CalcHash(const std::string& data, TSSLDgst digest, int outputFormat = 0, bool sign = false);
+    bool ValidarHash(const std::string& data, TSSLDgst digest, const std::string& expected, bool sign = false);
+
+    std::string SignXml(const std::string& ConteudoXML, const std::string& docElement = {},
+                        const std::string& infElement = {}, const std::string& SignatureNode = {},
+                        const std::string& SelectionNamespaces = {}, const std::string& IdSignature = {},
+                        const std::string& IdAttribute = {});
+    // Verifies the enveloped signature of `infElement`; false with the
+    // reason in msgErro.
+    bool VerifySignature(const std::string& xml, std::string& msgErro, const std::string& infElement = {},
+                         const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {});
+    bool ValidateSchema(const std::string& xml, const std::string& schemaFile, std::string& msgErro);
+
+    std::string Enviar(const std::string& content, const std::string& url, const std::string& soapAction = {},
+                       const std::string& mimeType = {});
+    int HTTPResultCode() const { return m_http->HTTPResultCode(); }
+    int InternalErrorCode() const { return m_http->InternalErrorCode(); }
+
+    // Makes the HTTP object of a library choice (the threaded send makes one
+    // per worker); replaceable so that another transport can be plugged in.
+    using THttpFactory = std::function<std::unique_ptr<TDFeSSLHttpClass>(TDFeSSL&, TSSLHttpLib)>;
+    void SetHttpFactory(THttpFactory factory);
+
+    TDFeSSLCryptClass& SSLCryptClass() { return *m_crypt; }
+    TDFeSSLHttpClass& SSLHttpClass() { return *m_http; }
+    TDFeSSLXmlSignClass& SSLXmlSignClass() { return *m_xmlSign; }
+
+private:
+    TSSLCryptLib m_cryptLib = cryNone;
+    TSSLHttpLib m_httpLib = httpNone;
+    TSSLXmlSignLib m_xmlSignLib = xsNone;
+    std::string m_arquivoPFX, m_dadosPFX, m_numeroSerie;
+    std::string m_senha;      // scrambled
+    std::string m_senhaKey;   // "hhnnsszzz"
+    std::unique_ptr<TDFeSSLCryptClass> m_crypt;
+    std::unique_ptr<TDFeSSLHttpClass> m_http;
+    std::unique_ptr<TDFeSSLXmlSignClass> m_xmlSign;
+    std::shared_ptr<std::mutex> m_sendLock = std::make_shared<std::mutex>();
+    THttpFactory m_httpFactory;
+    struct Abandoned;
+    std::vector<std::shared_ptr<Abandoned>> m_abandoned;   // timed-out workers, joined on destruction
+    std::string EnviarPorThread(const std::string& content, const std::string& url, const std::string& soapAction,
+                                const std::string& mimeType);
+};
+
+// Reversible byte-wise scrambling with a repeated key (a byte equal to its
+// key byte is left as it is).
+std::string Scramble(const std::string& text, const std::string& key);
+std::string Base64Encode(const std::string& bytes);
+// Blanks and line breaks are ignored; malformed text raises.
+std::string Base64Decode(const std::string& text);
+
+} // namespace FscDFeSSL

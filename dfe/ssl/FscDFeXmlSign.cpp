@@ -1,0 +1,516 @@
+#include "dfe/ssl/FscDFeXmlSign.h"
+
+#include "dfe/xml/XmlDocument.h"
+
+#include <libxml/c14n.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/valid.h>
+#include <openssl/err.h>
+#include <openssl/x509.h>
+#include <xmlsec/base64.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/openssl/app.h>
+#include <xmlsec/openssl/crypto.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace FscDFeSSL {
+
+using dfe::EFscDFeException;
+
+namespace {
+
+const xmlChar* kDsig = reinterpret_cast<const xmlChar*>("http://www.w3.org/2000/09/xmldsig#");
+
+thread_local std::string g_lastXmlSecError;
+
+void quietErrors(const char* file, int line, const char* func, const char* errorObject, const char* errorSubject,
+                 int reason, const char* msg)
+{
+    (void)file;
+    (void)line;
+    (void)errorObject;
+    if (!g_lastXmlSecError.empty())
+        return;   // the first error is the cause
+    g_lastXmlSecError = std::string(func ? func : "") + " " + (errorSubject ? errorSubject : "") + " "
+        + std::to_string(reason) + " " + (msg ? msg : "");
+}
+
+std::string localName(const std::string& name)
+{
+    const size_t c = name.find(':');
+    return c == std::string::npos ? name : name.substr(c + 1);
+}
+
+bool matches(xmlNodePtr n, const std::string& name, const xmlChar* ns)
+{
+    if (!n || n->type != XML_ELEMENT_NODE || name != reinterpret_cast<const char*>(n->name))
+        return false;
+    if (!ns)
+        return true;
+    return n->ns && n->ns->href && xmlStrEqual(n->ns->href, ns);
+}
+
+// Depth-first search below `start` (the start itself when it matches).
+xmlNodePtr findNode(xmlNodePtr start, const std::string& name, const xmlChar* ns = nullptr)
+{
+    if (!start || name.empty() || matches(start, name, ns))
+        return start;
+    for (xmlNodePtr c = start->children; c; c = c->next) {
+        if (matches(c, name, ns))
+            return c;
+        if (xmlNodePtr f = findNode(c->children ? c : nullptr, name, ns); f && f != c)
+            return f;
+    }
+    return nullptr;
+}
+
+void countNodes(xmlNodePtr n, const std::string& name, int& count)
+{
+    for (; n; n = n->next) {
+        if (matches(n, name, nullptr))
+            ++count;
+        countNodes(n->children, name, count);
+    }
+}
+
+// The signature of `inf`: among the children of its parent from the last
+// back to it, then among its following siblings, then the root's last child.
+xmlNodePtr findSignature(xmlDocPtr doc, xmlNodePtr inf)
+{
+    if (inf && inf->parent && inf->parent->type == XML_ELEMENT_NODE) {
+        for (xmlNodePtr c = inf->parent->last; c && c != inf; c = c->prev)
+            if (matches(c, "Signature", kDsig))
+                return c;
+        for (xmlNodePtr c = inf->next; c; c = c->next)
+            if (matches(c, "Signature", kDsig))
+                return c;
+    }
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (root && root->last && matches(root->last, "Signature", kDsig))
+        return root->last;
+    return nullptr;
+}
+
+std::string attributeName(const std::string& idAttribute)
+{
+    return idAttribute.empty() ? std::string("Id") : idAttribute;
+}
+
+std::string idOf(xmlNodePtr node, const std::string& attr)
+{
+    xmlChar* v = xmlGetProp(node, reinterpret_cast<const xmlChar*>(attr.c_str()));
+    std::string out = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    return out;
+}
+
+// Makes the Id attribute of `node` the one the reference resolves to; false
+// when another element already holds that Id (an xml:id, for instance).
+bool registerId(xmlDocPtr doc, xmlNodePtr node, const std::string& attr)
+{
+    xmlAttrPtr a = xmlHasProp(node, reinterpret_cast<const xmlChar*>(attr.c_str()));
+    if (!a)
+        return false;
+    xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+    bool ok = false;
+    if (v) {
+        xmlAttrPtr existing = xmlGetID(doc, v);
+        if (!existing)
+            ok = xmlAddID(nullptr, doc, v, a) != nullptr;
+        else
+            ok = existing->parent == node;
+        xmlFree(v);
+    }
+    return ok;
+}
+
+bool declaresUtf8(const std::string& xml)
+{
+    std::string head = xml.substr(0, 50);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t e = head.find("encoding");
+    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
+}
+
+std::string withoutDeclaration(const std::string& xml)
+{
+    size_t a = 0;
+    while (a < xml.size() && std::isspace(static_cast<unsigned char>(xml[a])))
+        ++a;
+    if (xml.compare(a, 5, "<?xml") != 0)
+        return xml;
+    const size_t b = xml.find("?>", a);
+    return b == std::string::npos ? xml : xml.substr(b + 2);
+}
+
+std::string withoutLineBreaks(std::string s)
+{
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
+    return s;
+}
+
+struct KeyFree {
+    void operator()(xmlSecKeyPtr k) const { xmlSecKeyDestroy(k); }
+};
+struct CtxFree {
+    void operator()(xmlSecDSigCtxPtr c) const { xmlSecDSigCtxDestroy(c); }
+};
+
+std::unique_ptr<xmlSecKey, KeyFree> keyFromEvp(EVP_PKEY* pkey)
+{
+    EVP_PKEY* dup = xmlSecOpenSSLEvpKeyDup(pkey);
+    if (!dup)
+        return nullptr;
+    xmlSecKeyDataPtr data = xmlSecOpenSSLEvpKeyAdopt(dup);
+    if (!data) {
+        EVP_PKEY_free(dup);
+        return nullptr;
+    }
+    std::unique_ptr<xmlSecKey, KeyFree> key(xmlSecKeyCreate());
+    if (!key || xmlSecKeySetValue(key.get(), data) < 0) {
+        xmlSecKeyDataDestroy(data);
+        return nullptr;
+    }
+    return key;
+}
+
+struct Subset {
+    xmlNodePtr apex;      // null: the whole document
+    xmlNodePtr excluded;  // null: nothing left out
+};
+
+bool within(xmlNodePtr node, xmlNodePtr ancestor)
+{
+    for (; node; node = node->parent)
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+int visible(void* user, xmlNodePtr node, xmlNodePtr parent)
+{
+    const auto* subset = static_cast<const Subset*>(user);
+    // Namespace nodes come with the element that carries them in `parent`.
+    xmlNodePtr element = (node && node->type == XML_NAMESPACE_DECL) ? parent : node;
+    if (subset->excluded && within(element, subset->excluded))
+        return 0;
+    return !subset->apex || within(element, subset->apex);
+}
+
+// Inclusive C14N 1.0 without comments of the subtree of `apex` (its
+// namespaces in scope included, as the reference of an Id selects them).
+std::string canonical(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr excluded)
+{
+    Subset subset{apex, excluded};
+    xmlOutputBufferPtr out = xmlAllocOutputBuffer(nullptr);
+    if (!out)
+        throw EFscDFeException("Erro ao selecionar os elementos do XML.");
+    const int rc = xmlC14NExecute(doc, visible, &subset, XML_C14N_1_0, nullptr, 0, out);
+    std::string text;
+    if (rc >= 0 && xmlOutputBufferGetSize(out) > 0)
+        text.assign(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)), xmlOutputBufferGetSize(out));
+    xmlOutputBufferClose(out);
+    if (text.empty())
+        throw EFscDFeException("Erro ao aplicar transformação C14N");
+    return text;
+}
+
+// The same canonical text for an element, taken from a copy of it in a
+// document of its own that declares the namespaces in scope at the element.
+std::string canonicalElement(xmlNodePtr node)
+{
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> copy(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")), xmlFreeDoc);
+    xmlNodePtr root = copy ? xmlDocCopyNode(node, copy.get(), 1) : nullptr;
+    if (!root)
+        throw EFscDFeException("Erro ao selecionar os elementos do XML.");
+    xmlDocSetRootElement(copy.get(), root);
+    for (xmlNodePtr a = node->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (xmlNsPtr ns = a->nsDef; ns; ns = ns->next) {
+            bool declared = false;
+            for (xmlNsPtr d = root->nsDef; d && !declared; d = d->next)
+                declared = xmlStrEqual(d->prefix, ns->prefix);
+            if (!declared)
+                xmlNewNs(root, ns->href, ns->prefix);
+        }
+    xmlChar* buf = nullptr;
+    const int len = xmlC14NDocDumpMemory(copy.get(), nullptr, XML_C14N_1_0, nullptr, 0, &buf);
+    std::string text = len > 0 ? std::string(reinterpret_cast<const char*>(buf), size_t(len)) : std::string();
+    xmlFree(buf);
+    if (text.empty())
+        throw EFscDFeException("Erro ao aplicar transformação C14N");
+    return text;
+}
+
+std::string qualifiedName(xmlNodePtr n)
+{
+    std::string name = reinterpret_cast<const char*>(n->name);
+    if (n->ns && n->ns->prefix)
+        name = std::string(reinterpret_cast<const char*>(n->ns->prefix)) + ":" + name;
+    return name;
+}
+
+void restrictTransforms(xmlSecDSigCtxPtr ctx)
+{
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
+    xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformEnvelopedId);
+    xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformInclC14NId);
+    xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha1Id);
+    xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha256Id);
+    xmlSecDSigCtxEnableReferenceTransform(ctx, xmlSecTransformSha512Id);
+    xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformInclC14NId);
+    xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha1Id);
+    xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha256Id);
+    xmlSecDSigCtxEnableSignatureTransform(ctx, xmlSecTransformRsaSha512Id);
+}
+
+} // namespace
+
+void IniciarXmlSec()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] {
+        xmlInitParser();
+        if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecOpenSSLAppInit(nullptr) < 0
+            || xmlSecOpenSSLInit() < 0)
+            return;
+        xmlSecErrorsSetCallback(quietErrors);
+        // Base64 values are written on one line.
+        xmlSecBase64SetDefaultLineSize(0);
+        ok = true;
+    });
+    if (!ok)
+        throw EFscDFeException("Erro ao inicializar a biblioteca de assinatura XML");
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                           const std::string& infElement, const std::string&, const std::string&,
+                                           const std::string& IdSignature, const std::string& IdAttribute)
+{
+    IniciarXmlSec();
+    const bool utf8 = declaresUtf8(ConteudoXML);
+    // Line breaks between and inside values would not survive the one-line
+    // form of the signed document; they go before the digest is taken.
+    std::string xml = withoutLineBreaks(utf8 ? ConteudoXML : withoutDeclaration(ConteudoXML));
+    if (!utf8)
+        xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+    const std::string attr = attributeName(IdAttribute);
+    const std::string id = FscDFeUtil::ExtractURI(xml, docElement, attr);
+
+    dfe::XmlDocument parsed = [&] {
+        try {
+            return dfe::XmlDocument::Parse(xml);
+        } catch (const EFscDFeException& e) {
+            throw EFscDFeException(std::string(e.what()) + "\r\nErro: Falha ao interpretar o XML \"xmlParseDoc\"");
+        }
+    }();
+    xmlDocPtr doc = parsed.doc();
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (!root)
+        throw EFscDFeException("Erro: Falha ao localizar o nó Raiz");
+
+    xmlNodePtr inf = infElement.empty() ? root : findNode(root, localName(infElement));
+    if (!inf)
+        throw EFscDFeException("Erro: Falha ao localizar o nó de Assinatura");
+    // Signing a signed document replaces its signature.
+    bool replaced = false;
+    if (xmlNodePtr old = findSignature(doc, inf)) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+        replaced = true;
+    }
+
+    xmlNodePtr target = docElement.empty() ? root : findNode(root, localName(docElement));
+    if (!target)
+        throw EFscDFeException("Nenhum elemento encontrado");
+    const std::string tmpl =
+        "<a>" + FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst) + "</a>";
+    dfe::XmlDocument tmplDoc = dfe::XmlDocument::Parse(tmpl);
+    xmlNodePtr sigCopy = xmlDocCopyNode(xmlDocGetRootElement(tmplDoc.doc())->children, doc, 1);
+    if (!sigCopy || !xmlAddChild(target, sigCopy))
+        throw EFscDFeException("Erro ao selecionar os elementos do XML.");
+    xmlNodePtr sig = sigCopy;
+    if (!id.empty() && !registerId(doc, inf, attr))
+        throw EFscDFeException("O Id \"" + id + "\" de " + infElement + " não é único no documento");
+
+    FpDFeSSL.EnsureCertificate();
+    FpDFeSSL.CheckCertificateValid();
+    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
+    EVP_PKEY* pkey = crypt.ChavePrivada();
+    if (!pkey)
+        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
+    xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
+    if (!certNode)
+        throw EFscDFeException("Node X509Certificate não encontrado");
+    xmlNodeSetContent(certNode, reinterpret_cast<const xmlChar*>(crypt.DadosCertificado.CertificadoBase64.c_str()));
+
+    // Reference digest over the canonical signed element (the signature, a
+    // sibling, is outside it; signing the whole document leaves it out).
+    const std::string data = id.empty() ? canonical(doc, nullptr, sig) : canonicalElement(inf);
+    xmlNodePtr digestNode = findNode(sig, "DigestValue", kDsig);
+    if (!digestNode)
+        throw EFscDFeException("Node DigestValue não encontrado");
+    const std::string digest = FpDFeSSL.CalcHash(data, FpDFeSSL.SSLDgst, 1, false);
+    xmlNodeSetContent(digestNode, reinterpret_cast<const xmlChar*>(digest.c_str()));
+    xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
+    if (!signedInfo)
+        throw EFscDFeException("Node SignedInfo não encontrado");
+    const std::string signature = FpDFeSSL.CalcHash(canonicalElement(signedInfo), FpDFeSSL.SSLDgst, 1, true);
+    xmlNodePtr valueNode = findNode(sig, "SignatureValue", kDsig);
+    if (!valueNode)
+        throw EFscDFeException("Node SignatureValue não encontrado");
+    xmlNodeSetContent(valueNode, reinterpret_cast<const xmlChar*>(signature.c_str()));
+
+    std::string out;
+    const std::string closing = "</" + qualifiedName(root) + ">";
+    const size_t end = xml.rfind(closing);
+    if (!replaced && target == root && end != std::string::npos) {
+        // Only the signature was added, as the last child of the root: the
+        // text read gets the signature written in before its closing tag.
+        xmlBufferPtr b = xmlBufferCreate();
+        xmlNodeDump(b, doc, sig, 0, 0);
+        out = xml.substr(0, end);
+        out.append(reinterpret_cast<const char*>(xmlBufferContent(b)), size_t(xmlBufferLength(b)));
+        out.append(xml, end, std::string::npos);
+        xmlBufferFree(b);
+    } else {
+        xmlChar* buf = nullptr;
+        int len = 0;
+        xmlDocDumpMemoryEnc(doc, &buf, &len, "UTF-8");
+        out.assign(reinterpret_cast<const char*>(buf), size_t(std::max(len, 0)));
+        xmlFree(buf);
+    }
+    if (!utf8)
+        out = withoutDeclaration(out);
+    return withoutLineBreaks(out);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro)
+{
+    msgErro.clear();
+    if (!dfe::XmlDocument::IsWellFormed(xml, &msgErro))
+        return false;
+    std::vector<std::string> errors;
+    const bool ok = dfe::ValidateAgainstSchema(xml, schemaFile, errors);
+    for (const auto& e : errors)
+        msgErro += (msgErro.empty() ? "" : "\r\n") + e;
+    if (!ok && msgErro.empty())
+        msgErro = "Erro indefinido, ao validar o Documento com o Schema";
+    return ok;
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const std::string& xml, std::string& msgErro,
+                                              const std::string& infElement, const std::string&,
+                                              const std::string&)
+{
+    IniciarXmlSec();
+    msgErro.clear();
+    std::unique_ptr<dfe::XmlDocument> parsed;
+    try {
+        parsed = std::make_unique<dfe::XmlDocument>(dfe::XmlDocument::Parse(xml));
+    } catch (const EFscDFeException& e) {
+        msgErro = std::string(e.what()) + "\r\nErro: Falha ao interpretar o XML \"xmlParseDoc\"";
+        return false;
+    }
+    xmlDocPtr doc = parsed->doc();
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (!root) {
+        msgErro = "Erro: Falha ao localizar o nó Raiz";
+        return false;
+    }
+    const std::string name = localName(infElement);
+    xmlNodePtr inf = name.empty() ? root : findNode(root, name);
+    xmlNodePtr sig = inf ? findSignature(doc, inf) : nullptr;
+    if (!sig) {
+        msgErro = "Erro: Falha ao localizar o nó de Assinatura";
+        return false;
+    }
+    // The signature must be the document's own: one signed element of that
+    // name, one reference, and that reference naming its Id.
+    const std::string refused = "A assinatura não se refere ao elemento \"" + infElement + "\" do documento";
+    int count = 0;
+    countNodes(root, name, count);
+    xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
+    int references = 0;
+    xmlNodePtr reference = nullptr;
+    for (xmlNodePtr c = signedInfo ? signedInfo->children : nullptr; c; c = c->next)
+        if (matches(c, "Reference", kDsig)) {
+            ++references;
+            reference = c;
+        }
+    if (!name.empty() && count != 1) {
+        msgErro = refused;
+        return false;
+    }
+    if (references != 1) {
+        msgErro = refused;
+        return false;
+    }
+    const std::string uri = idOf(reference, "URI");
+    const std::string id = name.empty() ? std::string() : idOf(inf, "Id");
+    if (name.empty() ? !uri.empty() : (id.empty() || uri != "#" + id)) {
+        msgErro = refused;
+        return false;
+    }
+    if (!id.empty() && !registerId(doc, inf, "Id")) {
+        msgErro = refused;
+        return false;
+    }
+
+    xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
+    if (!certNode) {
+        msgErro = "Erro ao ler <X509Data> da Assinatura";
+        return false;
+    }
+    xmlChar* certText = xmlNodeGetContent(certNode);
+    std::string der;
+    try {
+        der = Base64Decode(certText ? reinterpret_cast<const char*>(certText) : "");
+    } catch (const EFscDFeException&) {
+    }
+    xmlFree(certText);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    X509* cert = d2i_X509(nullptr, &p, long(der.size()));
+    EVP_PKEY* pub = cert ? X509_get0_pubkey(cert) : nullptr;
+    auto key = pub ? keyFromEvp(pub) : nullptr;
+    X509_free(cert);
+    ERR_clear_error();
+    if (!key) {
+        msgErro = "Erro obter a Chave Publica de <X509Certificate>";
+        return false;
+    }
+
+    std::unique_ptr<xmlSecDSigCtx, CtxFree> ctx(xmlSecDSigCtxCreate(nullptr));
+    ctx->signKey = key.release();
+    restrictTransforms(ctx.get());
+    g_lastXmlSecError.clear();
+    const int rc = xmlSecDSigCtxVerify(ctx.get(), sig);
+    ERR_clear_error();
+    if (rc < 0) {
+        msgErro = "Erro ao verificar assinatura do arquivo: " + g_lastXmlSecError;
+        return false;
+    }
+    if (ctx->status == xmlSecDSigStatusSucceeded)
+        return true;
+    for (xmlSecSize i = 0; i < xmlSecPtrListGetSize(&ctx->signedInfoReferences); ++i) {
+        auto* ref = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&ctx->signedInfoReferences, i));
+        if (ref && ref->status != xmlSecDSigStatusSucceeded) {
+            msgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+            return false;
+        }
+    }
+    msgErro = "SignatureValue não confere. A assinatura não foi feita com a chave do certificado";
+    return false;
+}
+
+} // namespace FscDFeSSL

@@ -1,0 +1,28 @@
+#pragma once
+// The XML-signature back end over libxml2 and xmlsec1 (OpenSSL): enveloped
+// XML-DSig signatures of one element referenced by its Id, C14N 1.0,
+// RSA-SHA1 (or the SHA-256 / SHA-512 pair when the facade asks for them),
+// the signing certificate in KeyInfo; schema validation; verification that
+// refuses a signature that is not the document's own.
+
+#include "dfe/ssl/FscDFeSSL.h"
+
+namespace FscDFeSSL {
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+public:
+    using TDFeSSLXmlSignClass::TDFeSSLXmlSignClass;
+    const char* ClassName() const override { return "TDFeSSLXmlSignLibXml2"; }
+
+    std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                        const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                        const std::string& IdSignature, const std::string& IdAttribute) override;
+    bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro) override;
+    bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
+                           const std::string& SignatureNode, const std::string& SelectionNamespaces) override;
+};
+
+// Initialises libxml2 and xmlsec once per process (thread-safe).
+void IniciarXmlSec();
+
+} // namespace FscDFeSSL

@@ -1,0 +1,290 @@
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/model/Decimal.h"
+#include "dfe/xml/fscRetornos.h"
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+using namespace fscRetornos;
+
+namespace {
+
+const std::string kKey1 = "35240111222333000181550010000000011000000011";
+const std::string kKey2 = "35240111222333000181550010000000021000000027";
+const std::string kKey3 = "35240111222333000181550010000000031000000032";
+
+std::string prot(const std::string& key, const std::string& nProt, int cStat)
+{
+    return "<protNFe versao=\"4.00\"><infProt Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+           "<chNFe>" + key + "</chNFe><dhRecbto>2024-01-15T10:20:30-03:00</dhRecbto><nProt>" + nProt
+        + "</nProt><digVal>qZk+NkcGgWq6PiVxeFDCbJzQ2J0=</digVal><cStat>" + std::to_string(cStat)
+        + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>";
+}
+
+std::string receipt(int cStat, const std::string& protocols)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+           "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>351000000123456</nRec><cStat>"
+        + std::to_string(cStat) + "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>"
+          "2024-01-15T10:20:31-03:00</dhRecbto>" + protocols + "</retConsReciNFe>";
+}
+
+std::string gzipBase64(const std::string& text)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, uLong(text.size())) + 64, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = uInt(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return FscDFeSSL::Base64Encode(out);
+}
+
+std::string distribution(const std::string& docZips)
+{
+    return "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>1</tpAmb>"
+           "<verAplic>1.4.0</verAplic><cStat>138</cStat><xMotivo>Documento(s) localizado(s)</xMotivo>"
+           "<dhResp>2024-01-15T10:20:30-03:00</dhResp><ultNSU>000000000000201</ultNSU>"
+           "<maxNSU>000000000000201</maxNSU><loteDistDFeInt>" + docZips + "</loteDistDFeInt></retDistDFeInt>";
+}
+
+const std::string kResNFe =
+    "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>" + kKey1
+    + "</chNFe><CNPJ>11222333000181</CNPJ><xNome>LOJA EXEMPLO &amp; CIA</xNome><IE>110042490114</IE>"
+      "<dhEmi>2024-01-15T09:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>1234.56</vNF>"
+      "<digVal>qZk+NkcGgWq6PiVxeFDCbJzQ2J0=</digVal><dhRecbto>2024-01-15T09:01:00-03:00</dhRecbto>"
+      "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
+
+} // namespace
+
+TEST(Replies, SubmissionAndReceipt)
+{
+    TretEnvNFe env;
+    env.Leitor.Arquivo = "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                         "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>103</cStat><xMotivo>Lote recebido com sucesso"
+                         "</xMotivo><cUF>35</cUF><dhRecbto>2024-01-15T10:20:30-03:00</dhRecbto><infRec>"
+                         "<nRec>351000000123456</nRec><tMed>1</tMed></infRec></retEnviNFe>";
+    ASSERT_TRUE(env.LerXml()) << env.MsgErro;
+    EXPECT_EQ(env.versao, "4.00");
+    EXPECT_EQ(env.tpAmb, fscConversao::taHomologacao);
+    EXPECT_EQ(env.cStat, 103);
+    EXPECT_EQ(env.cUF, 35);
+    EXPECT_EQ(env.infRec.nRec, "351000000123456");
+    EXPECT_EQ(env.infRec.tMed, 1);
+    EXPECT_EQ(env.infRec.dhRecbto, dfe::DateTime(2024, 1, 15, 10, 20, 30));
+
+    TretEnvNFe fault;
+    fault.Leitor.Arquivo = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                           "<soap:Fault><soap:Reason>erro</soap:Reason></soap:Fault></soap:Body></soap:Envelope>";
+    EXPECT_FALSE(fault.LerXml());
+
+    TRetConsReciDFe r104;
+    r104.Leitor.Arquivo = receipt(104, prot(kKey1, "135240000000001", 100) + prot(kKey2, "135240000000002", 100)
+                                           + "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>" + kKey3
+                                           + "</chNFe><cStat>539</cStat><xMotivo>Rejeicao: Duplicidade</xMotivo>"
+                                             "</infProt></protNFe>");
+    ASSERT_TRUE(r104.LerXml()) << r104.MsgErro;
+    EXPECT_EQ(r104.versao, "4.00");
+    EXPECT_EQ(r104.nRec, "351000000123456");
+    ASSERT_EQ(r104.ProtDFe.size(), 3u);
+    EXPECT_EQ(r104.ProtDFe[0].chDFe, kKey1);
+    EXPECT_EQ(r104.ProtDFe[0].Id, "ID135240000000001");
+    EXPECT_EQ(r104.ProtDFe[0].nProt, "135240000000001");
+    EXPECT_EQ(r104.ProtDFe[0].cStat, 100);
+    EXPECT_EQ(r104.ProtDFe[0].digVal, "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
+    EXPECT_EQ(r104.ProtDFe[1].chDFe, kKey2);
+    EXPECT_EQ(r104.ProtDFe[2].chDFe, kKey3);
+    EXPECT_EQ(r104.ProtDFe[2].cStat, 539);
+    EXPECT_EQ(r104.ProtDFe[2].nProt, "");
+    EXPECT_NE(r104.ProtDFe[1].XMLprotDFe.find(kKey2), std::string::npos);
+    EXPECT_EQ(r104.ProtDFe[1].XMLprotDFe.find(kKey1), std::string::npos);
+
+    TRetConsReciDFe r105;
+    r105.Leitor.Arquivo = receipt(105, "");
+    ASSERT_TRUE(r105.LerXml());
+    EXPECT_EQ(r105.cStat, 105);
+    EXPECT_TRUE(r105.ProtDFe.empty());
+
+    // A protocol group without infProt still gives an item.
+    TRetConsReciDFe bare;
+    bare.Leitor.Arquivo = receipt(104, "<protNFe versao=\"4.00\"></protNFe>");
+    ASSERT_TRUE(bare.LerXml());
+    ASSERT_EQ(bare.ProtDFe.size(), 1u);
+    EXPECT_EQ(bare.ProtDFe[0].XMLprotDFe, "<protNFe versao=\"4.00\"></protNFe>");
+
+    // An environment code the layout does not have is an error, not a value.
+    TRetConsReciDFe unknown;
+    unknown.Leitor.Arquivo = receipt(105, "");
+    unknown.Leitor.Arquivo.replace(unknown.Leitor.Arquivo.find("<tpAmb>2"), 8, "<tpAmb>7");
+    EXPECT_FALSE(unknown.LerXml());
+}
+
+TEST(Replies, SituationOfACancelledNFe)
+{
+    TRetConsSitNFe sit;
+    sit.Leitor.Arquivo =
+        "<retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
+        "<cUF>35</cUF><dhRecbto>2024-01-16T08:00:00-03:00</dhRecbto><chNFe>" + kKey1 + "</chNFe>"
+        + prot(kKey1, "135240000000001", 100)
+        + "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>101"
+          "</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>" + kKey1
+        + "</chNFe><dhRecbto>2024-01-16T08:00:00-03:00</dhRecbto><nProt>135240000000009</nProt></infCanc>"
+          "</retCancNFe>"
+          "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + kKey1
+        + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + kKey1
+        + "</chNFe><dhEvento>2024-01-16T07:59:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
+          "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
+          "</descEvento><nProt>135240000000001</nProt><xJust>Erro na digitacao dos itens</xJust></detEvento>"
+          "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS"
+          "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e"
+          "</xMotivo><chNFe>" + kKey1 + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+          "<dhRegEvento>2024-01-16T08:00:00-03:00</dhRegEvento><nProt>135240000000009</nProt></infEvento>"
+          "</retEvento></procEventoNFe></retConsSitNFe>";
+    ASSERT_TRUE(sit.LerXml()) << sit.MsgErro;
+    EXPECT_EQ(sit.cStat, 101);
+    EXPECT_EQ(sit.chNFe, kKey1);
+    EXPECT_EQ(sit.protNFe.nProt, "135240000000001");
+    EXPECT_EQ(sit.protNFe.cStat, 100);
+    EXPECT_EQ(sit.XMLprotNFe.rfind("<protNFe", 0), 0u);
+    EXPECT_EQ(sit.retCancNFe.cStat, 101);
+    EXPECT_EQ(sit.retCancNFe.nProt, "135240000000009");
+    ASSERT_EQ(sit.procEventoNFe.size(), 1u);
+    const TRetEventoNFe& ev = *sit.procEventoNFe[0];
+    EXPECT_EQ(ev.InfEvento.tpEvento, fscConversao::teCancelamento);
+    EXPECT_EQ(ev.InfEvento.Id, "ID110111" + kKey1 + "01");
+    EXPECT_EQ(ev.InfEvento.detEvento.xJust, "Erro na digitacao dos itens");
+    ASSERT_EQ(ev.retEvento.size(), 1u);
+    EXPECT_EQ(ev.retEvento[0].cStat, 135);
+
+    // An authorised one: no cancellation data.
+    TRetConsSitNFe ok;
+    ok.Leitor.Arquivo = "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>100</cStat><chNFe>" + kKey1
+        + "</chNFe>" + prot(kKey1, "135240000000001", 100) + "</retConsSitNFe>";
+    ASSERT_TRUE(ok.LerXml());
+    EXPECT_EQ(ok.retCancNFe.cStat, 0);
+    EXPECT_EQ(ok.protNFe.cStat, 100);
+}
+
+TEST(Replies, EventReplyWithTwoEvents)
+{
+    auto ret = [](const std::string& key, int cStat, const std::string& nProt, const std::string& extra) {
+        return "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS</verAplic><cOrgao>35"
+               "</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Evento registrado</xMotivo><chNFe>"
+            + key + "</chNFe><tpEvento>110110</tpEvento><xEvento>Carta de Correcao</xEvento><nSeqEvento>1"
+              "</nSeqEvento>" + extra + "<dhRegEvento>2024-01-16T08:00:00-03:00</dhRegEvento><nProt>" + nProt
+            + "</nProt></infEvento></retEvento>";
+    };
+    TRetEventoNFe r;
+    r.Leitor.Arquivo = "<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>42</idLote>"
+                       "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
+                       "<xMotivo>Lote de Evento Processado</xMotivo>"
+        + ret(kKey1, 135, "135240000000011", "<CPFDest>52998224725</CPFDest>")
+        + ret(kKey2, 573, "", "<chNFePend>" + kKey1 + "</chNFePend><chNFePend>" + kKey2 + "</chNFePend><chNFePend>"
+                                  + kKey3 + "</chNFePend>")
+        + "</retEnvEvento>";
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+    EXPECT_EQ(r.idLote, 42);
+    EXPECT_EQ(r.cStat, 128);
+    ASSERT_EQ(r.retEvento.size(), 2u);
+    EXPECT_EQ(r.retEvento[0].cStat, 135);
+    EXPECT_EQ(r.retEvento[0].nProt, "135240000000011");
+    EXPECT_EQ(r.retEvento[0].CNPJDest, "52998224725");
+    EXPECT_EQ(r.retEvento[0].tpEvento, fscConversao::teCCe);
+    EXPECT_EQ(r.retEvento[1].cStat, 573);
+    EXPECT_EQ(r.retEvento[1].chNFe, kKey2);
+    EXPECT_EQ(r.retEvento[1].chNFePend, (std::vector<std::string>{kKey1, kKey2, kKey3}));
+
+    TRetEventoNFe none;
+    none.Leitor.Arquivo = "<outra/>";
+    EXPECT_FALSE(none.LerXml());
+}
+
+TEST(Replies, DistributionUnpacksItsDocuments)
+{
+    const std::string nfeProc = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
+                                "Id=\"NFe" + kKey2 + "\" versao=\"4.00\"><ide><tpNF>0</tpNF><dhEmi>2024-01-10T08:00:00"
+                                "-03:00</dhEmi></ide><emit><CNPJ>11444777000161</CNPJ><xNome>FORNECEDOR</xNome>"
+                                "<IE>110042490114</IE></emit><total><ICMSTot><vNF>10.50</vNF></ICMSTot></total>"
+                                "</infNFe></NFe>" + prot(kKey2, "135240000000002", 100) + "</nfeProc>";
+    TRetDistDFeInt r;
+    r.Leitor.Arquivo = distribution("<docZip NSU=\"000000000000200\" schema=\"resNFe_v1.01.xsd\">" + gzipBase64(kResNFe)
+                                    + "</docZip><docZip NSU=\"000000000000201\" schema=\"procNFe_v4.00.xsd\">"
+                                    + gzipBase64(nfeProc) + "</docZip>");
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+    EXPECT_EQ(r.cStat, 138);
+    EXPECT_EQ(r.ultNSU, "000000000000201");
+    ASSERT_EQ(r.docZip.size(), 2u);
+    const auto& res = r.docZip[0];
+    EXPECT_EQ(res.NSU, "000000000000200");
+    EXPECT_EQ(res.schema, fscConversao::schresNFe);
+    EXPECT_EQ(res.XML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kResNFe);
+    EXPECT_EQ(res.resDFe.chDFe, kKey1);
+    EXPECT_EQ(res.resDFe.xNome, "LOJA EXEMPLO & CIA");
+    EXPECT_EQ(res.resDFe.vNF, dfe::Decimal::parse("1234.56")->toMoney());
+    EXPECT_EQ(res.resDFe.tpNF, fscConversao::tnSaida);
+    EXPECT_EQ(res.resDFe.nProt, "135240000000001");
+    const auto& full = r.docZip[1];
+    EXPECT_EQ(full.schema, fscConversao::schprocNFe);
+    EXPECT_EQ(full.resDFe.chDFe, kKey2);
+    EXPECT_EQ(full.resDFe.CNPJCPF, "11444777000161");
+    EXPECT_EQ(full.resDFe.tpNF, fscConversao::tnEntrada);
+    EXPECT_EQ(full.resDFe.vNF, dfe::Decimal::parse("10.50")->toMoney());
+    EXPECT_EQ(full.resDFe.cSitDFe, fscConversao::csnAutorizado);
+    EXPECT_EQ(full.resDFe.nProt, "135240000000002");
+
+    TRetDistDFeInt empty;
+    empty.Leitor.Arquivo = distribution("");
+    EXPECT_TRUE(empty.LerXml());
+    EXPECT_TRUE(empty.docZip.empty());
+
+    TRetDistDFeInt unknownSchema;
+    unknownSchema.Leitor.Arquivo =
+        distribution("<docZip NSU=\"1\" schema=\"outro_v9.xsd\">" + gzipBase64(kResNFe) + "</docZip>");
+    EXPECT_THROW(unknownSchema.LerXml(), dfe::EFscDFeException);
+}
+
+TEST(Replies, HostileRepliesAreRefused)
+{
+    const std::string good = receipt(105, "");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"doctype", "<!DOCTYPE retConsReciNFe SYSTEM \"http://example.com/x.dtd\">" + good.substr(good.find("<ret"))},
+        {"entity bomb", "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;"
+                        "&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                        "<retConsReciNFe versao=\"4.00\"><cStat>105</cStat><xMotivo>&c;</xMotivo></retConsReciNFe>"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><retConsReciNFe><xMotivo>&x;"
+                            "</xMotivo></retConsReciNFe>"},
+    };
+    for (const auto& [what, text] : cases) {
+        TRetConsReciDFe r;
+        r.Leitor.Arquivo = text;
+        EXPECT_FALSE(r.LerXml()) << what;
+        EXPECT_FALSE(r.MsgErro.empty()) << what;
+        EXPECT_EQ(r.cStat, 0) << what;
+    }
+
+    // A zip bomb: 64 MiB of zeros packed into a few tens of kilobytes.
+    const std::string zeros(64u * 1024u * 1024u, '0');
+    const std::string bomb = gzipBase64("<resNFe>" + zeros + "</resNFe>");
+    ASSERT_LT(bomb.size(), 200000u);
+    TRetDistDFeInt d;
+    d.Leitor.Arquivo = distribution("<docZip NSU=\"1\" schema=\"resNFe_v1.01.xsd\">" + bomb + "</docZip>");
+    try {
+        d.LerXml();
+        ADD_FAILURE() << "zip bomb read";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("excede o limite de 16777216 bytes"), std::string::npos) << e.what();
+    }
+    // Packed bytes that end before their stream does.
+    const std::string packed = FscDFeSSL::Base64Decode(gzipBase64(kResNFe));
+    TRetDistDFeInt cut;
+    cut.Leitor.Arquivo = distribution("<docZip NSU=\"1\" schema=\"resNFe_v1.01.xsd\">"
+                                      + FscDFeSSL::Base64Encode(packed.substr(0, packed.size() / 2)) + "</docZip>");
+    EXPECT_THROW(cut.LerXml(), dfe::EFscDFeException);
+}

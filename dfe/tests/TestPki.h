@@ -1,0 +1,29 @@
+#pragma once
+// A test certificate authority and company certificates made at run time
+// with OpenSSL, written as PKCS#12 files (A1) or as the key and certificate
+// files a token import takes.
+
+#include <string>
+
+namespace testpki {
+
+struct Certificate {
+    std::string pfxPath;     // PKCS#12 file
+    std::string keyPem;      // PKCS#8 private key, PEM
+    std::string certPem;     // certificate, PEM
+    std::string certDer;     // certificate, DER file
+    std::string caPem;       // the issuing authority's certificate, PEM
+};
+
+// Holder "CN=<holder>:<cnpj>", issuer "CN=AC TESTE RFB G5"; validity from
+// `fromDays` to `toDays` days around now; serial number 01 02 03 + `serialTail`.
+Certificate Make(const std::string& folder, const std::string& name, const std::string& password,
+                 const std::string& holder = "EMPRESA TESTE LTDA", const std::string& cnpj = "11222333000181",
+                 int fromDays = -1, int toDays = 365, unsigned char serialTail = 0);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// Runs a command line; its exit code, with standard output and error in `output`.
+int Run(const std::string& command, std::string* output = nullptr);
+
+} // namespace testpki
