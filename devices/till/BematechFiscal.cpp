@@ -241,8 +241,10 @@ void BematechFiscal::SellItem(const QString& code, const QString& description, c
     f.edDescri = fiscal::cutDescription(description);
     f.edAliq = rateText(rate);
     f.edDesc = m_ctx.itemDiscount.format(u"0.00");
+    // The item's discount is shown in the box and granted once, by
+    // DiscountLastItem right after; sending it here too would take it twice.
     take(m_lib.Bematech_FI_VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
-                                     QStringLiteral("$"), f.edDesc));
+                                     QStringLiteral("$"), Money().format(u"0.00")));
     leave(result);
 }
 

@@ -11,6 +11,10 @@ void FiscalDriver::FinishPaymentsStep(QString& result)
     leave(result);
 }
 
+void FiscalDriver::ReadDrawerState(QString& result) { FinishPaymentsStep(result); }
+void FiscalDriver::ProgramTruncation(QString& result) { FinishPaymentsStep(result); }
+void FiscalDriver::ProgramRounding(QString& result) { FinishPaymentsStep(result); }
+
 namespace fiscal {
 
 QString padCode(const QString& code)

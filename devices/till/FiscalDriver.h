@@ -100,6 +100,11 @@ public:
     virtual void ReadFullFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) = 0;
     virtual void OpenDrawer(QString& result) = 0;
     virtual void PrintPafIdentification(const QString& identificationFile, QString& result) = 0;
+    // Only the Sweda printer reads its drawer and programs its item-total
+    // rule; the others answer "OK".
+    virtual void ReadDrawerState(QString& result);
+    virtual void ProgramTruncation(QString& result);
+    virtual void ProgramRounding(QString& result);
     virtual void OpenPort(const QString& port) = 0;
     virtual void ClosePort() = 0;
 

@@ -196,10 +196,24 @@ TEST_F(Bematech, WholeCouponLeavesTotalsAndAReduction)
     driver.SellItem(QStringLiteral("790"), QStringLiteral("LAPIS"), QStringLiteral("T18"), QStringLiteral("UN"),
                     M("3"), M("2"), M("1.5"), result);
     ASSERT_EQ(result, QStringLiteral("OK"));
-    driver.StartCouponClosing(M("1"), M("28"), result);
+    // an item discount is granted once
+    ctx.itemNumber = QStringLiteral("002");
+    ctx.itemDiscount = M("0.50");
+    driver.SellItem(QStringLiteral("791"), QStringLiteral("BORRACHA"), QStringLiteral("F"), QStringLiteral("UN"),
+                    M("2"), M("2"), M("1"), result);
+    EXPECT_EQ(lib.log().calls().back().args.last(), QStringLiteral("0,00"));
+    EXPECT_EQ(ctx.form.edDesc, QStringLiteral("0,50"));
+    ctx.itemNumber = QStringLiteral("003");
+    driver.DiscountLastItem(result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
+    driver.RegisterPayment(QStringLiteral("1"), M("1"), result);
+    EXPECT_NE(result, QStringLiteral("OK"));   // no payment before the closing starts
+    answers->clear();
+    driver.StartCouponClosing(M("1"), M("30"), result);
     ASSERT_EQ(result, QStringLiteral("OK"));
     driver.RegisterPayment(QStringLiteral("2"), M("20"), result);
     driver.RegisterPayment(QStringLiteral("1"), M("10"), result);
+    ASSERT_EQ(result, QStringLiteral("OK"));
     driver.FinishPaymentsStep(result);
     driver.EndCouponClosing(QStringLiteral("VOLTE SEMPRE"), result);
     ASSERT_EQ(result, QStringLiteral("OK"));
@@ -208,12 +222,13 @@ TEST_F(Bematech, WholeCouponLeavesTotalsAndAReduction)
     ASSERT_EQ(result, QStringLiteral("OK"));
 
     const auto s = printer.load();
-    EXPECT_EQ(s.grandTotal, M("27"));
+    EXPECT_EQ(s.grandTotal, M("28.50"));
+    EXPECT_EQ(s.items[2].discount, M("0.50"));
     ASSERT_EQ(s.payments.size(), 2u);
     EXPECT_EQ(s.payments[0].form, QStringLiteral("CARTAO"));
     EXPECT_EQ(s.payments[1].form, QStringLiteral("Dinheiro"));
     ASSERT_EQ(s.reductions.size(), 1u);
-    EXPECT_EQ(s.reductions[0].gross, M("27"));
+    EXPECT_EQ(s.reductions[0].gross, M("28.50"));
     EXPECT_EQ(s.footer, QStringLiteral("VOLTE SEMPRE"));
 }
 
