@@ -47,6 +47,13 @@ struct CashSummary {
     std::vector<Row> rows;
 };
 
+// A line of the sale's work table, for a printer that cancels an item by
+// its contents.
+struct SaleLine {
+    QString code, description, rate;
+    Money quantity, price;
+};
+
 // Shared by the dispatcher, the sale flow and the drivers: one per program.
 struct FiscalContext {
     QString result;               // the driver result
@@ -69,6 +76,11 @@ struct FiscalContext {
     std::function<bool(const QString& program, const QStringList& args)> startProgram;
     // Runs the cash summary query of the open shift (nullopt: no summary).
     std::function<std::optional<CashSummary>()> cashSummary;
+    // The printer's numeric unit code of a sale unit (tbUnd.Codund; empty
+    // when the unit has none).
+    std::function<QString(const QString& unit)> unitCode;
+    // The work line of an item number of the open sale (nullopt: none).
+    std::function<std::optional<SaleLine>(const QString& item)> saleLine;
     // Pause after an item, in seconds (tests make it nothing).
     std::function<void(int seconds)> pause;
 };

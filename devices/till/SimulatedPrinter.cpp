@@ -77,6 +77,7 @@ QJsonObject SimulatedPrinter::State::toJson() const
     o[u"drawerOpen"] = drawerOpen;
     o[u"printed"] = QJsonArray::fromStringList(printed);
     o[u"reportOpen"] = reportOpen;
+    o[u"dayOpeningDue"] = dayOpeningDue;
     return o;
 }
 
@@ -133,6 +134,7 @@ SimulatedPrinter::State SimulatedPrinter::State::fromJson(const QJsonObject& o)
     for (const QJsonValue& v : o[u"printed"].toArray())
         s.printed << v.toString();
     s.reportOpen = o[u"reportOpen"].toBool();
+    s.dayOpeningDue = o[u"dayOpeningDue"].toBool();
     return s;
 }
 
@@ -390,6 +392,7 @@ SimulatedPrinter::Error SimulatedPrinter::readX()
     if (s.couponOpen)
         return Error::CouponOpen;
     s.printed << QStringLiteral("LEITURA X");
+    s.dayOpeningDue = false;
     save(s);
     return Error::None;
 }
@@ -432,5 +435,25 @@ SimulatedPrinter::Error SimulatedPrinter::openDrawer()
     ++s.drawerOpenings;
     s.drawerOpen = true;
     save(s);
+    return Error::None;
+}
+
+SimulatedPrinter::Error SimulatedPrinter::sellItemOpening(const Item& item)
+{
+    if (!load().couponOpen)
+        if (const Error e = openCoupon(); e != Error::None)
+            return e;
+    return sellItem(item);
+}
+
+SimulatedPrinter::Error SimulatedPrinter::payClosing(const QString& form, Money value)
+{
+    if (load().stage == Stage::Items)
+        if (const Error e = startClosing(Money()); e != Error::None)
+            return e;
+    if (const Error e = pay(form, value); e != Error::None)
+        return e;
+    if (load().stage == Stage::Paid)
+        return endClosing(QString());
     return Error::None;
 }

@@ -82,6 +82,7 @@ public:
         bool drawerOpen = false;
         QStringList printed;         // readings and managerial lines, in order
         bool reportOpen = false;
+        bool dayOpeningDue = false;  // the day must be opened by an X reading
 
         QJsonObject toJson() const;
         static State fromJson(const QJsonObject& o);
@@ -113,6 +114,10 @@ public:
     Error reportLine(const QString& line);
     Error closeReport();
     Error openDrawer();
+    // A printer that opens the coupon with its first item and closes it
+    // with the payment that settles it.
+    Error sellItemOpening(const Item& item);
+    Error payClosing(const QString& form, Money value);
     // The code of the last failure set up by a test (failNext).
     int injectedCode() const { return m_injected; }
 
