@@ -36,7 +36,9 @@ struct TillFiscalSettings {
     QString portaEcf = QStringLiteral("1");   // PORTAECF of section Caixa
     QString ecfId = QStringLiteral("NULO");   // ECF of section Caixa
     QString programFolder;        // folder of the executable
-    int delaySeconds = 2;         // DELAY after each item (Elgin, Daruma, Schalter)
+    int delaySeconds = 2;
+    // The program that shows a text file (Notepad's place).
+    QString textViewer = QStringLiteral("xdg-open");         // DELAY after each item (Elgin, Daruma, Schalter)
 };
 
 // The cash summary of the till's open shift: operator code and short name,
