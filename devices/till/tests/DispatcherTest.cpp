@@ -3,6 +3,7 @@
 
 #include "devices/till/BematechFiscal.h"
 #include "devices/till/RotinasECF.h"
+#include "devices/till/TillFiscalPrinters.h"
 #include "devices/till/tests/TillSupport.h"
 
 #include <QFile>
@@ -162,4 +163,24 @@ TEST_F(Dispatcher, CouponOpeningFromTheSaleScreen)
     EXPECT_EQ(ctx.form.lblAviso, QStringLiteral("CUPOM FISCAL ABERTO"));
     EXPECT_TRUE(printer.load().couponOpen);
     EXPECT_FALSE(answers->waitVisible());
+}
+
+TEST_F(Dispatcher, EveryModelReachesItsMakerOverOnePrinter)
+{
+    TillFiscalPrinters printers(ctx, printer.stateFile(), nullptr);
+    int m = 0;
+    RotinasECF all{ctx, [&] { return m; }, [&](int code) { return printers.driverFor(code); }};
+    // one coupon per model: each opens the next coupon number on the same printer
+    int expected = 0;
+    for (m = 1; m <= 7; ++m) {
+        QString r;
+        all.OpenCoupon(QString(), r);
+        ASSERT_EQ(r, QStringLiteral("OK")) << m;
+        ++expected;
+        EXPECT_EQ(printer.load().couponCounter, m == 4 ? expected - 1 : expected) << m;
+        if (m == 4)
+            --expected;   // this printer opens the coupon with its first item
+        all.CancelCoupon(r);
+    }
+    EXPECT_EQ(printers.driverFor(8), nullptr);
 }
