@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -379,9 +380,18 @@ void BematechFiscal::OpenDrawer(QString& result)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         f.write(QByteArray("\x1b\x70\x00\x0a\x64\r\n", 7));
         f.close();
-        const QString port = m_ctx.settings.portaImpressora;
-        if (!port.isEmpty() && !QFile::exists(port))
-            QFile::copy(file, port);
+        // copied to the port, never over an existing file; a device takes
+        // the bytes as they are
+        const QFileInfo port(m_ctx.settings.portaImpressora);
+        if (!m_ctx.settings.portaImpressora.isEmpty()) {
+            if (!port.exists()) {
+                QFile::copy(file, port.filePath());
+            } else if (!port.isFile()) {
+                QFile device(port.filePath());
+                if (device.open(QIODevice::WriteOnly | QIODevice::Append))
+                    device.write(QByteArray("\x1b\x70\x00\x0a\x64\r\n", 7));
+            }
+        }
     }
     leave(result);
 }

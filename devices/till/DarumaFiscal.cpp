@@ -211,8 +211,7 @@ void DarumaFiscal::SellItem(const QString& code, const QString& description, con
     f.edDesc = m_ctx.itemDiscount.format(u"0.00");
     take(m_lib.Daruma_FI_VendeItem(f.edCodigo, f.edDescri, f.edAliq, quantityType(qty), f.edQtd, 2, f.edPreco,
                                    QStringLiteral("$"), f.edDesc));
-    if (m_ctx.pause)
-        m_ctx.pause(m_ctx.settings.delaySeconds);
+    fiscal::pauseAfterItem(m_ctx);
     leave(result);
 }
 

@@ -133,8 +133,7 @@ void ElginFiscal::SellItem(const QString& code, const QString& description, cons
     f.edDesc = QStringLiteral("0000");
     take(m_lib.Elgin_VendeItem(f.edCodigo, f.edDescri, f.edAliq, QStringLiteral("F"), f.edQtd, 2, f.edPreco,
                                QStringLiteral("%"), f.edDesc));
-    if (m_ctx.pause)
-        m_ctx.pause(m_ctx.settings.delaySeconds);
+    fiscal::pauseAfterItem(m_ctx);
     leave(result);
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/Prompt.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QTextStream>
 
 void FiscalDriver::FinishPaymentsStep(QString& result)
@@ -165,6 +167,19 @@ std::optional<QStringList> pafLines(const QString& file, const QString& brand, c
         for (QString& l : rest)
             l += QStringLiteral("\r\n");
     return lines + rest;
+}
+
+void pauseAfterItem(FiscalContext& ctx)
+{
+    if (ctx.pause) {
+        ctx.pause(ctx.settings.delaySeconds);
+        return;
+    }
+    if (ctx.settings.delaySeconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ctx.settings.delaySeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QString utilityNotice()

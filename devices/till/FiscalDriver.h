@@ -83,7 +83,8 @@ struct FiscalContext {
     std::function<QString(const QString& unit)> unitCode;
     // The work line of an item number of the open sale (nullopt: none).
     std::function<std::optional<SaleLine>(const QString& item)> saleLine;
-    // Pause after an item, in seconds (tests make it nothing).
+    // Pause after an item, in seconds (tests make it nothing; unset, an
+    // event loop waits).
     std::function<void(int seconds)> pause;
 };
 
@@ -166,6 +167,10 @@ void drawerThroughPrinterPort(FiscalContext& ctx);
 // printer lines (each ended by CR LF when withCrLf).
 std::optional<QStringList> pafLines(const QString& file, const QString& brand, const QString& model,
                                     const QString& serial, bool withCrLf);
+
+// The wait after an item: the context's pause, or DELAY seconds of an
+// event loop (the window keeps processing its messages).
+void pauseAfterItem(FiscalContext& ctx);
 
 // The notice shown before the maker's memory-reading utility.
 QString utilityNotice();

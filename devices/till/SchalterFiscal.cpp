@@ -174,8 +174,7 @@ void SchalterFiscal::SellItem(const QString& code, const QString& description, c
     f.edAliq = QString::number(rateIndex);
     f.edDesc = m_ctx.itemDiscount.format(u"0.00");
     take(m_lib.ecfVenda_Item(f.edCodigo, f.edDescri, wholeQuantity(qty), fractionQuantity(qty), f.edPreco, rateIndex));
-    if (m_ctx.pause)
-        m_ctx.pause(m_ctx.settings.delaySeconds);
+    fiscal::pauseAfterItem(m_ctx);
     leave(result);
 }
 

@@ -244,3 +244,22 @@ TEST_F(Bematech, CompleteReadingRunsTheUtility)
     driver.ReadFullFiscalMemoryByDate(QStringLiteral("01012027"), QStringLiteral("31012027"), result);
     EXPECT_EQ(started, QStringList{dir.filePath(QStringLiteral("LEITURA"))});
 }
+
+TEST_F(Bematech, DrawerFileGoesToThePortWithoutOverwriting)
+{
+    ctx.settings.portaImpressora = dir.filePath(QStringLiteral("lpt1"));
+    driver.OpenDrawer(result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    EXPECT_EQ(printer.load().drawerOpenings, 1);
+    QFile port(ctx.settings.portaImpressora);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), QByteArray("\x1b\x70\x00\x0a\x64\r\n", 7));
+    port.close();
+    // an existing file is left as it is
+    ASSERT_TRUE(port.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    port.write("keep");
+    port.close();
+    driver.OpenDrawer(result);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), QByteArray("keep"));
+}
