@@ -77,8 +77,9 @@ public:
     }
     ~EchoOff()
     {
+        // what was typed after the line stays for the next read
         if (m_ok)
-            ::tcsetattr(m_fd, TCSAFLUSH, &m_old);
+            ::tcsetattr(m_fd, TCSANOW, &m_old);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -91,11 +92,13 @@ private:
 
 bool readHidden(std::FILE* in, std::FILE* err, const char* prompt, std::string& line)
 {
-    std::fprintf(err, "%s", prompt);
-    std::fflush(err);
     bool ok = false;
     {
+        // echo goes off (and anything typed ahead is dropped) before the
+        // prompt shows, so what is typed after it is neither shown nor lost
         EchoOff off(::fileno(in));
+        std::fprintf(err, "%s", prompt);
+        std::fflush(err);
         ok = readLine(in, line);
     }
     std::fprintf(err, "\n");

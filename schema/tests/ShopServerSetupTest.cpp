@@ -19,6 +19,7 @@
 #include <atomic>
 #include <poll.h>
 #include <pty.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -333,8 +334,16 @@ TEST_F(ShopServer, OnATerminalThePasswordIsTypedTwiceWithoutEcho)
         const QByteArray second = c.second.toUtf8() + "\n";
         EXPECT_EQ(::write(master, second.constData(), size_t(second.size())), second.size());
         readUntil("\x01");   // to the end of the output
+        // a program still waiting for input fails the case instead of
+        // hanging the run
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        pid_t done = 0;
+        for (int i = 0; i < 300 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            ::usleep(100000);
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
         ::close(master);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.rc) << screen.constData();

@@ -1,0 +1,200 @@
+#include "devices/till/FiscalDriver.h"
+
+#include "core/Prompt.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QTextStream>
+
+void FiscalDriver::FinishPaymentsStep(QString& result)
+{
+    m_ctx.result = QStringLiteral("OK");
+    leave(result);
+}
+
+void FiscalDriver::ReadDrawerState(QString& result) { FinishPaymentsStep(result); }
+void FiscalDriver::ProgramTruncation(QString& result) { FinishPaymentsStep(result); }
+void FiscalDriver::ProgramRounding(QString& result) { FinishPaymentsStep(result); }
+
+namespace fiscal {
+
+QString padCode(const QString& code)
+{
+    return code.size() < 13 ? code.rightJustified(13, u'0') : code;
+}
+
+QString cutDescription(const QString& description) { return description.left(24); }
+
+QString joinLines(const QStringList& lines)
+{
+    QString out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == 1)
+            out += QStringLiteral("\n\r");
+        else if (i > 1)
+            out += QStringLiteral("\r\n");
+        out += lines[i];
+    }
+    return out;
+}
+
+static const QStringList& correctionLines(const QString& what)
+{
+    static QStringList date, hour;
+    QStringList& l = what == u"DATA" ? date : hour;
+    if (l.isEmpty())
+        l = {QStringLiteral("POR VERIFIQUE SE A %1 DO SISTEMA ESTÁ CORRETA").arg(what),
+             QStringLiteral("COM A %1 ATUAL. SE NÃO ESTIVER CORRIGA E ENTRE").arg(what),
+             QStringLiteral("NOVAMENTE NO SISTEMA. PORÉM SE A %1 DO SISTEMA").arg(what),
+             QStringLiteral("ESTIVER REALMENTE CORRETA CONTATE O SUPORTE TÉCNICO"),
+             QStringLiteral("DO ECF PARA REALIZAR ESTA CORREÇÃO ATRAVÉS DE UM"),
+             QStringLiteral("LAUDO DE INTERVAÇÃO TÉCNICA.")};
+    return l;
+}
+
+QString dateMessage(const QString& printerDate, const QString& shiftDate)
+{
+    QStringList l{QStringLiteral("ATENÇÃO"), QStringLiteral(" "),
+                  QStringLiteral("DATA DO ECF ESTÁ DIFERENTE DA DATA ATUAL DO SISTEMA."), QStringLiteral(" ")};
+    l << correctionLines(QStringLiteral("DATA"));
+    l << QStringLiteral("DATA DO ECF     : ") + printerDate << QStringLiteral("DATA DO SISTEMA : ") + shiftDate
+      << QStringLiteral(" ") << QStringLiteral("EM CASO DE DUVIDA CONTATE O SUPORTE TÉCNICO.");
+    return joinLines(l);
+}
+
+QString clockMessage(const QString& printerTime, const QString& computerTime)
+{
+    QStringList l{QStringLiteral("ATENÇÃO"), QStringLiteral(" "),
+                  QStringLiteral("HORA DO ECF ESTÁ COM MAIS DE 15 MINUTOS DE DIFERENÇA"),
+                  QStringLiteral("EM RELAÇÃO AO SISTEMA. ")};
+    l << correctionLines(QStringLiteral("HORA"));
+    l << QStringLiteral("HORA DO ECF     : ") + printerTime << QStringLiteral("HORA DO SISTEMA : ") + computerTime
+      << QStringLiteral(" ") << QStringLiteral("EM CASO DE DUVIDA CONTATE O SUPORTE TÉCNICO.");
+    return joinLines(l);
+}
+
+QString closedDayMessage(const QString& printerDate, const QString& recordDate, const QString& movementDate,
+                         const QString& shiftDate)
+{
+    return joinLines({QStringLiteral("ATENÇÃO"), QStringLiteral(" "),
+                      QStringLiteral("ECF COM MOVIMENTAÇÃO DE VENDAS ENCERRADA"),
+                      QStringLiteral("TEMPORARIAMENTE, ATÉ A MUDANÇA DE DATA NO ECF."), QStringLiteral(" "),
+                      QStringLiteral("SISTEMA NÃO PODERÁ REGISTRAR NENHUMA OPERAÇÃO"),
+                      QStringLiteral("DE VENDAS, SOMENTE CONSULTA E EMISSÃO DE RELATÓRIOS."),
+                      QStringLiteral("DATA DA ATUAL NO ECF    : ") + printerDate,
+                      QStringLiteral("DATA DA ÚLTIMA REDUÇÃO  : ") + recordDate,
+                      QStringLiteral("DATA DO MOVIMENTO NO ECF: ") + movementDate,
+                      QStringLiteral("DATA DA ATUAL DO SISTEMA: ") + shiftDate, QStringLiteral(" "),
+                      QStringLiteral("EM CASO DE DUVIDA CONTATE O SUPORTE TÉCNICO.")});
+}
+
+QString pendingZMessage()
+{
+    return QStringLiteral("ECF está Indicando que a Redução Z\n\rdo Movimento Anterior, ainda não foi realizada."
+                          "\n\r \n\rRedução Z será realizada automaticamente agora.");
+}
+
+std::optional<QDate> dateFromDdmmyy(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 6)
+        return std::nullopt;
+    bool ok1, ok2, ok3;
+    const int d = t.left(2).toInt(&ok1), m = t.mid(2, 2).toInt(&ok2), y = t.mid(4, 2).toInt(&ok3);
+    const QDate date(2000 + y, m, d);
+    if (!ok1 || !ok2 || !ok3 || !date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> timeFromHhmmss(const QString& text)
+{
+    const QTime t = QTime::fromString(text.trimmed(), QStringLiteral("HHmmss"));
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+QString slashDate(const QString& s) { return s.left(2) + u'/' + s.mid(2, 2) + u'/' + s.mid(4, 2); }
+QString colonTime(const QString& s) { return s.left(2) + u':' + s.mid(2, 2); }
+
+bool clockOff(const QTime& computer, const QTime& printer)
+{
+    return std::abs(computer.secsTo(printer)) > 15 * 60;
+}
+
+void checkCouponNumber(const QString& number)
+{
+    bool ok = false;
+    number.trimmed().toInt(&ok);
+    if (!ok)
+        prompts::warning(QStringLiteral("NÚMERO DE CUPOM FISCAL INVÁLIDO: ") + number);
+}
+
+void drawerThroughPrinterPort(FiscalContext& ctx)
+{
+    const QByteArray first("\x1b\x76\x8c\r\n", 5);
+    const QByteArray second("\x1b\x70\x00\x0a\x64\r\n", 7);
+    bool ok = !ctx.settings.portaImpressora.isEmpty();
+    for (const QByteArray& bytes : {first, second}) {
+        if (!ok)
+            break;
+        QFile port(ctx.settings.portaImpressora);
+        ok = port.open(QIODevice::WriteOnly | QIODevice::Append) && port.write(bytes) == bytes.size();
+    }
+    if (!ok)
+        prompts::warning(QStringLiteral("GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"));
+    ctx.result = QStringLiteral("OK");
+}
+
+std::optional<QStringList> pafLines(const QString& file, const QString& brand, const QString& model,
+                                    const QString& serial, bool withCrLf)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QStringList body;
+    QTextStream in(&f);
+    while (!in.atEnd())
+        body << in.readLine();
+    QStringList lines{QStringLiteral(" "), QStringLiteral(" "),
+                      QStringLiteral("------IDENTIFICACAO DO PAF-ECF-----------")};
+    QStringList rest{QStringLiteral(" ")};
+    rest << body << QStringLiteral("-------RELACAO DOS ECF AUTORIZADOS-------") << QStringLiteral("Marca: ") + brand
+         << QStringLiteral("Modelo: ") + model << QStringLiteral("N.Serie: ") + serial;
+    if (withCrLf)
+        for (QString& l : rest)
+            l += QStringLiteral("\r\n");
+    return lines + rest;
+}
+
+void pauseAfterItem(FiscalContext& ctx)
+{
+    if (ctx.pause) {
+        ctx.pause(ctx.settings.delaySeconds);
+        return;
+    }
+    if (ctx.settings.delaySeconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ctx.settings.delaySeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString utilityNotice()
+{
+    return joinLines({QStringLiteral("Atenção !!!"), QStringLiteral("A Operação que está prestes a ser Executada"),
+                      QStringLiteral("será Realizada por um Utilitário Externo de Propiedade"),
+                      QStringLiteral("do Fabricante do ECF."),
+                      QStringLiteral("Devido as divergências de Configurações entre Nosso Aplicativo"),
+                      QStringLiteral("e este Utilitário do ECF poderão Surgir Mensagens de Erro ao "),
+                      QStringLiteral("Encerrar este Utilitário usado no Processo de Geração de Leitura"),
+                      QStringLiteral("da Memória Fiscal para Disco, ou Pode ser que o ECF deixe de responder."),
+                      QStringLiteral("Recomendamos que após o encerramento deste Utilitário o Sistema"),
+                      QStringLiteral("Seja reiniciado para que a Porta Serial possa Ser Liberada para"),
+                      QStringLiteral("uso de ECF por parte de nosso Aplicativo."),
+                      QStringLiteral("Em caso de Dúvida Contate o Suporte Técnico.")});
+}
+
+} // namespace fiscal

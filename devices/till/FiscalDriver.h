@@ -1,0 +1,178 @@
+#pragma once
+// What every fiscal-printer driver of the till offers, and the state the
+// drivers, the dispatcher and the sale flow share.
+//
+// A driver operation never raises: it leaves the driver result ("OK" on
+// success, otherwise the maker's return code as text, "ERRO" or empty),
+// shows the maker's message itself through prompts::, and the caller stops
+// the coupon on anything but "OK".
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The staging fields and status label of the sale screen that the drivers
+// write and read back, and the screen's caption ("##" switches the printer
+// off for the sale).
+struct SaleFormFields {
+    QString edCodigo, edDescri, edAliq, edQtd, edPreco, edDesc;
+    QString lblAviso = QStringLiteral("CAIXA DISPONÍVEL");
+    QString caption;
+    bool closeRequested = false;   // the day cannot be used: the sale screen closes
+};
+
+struct TillFiscalSettings {
+    bool controlaECF = false;
+    QString caixa;                // till number
+    QString idEstoqueAcabado;     // store key
+    QString portaImpressora;      // text-printer port (device path or file)
+    QString portaEcf = QStringLiteral("1");   // PORTAECF of section Caixa
+    QString ecfId = QStringLiteral("NULO");   // ECF of section Caixa
+    QString programFolder;        // folder of the executable
+    int delaySeconds = 2;
+    // The program that shows a text file (Notepad's place).
+    QString textViewer = QStringLiteral("xdg-open");         // DELAY after each item (Elgin, Daruma, Schalter)
+};
+
+// The cash summary of the till's open shift: operator code and short name,
+// and per payment operation its description and the sum taken.
+struct CashSummary {
+    QString operatorCode, operatorName;
+    struct Row { QString description; Money sum; };
+    std::vector<Row> rows;
+};
+
+// A line of the sale's work table, for a printer that cancels an item by
+// its contents.
+struct SaleLine {
+    QString code, description, rate;
+    Money quantity, price;
+};
+
+// Shared by the dispatcher, the sale flow and the drivers: one per program.
+struct FiscalContext {
+    QString result;               // the driver result
+    QString couponNumber;         // six digits after OpenCoupon
+    QString itemNumber;           // "001", "002", ... of the current item
+    Money itemDiscount;           // of the item just sold
+    bool couponOpen = false;      // the printer reports an open coupon
+    SaleFormFields form;
+    TillFiscalSettings settings;
+
+    // Name (NOMTIP) of a payment type by its code (CODTIP).
+    std::function<QString(const QString& code)> paymentTypeName;
+    // Opening date of the till's open operator shift ("dd/mm/yyyy"; empty
+    // when no shift is open).
+    std::function<QString()> openShiftDate;
+    // Ends the program (a printer that answers NAK).
+    std::function<void()> endProgram;
+    // Starts an outside program; false when it did not start. The default
+    // starts it detached with QProcess.
+    std::function<bool(const QString& program, const QStringList& args)> startProgram;
+    // Runs the cash summary query of the open shift (nullopt: no summary).
+    std::function<std::optional<CashSummary>()> cashSummary;
+    // The printer's numeric unit code of a sale unit (tbUnd.Codund; empty
+    // when the unit has none).
+    std::function<QString(const QString& unit)> unitCode;
+    // The work line of an item number of the open sale (nullopt: none).
+    std::function<std::optional<SaleLine>(const QString& item)> saleLine;
+    // Pause after an item, in seconds (tests make it nothing; unset, an
+    // event loop waits).
+    std::function<void(int seconds)> pause;
+};
+
+class FiscalDriver {
+public:
+    virtual ~FiscalDriver() = default;
+    explicit FiscalDriver(FiscalContext& ctx) : m_ctx(ctx) {}
+    FiscalContext& context() { return m_ctx; }
+
+    virtual void CheckPrinterAndDay(bool withDayChecks, QString& result) = 0;
+    virtual void OpenCoupon(const QString& customerDocument, QString& result) = 0;
+    virtual void SellItem(const QString& code, const QString& description, const QString& rate,
+                          const QString& unit, Money grossTotal, Money unitPrice, Money quantity,
+                          QString& result) = 0;
+    virtual void DiscountLastItem(QString& result) = 0;
+    // itemsGross: only the Dataregis driver uses it.
+    virtual void StartCouponClosing(Money discount, Money itemsGross, QString& result) = 0;
+    virtual void FinishPaymentsStep(QString& result);
+    virtual void RegisterPayment(const QString& paymentTypeCode, Money value, QString& result) = 0;
+    virtual void EndCouponClosing(const QString& footer, QString& result) = 0;
+    virtual void CancelCoupon(QString& result) = 0;
+    virtual void CancelItem(const QString& itemNumber, QString& result) = 0;
+    virtual void PrintXReading(bool withCashSummary, QString& result) = 0;
+    virtual void ReduceZ(QString& result) = 0;
+    virtual void ReadFiscalMemoryByDate(const QString& first, const QString& last, QString& result) = 0;
+    virtual void ReadFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) = 0;
+    virtual void ReadFullFiscalMemoryByDate(const QString& first, const QString& last, QString& result) = 0;
+    virtual void ReadFullFiscalMemoryByReduction(const QString& first, const QString& last, QString& result) = 0;
+    virtual void OpenDrawer(QString& result) = 0;
+    virtual void PrintPafIdentification(const QString& identificationFile, QString& result) = 0;
+    // Only the Sweda printer reads its drawer and programs its item-total
+    // rule; the others answer "OK".
+    virtual void ReadDrawerState(QString& result);
+    virtual void ProgramTruncation(QString& result);
+    virtual void ProgramRounding(QString& result);
+    virtual void OpenPort(const QString& port) = 0;
+    virtual void ClosePort() = 0;
+
+protected:
+    FiscalContext& m_ctx;
+    // Keeps the result and copies it to the output.
+    void leave(QString& out) { out = m_ctx.result; }
+};
+
+namespace fiscal {
+
+// Item code left-padded with "0" to 13; description cut to 24.
+QString padCode(const QString& code);
+QString cutDescription(const QString& description);
+
+// Messages of the pre-sale check (lines joined by LF CR first, then CR LF).
+QString joinLines(const QStringList& lines);
+QString dateMessage(const QString& printerDate, const QString& shiftDate);
+QString clockMessage(const QString& printerTime, const QString& computerTime);
+QString closedDayMessage(const QString& printerDate, const QString& recordDate,
+                         const QString& movementDate, const QString& shiftDate);
+QString pendingZMessage();
+
+// "ddmmyy" as a date (two-digit years in 2000..2099); nullopt when it does
+// not convert ("000000" included).
+std::optional<QDate> dateFromDdmmyy(const QString& text);
+// "hhmmss" as a time; nullopt when it does not convert.
+std::optional<QTime> timeFromHhmmss(const QString& text);
+// "ddmmyy" made "dd/mm/yy", "hhmmss" made "hh:mm".
+QString slashDate(const QString& ddmmyy);
+QString colonTime(const QString& hhmmss);
+
+// Clock rule: more than 15 minutes apart either way.
+bool clockOff(const QTime& computer, const QTime& printer);
+
+// The coupon number read after opening: warns when it is not a number.
+void checkCouponNumber(const QString& number);
+
+// Drawer through the text-printer port: writes ESC v 140 CR LF, then
+// ESC p 0 10 100 CR LF to the port; a port that does not open or write is
+// warned about. Always leaves "OK".
+void drawerThroughPrinterPort(FiscalContext& ctx);
+
+// The PAF identification lines: the fixed heading, the file's lines and the
+// printer lines (each ended by CR LF when withCrLf).
+std::optional<QStringList> pafLines(const QString& file, const QString& brand, const QString& model,
+                                    const QString& serial, bool withCrLf);
+
+// The wait after an item: the context's pause, or DELAY seconds of an
+// event loop (the window keeps processing its messages).
+void pauseAfterItem(FiscalContext& ctx);
+
+// The notice shown before the maker's memory-reading utility.
+QString utilityNotice();
+
+} // namespace fiscal

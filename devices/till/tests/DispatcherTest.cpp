@@ -1,0 +1,186 @@
+// The dispatcher by printer model: models without a printer, the "##"
+// switch, the Z reduction's result and the drawer through the printer port.
+
+#include "devices/till/BematechFiscal.h"
+#include "devices/till/RotinasECF.h"
+#include "devices/till/TillFiscalPrinters.h"
+#include "devices/till/tests/TillSupport.h"
+
+#include <QFile>
+
+namespace {
+
+class Dispatcher : public TillFixture {
+protected:
+    Bemafi32 lib{printer};
+    BematechFiscal bematech{ctx, lib, 1};
+    int model = 1;
+    RotinasECF ecf{ctx, [this] { return model; },
+                   [this](int m) -> FiscalDriver* { return m == 1 || m == 7 ? &bematech : nullptr; }};
+
+    // Every coupon operation of the dispatcher, each answering its result.
+    QStringList runCoupon()
+    {
+        QStringList r;
+        QString out = QStringLiteral("unset");
+        ecf.CheckPrinterAndDay(1, out); r << out; out = QStringLiteral("unset");
+        ecf.OpenCoupon(QString(), out); r << out; out = QStringLiteral("unset");
+        ctx.itemDiscount = M("1");
+        ecf.SellItem(QStringLiteral("789"), QStringLiteral("CANETA"), QStringLiteral("F"), out, QStringLiteral("UN"),
+                     M("25"), M("12.50"), M("2"));
+        r << out; out = QStringLiteral("unset");
+        ctx.itemNumber = QStringLiteral("001");
+        ecf.DiscountLastItem(out); r << out; out = QStringLiteral("unset");
+        ecf.StartCouponClosing(out, Money(), M("25")); r << out; out = QStringLiteral("unset");
+        ecf.RegisterPayment(QStringLiteral("1"), out, M("24")); r << out; out = QStringLiteral("unset");
+        ecf.FinishPaymentsStep(out); r << out; out = QStringLiteral("unset");
+        ecf.EndCouponClosing(QStringLiteral("OBRIGADO"), out); r << out;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(Dispatcher, ModelsWithoutPrinterAnswerOkWithoutAnyCall)
+{
+    // 10 is how the parameter object reads a stored 9 (MF-e)
+    for (int m : {0, 8, 10, 10 | 0x80}) {
+        model = m;
+        lib.log().clear();
+        EXPECT_EQ(runCoupon(), QStringList(8, QStringLiteral("OK"))) << m;
+        QString out;
+        ecf.ReducaoZECF(out);
+        ecf.PrintXReading(1, out);
+        EXPECT_EQ(out, QStringLiteral("OK"));
+        ecf.CancelCoupon(out);
+        EXPECT_EQ(out, QStringLiteral("OK"));
+        EXPECT_TRUE(lib.log().calls().empty()) << m;
+    }
+}
+
+TEST_F(Dispatcher, SwitchedOffPrinterBypassesTheCouponOnlyUnderControlaECF)
+{
+    ctx.form.caption = QStringLiteral("## CAIXA 01");
+    ctx.settings.controlaECF = true;
+    ctx.couponNumber = QStringLiteral("000099");
+    QString out;
+    ecf.OpenCoupon(QString(), out);
+    EXPECT_EQ(out, QStringLiteral("OK"));
+    EXPECT_EQ(ctx.result, QStringLiteral("OK"));
+    EXPECT_TRUE(ctx.couponNumber.isEmpty());
+    EXPECT_EQ(runCoupon().mid(1), QStringList(7, QStringLiteral("OK")));
+    EXPECT_EQ(lib.log().names(), QStringList({QStringLiteral("Bematech_FI_VerificaEstadoImpressora"),
+                                              QStringLiteral("Bematech_FI_DataHoraImpressora"),
+                                              QStringLiteral("Bematech_FI_DataMovimento"),
+                                              QStringLiteral("Bematech_FI_SubTotal"),
+                                              QStringLiteral("Bematech_FI_DataHoraReducao"),
+                                              QStringLiteral("Bematech_FI_DadosUltimaReducao")}));
+    EXPECT_FALSE(printer.load().couponOpen);
+
+    ctx.settings.controlaECF = false;
+    lib.log().clear();
+    EXPECT_EQ(runCoupon(), QStringList(8, QStringLiteral("OK")));
+    EXPECT_TRUE(lib.log().names().contains(QStringLiteral("Bematech_FI_VendeItem")));
+    EXPECT_EQ(printer.load().grandTotal, M("24"));
+}
+
+TEST_F(Dispatcher, ZReductionAnswersOkAndLeavesTheDriverResult)
+{
+    answers->type(QStringLiteral("01/02/2027"));
+    printer.edit([](SimulatedPrinter::State& s) { s.failNext = -1; });
+    QString out;
+    ecf.ReducaoZECF(out);
+    EXPECT_EQ(out, QStringLiteral("OK"));
+    EXPECT_EQ(ctx.result, QStringLiteral("-1"));
+    EXPECT_EQ(ctx.form.lblAviso, QStringLiteral("CAIXA DISPONÍVEL"));
+
+    answers->type(QStringLiteral("01/02/2027"));
+    ecf.ReducaoZECF(out);
+    EXPECT_EQ(ctx.result, QStringLiteral("OK"));
+    EXPECT_EQ(ctx.form.lblAviso, QStringLiteral("CAIXA ENCERRADO"));
+    EXPECT_EQ(printer.load().reductions.size(), 1u);
+}
+
+TEST_F(Dispatcher, DrawerThroughThePrinterPort)
+{
+    model = 0;
+    ctx.settings.portaImpressora = dir.filePath(QStringLiteral("lpt1"));
+    QString out;
+    ecf.OpenDrawer(out);
+    EXPECT_EQ(out, QStringLiteral("OK"));
+    QFile port(ctx.settings.portaImpressora);
+    ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+    EXPECT_EQ(port.readAll(), QByteArray("\x1b\x76\x8c\r\n\x1b\x70\x00\x0a\x64\r\n", 12));
+
+    // a port that cannot be written: warned about, still OK
+    ctx.settings.portaImpressora = dir.filePath(QStringLiteral("no/such/port"));
+    ecf.CheckDrawer(out);
+    EXPECT_EQ(out, QStringLiteral("OK"));
+    EXPECT_EQ(answers->lastText(), QStringLiteral("GAVETA NÃO LOCALIZADA. POR FAVOR VERIFIQUE O DISPOSITIVO!!"));
+}
+
+TEST_F(Dispatcher, FiscalMemoryReadingFollowsTheQuestion)
+{
+    // by reduction, on the printer
+    answers->type(QStringLiteral("1")).type(QStringLiteral("0")).type(QStringLiteral("0001")).type(QStringLiteral("0010"));
+    ecf.LeituraMemoriaFiscalECF();
+    EXPECT_EQ(lib.log().calls().back(), (MakerCall{QStringLiteral("Bematech_FI_LeituraMemoriaFiscalReducao"),
+                                                   {QStringLiteral("0001"), QStringLiteral("0010")}}));
+    // cancelled: nothing runs
+    lib.log().clear();
+    answers->cancel();
+    ecf.LeituraMemoriaFiscalECF();
+    EXPECT_TRUE(lib.log().calls().empty());
+}
+
+TEST_F(Dispatcher, ModelWithoutADriverIsAnError)
+{
+    model = 3;
+    QString out;
+    ecf.OpenCoupon(QString(), out);
+    EXPECT_EQ(out, QStringLiteral("ERRO"));
+    // a code the parameter object never gives leaves the caller's text
+    model = 9;
+    out = QStringLiteral("caller");
+    ecf.SellItem(QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("F"), out, QStringLiteral("UN"), M("1"),
+                 M("1"), M("1"));
+    EXPECT_EQ(out, QStringLiteral("caller"));
+}
+
+TEST_F(Dispatcher, CouponOpeningFromTheSaleScreen)
+{
+    ecf.OpenCouponFromSaleScreen(QString(), 2, QStringLiteral("ANA"));
+    EXPECT_TRUE(answers->lastText().endsWith(QStringLiteral("EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO.")));
+    ecf.OpenCouponFromSaleScreen(QString(), 0, QString());
+    EXPECT_TRUE(answers->lastText().endsWith(QStringLiteral("EM CASO DE DÚVIDA CONTATE O SUPERVISOR.")));
+    EXPECT_FALSE(printer.load().couponOpen);
+
+    int headers = 0;
+    ecf.onCouponOpened = [&] { ++headers; };
+    ctx.result = QStringLiteral("OK");
+    ecf.OpenCouponFromSaleScreen(QString(), 1, QStringLiteral("ANA"));
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(ctx.form.lblAviso, QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_TRUE(printer.load().couponOpen);
+    EXPECT_FALSE(answers->waitVisible());
+}
+
+TEST_F(Dispatcher, EveryModelReachesItsMakerOverOnePrinter)
+{
+    TillFiscalPrinters printers(ctx, printer.stateFile(), nullptr);
+    int m = 0;
+    RotinasECF all{ctx, [&] { return m; }, [&](int code) { return printers.driverFor(code); }};
+    // one coupon per model: each opens the next coupon number on the same printer
+    int expected = 0;
+    for (m = 1; m <= 7; ++m) {
+        QString r;
+        all.OpenCoupon(QString(), r);
+        ASSERT_EQ(r, QStringLiteral("OK")) << m;
+        ++expected;
+        EXPECT_EQ(printer.load().couponCounter, m == 4 ? expected - 1 : expected) << m;
+        if (m == 4)
+            --expected;   // this printer opens the coupon with its first item
+        all.CancelCoupon(r);
+    }
+    EXPECT_EQ(printers.driverFor(8), nullptr);
+}
