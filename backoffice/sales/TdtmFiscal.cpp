@@ -11,6 +11,7 @@
 #include <QSqlField>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -360,4 +361,184 @@ int TdtmFiscal::OpenEntryIcmsList(const QString& companyPattern, const QDate& fr
     sortRows(m_qry.rows, {QStringLiteral("dtEntrada"), QStringLiteral("Destinatario")});
     m_qry.first();
     return m_qry.count();
+}
+
+namespace {
+
+struct TaxItem {
+    QString kind, situation, cfop, code;
+    Money gross, discount, net, rate, tax;
+};
+
+QString cfopClass(const QString& nature, bool entry)
+{
+    const QString n = nature.trimmed().toLower();
+    if (n.startsWith(QStringLiteral("venda")))
+        return QStringLiteral("VENDA");
+    if (n.startsWith(QStringLiteral("dev")))
+        return entry ? QStringLiteral("DEVOLUÇÃO DE VENDA") : QStringLiteral("DEVOLUÇÃO DE COMPRA");
+    if (n.startsWith(QStringLiteral("transf")))
+        return QStringLiteral("TRANSFERÊNCIA");
+    if (n.startsWith(QStringLiteral("compra")))
+        return QStringLiteral("COMPRA");
+    return QString();
+}
+
+} // namespace
+
+int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, const QDate& from, const QDate& to)
+{
+    if (grouping < 0 || grouping > 4)
+        throw std::invalid_argument("Agrupamento inválido: " + std::to_string(grouping));
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+
+    // the two item tables, each with its own column names
+    struct Source {
+        QString kind, header, items, join, date, env, situation, net, gross, discount, icmsCst, icmsRate, icmsValue, pisCst, pisRate, pisValue,
+            cofinsCst, cofinsRate, cofinsValue, cfop, csosn, perc, value, key;
+    };
+    const QList<Source> sources{
+        {QStringLiteral("NFe"), QStringLiteral("tbNFe"), QStringLiteral("tbNFeItem"),
+         QStringLiteral("i.Doc_Emit = h.Doc_Emit AND i.Amb_NFe = h.Amb_NFe AND i.Ser_NFe = h.Ser_NFe AND i.Num_Nfe = h.Num_NFe"),
+         QStringLiteral("h.Emt_NFe"), QStringLiteral("h.Amb_NFe"), QStringLiteral("h.sit_nfe"), QString(), QStringLiteral("i.Total"),
+         QStringLiteral("i.ValorDesc"), QStringLiteral("i.CSTIcms"), QStringLiteral("i.Icms"), QStringLiteral("i.ValorIcms"), QStringLiteral("i.CSTPis"),
+         QStringLiteral("i.Pis"), QStringLiteral("i.ValorPis"), QStringLiteral("i.CSTCofins"), QStringLiteral("i.Cofins"), QStringLiteral("i.ValorCofins"),
+         QStringLiteral("i.CFOP"), QStringLiteral("i.Csosn"), QStringLiteral("percSimples"), QStringLiteral("valorSimples"),
+         QStringLiteral("Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_Nfe = ? AND Item = ?")},
+        {QStringLiteral("NFCe"), QStringLiteral("tbNFCe"), QStringLiteral("tbNFCeItem"),
+         QStringLiteral("i.doc_emit = h.Doc_Emit AND i.ambiente = h.ambiente AND i.serie = h.SERIE AND i.numnfce = h.NUMNFCE"),
+         QStringLiteral("h.Data"), QStringLiteral("h.ambiente"), QStringLiteral("h.situacao"), QString(), QString(), QStringLiteral("i.DESCONTO"),
+         QStringLiteral("i.CST_ICMS"), QStringLiteral("i.PERC_ICMS"), QStringLiteral("i.VALOR_ICMS"), QStringLiteral("i.CST_PIS"),
+         QStringLiteral("i.PERC_PIS"), QStringLiteral("i.VALOR_PIS"), QStringLiteral("i.CST_COFINS"), QStringLiteral("i.PERC_COFINS"),
+         QStringLiteral("i.VALOR_COFINS"), QStringLiteral("i.CFOP"), QStringLiteral("i.CSOSN"), QStringLiteral("perc_Simples"),
+         QStringLiteral("valor_Simples"), QStringLiteral("doc_emit = ? AND ambiente = ? AND serie = ? AND numnfce = ? AND item = ?")},
+    };
+
+    QList<TaxItem> items;
+    {
+        db::Transaction t(d);
+        QMap<QString, std::optional<QPair<Money, Money>>> rates; // company|year|month -> (without ICMS, ICMS)
+        for (const Source& s : sources) {
+            const bool nfce = s.kind == QStringLiteral("NFCe");
+            const QString keyCols = nfce ? QStringLiteral("i.doc_emit, i.ambiente, i.serie, i.numnfce, i.item")
+                                         : QStringLiteral("i.Doc_Emit, i.Amb_NFe, i.Ser_NFe, i.Num_Nfe, i.Item");
+            const QString amounts = nfce ? QStringLiteral("i.QUANTIDADE AS qty, i.VALOR AS unitValue, ") : QStringLiteral("i.Total AS gross, ");
+            const auto found = db::fetchAll(
+                d,
+                QStringLiteral("SELECT ") + keyCols + QStringLiteral(", ") + amounts + s.discount + QStringLiteral(" AS discount, ") + s.icmsCst
+                    + QStringLiteral(" AS icmsCst, ") + s.icmsRate + QStringLiteral(" AS icmsRate, ") + s.icmsValue + QStringLiteral(" AS icmsValue, ")
+                    + s.pisCst + QStringLiteral(" AS pisCst, ") + s.pisRate + QStringLiteral(" AS pisRate, ") + s.pisValue + QStringLiteral(" AS pisValue, ")
+                    + s.cofinsCst + QStringLiteral(" AS cofinsCst, ") + s.cofinsRate + QStringLiteral(" AS cofinsRate, ") + s.cofinsValue
+                    + QStringLiteral(" AS cofinsValue, ") + s.cfop + QStringLiteral(" AS cfop, ") + s.csosn + QStringLiteral(" AS csosn, i.") + s.perc
+                    + QStringLiteral(" AS perc, ") + s.situation + QStringLiteral(" AS situation, ") + s.date + QStringLiteral(" AS docDate, ")
+                    + QStringLiteral("(SELECT MIN(e.Codemp) FROM Empresas e WHERE e.codcgc = h.Doc_Emit) AS company FROM ") + s.header
+                    + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(") WHERE ") + s.env
+                    + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? AND ")
+                    + x.dateOf(s.date) + QStringLiteral(" BETWEEN ? AND ?"),
+                {cnpjPattern, from, to});
+            for (const QSqlRecord& r : found) {
+                const Money gross = nfce ? Money::fromDb(r.value(QStringLiteral("qty"))).mul(Money::fromDb(r.value(QStringLiteral("unitValue"))))
+                                         : Money::fromDb(r.value(QStringLiteral("gross")));
+                const Money discount = Money::fromDb(r.value(QStringLiteral("discount")));
+                const Money net = gross - discount;
+                const QString icmsCst = r.value(QStringLiteral("icmsCst")).toString().trimmed();
+
+                // the stored Simples percentage of the document's month, when the month has rates
+                Money perc = Money::fromDb(r.value(QStringLiteral("perc")));
+                const QDate when = db::toDate(r.value(QStringLiteral("docDate")));
+                const QString company = r.value(QStringLiteral("company")).toString();
+                const QString rateKey = company + QLatin1Char('|') + QString::number(when.year()) + QLatin1Char('|') + QString::number(when.month());
+                if (!rates.contains(rateKey)) {
+                    if (company.isEmpty() || SimplesRatesMissing(company, when.year(), when.month()))
+                        rates[rateKey] = std::nullopt;
+                    else {
+                        const Money without = GetSimplesRateWithoutIcms(company, when.year(), when.month());
+                        rates[rateKey] = qMakePair(without, GetSimplesRateWithIcms(company, when.year(), when.month()) - without);
+                    }
+                }
+                if (const auto& rr = rates[rateKey])
+                    perc = (icmsCst == QStringLiteral("00") ? rr->first + rr->second : rr->first).round2();
+                const Money simples = net.mul(perc).divInt(100).round2();
+                QVariantList params{perc.toDb(), simples.toDb()};
+                for (int c = 0; c < 5; ++c)
+                    params << r.value(c);
+                db::exec(d, QStringLiteral("UPDATE ") + s.items + QStringLiteral(" SET ") + s.perc + QStringLiteral(" = ?, ") + s.value
+                                + QStringLiteral(" = ? WHERE ") + s.key,
+                         params);
+
+                TaxItem it;
+                it.kind = s.kind;
+                it.situation = r.value(QStringLiteral("situation")).toString();
+                it.cfop = r.value(QStringLiteral("cfop")).toString().trimmed();
+                it.gross = gross;
+                it.discount = discount;
+                it.net = net;
+                switch (grouping) {
+                case 0: it.code = it.cfop; break;
+                case 1:
+                    it.code = icmsCst;
+                    it.rate = Money::fromDb(r.value(QStringLiteral("icmsRate")));
+                    it.tax = Money::fromDb(r.value(QStringLiteral("icmsValue")));
+                    break;
+                case 2:
+                    it.code = r.value(QStringLiteral("pisCst")).toString().trimmed();
+                    it.rate = Money::fromDb(r.value(QStringLiteral("pisRate")));
+                    it.tax = Money::fromDb(r.value(QStringLiteral("pisValue")));
+                    break;
+                case 3:
+                    it.code = r.value(QStringLiteral("cofinsCst")).toString().trimmed();
+                    it.rate = Money::fromDb(r.value(QStringLiteral("cofinsRate")));
+                    it.tax = Money::fromDb(r.value(QStringLiteral("cofinsValue")));
+                    break;
+                default:
+                    it.code = r.value(QStringLiteral("csosn")).toString().trimmed();
+                    it.rate = perc;
+                    it.tax = simples;
+                    break;
+                }
+                items << it;
+            }
+        }
+        t.commit();
+    }
+
+    QMap<QString, QString> natures;
+    for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT CFOP, natureza FROM Natureza")))
+        natures[r.value(0).toString().trimmed()] = r.value(1).toString();
+
+    static const QStringList names{QStringLiteral("Tipo"),     QStringLiteral("tipoCFOP"), QStringLiteral("operacao"),
+                                   QStringLiteral("CFOPCST"),  QStringLiteral("TotBruto"), QStringLiteral("VlrDesc"),
+                                   QStringLiteral("TotLiqu"),  QStringLiteral("PercTrib"), QStringLiteral("VlrTrib")};
+    struct Group {
+        QString kind, cls, operation, code;
+        Money gross, discount, net, rate, tax;
+    };
+    QList<QString> keys;
+    QMap<QString, Group> groups;
+    for (const TaxItem& it : items) {
+        const bool entry = it.cfop.startsWith(QLatin1Char('1')) || it.cfop.startsWith(QLatin1Char('2')) || it.cfop.startsWith(QLatin1Char('3'));
+        const QString operation = entry ? QStringLiteral("ENTRADA") : QStringLiteral("SAÍDA");
+        const QString cls = cfopClass(natures.value(it.cfop), entry);
+        const QString key = it.kind + QLatin1Char('|') + cls + QLatin1Char('|') + operation + QLatin1Char('|') + it.code
+                            + (grouping == 0 ? QString() : QLatin1Char('|') + QString::number(it.rate.raw()));
+        if (!groups.contains(key)) {
+            keys << key;
+            groups[key] = Group{it.kind, cls, operation, it.code, {}, {}, {}, it.rate, {}};
+        }
+        Group& g = groups[key];
+        g.gross += it.gross;
+        g.discount += it.discount;
+        g.net += entry ? Money() - it.net : it.net;
+        g.tax += it.tax;
+    }
+    m_taxation.rows.clear();
+    for (const QString& key : keys) {
+        const Group& g = groups[key];
+        m_taxation.rows << makeRecord(names, {g.kind, g.cls, g.operation, g.code, g.gross.toDb(), g.discount.toDb(), g.net.toDb(),
+                                              (grouping == 0 ? Money() : g.rate).toDb(), (grouping == 0 ? Money() : g.tax).toDb()});
+    }
+    sortRows(m_taxation.rows, {QStringLiteral("operacao"), QStringLiteral("tipoCFOP"), QStringLiteral("CFOPCST"), QStringLiteral("Tipo")});
+    m_taxation.first();
+    return m_taxation.count();
 }

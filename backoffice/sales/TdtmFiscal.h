@@ -31,6 +31,15 @@ public:
     // row per entry and item ICMS rate; opens qry.
     int OpenEntryIcmsList(const QString& companyPattern, const QDate& from, const QDate& to);
 
+    // The taxation report of the real authorised or denied NF-e and NFC-e
+    // emitted in the period by the CNPJs like the pattern, grouped by
+    // grouping 0 CFOP, 1 ICMS situation, 2 PIS situation, 3 COFINS situation,
+    // 4 CSOSN (1 to 4 also by rate). First brings the items' stored Simples
+    // percentage and value up to date (a month without rates keeps its
+    // percentage). Opens qrRelTributacao; returns the row count.
+    int OpenTaxationReport(const QString& cnpjPattern, int grouping, const QDate& from, const QDate& to);
+    const RowSet& qrRelTributacao() const { return m_taxation; }
+
     const RowSet& qry() const { return m_qry; }
     const RowSet& qryRelNFCe() const { return m_nfce; }
     const RowSet& qryRelNFCePagamento() const { return m_nfcePayment; }
@@ -63,6 +72,7 @@ private:
     int openNfe(RowSet& set, const QString& from, const QString& to, const QString& store, bool byCfop);
     QString emitterClause(const QString& store, const QString& column, QVariantList& params);
 
+    RowSet m_taxation;
     RowSet m_qry, m_nfce, m_nfcePayment, m_nfceCfop, m_nfe, m_nfeCfop;
 
     TNucleo& m_nucleo;

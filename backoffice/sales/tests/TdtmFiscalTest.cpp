@@ -231,3 +231,100 @@ TEST_F(FiscalLists, EntryIcmsByEntryAndRate)
     EXPECT_EQ(dm.OpenEntryIcmsList(QStringLiteral("0002"), day.date(), day.date()), 0);
     EXPECT_EQ(dm.OpenEntryIcmsList(QStringLiteral("%"), day.date().addDays(1), day.date().addDays(1)), 0);
 }
+
+TEST_F(FiscalLists, TaxationReportByGroupingWithSimplesRates)
+{
+    const QString a = QStringLiteral("11111111000111");
+    sql(QStringLiteral("delete from Natureza where CFOP in ('5102', '1202')"));
+    insertRow(QStringLiteral("Natureza"), {{QStringLiteral("CFOP"), QStringLiteral("5102")}, {QStringLiteral("natureza"), QStringLiteral("Venda de mercadoria")}});
+    insertRow(QStringLiteral("Natureza"), {{QStringLiteral("CFOP"), QStringLiteral("1202")}, {QStringLiteral("natureza"), QStringLiteral("Devolução de venda")}});
+    TdtmFiscal dm(nucleo());
+    auto pct = [](int hundredths) { return Money::fromCents(hundredths); };
+    dm.InsertSimplesRates(QStringLiteral("0001"), 2026, 3, pct(55), pct(35), pct(127), pct(28), pct(434), pct(341), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+
+    auto nfe = [&](const QString& number, const QString& situation) {
+        insertRow(QStringLiteral("tbNFe"), {{QStringLiteral("Num_NFe"), number}, {QStringLiteral("Num_Doc"), number}, {QStringLiteral("Ser_NFe"), QStringLiteral("1")},
+                                            {QStringLiteral("Tip_Doc"), QStringLiteral("1")}, {QStringLiteral("Tip_NFe"), QStringLiteral("1")},
+                                            {QStringLiteral("Fin_NFe"), QStringLiteral("1")}, {QStringLiteral("Alq_NFe"), QStringLiteral("0")},
+                                            {QStringLiteral("Dst_NFe"), QStringLiteral("1")}, {QStringLiteral("UF_Dest"), QStringLiteral("SP")},
+                                            {QStringLiteral("Doc_Emit"), a}, {QStringLiteral("DOC_Dest"), QStringLiteral("12345678909")},
+                                            {QStringLiteral("Amb_NFe"), QStringLiteral("Produção")}, {QStringLiteral("sit_nfe"), situation},
+                                            {QStringLiteral("Emt_NFe"), day}});
+    };
+    auto nfeItem = [&](const QString& number, int item, const QString& cfop, const QString& cst, Money total, Money discount, Money rate,
+                       Money icms) {
+        insertRow(QStringLiteral("tbNFeItem"), {{QStringLiteral("Doc_Emit"), a}, {QStringLiteral("Amb_NFe"), QStringLiteral("Produção")},
+                                                {QStringLiteral("Ser_NFe"), QStringLiteral("1")}, {QStringLiteral("Num_Nfe"), number},
+                                                {QStringLiteral("Item"), item}, {QStringLiteral("CFOP"), cfop}, {QStringLiteral("CSTIcms"), cst},
+                                                {QStringLiteral("Codigo"), QStringLiteral("P1")}, {QStringLiteral("Barras"), QStringLiteral("789")},
+                                                {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("TpDesc"), QStringLiteral("V")},
+                                                {QStringLiteral("Csosn"), QStringLiteral("102")}, {QStringLiteral("Total"), m(total)},
+                                                {QStringLiteral("ValorDesc"), m(discount)}, {QStringLiteral("Icms"), m(rate)},
+                                                {QStringLiteral("ValorIcms"), m(icms)}});
+    };
+    nfe(QStringLiteral("000010"), QStringLiteral("Autorizado o uso da NF-e"));
+    nfeItem(QStringLiteral("000010"), 1, QStringLiteral("5102"), QStringLiteral("00"), Money::fromUnits(100), Money::fromUnits(10), Money::fromUnits(18),
+            Money::fromCents(1620));
+    nfeItem(QStringLiteral("000010"), 2, QStringLiteral("5102"), QStringLiteral("40"), Money::fromUnits(50), Money(), Money(), Money());
+    nfe(QStringLiteral("000011"), QStringLiteral("Autorizado o uso da NF-e"));
+    nfeItem(QStringLiteral("000011"), 1, QStringLiteral("1202"), QStringLiteral("00"), Money::fromUnits(30), Money(), Money::fromUnits(18),
+            Money::fromCents(540));
+    nfe(QStringLiteral("000012"), QStringLiteral("Cancelamento de NF-e homologado"));
+    nfeItem(QStringLiteral("000012"), 1, QStringLiteral("5102"), QStringLiteral("00"), Money::fromUnits(999), Money(), Money(), Money());
+
+    nfce(QStringLiteral("000001"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"), day, QStringLiteral("0100000001"));
+    nfce(QStringLiteral("000002"), a, QStringLiteral("Produção"), QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("5102"),
+         QDateTime(QDate(2026, 4, 2), QTime(10, 0)), QStringLiteral("0100000002"));                  // a month without rates
+    auto nfceItem = [&](const QString& number, Money perc) {
+        insertRow(QStringLiteral("tbNFCeItem"), {{QStringLiteral("doc_emit"), a}, {QStringLiteral("ambiente"), QStringLiteral("Produção")},
+                                                 {QStringLiteral("serie"), QStringLiteral("1")}, {QStringLiteral("numnfce"), number},
+                                                 {QStringLiteral("item"), 1}, {QStringLiteral("CFOP"), QStringLiteral("5102")},
+                                                 {QStringLiteral("CST_ICMS"), QStringLiteral("00")}, {QStringLiteral("CSOSN"), QStringLiteral("102")},
+                                                 {QStringLiteral("QUANTIDADE"), m(Money::fromUnits(2))}, {QStringLiteral("VALOR"), m(Money::fromUnits(25))},
+                                                 {QStringLiteral("DESCONTO"), m(Money())}, {QStringLiteral("PERC_ICMS"), m(Money::fromUnits(18))},
+                                                 {QStringLiteral("VALOR_ICMS"), m(Money::fromUnits(9))}, {QStringLiteral("perc_Simples"), m(perc)}});
+    };
+    nfceItem(QStringLiteral("000001"), Money());
+    nfceItem(QStringLiteral("000002"), Money::fromUnits(5));
+
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    ASSERT_EQ(dm.OpenTaxationReport(QStringLiteral("%"), 0, from, to), 3);
+    const RowSet& r = dm.qrRelTributacao();
+    auto row = [&](int i) {
+        const QSqlRecord& x = r.rows[i];
+        return (QStringList{x.value(QStringLiteral("operacao")).toString(), x.value(QStringLiteral("tipoCFOP")).toString(),
+                            x.value(QStringLiteral("CFOPCST")).toString(), x.value(QStringLiteral("Tipo")).toString(),
+                            QString::number(Money::fromDb(x.value(QStringLiteral("TotBruto"))).cents()),
+                            QString::number(Money::fromDb(x.value(QStringLiteral("VlrDesc"))).cents()),
+                            QString::number(Money::fromDb(x.value(QStringLiteral("TotLiqu"))).cents()),
+                            QString::number(Money::fromDb(x.value(QStringLiteral("PercTrib"))).cents()),
+                            QString::number(Money::fromDb(x.value(QStringLiteral("VlrTrib"))).cents())})
+            .join(QLatin1Char(','));
+    };
+    EXPECT_EQ(row(0), QStringLiteral("ENTRADA,DEVOLUÇÃO DE VENDA,1202,NFe,3000,0,-3000,0,0"));
+    EXPECT_EQ(row(1), QStringLiteral("SAÍDA,VENDA,5102,NFCe,5000,0,5000,0,0"));
+    EXPECT_EQ(row(2), QStringLiteral("SAÍDA,VENDA,5102,NFe,15000,1000,14000,0,0"));
+
+    ASSERT_EQ(dm.OpenTaxationReport(QStringLiteral("%"), 1, from, to), 4);
+    EXPECT_EQ(row(1), QStringLiteral("SAÍDA,VENDA,00,NFCe,5000,0,5000,1800,900"));
+    EXPECT_EQ(row(2), QStringLiteral("SAÍDA,VENDA,00,NFe,10000,1000,9000,1800,1620"));
+    EXPECT_EQ(row(3), QStringLiteral("SAÍDA,VENDA,40,NFe,5000,0,5000,0,0"));
+
+    // the Simples percentage with ICMS for situation 00, without it for the others
+    ASSERT_EQ(dm.OpenTaxationReport(QStringLiteral("%"), 4, from, QDate(2026, 4, 30)), 5);
+    QStringList all;
+    for (int i = 0; i < r.count(); ++i)
+        all << row(i);
+    all.sort();
+    EXPECT_EQ(all, QStringList({"ENTRADA,DEVOLUÇÃO DE VENDA,102,NFe,3000,0,-3000,1020,306", "SAÍDA,VENDA,102,NFCe,5000,0,5000,1020,510",
+                                "SAÍDA,VENDA,102,NFCe,5000,0,5000,500,250", "SAÍDA,VENDA,102,NFe,10000,1000,9000,1020,918",
+                                "SAÍDA,VENDA,102,NFe,5000,0,5000,679,340"}));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select percSimples from tbNFeItem where Num_Nfe = '000010' and Item = 2"))), pct(679));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select valorSimples from tbNFeItem where Num_Nfe = '000010' and Item = 2"))), pct(340));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select valorSimples from tbNFeItem where Num_Nfe = '000010' and Item = 1"))), pct(918));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select perc_Simples from tbNFCeItem where numnfce = '000002'"))), Money::fromUnits(5));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select percSimples from tbNFeItem where Num_Nfe = '000012'"))), Money());
+
+    EXPECT_EQ(dm.OpenTaxationReport(QStringLiteral("2222%"), 0, from, to), 0);
+    EXPECT_THROW(dm.OpenTaxationReport(QStringLiteral("%"), 5, from, to), std::invalid_argument);
+}
