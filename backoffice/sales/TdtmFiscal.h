@@ -1,9 +1,12 @@
 #pragma once
-// The fiscal lists data module, for now the monthly Simples Nacional rates of
-// each company (tbFiscalAliqSimplesNacional) and the store's CNPJ.
+// The fiscal lists data module: the NFC-e and NF-e lists printed from the
+// documents list, the ICMS list of purchase entries, and the monthly Simples
+// Nacional rates of each company (tbFiscalAliqSimplesNacional).
 
+#include "backoffice/sales/RowSet.h"
 #include "core/Money.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,6 +15,37 @@ class TNucleo;
 class TdtmFiscal {
 public:
     explicit TdtmFiscal(TNucleo& nucleo);
+
+    // NFC-e lists (dates dd/mm/yyyy, both days whole; an empty store lists
+    // every store). Real documents (production environment) authorised,
+    // cancelled or denied; cancelled and denied ones carry no ICMS. The
+    // customer name is the trade name in the payment list when the
+    // computer's WJXClienteTipoCadastro is 2. Return the row count.
+    int OpenNfceList(const QString& from, const QString& to, const QString& store, const QString& computer);
+    int OpenNfcePaymentList(const QString& from, const QString& to, const QString& store, const QString& computer);
+    int OpenNfceCfopList(const QString& from, const QString& to, const QString& store, const QString& computer);
+    // NF-e lists: the emitter is the store's CNPJ when a store is given.
+    int OpenNfeList(const QString& from, const QString& to, const QString& store);
+    int OpenNfeCfopList(const QString& from, const QString& to, const QString& store);
+    // Purchase entries of the companies whose code is like the pattern, one
+    // row per entry and item ICMS rate; opens qry.
+    int OpenEntryIcmsList(const QString& companyPattern, const QDate& from, const QDate& to);
+
+    // The taxation report of the real authorised or denied NF-e and NFC-e
+    // emitted in the period by the CNPJs like the pattern, grouped by
+    // grouping 0 CFOP, 1 ICMS situation, 2 PIS situation, 3 COFINS situation,
+    // 4 CSOSN (1 to 4 also by rate). First brings the items' stored Simples
+    // percentage and value up to date (a month without rates keeps its
+    // percentage). Opens qrRelTributacao; returns the row count.
+    int OpenTaxationReport(const QString& cnpjPattern, int grouping, const QDate& from, const QDate& to);
+    const RowSet& qrRelTributacao() const { return m_taxation; }
+
+    const RowSet& qry() const { return m_qry; }
+    const RowSet& qryRelNFCe() const { return m_nfce; }
+    const RowSet& qryRelNFCePagamento() const { return m_nfcePayment; }
+    const RowSet& qryRelNFCeCFOP() const { return m_nfceCfop; }
+    const RowSet& qryRelNFe() const { return m_nfe; }
+    const RowSet& qryRelNFeCFOP() const { return m_nfeCfop; }
 
     // codcgc of the company "00" + store; empty when it cannot be read.
     void GetStoreCnpj(const QString& store, QString& cnpj);
@@ -33,6 +67,13 @@ public:
 private:
     QSqlDatabase connection() const;
     Money rate(const QString& company, int year, int month, bool withIcms);
+    enum class NfceOrder { Plain, Payment, Cfop };
+    int openNfce(RowSet& set, const QString& from, const QString& to, const QString& store, const QString& computer, NfceOrder order);
+    int openNfe(RowSet& set, const QString& from, const QString& to, const QString& store, bool byCfop);
+    QString emitterClause(const QString& store, const QString& column, QVariantList& params);
+
+    RowSet m_taxation;
+    RowSet m_qry, m_nfce, m_nfcePayment, m_nfceCfop, m_nfe, m_nfeCfop;
 
     TNucleo& m_nucleo;
 };
