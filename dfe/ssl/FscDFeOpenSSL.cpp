@@ -9,6 +9,7 @@
 #include <openssl/engine.h>
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include <filesystem>
@@ -239,16 +240,23 @@ std::string TDFeOpenSSL::CalcHash(const std::string& data, TSSLDgst digest, bool
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     std::string out;
     if (sign) {
+        // The digest, then the PKCS#1 v1.5 signature of it: the same bytes
+        // as a one-shot digest-and-sign, without its per-call context copies.
+        unsigned char buf[EVP_MAX_MD_SIZE];
+        unsigned int mdLen = 0;
+        if (EVP_Digest(data.data(), data.size(), buf, &mdLen, md, nullptr) != 1)
+            throw EFscDFeException("Erro ao assinar: " + opensslErrors());
+        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> pctx(EVP_PKEY_CTX_new(m_key, nullptr),
+                                                                         EVP_PKEY_CTX_free);
         size_t len = 0;
-        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, m_key) != 1
-            || EVP_DigestSign(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()),
-                              data.size())
-                != 1)
+        if (!pctx || EVP_PKEY_sign_init(pctx.get()) != 1
+            || (EVP_PKEY_base_id(m_key) == EVP_PKEY_RSA
+                && EVP_PKEY_CTX_set_rsa_padding(pctx.get(), RSA_PKCS1_PADDING) != 1)
+            || EVP_PKEY_CTX_set_signature_md(pctx.get(), md) != 1
+            || EVP_PKEY_sign(pctx.get(), nullptr, &len, buf, mdLen) != 1)
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
         out.resize(len);
-        if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                           reinterpret_cast<const unsigned char*>(data.data()), data.size())
-            != 1)
+        if (EVP_PKEY_sign(pctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len, buf, mdLen) != 1)
             throw EFscDFeException("Erro ao assinar: " + opensslErrors());
         out.resize(len);
     } else {

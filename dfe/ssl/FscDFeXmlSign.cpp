@@ -155,7 +155,8 @@ std::string withoutDeclaration(const std::string& xml)
 
 std::string withoutLineBreaks(std::string s)
 {
-    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
+    if (s.find_first_of("\r\n") != std::string::npos)
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
     return s;
 }
 
@@ -187,6 +188,10 @@ std::unique_ptr<xmlSecKey, KeyFree> keyFromEvp(EVP_PKEY* pkey)
 struct Subset {
     xmlNodePtr apex;      // null: the whole document
     xmlNodePtr excluded;  // null: nothing left out
+    // The last element asked about and the answer: its attributes and
+    // namespaces are asked about right after it.
+    xmlNodePtr lastElement = nullptr;
+    int lastAnswer = 0;
 };
 
 bool within(xmlNodePtr node, xmlNodePtr ancestor)
@@ -199,12 +204,16 @@ bool within(xmlNodePtr node, xmlNodePtr ancestor)
 
 int visible(void* user, xmlNodePtr node, xmlNodePtr parent)
 {
-    const auto* subset = static_cast<const Subset*>(user);
+    auto* subset = static_cast<Subset*>(user);
     // Namespace nodes come with the element that carries them in `parent`.
     xmlNodePtr element = (node && node->type == XML_NAMESPACE_DECL) ? parent : node;
-    if (subset->excluded && within(element, subset->excluded))
-        return 0;
-    return !subset->apex || within(element, subset->apex);
+    if (element && element == subset->lastElement)
+        return subset->lastAnswer;
+    const int answer =
+        (subset->excluded && within(element, subset->excluded)) ? 0 : (!subset->apex || within(element, subset->apex));
+    subset->lastElement = element;
+    subset->lastAnswer = answer;
+    return answer;
 }
 
 // Inclusive C14N 1.0 without comments of the subtree of `apex` (its
@@ -220,32 +229,6 @@ std::string canonical(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr excluded)
     if (rc >= 0 && xmlOutputBufferGetSize(out) > 0)
         text.assign(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)), xmlOutputBufferGetSize(out));
     xmlOutputBufferClose(out);
-    if (text.empty())
-        throw EFscDFeException("Erro ao aplicar transformação C14N");
-    return text;
-}
-
-// The same canonical text for an element, taken from a copy of it in a
-// document of its own that declares the namespaces in scope at the element.
-std::string canonicalElement(xmlNodePtr node)
-{
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> copy(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")), xmlFreeDoc);
-    xmlNodePtr root = copy ? xmlDocCopyNode(node, copy.get(), 1) : nullptr;
-    if (!root)
-        throw EFscDFeException("Erro ao selecionar os elementos do XML.");
-    xmlDocSetRootElement(copy.get(), root);
-    for (xmlNodePtr a = node->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
-        for (xmlNsPtr ns = a->nsDef; ns; ns = ns->next) {
-            bool declared = false;
-            for (xmlNsPtr d = root->nsDef; d && !declared; d = d->next)
-                declared = xmlStrEqual(d->prefix, ns->prefix);
-            if (!declared)
-                xmlNewNs(root, ns->href, ns->prefix);
-        }
-    xmlChar* buf = nullptr;
-    const int len = xmlC14NDocDumpMemory(copy.get(), nullptr, XML_C14N_1_0, nullptr, 0, &buf);
-    std::string text = len > 0 ? std::string(reinterpret_cast<const char*>(buf), size_t(len)) : std::string();
-    xmlFree(buf);
     if (text.empty())
         throw EFscDFeException("Erro ao aplicar transformação C14N");
     return text;
@@ -356,7 +339,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
     // Reference digest over the canonical signed element (the signature, a
     // sibling, is outside it; signing the whole document leaves it out).
-    const std::string data = id.empty() ? canonical(doc, nullptr, sig) : canonicalElement(inf);
+    const std::string data = id.empty() ? canonical(doc, nullptr, sig) : canonical(doc, inf, nullptr);
     xmlNodePtr digestNode = findNode(sig, "DigestValue", kDsig);
     if (!digestNode)
         throw EFscDFeException("Node DigestValue não encontrado");
@@ -365,7 +348,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
     if (!signedInfo)
         throw EFscDFeException("Node SignedInfo não encontrado");
-    const std::string signature = FpDFeSSL.CalcHash(canonicalElement(signedInfo), FpDFeSSL.SSLDgst, 1, true);
+    const std::string signature = FpDFeSSL.CalcHash(canonical(doc, signedInfo, nullptr), FpDFeSSL.SSLDgst, 1, true);
     xmlNodePtr valueNode = findNode(sig, "SignatureValue", kDsig);
     if (!valueNode)
         throw EFscDFeException("Node SignatureValue não encontrado");

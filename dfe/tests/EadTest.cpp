@@ -116,7 +116,9 @@ TEST(Ead, SignatureLineAppendedFoundVerifiedAndRemoved)
     // Signed again with the remove flag: still exactly one line.
     ead.AppendFileSignature(file, true);
     content = testpki::ReadFile(file);
-    EXPECT_EQ(content.find("EAD"), content.rfind("EAD"));
+    // (The hexadecimal signature itself may hold the letters "EAD".)
+    EXPECT_EQ(content.find("\r\nEAD"), content.rfind("\r\nEAD"));
+    EXPECT_NE(content.find("\r\nEAD"), std::string::npos);
     EXPECT_TRUE(ead.VerifyFileSignature(file));
 
     // A changed byte before the line fails the check.

@@ -650,7 +650,16 @@ std::string FormatDateTimeXml(const DateTime& dt)
 
 bool TagInList(std::string_view tag, std::string_view list)
 {
-    const std::string hay = "|" + std::string(tag);
+    // Whether an entry of the "|a|b|" list begins the tag or follows a "|"
+    // inside it.
+    const auto holds = [tag](std::string_view entry) {
+        if (tag.substr(0, entry.size()) == entry)
+            return true;
+        for (size_t bar = tag.find('|'); bar != std::string_view::npos; bar = tag.find('|', bar + 1))
+            if (tag.substr(bar + 1, entry.size()) == entry)
+                return true;
+        return false;
+    };
     size_t pos = 0;
     while (pos < list.size()) {
         if (list[pos] != '|') {
@@ -661,7 +670,7 @@ bool TagInList(std::string_view tag, std::string_view list)
         if (next == std::string_view::npos)
             break;
         const std::string_view entry = list.substr(pos + 1, next - pos - 1);
-        if (!entry.empty() && hay.find("|" + std::string(entry)) != std::string::npos)
+        if (!entry.empty() && holds(entry))
             return true;
         pos = next;
     }

@@ -74,6 +74,32 @@ std::string joinCRLF(const std::vector<std::string>& lines)
     return out;
 }
 
+const char* const kNoValue = "Nenhum valor informado";
+
+std::string_view trimmed(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+// Printable ASCII without markup characters or doubled blanks: the cleaning
+// of such a text only trims it.
+bool plainText(std::string_view text)
+{
+    char prev = 0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || (c == ' ' && prev == ' '))
+            return false;
+        prev = c;
+    }
+    return true;
+}
+
 int decimalsOf(TXmlFieldType t)
 {
     switch (t) {
@@ -189,38 +215,48 @@ void TGerador::WriteText(const std::string& text)
     ArquivoFormatoXML += text;
 }
 
-void TGerador::WriteGroup(const std::string& tagText, const std::string& identifier, bool adjustLevel)
+void TGerador::WriteGroup(std::string_view tagText, std::string_view identifier, bool adjustLevel)
 {
     // TXT: select the templates of this group.
     IDNivel = UpperCase(identifier);
-    if (!LayoutArquivoTXT.empty() && !identifier.empty()) {
-        const std::string key = "<" + IDNivel + ">";
-        for (const auto& line : LayoutArquivoTXT)
-            if (UpperCase(line).find(key) != std::string::npos)
-                ArquivoFormatoTXT += line + "\r";
-    }
-    // The first attribute feeds the TXT.
-    const size_t eq = tagText.find("=\"") != std::string::npos ? tagText.find("=\"") : tagText.find("= \"");
-    if (eq != std::string::npos) {
-        const size_t blank = tagText.find(' ');
-        const size_t eqSign = blank != std::string::npos ? tagText.find('=', blank) : std::string::npos;
-        const size_t q1 = tagText.find('"');
-        const size_t q2 = q1 != std::string::npos ? tagText.find('"', q1 + 1) : std::string::npos;
-        if (blank != std::string::npos && eqSign != std::string::npos && q2 != std::string::npos)
-            FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)), tagText.substr(q1 + 1, q2 - q1 - 1));
+    if (!LayoutArquivoTXT.empty()) {
+        if (!identifier.empty()) {
+            const std::string key = "<" + IDNivel + ">";
+            for (const auto& line : LayoutArquivoTXT)
+                if (UpperCase(line).find(key) != std::string::npos)
+                    ArquivoFormatoTXT += line + "\r";
+        }
+        // The first attribute feeds the TXT.
+        const size_t eq =
+            tagText.find("=\"") != std::string_view::npos ? tagText.find("=\"") : tagText.find("= \"");
+        if (eq != std::string_view::npos) {
+            const size_t blank = tagText.find(' ');
+            const size_t eqSign = blank != std::string_view::npos ? tagText.find('=', blank) : std::string_view::npos;
+            const size_t q1 = tagText.find('"');
+            const size_t q2 = q1 != std::string_view::npos ? tagText.find('"', q1 + 1) : std::string_view::npos;
+            if (blank != std::string_view::npos && eqSign != std::string_view::npos && q2 != std::string_view::npos)
+                FillTXTField(Trim(tagText.substr(blank + 1, eqSign - blank - 1)),
+                             std::string(tagText.substr(q1 + 1, q2 - q1 - 1)));
+        }
     }
     const bool closing = !tagText.empty() && tagText[0] == '/';
     if (!TagInList(tagText, PathIgnoreList)) {
         if (!closing) {
-            ElementPath += "<" + tagText + ">";
+            ElementPath += '<';
+            ElementPath += tagText;
+            ElementPath += '>';
         } else {
-            const std::string name = tagText.substr(1);
+            const std::string_view name = tagText.substr(1);
             if (name.compare(0, 3, "det") == 0) {
                 const size_t p = ElementPath.find("<det");
                 if (p != std::string::npos)
                     ElementPath.erase(p);
             } else {
-                const std::string open = "<" + name + ">";
+                std::string open;
+                open.reserve(name.size() + 2);
+                open += '<';
+                open += name;
+                open += '>';
                 const size_t p = ElementPath.find(open);
                 if (p != std::string::npos)
                     ElementPath.erase(p, open.size());
@@ -232,20 +268,23 @@ void TGerador::WriteGroup(const std::string& tagText, const std::string& identif
     if (TagInList(tagText, IndentIgnoreList))
         --Opcoes.NestingLevel;
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += indent() + "<" + tagText + ">\r\n";
-    else
-        ArquivoFormatoXML += "<" + tagText + ">";
+        ArquivoFormatoXML += indent();
+    ArquivoFormatoXML += '<';
+    ArquivoFormatoXML += tagText;
+    ArquivoFormatoXML += '>';
+    if (Opcoes.IdentarXML)
+        ArquivoFormatoXML += "\r\n";
     if (!closing && adjustLevel)
         ++Opcoes.NestingLevel;
 }
 
-void TGerador::WriteField(TXmlFieldType type, const std::string& identifierIn, const std::string& tagIn,
-                          int minSize, int maxSize, int occurrence, const FieldValue& value,
-                          const std::string& description, bool escape, const std::string& attributeIn)
+void TGerador::WriteField(TXmlFieldType type, std::string_view identifierIn, std::string_view tagIn, int minSize,
+                          int maxSize, int occurrence, const FieldValue& value, std::string_view description,
+                          bool escape, std::string_view attributeIn)
 {
-    const std::string identifier = Trim(identifierIn);
-    const std::string tag = Trim(tagIn);
-    std::string attribute = Trim(attributeIn);
+    const std::string_view identifier = trimmed(identifierIn);
+    const std::string_view tag = trimmed(tagIn);
+    const std::string_view attribute = trimmed(attributeIn);
     const bool mandatory = occurrence == 1;
 
     std::string text;
@@ -340,45 +379,80 @@ void TGerador::WriteField(TXmlFieldType type, const std::string& identifierIn, c
         }
     }
 
-    std::string message;
+    const char* message = nullptr;
     if (mandatory && empty && minSize > 0)
-        message = "Nenhum valor informado";
+        message = kNoValue;
     const int len = textLength(text);
-    if (message.empty() && !text.empty() && len < minSize)
+    if (!message && !text.empty() && len < minSize)
         message = "Tamanho menor que o mínimo permitido";
     if (len > maxSize)
         message = "Tamanho maior que o máximo permitido";
-    if (!message.empty() && message != "Nenhum valor informado" && !empty)
-        message += " [" + value.asText() + "]";
-    AddAlert(identifier, tag, message, description);
+    if (message) {
+        std::string line = message;
+        if (message != kNoValue && !empty)
+            line += " [" + value.asText() + "]";
+        AddAlert(identifier, tag, line, description);
+    }
 
     if (Opcoes.SomenteValidar)
         return;
 
-    FillTXTField(tag, empty ? std::string() : text);
+    if (!LayoutArquivoTXT.empty())
+        FillTXTField(std::string(tag), empty ? std::string() : text);
 
-    if (!attribute.empty())
-        attribute = " " + attribute;
-
+    std::string& out = ArquivoFormatoXML;
     if (mandatory && empty) {
         if (Opcoes.IdentarXML) {
-            ArquivoFormatoXML += indent()
-                + (Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + "/>" : "<" + tag + "></" + tag + ">") + "\r\n";
+            out += indent();
+            out += '<';
+            out += tag;
+            if (Opcoes.TagVaziaNoFormatoResumido) {
+                out += "/>";
+            } else {
+                out += "></";
+                out += tag;
+                out += '>';
+            }
+            out += "\r\n";
         } else {
-            ArquivoFormatoXML += Opcoes.TagVaziaNoFormatoResumido ? "<" + tag + attribute + "/>"
-                                                                  : "<" + tag + attribute + "></" + tag + ">";
+            out += '<';
+            out += tag;
+            if (!attribute.empty()) {
+                out += ' ';
+                out += attribute;
+            }
+            if (Opcoes.TagVaziaNoFormatoResumido) {
+                out += "/>";
+            } else {
+                out += "></";
+                out += tag;
+                out += '>';
+            }
         }
         return;
     }
     if (empty)
         return;
-    const std::string content = escape ? CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";")
-                                       : text;
-    const std::string element = "<" + tag + attribute + ">" + content + "</" + tag + ">";
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += indent() + element + "\r\n";
+        out += indent();
+    out += '<';
+    out += tag;
+    if (!attribute.empty()) {
+        out += ' ';
+        out += attribute;
+    }
+    out += '>';
+    if (!escape)
+        out += text;
+    else if (plainText(text))
+        out += trimmed(text);   // what the cleaning gives for plain text
     else
-        ArquivoFormatoXML += element;
+        out += CleanXmlText(Opcoes.RetirarEspacos, text, Opcoes.RetirarAcentos, true, ";");
+    out += "</";
+    out += tag;
+    out += '>';
+    if (Opcoes.IdentarXML)
+        out += "\r\n";
 }
 
 void TGerador::WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& numberIn,
@@ -422,16 +496,16 @@ void TGerador::WriteCNPJ(const std::string& identifier, const std::string& numbe
     }
 }
 
-void TGerador::AddAlert(const std::string& identifier, const std::string& tag, const std::string& message,
-                        const std::string& description)
+void TGerador::AddAlert(std::string_view identifier, std::string_view tag, std::string_view message,
+                        std::string_view description)
 {
-    if (Trim(message).empty())
+    if (trimmed(message).empty())
         return;
     std::string line = Opcoes.FormatoAlerta;
     replaceAll(line, "%TAGNIVEL%", ElementPath);
-    replaceAll(line, "%TAG%", tag);
-    replaceAll(line, "%ID%", identifier);
-    replaceAll(line, "%MSG%", message);
+    replaceAll(line, "%TAG%", std::string(tag));
+    replaceAll(line, "%ID%", std::string(identifier));
+    replaceAll(line, "%MSG%", std::string(message));
     replaceAll(line, "%DESCRICAO%", Trim(description));
     ListaDeAlertas.push_back(line);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fscGerador {
@@ -90,15 +91,15 @@ public:
     std::string IndentIgnoreList;
 
     void WriteText(const std::string& text);
-    void WriteGroup(const std::string& tagText, const std::string& identifier = {}, bool adjustLevel = true);
-    void WriteField(TXmlFieldType type, const std::string& identifier, const std::string& tag, int minSize,
-                    int maxSize, int occurrence, const FieldValue& value, const std::string& description = {},
-                    bool escape = true, const std::string& attribute = {});
+    void WriteGroup(std::string_view tagText, std::string_view identifier = {}, bool adjustLevel = true);
+    void WriteField(TXmlFieldType type, std::string_view identifier, std::string_view tag, int minSize,
+                    int maxSize, int occurrence, const FieldValue& value, std::string_view description = {},
+                    bool escape = true, std::string_view attribute = {});
     void WriteCNPJCPF(const std::string& idCNPJ, const std::string& idCPF, const std::string& number,
                       bool mandatory = true, bool zeroPad = true);
     void WriteCNPJ(const std::string& identifier, const std::string& number, int countryCode, bool mandatory = true);
-    void AddAlert(const std::string& identifier, const std::string& tag, const std::string& message,
-                  const std::string& description);
+    void AddAlert(std::string_view identifier, std::string_view tag, std::string_view message,
+                  std::string_view description);
     void FillTXTField(const std::string& tag, const std::string& value);
     void FinishTXT(const std::string& documentId);
 

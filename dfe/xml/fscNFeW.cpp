@@ -31,7 +31,7 @@ TNFeW::TNFeW(TNFe& document) : NFe(document)
     Gerador.PathIgnoreList = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }
 
-void TNFeW::rate(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc)
+void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
     if (m_ver310)
         Gerador.WriteField(xfDecimal4, id, tag, 1, 7, occ, value, desc);
@@ -39,19 +39,19 @@ void TNFeW::rate(const std::string& id, const std::string& tag, int occ, Money v
         Gerador.WriteField(xfDecimal2, id, tag, 1, 5, occ, value, desc);
 }
 
-void TNFeW::dec2(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc,
+void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
                  int minSize, int maxSize)
 {
     Gerador.WriteField(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::text(const std::string& id, const std::string& tag, int minSize, int maxSize, int occ,
-                 const std::string& value, const std::string& desc)
+void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+                 const std::string& value, std::string_view desc)
 {
     Gerador.WriteField(xfText, id, tag, minSize, maxSize, occ, value, desc);
 }
 
-void TNFeW::limitAlert(int count, int max, const std::string& id, const std::string& tag, const std::string& desc,
+void TNFeW::limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
                        bool)
 {
     if (count > max)

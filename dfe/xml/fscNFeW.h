@@ -58,12 +58,12 @@ private:
     bool ge(double v) const { return m_versao >= v - 1e-9; }
     bool lt(double v) const { return !ge(v); }
     // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
-    void rate(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc);
-    void dec2(const std::string& id, const std::string& tag, int occ, Money value, const std::string& desc,
+    void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
+    void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
               int minSize = 1, int maxSize = 15);
-    void text(const std::string& id, const std::string& tag, int minSize, int maxSize, int occ,
-              const std::string& value, const std::string& desc);
-    void limitAlert(int count, int max, const std::string& id, const std::string& tag, const std::string& desc,
+    void text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
+              const std::string& value, std::string_view desc);
+    void limitAlert(int count, int max, std::string_view id, std::string_view tag, std::string_view desc,
                     bool atLeast = false);
 
     void GerarIde();
