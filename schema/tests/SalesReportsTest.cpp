@@ -1,0 +1,169 @@
+// The clothing edition's sales analysis on each engine: the ranking of
+// product groups with its markups, stock cover and the groups it leaves out;
+// the analysis reads the documents and leaves them as they are.
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
+#include "schema/procedures/Procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+namespace sp = schema::procedures;
+
+namespace {
+
+const QDate kDay(2025, 3, 10);
+QVariant m(qint64 units) { return Money::fromUnits(units).toDb(); }
+QDateTime at(const QDate& d, int hour = 0) { return QDateTime(d, QTime(hour, 0)); }
+
+class SalesReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_test = std::make_unique<testdb::TestDatabase>(u"current-schema"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        db = m_test->db();
+    }
+    void TearDown() override
+    {
+        db = QSqlDatabase();
+        m_test.reset();
+    }
+    // One row; NOT NULL columns without a default get 0, empty text or now.
+    void row(const QString& table, const QVariantMap& values)
+    {
+        const schema::TableDef* t = schema::Catalogue::current().table(table);
+        ASSERT_NE(t, nullptr);
+        QStringList cols, marks;
+        QVariantList params;
+        QSet<QString> given;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            cols << it.key();
+            params << it.value();
+            given.insert(it.key().toLower());
+        }
+        for (const schema::ColumnDef& c : t->columns) {
+            if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
+                continue;
+            cols << c.name;
+            params << (c.isText() ? QVariant(QString())
+                                  : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? QVariant(QDateTime::currentDateTime())
+                                                                                                           : QVariant(0));
+        }
+        for (int i = 0; i < cols.size(); ++i)
+            marks << u"?"_s;
+        db::exec(db, u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')', params);
+    }
+    void product(const QString& code, const QString& name, qint64 cost)
+    {
+        row(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}, {u"Codmar"_s, u"M1"_s}, {u"Codseg"_s, u"S1"_s},
+                          {u"Codgrp"_s, u"G1"_s}});
+        row(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}});
+        row(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Atual"_s, m(50)},
+                         {u"PrecoCompra"_s, m(cost)}, {u"PrecoVenda"_s, m(125)}});
+    }
+    // A sale of the store with one item whose cost is left for the stock row.
+    void sale(const QString& number, const QString& codprd, qint64 qtd, qint64 price)
+    {
+        const QDateTime moved = at(kDay, 10);
+        row(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Status"_s, 1}, {u"Codcli"_s, u"C1"_s},
+                          {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"DataMov"_s, moved}, {u"TROCA"_s, 0}});
+        row(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, at(kDay)}, {u"Status"_s, 1}, {u"ITENS"_s, m(1)},
+                          {u"Codprd"_s, codprd}, {u"Quanti"_s, m(qtd)}, {u"Qtdped"_s, m(qtd)}, {u"prcven"_s, m(price)},
+                          {u"prccus"_s, m(0)}, {u"entsai"_s, u"S"_s}, {u"Desprd"_s, u"ITEM"_s}});
+    }
+    // A sells 1 at 125 over a stock cost of 100; B has only its opening
+    // snapshot; C has nothing; "*D" is a line put aside, with a sale.
+    void shop()
+    {
+        row(u"Fornecedor"_s, {{u"codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"CONFECCOES"_s}, {u"Nomfan"_s, u"CONFECCOES"_s}});
+        row(u"Marcas"_s, {{u"Codmar"_s, u"M1"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"F1"_s}});
+        row(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"FEMININO"_s}});
+        row(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"ROUPAS"_s}});
+        product(u"A"_s, u"CAMISA"_s, 100);
+        product(u"B"_s, u"CALCA"_s, 40);
+        product(u"C"_s, u"SAIA"_s, 30);
+        product(u"D"_s, u"*VELHA"_s, 10);
+        sale(u"000001"_s, u"A"_s, 1, 125);
+        sale(u"000002"_s, u"D"_s, 1, 20);
+        row(u"tbInventarioEstoque"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"B"_s}, {u"qtd"_s, m(4)}, {u"data"_s, at(kDay)}});
+    }
+    QList<QSqlRecord> ranking(const QVariantMap& extra = {})
+    {
+        QVariantMap p{{u"DI"_s, at(kDay)}, {u"DF"_s, at(kDay)}, {u"Loja"_s, u"01"_s}, {u"Linha"_s, u"%"_s}, {u"Fabric"_s, u"%"_s},
+                      {u"Marca"_s, u"%"_s}, {u"Segmento"_s, u"%"_s}, {u"Setor"_s, u"%"_s}, {u"Agrupar"_s, 2}, {u"PERIODO"_s, 30},
+                      {u"MIN"_s, 0}, {u"MAX"_s, 0}, {u"MarkupDecimal"_s, 0}, {u"TipoVenda"_s, u"%"_s}};
+        p.insert(extra);
+        return sp::call(db, u"sp_Analisa_Produtos_Vestrane"_s, p).rows;
+    }
+    static const QSqlRecord* find(const QList<QSqlRecord>& rows, const QString& codlin)
+    {
+        for (const QSqlRecord& r : rows)
+            if (r.value(u"Codlin"_s).toString() == codlin)
+                return &r;
+        return nullptr;
+    }
+    static Money money(const QSqlRecord* r, const char* column) { return Money::fromDb(r->value(QString::fromLatin1(column))); }
+
+    std::unique_ptr<testdb::TestDatabase> m_test;
+    QSqlDatabase db;
+};
+
+} // namespace
+
+TEST_F(SalesReports, RankingByLineMarkupsAndTheGroupsLeftOut)
+{
+    shop();
+    struct Case {
+        bool decimal;
+        qint64 markupCents;
+    };
+    for (const Case& c : {Case{false, 2500}, Case{true, 125}}) {
+        SCOPED_TRACE(c.decimal);
+        const QList<QSqlRecord> rows = ranking({{u"Agrupar"_s, 0}, {u"MarkupDecimal"_s, c.decimal ? 1 : 0}});
+        ASSERT_EQ(rows.size(), 2);   // A and B; C moved nothing, "*VELHA" is put aside
+        EXPECT_EQ(rows[0].value(u"Codlin"_s).toString(), u"A"_s);   // most sold first
+        const QSqlRecord* a = find(rows, u"A"_s);
+        EXPECT_EQ(money(a, "Compra"), Money::fromUnits(100));   // the cost of the stock row, the item's is 0
+        EXPECT_EQ(money(a, "Liquido"), Money::fromUnits(125));
+        EXPECT_EQ(money(a, "MarkupApurado"), Money::fromCents(c.markupCents));
+        EXPECT_EQ(money(a, "MarkupEstimado"), Money::fromCents(c.markupCents));
+        EXPECT_EQ(money(a, "Qtdest"), Money::fromUnits(-1));    // recomputed from the movements, not the stock row
+        EXPECT_EQ(money(a, "IndiceVolume"), Money::fromUnits(100));
+    }
+    // by brand the put-aside line's sale counts too; a sale kind that no item has lists no sales
+    const QList<QSqlRecord> brands = ranking();
+    ASSERT_EQ(brands.size(), 1);
+    ASSERT_NE(find(brands, u"M1"_s), nullptr);
+    EXPECT_EQ(money(find(brands, u"M1"_s), "Qtd"), Money::fromUnits(2));
+    EXPECT_EQ(find(ranking({{u"Agrupar"_s, 0}, {u"TipoVenda"_s, u"ATACADO"_s}}), u"A"_s), nullptr);
+    // the analysis left the item as it was
+    EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT prccus FROM Iteven WHERE Numnfi = '000001'"_s)), Money());
+    EXPECT_TRUE(db::scalar(db, u"SELECT tipovenda FROM Iteven WHERE Numnfi = '000001'"_s).isNull());
+}
+
+TEST_F(SalesReports, RankingOverAProductWithNoSales)
+{
+    shop();
+    const QList<QSqlRecord> rows = ranking({{u"Agrupar"_s, 0}, {u"MIN"_s, 10}, {u"MAX"_s, 20}});
+    const QSqlRecord* b = find(rows, u"B"_s);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(money(b, "Qtdini"), Money::fromUnits(4));
+    EXPECT_EQ(money(b, "Qtdest"), Money::fromUnits(4));
+    for (const char* zero : {"Qtd", "TempoEst", "PrcCompra", "PrcVenda", "Sugestao", "Curva", "MarkupApurado", "Minimo", "IndiceVolume"})
+        EXPECT_EQ(money(b, zero), Money()) << zero;
+    // another store sees none of the sales; a cost of 0 leaves the markups at 0
+    EXPECT_EQ(find(ranking({{u"Agrupar"_s, 0}, {u"Loja"_s, u"1"_s}}), u"A"_s), nullptr);
+    db::exec(db, u"UPDATE Estoq SET PrecoCompra = 0"_s);
+    const QList<QSqlRecord> free = ranking({{u"Agrupar"_s, 0}});
+    EXPECT_EQ(money(find(free, u"A"_s), "MarkupApurado"), Money());
+    // a period of 0 cannot spread a minimum
+    EXPECT_THROW(ranking({{u"MIN"_s, 10}, {u"PERIODO"_s, 0}}), sp::ProcedureError);
+}
