@@ -13,6 +13,8 @@
 
 #include <QSet>
 
+#include <tuple>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -166,4 +168,62 @@ TEST_F(SalesReports, RankingOverAProductWithNoSales)
     EXPECT_EQ(money(find(free, u"A"_s), "MarkupApurado"), Money());
     // a period of 0 cannot spread a minimum
     EXPECT_THROW(ranking({{u"MIN"_s, 10}, {u"PERIODO"_s, 0}}), sp::ProcedureError);
+}
+
+TEST_F(SalesReports, CashSummaryBleedsAndPayments)
+{
+    row(u"Tipcrd"_s, {{u"CODTIP"_s, u"D"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}, {u"TipDin"_s, 1}});
+    row(u"Tipcrd"_s, {{u"CODTIP"_s, u"C"_s}, {u"NOMTIP"_s, u"CARTAO"_s}, {u"TipCart"_s, 1}});
+    row(u"Operac"_s, {{u"Codope"_s, u"01"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"Codtip"_s, u"D"_s}});
+    row(u"Operac"_s, {{u"Codope"_s, u"02"_s}, {u"Descri"_s, u"VISA"_s}, {u"Codtip"_s, u"C"_s}});
+    // one sale paid 60 in cash (10 change) and 30 by card, with a discount of 5
+    row(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                      {u"Cancelado"_s, 0}, {u"Transferencia"_s, 0}, {u"Vlrnfi"_s, m(80)}, {u"DESCON"_s, m(5)}, {u"Horven"_s, u"10:00"_s},
+                      {u"CodCaixa"_s, u"001"_s}, {u"Codcai"_s, u"OP"_s}});
+    int item = 0;
+    for (const auto& [ope, paid, change] : {std::tuple{u"01"_s, 60, 10}, std::tuple{u"02"_s, 30, 0}})
+        row(u"Notven3"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Item"_s, ++item},
+                           {u"Codope"_s, ope}, {u"Vlrpag"_s, m(paid)}, {u"Troco"_s, m(change)}});
+    // two bleeds on different days, one reversed bleed and one supply
+    int doc = 0;
+    auto movement = [&](const QDate& day, const QString& kind, qint64 value, int reversed) {
+        row(u"tbMovCaixaLoja"_s, {{u"Numdoc"_s, QString::number(++doc)}, {u"Codemp"_s, u"0001"_s}, {u"Dtamov"_s, at(day)},
+                                  {u"Hormov"_s, u"11:00"_s}, {u"Tipmov"_s, kind}, {u"Codope"_s, u"01"_s}, {u"Valor"_s, m(value)},
+                                  {u"Codcaixa"_s, u"001"_s}, {u"IDOperador"_s, u"OP"_s}, {u"Estornado"_s, reversed},
+                                  {u"Observacao"_s, u"CAIXA"_s}});
+    };
+    movement(kDay, u"S"_s, 10, 0);
+    movement(kDay.addDays(1), u"S"_s, 15, 0);
+    movement(kDay.addDays(1), u"S"_s, 99, 1);
+    movement(kDay, u"E"_s, 20, 0);
+    auto summary = [&](int days) {
+        return sp::call(db, u"Sp_Resumo_Caixa"_s,
+                        {{u"Caixa"_s, u"%"_s}, {u"Operador"_s, u"%"_s}, {u"DataInicio"_s, at(kDay)}, {u"DataFim"_s, at(kDay.addDays(days))},
+                         {u"HI"_s, u"00:00"_s}, {u"HF"_s, u"23:59"_s}, {u"Loja"_s, u"01"_s}})
+            .rows;
+    };
+    auto lines = [](const QList<QSqlRecord>& rows, int grupo) {
+        QList<QPair<qint64, Money>> out;
+        for (const QSqlRecord& r : rows)
+            if (r.value(u"Grupo"_s).toInt() == grupo)
+                out << qMakePair(r.value(u"Notas"_s).toLongLong(), Money::fromDb(r.value(u"Soma"_s)));
+        return out;
+    };
+    const QList<QSqlRecord> short_ = summary(9);
+    using L = QList<QPair<qint64, Money>>;
+    EXPECT_EQ(lines(short_, 5), (L{{1, Money::fromUnits(-10)}, {1, Money::fromUnits(-15)}}));   // each bleed on its own row
+    EXPECT_EQ(lines(summary(10), 5), (L{{2, Money::fromUnits(-25)}}));                        // one row per operation
+    // per operation, the card row, and the discount only once, on the first payment line
+    EXPECT_EQ(lines(short_, 1), (L{{1, Money::fromUnits(50)}, {1, Money::fromUnits(30)}}));
+    EXPECT_EQ(lines(short_, 2), (L{{1, Money::fromUnits(30)}}));
+    Money discounts;
+    for (const QSqlRecord& r : short_)
+        if (r.value(u"Grupo"_s).toInt() == 1)
+            discounts += Money::fromDb(r.value(u"Desconto"_s));
+    EXPECT_EQ(discounts, Money::fromUnits(5));
+    // cash: the cash sale, the supply and the bleeds
+    EXPECT_EQ(lines(short_, 4), (L{{1, Money::fromUnits(50)}, {1, Money::fromUnits(20)}}));
+    EXPECT_EQ(lines(short_, 6), (L{{4, Money::fromUnits(45)}}));
+    // another store has nothing
+    EXPECT_TRUE(sp::call(db, u"Sp_Resumo_Caixa"_s, {{u"DataInicio"_s, at(kDay)}, {u"DataFim"_s, at(kDay)}, {u"Loja"_s, u"1"_s}}).rows.isEmpty());
 }
