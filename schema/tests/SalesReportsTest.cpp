@@ -227,3 +227,35 @@ TEST_F(SalesReports, CashSummaryBleedsAndPayments)
     // another store has nothing
     EXPECT_TRUE(sp::call(db, u"Sp_Resumo_Caixa"_s, {{u"DataInicio"_s, at(kDay)}, {u"DataFim"_s, at(kDay)}, {u"Loja"_s, u"1"_s}}).rows.isEmpty());
 }
+
+TEST_F(SalesReports, SalespersonRanking)
+{
+    product(u"A"_s, u"CAMISA"_s, 100);
+    row(u"tbFuncionarios"_s, {{u"Codfun"_s, u"V1"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    row(u"tbFuncionarios"_s, {{u"Codfun"_s, u"V2"_s}, {u"Nomabv"_s, u"BIA"_s}});
+    auto header = [&](const QString& number, const QString& seller, qint64 tab, qint64 descon, qint64 value) {
+        row(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, at(kDay)}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                          {u"Cancelado"_s, 0}, {u"Transferencia"_s, 0}, {u"Vlrnfi"_s, m(value)}, {u"Vlrtab"_s, m(tab)},
+                          {u"DESCON"_s, m(descon)}, {u"Codven"_s, seller}, {u"Horven"_s, u"10:00"_s}, {u"Avaliacao"_s, 8}});
+    };
+    // V1: an exchange: 100 at list price less 30 of goods taken back, discount 40 of which 30 is the exchange
+    header(u"000001"_s, u"V1"_s, 100, 40, 60);
+    row(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, at(kDay)}, {u"Status"_s, 1}, {u"ITENS"_s, m(1)},
+                      {u"Codprd"_s, u"A"_s}, {u"Quanti"_s, m(2)}, {u"PrecoTotal"_s, m(100)}, {u"entsai"_s, u"S"_s}, {u"Desprd"_s, u"ITEM"_s}});
+    row(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, at(kDay)}, {u"Status"_s, 1}, {u"ITENS"_s, m(2)},
+                      {u"Codprd"_s, u"B"_s}, {u"Quanti"_s, m(1)}, {u"PrecoTotal"_s, m(30)}, {u"entsai"_s, u"E"_s}, {u"Desprd"_s, u"ITEM"_s}});
+    // V2: a sale of value 0 with no items, which would divide by zero
+    header(u"000002"_s, u"V2"_s, 0, 0, 0);
+    const QList<QSqlRecord> rows = sp::call(db, u"sp_RankVendedores"_s,
+                                            {{u"Caixa"_s, u"%"_s}, {u"Operador"_s, u"%"_s}, {u"DI"_s, at(kDay)}, {u"Df"_s, at(kDay)},
+                                             {u"HI"_s, u"00:00"_s}, {u"HF"_s, u"23:59"_s}, {u"Loja"_s, u"01"_s}})
+                                       .rows;
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(u"Codfun"_s).toString(), u"V1"_s);
+    EXPECT_EQ(Money::fromDb(rows[0].value(u"Bruto"_s)), Money::fromUnits(70));
+    EXPECT_EQ(Money::fromDb(rows[0].value(u"Desconto"_s)), Money::fromUnits(10));
+    EXPECT_EQ(Money::fromDb(rows[0].value(u"MedPrc"_s)), Money::fromUnits(30));
+    EXPECT_EQ(Money::fromDb(rows[0].value(u"Percen"_s)), Money::fromUnits(100));
+    EXPECT_EQ(Money::fromDb(rows[1].value(u"MedPrc"_s)), Money());
+    EXPECT_EQ(Money::fromDb(rows[1].value(u"MedItens"_s)), Money());
+}
