@@ -272,6 +272,8 @@ const QHash<QString, QStringList>& declarations()
             m.insert(d.name.toLower(), d.parameters);
         for (const RoutineEntry& r : stockReportRoutines())
             m.insert(r.name.toLower(), r.parameters);
+        for (const RoutineEntry& r : salesReportRoutines())
+            m.insert(r.name.toLower(), r.parameters);
         return m;
     }();
     return h;
@@ -284,6 +286,8 @@ const QStringList& routineNames()
         for (const Declaration& d : declarationList())
             l << d.name;
         for (const RoutineEntry& r : stockReportRoutines())
+            l << r.name;
+        for (const RoutineEntry& r : salesReportRoutines())
             l << r.name;
         return l;
     }();
@@ -377,9 +381,10 @@ Result call(QSqlDatabase db, const QString& name, const QVariantMap& params)
     const auto it = handlers().constFind(name.toLower());
     if (it != handlers().cend())
         return (*it)(db, params);
-    for (const detail::RoutineEntry& r : detail::stockReportRoutines())
-        if (r.name.compare(name, Qt::CaseInsensitive) == 0)
-            return r.run(db, params);
+    for (const auto* list : {&detail::stockReportRoutines(), &detail::salesReportRoutines()})
+        for (const detail::RoutineEntry& r : *list)
+            if (r.name.compare(name, Qt::CaseInsensitive) == 0)
+                return r.run(db, params);
     throw ProcedureError(u"rotina desconhecida: "_s + name);
 }
 

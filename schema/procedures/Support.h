@@ -111,5 +111,7 @@ struct RoutineEntry {
 };
 // The stock-report routines (StockReports.cpp).
 const QList<RoutineEntry>& stockReportRoutines();
+// The sales-analysis routines (SalesReports.cpp).
+const QList<RoutineEntry>& salesReportRoutines();
 
 } // namespace schema::procedures::detail
