@@ -2,7 +2,7 @@
 // The profile list ("PERFIL DE USUÁRIOS"): a register form over the
 // profiles of the user module; Novo and Editar open the profile form,
 // Excluir deletes the selected profile.
-#include "core/forms/TfrmPadrao.h"
+#include "core/forms/ui/TfrmPadrao.h"
 
 class QLabel;
 class QTableView;

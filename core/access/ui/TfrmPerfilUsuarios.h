@@ -3,7 +3,7 @@
 // checkbox per right, by tab and group, with the group buttons. The rules
 // are ProfileEditor's.
 #include "core/access/ProfileEditor.h"
-#include "core/forms/TfrmPadraoComum.h"
+#include "core/forms/ui/TfrmPadraoComum.h"
 
 #include <QHash>
 

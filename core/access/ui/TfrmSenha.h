@@ -1,7 +1,7 @@
 #pragma once
 // The password dialog ("Muda Senha") of one user.
 #include "core/access/UserRules.h"
-#include "core/forms/TfrmPadraoComum.h"
+#include "core/forms/ui/TfrmPadraoComum.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 // the password, F4 opens the profiles, Delete removes the selected user.
 // It owns the data module of the user screens while it is open.
 #include "core/access/TdtmSenhas.h"
-#include "core/forms/TfrmPadraoLista.h"
+#include "core/forms/ui/TfrmPadraoLista.h"
 
 class TfrmSenhasLista : public TfrmPadraoLista {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // The user form ("Usuários do Sistema"): login name, profile and discount
 // of one user. The rules are UserEditor's.
 #include "core/access/UserRules.h"
-#include "core/forms/TfrmPadraoComum.h"
+#include "core/forms/ui/TfrmPadraoComum.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,9 +2,9 @@
 // missing-dataset message, and the frames of the common, dialog and list
 // forms.
 
-#include "core/forms/TfrmPadrao.h"
-#include "core/forms/TfrmPadraoComum.h"
-#include "core/forms/TfrmPadraoLista.h"
+#include "core/forms/ui/TfrmPadrao.h"
+#include "core/forms/ui/TfrmPadraoComum.h"
+#include "core/forms/ui/TfrmPadraoLista.h"
 #include "core/testing/ScriptedResponder.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "core/forms/TfrmPadrao.h"
+#include "core/forms/ui/TfrmPadrao.h"
 
-#include "core/forms/FormFrame.h"
+#include "core/forms/ui/FormFrame.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "core/forms/FormFrame.h"
+#include "core/forms/ui/FormFrame.h"
 
 #include "core/TNucleo.h"
 #include "core/ui/NucleoWidgets.h"

@@ -1,6 +1,6 @@
-#include "core/forms/TfrmPadraoComum.h"
+#include "core/forms/ui/TfrmPadraoComum.h"
 
-#include "core/forms/FormFrame.h"
+#include "core/forms/ui/FormFrame.h"
 
 #include <QLabel>
 #include <QShowEvent>

@@ -1,6 +1,6 @@
-#include "core/forms/TfrmPadraoLista.h"
+#include "core/forms/ui/TfrmPadraoLista.h"
 
-#include "core/forms/FormFrame.h"
+#include "core/forms/ui/FormFrame.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
