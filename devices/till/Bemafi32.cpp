@@ -1,19 +1,11 @@
 #include "devices/till/Bemafi32.h"
+#include "devices/till/MakerTexts.h"
 
 using E = SimulatedPrinter::Error;
 
-namespace {
-QString ddmmyy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
-QString hhmmss(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("HHmmss")) : QStringLiteral("000000"); }
-std::optional<Money> cents(const QString& text)
-{
-    bool ok = false;
-    const qlonglong c = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return Money::fromCents(c);
-}
-} // namespace
+using makertexts::cents;
+using makertexts::ddmmyy;
+using makertexts::hhmmss;
 
 int Bemafi32::code(E e) const
 {

@@ -1,18 +1,11 @@
 #include "devices/till/Convecf.h"
+#include "devices/till/MakerTexts.h"
 
 using E = SimulatedPrinter::Error;
 
-namespace {
-QString ddmmyy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
-std::optional<Money> cents(const QString& text)
-{
-    bool ok = false;
-    const qlonglong c = text.trimmed().toLongLong(&ok);
-    if (!ok || c < 0)
-        return std::nullopt;
-    return Money::fromCents(c);
-}
-} // namespace
+using makertexts::cents;
+using makertexts::ddmmyy;
+using makertexts::hhmmss;
 
 int Convecf::code(E e)
 {

@@ -1,20 +1,14 @@
 #include "devices/till/Dll32phi.h"
+#include "devices/till/MakerTexts.h"
 
 #include <QDir>
 #include <QFile>
 
 using E = SimulatedPrinter::Error;
 
-namespace {
-std::optional<Money> cents(const QString& text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < 0)
-        return std::nullopt;
-    return Money::fromCents(v);
-}
-} // namespace
+using makertexts::cents;
+using makertexts::ddmmyy;
+using makertexts::hhmmss;
 
 int Dll32phi::code(E e) const
 {
