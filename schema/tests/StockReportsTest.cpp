@@ -8,6 +8,7 @@
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/procedures/Procedures.h"
+#include "schema/tests/ReportRoutinesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,43 +25,8 @@ const QDate kDay(2025, 3, 10);
 QVariant m(qint64 units) { return Money::fromUnits(units).toDb(); }
 QDateTime at(const QDate& d, int hour = 0) { return QDateTime(d, QTime(hour, 0)); }
 
-class StockReports : public ::testing::Test {
+class StockReports : public ReportRoutinesTest {
 protected:
-    void SetUp() override
-    {
-        m_test = std::make_unique<testdb::TestDatabase>(u"current-schema"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
-        db = m_test->db();
-    }
-    void TearDown() override
-    {
-        db = QSqlDatabase();
-        m_test.reset();
-    }
-    // One row; NOT NULL columns without a default get 0, empty text or now.
-    void row(const QString& table, const QVariantMap& values)
-    {
-        const schema::TableDef* t = schema::Catalogue::current().table(table);
-        ASSERT_NE(t, nullptr);
-        QStringList cols, marks;
-        QVariantList params;
-        QSet<QString> given;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            cols << it.key();
-            params << it.value();
-            given.insert(it.key().toLower());
-        }
-        for (const schema::ColumnDef& c : t->columns) {
-            if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-                continue;
-            cols << c.name;
-            params << (c.isText() ? QVariant(QString())
-                                  : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? QVariant(QDateTime::currentDateTime())
-                                                                                                           : QVariant(0));
-        }
-        for (int i = 0; i < cols.size(); ++i)
-            marks << u"?"_s;
-        db::exec(db, u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')', params);
-    }
     void product(const QString& code, qint64 atual)
     {
         row(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, u"PRODUTO "_s + code}, {u"Und"_s, u"UN"_s}});
@@ -106,8 +72,6 @@ protected:
                                         {codprd, at(kDay), at(kDay.addDays(1))}));
     }
 
-    std::unique_ptr<testdb::TestDatabase> m_test;
-    QSqlDatabase db;
 };
 
 } // namespace
