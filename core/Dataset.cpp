@@ -5,6 +5,8 @@
 #include "core/Tconexao.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <stdexcept>
 

@@ -272,6 +272,7 @@ TEST_F(SharedModules, RegisterCodesAreHandedOutOnceUnderTheirCounter)
         EXPECT_EQ((aux.*c.next)(), c.expected);
         // not handed out again before its row is written
         EXPECT_EQ((aux.*c.next)(), c.expected + 1);
+        EXPECT_EQ(value(u"select Valor from tbContador where Nome = ?"_s, {QString::fromUtf8(c.table)}).toInt(), c.expected + 1);
     }
 
     // the card-terminal flag reaches the payment forms of one credit type only
@@ -388,6 +389,8 @@ TEST_F(TillModule, TitlesTakeTheirNumbersAndKeysUnderTheCounter)
     TDmCaixa::TitleKey first = m_caixa.qrInstbContas00(t);
     EXPECT_EQ(first.idxcr0, 1);
     EXPECT_EQ(first.Numtit, u"0000000001");
+    // taken under the counter the document routines lock for the same keys
+    EXPECT_EQ(value(u"select count(*) from tbContador where Nome = 'tbContas00'"_s).toInt(), 1);
     // past the highest numeric number; a number that is not all digits does not count
     insert(u"tbContas00"_s, {{u"idxcr0"_s, 7}, {u"Numtit"_s, u"0000000041"_s}});
     insert(u"tbContas00"_s, {{u"idxcr0"_s, 8}, {u"Numtit"_s, u"ABC"_s}});
