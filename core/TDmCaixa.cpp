@@ -15,7 +15,7 @@ QString tenDigits(qint64 n)
 } // namespace
 
 TDmCaixa::TDmCaixa(QObject* parent)
-    : DataModule(QStringLiteral("DmCaixa"), parent)
+    : DataModule(QStringLiteral("dmCaixa"), parent)
 {
     // the datasets of the ODBC path read the main connection
     const QString m = mainConnection();

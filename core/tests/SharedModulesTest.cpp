@@ -135,7 +135,7 @@ TEST_F(SharedModules, EveryDatasetOfTheModulesIsThere)
     EXPECT_EQ(sorted(contas.datasetNames()), sorted(contasNames));
     EXPECT_TRUE(acesso.datasetNames().isEmpty());
     EXPECT_EQ(aux.objectName(), u"dmAuxiliares");
-    EXPECT_EQ(caixa.objectName(), u"DmCaixa");
+    EXPECT_EQ(caixa.objectName(), u"dmCaixa");
     EXPECT_EQ(contas.objectName(), u"dmContas");
     EXPECT_EQ(acesso.objectName(), u"dmAcessoGeral");
     EXPECT_THROW(aux.dataset(u"qrNaoExiste"_s), std::out_of_range);
