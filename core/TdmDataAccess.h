@@ -2,8 +2,6 @@
 // The data-access module: the first module a program creates. It holds the
 // program's connections (the main one, which Tconexao opens, and the local
 // work database in the program's TEMP folder) and the shared lookups.
-// TdmAuxiliares holds the price-table and card-payment rules of the
-// auxiliary registers.
 
 #include "core/Money.h"
 
@@ -65,27 +63,4 @@ public:
     int sp_Baixa_Estoq(const StockMovement& m);
     // The same on a given connection.
     static int sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m);
-};
-
-class TdmAuxiliares : public QObject {
-    Q_OBJECT
-public:
-    explicit TdmAuxiliares(QObject* parent = nullptr);
-
-    // 1 on an empty tbTabelaPreco, else the highest idTabela + 1; the number is
-    // reserved on the counter "tbTabelaPreco", so a second workstation
-    // filling its form at the same time gets the next one.
-    int NextPriceTableId();
-    // Every payment form of the credit type gets the card-terminal flag.
-    void AtualizarTEF(bool flag, int creditType);
-
-    // A price-table row before it is posted: name upper-cased, an empty or 0
-    // id gets NextPriceTableId, a null password flag false, a null margin 0.
-    struct PriceTableRow {
-        QVariant idTabela;
-        QString nomeTabela;
-        QVariant SenhaTabela;
-        QVariant MargemTabela;
-    };
-    void tbTabPrecoBeforePost(PriceTableRow& row);
 };

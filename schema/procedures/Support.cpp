@@ -266,16 +266,12 @@ QDateTime serverNow(QSqlDatabase db)
 
 QString numericText(const db::Dialect& d, const QString& column)
 {
-    if (d.isPostgres())
-        return u"(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)"_s.arg(column);
-    return u"(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)"_s.arg(column);
+    return d.digitsAsInteger(column);
 }
 
 QString sameInstant(const db::Dialect& d, const QString& column)
 {
-    if (d.isPostgres())
-        return column + u" = ?"_s;
-    return u"julianday("_s + column + u") = julianday(?)"_s;
+    return d.sameInstant(column, u"?"_s);
 }
 
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
