@@ -12,12 +12,7 @@ namespace {
 
 void errorBox(const QString& text)
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Error;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
+    prompts::error(text, Tmsn::defaultCaption());
 }
 
 const QString kCloseFirst = QStringLiteral("VOCÊ DEVERÁ REALIZAR PRIMEIRAMENTE O ENCERRAMENTO DO OPERADOR!!!");

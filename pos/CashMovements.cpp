@@ -45,12 +45,10 @@ namespace {
 
 void box(Prompt::Icon icon, const QString& text)
 {
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
+    if (icon == Prompt::Icon::Information)
+        prompts::info(text, Tmsn::defaultCaption());
+    else
+        prompts::warning(text, Tmsn::defaultCaption());
 }
 
 QString now()

@@ -35,12 +35,7 @@ bool OpenWorkTables(TNucleo& nucleo, TdtmVenda& venda, const QString& terminal, 
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    Prompt p;
-    p.icon = Prompt::Icon::Error;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = WorkTablesFailureText(failure);
-    prompts::ask(p);
+    prompts::error(WorkTablesFailureText(failure), Tmsn::defaultCaption());
     nucleo.RequestTermination();
     return false;
 }

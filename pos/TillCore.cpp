@@ -44,16 +44,21 @@ bool shiftIsOpen(TNucleo& nucleo, const QString& company, const QString& registe
     const QDate opened = QDate::fromString(GetOpenShiftField(nucleo, 2, company, registerCode), QStringLiteral("dd/MM/yyyy"));
     if (opened.isValid())
         return true;
-    Prompt p;
-    p.icon = Prompt::Icon::Warning;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = kClosedMovementText;
-    prompts::ask(p);
+    CancelBox(Prompt::Icon::Warning, kClosedMovementText);
     return false;
 }
 
 } // namespace
+
+void CancelBox(Prompt::Icon icon, const QString& text)
+{
+    Prompt p;
+    p.icon = icon;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = text;
+    prompts::ask(p);
+}
 
 void EnsureParameterRow(TNucleo& nucleo)
 {

@@ -5,6 +5,7 @@
 // of a returned amount over a sale's receivable instalments.
 
 #include "core/Money.h"
+#include "core/Prompt.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,9 @@
 class TNucleo;
 
 namespace tillcore {
+
+// The till's boxes with a single Cancel button.
+void CancelBox(Prompt::Icon icon, const QString& text);
 
 // The workstation's parameter row, created with the template's defaults and
 // the till's function keys (caixaF1..caixaF12 = 1..12) when missing.

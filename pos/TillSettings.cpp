@@ -67,19 +67,6 @@ void LoadTillSettings(TillSettings& s, TNucleo* nucleo)
     const IniFile ini(s.configPath);
     if (nucleo) {
         Tparametro& p = nucleo->parametro();
-        s.companyName = p.GetCompanyRazsoc();
-        s.tradeName = p.GetCompanyNomfan();
-        s.companyTaxNumber = p.GetCompanyCodcgc();
-        s.stateRegistration = p.GetCompanyInsEst();
-        s.address = p.GetCompanyEndcom();
-        s.number = p.GetCompanyNumero();
-        s.complement = p.GetCompanyComplemento();
-        s.district = p.GetCompanyBairro();
-        s.postalCode = p.GetCompanyCodCep();
-        s.responsible = p.GetCompanyResponsavel();
-        s.phone = p.GetCompanyFone01();
-        s.cityName = p.GetCompanyNomeMunic();
-        s.stateName = p.GetCompanyNomeUf();
         s.registerCode = p.GetCaixa();
         s.terminal = p.GetTerminal();
         s.textPrinterPort = p.GetPortaImpressora();

@@ -40,9 +40,8 @@ struct TillSettings {
     QString mfeIntegratorInput = QStringLiteral("C:\\Integrador\\Input\\");
     QString mfeIntegratorOutput = QStringLiteral("C:\\Integrador\\Output\\");
 
-    // company and workstation parameters
-    QString companyName, tradeName, companyTaxNumber, stateRegistration, address, number, complement, district,
-        postalCode, responsible, phone, cityName, stateName;
+    // workstation parameters (the company's values are the general
+    // settings', loaded just before by the same start-up)
     QString registerCode;     // caixa
     QString terminal;
     QString textPrinterPort;  // portaImpressora
@@ -56,7 +55,7 @@ struct TillSettings {
 namespace tillconfig {
 
 // CarregaConfiguracoesCaixa: the system name becomes "CAIXA"; then, with a
-// connected core object, the company and workstation parameters; then the
+// connected core object, the workstation parameters; then the
 // keys of PREVENDA, Caixa, Marlune, CUPOM and the Conexao server. A missing
 // file or key gives the defaults; a non-numeric integer key its default.
 void LoadTillSettings(TillSettings& s, TNucleo* nucleo);

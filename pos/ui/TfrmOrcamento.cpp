@@ -19,7 +19,6 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,20 +27,6 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QVBoxLayout>
-
-namespace {
-
-void cancelBox(Prompt::Icon icon, const QString& text)
-{
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
-}
-
-} // namespace
 
 const QString& TfrmOrcamento::availableText()
 {
@@ -251,7 +236,7 @@ void TfrmOrcamento::RunFunction(int n)
     const TillSettings& s = TillSettings::instance();
     auto permitted = [&](const QString& key) {
         if (!s.askPassword) {
-            cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
+            tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
             return false;
         }
         return requestAccess(2, 0, key);
@@ -290,13 +275,14 @@ void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
     QMainWindow::keyPressEvent(e);
 }
 
-void TfrmOrcamento::closeWithoutAsking()
+bool TfrmOrcamento::event(QEvent* e)
 {
-    m_closing = true;
-    close();
+    if (e->type() == QEvent::WindowActivate)
+        tillconfig::LoadMfeSettings(TillSettings::instance());
+    return QMainWindow::event(e);
 }
 
-void TfrmOrcamento::closeEvent(QCloseEvent* e)
+void TfrmOrcamento::closeWithoutAsking()
 {
-    e->accept();
+    close();
 }

@@ -47,7 +47,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Activation reloads the MF-e keys of config.ini.
+    bool event(QEvent* e) override;
 
 private:
     bool CheckCashDayAndShift();
@@ -65,5 +66,4 @@ private:
     TdtmProduto& m_produto;
     QString m_operatorCode;
     QString m_operatorName;
-    bool m_closing = false;
 };
