@@ -210,6 +210,32 @@ TEST_F(TillCoreExtras, AReturnedAmountIsSharedOverTheInstalmentsWithTheRestOnThe
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Valor from tbContas01 where idxcr1 = 1"))), expected[0]);
 }
 
+TEST_F(TillCoreExtras, PendingNfceOfTheCompanyAndTill)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Codcgc"), QStringLiteral("11222333000181")}});
+    struct Row {
+        const char* issuer;
+        const char* till;
+        QVariant state;
+    } rows[] = {
+        {"11222333000181", "01", QStringLiteral("NFC-e VALIDADA")},               // counted
+        {"11222333000181", "01", QVariant(QMetaType::fromType<QString>())},       // no state yet: counted
+        {"11222333000181", "01", QStringLiteral("Rejeicao: NF-e nao consta na base")},   // counted
+        {"11222333000181", "01", QStringLiteral("Autorizado o uso da NF-e")},
+        {"11222333000181", "02", QStringLiteral("NFC-e VALIDADA")},
+        {"99888777000166", "01", QStringLiteral("NFC-e VALIDADA")},
+    };
+    int n = 0;
+    for (const Row& r : rows)
+        insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("NUMNFCE"), QString::number(++n)}, {QStringLiteral("Doc_Emit"), QString::fromUtf8(r.issuer)},
+                                            {QStringLiteral("idCaixa"), QString::fromUtf8(r.till)}, {QStringLiteral("situacao"), r.state},
+                                            {QStringLiteral("AMBIENTE"), QStringLiteral("2")}, {QStringLiteral("SERIE"), QStringLiteral("1")}});
+    EXPECT_EQ(tillcore::CountPendingNfce(nucleo(), QStringLiteral("0001"), QStringLiteral("01")), 0);
+    EXPECT_EQ(responder->lastText(), tillcore::kClosedMovementText);
+    openShiftRow(QStringLiteral("00001"), today());
+    EXPECT_EQ(tillcore::CountPendingNfce(nucleo(), QStringLiteral("0001"), QStringLiteral("01")), 3);
+}
+
 using CashDay = TillTest;
 
 TEST_F(CashDay, TheDateMustBeTheOpenShiftsMovementDate)
