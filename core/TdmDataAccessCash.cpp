@@ -53,7 +53,7 @@ CashWhere cashWhere(const QString& store, const QString& till, const QString& ca
 void hours(CashWhere& w, const QString& firstHour, const QString& lastHour)
 {
     w.sql += u" AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
-    w.params << firstHour << (lastHour.isEmpty() ? u"99:99:99"_s : lastHour);
+    w.params << (firstHour.isEmpty() ? u""_s : firstHour) << (lastHour.isEmpty() ? u"99:99:99"_s : lastHour);
 }
 
 int fill(RowSet& set, QList<QSqlRecord> rows)
@@ -310,7 +310,7 @@ int TdmDataAccess::openRanking(RowSet& set, const QString& name, Money total, co
     for (const Customer& c : customers)
         rows << record({u"Nome"_s, u"Notas"_s, u"Total"_s, u"Media"_s, u"Percen"_s},
                        {c.nome, c.notas, c.soma.toDb(), c.soma.div(Money::fromUnits(c.notas)).toDb(),
-                        (total.isZero() ? Money() : c.soma.div(total).mul(Money::fromUnits(100))).toDb()});
+                        (total.isZero() ? Money() : c.soma.mul(Money::fromUnits(100)).div(total)).toDb()});
     return fill(set, rows);
 }
 

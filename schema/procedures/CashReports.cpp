@@ -96,7 +96,7 @@ struct Movement {
 QList<Movement> movements(QSqlDatabase db, const SalesFilter& f, bool reversedToo)
 {
     QVariantList p{f.caixa, f.operador};
-    p << wholeDays(f.from, f.to) << f.hi << lastHour(f.hf);
+    p << wholeDays(f.from, f.to) << firstHour(f.hi) << lastHour(f.hf);
     QString sql = u"SELECT COALESCE(m.Numdoc, '') AS numdoc, COALESCE(m.Tipmov, '') AS tipmov, COALESCE(m.Codope, '') AS codope, "
                   "COALESCE(m.Valor, 0) AS valor, COALESCE(m.Observacao, '') AS obs, COALESCE(o.Descri, '') AS descri, "
                   "COALESCE(m.Conta, '') AS conta, pc.Descricao AS descconta, COALESCE(m.Estornado, 0) AS estornado, "

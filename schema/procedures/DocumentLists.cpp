@@ -65,7 +65,7 @@ QString periodAndStore(const Args& a, QVariantList& p, bool hours)
     QString where = u"COALESCE(n.Cancelado, 0) = 0 AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s + storeCondition(u"n.Codloj"_s, a.str("Loja"), p);
     if (hours) {
         where += u" AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ?"_s;
-        p << a.str("HoraInicio") << lastHour(a.str("HoraFim"));
+        p << firstHour(a.str("HoraInicio")) << lastHour(a.str("HoraFim"));
     }
     return where;
 }

@@ -310,11 +310,13 @@ QVariantList wholeDays(const QDate& from, const QDate& to)
     return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
 }
 
+QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
+
 QString lastHour(const QString& hf) { return hf.isEmpty() ? u"99:99:99"_s : hf; }
 
 QString issuedSales(const SalesFilter& f, QVariantList& params)
 {
-    params << wholeDays(f.from, f.to) << f.hi << lastHour(f.hf) << f.caixa << f.operador;
+    params << wholeDays(f.from, f.to) << firstHour(f.hi) << lastHour(f.hf) << f.caixa << f.operador;
     return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
            + (f.ranking ? u">="_s : u">"_s)
            + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "

@@ -131,7 +131,9 @@ bool everyStore(const QString& loja);
 QString storeCondition(const QString& column, const QString& loja, QVariantList& params);
 // [from, to + 1 day): both days read whole.
 QVariantList wholeDays(const QDate& from, const QDate& to);
-// The last hour of a filter: "99:99:99" when none is given.
+// The hours of a filter: from the start of the day and up to "99:99:99"
+// when none is given.
+QString firstHour(const QString& hi);
 QString lastHour(const QString& hf);
 
 // The issued sales of a period: Status 1, not cancelled, passed through the
