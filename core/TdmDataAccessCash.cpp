@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/ProcedureCall.h"
+#include "core/Tconexao.h"
 
 #include <QHash>
 #include <QSqlField>
@@ -76,6 +77,14 @@ QSqlRecord record(const QStringList& names, const QVariantList& values)
 
 // Till-passed sale documents, not cancelled.
 const QString kPassedSales = u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1"_s;
+
+// The documents of a kind and filter, by date and number.
+int openDocuments(RowSet& set, const QString& kind, const CashWhere& w)
+{
+    return fill(set, db::fetchAll(db::connection(Tconexao::mainConnectionName()),
+                                  u"SELECT n.* FROM Notven n WHERE "_s + kind + u" AND "_s + w.sql + u" ORDER BY n.Dtanfi, n.Numnfi"_s,
+                                  w.params));
+}
 
 } // namespace
 
@@ -171,32 +180,20 @@ int TdmDataAccess::OpenCashDocuments(const QString& store, const QString& till, 
 int TdmDataAccess::OpenPendingCashDocuments(const QString& store, const QString& till, const QString&, const QString& from,
                                             const QString& to)
 {
-    const CashWhere w = cashWhere(store, till, QString(), from, to, false);
-    return fill(m_cash.pendenciasCaixa,
-                db::fetchAll(Conexao_ADO(),
-                             u"SELECT n.* FROM Notven n WHERE n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0 AND "_s + w.sql
-                                 + u" ORDER BY n.Dtanfi, n.Numnfi"_s,
-                             w.params));
+    return openDocuments(m_cash.pendenciasCaixa, u"n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0"_s,
+                         cashWhere(store, till, QString(), from, to, false));
 }
 
 int TdmDataAccess::OpenCancelledCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,
                                               const QString& to)
 {
-    const CashWhere w = cashWhere(store, till, cashier, from, to);
-    return fill(m_cash.canceladas, db::fetchAll(Conexao_ADO(),
-                                                u"SELECT n.* FROM Notven n WHERE n.Status = 1 AND n.Cancelado = 1 AND "_s + w.sql
-                                                    + u" ORDER BY n.Dtanfi, n.Numnfi"_s,
-                                                w.params));
+    return openDocuments(m_cash.canceladas, u"n.Status = 1 AND n.Cancelado = 1"_s, cashWhere(store, till, cashier, from, to));
 }
 
 int TdmDataAccess::OpenOtherExits(const QString& store, const QString& till, const QString& cashier, const QString& from,
                                   const QString& to)
 {
-    const CashWhere w = cashWhere(store, till, cashier, from, to);
-    return fill(m_cash.saidasDiversas, db::fetchAll(Conexao_ADO(),
-                                                    u"SELECT n.* FROM Notven n WHERE n.Status = 4 AND n.Cancelado = 0 AND "_s + w.sql
-                                                        + u" ORDER BY n.Dtanfi, n.Numnfi"_s,
-                                                    w.params));
+    return openDocuments(m_cash.saidasDiversas, u"n.Status = 4 AND n.Cancelado = 0"_s, cashWhere(store, till, cashier, from, to));
 }
 
 void TdmDataAccess::OpenCashSummaryQueries(const QString& store, const QString& till, const QString& cashier, const QString& from,

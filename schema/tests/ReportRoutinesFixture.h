@@ -4,6 +4,7 @@
 // out (0, empty text or now).
 
 #include "core/Db.h"
+#include "core/Money.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
@@ -15,6 +16,10 @@
 #include <memory>
 
 namespace reportrows {
+
+// A money value of whole units as the database holds it, and a day at midnight.
+inline QVariant units(qint64 n) { return Money::fromUnits(n).toDb(); }
+inline QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
 // One row; NOT NULL columns without a default get 0, empty text or now.
 inline void row(QSqlDatabase db, const QString& table, const QVariantMap& values)
