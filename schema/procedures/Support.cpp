@@ -291,6 +291,42 @@ QString pad(qint64 n, int width) { return QString::number(n).rightJustified(widt
 
 QString company(const QString& store) { return u"00"_s + store; }
 
+bool everyStore(const QString& loja) { return loja.isEmpty() || loja == u"%%"_s || loja == u"%"_s; }
+
+QString storeCondition(const QString& column, const QString& loja, QVariantList& params)
+{
+    if (everyStore(loja))
+        return QString();
+    params << loja;
+    return u" AND "_s + column + u" LIKE ?"_s;
+}
+
+QVariantList wholeDays(const QDate& from, const QDate& to)
+{
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+}
+
+QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
+
+QString lastHour(const QString& hf) { return hf.isEmpty() ? u"99:99:99"_s : hf; }
+
+QString issuedSales(const SalesFilter& f, QVariantList& params)
+{
+    params << wholeDays(f.from, f.to) << firstHour(f.hi) << lastHour(f.hf) << f.caixa << f.operador;
+    return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
+           + (f.ranking ? u">="_s : u">"_s)
+           + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "
+             "AND COALESCE(n.CodCaixa, '') LIKE ? AND COALESCE(n.Codcai, '') LIKE ?"_s
+           + storeCondition(u"n.Codloj"_s, f.loja, params);
+}
+
+Result rowsOf(QList<QSqlRecord> rows)
+{
+    Result r;
+    r.rows = std::move(rows);
+    return r;
+}
+
 QSqlRecord record(const QStringList& names, const QVariantList& values)
 {
     QSqlRecord r;
