@@ -1,5 +1,6 @@
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include "dfe/ssl/FscDFeHttp.h"
 #include "dfe/ssl/FscDFeOpenSSL.h"
 #include "dfe/ssl/FscDFeXmlSign.h"
 #include "dfe/xml/XmlDocument.h"
@@ -7,6 +8,8 @@
 #include "core/SecretStore.h"
 
 #include <openssl/evp.h>
+
+#include <QDebug>
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +65,9 @@ std::string trim(const std::string& s)
     return s.substr(a, b - a);
 }
 
-std::string timeOfDayKey()
+} // namespace
+
+std::string TimeOfDayKey()
 {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -74,6 +79,8 @@ std::string timeOfDayKey()
     std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     return buf;
 }
+
+namespace {
 
 } // namespace
 
@@ -420,7 +427,13 @@ struct TDFeSSL::Abandoned {
 
 TDFeSSL::TDFeSSL()
 {
-    m_httpFactory = [](TDFeSSL& ssl, TSSLHttpLib) { return std::make_unique<TDFeSSLHttpClass>(ssl); };
+    // Every HTTP library choice is served by the libcurl transport; none
+    // leaves the bare base, which refuses to send.
+    m_httpFactory = [](TDFeSSL& ssl, TSSLHttpLib lib) -> std::unique_ptr<TDFeSSLHttpClass> {
+        if (lib == httpNone)
+            return std::make_unique<TDFeSSLHttpClass>(ssl);
+        return std::make_unique<TDFeHttpOpenSSL>(ssl);
+    };
     Reset();
 }
 
@@ -468,6 +481,8 @@ void TDFeSSL::Reset()
     StoreLocation = slCurrentUser;
     StoreName = "My";
     UseCertificateHTTP = true;
+    CABundle.clear();
+    NaoVerificarServidor = false;
     m_crypt = std::make_unique<TDFeSSLCryptClass>(*this);
     m_http = m_httpFactory(*this, m_httpLib);
     m_xmlSign = std::make_unique<TDFeSSLXmlSignClass>(*this);
@@ -562,23 +577,47 @@ void TDFeSSL::SetSenha(const std::string& password)
 {
     if (!m_senhaKey.empty() && Scramble(password, m_senhaKey) == m_senha)
         return;
-    m_senhaKey = timeOfDayKey();
+    m_senhaKey = TimeOfDayKey();
     m_senha = Scramble(password, m_senhaKey);
     if (IsCertificateLoaded())
         UnloadCertificate();
 }
 
-void TDFeSSL::SetSenhaFromSecretStore(const SecretStore& store, const QString& name)
+namespace {
+
+// A secret the facade needs, read from the store; `what` names it in the
+// refusal ("Senha do Certificado").
+std::string readSecret(const SecretStore& store, const QString& name, const std::string& what)
 {
     std::optional<QString> value;
     try {
         value = store.get(name);
     } catch (const SecretStoreError& e) {
-        throw EFscDFeException(std::string("Senha do Certificado não pôde ser lida: ") + e.what());
+        throw EFscDFeException(what + " não pôde ser lida: " + e.what());
     }
     if (!value)
-        throw EFscDFeException("Senha do Certificado não encontrada: " + name.toStdString());
-    SetSenha(value->toStdString());
+        throw EFscDFeException(what + " não encontrada: " + name.toStdString());
+    return value->toStdString();
+}
+
+} // namespace
+
+void TDFeSSL::SetSenhaFromSecretStore(const SecretStore& store, const QString& name)
+{
+    SetSenha(readSecret(store, name, "Senha do Certificado"));
+}
+
+void TDFeSSL::SetProxyPassFromSecretStore(const SecretStore& store, const QString& name)
+{
+    ProxyPass = readSecret(store, name, "Senha do Proxy");
+}
+
+void TDFeSSL::Log(const std::string& line) const
+{
+    if (OnLog)
+        OnLog(line);
+    else
+        qWarning().noquote() << QString::fromStdString(line);
 }
 
 std::string TDFeSSL::GetSenha() const
