@@ -259,4 +259,48 @@ TEST_F(SefazTransport, HttpStatusDecidesSuccessAndTheRetryHookRepeats)
     }
 }
 
+TEST_F(SefazTransport, TokenCertificateIsPresentedToTheServer)
+{
+    const std::string module = testpki::MakeSoftHsmToken(folder + "/token", client, "loja", "1234");
+    auto mock = startMock(server);
+    auto dfe = component(mock->url(kPath), false);
+    dfe->Conf().Geral().SetSSLLib(FscDFe::libWinCrypt);
+    dfe->SSL().PKCS11Module = module;
+    dfe->SSL().PKCS11URI = "pkcs11:token=loja;id=%01";
+    dfe->SSL().SetSenha("1234");
+    dfe->SSL().UseCertificateHTTP = true;
+    TStatusServicoTeste ws(*dfe);
+    ASSERT_TRUE(ws.Processar());
+    EXPECT_EQ(ws.Retorno.cStat, 107);
+    EXPECT_EQ(dfe->SSL().GetCertificateData().TipoCertificado, FscDFeSSL::tcHardware);
+}
+
+TEST_F(SefazTransport, ExpiredCertificateStopsTheCallBeforeAnyConnection)
+{
+    const testpki::Certificate expired = testpki::Make(folder, "vencido", "senha123", "EMPRESA TESTE LTDA",
+                                                       "11222333000181", -30, -2, 9);
+    auto mock = startMock(server);
+    auto dfe = component(mock->url(kPath), false);
+    dfe->Conf().Certificados().SetArquivoPFX(expired.pfxPath);
+    dfe->Conf().Certificados().SetSenha("senha123");
+    TStatusServicoTeste ws(*dfe);
+    auto errorOf = [&] {
+        try {
+            ws.Processar();
+        } catch (const dfe::EFscDFeException& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    const std::string text = errorOf();
+    EXPECT_EQ(text.rfind("Data de Validade do Certificado já expirou: ", 0), 0u) << text;
+    EXPECT_EQ(text.size(), std::string("Data de Validade do Certificado já expirou: ").size() + 10) << text;
+    EXPECT_TRUE(mock->requests().empty());
+
+    // Not checked: the call goes on to the server, which refuses the
+    // certificate during the handshake.
+    dfe->Conf().Certificados().VerificarValidade = false;
+    EXPECT_EQ(errorOf().rfind("Erro Interno: ", 0), 0u);
+}
+
 } // namespace
