@@ -299,4 +299,50 @@ TEST(SefazMessages, StatusRequestAndRegistryQuery)
     EXPECT_FALSE(r.LerXml());
 }
 
+TEST(SefazMessages, NumberVoidingRequestAndReply)
+{
+    fscRetornos::TinutNFe inut;
+    inut.cUF = 35;
+    inut.ano = 2024;
+    inut.CNPJ = "11.222.333/0001-81";
+    inut.mod = 65;
+    inut.serie = 1;
+    inut.nNFIni = 10;
+    inut.nNFFin = 12;
+    inut.xJust = "Falha  no sistema\r\nnumeração pulada";
+    EXPECT_TRUE(inut.GerarXML()) << inut.Gerador.AlertText();
+    EXPECT_EQ(inut.Id, "ID35241122233300018165001000000010000000012");
+    EXPECT_EQ(inut.Id.size(), 43u);
+    EXPECT_EQ(inut.Gerador.ArquivoFormatoXML,
+              "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"" + inut.Id
+                  + "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano>"
+                    "<CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                    "<xJust>Falha no sistema;numeracao pulada</xJust></infInut></inutNFe>");
+    inut.nNFFin = 9;
+    EXPECT_FALSE(inut.GerarXML());
+    ASSERT_EQ(inut.Gerador.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(inut.Gerador.ListaDeAlertas[0].find("O numero final não pode ser menor que o inicial"), std::string::npos);
+    EXPECT_FALSE(inut.Gerador.ArquivoFormatoXML.empty());
+
+    fscRetornos::TRetInutNFe r;
+    r.Leitor.Arquivo =
+        "<procInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe versao=\"4.00\">"
+        "<infInut Id=\"ID35241122233300018165001000000010000000012\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+        "<cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni>"
+        "<nNFFin>12</nNFFin><xJust>Falha no sistema do caixa</xJust></infInut></inutNFe>"
+        "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic><cStat>102</cStat>"
+        "<xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano>"
+        "<CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+        "<dhRecbto>2024-05-10T10:00:00-03:00</dhRecbto><nProt>135240000000001</nProt></infInut></retInutNFe>"
+        "</procInutNFe>";
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+    EXPECT_EQ(r.Id, "ID35241122233300018165001000000010000000012");
+    EXPECT_EQ(r.cStat, 102);
+    EXPECT_EQ(r.xMotivo, "Inutilizacao de numero homologado");
+    EXPECT_EQ(r.nProt, "135240000000001");
+    EXPECT_EQ(r.nNFFin, 12);
+    EXPECT_EQ(r.xJust, "Falha no sistema do caixa");
+    EXPECT_EQ(r.dhRecbto.year, 2024);
+}
+
 } // namespace

@@ -22,6 +22,33 @@ bool end(TGerador& g, const std::string& root)
     return g.ListaDeAlertas.empty();
 }
 
+// Accents off and doubled blanks collapsed when the writer's options say
+// so, every line break replaced by ";", trimmed.
+std::string filterJustification(const std::string& text, const TGeradorOpcoes& o)
+{
+    std::string t = o.RetirarAcentos ? fscAuxiliar::RemoveAccents(text) : text;
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r') {
+            out += ';';
+            if (i + 1 < t.size() && t[i + 1] == '\n')
+                ++i;
+        } else if (t[i] == '\n') {
+            out += ';';
+        } else if (o.RetirarEspacos && t[i] == ' ' && !out.empty() && out.back() == ' ') {
+            continue;
+        } else {
+            out += t[i];
+        }
+    }
+    return fscAuxiliar::Trim(out);
+}
+
+std::string padded(long long value, int width)
+{
+    return fscAuxiliar::FormatIntZeroPadded(value, width);
+}
+
 } // namespace
 
 TConsStatServ::TConsStatServ(std::string versao, bool gerarCUF, std::string sufixo, std::string namespaceAttribute)
@@ -116,6 +143,95 @@ bool TConsCad::GerarXML()
         Gerador.WriteCNPJCPF("GP07", "GP08", CPF);
     Gerador.WriteGroup("/infCons");
     return end(Gerador, "ConsCad");
+}
+
+bool TinutNFe::GerarXML()
+{
+    const int year = ano > 2000 ? ano - 2000 : ano;
+    Id = "ID" + padded(cUF, 2) + padded(year, 4).substr(2) + fscAuxiliar::OnlyDigits(CNPJ) + padded(mod, 2)
+         + padded(serie, 3) + padded(nNFIni, 9) + padded(nNFFin, 9);
+    begin(Gerador, "inutNFe " + NFeNamespaceAttribute() + " versao=\"" + Versao + "\"");
+    Gerador.WriteGroup("infInut Id=\"" + Id + "\"");
+    if (Id.size() < 43)
+        Gerador.AddAlert("DP04", "ID", "ID de inutilização inválido", "");
+    Gerador.WriteField(xfText, "DP05", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(tpAmb), "Identificação do Ambiente");
+    Gerador.WriteField(xfText, "DP06", "xServ", 10, 10, 1, "INUTILIZAR", "Descrição do serviço");
+    Gerador.WriteField(xfInteger, "DP07", "cUF", 2, 2, 1, cUF, "Código do UF (Unidade da Federação)");
+    if (!fscAuxiliar::IsValidUFCode(cUF))
+        Gerador.AddAlert("DP07", "cUF", "Conteúdo inválido", "Código do UF (Unidade da Federação)");
+    Gerador.WriteField(xfInteger, "DP08", "ano", 2, 2, 1, year, "Ano");
+    const std::string cnpj = fscAuxiliar::OnlyDigits(CNPJ);
+    Gerador.WriteField(xfText, "DP09", "CNPJ", 14, 14, 1, cnpj, "CNPJ(MF)");
+    if (!fscAuxiliar::IsValidCNPJ(cnpj))
+        Gerador.AddAlert("DP09", "CNPJ", "Conteúdo inválido", "CNPJ(MF)");
+    Gerador.WriteField(xfInteger, "DP10", "mod", 2, 2, 1, mod, "Modelo");
+    Gerador.WriteField(xfInteger, "DP11", "serie", 1, 3, 1, serie, "Série do Documento Fiscal");
+    Gerador.WriteField(xfInteger, "DP12", "nNFIni", 1, 9, 1, nNFIni, "Numero inicial");
+    Gerador.WriteField(xfInteger, "DP13", "nNFFin", 1, 9, 1, nNFFin, "Numero final");
+    if (nNFFin < nNFIni)
+        Gerador.AddAlert("DP13", "nNFFin", "O numero final não pode ser menor que o inicial", "Numero final");
+    Gerador.WriteField(xfText, "CP14", "xJust", 15, 255, 1, filterJustification(xJust, Gerador.Opcoes), "Justificativa");
+    Gerador.WriteGroup("/infInut");
+    if (!Signature.URI.empty()) {
+        Signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        Signature.GerarXml();
+        Gerador.WriteText(Signature.Gerador.ArquivoFormatoXML);
+        Gerador.ListaDeAlertas.insert(Gerador.ListaDeAlertas.end(), Signature.Gerador.ListaDeAlertas.begin(),
+                                      Signature.Gerador.ListaDeAlertas.end());
+    }
+    return end(Gerador, "inutNFe");
+}
+
+bool TRetInutNFe::LerXml()
+{
+    if (!Verificar())
+        return false;
+    try {
+        const std::string whole = Leitor.Arquivo;
+        Leitor.Grupo = whole;
+        if (!Leitor.ExtractGroup(1, "inutNFe").empty())
+            Id = Leitor.ReadAttribute("Id", "infInut");
+        Leitor.Grupo = whole;
+        std::string root = "retInutNFe";
+        if (Leitor.ExtractGroup(1, root).empty()) {
+            root = "infInut";
+            Leitor.Grupo = whole;
+            if (Leitor.ExtractGroup(1, root).empty())
+                return false;
+        }
+        versao = Leitor.ReadAttribute("versao", root);
+        const std::string amb = Leitor.ReadField(xfText, "tpAmb").asText();
+        bool ok = true;
+        tpAmb = fscConversao::StrToTpAmb(ok, amb);
+        if (!ok) {
+            MsgErro = "tpAmb desconhecido: " + amb;
+            return false;
+        }
+        auto integer = [&](const char* tag) {
+            long long n = 0;
+            Leitor.ReadField(xfInteger, tag).asInteger(n);
+            return int(n);
+        };
+        verAplic = Leitor.ReadField(xfText, "verAplic").asText();
+        cStat = integer("cStat");
+        xMotivo = Leitor.ReadField(xfText, "xMotivo").asText();
+        cUF = integer("cUF");
+        ano = integer("ano");
+        CNPJ = Leitor.ReadField(xfText, "CNPJ").asText();
+        mod = integer("mod");
+        serie = integer("serie");
+        nNFIni = integer("nNFIni");
+        nNFFin = integer("nNFFin");
+        dhRecbto = Leitor.ReadField(xfDateTime, "dhRecbto").asDateTime();
+        nProt = Leitor.ReadField(xfText, "nProt").asText();
+        Leitor.Grupo = whole;
+        if (!Leitor.ExtractGroup(1, "infInut").empty())
+            xJust = Leitor.ReadField(xfText, "xJust").asText();
+        return true;
+    } catch (const std::exception& e) {
+        MsgErro = e.what();
+        return false;
+    }
 }
 
 } // namespace fscRetornos

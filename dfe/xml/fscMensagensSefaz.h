@@ -9,6 +9,7 @@
 #include "dfe/model/fscConversao.h"
 #include "dfe/xml/fscGerador.h"
 #include "dfe/xml/fscRetornos.h"
+#include "dfe/xml/fscSignature.h"
 
 #include <string>
 
@@ -77,6 +78,40 @@ public:
     fscGerador::TGerador Gerador;
     std::string UF, IE, CNPJ, CPF;
     std::string Versao = "2.00";
+    bool GerarXML();
+};
+
+// Number-voiding reply ("retInutNFe"), also read from a processed voiding
+// document (whose first "infInut" is the request's).
+class TRetInutNFe : public TRetornoBase {
+public:
+    std::string Id, versao;
+    fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taProducao;
+    std::string verAplic;
+    int cStat = 0;
+    std::string xMotivo, xJust;
+    int cUF = 0, ano = 0;
+    std::string CNPJ;
+    int mod = 0, serie = 0, nNFIni = 0, nNFFin = 0;
+    DateTime dhRecbto;
+    std::string nProt;
+    bool LerXml();
+};
+
+// Number-voiding request ("inutNFe"); its signature group follows
+// "infInut" when the signature writer has a reference.
+class TinutNFe {
+public:
+    fscGerador::TGerador Gerador;
+    fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taHomologacao;
+    int cUF = 0, ano = 0;
+    std::string CNPJ;
+    int mod = 0, serie = 0, nNFIni = 0, nNFFin = 0;
+    std::string xJust;
+    std::string Versao = "4.00";
+    std::string Id;   // composed by GerarXML
+    TRetInutNFe RetInutNFe;
+    fscDFe::TSignature Signature;
     bool GerarXML();
 };
 
