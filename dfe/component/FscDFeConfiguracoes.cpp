@@ -546,4 +546,196 @@ void TConfiguracoes::Assign(const TConfiguracoes& s)
     RespTec().Assign(s.RespTec());
 }
 
+// --- INI document ---------------------------------------------------------------
+
+void TGeralConf::SaveToIni(TIniDoc& ini) const
+{
+    ini.WriteInteger("DFe", "SSLCryptLib", int(m_crypt));
+    ini.WriteInteger("DFe", "SSLHttpLib", int(m_http));
+    ini.WriteInteger("DFe", "SSLXmlSignLib", int(m_xmlSign));
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    ini.WriteInteger(doc, "FormaEmissao", int(FormaEmissao));
+    ini.WriteBool(doc, "SalvarGer", Salvar);
+    ini.WriteBool(doc, "ExibirErroSchema", ExibirErroSchema);
+    ini.WriteBool(doc, "RetirarAcentos", RetirarAcentos);
+    ini.WriteBool(doc, "RetirarEspacos", RetirarEspacos);
+    ini.WriteBool(doc, "IdentarXML", IdentarXML);
+    ini.WriteBool(doc, "ValidarDigest", ValidarDigest);
+    ini.WriteString(doc, "FormatoAlerta", FormatoAlerta());
+}
+
+void TGeralConf::LoadFromIni(const TIniDoc& ini)
+{
+    auto ordinal = [&](const char* key, int current, int last) {
+        const int v = ini.ReadInteger("DFe", key, current);
+        return v >= 0 && v <= last ? v : current;
+    };
+    SetSSLCryptLib(TSSLCryptLib(ordinal("SSLCryptLib", m_crypt, cryWinCrypt)));
+    SetSSLHttpLib(TSSLHttpLib(ordinal("SSLHttpLib", m_http, httpIndy)));
+    SetSSLXmlSignLib(TSSLXmlSignLib(ordinal("SSLXmlSignLib", m_xmlSign, xsLibXml2)));
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    const int forma = ini.ReadInteger(doc, "FormaEmissao", int(FormaEmissao));
+    if (forma >= 0 && forma <= int(fscConversao::teOffLine))
+        FormaEmissao = fscConversao::TfscTipoEmissao(forma);
+    Salvar = ini.ReadBool(doc, "SalvarGer", Salvar);
+    ExibirErroSchema = ini.ReadBool(doc, "ExibirErroSchema", ExibirErroSchema);
+    RetirarAcentos = ini.ReadBool(doc, "RetirarAcentos", RetirarAcentos);
+    RetirarEspacos = ini.ReadBool(doc, "RetirarEspacos", RetirarEspacos);
+    IdentarXML = ini.ReadBool(doc, "IdentarXML", IdentarXML);
+    ValidarDigest = ini.ReadBool(doc, "ValidarDigest", ValidarDigest);
+    SetFormatoAlerta(ini.ReadString(doc, "FormatoAlerta", FormatoAlerta()));
+}
+
+void TWebServicesConf::SaveToIni(TIniDoc& ini) const
+{
+    ini.WriteString("DFe", "UF", m_uf);
+    ini.WriteInteger("DFe", "TimeZone.Modo", int(TimeZoneConf.ModoDeteccao()));
+    ini.WriteString("DFe", "TimeZone.Str", TimeZoneConf.TimeZoneStr());
+    ini.WriteString("Proxy", "Servidor", m_proxyHost);
+    ini.WriteString("Proxy", "Porta", m_proxyPort);
+    ini.WriteString("Proxy", "Usuario", m_proxyUser);
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    ini.WriteInteger(doc, "Ambiente", int(Ambiente));
+    ini.WriteInteger(doc, "Timeout", m_timeOut);
+    ini.WriteInteger(doc, "AguardarConsultaRet", int(AguardarConsultaRet));
+    ini.WriteInteger(doc, "IntervaloTentativas", int(m_intervalo));
+    ini.WriteInteger(doc, "Tentativas", m_tentativas);
+    ini.WriteInteger(doc, "SSLType", int(m_sslType));
+    ini.WriteBool(doc, "SalvarWS", Salvar);
+    ini.WriteBool(doc, "TimeoutPorThread", m_timeOutPorThread);
+    ini.WriteBool(doc, "Visualizar", Visualizar);
+    ini.WriteBool(doc, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    ini.WriteString(doc, "QuebradeLinha", QuebradeLinha);
+}
+
+void TWebServicesConf::LoadFromIni(const TIniDoc& ini)
+{
+    SetUF(ini.ReadString("DFe", "UF", m_uf));
+    const int modo = ini.ReadInteger("DFe", "TimeZone.Modo", int(TimeZoneConf.ModoDeteccao()));
+    if (modo >= 0 && modo <= int(fscAuxiliar::tzManual))
+        TimeZoneConf.SetModoDeteccao(fscAuxiliar::TTimeZoneModoDeteccao(modo));
+    TimeZoneConf.SetTimeZoneStr(ini.ReadString("DFe", "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
+    SetProxyHost(ini.ReadString("Proxy", "Servidor", m_proxyHost));
+    SetProxyPort(ini.ReadString("Proxy", "Porta", m_proxyPort));
+    SetProxyUser(ini.ReadString("Proxy", "Usuario", m_proxyUser));
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    const int amb = ini.ReadInteger(doc, "Ambiente", int(Ambiente));
+    if (amb == 0 || amb == 1)
+        Ambiente = fscConversao::TfscTipoAmbiente(amb);
+    SetTimeOut(ini.ReadInteger(doc, "Timeout", m_timeOut));
+    AguardarConsultaRet = unsigned(std::max(0, ini.ReadInteger(doc, "AguardarConsultaRet", int(AguardarConsultaRet))));
+    SetIntervaloTentativas(unsigned(std::max(0, ini.ReadInteger(doc, "IntervaloTentativas", int(m_intervalo)))));
+    SetTentativas(ini.ReadInteger(doc, "Tentativas", m_tentativas));
+    const int type = ini.ReadInteger(doc, "SSLType", int(m_sslType));
+    if (type >= 0 && type <= int(FscDFeSSL::LT_SSHv2))
+        SetSSLType(TSSLType(type));
+    Salvar = ini.ReadBool(doc, "SalvarWS", Salvar);
+    SetTimeOutPorThread(ini.ReadBool(doc, "TimeoutPorThread", m_timeOutPorThread));
+    Visualizar = ini.ReadBool(doc, "Visualizar", Visualizar);
+    AjustaAguardaConsultaRet = ini.ReadBool(doc, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    QuebradeLinha = ini.ReadString(doc, "QuebradeLinha", QuebradeLinha);
+}
+
+void TCertificadosConf::SaveToIni(TIniDoc& ini) const
+{
+    ini.WriteString("DFe", "ArquivoPFX", m_arquivoPFX);
+    ini.WriteString("DFe", "NumeroSerie", m_numeroSerie);
+    // The PFX content is protected by its own password; enciphered again
+    // when the configuration has an INI key. The scrambler leaves a byte
+    // equal to its key byte alone, so it cannot carry a zero byte back: it
+    // runs over the Base64 text of the content, never over the bytes.
+    const std::string& key = m_conf.IniCipherKey;
+    const std::string text = Base64Encode(m_dadosPFX);
+    ini.WriteString("DFe", "DadosPFX", key.empty() ? text : Base64Encode(Scramble(text, key)));
+    ini.WriteBool("DFe", "VerificarValidade", VerificarValidade);
+}
+
+void TCertificadosConf::LoadFromIni(const TIniDoc& ini)
+{
+    SetArquivoPFX(ini.ReadString("DFe", "ArquivoPFX", m_arquivoPFX));
+    SetNumeroSerie(ini.ReadString("DFe", "NumeroSerie", m_numeroSerie));
+    const std::string stored = ini.ReadString("DFe", "DadosPFX");
+    const std::string& key = m_conf.IniCipherKey;
+    if (!stored.empty())
+        SetDadosPFX(Base64Decode(key.empty() ? stored : Scramble(Base64Decode(stored), key)));
+    VerificarValidade = ini.ReadBool("DFe", "VerificarValidade", VerificarValidade);
+}
+
+void TArquivosConf::SaveToIni(TIniDoc& ini) const
+{
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    auto& self = const_cast<TArquivosConf&>(*this);   // the readers store their defaults
+    ini.WriteString(doc, "PathSalvar", self.PathSalvar());
+    ini.WriteString(doc, "PathSchemas", self.PathSchemas());
+    ini.WriteString(doc, "IniServicos", self.IniServicos());
+    ini.WriteBool(doc, "SalvarArq", Salvar);
+    ini.WriteBool(doc, "AdicionarLiteral", AdicionarLiteral);
+    ini.WriteBool(doc, "SepararPorCNPJ", SepararPorCNPJ);
+    ini.WriteBool(doc, "SepararPorModelo", SepararPorModelo);
+    ini.WriteBool(doc, "SepararPorAno", SepararPorAno);
+    ini.WriteBool(doc, "SepararPorMes", m_porMes);
+    ini.WriteBool(doc, "SepararPorDia", m_porDia);
+    ini.WriteString(doc, "Download.PathDownload", DownloadDFe.PathDownload);
+    ini.WriteBool(doc, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
+void TArquivosConf::LoadFromIni(const TIniDoc& ini)
+{
+    const std::string& doc = m_conf.SecaoDocumento;
+    if (doc.empty())
+        return;
+    SetPathSalvar(ini.ReadString(doc, "PathSalvar", PathSalvar()));
+    SetPathSchemas(ini.ReadString(doc, "PathSchemas", PathSchemas()));
+    SetIniServicos(ini.ReadString(doc, "IniServicos", IniServicos()));
+    Salvar = ini.ReadBool(doc, "SalvarArq", Salvar);
+    AdicionarLiteral = ini.ReadBool(doc, "AdicionarLiteral", AdicionarLiteral);
+    SepararPorCNPJ = ini.ReadBool(doc, "SepararPorCNPJ", SepararPorCNPJ);
+    SepararPorModelo = ini.ReadBool(doc, "SepararPorModelo", SepararPorModelo);
+    SepararPorAno = ini.ReadBool(doc, "SepararPorAno", SepararPorAno);
+    SetSepararPorMes(ini.ReadBool(doc, "SepararPorMes", m_porMes));
+    SetSepararPorDia(ini.ReadBool(doc, "SepararPorDia", m_porDia));
+    DownloadDFe.PathDownload = ini.ReadString(doc, "Download.PathDownload", DownloadDFe.PathDownload);
+    DownloadDFe.SepararPorNome = ini.ReadBool(doc, "Download.SepararPorNome", DownloadDFe.SepararPorNome);
+}
+
+void TRespTecConf::SaveToIni(TIniDoc& ini) const
+{
+    if (!m_conf.SecaoDocumento.empty())
+        ini.WriteInteger(m_conf.SecaoDocumento, "IdCSRT", IdCSRT);
+}
+
+void TRespTecConf::LoadFromIni(const TIniDoc& ini)
+{
+    if (!m_conf.SecaoDocumento.empty())
+        IdCSRT = ini.ReadInteger(m_conf.SecaoDocumento, "IdCSRT", IdCSRT);
+}
+
+void TConfiguracoes::SaveToIni(TIniDoc& ini) const
+{
+    Geral().SaveToIni(ini);
+    WebServices().SaveToIni(ini);
+    Certificados().SaveToIni(ini);
+    Arquivos().SaveToIni(ini);
+    RespTec().SaveToIni(ini);
+}
+
+void TConfiguracoes::LoadFromIni(const TIniDoc& ini)
+{
+    Geral().LoadFromIni(ini);
+    WebServices().LoadFromIni(ini);
+    Certificados().LoadFromIni(ini);
+    Arquivos().LoadFromIni(ini);
+    RespTec().LoadFromIni(ini);
+}
+
 } // namespace FscDFe

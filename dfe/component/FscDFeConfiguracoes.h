@@ -17,6 +17,7 @@ namespace FscDFe {
 
 class TFscDFe;
 class TConfiguracoes;
+class TIniDoc;
 
 using FscDFeSSL::TSSLCryptLib;
 using FscDFeSSL::TSSLHttpLib;
@@ -36,6 +37,8 @@ public:
     explicit TGeralConf(TConfiguracoes& conf) : m_conf(conf) {}
     virtual ~TGeralConf() = default;
     virtual void Assign(const TGeralConf& source);
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
 
     TSSLLib SSLLib() const { return m_sslLib; }
     void SetSSLLib(TSSLLib value);
@@ -77,6 +80,8 @@ public:
     explicit TWebServicesConf(TConfiguracoes& conf) : m_conf(conf) {}
     virtual ~TWebServicesConf() = default;
     virtual void Assign(const TWebServicesConf& source);
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
     // The services table's text: the IniServicos file when it exists, else
     // the built-in table named RecursoServicos.
     virtual std::string ReadParamsFromFile() const;
@@ -137,6 +142,8 @@ public:
     explicit TCertificadosConf(TConfiguracoes& conf) : m_conf(conf) {}
     virtual ~TCertificadosConf() = default;
     virtual void Assign(const TCertificadosConf& source);
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
 
     const std::string& ArquivoPFX() const { return m_arquivoPFX; }
     void SetArquivoPFX(const std::string& v);
@@ -172,6 +179,8 @@ public:
     explicit TArquivosConf(TConfiguracoes& conf) : m_conf(conf) {}
     virtual ~TArquivosConf() = default;
     virtual void Assign(const TArquivosConf& source);
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
     // The folder of a document's files under `baseFolder` (PathSalvar when
     // empty), in the order of OrdenacaoPath; created when missing.
     virtual std::string GetPath(const std::string& baseFolder, const std::string& literal,
@@ -216,6 +225,8 @@ public:
     explicit TRespTecConf(TConfiguracoes& conf) : m_conf(conf) {}
     virtual ~TRespTecConf() = default;
     virtual void Assign(const TRespTecConf& source) { IdCSRT = source.IdCSRT; CSRT = source.CSRT; }
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
     int IdCSRT = 0;
     std::string CSRT;
 
@@ -233,6 +244,10 @@ public:
     // Creates the five parts through the factories; called once by the owner.
     virtual void Init();
     virtual void Assign(const TConfiguracoes& source);
+    // The settings as an INI document. Passwords and the CSRT are secrets:
+    // they stay in the core's secret store and are neither written nor read.
+    virtual void SaveToIni(TIniDoc& ini) const;
+    virtual void LoadFromIni(const TIniDoc& ini);
 
     TFscDFe* Owner() const { return m_owner; }
     FscDFeSSL::TDFeSSL* OwnerSSL() const;

@@ -345,4 +345,50 @@ TEST(SefazMessages, NumberVoidingRequestAndReply)
     EXPECT_EQ(r.dhRecbto.year, 2024);
 }
 
+TEST(Settings, IniDocumentKeepsTheSettingsButNoSecret)
+{
+    TNFCeTeste a;
+    auto& c = a.Conf();
+    c.Geral().SetSSLLib(FscDFe::libOpenSSL);
+    c.Geral().FormaEmissao = fscConversao::teOffLine;
+    c.WebServices().SetUF("MG");
+    c.WebServices().Ambiente = fscConversao::taProducao;
+    c.WebServices().SetTimeOut(12000);
+    c.WebServices().SetProxyHost("proxy.loja");
+    c.WebServices().SetProxyPass("segredo-do-proxy");
+    c.Certificados().SetNumeroSerie("0a1b");
+    c.Certificados().SetSenha("segredo-do-certificado");
+    c.Certificados().SetDadosPFX(std::string("\x30\x82\x00pfx", 6));
+    c.Arquivos().SetPathSalvar("/dados/docs");
+    c.Arquivos().SetSepararPorDia(true);
+    c.RespTec().IdCSRT = 7;
+    c.RespTec().CSRT = "csrt-secreto";
+    c.IniCipherKey = "chave";
+    FscDFe::TIniDoc ini;
+    c.SaveToIni(ini);
+    const std::string text = ini.Text();
+    for (const char* secret : {"segredo-do-proxy", "segredo-do-certificado", "csrt-secreto", "Senha", "\nCSRT="})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(ini.ReadString("NFe", "FormaEmissao"), "8");
+    EXPECT_EQ(ini.ReadString("Proxy", "Servidor"), "proxy.loja");
+
+    TNFCeTeste b;
+    b.Conf().IniCipherKey = "chave";
+    FscDFe::TIniDoc back;
+    back.SetText(text);
+    b.Conf().LoadFromIni(back);
+    EXPECT_EQ(b.Conf().Geral().SSLLib(), FscDFe::libOpenSSL);
+    EXPECT_EQ(b.Conf().Geral().FormaEmissao, fscConversao::teOffLine);
+    EXPECT_EQ(b.Conf().WebServices().UFCodigo(), 31);
+    EXPECT_EQ(b.Conf().WebServices().Ambiente, fscConversao::taProducao);
+    EXPECT_EQ(b.SSL().TimeOut, 12000);
+    EXPECT_EQ(b.SSL().ProxyHost, "proxy.loja");
+    EXPECT_EQ(b.SSL().ProxyPass, "");
+    EXPECT_EQ(b.Conf().Certificados().NumeroSerie(), "0A1B");
+    EXPECT_EQ(b.Conf().Certificados().DadosPFX(), std::string("\x30\x82\x00pfx", 6));
+    EXPECT_EQ(b.Conf().Arquivos().PathSalvar(), "/dados/docs/");
+    EXPECT_TRUE(b.Conf().Arquivos().SepararPorMes());
+    EXPECT_EQ(b.Conf().RespTec().IdCSRT, 7);
+}
+
 } // namespace
