@@ -4,8 +4,8 @@ from the input folder, keeps a copy in --record, and writes into the output
 folder a reply carrying the request's session number (written as ".tmp",
 then renamed). The answer is --retorno, or, with --soap-reply FILE, seven
 "|"-separated parts whose seventh is that file in Base64. --take-after
-leaves new requests untouched for that many seconds. Stops by itself after
---lifetime seconds."""
+leaves every request untouched for that many seconds after the start.
+Stops by itself after --lifetime seconds."""
 
 import argparse
 import base64
@@ -30,16 +30,15 @@ def main():
     if a.soap_reply:
         with open(a.soap_reply, "rb") as f:
             retorno = "0|0000|Processado||||" + base64.b64encode(f.read()).decode("ascii")
-    first_seen = {}
     print("READY", flush=True)
-    end = time.monotonic() + a.lifetime
+    start = time.monotonic()
+    end = start + a.lifetime
     while time.monotonic() < end:
         for name in sorted(os.listdir(a.input)):
             if not name.endswith(".xml"):
                 continue
             path = os.path.join(a.input, name)
-            seen = first_seen.setdefault(name, time.monotonic())
-            if time.monotonic() - seen < a.take_after:
+            if time.monotonic() - start < a.take_after:
                 continue
             try:
                 with open(path, "r", encoding="utf-8") as f:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -109,6 +110,26 @@ TEST_F(Integrador, ServiceCallGoesThroughTheIntegrador)
 TEST_F(Integrador, MissingMethodNameIsRefused)
 {
     EXPECT_THROW(integrador.Send(true), FscDFe::EIntegradorException);
+}
+
+TEST_F(Integrador, RequestNotTakenInFiveSecondsIsWrittenAgainUnderANewName)
+{
+    startFake({"--retorno", "ok", "--take-after", "6"});
+    integrador.ComponentName = "NFCE";
+    integrador.SetNomeMetodo("NfeStatusServico2Soap12", false);
+    std::vector<std::string> log;
+    integrador.OnGravarLog = [&](const std::string& line, bool&) { log.push_back(line); };
+    EXPECT_EQ(integrador.Send(true), "ok");
+    const QStringList taken = QDir(QString::fromStdString(root + "/rec")).entryList(QDir::Files);
+    ASSERT_EQ(taken.size(), 1);
+    // method-date-session, then "-" and the time of day (HHNNSS) of the new file
+    const QRegularExpression name(QStringLiteral("^nfestatusservico2soap12-\\d{14}-%1-\\d{6}\\.xml$")
+                                      .arg(integrador.SessionNumber));
+    EXPECT_TRUE(name.match(taken[0]).hasMatch()) << taken[0].toStdString();
+    bool removed = false;
+    for (const auto& line : log)
+        removed = removed || line.rfind("Apagando arquivo não processado: ", 0) == 0;
+    EXPECT_TRUE(removed);
 }
 
 } // namespace
