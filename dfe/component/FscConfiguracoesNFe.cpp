@@ -1,4 +1,5 @@
 #include "dfe/component/FscConfiguracoesNFe.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/component/FscDFe.h"
 
@@ -8,20 +9,6 @@
 #include <filesystem>
 
 namespace FscDFe {
-
-namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
-} // namespace
 
 std::string ModeloDFToPrefixo(TfscModeloDF model)
 {
@@ -42,7 +29,7 @@ void TGeralConfNFe::SetIdCSC(const std::string& v)
 {
     if (v == m_idCSC)
         return;
-    const std::string t = trim(v);
+    const std::string t = fscAuxiliar::Trim(v);
     long long n = 0;
     if (!t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), ::isdigit))
         n = std::stoll(t);
@@ -52,7 +39,7 @@ void TGeralConfNFe::SetIdCSC(const std::string& v)
 void TGeralConfNFe::SetCSC(const std::string& v)
 {
     if (v != m_csc)
-        m_csc = trim(v);
+        m_csc = fscAuxiliar::Trim(v);
 }
 
 void TGeralConfNFe::Assign(const TGeralConf& source)

@@ -53,6 +53,7 @@ public:
 
     std::string GetPathNFe(const dfe::DateTime& date = {}, const std::string& cnpj = {}, int modelCode = 0);
     std::string GetPathInu(const std::string& cnpj = {});
+    using TArquivosConf::GetPathEvento;
     std::string GetPathEvento(fscConversao::TfscTpEvento eventType, const std::string& cnpj = {},
                               const dfe::DateTime& date = {});
 };

@@ -1,6 +1,8 @@
 #include "dfe/component/FscDFe.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/xml/DFeException.h"
+#include "dfe/xml/FscDFeUtil.h"
 
 #include <QDebug>
 #include <QDir>
@@ -18,16 +20,6 @@ using dfe::EFscDFeException;
 
 namespace {
 
-std::string trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
 bool validUtf8(const std::string& s)
 {
     const QByteArray bytes = QByteArray::fromStdString(s);
@@ -44,7 +36,7 @@ std::string twoDecimals(double v)
 
 double readNumber(const std::string& text)
 {
-    std::string t = trim(text);
+    std::string t = fscAuxiliar::Trim(text);
     std::replace(t.begin(), t.end(), ',', '.');
     if (t.empty())
         return 0;
@@ -59,17 +51,9 @@ double readNumber(const std::string& text)
 
 } // namespace
 
-bool DeclaresUtf8(const std::string& xml)
-{
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
-}
-
 std::string ConverteXMLtoUTF8(const std::string& xml)
 {
-    if (DeclaresUtf8(xml))
+    if (FscDFeUtil::DeclaresUtf8(xml))
         return xml;
     std::string body = xml;
     // A declaration of another encoding gives way to the UTF-8 one.
@@ -153,12 +137,12 @@ bool TFscDFe::SaveXmlFile(const std::string& fileName, const std::string& xml, c
             folder = defaultFolder;
         if (folder.empty())
             folder = Configuracoes().Arquivos().PathSalvar();
-        folder = IncludeTrailingPathDelimiter(trim(folder));
+        folder = IncludeTrailingPathDelimiter(fscAuxiliar::Trim(folder));
 
         std::string text = xml;
         for (size_t at; (at = text.find("<-><->")) != std::string::npos;)
             text.erase(at, 6);
-        if (!alreadyUtf8 || DeclaresUtf8(text))
+        if (!alreadyUtf8 || FscDFeUtil::DeclaresUtf8(text))
             text = ConverteXMLtoUTF8(text);
         else
             text = Utf8Declaration() + text;

@@ -101,7 +101,6 @@ private:
 // characters declare UTF-8, else taken as Latin-1, converted and given the
 // declaration.
 std::string ConverteXMLtoUTF8(const std::string& xml);
-bool DeclaresUtf8(const std::string& xml);
 inline const char* Utf8Declaration() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"; }
 
 } // namespace FscDFe

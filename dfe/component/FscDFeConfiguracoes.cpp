@@ -1,4 +1,5 @@
 #include "dfe/component/FscDFeConfiguracoes.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/component/FscDFe.h"
 #include "dfe/component/FscIniDoc.h"
@@ -20,16 +21,6 @@ using dfe::EFscDFeException;
 using namespace FscDFeSSL;
 
 namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
 
 struct Preset {
     TSSLLib lib;
@@ -310,10 +301,7 @@ void TCertificadosConf::SetNumeroSerie(const std::string& v)
 {
     if (v == m_numeroSerie)
         return;
-    std::string clean;
-    for (char c : v)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            clean += char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string clean = NormalizarNumeroSerie(v);
     m_numeroSerie = clean;
     if (auto* ssl = m_conf.OwnerSSL())
         ssl->SetNumeroSerie(clean);
@@ -358,7 +346,7 @@ std::string OrdenacaoPathDisplayName(TTagOrdenacaoPath item)
 
 std::string TArquivosConf::pathDefault(std::string& stored, const char* folder)
 {
-    std::string v = trim(stored);
+    std::string v = fscAuxiliar::Trim(stored);
     if (v.empty() && m_conf.Owner())
         v = ApplicationPath() + folder;
     if (!v.empty())
@@ -461,26 +449,26 @@ std::string TArquivosConf::GetPath(const std::string& baseFolder, const std::str
     return dir;
 }
 
-std::string TArquivosConf::GetPathDownload(const std::string& name, const std::string& cnpj,
-                                           const dfe::DateTime& date)
+std::string TArquivosConf::downloadBase(const std::string& name)
 {
     if (DownloadDFe.PathDownload.empty())
         DownloadDFe.PathDownload = PathSalvar();
     std::string base = DownloadDFe.PathDownload;
     if (DownloadDFe.SepararPorNome && !lettersAndDigits(name).empty())
         base = IncludeTrailingPathDelimiter(base) + lettersAndDigits(name);
-    return GetPath(base, "Down", cnpj, date);
+    return base;
+}
+
+std::string TArquivosConf::GetPathDownload(const std::string& name, const std::string& cnpj,
+                                           const dfe::DateTime& date)
+{
+    return GetPath(downloadBase(name), "Down", cnpj, date);
 }
 
 std::string TArquivosConf::GetPathEvento(fscConversao::TfscTpEvento eventType, const std::string& name,
                                          const std::string& cnpj, const dfe::DateTime& date)
 {
-    if (DownloadDFe.PathDownload.empty())
-        DownloadDFe.PathDownload = PathSalvar();
-    std::string base = DownloadDFe.PathDownload;
-    if (DownloadDFe.SepararPorNome && !lettersAndDigits(name).empty())
-        base = IncludeTrailingPathDelimiter(base) + lettersAndDigits(name);
-    std::string dir = GetPath(base, "Evento", cnpj, date);
+    std::string dir = GetPath(downloadBase(name), "Evento", cnpj, date);
     if (AdicionarLiteral) {
         dir = IncludeTrailingPathDelimiter(dir) + fscConversao::TpEventoToNomeStr(eventType);
         makeFolder(dir);

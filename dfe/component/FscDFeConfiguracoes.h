@@ -216,6 +216,7 @@ protected:
 
 private:
     std::string pathDefault(std::string& stored, const char* folder);
+    std::string downloadBase(const std::string& name);
     std::string m_pathSalvar, m_pathSchemas, m_iniServicos;
     bool m_porMes = false, m_porDia = false;
 };

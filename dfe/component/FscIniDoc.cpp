@@ -1,24 +1,11 @@
 #include "dfe/component/FscIniDoc.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
 namespace FscDFe {
-
-namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
-} // namespace
 
 std::string TIniDoc::Upper(const std::string& text)
 {
@@ -42,13 +29,13 @@ void TIniDoc::SetLines(const std::vector<std::string>& lines)
     m_sections.clear();
     Section* current = nullptr;
     for (const std::string& raw : lines) {
-        std::string line = trim(raw);
+        std::string line = fscAuxiliar::Trim(raw);
         if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF) // a byte-order mark
-            line = trim(line.substr(3));
+            line = fscAuxiliar::Trim(line.substr(3));
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[' && line.back() == ']') {
-            const std::string name = trim(line.substr(1, line.size() - 2));
+            const std::string name = fscAuxiliar::Trim(line.substr(1, line.size() - 2));
             auto it = std::find_if(m_sections.begin(), m_sections.end(),
                                    [&](const Section& s) { return Upper(s.name) == Upper(name); });
             if (it == m_sections.end()) {
@@ -62,8 +49,8 @@ void TIniDoc::SetLines(const std::vector<std::string>& lines)
         const size_t eq = line.find('=');
         if (!current || eq == std::string::npos)
             continue;
-        const std::string key = trim(line.substr(0, eq));
-        const std::string value = trim(line.substr(eq + 1));
+        const std::string key = fscAuxiliar::Trim(line.substr(0, eq));
+        const std::string value = fscAuxiliar::Trim(line.substr(eq + 1));
         auto it = std::find_if(current->values.begin(), current->values.end(),
                                [&](const auto& kv) { return Upper(kv.first) == Upper(key); });
         if (it == current->values.end())

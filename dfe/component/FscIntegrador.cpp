@@ -1,4 +1,5 @@
 #include "dfe/component/FscIntegrador.h"
+#include "dfe/xml/fscAuxiliar.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,16 +18,6 @@ namespace FscDFe {
 using namespace fscGerador;
 
 namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
 
 std::string now(const char* format)
 {
@@ -82,7 +73,7 @@ bool elementContent(const std::string& text, const std::string& tag, std::string
 
 std::string folderWithSeparator(const std::string& v)
 {
-    std::string t = trim(v);
+    std::string t = fscAuxiliar::Trim(v);
     if (!t.empty() && t.back() != '/' && t.back() != '\\')
         t += '/';
     return t;
@@ -107,7 +98,7 @@ void TIntegradorResposta::Parse(const std::string& text)
     std::string group, value;
     if (elementContent(integrador, "Identificador", group)
         && (elementContent(group, "valor", value) || elementContent(group, "Valor", value))) {
-        const std::string v = trim(value);
+        const std::string v = fscAuxiliar::Trim(value);
         Identificador = (!v.empty() && v.size() < 10 && std::all_of(v.begin(), v.end(), ::isdigit)) ? std::stoi(v) : 0;
     }
     if (elementContent(integrador, "IntegradorResposta", group)) {
@@ -233,10 +224,10 @@ std::string TComandoIntegrador::WaitReply(int session)
         std::string group, value;
         if (elementContent(text, "Identificador", group)
             && (elementContent(group, "Valor", value) || elementContent(group, "valor", value))
-            && trim(value) == std::to_string(session)) {
+            && fscAuxiliar::Trim(value) == std::to_string(session)) {
             std::error_code ec;
             std::filesystem::remove(path, ec);
-            return trim(text);
+            return fscAuxiliar::Trim(text);
         }
     }
     return {};

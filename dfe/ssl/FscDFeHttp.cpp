@@ -119,10 +119,10 @@ void TDFeHttpOpenSSL::ConfigurarHTTP(const std::string& url, const std::string& 
     curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(m_curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
 
+    // The facade logs each request sent this way (on the caller's thread).
     if (FpDFeSSL.NaoVerificarServidor) {
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 0L);
-        FpDFeSSL.Log("AVISO: certificado e nome do servidor NÃO verificados (ajuste NaoVerificarServidor): " + url);
     } else {
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -24,14 +24,6 @@ using dfe::EFscDFeException;
 
 namespace {
 
-bool declaresUtf8(const std::string& xml)
-{
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
-}
-
 std::string declaration(const std::string& xml)
 {
     const size_t a = xml.find("<?");
@@ -123,6 +115,15 @@ std::string DgstName(TSSLDgst d)
     static const char* names[] = {"dgstMD2", "dgstMD4", "dgstMD5", "dgstRMD160",
                                   "dgstSHA", "dgstSHA1", "dgstSHA256", "dgstSHA512"};
     return unsigned(d) < 8 ? names[d] : "dgst?";
+}
+
+std::string NormalizarNumeroSerie(const std::string& serial)
+{
+    std::string v;
+    for (char c : serial)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            v += char(std::toupper(static_cast<unsigned char>(c)));
+    return v;
 }
 
 std::string Scramble(const std::string& text, const std::string& key)
@@ -345,7 +346,7 @@ std::string TDFeSSLXmlSignClass::NormalizarXmlAssinado(const std::string& input,
 {
     std::string xml = input;
     const std::string decl = declaration(xml);
-    if (!decl.empty() && xml.compare(0, 2, "<?") == 0 && !declaresUtf8(xml))
+    if (!decl.empty() && xml.compare(0, 2, "<?") == 0 && !FscDFeUtil::DeclaresUtf8(xml))
         xml.erase(0, decl.size());
     xml.erase(std::remove(xml.begin(), xml.end(), '\n'), xml.end());
     xml.erase(std::remove(xml.begin(), xml.end(), '\r'), xml.end());
@@ -562,11 +563,7 @@ void TDFeSSL::SetNumeroSerie(const std::string& serial)
 {
     if (serial == m_numeroSerie)
         return;
-    std::string v;
-    for (char c : serial)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            v += char(std::toupper(static_cast<unsigned char>(c)));
-    m_numeroSerie = v;
+    m_numeroSerie = NormalizarNumeroSerie(serial);
     m_arquivoPFX.clear();
     m_dadosPFX.clear();
     if (IsCertificateLoaded())
@@ -726,7 +723,7 @@ std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& 
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
                              const std::string& IdAttribute)
 {
-    const std::string decl = declaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
+    const std::string decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
     if (AntesDeAssinar) {
         std::string work = ConteudoXML;
         AntesDeAssinar(work, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
@@ -768,6 +765,8 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     if (UseCertificateHTTP)
         EnsureCertificate();
     const std::string mime = mimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : mimeType;
+    if (NaoVerificarServidor)
+        Log("AVISO: certificado e nome do servidor NÃO verificados (ajuste NaoVerificarServidor): " + url);
     if (TimeOutPorThread)
         return EnviarPorThread(content, url, soapAction, mime);
     std::lock_guard<std::mutex> lock(*m_sendLock);

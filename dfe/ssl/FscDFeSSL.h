@@ -291,6 +291,8 @@ private:
 // Reversible byte-wise scrambling with a repeated key (a byte equal to its
 // key byte is left as it is).
 std::string Scramble(const std::string& text, const std::string& key);
+// A serial number without blanks, in upper case.
+std::string NormalizarNumeroSerie(const std::string& serial);
 // The time of day as "hhnnsszzz", the key of Scramble for passwords held in memory.
 std::string TimeOfDayKey();
 std::string Base64Encode(const std::string& bytes);

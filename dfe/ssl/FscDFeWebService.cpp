@@ -1,5 +1,6 @@
 #include "dfe/ssl/FscDFeWebService.h"
 
+#include "core/Prompt.h"
 #include "dfe/component/FscIntegrador.h"
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/FscDFeUtil.h"
@@ -69,9 +70,8 @@ void TDFeWebService::RegistrarLog(const std::string& text, bool show)
         return;
     bool handled = false;
     m_owner.WriteLog(text, handled);
-    // There is no message box in this layer: a text to be shown is left to
-    // the caller, which reads Mensagem and the log.
-    (void)show;
+    if (!handled && show && Configuracoes().WebServices().Visualizar)
+        prompts::info(QString::fromStdString(text));
 }
 
 void TDFeWebService::LancarErro(const std::string& text, const std::exception* cause)

@@ -210,6 +210,17 @@ TEST(Settings, DocumentFolderFollowsTheOrderFilledOnFirstUse)
     a.SepararPorModelo = true;
     const std::string nfce = n.GetPathNFe(may, {}, 65);
     EXPECT_EQ(nfce, base + "NFCe");
+
+    // Downloads and events: under PathSalvar when no download folder is set,
+    // a folder by name, then the ordering; events add the event's name.
+    n.OrdenacaoPath.clear();
+    a.SepararPorModelo = false;
+    a.AdicionarLiteral = true;
+    a.DownloadDFe.SepararPorNome = true;
+    EXPECT_EQ(a.GetPathDownload("Loja 1!", {}, may), base + "Loja1/Down");
+    const std::string evento = a.GetPathEvento(fscConversao::teCancelamento, "Loja 1!", {}, may);
+    EXPECT_EQ(evento, base + "Loja1/Evento/" + fscConversao::TpEventoToNomeStr(fscConversao::teCancelamento));
+    EXPECT_TRUE(QDir(QString::fromStdString(evento)).exists());
 }
 
 TEST(Settings, SaveXmlFileWritesIntoTheSaveFolderAndReportsAMissingName)

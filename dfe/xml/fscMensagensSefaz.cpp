@@ -44,6 +44,17 @@ std::string filterJustification(const std::string& text, const TGeradorOpcoes& o
     return fscAuxiliar::Trim(out);
 }
 
+// The group's tpAmb; false with the reason for a code the layout lacks.
+bool readAmbiente(fscLeitor::TLeitor& leitor, fscConversao::TfscTipoAmbiente& tpAmb, std::string& msgErro)
+{
+    const std::string amb = leitor.ReadField(xfText, "tpAmb").asText();
+    bool ok = true;
+    tpAmb = fscConversao::StrToTpAmb(ok, amb);
+    if (!ok)
+        msgErro = "tpAmb desconhecido: " + amb;
+    return ok;
+}
+
 std::string padded(long long value, int width)
 {
     return fscAuxiliar::FormatIntZeroPadded(value, width);
@@ -78,13 +89,8 @@ bool TRetConsStatServ::LerXml()
         if (Leitor.ExtractGroup(1, root).empty())
             return false;
         versao = Leitor.ReadAttribute("versao", root);
-        const std::string amb = Leitor.ReadField(xfText, "tpAmb").asText();
-        bool ok = true;
-        tpAmb = fscConversao::StrToTpAmb(ok, amb);
-        if (!ok) {
-            MsgErro = "tpAmb desconhecido: " + amb;
+        if (!readAmbiente(Leitor, tpAmb, MsgErro))
             return false;
-        }
         long long n = 0;
         verAplic = Leitor.ReadField(xfText, "verAplic").asText();
         Leitor.ReadField(xfInteger, "cStat").asInteger(n);
@@ -200,13 +206,8 @@ bool TRetInutNFe::LerXml()
                 return false;
         }
         versao = Leitor.ReadAttribute("versao", root);
-        const std::string amb = Leitor.ReadField(xfText, "tpAmb").asText();
-        bool ok = true;
-        tpAmb = fscConversao::StrToTpAmb(ok, amb);
-        if (!ok) {
-            MsgErro = "tpAmb desconhecido: " + amb;
+        if (!readAmbiente(Leitor, tpAmb, MsgErro))
             return false;
-        }
         auto integer = [&](const char* tag) {
             long long n = 0;
             Leitor.ReadField(xfInteger, tag).asInteger(n);
