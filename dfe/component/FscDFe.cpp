@@ -92,6 +92,8 @@ void TFscDFe::Init()
     m_ssl.ProxyUser = c.WebServices().ProxyUser();
     m_ssl.TimeOut = c.WebServices().TimeOut();
     m_ssl.TimeOutPorThread = c.WebServices().TimeOutPorThread();
+    m_ssl.CABundle = c.WebServices().CABundle();
+    m_ssl.NaoVerificarServidor = c.WebServices().NaoVerificarServidor();
     m_ssl.SetSSLCryptLib(c.Geral().SSLCryptLib());
     m_ssl.SetSSLHttpLib(c.Geral().SSLHttpLib());
     m_ssl.SetSSLXmlSignLib(c.Geral().SSLXmlSignLib());

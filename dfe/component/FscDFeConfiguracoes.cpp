@@ -216,6 +216,20 @@ void TWebServicesConf::SetSSLType(TSSLType v)
         ssl->SSLType = v;
 }
 
+void TWebServicesConf::SetCABundle(const std::string& v)
+{
+    m_caBundle = v;
+    if (auto* ssl = m_conf.OwnerSSL())
+        ssl->CABundle = v;
+}
+
+void TWebServicesConf::SetNaoVerificarServidor(bool v)
+{
+    m_naoVerificar = v;
+    if (auto* ssl = m_conf.OwnerSSL())
+        ssl->NaoVerificarServidor = v;
+}
+
 std::string TWebServicesConf::ReadParamsFromFile() const
 {
     const std::string name = m_conf.Arquivos().IniServicos();
@@ -275,6 +289,8 @@ void TWebServicesConf::Assign(const TWebServicesConf& s)
     QuebradeLinha = s.QuebradeLinha;
     TimeZoneConf.Assign(s.TimeZoneConf);
     SetSSLType(s.SSLType());
+    SetCABundle(s.CABundle());
+    SetNaoVerificarServidor(s.NaoVerificarServidor());
 }
 
 // --- certificates -------------------------------------------------------------
@@ -586,6 +602,8 @@ void TWebServicesConf::SaveToIni(TIniDoc& ini) const
     ini.WriteString("Proxy", "Servidor", m_proxyHost);
     ini.WriteString("Proxy", "Porta", m_proxyPort);
     ini.WriteString("Proxy", "Usuario", m_proxyUser);
+    ini.WriteString("DFe", "CABundle", m_caBundle);
+    ini.WriteBool("DFe", "NaoVerificarServidor", m_naoVerificar);
     const std::string& doc = m_conf.SecaoDocumento;
     if (doc.empty())
         return;
@@ -612,6 +630,8 @@ void TWebServicesConf::LoadFromIni(const TIniDoc& ini)
     SetProxyHost(ini.ReadString("Proxy", "Servidor", m_proxyHost));
     SetProxyPort(ini.ReadString("Proxy", "Porta", m_proxyPort));
     SetProxyUser(ini.ReadString("Proxy", "Usuario", m_proxyUser));
+    SetCABundle(ini.ReadString("DFe", "CABundle", m_caBundle));
+    SetNaoVerificarServidor(ini.ReadBool("DFe", "NaoVerificarServidor", m_naoVerificar));
     const std::string& doc = m_conf.SecaoDocumento;
     if (doc.empty())
         return;

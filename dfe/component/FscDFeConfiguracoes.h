@@ -122,6 +122,13 @@ public:
     fscAuxiliar::TTimeZoneConf TimeZoneConf;
     TSSLType SSLType() const { return m_sslType; }
     void SetSSLType(TSSLType v);
+    // The CA bundle the SEFAZ servers' chains are checked against (empty: the
+    // system's) and the technician's switch that turns the server checks off;
+    // both forwarded to the facade.
+    const std::string& CABundle() const { return m_caBundle; }
+    void SetCABundle(const std::string& v);
+    bool NaoVerificarServidor() const { return m_naoVerificar; }
+    void SetNaoVerificarServidor(bool v);
 
 protected:
     TConfiguracoes& m_conf;
@@ -135,6 +142,8 @@ private:
     int m_timeOut = 5000;
     bool m_timeOutPorThread = false;
     TSSLType m_sslType = FscDFeSSL::LT_all;
+    std::string m_caBundle;
+    bool m_naoVerificar = false;
 };
 
 class TCertificadosConf {

@@ -132,4 +132,20 @@ TEST_F(Integrador, RequestNotTakenInFiveSecondsIsWrittenAgainUnderANewName)
     EXPECT_TRUE(removed);
 }
 
+TEST_F(Integrador, NoReplyWithinTheWaitIsATimeOut)
+{
+    // No Integrador runs: the wait is the shortest the exchange allows (25 s).
+    integrador.SetTimeout(1);
+    integrador.SetNomeMetodo("NfeStatusServico2Soap12", false);
+    try {
+        integrador.Send(true);
+        FAIL() << "answered";
+    } catch (const FscDFe::EComandoIntegradorException& e) {
+        EXPECT_STREQ(e.what(), "Sem Resposta do Integrador");
+    }
+    EXPECT_TRUE(integrador.ErroTimeout());
+    // The request left behind is removed.
+    EXPECT_TRUE(QDir(QString::fromStdString(root + "/in")).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace

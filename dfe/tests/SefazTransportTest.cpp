@@ -5,6 +5,8 @@
 #include "SefazFixture.h"
 #include "TestPki.h"
 
+#include "core/SecretStore.h"
+#include "dfe/ssl/FscDFeHttp.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/DFeException.h"
 
@@ -64,7 +66,7 @@ protected:
             conf.Certificados().SetSenha("senha123");
         }
         c->SSL().UseCertificateHTTP = withCertificate;
-        c->SSL().CABundle = server.caPem;
+        conf.WebServices().SetCABundle(server.caPem);
         TNFCeTeste* raw = c.get();
         c->OnGerarLog = [raw](const std::string& line, bool&) { raw->Log.push_back(line); };
         return c;
@@ -163,7 +165,7 @@ TEST_F(SefazTransport, TechnicianSwitchSkipsTheChecksAndLogsEveryRequest)
     auto mock = startMock(other);
     auto dfe = component(mock->url(kPath));
     EXPECT_FALSE(dfe->SSL().NaoVerificarServidor);
-    dfe->SSL().NaoVerificarServidor = true;
+    dfe->Conf().WebServices().SetNaoVerificarServidor(true);
     TStatusServicoTeste ws(*dfe);
     ASSERT_TRUE(ws.Processar());
     ASSERT_TRUE(ws.Processar());
@@ -301,6 +303,39 @@ TEST_F(SefazTransport, ExpiredCertificateStopsTheCallBeforeAnyConnection)
     // certificate during the handshake.
     dfe->Conf().Certificados().VerificarValidade = false;
     EXPECT_EQ(errorOf().rfind("Erro Interno: ", 0), 0u);
+}
+
+TEST_F(SefazTransport, OlderProtocolsAreRefusedBeforeAnyConnection)
+{
+    auto mock = startMock(server);
+    for (const auto type : {FscDFeSSL::LT_SSHv2, FscDFeSSL::LT_TLSv1, FscDFeSSL::LT_TLSv1_1, FscDFeSSL::LT_SSLv3}) {
+        auto dfe = component(mock->url(kPath));
+        dfe->Conf().WebServices().SetSSLType(type);
+        TStatusServicoTeste ws(*dfe);
+        try {
+            ws.Processar();
+            FAIL() << "sent";
+        } catch (const dfe::EFscDFeException& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(", não suporta " + FscDFeSSL::TDFeHttpOpenSSL::SSLTypeName(type)), std::string::npos)
+                << text;
+        }
+    }
+    EXPECT_TRUE(mock->requests().empty());
+    auto dfe = component(mock->url(kPath));
+    dfe->Conf().WebServices().SetSSLType(FscDFeSSL::LT_TLSv1_2);
+    TStatusServicoTeste ws(*dfe);
+    EXPECT_TRUE(ws.Processar());
+}
+
+TEST_F(SefazTransport, ProxyPasswordComesFromTheSecretStore)
+{
+    SecretStore store(QString::fromStdString(folder + "/quorvel.key"), QString::fromStdString(folder + "/segredos.dat"));
+    FscDFeSSL::TDFeSSL ssl;
+    EXPECT_THROW(ssl.SetProxyPassFromSecretStore(store), dfe::EFscDFeException);
+    store.set(FscDFeSSL::TDFeSSL::ProxyPasswordSecret(), QStringLiteral("senha do proxy"));
+    ssl.SetProxyPassFromSecretStore(store);
+    EXPECT_EQ(ssl.ProxyPass, "senha do proxy");
 }
 
 } // namespace
