@@ -271,6 +271,16 @@ void TFscIntegrador::AddParameter(const std::string& name, const std::string& va
     Parameters.push_back(name + "=" + value);
 }
 
+void TFscIntegrador::SetParameter(const std::string& name, const std::string& value)
+{
+    for (std::string& line : Parameters)
+        if (line.compare(0, name.size() + 1, name + "=") == 0) {
+            line = name + "=" + value;
+            return;
+        }
+    AddParameter(name, value);
+}
+
 void TFscIntegrador::WriteLog(const std::string& line)
 {
     bool handled = false;

@@ -93,6 +93,8 @@ public:
     void Clear();
     void SetNomeMetodo(const std::string& name, bool homologacao);
     void AddParameter(const std::string& name, const std::string& value);
+    // Replaces the value of a parameter already there, else adds it.
+    void SetParameter(const std::string& name, const std::string& value);
     std::string Send(bool addSession = true);
     void WriteLog(const std::string& line);
     int NewSessionNumber();

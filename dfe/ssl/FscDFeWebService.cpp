@@ -261,7 +261,7 @@ void TDFeWebService::TransmitirEnvelope()
                     throw EFscDFeException("Erro ao Transmitir");
             } else if (UsaIntegrador()) {
                 TFscIntegrador& integrador = *m_owner.Integrador();
-                integrador.AddParameter("dados", FscDFeSSL::Base64Encode(EnvelopeSoap));
+                integrador.SetParameter("dados", FscDFeSSL::Base64Encode(EnvelopeSoap));
                 integrador.Send(true);
                 const auto& replies = integrador.Replies;
                 if (replies.size() < 6) {

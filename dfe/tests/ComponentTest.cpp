@@ -402,4 +402,31 @@ TEST(Settings, IniDocumentKeepsTheSettingsButNoSecret)
     EXPECT_EQ(b.Conf().RespTec().IdCSRT, 7);
 }
 
+TEST(ServicesTable, SchemaFilesOfTheFolderSetTheVersion)
+{
+    struct WithSchemas : TNFCeTeste {
+        std::string SchemaNameOfService(const std::string& service) const override
+        {
+            return service == "NfeStatusServico" ? "consStatServ" : std::string();
+        }
+    } dfe;
+    dfe.Conf().WebServices().Params = {"[NFCe_SP_H]", "NfeStatusServico_4.00=https://x/4", "NfeStatusServico_3.10=https://x/3"};
+    dfe.Conf().Arquivos().SetPathSchemas(DFE_XSD_DIR);
+    double v = 4.00;
+    EXPECT_EQ(dfe.FindSchemaFile("consStatServ", v), std::string(DFE_XSD_DIR) + "/consStatServ_v4.00.xsd");
+    EXPECT_DOUBLE_EQ(v, 4.00);
+    v = 3.50;   // the highest schema at or below
+    EXPECT_EQ(dfe.FindSchemaFile("consStatServ", v), std::string(DFE_XSD_DIR) + "/consStatServ_v3.10.xsd");
+    EXPECT_DOUBLE_EQ(v, 3.10);
+    v = 2.00;
+    EXPECT_EQ(dfe.FindSchemaFile("consStatServ", v), "");
+    EXPECT_DOUBLE_EQ(v, 0);
+    EXPECT_DOUBLE_EQ(dfe.LookupServiceVersion("NFCe", "SP", fscConversao::taHomologacao, "NfeStatusServico", 4.00), 4.00);
+
+    QTemporaryDir empty;
+    dfe.Conf().Arquivos().SetPathSchemas(empty.path().toStdString());
+    EXPECT_EQ(errorOf([&] { dfe.LookupServiceUrl("NFCe", "SP", fscConversao::taHomologacao, "NfeStatusServico", 4); }),
+              "Nenhum arquivo de Schema encontrado na pasta: \r\n" + empty.path().toStdString() + "/");
+}
+
 } // namespace
