@@ -37,7 +37,8 @@ protected:
         QDir().mkpath(QString::fromStdString(folder + "/rec"));
     }
 
-    std::unique_ptr<MockSefaz> startMock(const dfetesting::ServerPki& pki, bool silent = false, int status = 200)
+    std::unique_ptr<MockSefaz> startMock(const dfetesting::ServerPki& pki, bool silent = false, int status = 200,
+                                         double delaySeconds = 0)
     {
         MockSefaz::Options o;
         o.server = pki;
@@ -45,6 +46,7 @@ protected:
         o.replies[kPath] = std::string(DFE_TEST_DATA) + "/sefaz/NFeStatusServico4-resposta.xml";
         o.statuses[kPath] = status;
         o.silent = silent;
+        o.delaySeconds = delaySeconds;
         o.recordFolder = folder + "/rec";
         return std::make_unique<MockSefaz>(o);
     }
@@ -336,6 +338,23 @@ TEST_F(SefazTransport, ProxyPasswordComesFromTheSecretStore)
     store.set(FscDFeSSL::TDFeSSL::ProxyPasswordSecret(), QStringLiteral("senha do proxy"));
     ssl.SetProxyPassFromSecretStore(store);
     EXPECT_EQ(ssl.ProxyPass, "senha do proxy");
+}
+
+TEST_F(SefazTransport, LateAnswerArrivesWithinTheTimeOutOrIsGivenUp)
+{
+    auto mock = startMock(server, false, 200, 1.5);
+    auto dfe = component(mock->url(kPath));
+    dfe->Conf().WebServices().SetTimeOut(1000);
+    TStatusServicoTeste ws(*dfe);
+    try {
+        ws.Processar();
+        FAIL() << "waited past the time-out";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Erro Interno: 28\r\n", 0), 0u) << e.what();
+    }
+    dfe->Conf().WebServices().SetTimeOut(8000);
+    EXPECT_TRUE(ws.Processar());
+    EXPECT_EQ(ws.Retorno.cStat, 107);
 }
 
 } // namespace
