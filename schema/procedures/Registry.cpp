@@ -274,6 +274,8 @@ const QHash<QString, QStringList>& declarations()
             m.insert(r.name.toLower(), r.parameters);
         for (const RoutineEntry& r : salesReportRoutines())
             m.insert(r.name.toLower(), r.parameters);
+        for (const RoutineEntry& r : clothingAnalysisRoutines())
+            m.insert(r.name.toLower(), r.parameters);
         return m;
     }();
     return h;
@@ -288,6 +290,8 @@ const QStringList& routineNames()
         for (const RoutineEntry& r : stockReportRoutines())
             l << r.name;
         for (const RoutineEntry& r : salesReportRoutines())
+            l << r.name;
+        for (const RoutineEntry& r : clothingAnalysisRoutines())
             l << r.name;
         return l;
     }();
@@ -381,7 +385,7 @@ Result call(QSqlDatabase db, const QString& name, const QVariantMap& params)
     const auto it = handlers().constFind(name.toLower());
     if (it != handlers().cend())
         return (*it)(db, params);
-    for (const auto* list : {&detail::stockReportRoutines(), &detail::salesReportRoutines()})
+    for (const auto* list : {&detail::stockReportRoutines(), &detail::salesReportRoutines(), &detail::clothingAnalysisRoutines()})
         for (const detail::RoutineEntry& r : *list)
             if (r.name.compare(name, Qt::CaseInsensitive) == 0)
                 return r.run(db, params);

@@ -111,7 +111,9 @@ struct RoutineEntry {
 };
 // The stock-report routines (StockReports.cpp).
 const QList<RoutineEntry>& stockReportRoutines();
-// The sales-analysis routines (SalesReports.cpp).
+// The cash and sales report routines (SalesReports.cpp).
 const QList<RoutineEntry>& salesReportRoutines();
+// The clothing edition's sales analyses (ClothingAnalyses.cpp).
+const QList<RoutineEntry>& clothingAnalysisRoutines();
 
 } // namespace schema::procedures::detail
