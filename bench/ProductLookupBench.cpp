@@ -2,10 +2,11 @@
 // with stock rows in 3 stores: 10,000 lookups by bar code and 10,000 by
 // internal code through TdtmProduto::LookupProductInStore, beside the same
 // lookups as one raw prepared query on the indexed column, in the same run
-// and over the same warmed cache; prints both ratios (goal: at most 1.5). SQLite always; the PostgreSQL server of TEST_PG_DSN as
-// well when it is set.
+// and over the same warmed cache; prints both ratios (goal: at most 1.5).
+// SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/stock/TdtmProduto.h"
+#include "bench/BenchEngines.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -230,26 +231,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    std::vector<std::pair<QString, db::Settings>> engines;
-    db::Settings lite;
-    lite.database = dir.filePath(u"bench.db"_s);
-    engines.push_back({u"SQLite"_s, lite});
-    const QByteArray dsn = qgetenv("TEST_PG_DSN");
-    QString pgName;
-    db::Settings server;
-    if (!dsn.isEmpty()) {
-        server = db::Settings::fromPgDsn(QString::fromUtf8(dsn));
-        pgName = u"bench_product_lookup_%1"_s.arg(QCoreApplication::applicationPid());
-        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
-        db::exec(admin, u"CREATE DATABASE "_s + pgName);
-        admin = QSqlDatabase();
-        db::close(u"bench-admin"_s);
-        db::Settings pg = server;
-        pg.database = pgName;
-        engines.push_back({u"PostgreSQL"_s, pg});
-    }
-    for (const auto& [name, settings] : engines) {
+    const BenchEngines engines(u"bench_product_lookup"_s);
+    for (const auto& [name, settings] : engines.list()) {
         const auto t0 = std::chrono::steady_clock::now();
         QSqlDatabase db = db::open(settings, u"bench-setup"_s);
         schema::createCurrentDatabase(db);
@@ -277,11 +260,5 @@ int main(int argc, char** argv)
         if (t.raw > 0 && t.module > 0)
             std::printf("%s: %d lookups through TdtmProduto / raw indexed query: %.2fx (%.3f s / %.3f s)\n", key.c_str(), kLookups,
                         t.module / t.raw, t.module, t.raw);
-    if (!pgName.isEmpty()) {
-        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
-        db::exec(admin, u"DROP DATABASE IF EXISTS "_s + pgName);
-        admin = QSqlDatabase();
-        db::close(u"bench-admin"_s);
-    }
     return 0;
 }

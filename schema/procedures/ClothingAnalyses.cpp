@@ -397,10 +397,32 @@ struct Window {
     QDateTime from, to;
 };
 
+// The line and model of an item or stock row (its own, or its product's when
+// left empty), and the product's own line, model reference and colour (the
+// model taken by model code alone).
+struct ProductKeys {
+    QString codlin, codmod, productLine, modelReffab, colour;
+    bool hasModel = false;
+};
+
+// The columns ProductKeys reads, over a row r with its product p.
+QString productKeyColumns(const QString& r)
+{
+    return u"COALESCE(NULLIF(%1.Codlin, ''), p.Codlin, '') AS codlin, COALESCE(NULLIF(%1.Codmod, ''), p.CodMod, '') AS codmod, "
+           "COALESCE(p.Codlin, '') AS plin, mc.Codmod AS mcod, COALESCE(mc.Reffab, '') AS mref, COALESCE(mc.Descor, '') AS cor"_s.arg(r);
+}
+const QString kProductModel = u" LEFT JOIN Modelo mc ON mc.Codmod = p.CodMod"_s;
+
+ProductKeys productKeys(const QSqlRecord& r)
+{
+    return {r.value(u"codlin"_s).toString(), r.value(u"codmod"_s).toString(), r.value(u"plin"_s).toString(),
+            r.value(u"mref"_s).toString(), r.value(u"cor"_s).toString(), !r.value(u"mcod"_s).isNull()};
+}
+
 // An item of a counting document dated in the window, with what older rows
 // left empty read from the product, its model (same line and model code)
 // and its line.
-struct Item {
+struct Item : ProductKeys {
     int status = 0;
     QString entsai;          // "E" or "S"
     bool troca = false;
@@ -409,10 +431,7 @@ struct Item {
     QString receiver;        // the document's Codcli: the store a transfer goes to
     QString idEstoque;       // the stock a purchase enters
     QString seller;
-    QString codprd, codlin, codmod, reffab, codtam, codmar;
-    // the product's own line, and its model taken by model code alone
-    QString productLine, modelReffab, colour;
-    bool hasModel = false;
+    QString codprd, reffab, codtam, codmar;
 };
 
 QList<Item> countingItems(QSqlDatabase db, const Window& w)
@@ -420,18 +439,16 @@ QList<Item> countingItems(QSqlDatabase db, const Window& w)
     const QString sql =
         u"SELECT i.Status AS st, UPPER(COALESCE(i.entsai, '')) AS es, COALESCE(n.TROCA, 0) AS troca, COALESCE(i.Quanti, 0) AS q, "
         "n.Codloj AS loja, COALESCE(n.Codcli, '') AS cli, COALESCE(n.idEstoque, '') AS idestoque, COALESCE(n.Codven, '') AS codven, "
-        "i.Codprd AS codprd, COALESCE(NULLIF(i.CODLIN, ''), p.Codlin, '') AS codlin, COALESCE(NULLIF(i.Codmod, ''), p.CodMod, '') AS codmod, "
-        "COALESCE(NULLIF(i.Reffab, ''), NULLIF(p.Reffab, ''), mo.Reffab, '') AS reffab, "
-        "COALESCE(NULLIF(i.CODTAM, ''), p.Codtam, '') AS codtam, COALESCE(NULLIF(i.Codmar, ''), l.Codmar, '') AS codmar, "
-        "COALESCE(p.Codlin, '') AS plin, mc.Codmod AS mcod, COALESCE(mc.Reffab, '') AS mref, COALESCE(mc.Descor, '') AS cor FROM "_s
-        + kItemsOfDocuments
-        + u" LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod AND mo.Codlin = p.Codlin "
-          "LEFT JOIN Modelo mc ON mc.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(NULLIF(i.CODLIN, ''), p.Codlin) "
-          "WHERE "_s
-        + kCounting + u" AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s;
+        "i.Codprd AS codprd, COALESCE(NULLIF(i.Reffab, ''), NULLIF(p.Reffab, ''), mo.Reffab, '') AS reffab, "
+        "COALESCE(NULLIF(i.CODTAM, ''), p.Codtam, '') AS codtam, COALESCE(NULLIF(i.Codmar, ''), l.Codmar, '') AS codmar, "_s
+        + productKeyColumns(u"i"_s) + u" FROM "_s + kItemsOfDocuments
+        + u" LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod AND mo.Codlin = p.Codlin"_s
+        + kProductModel + u" LEFT JOIN Linhas l ON l.Codlin = COALESCE(NULLIF(i.CODLIN, ''), p.Codlin) WHERE "_s + kCounting
+        + u" AND n.Dtanfi >= ? AND n.Dtanfi < ?"_s;
     QList<Item> out;
     for (const QSqlRecord& r : db::fetchAll(db, sql, {w.from, w.to})) {
         Item i;
+        static_cast<ProductKeys&>(i) = productKeys(r);
         i.status = r.value(u"st"_s).toInt();
         i.entsai = r.value(u"es"_s).toString();
         i.troca = r.value(u"troca"_s).toInt() != 0;
@@ -443,24 +460,17 @@ QList<Item> countingItems(QSqlDatabase db, const Window& w)
             i.idEstoque = enteredStock(i.idEstoque, i.store);
         i.seller = r.value(u"codven"_s).toString();
         i.codprd = r.value(u"codprd"_s).toString();
-        i.codlin = r.value(u"codlin"_s).toString();
-        i.codmod = r.value(u"codmod"_s).toString();
         i.reffab = r.value(u"reffab"_s).toString();
         i.codtam = r.value(u"codtam"_s).toString();
         i.codmar = r.value(u"codmar"_s).toString();
-        i.productLine = r.value(u"plin"_s).toString();
-        i.hasModel = !r.value(u"mcod"_s).isNull();
-        i.modelReffab = r.value(u"mref"_s).toString();
-        i.colour = r.value(u"cor"_s).toString();
         out << i;
     }
     return out;
 }
 
 // A stock row, likewise completed from its product and the product's model.
-struct StockRow {
-    QString store, codlin, codmod, codProduto, productLine, modelReffab, colour;
-    bool hasModel = false;
+struct StockRow : ProductKeys {
+    QString store, codProduto;
     Money atual;
 };
 
@@ -468,20 +478,14 @@ QList<StockRow> stockRows(QSqlDatabase db)
 {
     QList<StockRow> out;
     for (const QSqlRecord& r : db::fetchAll(
-             db, u"SELECT e.Codloj AS loja, COALESCE(e.Atual, 0) AS atual, COALESCE(NULLIF(e.Codlin, ''), p.Codlin, '') AS codlin, "
-                 "COALESCE(NULLIF(e.Codmod, ''), p.CodMod, '') AS codmod, COALESCE(NULLIF(e.Cod_Produto, ''), p.Cod_Produto, '') AS codproduto, "
-                 "COALESCE(p.Codlin, '') AS plin, mc.Codmod AS mcod, COALESCE(mc.Reffab, '') AS mref, COALESCE(mc.Descor, '') AS cor "
-                 "FROM Estoq e LEFT JOIN Prodto p ON p.Codprd = e.Codprd LEFT JOIN Modelo mc ON mc.Codmod = p.CodMod"_s)) {
+             db, u"SELECT e.Codloj AS loja, COALESCE(e.Atual, 0) AS atual, "
+                 "COALESCE(NULLIF(e.Cod_Produto, ''), p.Cod_Produto, '') AS codproduto, "_s
+                     + productKeyColumns(u"e"_s) + u" FROM Estoq e LEFT JOIN Prodto p ON p.Codprd = e.Codprd"_s + kProductModel)) {
         StockRow s;
+        static_cast<ProductKeys&>(s) = productKeys(r);
         s.store = r.value(u"loja"_s).toString();
         s.atual = Money::fromDb(r.value(u"atual"_s));
-        s.codlin = r.value(u"codlin"_s).toString();
-        s.codmod = r.value(u"codmod"_s).toString();
         s.codProduto = r.value(u"codproduto"_s).toString();
-        s.productLine = r.value(u"plin"_s).toString();
-        s.hasModel = !r.value(u"mcod"_s).isNull();
-        s.modelReffab = r.value(u"mref"_s).toString();
-        s.colour = r.value(u"cor"_s).toString();
         out << s;
     }
     return out;
