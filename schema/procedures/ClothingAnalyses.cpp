@@ -54,7 +54,7 @@ QString enteredStock(const QString& idEstoque, const QString& store)
 }
 
 // A caller's LIKE pattern ("%" any text, "_" one character), matched
-// without regard to case; a null pattern matches everything.
+// without regard to case (callers give "%" for a missing pattern).
 class Like {
 public:
     explicit Like(const QString& pattern)
@@ -498,9 +498,9 @@ struct Moved {
     Money ent, trf, sai, est;
 };
 
-// Adds an item to the quantities: purchases entering the store's stock
-// (every purchase when entering is null), transfers received by the store
-// and the store's sales out that are no exchange.
+// Adds an item to the quantities: purchases that entering says are the
+// store's, transfers received by the store and the store's sales out that
+// are no exchange.
 void count(Moved& m, const Item& i, const Stores& stores, const std::function<bool(const Item&)>& entering)
 {
     if (i.status == 3 && entering(i))
@@ -584,7 +584,7 @@ QList<QSqlRecord> analisaGrade(QSqlDatabase db, const QVariantMap& params)
             count(rows[p->codtam], i, stores, [&](const Item& x) { return stores.entersStock(x.idEstoque); });
     }
     for (const StockRow& s : stockRows(db))
-        if (stores.has(s.store))
+        if (stores.has(s.store) && !s.codProduto.isEmpty())
             for (const QString& codprd : byProductId.values(s.codProduto))
                 rows[products.value(codprd).codtam].est += s.atual;
     return breakdownRows(u"Codtam"_s, rows);
@@ -671,11 +671,11 @@ QList<QSqlRecord> analisaCor(QSqlDatabase db, const QVariantMap& params)
     for (const Colour& c : rows)
         total += c.qtd.value_or(Money());
     QList<QSqlRecord> out;
-    const auto db_ = [&](const std::optional<Money>& m) { return m ? whole(*m).toDb() : QVariant(); };
+    const auto shown = [&](const std::optional<Money>& m) { return m ? whole(*m).toDb() : QVariant(); };
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const Money qtd = it->qtd.value_or(Money());
         out << record({u"Tam"_s, u"Qtdent"_s, u"Qtd"_s, u"Qtdest"_s, u"Grade"_s},
-                      {it.key(), db_(it->qtdent), db_(it->qtd), whole(it->qtdest).toDb(), percentOf(qtd, total).round2().toDb()});
+                      {it.key(), shown(it->qtdent), shown(it->qtd), whole(it->qtdest).toDb(), percentOf(qtd, total).round2().toDb()});
     }
     return out;
 }
