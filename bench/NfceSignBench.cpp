@@ -32,12 +32,15 @@ testpki::Certificate g_cert;
 template <typename F>
 void timed(benchmark::State& state, double& acc, F&& f)
 {
+    // The library runs a benchmark more than once (a first short run finds
+    // the count of iterations): the last run gives the time.
+    double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f();
-        acc += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    acc /= double(state.iterations());
+    acc = seconds / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kDocuments);
 }
 

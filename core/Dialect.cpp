@@ -128,4 +128,18 @@ QString Dialect::quoteIdentifier(const QString& name)
     return QLatin1Char('"') + n.toLower() + QLatin1Char('"');
 }
 
+QString Dialect::digitsAsInteger(const QString& expr) const
+{
+    if (isPostgres())
+        return QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)").arg(expr);
+    return QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)").arg(expr);
+}
+
+QString Dialect::sameInstant(const QString& expr, const QString& rhs) const
+{
+    if (isPostgres())
+        return expr + QStringLiteral(" = ") + rhs;
+    return QStringLiteral("julianday(") + expr + QStringLiteral(") = julianday(") + rhs + QStringLiteral(")");
+}
+
 } // namespace db

@@ -83,6 +83,11 @@ public:
     // Text of an expression, and an expression as an integer.
     QString toText(const QString& expr) const;
     QString toInteger(const QString& expr) const;
+    // A code kept as text, as an integer; null when it is not all digits
+    // (so the highest of such codes skips the others).
+    QString digitsAsInteger(const QString& expr) const;
+    // expr = rhs for date-times: the same instant whatever text form SQLite keeps.
+    QString sameInstant(const QString& expr, const QString& rhs) const;
     // Left-pads expr with ch to width n (inputs no longer than n).
     QString leftPad(const QString& expr, int n, QChar ch) const;
     QString greatest(const QString& a, const QString& b) const;

@@ -160,34 +160,3 @@ int TdmDataAccess::sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m)
     t.commit();
     return id;
 }
-
-TdmAuxiliares::TdmAuxiliares(QObject* parent)
-    : QObject(parent)
-{
-    setObjectName(QStringLiteral("dmAuxiliares"));
-}
-
-int TdmAuxiliares::NextPriceTableId()
-{
-    QSqlDatabase c = db::connection(Tconexao::mainConnectionName());
-    return int(counters::reserveNext(c, QStringLiteral("tbTabelaPreco"), [&c] {
-        return db::scalar(c, QStringLiteral("Select Max(idTabela) as idTabela from tbTabelaPreco")).toLongLong();
-    }));
-}
-
-void TdmAuxiliares::AtualizarTEF(bool flag, int creditType)
-{
-    db::exec(db::connection(Tconexao::mainConnectionName()), QStringLiteral("update Operac set TEF=? Where codtip=?"),
-             {flag, creditType});
-}
-
-void TdmAuxiliares::tbTabPrecoBeforePost(PriceTableRow& row)
-{
-    row.nomeTabela = row.nomeTabela.toUpper();
-    if (row.idTabela.isNull() || row.idTabela.toString().trimmed().isEmpty() || row.idTabela.toInt() == 0)
-        row.idTabela = NextPriceTableId();
-    if (row.SenhaTabela.isNull())
-        row.SenhaTabela = false;
-    if (row.MargemTabela.isNull())
-        row.MargemTabela = QVariant::fromValue(Money());
-}

@@ -2,10 +2,9 @@
 // The data-access module: the first module a program creates. It holds the
 // program's connections (the main one, which Tconexao opens, and the local
 // work database in the program's TEMP folder) and the shared lookups.
-// TdmAuxiliares holds the price-table and card-payment rules of the
-// auxiliary registers.
 
 #include "core/Money.h"
+#include "core/RowSet.h"
 
 #include <QDate>
 #include <QObject>
@@ -65,27 +64,114 @@ public:
     int sp_Baixa_Estoq(const StockMovement& m);
     // The same on a given connection.
     static int sp_Baixa_Estoq(QSqlDatabase c, const StockMovement& m);
-};
 
-class TdmAuxiliares : public QObject {
-    Q_OBJECT
-public:
-    explicit TdmAuxiliares(QObject* parent = nullptr);
+    // ---- Cash and ranking datasets (TdmDataAccessCash.cpp)
+    // Dates are dd/mm/yyyy text (an invalid one is refused), both days
+    // whole. The operator matches "%" + operator + "%"; a store or a till of
+    // two characters matches exactly, any other text as "%" + text + "%"
+    // (so an empty one matches every one). The openers return the row count.
 
-    // 1 on an empty tbTabelaPreco, else the highest idTabela + 1; the number is
-    // reserved on the counter "tbTabelaPreco", so a second workstation
-    // filling its form at the same time gets the next one.
-    int NextPriceTableId();
-    // Every payment form of the credit type gets the card-terminal flag.
-    void AtualizarTEF(bool flag, int creditType);
+    // The routine datasets by name: spConsVendas, spAnaliticoCaixa,
+    // qRankVend, qRankVendTouch, spExtratoCaixaEmpresa, spResumoCaixaLojas,
+    // spResumoCaixaTDM and sp_Rank_Avaliacoes_Vendedor, opened with the
+    // caller's parameters.
+    int OpenRoutineDataset(const QString& dataset, const QVariantMap& params);
+    int OpenStoresCashSummary(const QString& state, bool showFranchises, const QString& from, const QString& to);
+    // One row per payment form with the month totals of the year; the
+    // company is a pattern of "00" + store.
+    int OpenYearlyCashSummary(const QString& company, int year);
+    int OpenCashSummary(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to);
+    int OpenPendingCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,
+                                 const QString& to);
+    int OpenCancelledCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,
+                                   const QString& to);
+    int OpenOtherExits(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to);
+    // The four above in that order.
+    void OpenCashSummaryQueries(const QString& store, const QString& till, const QString& cashier, const QString& from,
+                                const QString& to);
+    // The printer and the fiscal flag go to the routine only for the till,
+    // attendance and WJX modules.
+    int OpenCashAnalytic(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to,
+                         const QString& firstHour, const QString& lastHour, const QString& module, const QString& printer);
+    int OpenSalespersonRatingRank(const QString& store, const QString& till, const QString& seller, const QString& cashier,
+                                  const QString& from, const QString& to, const QString& firstHour, const QString& lastHour);
+    // qryAnalitcoCaixa: the documents of qrSumarioCaixa one by one, sold between the hours.
+    int OpenCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to,
+                          const QString& firstHour, const QString& lastHour);
+    // qryResumoCaixa: per payment form, with the overall total and count.
+    int OpenCashPaymentSummary(const QString& store, const QString& till, const QString& cashier, const QString& from,
+                               const QString& to);
+    // qrNotasSaida: every document dated in the period.
+    int OpenOutgoingDocuments(const QString& from, const QString& to);
+    // qRankClientes / qRankProdutos: per customer, by sum descending, with
+    // the share of total in percent (0 when total is 0); documents without a
+    // customer go under the given name or "CONSUMIDOR".
+    int OpenCustomerRanking(const QString& name, Money total, const QString& store, const QString& till, const QString& cashier,
+                            const QString& from, const QString& to, const QString& firstHour, const QString& lastHour);
+    int OpenProductRanking(Money total, const QString& store, const QString& till, const QString& cashier, const QString& from,
+                           const QString& to, const QString& firstHour, const QString& lastHour);
 
-    // A price-table row before it is posted: name upper-cased, an empty or 0
-    // id gets NextPriceTableId, a null password flag false, a null margin 0.
-    struct PriceTableRow {
-        QVariant idTabela;
-        QString nomeTabela;
-        QVariant SenhaTabela;
-        QVariant MargemTabela;
+    // A document passed through the till; returns the rows marked (0 when
+    // the document is not found).
+    struct CashMark {
+        Money Descon;
+        Money Acrescimo;
+        QDate Dtanf;
+        QString CodCaixa;
+        QString Codcai;
+        QString Hora;
+        QString Tipo_Nota;
+        QString Id_Nota;
+        QString Loja;
+        int Status = 1;
     };
-    void tbTabPrecoBeforePost(PriceTableRow& row);
+    int sp_Marca_Caixa(const CashMark& m);
+    // One store cash movement.
+    struct CashMovement {
+        QString Numdoc;
+        QString Codemp;
+        QDate Dtamov;
+        QString Hormov;
+        QString Operador;
+        QString Tipmov;
+        QString Codope;
+        Money Valor;
+        QString Responsavel;
+        QString Codcaixa;
+        QString Observacao;
+        QString Conta;
+        QString IDOperador;
+    };
+    void InsMovCaixa(const CashMovement& m);
+    // The highest movement number (empty when there is none).
+    QString qrMaxDocCaixa();
+
+    const RowSet& spConsVendas() const { return m_cash.consVendas; }
+    const RowSet& spAnaliticoCaixa() const { return m_cash.analiticoCaixa; }
+    const RowSet& qRankVend() const { return m_cash.rankVend; }
+    const RowSet& qRankVendTouch() const { return m_cash.rankVendTouch; }
+    const RowSet& spExtratoCaixaEmpresa() const { return m_cash.extratoCaixaEmpresa; }
+    const RowSet& spResumoCaixaLojas() const { return m_cash.resumoCaixaLojas; }
+    const RowSet& spResumoCaixaTDM() const { return m_cash.resumoCaixaTdm; }
+    const RowSet& sp_Rank_Avaliacoes_Vendedor() const { return m_cash.rankAvaliacoes; }
+    const RowSet& qrSumarioCaixa() const { return m_cash.sumarioCaixa; }
+    const RowSet& qryAnalitcoCaixa() const { return m_cash.analitcoCaixa; }
+    const RowSet& qrPendenciasCaixa() const { return m_cash.pendenciasCaixa; }
+    const RowSet& qrCanceladas() const { return m_cash.canceladas; }
+    const RowSet& qrSaidasDiversas() const { return m_cash.saidasDiversas; }
+    const RowSet& qryResumoCaixa() const { return m_cash.resumoCaixa; }
+    const RowSet& qryResumoCaixaAnual() const { return m_cash.resumoCaixaAnual; }
+    const RowSet& qrNotasSaida() const { return m_cash.notasSaida; }
+    const RowSet& qRankClientes() const { return m_cash.rankClientes; }
+    const RowSet& qRankProdutos() const { return m_cash.rankProdutos; }
+
+private:
+    struct CashDatasets {
+        RowSet consVendas, analiticoCaixa, rankVend, rankVendTouch, extratoCaixaEmpresa, resumoCaixaLojas, resumoCaixaTdm,
+            rankAvaliacoes, sumarioCaixa, analitcoCaixa, pendenciasCaixa, canceladas, saidasDiversas, resumoCaixa, resumoCaixaAnual,
+            notasSaida, rankClientes, rankProdutos;
+    };
+    CashDatasets m_cash;
+    int openRanking(RowSet& set, const QString& name, Money total, const QString& store, const QString& till, const QString& cashier,
+                    const QString& from, const QString& to, const QString& firstHour, const QString& lastHour);
 };

@@ -6,6 +6,12 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/TdtmSistema.h"
+#include "core/Counters.h"
+
+#include <QTime>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include <QSqlRecord>
 
@@ -119,4 +125,233 @@ int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& compan
                                         "+ (SELECT COUNT(*) FROM tbMovCaixaEmpresa WHERE Codemp = ?)"),
                       {company, company, company})
         .toInt();
+}
+
+// --- the store cash book of the till --------------------------------------
+
+namespace {
+
+// A value the column cannot hold is refused, never cut.
+void requireFits(const QString& what, const QString& value, int width)
+{
+    if (value.size() > width)
+        throw std::invalid_argument(("tbMovCaixaLoja: " + what + " com mais de " + QString::number(width) + " caracteres: " + value)
+                                        .toStdString());
+}
+
+int idxcrOf(const QVariant& v)
+{
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+} // namespace
+
+QString TdmFinanceiro::PostStoreCashMovement(StoreCashMovement m)
+{
+    if (m.value < Money())
+        throw std::invalid_argument("tbMovCaixaLoja: valor negativo");
+    if (m.type != u"E" && m.type != u"S")
+        throw std::invalid_argument(("tbMovCaixaLoja: tipo de movimento desconhecido: " + m.type).toStdString());
+    requireFits(QStringLiteral("empresa"), m.company, 4);
+    requireFits(QStringLiteral("observação"), m.note, 120);
+    for (const auto& [what, text] : {std::pair{QStringLiteral("operador"), m.operatorName}, {QStringLiteral("responsável"), m.responsible},
+                                     {QStringLiteral("caixa"), m.till}, {QStringLiteral("conta"), m.account},
+                                     {QStringLiteral("código do operador"), m.operatorId}, {QStringLiteral("operação"), m.paymentForm}})
+        requireFits(what, text, 50);
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(d);
+    // the company's next number: past the counter and past every numeric
+    // number already in the book
+    const qint64 counted = counters::lock(d, QStringLiteral("tbMovCaixaLoja"), m.company);
+    qint64 highest = counted;
+    for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("select Numdoc from tbMovCaixaLoja where Codemp = ?"), {m.company})) {
+        bool ok = false;
+        const qint64 n = r.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok)
+            highest = std::max(highest, n);
+    }
+    const qint64 next = highest + 1;
+    if (next > 9999999999LL)
+        throw std::overflow_error("tbMovCaixaLoja: numeração de documentos esgotada");
+    counters::set(d, QStringLiteral("tbMovCaixaLoja"), m.company, next);
+    m.number = QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
+    db::exec(d,
+             QStringLiteral("insert into tbMovCaixaLoja (Numdoc, Codemp, Dtamov, Hormov, Operador, IDOperador, Tipmov, Codope, Valor, "
+                            "Responsavel, Codcaixa, Observacao, Conta, Estornado, idxcr, RemessaParaCentral, Suprimento, "
+                            "RegistradoFinanceiro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {m.number, m.company, m.date, m.time, m.operatorName, m.operatorId, m.type, m.paymentForm,
+              nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till, m.note, m.account, m.reversed,
+              m.receivable > 0 ? QVariant(m.receivable) : QVariant(QMetaType::fromType<int>()), m.sentToCentral, m.changeFund,
+              m.registeredFinance});
+    t.commit();
+    return m.number;
+}
+
+bool TdmFinanceiro::IsStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date,
+                                                const QString& number)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QVariant v = db::scalar(d,
+                                  QStringLiteral("select Estornado from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
+                                      + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
+                                  {till, number, company, date});
+    return !v.isNull() && v.toInt() != 0;
+}
+
+void TdmFinanceiro::MarkStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date,
+                                                  const QString& number)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    db::exec(d,
+             QStringLiteral("update tbMovCaixaLoja set Estornado = ? where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
+                 + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
+             {true, till, number, company, date});
+}
+
+void TdmFinanceiro::ReopenReceivableInstallment(int idxcr, Money value)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::exec(d, QStringLiteral("update tbContas01 set Status = 0, Vlrpag = coalesce(Vlrpag, 0) - ? where idxcr1 = ?"),
+             {nucleo::RoundDecimals(2, value).toDb(), idxcr});
+    RecomputeInstallmentBalance(idxcr);
+}
+
+void TdmFinanceiro::RecomputeInstallmentBalance(int idxcr)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    auto row = db::fetchOne(d, QStringLiteral("select Valor, Desconto, TotJuros, Protesto, Vlrpag from tbContas01 where idxcr1 = ?"), {idxcr});
+    if (!row)
+        return;
+    const Money saldo = Money::fromDb(row->value(0)) - Money::fromDb(row->value(1)) + Money::fromDb(row->value(2))
+        + Money::fromDb(row->value(3)) - Money::fromDb(row->value(4));
+    db::exec(d, QStringLiteral("update tbContas01 set Saldo = ? where idxcr1 = ?"), {saldo.round2().toDb(), idxcr});
+}
+
+QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QString& till, const QDate& date,
+                                                const QString& responsible, const QString& number)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    db::Transaction t(d);
+    if (IsStoreCashMovementReversed(company, till, date, number))
+        return QString();
+    auto row = db::fetchOne(d,
+                            QStringLiteral("select Numdoc, Codemp, Dtamov, Hormov, Operador, Tipmov, Codope, Valor, Responsavel, Codcaixa, "
+                                           "Observacao, Conta, IDOperador, idxcr from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? "
+                                           "and Codemp = ? and ")
+                                + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
+                            {till, number, company, date});
+    if (!row)
+        return QString();
+    StoreCashMovement m;
+    m.company = company;
+    m.operatorId = row->value(QStringLiteral("IDOperador")).toString();
+    m.operatorName = row->value(QStringLiteral("Operador")).toString();
+    m.type = row->value(QStringLiteral("Tipmov")).toString().trimmed() == u"S" ? QStringLiteral("E") : QStringLiteral("S");
+    m.paymentForm = row->value(QStringLiteral("Codope")).toString();
+    m.account = row->value(QStringLiteral("Conta")).toString();
+    m.value = Money::fromDb(row->value(QStringLiteral("Valor"))).round2();
+    const QString note = row->value(QStringLiteral("Observacao")).toString();
+    const int idxcr = idxcrOf(row->value(QStringLiteral("idxcr")));
+    m.till = till;
+    m.responsible = responsible;
+    m.date = m_nucleo.GetServerDate();
+    m.time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    m.reversed = true;
+    if (idxcr > 0) {
+        m.receivable = idxcr;
+        m.note = (QStringLiteral("Est-") + note.mid(3)).left(114);
+    } else {
+        m.note = QStringLiteral("Estorno do Lançamento: ") + row->value(QStringLiteral("Numdoc")).toString();
+    }
+    const QString posted = PostStoreCashMovement(m);
+    if (idxcr > 0)
+        ReopenReceivableInstallment(idxcr, m.value);
+    MarkStoreCashMovementReversed(company, till, date, number);
+    t.commit();
+    return posted;
+}
+
+void TdmFinanceiro::UpdateStoreCashMovement(const StoreCashMovement& m)
+{
+    if (m.value < Money())
+        throw std::invalid_argument("tbMovCaixaLoja: valor negativo");
+    requireFits(QStringLiteral("observação"), m.note, 120);
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::exec(d,
+             QStringLiteral("update tbMovCaixaLoja set Dtamov = ?, Hormov = ?, Operador = ?, Tipmov = ?, Codope = ?, Valor = ?, "
+                            "Responsavel = ?, Codcaixa = ?, Observacao = ?, Conta = ?, IDOperador = ?, RemessaParaCentral = ? "
+                            "where Numdoc = ? and Codemp = ?"),
+             {m.date, m.time, m.operatorName, m.type, m.paymentForm, nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till,
+              m.note, m.account, m.operatorId, m.sentToCentral, m.number, m.company});
+}
+
+QDate TdmFinanceiro::LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString pattern = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
+    auto row = db::fetchOne(d,
+                            QStringLiteral("select dtaabt from tbLogOperadorCaixa where dtafch < ") + x.currentDateTime()
+                                + QStringLiteral(" and codemp = ? and idcaixa = ? and codcaixa like ? order by dtafch desc, horfch desc"),
+                            {company, till, pattern});
+    return row ? db::toDate(row->value(0)) : QDate();
+}
+
+Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day,
+                                      const QString& operatorPattern)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString op = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
+    auto isCash = [](const QString& description) { return description.toUpper().contains(u"DINHEIRO"); };
+    Money balance;
+    // cash sales of the day: Vlrpag - Troco of the payment lines in cash
+    for (const QSqlRecord& r : db::fetchAll(
+             d,
+             QStringLiteral("select p.Vlrpag, p.Troco, o.Descri from Notven3 p "
+                            "join Notven n on (n.Numnfi = p.Numnfi and n.Codloj = p.Codloj and ")
+                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ") + x.dateOf(QStringLiteral("p.Dtanfi"))
+                 + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
+                                  "where n.CodCaixa like ? and n.Codcai like ? and ")
+                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ? and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
+                                                                         "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0"),
+             {tillPattern, op, day, store})) {
+        if (isCash(r.value(2).toString()))
+            balance += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));
+    }
+    // the day's store cash movements that are not reversed
+    bool firstSupply = true;
+    bool suppliesInCash = false;
+    Money supplies;
+    for (const QSqlRecord& r : db::fetchAll(
+             d,
+             QStringLiteral("select c.Tipmov, c.Valor, c.Observacao, o.Descri from tbMovCaixaLoja c left join Operac o on (o.Codope = c.Codope) "
+                            "where c.CodCaixa like ? and c.IDOperador like ? and c.Codemp like ? and ")
+                 + x.dateOf(QStringLiteral("c.Dtamov")) + QStringLiteral(" = ? and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
+             {tillPattern, op, QStringLiteral("00") + store, day})) {
+        const QString type = r.value(0).toString().trimmed();
+        const Money value = Money::fromDb(r.value(1));
+        const bool receipt = r.value(2).toString().startsWith(u"##");
+        const bool cash = isCash(r.value(3).toString());
+        if (receipt) {
+            if (cash)
+                balance += value;
+        } else if (type == u"E") {
+            if (firstSupply)
+                suppliesInCash = cash;
+            firstSupply = false;
+            supplies += value;
+        } else if (type == u"S") {
+            if (cash)
+                balance -= value;
+        }
+    }
+    if (suppliesInCash)
+        balance += supplies;
+    return balance;
 }

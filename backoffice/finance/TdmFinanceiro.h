@@ -2,10 +2,13 @@
 // The finance data module of the back office. It holds, for now, the two
 // receivable updates the start-up runs on the first start of the day in a
 // store: the days late of every instalment, then interest, fine and balance
-// of the open unpaid ones.
+// of the open unpaid ones; and the store cash book operations of the till
+// (posting, reversing and rewriting a movement, the last closed shift and
+// the cash balance of a day).
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +16,28 @@
 #include <cstdint>
 
 class TNucleo;
+
+// One row of the store cash book tbMovCaixaLoja.
+struct StoreCashMovement {
+    QString company;      // Codemp, "00" + store
+    QString number;       // Numdoc, ten digits (given by the posting)
+    QDate date;           // Dtamov
+    QString time;         // Hormov, hh:mm:ss
+    QString operatorName; // Operador
+    QString operatorId;   // IDOperador
+    QString type;         // Tipmov: "E" cash in, "S" cash out
+    QString paymentForm;  // Codope
+    Money value;          // Valor, two decimals
+    QString responsible;  // Responsavel
+    QString till;         // Codcaixa
+    QString note;         // Observacao
+    QString account;      // Conta
+    int receivable = 0;   // idxcr: the instalment a receipt settled, 0 none
+    bool reversed = false;          // Estornado
+    bool sentToCentral = false;     // RemessaParaCentral
+    bool changeFund = false;        // Suprimento
+    bool registeredFinance = false; // RegistradoFinanceiro
+};
 
 class TdmFinanceiro {
 public:
@@ -40,6 +65,37 @@ public:
 
     // Payables, receivable instalments and company cash movements of a company.
     int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
+
+    // --- the store cash book of the till
+    // Writes the movement under the company's next ten-digit Numdoc (taken
+    // under the counter's lock) and returns that number. Runs inside the
+    // caller's transaction when there is one. A value below zero or a
+    // value, note or code longer than its column is refused.
+    QString PostStoreCashMovement(StoreCashMovement m);
+    // The movement's Estornado; false when there is no such movement.
+    bool IsStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
+    // Posts the counter-movement (opposite type, today, Estornado set), for a
+    // receipt reopens the settled instalment, and marks the movement
+    // reversed, in one transaction. The original row is kept. Returns the
+    // counter-movement's number; empty when the movement is missing or
+    // already reversed (nothing is written then).
+    QString ReverseStoreCashMovement(const QString& company, const QString& till, const QDate& date,
+                                     const QString& responsible, const QString& number);
+    void MarkStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
+    // status 0 and Vlrpag lowered by the value; then the balance.
+    void ReopenReceivableInstallment(int idxcr, Money value);
+    // Saldo = Valor - Desconto + TotJuros + Protesto - Vlrpag, two decimals.
+    void RecomputeInstallmentBalance(int idxcr);
+    // Rewrites the movement of company and number (the value in two decimals).
+    void UpdateStoreCashMovement(const StoreCashMovement& m);
+    // Opening date of the operator's last shift on the till closed before
+    // now (operator pattern empty: every operator); null when there is none.
+    QDate LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern);
+    // SALDO EM DINHEIRO of a till for a day: cash sales (Vlrpag - Troco of
+    // payment forms described "DINHEIRO"), receipts in cash, the day's
+    // supplies when the first one's form is cash, minus cash withdrawals;
+    // reversed movements count nothing.
+    Money CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day, const QString& operatorPattern);
 
     // round(value x rate / divisor, 2), half away from zero, exact.
     static Money RateOf(Money value, Money rate, int64_t divisor);

@@ -1,18 +1,3 @@
 #pragma once
-// The rows of a data module's query kept between calls, with a current row.
-
-#include <QList>
-#include <QSqlRecord>
-#include <QVariant>
-
-// A dataset kept open between calls: its rows and the current one.
-struct RowSet {
-    QList<QSqlRecord> rows;
-    int current = -1;
-    int count() const { return int(rows.size()); }
-    bool isEmpty() const { return rows.isEmpty(); }
-    const QSqlRecord* row() const { return current >= 0 && current < rows.size() ? &rows[current] : nullptr; }
-    QVariant value(const QString& field) const { return row() ? row()->value(field) : QVariant(); }
-    void last() { current = int(rows.size()) - 1; }
-    void first() { current = rows.isEmpty() ? -1 : 0; }
-};
+// The data modules' row sets live in the core (core/RowSet.h).
+#include "core/RowSet.h"

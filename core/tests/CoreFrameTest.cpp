@@ -11,6 +11,7 @@
 #include "core/TWinini.h"
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
+#include "core/TdmAuxiliares.h"
 #include "core/TdtmSistema.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"

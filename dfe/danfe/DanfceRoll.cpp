@@ -1,6 +1,7 @@
 #include "dfe/danfe/DanfceRoll.h"
 
 #include "dfe/danfe/PrintRoutines.h"
+#include "dfe/model/fscDescricoes.h"
 #include "report/Renderer.h"
 
 #include <stdexcept>
@@ -47,29 +48,9 @@ QStringList partsOf(const QString& field) {
 }  // namespace
 
 QString PaymentKindText(const fscNFe::TpagCollectionItem& p) {
-    switch (p.tPag) {
-    case fpDinheiro: return QStringLiteral("Dinheiro");
-    case fpCheque: return QStringLiteral("Cheque");
-    case fpCartaoCredito: return QStringLiteral("Cartão de Crédito");
-    case fpCartaoDebito: return QStringLiteral("Cartão de Débito");
-    case fpCreditoLoja: return QStringLiteral("Crédito Loja");
-    case fpValeAlimentacao: return QStringLiteral("Vale Alimentação");
-    case fpValeRefeicao: return QStringLiteral("Vale Refeição");
-    case fpValePresente: return QStringLiteral("Vale Presente");
-    case fpValeCombustivel: return QStringLiteral("Vale Combustível");
-    case fpDuplicataMercantil: return QStringLiteral("Duplicata Mercantil");
-    case fpBoletoBancario: return QStringLiteral("Boleto Bancário");
-    case fpSemPagamento: return QStringLiteral("Sem Pagamento");
-    case fpDepositoBancario: return QStringLiteral("Depósito Bancário");
-    case fpPagamentoInstantaneo: return QStringLiteral("PIX");
-    case fpTransferenciaBancaria: return QStringLiteral("Transferência Bancária");
-    case fpProgramaFidelidade: return QStringLiteral("Programa de Fidelidade");
-    case fpPagamentoInstantaneoEstatico: return QStringLiteral("PIX Estático");
-    case fpCreditoEmLoja: return QStringLiteral("Crédito em Loja");
-    case fpPagamentoEletronicoNaoInformado: return QStringLiteral("Pagamento Eletrônico");
-    case fpOutro: break;
-    }
-    return p.xPag.empty() ? QStringLiteral("Outro") : q(p.xPag);
+    if (p.tPag == fpOutro && !p.xPag.empty())
+        return q(p.xPag);
+    return q(PaymentKindToDescription(p.tPag));
 }
 
 QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s) {

@@ -1,6 +1,7 @@
 #include "dfe/danfe/DanfeDatasets.h"
 
 #include "dfe/danfe/PrintRoutines.h"
+#include "dfe/model/fscDescricoes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,6 +10,7 @@
 namespace fscDANFE {
 
 using namespace fscConversao;
+using namespace fscConversaoNFe;
 using fscNFe::TNFe;
 
 namespace {
@@ -190,6 +192,86 @@ TFscNFeFRClass::TFscNFeFRClass(const TDanfeDatasetSettings& owner)
                   {"nProt", FieldType::Text, 30},
                   {"dhRecbto", FieldType::DateTime, 0},
                   {"poscanhotolayout", FieldType::Text, 1}}),
+      DadosProdutos(QStringLiteral("DadosProdutos"),
+                    {{"CProd", FieldType::Text, 60},       {"cEAN", FieldType::Text, 60},
+                     {"XProd", FieldType::Text, 120},      {"infAdProd", FieldType::Text, 1000},
+                     {"NCM", FieldType::Text, 9},          {"EXTIPI", FieldType::Text, 8},
+                     {"genero", FieldType::Text, 8},       {"CFOP", FieldType::Text, 4},
+                     {"UCom", FieldType::Text, 6},         {"QCom", FieldType::Number, 0},
+                     {"VUnCom", FieldType::Number, 0},     {"VProd", FieldType::Text, 18},
+                     {"cEANTrib", FieldType::Text, 60},    {"UTrib", FieldType::Text, 6},
+                     {"QTrib", FieldType::Number, 0},      {"vUnTrib", FieldType::Number, 0},
+                     {"vFrete", FieldType::Text, 18},      {"vOutro", FieldType::Text, 18},
+                     {"vSeg", FieldType::Text, 18},        {"vDesc", FieldType::Text, 18},
+                     {"ORIGEM", FieldType::Text, 1},       {"CST", FieldType::Text, 3},
+                     {"vBC", FieldType::Text, 18},         {"pICMS", FieldType::Text, 18},
+                     {"vICMS", FieldType::Text, 18},       {"vIPI", FieldType::Text, 18},
+                     {"pIPI", FieldType::Text, 18},        {"VTotTrib", FieldType::Text, 18},
+                     {"ChaveNFe", FieldType::Text, 50},    {"vISSQN", FieldType::Text, 18},
+                     {"vBcISSQN", FieldType::Text, 18},    {"vBcST", FieldType::Text, 18},
+                     {"pMVAST", FieldType::Text, 18},      {"pICMSST", FieldType::Text, 18},
+                     {"vICMSST", FieldType::Text, 18},     {"DescricaoProduto", FieldType::Text, 2000},
+                     {"Unidade", FieldType::Text, 14},     {"Quantidade", FieldType::Text, 50},
+                     {"ValorUnitario", FieldType::Text, 50}, {"Valorliquido", FieldType::Text, 18},
+                     {"ValorAcrescimos", FieldType::Text, 18}}),
+      CalculoImposto(QStringLiteral("CalculoImposto"),
+                     {{"VBC", FieldType::Number, 0},        {"VICMS", FieldType::Number, 0},
+                      {"VBCST", FieldType::Number, 0},      {"VST", FieldType::Number, 0},
+                      {"VProd", FieldType::Number, 0},      {"VFrete", FieldType::Number, 0},
+                      {"VSeg", FieldType::Number, 0},       {"VDesc", FieldType::Number, 0},
+                      {"vICMSDeson", FieldType::Number, 0}, {"VII", FieldType::Number, 0},
+                      {"VIPI", FieldType::Number, 0},       {"VPIS", FieldType::Number, 0},
+                      {"VCOFINS", FieldType::Number, 0},    {"VOutro", FieldType::Number, 0},
+                      {"VNF", FieldType::Number, 0},        {"VTotTrib", FieldType::Number, 0},
+                      {"VTribPerc", FieldType::Number, 0},  {"VTribFonte", FieldType::Text, 100},
+                      {"vTotPago", FieldType::Number, 0},   {"vTroco", FieldType::Number, 0},
+                      {"ValorApagar", FieldType::Number, 0}, {"VFCP", FieldType::Number, 0},
+                      {"VFCPST", FieldType::Number, 0},     {"VFCPSTRet", FieldType::Number, 0},
+                      {"VIPIDevol", FieldType::Number, 0}}),
+      ISSQN(QStringLiteral("ISSQN"),
+            {{"vSERV", FieldType::Number, 0},
+             {"vBC", FieldType::Number, 0},
+             {"vISS", FieldType::Number, 0},
+             {"vDescIncond", FieldType::Number, 0},
+             {"vISSRet", FieldType::Number, 0}}),
+      Transportador(QStringLiteral("Transportador"),
+                    {{"ModFrete", FieldType::Text, 20},
+                     {"CNPJCPF", FieldType::Text, 18},
+                     {"XNome", FieldType::Text, 60},
+                     {"IE", FieldType::Text, 15},
+                     {"XEnder", FieldType::Text, 60},
+                     {"XMun", FieldType::Text, 60},
+                     {"UF", FieldType::Text, 2}}),
+      Veiculo(QStringLiteral("Veiculo"),
+              {{"PLACA", FieldType::Text, 8}, {"UF", FieldType::Text, 2}, {"RNTC", FieldType::Text, 20}}),
+      Volumes(QStringLiteral("Volumes"),
+              {{"QVol", FieldType::Number, 0},
+               {"Esp", FieldType::Text, 60},
+               {"Marca", FieldType::Text, 60},
+               {"NVol", FieldType::Text, 60},
+               {"PesoL", FieldType::Number, 0},
+               {"PesoB", FieldType::Number, 0}}),
+      Fatura(QStringLiteral("Fatura"),
+             {{"iForma", FieldType::Integer, 0},
+              {"Pagamento", FieldType::Text, 20},
+              {"nFat", FieldType::Text, 60},
+              {"vOrig", FieldType::Number, 0},
+              {"vDesc", FieldType::Number, 0},
+              {"vLiq", FieldType::Number, 0}}),
+      Duplicatas(QStringLiteral("Duplicatas"),
+                 {{"NDup", FieldType::Text, 60},
+                  {"DVenc", FieldType::Text, 10},
+                  {"VDup", FieldType::Number, 0},
+                  {"ChaveNFe", FieldType::Text, 50}}),
+      Pagamento(QStringLiteral("Pagamento"),
+                {{"tPag", FieldType::Text, 50},
+                 {"vPag", FieldType::Number, 0},
+                 {"vTroco", FieldType::Number, 0},
+                 {"CNPJ", FieldType::Text, 50},
+                 {"tBand", FieldType::Text, 50},
+                 {"cAut", FieldType::Text, 20}}),
+      InformacoesAdicionais(QStringLiteral("InformacoesAdicionais"),
+                            {{"OBS", FieldType::Text, 6900}, {"LinhasOBS", FieldType::Integer, 0}}),
       m_owner(owner) {}
 
 void TFscNFeFRClass::FillIdentification() {
@@ -488,6 +570,283 @@ void TFscNFeFRClass::FillParameters() {
             ds.set("LogoCarregado", o.Logo.toUtf8());
         }
     }
+}
+
+namespace {
+
+QVariant number(Money m) { return QVariant::fromValue(m); }
+QVariant number(const dfe::Decimal& d) { return QVariant::fromValue(d); }
+
+// The layout version of the note as 2.00, 3.00, 3.10 or 4.00.
+double layoutVersion(double v) {
+    if (v < 3.0)
+        return 2.0;
+    if (v < 3.1)
+        return 3.0;
+    if (v < 4.0)
+        return 3.1;
+    return 4.0;
+}
+
+// Observation lines: split at ";", a piece opened by a double quote running
+// to the next one (the quotes dropped).
+QStringList observationLines(const QString& text) {
+    QStringList lines;
+    QString piece;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '"' && (quoted || piece.isEmpty())) {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == ';' && !quoted) {
+            lines << piece;
+            piece.clear();
+            continue;
+        }
+        piece += c;
+    }
+    if (!piece.isEmpty())
+        lines << piece;
+    return lines;
+}
+
+}  // namespace
+
+void TFscNFeFRClass::FillItems() {
+    if (Parametros.recordCount() == 0)
+        FillParameters();
+    const TDanfeDatasetSettings& o = m_owner;
+    TDataset& ds = DadosProdutos;
+    ds.clear();
+    const TNFe& n = *note;
+    for (int i = 0; i < n.det.Count(); ++i) {
+        const auto& item = n.det[i];
+        const auto& p = item.prod;
+        const auto& icms = item.imposto.ICMS;
+        ds.append();
+        ds.set("CProd", o.GetPrintedProductCode(p.cEAN, p.cProd));
+        ds.set("cEAN", q(p.cEAN));
+        ds.set("XProd", q(p.xProd).replace(QLatin1Char(';'), CR));
+        ds.set("infAdProd", o.GetAdditionalProductInfo(n, i));
+        ds.set("NCM", q(p.NCM));
+        ds.set("EXTIPI", q(p.EXTIPI));
+        ds.set("genero", QString());
+        ds.set("CFOP", q(p.CFOP));
+        ds.set("UCom", q(p.uCom));
+        ds.set("QCom", number(p.qCom));
+        ds.set("VUnCom", number(p.vUnCom));
+        ds.set("VProd", o.GetPrintedItemTotal(p.vDesc, p.vProd));
+        ds.set("cEANTrib", q(p.cEANTrib));
+        ds.set("UTrib", q(p.uTrib));
+        ds.set("QTrib", number(p.qTrib));
+        ds.set("vUnTrib", number(p.vUnTrib));
+        ds.set("vFrete", MoneyText(p.vFrete));
+        ds.set("vOutro", MoneyText(p.vOutro));
+        ds.set("vSeg", MoneyText(p.vSeg));
+        ds.set("vDesc", MoneyText(o.GetItemDiscount(p.vDesc, p.vUnCom, p.qCom)));
+        ds.set("ORIGEM", q(OrigToStr(icms.orig)));
+        ds.set("CST", o.GetPrintedTaxSituation(n.emit.CRT, icms.CSOSN, icms.CST));
+        ds.set("vBC", MoneyText(icms.vBC));
+        ds.set("pICMS", MoneyText(icms.pICMS));
+        ds.set("vICMS", MoneyText(icms.vICMS));
+        ds.set("vIPI", MoneyText(item.imposto.IPI.vIPI));
+        ds.set("pIPI", MoneyText(item.imposto.IPI.pIPI));
+        ds.set("VTotTrib", o.GetPrintedItemTaxTotal(item.imposto.vTotTrib));
+        ds.set("ChaveNFe", q(n.infNFe.Id));
+        ds.set("vISSQN", MoneyText(item.imposto.ISSQN.vISSQN));
+        ds.set("vBcISSQN", MoneyText(item.imposto.ISSQN.vBC));
+        ds.set("vBcST", MoneyText(icms.vBCST));
+        ds.set("pMVAST", MoneyText(icms.pMVAST));
+        ds.set("pICMSST", MoneyText(icms.pICMSST));
+        ds.set("vICMSST", MoneyText(icms.vICMSST));
+        ds.set("DescricaoProduto", o.GetProductDescription(n, i));
+        const bool commercial = o.ImprimeValor == iuComercial
+            || (o.ImprimeValor == iuComercialETributavel && ds.text("UCom") == ds.text("UTrib"));
+        if (commercial) {
+            ds.set("Unidade", ds.text("UCom"));
+            ds.set("Quantidade", o.FormatQuantity(dfe::Decimal::fromMoney(p.qCom), true));
+            ds.set("ValorUnitario", o.FormatUnitValue(p.vUnCom));
+        } else if (o.ImprimeValor == iuTributavel) {
+            ds.set("Unidade", ds.text("UTrib"));
+            ds.set("Quantidade", o.FormatQuantity(dfe::Decimal::fromMoney(p.qTrib), true));
+            ds.set("ValorUnitario", o.FormatUnitValue(p.vUnTrib));
+        } else {
+            ds.set("Unidade", o.GetPrintedUnits(p.uCom, p.uTrib));
+            ds.set("Quantidade", o.GetPrintedQuantities(p.qCom, p.qTrib));
+            ds.set("ValorUnitario", o.GetPrintedUnitValues(p.vUnCom, p.vUnTrib));
+        }
+        ds.set("Valorliquido", MoneyText(p.vProd - p.vDesc));
+        ds.set("ValorAcrescimos", MoneyText(p.vProd + p.vOutro));
+    }
+}
+
+void TFscNFeFRClass::FillTaxTotals() {
+    TDataset& ds = CalculoImposto;
+    ds.clear();
+    ds.append();
+    const auto& t = note->total.ICMSTot;
+    const struct {
+        const char* field;
+        Money value;
+    } totals[] = {{"VBC", t.vBC},         {"VICMS", t.vICMS},   {"VBCST", t.vBCST},     {"VST", t.vST},
+                  {"VProd", t.vProd},     {"VFrete", t.vFrete}, {"VSeg", t.vSeg},       {"VDesc", t.vDesc},
+                  {"vICMSDeson", t.vICMSDeson}, {"VII", t.vII}, {"VIPI", t.vIPI},       {"VPIS", t.vPIS},
+                  {"VCOFINS", t.vCOFINS}, {"VOutro", t.vOutro}, {"VNF", t.vNF},         {"VTotTrib", t.vTotTrib},
+                  {"ValorApagar", t.vNF}, {"VFCP", t.vFCP},     {"VFCPST", t.vFCPST},   {"VFCPSTRet", t.vFCPSTRet},
+                  {"VIPIDevol", t.vIPIDevol}};
+    for (const auto& total : totals)
+        ds.set(total.field, number(total.value));
+    ds.set("VTribPerc", number(m_owner.GetTaxPercentage(t.vNF, t.vProd, t.vTotTrib)));
+    if (!m_owner.TextoFonteTributos.isEmpty())
+        ds.set("VTribFonte", QStringLiteral("(Fonte: ") + m_owner.TextoFonteTributos + ')');
+    const Money change = note->pag.vTroco;
+    if (change > Money()) {
+        ds.set("vTroco", number(change));
+        ds.set("vTotPago", number(t.vNF + change));
+    } else {
+        ds.set("vTotPago", number(t.vNF));
+    }
+}
+
+void TFscNFeFRClass::FillServiceTax() {
+    TDataset& ds = ISSQN;
+    ds.clear();
+    ds.append();
+    const auto& t = note->total.ISSQNtot;
+    ds.set("vSERV", number(t.vServ));
+    ds.set("vBC", number(t.vBC));
+    ds.set("vISS", number(t.vISS));
+    ds.set("vDescIncond", number(t.vDescIncond));
+    ds.set("vISSRet", number(t.vISSRet));
+}
+
+void TFscNFeFRClass::FillCarrier() {
+    TDataset& ds = Transportador;
+    ds.clear();
+    ds.append();
+    const auto& t = note->transp;
+    ds.set("ModFrete", q(ModFreteToDescription(t.modFrete, layoutVersion(note->infNFe.GetVersao()))));
+    ds.set("CNPJCPF", CnpjCpfText(t.transporta.CNPJCPF));
+    ds.set("XNome", q(t.transporta.xNome));
+    ds.set("IE", q(t.transporta.IE));
+    ds.set("XEnder", q(t.transporta.xEnder));
+    ds.set("XMun", PlainUpperText(q(t.transporta.xMun)));
+    ds.set("UF", q(t.transporta.UF));
+}
+
+void TFscNFeFRClass::FillVehicle() {
+    TDataset& ds = Veiculo;
+    ds.clear();
+    ds.append();
+    const auto& v = note->transp.veicTransp;
+    ds.set("PLACA", q(v.placa));
+    ds.set("UF", q(v.UF));
+    ds.set("RNTC", q(v.RNTC));
+}
+
+void TFscNFeFRClass::FillVolumes() {
+    TDataset& ds = Volumes;
+    ds.clear();
+    const auto& vols = note->transp.vol;
+    for (int i = 0; i < vols.Count(); ++i) {
+        const auto& v = vols[i];
+        ds.append();
+        ds.set("QVol", number(Money::fromUnits(v.qVol)));
+        ds.set("Esp", q(v.esp));
+        ds.set("Marca", q(v.marca));
+        ds.set("NVol", q(v.nVol));
+        ds.set("PesoL", number(v.pesoL));
+        ds.set("PesoB", number(v.pesoB));
+    }
+}
+
+void TFscNFeFRClass::FillInvoice() {
+    TDataset& ds = Fatura;
+    ds.clear();
+    if (!m_owner.ExibeCampoFatura)
+        return;
+    const TNFe& n = *note;
+    const bool v4 = n.infNFe.GetVersao() >= 4.0;
+    const auto& fat = n.cobr.fat;
+    // A layout 4.00 note, or one paid otherwise, has an invoice block only
+    // with an invoice.
+    if ((v4 || n.ide.indPag == ipOutras) && fat.nFat.empty())
+        return;
+    ds.append();
+    ds.set("iForma", int(n.ide.indPag));
+    if (v4)
+        ds.set("Pagamento", QStringLiteral("DADOS DA FATURA"));
+    else if (n.ide.indPag == ipVista)
+        ds.set("Pagamento", QStringLiteral("PAGAMENTO À VISTA"));
+    else if (n.ide.indPag == ipPrazo)
+        ds.set("Pagamento", QStringLiteral("PAGAMENTO A PRAZO"));
+    else
+        ds.set("Pagamento", QStringLiteral("OUTROS"));
+    if (!fat.nFat.empty()) {
+        ds.set("nFat", q(fat.nFat));
+        ds.set("vOrig", number(fat.vOrig));
+        ds.set("vDesc", number(fat.vDesc));
+        ds.set("vLiq", number(fat.vLiq));
+    }
+}
+
+void TFscNFeFRClass::FillDuplicates() {
+    TDataset& ds = Duplicatas;
+    ds.clear();
+    const TNFe& n = *note;
+    if (m_owner.ExibeCampoFatura && n.ide.indPag == ipVista && n.infNFe.GetVersao() <= 3.1)
+        return;
+    for (int i = 0; i < n.cobr.dup.Count(); ++i) {
+        const auto& d = n.cobr.dup[i];
+        ds.append();
+        ds.set("NDup", q(d.nDup));
+        ds.set("DVenc", DateText(d.dVenc));
+        ds.set("VDup", number(d.vDup));
+        ds.set("ChaveNFe", q(n.infNFe.Id));
+    }
+}
+
+void TFscNFeFRClass::FillPayments() {
+    TDataset& ds = Pagamento;
+    ds.clear();
+    const auto& pag = note->pag;
+    for (int i = 0; i < pag.Count(); ++i) {
+        const auto& p = pag[i];
+        ds.append();
+        ds.set("tPag", q(PaymentKindToDescription(p.tPag)));
+        ds.set("vPag", number(p.vPag));
+        ds.set("CNPJ", CnpjCpfText(digitsOf(p.CNPJ).rightJustified(14, QLatin1Char('0')).toStdString()));
+        ds.set("tBand", q(CardBrandToDescription(p.tBand)));
+        ds.set("cAut", q(p.cAut));
+    }
+    if (pag.vTroco > Money()) {
+        ds.append();
+        ds.set("tPag", QStringLiteral("Troco R$"));
+        ds.set("vPag", number(pag.vTroco));
+    }
+}
+
+void TFscNFeFRClass::FillAdditionalInfo() {
+    TDataset& ds = InformacoesAdicionais;
+    ds.clear();
+    ds.append();
+    const TDanfeDatasetSettings& o = m_owner;
+    const TNFe& n = *note;
+    const QString text = o.GetReferencedDocuments(n) + o.GetTaxAuthorityInfo(n) + o.GetTaxAuthorityObservations(n)
+        + o.GetProcessReferences(n) + o.GetContributorObservations(n) + o.GetComplementaryInfo(n)
+        + o.GetContingencyText(n);
+    if (text.trimmed().isEmpty()) {
+        ds.set("OBS", QString());
+        ds.set("LinhasOBS", 0);
+        return;
+    }
+    QString obs;
+    for (const QString& line : observationLines(text))
+        obs += line + CRLF;
+    ds.set("OBS", obs);
+    ds.set("LinhasOBS", 1);
 }
 
 }  // namespace fscDANFE

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "dfe/danfe/Dataset.h"
-#include "dfe/danfe/FscDFeReport.h"
+#include "dfe/danfe/FscNFeDANFEClass.h"
 #include "dfe/model/fscNFe.h"
 
 #include <QString>
@@ -23,31 +23,14 @@ public:
 };
 
 // The settings of the printout component the datasets read, beside those of
-// the report base.
-struct TDanfeDatasetSettings : TFscDFeReport {
-    bool ImprimeNomeFantasia = false;
-    bool ImprimeTotalLiquido = true;
-    bool ImprimeEmUmaLinha = false;
-    QString ProtocoloNFe;  // "number - dd/mm/yyyy hh:nn:ss" given by the caller
-    bool NFeCancelada = false;
-    fscConversao::TPosRecibo PosCanhoto = fscConversao::prCabecalho;
-    fscConversao::TPosReciboLayout PosCanhotoLayout = fscConversao::prlPadrao;
-    bool ExibeResumoCanhoto = true;
-    QString TextoResumoCanhoto;
-    bool ImprimeDescPorPercentual = false;
+// the DANFE bases.
+struct TDanfeDatasetSettings : TFscNFeDANFEClass {
+    QString ClassName() const override { return QStringLiteral("TFscNFeDANFEFR"); }
+
     QString MarcaDaguaMSG;
     bool ExpandirDadosAdicionaisAuto = false;
     const INFeLink* FscNFe = nullptr;
 };
-
-// Text helpers of the datasets.
-QString PlainUpperText(const QString& text);
-QString CnpjCpfText(const std::string& number);
-QString CepText(int cep);
-QString PhoneText(const std::string& phone);
-QString DateText(const dfe::DateTime& d);
-QString DateTimeText(const dfe::DateTime& d);
-QString MoneyText(Money value);
 
 class TFscNFeFRClass {
 public:
@@ -61,6 +44,16 @@ public:
     TDataset LocalRetirada;
     TDataset LocalEntrega;
     TDataset Parametros;
+    TDataset DadosProdutos;
+    TDataset CalculoImposto;
+    TDataset ISSQN;
+    TDataset Transportador;
+    TDataset Veiculo;
+    TDataset Volumes;
+    TDataset Fatura;
+    TDataset Duplicatas;
+    TDataset Pagamento;
+    TDataset InformacoesAdicionais;
 
     void FillIdentification();
     void FillIssuer();
@@ -68,6 +61,16 @@ public:
     void FillPickupPlace();
     void FillDeliveryPlace();
     void FillParameters();  // without a note only the settings
+    void FillItems();       // fills Parametros first when it is empty
+    void FillTaxTotals();
+    void FillServiceTax();
+    void FillCarrier();
+    void FillVehicle();
+    void FillVolumes();
+    void FillInvoice();
+    void FillDuplicates();
+    void FillPayments();
+    void FillAdditionalInfo();
 
     static QString PlainUpperText(const QString& text) { return fscDANFE::PlainUpperText(text); }
 

@@ -1,5 +1,6 @@
 #include "dfe/ssl/FscDFeXmlSign.h"
 
+#include "dfe/ssl/PlainC14N.h"
 #include "dfe/xml/XmlDocument.h"
 
 #include <libxml/c14n.h>
@@ -155,9 +156,17 @@ std::string withoutDeclaration(const std::string& xml)
 
 std::string withoutLineBreaks(std::string s)
 {
-    if (s.find_first_of("\r\n") != std::string::npos)
+    if (s.find('\r') != std::string::npos || s.find('\n') != std::string::npos)
         s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
     return s;
+}
+
+void appendDump(std::string& out, xmlDocPtr doc, xmlNodePtr node)
+{
+    xmlBufferPtr b = xmlBufferCreate();
+    xmlNodeDump(b, doc, node, 0, 0);
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(b)), size_t(xmlBufferLength(b)));
+    xmlBufferFree(b);
 }
 
 struct KeyFree {
@@ -290,6 +299,30 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const std::string attr = attributeName(IdAttribute);
     const std::string id = FscDFeUtil::ExtractURI(xml, docElement, attr);
 
+    const std::string tmpl = FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst);
+
+    // The documents this system writes are read and canonicalised straight
+    // from their text; anything else goes through the parser.
+    if (!id.empty() && !infElement.empty()) {
+        const auto plain = ReadPlainDocument(xml, localName(infElement), attr);
+        const std::string closing = plain ? "</" + plain->rootName + ">" : std::string();
+        if (plain && plain->found && plain->attribute && !plain->hasSignature
+            && (docElement.empty() || localName(docElement) == plain->rootName)
+            && xml.rfind(closing) == plain->rootEndTag) {
+            // The signature is written as the root's last child: its
+            // SignedInfo sees the root's namespaces.
+            dfe::XmlDocument sigDoc = dfe::XmlDocument::Parse("<a" + plain->rootDeclarations + ">" + tmpl + "</a>");
+            xmlNodePtr sig = xmlDocGetRootElement(sigDoc.doc())->children;
+            fillSignature(sigDoc.doc(), sig, plain->canonical);
+            std::string out = xml.substr(0, plain->rootEndTag);
+            appendDump(out, sigDoc.doc(), sig);
+            out.append(xml, plain->rootEndTag, std::string::npos);
+            if (!utf8)
+                out = withoutDeclaration(out);
+            return withoutLineBreaks(std::move(out));
+        }
+    }
+
     dfe::XmlDocument parsed = [&] {
         try {
             return dfe::XmlDocument::Parse(xml);
@@ -316,9 +349,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     xmlNodePtr target = docElement.empty() ? root : findNode(root, localName(docElement));
     if (!target)
         throw EFscDFeException("Nenhum elemento encontrado");
-    const std::string tmpl =
-        "<a>" + FscDFeUtil::MakeSignatureTemplate(id, true, IdSignature, FpDFeSSL.SSLDgst) + "</a>";
-    dfe::XmlDocument tmplDoc = dfe::XmlDocument::Parse(tmpl);
+    dfe::XmlDocument tmplDoc = dfe::XmlDocument::Parse("<a>" + tmpl + "</a>");
     xmlNodePtr sigCopy = xmlDocCopyNode(xmlDocGetRootElement(tmplDoc.doc())->children, doc, 1);
     if (!sigCopy || !xmlAddChild(target, sigCopy))
         throw EFscDFeException("Erro ao selecionar os elementos do XML.");
@@ -326,33 +357,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!id.empty() && !registerId(doc, inf, attr))
         throw EFscDFeException("O Id \"" + id + "\" de " + infElement + " não é único no documento");
 
-    FpDFeSSL.EnsureCertificate();
-    FpDFeSSL.CheckCertificateValid();
-    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
-    EVP_PKEY* pkey = crypt.ChavePrivada();
-    if (!pkey)
-        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
-    xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
-    if (!certNode)
-        throw EFscDFeException("Node X509Certificate não encontrado");
-    xmlNodeSetContent(certNode, reinterpret_cast<const xmlChar*>(crypt.DadosCertificado.CertificadoBase64.c_str()));
-
     // Reference digest over the canonical signed element (the signature, a
     // sibling, is outside it; signing the whole document leaves it out).
-    const std::string data = id.empty() ? canonical(doc, nullptr, sig) : canonical(doc, inf, nullptr);
-    xmlNodePtr digestNode = findNode(sig, "DigestValue", kDsig);
-    if (!digestNode)
-        throw EFscDFeException("Node DigestValue não encontrado");
-    const std::string digest = FpDFeSSL.CalcHash(data, FpDFeSSL.SSLDgst, 1, false);
-    xmlNodeSetContent(digestNode, reinterpret_cast<const xmlChar*>(digest.c_str()));
-    xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
-    if (!signedInfo)
-        throw EFscDFeException("Node SignedInfo não encontrado");
-    const std::string signature = FpDFeSSL.CalcHash(canonical(doc, signedInfo, nullptr), FpDFeSSL.SSLDgst, 1, true);
-    xmlNodePtr valueNode = findNode(sig, "SignatureValue", kDsig);
-    if (!valueNode)
-        throw EFscDFeException("Node SignatureValue não encontrado");
-    xmlNodeSetContent(valueNode, reinterpret_cast<const xmlChar*>(signature.c_str()));
+    fillSignature(doc, sig, id.empty() ? canonical(doc, nullptr, sig) : canonical(doc, inf, nullptr));
 
     std::string out;
     const std::string closing = "</" + qualifiedName(root) + ">";
@@ -360,12 +367,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!replaced && target == root && end != std::string::npos) {
         // Only the signature was added, as the last child of the root: the
         // text read gets the signature written in before its closing tag.
-        xmlBufferPtr b = xmlBufferCreate();
-        xmlNodeDump(b, doc, sig, 0, 0);
         out = xml.substr(0, end);
-        out.append(reinterpret_cast<const char*>(xmlBufferContent(b)), size_t(xmlBufferLength(b)));
+        appendDump(out, doc, sig);
         out.append(xml, end, std::string::npos);
-        xmlBufferFree(b);
     } else {
         xmlChar* buf = nullptr;
         int len = 0;
@@ -375,7 +379,33 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     }
     if (!utf8)
         out = withoutDeclaration(out);
-    return withoutLineBreaks(out);
+    return withoutLineBreaks(std::move(out));
+}
+
+void TDFeSSLXmlSignLibXml2::fillSignature(xmlDocPtr doc, xmlNodePtr sig, const std::string& referenced)
+{
+    FpDFeSSL.EnsureCertificate();
+    FpDFeSSL.CheckCertificateValid();
+    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
+    if (!crypt.ChavePrivada())
+        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
+    xmlNodePtr certNode = findNode(sig, "X509Certificate", kDsig);
+    if (!certNode)
+        throw EFscDFeException("Node X509Certificate não encontrado");
+    xmlNodeSetContent(certNode, reinterpret_cast<const xmlChar*>(crypt.DadosCertificado.CertificadoBase64.c_str()));
+    xmlNodePtr digestNode = findNode(sig, "DigestValue", kDsig);
+    if (!digestNode)
+        throw EFscDFeException("Node DigestValue não encontrado");
+    const std::string digest = FpDFeSSL.CalcHash(referenced, FpDFeSSL.SSLDgst, 1, false);
+    xmlNodeSetContent(digestNode, reinterpret_cast<const xmlChar*>(digest.c_str()));
+    xmlNodePtr signedInfo = findNode(sig, "SignedInfo", kDsig);
+    if (!signedInfo)
+        throw EFscDFeException("Node SignedInfo não encontrado");
+    const std::string signature = FpDFeSSL.CalcHash(canonical(doc, signedInfo, nullptr), FpDFeSSL.SSLDgst, 1, true);
+    xmlNodePtr valueNode = findNode(sig, "SignatureValue", kDsig);
+    if (!valueNode)
+        throw EFscDFeException("Node SignatureValue não encontrado");
+    xmlNodeSetContent(valueNode, reinterpret_cast<const xmlChar*>(signature.c_str()));
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro)

@@ -7,6 +7,8 @@
 
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include <libxml/tree.h>
+
 namespace FscDFeSSL {
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
@@ -20,6 +22,11 @@ public:
     bool Validar(const std::string& xml, const std::string& schemaFile, std::string& msgErro) override;
     bool ValidarAssinatura(const std::string& xml, std::string& msgErro, const std::string& infElement,
                            const std::string& SignatureNode, const std::string& SelectionNamespaces) override;
+
+private:
+    // Certificate, digest of the referenced canonical text and signature
+    // value into the signature template `sig` of `doc`.
+    void fillSignature(xmlDocPtr doc, xmlNodePtr sig, const std::string& referenced);
 };
 
 // Initialises libxml2 and xmlsec once per process (thread-safe).

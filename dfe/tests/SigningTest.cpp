@@ -343,6 +343,39 @@ TEST(XmlSignature, ResigningSha256AndTheDeclaration)
     EXPECT_EQ(ssl.SignXml(body, "NFe", "infNFe"), "<assinado/>");
 }
 
+// Documents as the writers produce them are canonicalised from their text;
+// one with anything else (here a comment after the root) goes through the
+// parser. Both must sign to the same text, and verify.
+TEST(XmlSignature, TextReadAndParsedDocumentsSignAlike)
+{
+    TDFeSSL ssl;
+    useA1(ssl);
+    for (bool nfce : {false, true}) {
+        fscNFe::TNFe nfe;
+        if (nfce)
+            fixtures::buildNFCe(nfe);
+        else
+            fixtures::buildNFe(nfe);
+        nfe.signature = {};   // unsigned, as the writer leaves a new document
+        const std::string written = fixtures::write(nfe).xml;
+        ASSERT_EQ(written.find("<Signature"), std::string::npos);
+        // A prefixed namespace on the root is in scope of the signature too.
+        std::string withPrefix = written;
+        const std::string root = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+        ASSERT_NE(withPrefix.find(root), std::string::npos);
+        withPrefix.insert(withPrefix.find(root) + root.size(),
+                          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+        for (const std::string& xml : {written, withPrefix}) {
+            SCOPED_TRACE(std::string(nfce ? "NFC-e" : "NF-e") + (&xml == &written ? "" : " with xmlns:xsi"));
+            const std::string fromText = ssl.SignXml(xml, "NFe", "infNFe");
+            const std::string parsed = ssl.SignXml(xml + "<!-- fim -->", "NFe", "infNFe");
+            EXPECT_EQ(parsed, fromText + "<!-- fim -->");
+            std::string msg;
+            EXPECT_TRUE(ssl.VerifySignature(fromText, msg, "infNFe")) << msg;
+        }
+    }
+}
+
 TEST(XmlSignature, SchemaValidationThroughTheFacade)
 {
     TDFeSSL ssl;

@@ -18,4 +18,10 @@ public:
     using EFscDFeException::EFscDFeException;
 };
 
+// Raised by the NF-e component and its printouts.
+class EFscNFeException : public EFscDFeException {
+public:
+    using EFscDFeException::EFscDFeException;
+};
+
 } // namespace dfe

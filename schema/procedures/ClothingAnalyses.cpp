@@ -33,10 +33,7 @@ namespace {
 // The store parameter: a store code, or "%%" (also "%" or nothing) for every
 // store.
 struct Stores {
-    explicit Stores(const QString& loja)
-        : code(loja), all(loja.isEmpty() || loja == u"%%"_s || loja == u"%"_s)
-    {
-    }
+    explicit Stores(const QString& loja) : code(loja), all(everyStore(loja)) {}
     bool has(const QString& store) const { return all || store == code; }
     // A purchase's stock ("00" + store) is the store's.
     bool entersStock(const QString& idEstoque) const { return all || idEstoque == company(code); }
@@ -680,13 +677,6 @@ QList<QSqlRecord> analisaCor(QSqlDatabase db, const QVariantMap& params)
     return out;
 }
 
-Result rows(QList<QSqlRecord> r)
-{
-    Result out;
-    out.rows = std::move(r);
-    return out;
-}
-
 } // namespace
 
 namespace detail {
@@ -698,23 +688,23 @@ const QList<RoutineEntry>& clothingAnalysisRoutines()
          {"DI datetime", "DF datetime", "Loja varchar(2)", "Tipo int", "Linha varchar(30)", "Fabric varchar(30)", "Cor varchar(30)",
           "Material varchar(30)", "Tamanho varchar(30)", "Marca varchar(30)", "Segmento varchar(30)", "Setor varchar(30)",
           "Agrupar int", "PERIODO money", "MIN int", "MAX int", "MarkupDecimal bit", "TipoVenda varchar(50)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(analisaProdutos(db, p)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(analisaProdutos(db, p)); }},
         {u"sp_Analisa_Modelo_Vestrane"_s, {"DI datetime", "DF datetime", "Loja varchar(2)", "Linha varchar(6)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(analisaModelo(db, p)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(analisaModelo(db, p)); }},
         {u"sp_Analisa_Grade_Vestrane"_s,
          {"DI datetime", "DF datetime", "Loja varchar(2)", "Linha varchar(6)", "Modelo varchar(30)", "cor varchar(30)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(analisaGrade(db, p)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(analisaGrade(db, p)); }},
         {u"sp_Analisa_Vendedor_Vestrane"_s,
          {"DI datetime", "DF datetime", "Loja varchar(2)", "Linha varchar(6)", "Modelo varchar(30)", "Cor varchar(30)",
           "Tamanho varchar(30)", "Marca varchar(30)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(soldBy(db, p, u"sp_Analisa_Vendedor_Vestrane"_s, false)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(soldBy(db, p, u"sp_Analisa_Vendedor_Vestrane"_s, false)); }},
         {u"sp_Analisa_Loja_Vestrane"_s,
          {"DI datetime", "DF datetime", "Loja varchar(2)", "Linha varchar(6)", "Modelo varchar(30)", "Cor varchar(30)",
           "Tamanho varchar(30)", "Marca varchar(30)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(soldBy(db, p, u"sp_Analisa_Loja_Vestrane"_s, true)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(soldBy(db, p, u"sp_Analisa_Loja_Vestrane"_s, true)); }},
         {u"Sp_Analisa_Cor_Produtos_Vestrane"_s,
          {"DI datetime", "DF datetime", "Loja varchar(2)", "Linha varchar(6)", "Modelo varchar(30)"},
-         [](QSqlDatabase db, const QVariantMap& p) { return rows(analisaCor(db, p)); }},
+         [](QSqlDatabase db, const QVariantMap& p) { return rowsOf(analisaCor(db, p)); }},
     };
     return list;
 }

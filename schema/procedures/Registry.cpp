@@ -264,18 +264,21 @@ const QList<Declaration>& declarationList()
 
 } // namespace
 
+QList<const QList<RoutineEntry>*> reportRoutineLists()
+{
+    return {&stockReportRoutines(), &salesReportRoutines(), &clothingAnalysisRoutines(), &cashReportRoutines(),
+            &documentListRoutines()};
+}
+
 const QHash<QString, QStringList>& declarations()
 {
     static const QHash<QString, QStringList> h = [] {
         QHash<QString, QStringList> m;
         for (const Declaration& d : declarationList())
             m.insert(d.name.toLower(), d.parameters);
-        for (const RoutineEntry& r : stockReportRoutines())
-            m.insert(r.name.toLower(), r.parameters);
-        for (const RoutineEntry& r : salesReportRoutines())
-            m.insert(r.name.toLower(), r.parameters);
-        for (const RoutineEntry& r : clothingAnalysisRoutines())
-            m.insert(r.name.toLower(), r.parameters);
+        for (const QList<RoutineEntry>* list : reportRoutineLists())
+            for (const RoutineEntry& r : *list)
+                m.insert(r.name.toLower(), r.parameters);
         return m;
     }();
     return h;
@@ -287,12 +290,9 @@ const QStringList& routineNames()
         QStringList l;
         for (const Declaration& d : declarationList())
             l << d.name;
-        for (const RoutineEntry& r : stockReportRoutines())
-            l << r.name;
-        for (const RoutineEntry& r : salesReportRoutines())
-            l << r.name;
-        for (const RoutineEntry& r : clothingAnalysisRoutines())
-            l << r.name;
+        for (const QList<RoutineEntry>* list : reportRoutineLists())
+            for (const RoutineEntry& r : *list)
+                l << r.name;
         return l;
     }();
     return n;
@@ -305,13 +305,6 @@ using detail::Args;
 namespace {
 
 using Handler = std::function<Result(QSqlDatabase, const QVariantMap&)>;
-
-Result rowsResult(QList<QSqlRecord> rows)
-{
-    Result r;
-    r.rows = std::move(rows);
-    return r;
-}
 
 const QHash<QString, Handler>& handlers()
 {
@@ -352,10 +345,10 @@ const QHash<QString, Handler>& handlers()
              r.error = f.error;
              return r;
          }},
-        {u"sp_cancela_nota_imp"_s, [](QSqlDatabase db, const QVariantMap& p) { return rowsResult(Sp_Cancela_Nota_IMP(db, p)); }},
+        {u"sp_cancela_nota_imp"_s, [](QSqlDatabase db, const QVariantMap& p) { return detail::rowsOf(Sp_Cancela_Nota_IMP(db, p)); }},
         {u"sp_insert_torctemp"_s, [](QSqlDatabase db, const QVariantMap& p) {
              const Args a(u"Sp_Insert_TOrcTemp"_s, p);
-             return rowsResult(Sp_Insert_TOrcTemp(db, a.str("NumNfi"), a.dateTime("Data"), a.str("Loja"), a.str("CodCli")));
+             return detail::rowsOf(Sp_Insert_TOrcTemp(db, a.str("NumNfi"), a.dateTime("Data"), a.str("Loja"), a.str("CodCli")));
          }},
         {u"sp_update_titulo_recebido"_s, [](QSqlDatabase db, const QVariantMap& p) { Sp_Update_Titulo_Recebido(db, p); return Result(); }},
         {u"sp_insert_produtos_simples"_s, [](QSqlDatabase db, const QVariantMap& p) { Sp_Insert_Produtos_Simples(db, p); return Result(); }},
@@ -366,14 +359,14 @@ const QHash<QString, Handler>& handlers()
         {u"sp_update_produtos_vestrane"_s, [](QSqlDatabase db, const QVariantMap& p) { Sp_Update_Produtos_Vestrane(db, p); return Result(); }},
         {u"sp_pesqprod"_s, [](QSqlDatabase db, const QVariantMap& p) {
              const Args a(u"Sp_PesqProd"_s, p);
-             return rowsResult(Sp_PesqProd(db, a.str("Vpesq"), a.str("Loja"), a.str("Tipo"), a.str("idDoc")));
+             return detail::rowsOf(Sp_PesqProd(db, a.str("Vpesq"), a.str("Loja"), a.str("Tipo"), a.str("idDoc")));
          }},
         {u"sp_pesqprodcomposto"_s, [](QSqlDatabase db, const QVariantMap& p) {
              const Args a(u"Sp_PesqProdComposto"_s, p);
-             return rowsResult(Sp_PesqProdComposto(db, a.str("Vpesq"), a.str("Loja"), a.str("Tipo")));
+             return detail::rowsOf(Sp_PesqProdComposto(db, a.str("Vpesq"), a.str("Loja"), a.str("Tipo")));
          }},
-        {u"sp_pesquisa_produtos"_s, [](QSqlDatabase db, const QVariantMap& p) { return rowsResult(Sp_Pesquisa_Produtos(db, p)); }},
-        {u"sp_pesquisa_produtos_vestrane"_s, [](QSqlDatabase db, const QVariantMap& p) { return rowsResult(Sp_Pesquisa_Produtos_Vestrane(db, p)); }},
+        {u"sp_pesquisa_produtos"_s, [](QSqlDatabase db, const QVariantMap& p) { return detail::rowsOf(Sp_Pesquisa_Produtos(db, p)); }},
+        {u"sp_pesquisa_produtos_vestrane"_s, [](QSqlDatabase db, const QVariantMap& p) { return detail::rowsOf(Sp_Pesquisa_Produtos_Vestrane(db, p)); }},
     };
     return h;
 }
@@ -385,7 +378,7 @@ Result call(QSqlDatabase db, const QString& name, const QVariantMap& params)
     const auto it = handlers().constFind(name.toLower());
     if (it != handlers().cend())
         return (*it)(db, params);
-    for (const auto* list : {&detail::stockReportRoutines(), &detail::salesReportRoutines(), &detail::clothingAnalysisRoutines()})
+    for (const QList<detail::RoutineEntry>* list : detail::reportRoutineLists())
         for (const detail::RoutineEntry& r : *list)
             if (r.name.compare(name, Qt::CaseInsensitive) == 0)
                 return r.run(db, params);

@@ -266,16 +266,12 @@ QDateTime serverNow(QSqlDatabase db)
 
 QString numericText(const db::Dialect& d, const QString& column)
 {
-    if (d.isPostgres())
-        return u"(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)"_s.arg(column);
-    return u"(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)"_s.arg(column);
+    return d.digitsAsInteger(column);
 }
 
 QString sameInstant(const db::Dialect& d, const QString& column)
 {
-    if (d.isPostgres())
-        return column + u" = ?"_s;
-    return u"julianday("_s + column + u") = julianday(?)"_s;
+    return d.sameInstant(column, u"?"_s);
 }
 
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
@@ -294,6 +290,42 @@ QString dmy(const QDateTime& dt) { return dt.date().toString(u"dd/MM/yyyy"_s); }
 QString pad(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
 
 QString company(const QString& store) { return u"00"_s + store; }
+
+bool everyStore(const QString& loja) { return loja.isEmpty() || loja == u"%%"_s || loja == u"%"_s; }
+
+QString storeCondition(const QString& column, const QString& loja, QVariantList& params)
+{
+    if (everyStore(loja))
+        return QString();
+    params << loja;
+    return u" AND "_s + column + u" LIKE ?"_s;
+}
+
+QVariantList wholeDays(const QDate& from, const QDate& to)
+{
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+}
+
+QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
+
+QString lastHour(const QString& hf) { return hf.isEmpty() ? u"99:99:99"_s : hf; }
+
+QString issuedSales(const SalesFilter& f, QVariantList& params)
+{
+    params << wholeDays(f.from, f.to) << firstHour(f.hi) << lastHour(f.hf) << f.caixa << f.operador;
+    return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
+           + (f.ranking ? u">="_s : u">"_s)
+           + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "
+             "AND COALESCE(n.CodCaixa, '') LIKE ? AND COALESCE(n.Codcai, '') LIKE ?"_s
+           + storeCondition(u"n.Codloj"_s, f.loja, params);
+}
+
+Result rowsOf(QList<QSqlRecord> rows)
+{
+    Result r;
+    r.rows = std::move(rows);
+    return r;
+}
 
 QSqlRecord record(const QStringList& names, const QVariantList& values)
 {

@@ -101,6 +101,8 @@ QString pad(qint64 n, int width);             // zero-padded on the left
 QString company(const QString& store);        // "00" + store
 Money toMoney(const QVariant& v);
 QSqlRecord record(const QStringList& names, const QVariantList& values);
+// A result that is a row set.
+Result rowsOf(QList<QSqlRecord> rows);
 
 // Routines declared beside their bodies: name, declared parameters ("name
 // type") and the call by name. The registry adds them to its own.
@@ -111,9 +113,44 @@ struct RoutineEntry {
 };
 // The stock-report routines (StockReports.cpp).
 const QList<RoutineEntry>& stockReportRoutines();
-// The cash and sales report routines (SalesReports.cpp).
+// The salesperson rankings (SalesReports.cpp).
 const QList<RoutineEntry>& salesReportRoutines();
 // The clothing edition's sales analyses (ClothingAnalyses.cpp).
 const QList<RoutineEntry>& clothingAnalysisRoutines();
+// The cash summaries, rating ranking and company cash (CashReports.cpp).
+const QList<RoutineEntry>& cashReportRoutines();
+// The document lists and the documents for printing (DocumentLists.cpp).
+const QList<RoutineEntry>& documentListRoutines();
+// Every list above, for the registry.
+QList<const QList<RoutineEntry>*> reportRoutineLists();
+
+// ---- filters the report routines share
+
+// "%%", "%" or nothing is every store.
+bool everyStore(const QString& loja);
+// " AND column LIKE ?" with the store pattern added to params; nothing for
+// every store.
+QString storeCondition(const QString& column, const QString& loja, QVariantList& params);
+// [from, to + 1 day): both days read whole.
+QVariantList wholeDays(const QDate& from, const QDate& to);
+// The hours of a filter: from the start of the day and up to "99:99:99"
+// when none is given.
+QString firstHour(const QString& hi);
+QString lastHour(const QString& hf);
+
+// The issued sales of a period: Status 1, not cancelled, passed through the
+// till, not transfers, with a positive value (rankings: not negative),
+// dated in the period, sold between the hours (compared as text), of the
+// store, cash register and operator patterns.
+struct SalesFilter {
+    QDate from, to;
+    QString hi, hf;
+    QString loja;
+    QString caixa = QStringLiteral("%");
+    QString operador = QStringLiteral("%");
+    bool ranking = false;
+};
+// The conditions on the Notven alias n (to follow WHERE), params appended.
+QString issuedSales(const SalesFilter& f, QVariantList& params);
 
 } // namespace schema::procedures::detail

@@ -17,8 +17,8 @@ namespace sp = schema::procedures;
 namespace {
 
 const QDate kDay(2025, 3, 10);
-QVariant m(qint64 units) { return Money::fromUnits(units).toDb(); }
-QDateTime at(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+constexpr auto m = reportrows::units;
+constexpr auto at = reportrows::midnight;
 
 class ClothingAnalyses : public ReportRoutinesTest {
 protected:

@@ -199,18 +199,22 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     EXPECT_EQ(responder->lastText(), QStringLiteral("O módulo do SPED Fiscal não localizado na pasta do sistema"));
     d().Abre_Tela(102);
     EXPECT_EQ(responder->lastText(), QStringLiteral("HelpWJX não Localizado."));
+    d().Abre_Tela(74);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de ECF não Localizado."));
     EXPECT_TRUE(m_started.isEmpty());
 
-    for (const char* name : {"transdal", "livrofix"}) {
+    for (const char* name : {"transdal", "livrofix", "pontalvo"}) {
         QFile f(QDir(folder()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     apppaths::setConfigOverride(QDir(folder()).filePath(QStringLiteral("config.ini")));
     d().Abre_Tela(46);
     d().Abre_Tela(99);
+    d().Abre_Tela(74);
     const QString args = QStringLiteral(" --config ") + QDir(folder()).filePath(QStringLiteral("config.ini"));
     EXPECT_EQ(m_started, (QStringList{QDir(folder()).filePath(QStringLiteral("transdal")) + args,
-                                      QDir(folder()).filePath(QStringLiteral("livrofix")) + args}));
+                                      QDir(folder()).filePath(QStringLiteral("livrofix")) + args,
+                                      QDir(folder()).filePath(QStringLiteral("pontalvo")) + args}));
 
     // log-off starts a fresh copy and ends this one
     m_started.clear();

@@ -4,6 +4,7 @@
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/StartupWarnings.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "core/TDmCaixa.h"
 #include "core/Money.h"
 #include "core/Tparametro.h"
 
@@ -191,4 +192,22 @@ TEST_F(Startup, AMissingParameterTableGetsItsMinimalForm)
     EXPECT_EQ(all[0].value(0).toInt(), 1);
     EXPECT_EQ(all[0].value(3).toString(), QString());
     EXPECT_EQ(all[0].value(4).toInt(), 1);
+}
+
+TEST_F(Startup, TheSharedModulesAreCreatedWithTheirTextsInOrder)
+{
+    QStringList created;
+    for (const MarluneStartup::ModuleStep& step : startup().moduleSteps())
+        if (step.create)
+            created << step.text;
+    EXPECT_EQ(created, (QStringList{QStringLiteral("Criando Módulo: dmAcessoGeral..."), QStringLiteral("Criando Módulo: dmContas..."),
+                                    QStringLiteral("Criando Módulo: dmAuxiliares..."), QStringLiteral("Criando Módulo: dmCaixa...")}));
+    EXPECT_EQ(m_startup->dmCaixa(), nullptr);
+    ASSERT_TRUE(m_startup->FormShow());
+    ASSERT_NE(m_startup->dmAcessoGeral(), nullptr);
+    ASSERT_NE(m_startup->dmContas(), nullptr);
+    ASSERT_NE(m_startup->dmAuxiliares(), nullptr);
+    ASSERT_NE(m_startup->dmCaixa(), nullptr);
+    // they read the program's connection
+    EXPECT_EQ(m_startup->dmCaixa()->dataset(QStringLiteral("QOperac")).Open(), value(QStringLiteral("select count(*) from Operac")).toInt());
 }

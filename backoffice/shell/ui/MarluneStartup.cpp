@@ -13,7 +13,10 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
-#include "core/TdmDataAccess.h"
+#include "core/TDmCaixa.h"
+#include "core/TdmAcessoGeral.h"
+#include "core/TdmAuxiliares.h"
+#include "core/TdmContas.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 
@@ -63,8 +66,8 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
     // modules of the subsystems not yet part of the program have no creator
     return {
         {QStringLiteral("Criando Módulo: dmCentral..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmAcessoGeral..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmContas..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmAcessoGeral..."), [this] { m_acessoGeral = std::make_unique<TdmAcessoGeral>(); }},
+        {QStringLiteral("Criando Módulo: dmContas..."), [this] { m_contas = std::make_unique<TdmContas>(); }},
         {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
         {QStringLiteral("Criando Módulo: dmPedidos..."), nullptr},
         {QStringLiteral("Criando Módulo: dmProdutos..."), nullptr},
@@ -73,7 +76,7 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
         {QStringLiteral("Criando Módulo: dmProd..."), nullptr},
         {QStringLiteral("Criando Módulo: dmClientes..."), nullptr},
         {QStringLiteral("Criando Módulo: dm2..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmCaixa..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmCaixa..."), [this] { m_caixa = std::make_unique<TDmCaixa>(); }},
         {QStringLiteral("Criando Módulo: dmCargo..."), nullptr},
         {QStringLiteral("Criando Módulo: dmBanco..."), nullptr},
         {QStringLiteral("Criando Módulo: Orçamento..."), nullptr},

@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 
+class TDmCaixa;
 class TNucleo;
+class TdmAcessoGeral;
 class TdmAuxiliares;
+class TdmContas;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
@@ -49,6 +52,11 @@ public:
     QList<ModuleStep> moduleSteps();
 
     errors::ErrorHandler* errorHandler() const { return m_errorHandler.get(); }
+    // The shared modules the data-module step created (null before it).
+    TdmAcessoGeral* dmAcessoGeral() const { return m_acessoGeral.get(); }
+    TdmContas* dmContas() const { return m_contas.get(); }
+    TdmAuxiliares* dmAuxiliares() const { return m_auxiliares.get(); }
+    TDmCaixa* dmCaixa() const { return m_caixa.get(); }
 
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
 
@@ -59,7 +67,10 @@ private:
     TdtmSistema& m_log;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_financeiro;
+    std::unique_ptr<TdmAcessoGeral> m_acessoGeral;
+    std::unique_ptr<TdmContas> m_contas;
     std::unique_ptr<TdmAuxiliares> m_auxiliares;
+    std::unique_ptr<TDmCaixa> m_caixa;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     Stop m_stop = Stop::None;
 };

@@ -1,0 +1,6 @@
+#include "core/TdmAcessoGeral.h"
+
+TdmAcessoGeral::TdmAcessoGeral(QObject* parent)
+    : DataModule(QStringLiteral("dmAcessoGeral"), parent)
+{
+}

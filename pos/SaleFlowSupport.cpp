@@ -1,0 +1,43 @@
+#include "pos/SaleFlowSupport.h"
+
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+
+#include <exception>
+
+namespace saleflow {
+
+QString WorkTablesFailureText(const QString& error)
+{
+    const QString lfcr = QStringLiteral("\n\r");
+    return QStringLiteral("ERRO DE INICIALIZAÇÃO !!!") + lfcr + QStringLiteral(" ") + lfcr
+        + QStringLiteral("OCORREU UM ERRO NA TENTATIVA DE CONEXÃO") + lfcr + QStringLiteral("AS TABELAS TEMPORÁRIAS") + lfcr
+        + QStringLiteral(" ") + lfcr + QStringLiteral("ERRO: ") + error + QStringLiteral("\r\n") + QStringLiteral(" ") + lfcr
+        + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO");
+}
+
+bool OpenWorkTables(TNucleo& nucleo, TdtmVenda& venda, const QString& terminal, const QString& session)
+{
+    QString failure;
+    try {
+        // the work lines of every till session of the terminal
+        db::scalar(nucleo.conexao().GetAdoConnection(), QStringLiteral("select count(*) from Orc2 where Terminal = ? and Sessao like ?"),
+                   {terminal, QStringLiteral("ECF%")});
+        venda.OpenSessionPayments(terminal, session);
+        venda.OpenSessionTitles(terminal, session);
+        return true;
+    } catch (const db::Error& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    prompts::error(WorkTablesFailureText(failure), Tmsn::defaultCaption());
+    nucleo.RequestTermination();
+    return false;
+}
+
+} // namespace saleflow

@@ -1,0 +1,19 @@
+#pragma once
+// Support routines of the sale flow: the till's work tables opened when
+// the sale screen is shown.
+
+#include <QString>
+
+class TNucleo;
+class TdtmVenda;
+
+namespace saleflow {
+
+// The work lines of this terminal's till sessions and the temporary
+// payments and titles of this session. Any failure shows "ERRO DE
+// INICIALIZAÇÃO !!!" with the error and ends the program; false then.
+bool OpenWorkTables(TNucleo& nucleo, TdtmVenda& venda, const QString& terminal, const QString& session);
+
+QString WorkTablesFailureText(const QString& error);
+
+} // namespace saleflow

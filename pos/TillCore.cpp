@@ -1,0 +1,175 @@
+#include "pos/TillCore.h"
+
+#include "core/ComputerRegistration.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+#include "pos/TLogOperadorCaixa.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace tillcore {
+
+namespace {
+
+bool setSystemClockNow(const QDateTime& moment)
+{
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(moment.toSecsSinceEpoch());
+    if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
+        qWarning("O relógio do computador não foi acertado: %s", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+ClockSetter& clockSetter()
+{
+    static ClockSetter s = setSystemClockNow;
+    return s;
+}
+
+// The open shift's opening date must be a date; otherwise the movement is
+// closed and nothing can be counted.
+bool shiftIsOpen(TNucleo& nucleo, const QString& company, const QString& registerCode)
+{
+    const QDate opened = QDate::fromString(GetOpenShiftField(nucleo, 2, company, registerCode), QStringLiteral("dd/MM/yyyy"));
+    if (opened.isValid())
+        return true;
+    CancelBox(Prompt::Icon::Warning, kClosedMovementText);
+    return false;
+}
+
+} // namespace
+
+void CancelBox(Prompt::Icon icon, const QString& text)
+{
+    Prompt p;
+    p.icon = icon;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = text;
+    prompts::ask(p);
+}
+
+void EnsureParameterRow(TNucleo& nucleo)
+{
+    computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
+}
+
+QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode)
+{
+    return nucleo.conexao().QueryAsText(
+        QStringLiteral(" Select T.Codcaixa from tbLogOperadorCaixa T  Where T.Codemp=? and T.IDCaixa=? and T.Horfch is Null "),
+        {company, registerCode}).trimmed();
+}
+
+QString GetEmployeeShortName(TNucleo& nucleo, const QString& employeeCode)
+{
+    return nucleo.conexao().QueryAsText(QStringLiteral(" Select Nomabv from tbFuncionarios Where codfun=?"), {employeeCode}).trimmed();
+}
+
+QString GetServerTimeText(TNucleo& nucleo)
+{
+    const db::Dialect d(nucleo.conexao().GetEngine());
+    const QVariant v = db::scalar(nucleo.conexao().GetAdoConnection(), QStringLiteral("select ") + d.currentDateTime());
+    return db::toDateTime(v).toString(QStringLiteral("hh:mm:ss"));
+}
+
+bool SetSystemClock(const QString& dateTimeText)
+{
+    const QDateTime moment = QDateTime::fromString(dateTimeText.trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (!moment.isValid())
+        return false;
+    return clockSetter()(moment);
+}
+
+ClockSetter installClockSetter(ClockSetter setter)
+{
+    ClockSetter previous = clockSetter();
+    clockSetter() = setter ? std::move(setter) : ClockSetter(setSystemClockNow);
+    return previous;
+}
+
+QString GetCustomerDocument(TNucleo& nucleo, const QString& customerCode)
+{
+    return nucleo.conexao().QueryAsText(
+        QStringLiteral("Select (Case when tipcli=0 then CPF else CGC end) as Doc from Clientes Where codcli=?"), {customerCode}).trimmed();
+}
+
+QString GetOpenShiftField(TNucleo& nucleo, int kind, const QString& company, const QString& registerCode, const QString& fallback)
+{
+    if (kind < 1 || kind > 10) {
+        TCaixa c(nucleo);
+        c.CompanyCode = company;
+        c.TillCode = registerCode;
+        return c.HasOpenCashierSession() ? fallback : QString();
+    }
+    TLogOperadorCaixa shift(nucleo, company, registerCode);
+    return shift.caixa().GetOpenCashierSessionField(kind);
+}
+
+int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QString& registerCode, const QDate& end,
+                              const QDate& start)
+{
+    if (!shiftIsOpen(nucleo, QStringLiteral("00") + store, registerCode))
+        return 0;
+    const db::Dialect d(nucleo.conexao().GetEngine());
+    return nucleo.conexao().QueryInteger(QStringLiteral("Select Count(Numnfi) as Vendas FROM Notven Where ") + d.dateOf(QStringLiteral("dtanfi"))
+                                             + QStringLiteral(" Between ? And ? and Codloj Like ? and Notven.Codcaixa Like ? "
+                                                              "and Notven.Status=1 and Notven.Cupom=0 and Notven.Cancelado=0"),
+                                         {start, end, store, registerCode});
+}
+
+int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& registerCode)
+{
+    if (!shiftIsOpen(nucleo, company, registerCode))
+        return 0;
+    return nucleo.conexao().QueryInteger(
+        QStringLiteral("Select Count(N.Numnfce) from tbNFCe N where N.Doc_Emit = (select E.codcgc from Empresas E where E.codemp = ?) "
+                       "and N.idCaixa like ? and (N.Situacao like '%VALIDADA%' or coalesce(N.Situacao, '') = '' "
+                       "or N.Situacao like '%Rejeicao: NF-e nao consta%')"),
+        {company, registerCode});
+}
+
+void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,
+                          const QDate& documentDate, const QString& documentNumber)
+{
+    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    db::Transaction t(d);
+    const QList<QSqlRecord> rows =
+        db::fetchAll(d,
+                     QStringLiteral("select P.idxcr1, P.NumParc, P.Valor from tbContas01 P join tbContas00 T on (T.Numtit = P.Numtit "
+                                    "and T.Codemp = P.Codemp) where T.Codcli = ? and T.NumLote = ? and ")
+                         + x.dateOf(QStringLiteral("T.dtEmissao")) + QStringLiteral(" = ? and T.Codemp = ?"),
+                     {customer, documentNumber, documentDate, company});
+    const int count = int(rows.size());
+    if (count == 0)
+        return;
+    // the money type of the server keeps four decimals
+    const Money share = Money::fromRatio(amount.raw(), int64_t(count) * Money::Scale, Money::Rounding::HalfEven);
+    QList<QSqlRecord> ordered = rows;
+    std::sort(ordered.begin(), ordered.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
+        return a.value(1).toString().trimmed().toInt() < b.value(1).toString().trimmed().toInt();
+    });
+    Money remaining = amount;
+    for (const QSqlRecord& r : ordered) {
+        const int parcel = r.value(1).toString().trimmed().toInt();
+        const Money cut = parcel < count ? share : remaining;
+        remaining -= cut;
+        db::exec(d, QStringLiteral("update tbContas01 set Valor = ? where idxcr1 = ?"),
+                 {(Money::fromDb(r.value(2)) - cut).toDb(), r.value(0)});
+    }
+    t.commit();
+}
+
+} // namespace tillcore

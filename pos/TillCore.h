@@ -1,0 +1,67 @@
+#pragma once
+// What only the till asks of the core: the open operator shift, the
+// employee's short name, the server time, the computer's clock, the
+// customer's document, the pending documents of a shift and the spreading
+// of a returned amount over a sale's receivable instalments.
+
+#include "core/Money.h"
+#include "core/Prompt.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class TNucleo;
+
+namespace tillcore {
+
+// The till's boxes with a single Cancel button.
+void CancelBox(Prompt::Icon icon, const QString& text);
+
+// The workstation's parameter row, created with the template's defaults and
+// the till's function keys (caixaF1..caixaF12 = 1..12) when missing.
+void EnsureParameterRow(TNucleo& nucleo);
+
+// Operator code of the open shift of company and register (empty: none).
+QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode);
+// tbFuncionarios.Nomabv of the employee (empty: none).
+QString GetEmployeeShortName(TNucleo& nucleo, const QString& employeeCode);
+// The database server's time, hh:mm:ss.
+QString GetServerTimeText(TNucleo& nucleo);
+
+// Sets the computer's date and time from "dd/mm/yyyy hh:mm:ss". False when
+// the text is no date and time or the system refused the change (the
+// reason goes to the program's log).
+bool SetSystemClock(const QString& dateTimeText);
+// What sets the clock (the system's clock by default; tests record).
+using ClockSetter = std::function<bool(const QDateTime&)>;
+ClockSetter installClockSetter(ClockSetter setter);
+
+// The CPF of a person (tipcli 0) or the CNPJ of a company; empty when the
+// customer or the value is missing.
+QString GetCustomerDocument(TNucleo& nucleo, const QString& customerCode);
+// The open shift's column of the kind (1 CodCaixa, 2 Dtaabt, 3 Horabt,
+// 4 VlrSuprimento, 5 RespAbt, 6 Dtafch, 7 Horfch, 8 VlrSangria, 9 Respfch,
+// 10 Nomabv); empty with no open shift, the fallback for another kind.
+QString GetOpenShiftField(TNucleo& nucleo, int kind, const QString& company, const QString& registerCode,
+                          const QString& fallback = QString());
+// Sale notes of the store and register dated start..end, neither issued
+// nor cancelled. With no open shift: "Movimento Encerrado..." and 0.
+int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QString& registerCode, const QDate& end,
+                              const QDate& start);
+// NFC-e of the company's CNPJ and the register still to send (validated,
+// without a state, or refused as unknown). With no open shift: the same
+// message and 0.
+int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& registerCode);
+// Lowers the instalments of the customer's titles of the sale (batch =
+// document number, issued on the document date) by the returned amount,
+// shared equally, the rounding difference on the last one; in one
+// transaction. A sale without instalments changes nothing.
+void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,
+                          const QDate& documentDate, const QString& documentNumber);
+
+inline const QString kClosedMovementText = QStringLiteral("Movimento Encerrado. Você não pode Realizar esta Operação");
+
+} // namespace tillcore

@@ -1,0 +1,46 @@
+// pontalvo: the till. The program body builds the data-access module and
+// the core object, runs the start-up and shows the sale screen; closing the
+// sale screen ends the program. "--config PATH" names the config.ini to use.
+
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/access/LoginHost.h"
+#include "core/ui/Screens.h"
+#include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/TfrmOrcamento.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    // 1.
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pontalvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
+    coreui::installScreens();
+    schema::procedures::installCaller();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+
+    // 2.
+    TdmDataAccess access;
+    TNucleo nucleo;
+    TillLoginHost loginHost(nucleo);
+    login::installHost(&loginHost);
+    PontalvoStartup startup(nucleo);
+    // 3.-11.; with a failed connection there is no main window and the program ends
+    if (!startup.Run())
+        return 1;
+    TfrmOrcamento& screen = *startup.screen();
+    loginHost.setScreen(&screen);
+    QApplication::setQuitOnLastWindowClosed(true);
+    screen.show();
+    if (!screen.FormShow() || nucleo.TerminationRequested())
+        return 1;
+    // 12.
+    const int code = app.exec();
+    login::installHost(nullptr);
+    return code;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The till's start-up: the connection, its settings and session id, the
+// data modules in their order with the splash texts, and the sale screen
+// as the main window. The login host answers the login dialog for the
+// sale screen.
+
+#include "core/access/LoginHost.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TNucleo;
+class TfrmOrcamento;
+class TdmFinanceiro;
+class TdtmProduto;
+class TdtmSistema;
+class TdtmVenda;
+class Tdmclientes;
+class Tdmpedidos;
+class Tdm2;
+class TdtmEmpresa;
+class TdtmFiscal;
+class TdtmFuncionario;
+
+class TillLoginHost : public login::LoginHost {
+public:
+    explicit TillLoginHost(TNucleo& nucleo) : m_nucleo(nucleo) {}
+    void setScreen(TfrmOrcamento* screen) { m_screen = screen; }
+
+    void mainMenuAccess(int, int, const QString&, const QString&) override {}
+    void setMainStatusText(const QString&) override {}
+    bool saleScreenAccess(int level, const QString& profileName, const QString& userName) override;
+    void setSaleScreenLabels(const QString& userLabel, const QString& openingLabel) override;
+    QString openCashierSessionField(int kind) override;
+
+private:
+    TNucleo& m_nucleo;
+    TfrmOrcamento* m_screen = nullptr;
+};
+
+class PontalvoStartup {
+public:
+    explicit PontalvoStartup(TNucleo& nucleo);
+    ~PontalvoStartup();
+
+    // Steps 3 to 11 of the start-up; false when the connection failed (no
+    // module and no window was created).
+    bool Run();
+    // The sale screen (null before Run, or when it failed).
+    TfrmOrcamento* screen() const { return m_screen.get(); }
+    TdmFinanceiro* finance() const { return m_finance.get(); }
+
+    // The splash texts in their order (the tests read them).
+    QStringList splashTexts() const { return m_splash; }
+
+private:
+    void splash(const QString& text);
+    TNucleo& m_nucleo;
+    QStringList m_splash;
+    std::unique_ptr<TdtmSistema> m_log;
+    std::unique_ptr<TdtmFuncionario> m_funcionario;
+    std::unique_ptr<TdtmFiscal> m_fiscal;
+    std::unique_ptr<TdtmEmpresa> m_empresa;
+    std::unique_ptr<TdtmProduto> m_produto;
+    std::unique_ptr<TdtmVenda> m_venda;
+    std::unique_ptr<TdmFinanceiro> m_finance;
+    std::unique_ptr<Tdmpedidos> m_pedidos;
+    std::unique_ptr<Tdmclientes> m_clientes;
+    std::unique_ptr<Tdm2> m_dm2;
+    std::unique_ptr<TfrmOrcamento> m_screen;
+};

@@ -1,0 +1,130 @@
+#include "pos/ui/TfrmDataAbertura.h"
+
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tmsn.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTime>
+#include <QTimer>
+
+TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, const QString& till, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, company, till)
+{
+    setObjectName(QStringLiteral("frmDataAbertura"));
+    setWindowTitle(QStringLiteral("CONFIRMAÇÃO DE DATA E HORA DE ABERTURA"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(498, 207);
+    auto* grid = new QGridLayout(this);
+    lblTitulo = new QLabel(QStringLiteral("ATENÇÃO !!!"), this);
+    lblTitulo->setStyleSheet(QStringLiteral("color: red; font: bold 64px 'Tahoma';"));
+    auto* notice = new QLabel(QStringLiteral("ANTES DE AVANÇAR VERIFIQUE\r\nSE DATA E HORA DO SISTEMA ESTÃO \r\nCORRETOS."), this);
+    auto* lblData = new QLabel(QStringLiteral("DATA"), this);
+    auto* lblHora = new QLabel(QStringLiteral("HORA"), this);
+    for (QLabel* l : {lblData, lblHora})
+        l->setStyleSheet(QStringLiteral("color: blue; font: bold 'Arial';"));
+    Data = new QLineEdit(this);
+    Data->setObjectName(QStringLiteral("Data"));
+    Data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
+    Hora = new QLineEdit(this);
+    Hora->setObjectName(QStringLiteral("Hora"));
+    Hora->setInputMask(QStringLiteral("90:00:00;_"));
+    Hora->setMaxLength(8);
+    grid->addWidget(lblTitulo, 0, 0, 1, 2, Qt::AlignCenter);
+    grid->addWidget(notice, 1, 0, 1, 2, Qt::AlignCenter);
+    grid->addWidget(lblData, 2, 0);
+    grid->addWidget(lblHora, 2, 1);
+    grid->addWidget(Data, 3, 0);
+    grid->addWidget(Hora, 3, 1);
+    setTabOrder(Data, Hora);
+    Data->installEventFilter(this);
+    Hora->installEventFilter(this);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Hora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); });
+}
+
+void TfrmDataAbertura::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Hora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    Timer1->start();
+    Data->setFocus();
+}
+
+bool TfrmDataAbertura::dateAccepted()
+{
+    const QString text = Data->text().trimmed();
+    if (text.isEmpty()) {
+        Data->setFocus();
+        return false;
+    }
+    if (!QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid()) {
+        prompts::info(CashDayCheck::invalidDateText(), Tmsn::defaultCaption());
+        Data->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // Alt+F4 and Ctrl+F4 do not close the dialog
+    if (k->key() == Qt::Key_F4 && (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return true;
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == Data) {
+        if (k->key() == Qt::Key_Escape) {
+            // the only way out without a date: the program ends
+            m_nucleo.RequestTermination();
+            m_closing = true;
+            QDialog::reject();
+            return true;
+        }
+        if (enter) {
+            if (dateAccepted() && m_rules.Checa_Val_Data(Data->text().trimmed()))
+                Hora->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == Hora) {
+        Timer1->stop();
+        if (enter) {
+            if (dateAccepted() && m_rules.Confirm(Data->text().trimmed(), Hora->text())) {
+                m_closing = true;
+                accept();
+            } else {
+                Data->setFocus();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfrmDataAbertura::closeEvent(QCloseEvent* e)
+{
+    if (m_closing || m_nucleo.TerminationRequested())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TfrmDataAbertura::reject()
+{
+    // Esc outside the date changes nothing; a program that is ending closes it
+    if (m_nucleo.TerminationRequested()) {
+        m_closing = true;
+        QDialog::reject();
+    }
+}

@@ -1,0 +1,56 @@
+#include "pos/ui/TfrmFundoTroco.h"
+
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TfrmFundoTroco::TfrmFundoTroco(TNucleo& nucleo, TdmFinanceiro& finance, const QString& operation, QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance, operation)
+{
+    setObjectName(QStringLiteral("frmFundoTroco"));
+    setWindowTitle(QStringLiteral("WJX Quorvel"));
+    m_usFormat = nucleo.parametro().GetGeralPadraoConfigWin();
+    auto* layout = new QVBoxLayout(this);
+    lblTitulo = new QLabel(operation, this);
+    lblTitulo->setAlignment(Qt::AlignCenter);
+    lblTitulo->setStyleSheet(QStringLiteral("font: bold 20px;"));
+    layout->addWidget(lblTitulo);
+    layout->addWidget(new QLabel(QStringLiteral("Digite o Valor a Ser Usado nesta Operação"), this));
+    edtValor = new QLineEdit(QStringLiteral("0,00"), this);
+    edtValor->setAlignment(Qt::AlignRight);
+    edtValor->installEventFilter(this);
+    layout->addWidget(edtValor);
+    edtValor->setFocus();
+    edtValor->selectAll();
+}
+
+bool TfrmFundoTroco::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != edtValor || e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        const Money amount = cashmoves::ParseAmount(edtValor->text(), m_usFormat).value_or(Money());
+        m_posted = m_rules.Enter(amount);
+        accept();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left
+        || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End)
+        return false;
+    const QString text = k->text();
+    if (text.size() != 1)
+        return true;
+    const QChar c = m_rules.FilterKey(text.at(0));
+    if (c.isNull())
+        return true;
+    if (c != text.at(0)) {
+        edtValor->insert(QString(c));
+        return true;
+    }
+    return false;
+}

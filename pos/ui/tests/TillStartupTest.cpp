@@ -1,0 +1,181 @@
+// The till from its start: connection, parameter row, the supervisor's
+// login, the shift opening with its float, the opening date and the sale
+// screen; then the closing of the shift from its function key.
+
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/access/LoginHost.h"
+#include "core/access/PasswordHash.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "pos/TillSettings.h"
+#include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "pos/ui/TfrmOrcamento.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// PONTALVO_SCREENSHOTS=<folder> saves the screens shown
+QString screenshotFolder()
+{
+    return qEnvironmentVariable("PONTALVO_SCREENSHOTS");
+}
+
+} // namespace
+
+class TillStartup : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+        insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
+                                                     {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
+                                                     {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
+        m_password = firstadmin::CreateFirstAdministrator(db());
+        m_previousClock = tillcore::installClockSetter([this](const QDateTime& t) {
+            m_clockSets << t;
+            return true;
+        });
+        m_host = std::make_unique<TillLoginHost>(nucleo());
+        login::installHost(m_host.get());
+    }
+    void TearDown() override
+    {
+        login::installHost(nullptr);
+        m_startup.reset();
+        m_host.reset();
+        tillcore::installClockSetter(m_previousClock);
+        BackOfficeTest::TearDown();
+    }
+
+    // Answers the modal dialogs of the start-up as a cashier would.
+    void driveDialogs(const QString& saveTo)
+    {
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, saveTo] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto save = [&](QWidget* w, const char* name) {
+                if (!saveTo.isEmpty())
+                    w->grab().save(QDir(saveTo).filePath(QString::fromUtf8(name)));
+            };
+            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+                m_seen << QStringLiteral("login");
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+                m_seen << QStringLiteral("shift");
+                shift->edtOperador->setFocus();
+                shift->edtOperador->setText(QStringLiteral("1"));
+                QTest::keyClick(shift->edtOperador, Qt::Key_Return);
+                shift->edtValor->setText(QStringLiteral("50,00"));
+                save(shift, "till-shift-opening.png");
+                shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                m_seen << QStringLiteral("date");
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(QStringLiteral("dd/MM/yyyy")));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            }
+        });
+        m_driver.start();
+    }
+
+    QString m_password;
+    tillcore::ClockSetter m_previousClock;
+    QList<QDateTime> m_clockSets;
+    std::unique_ptr<TillLoginHost> m_host;
+    std::unique_ptr<PontalvoStartup> m_startup;
+    QTimer m_driver;
+    QStringList m_seen;
+};
+
+TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
+{
+    // a workstation that has no parameter row gets it at the connection
+    sql(QStringLiteral("delete from tbParametroSistema"));
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(m_startup->splashTexts().first(), QStringLiteral("Aguarde... Conectando ao Banco de Dados..."));
+    EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários Básicos..."));
+    EXPECT_TRUE(TillSettings::instance().sessionId.startsWith(QStringLiteral("ECF")));
+    EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
+    EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
+    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+
+    TfrmOrcamento& screen = *m_startup->screen();
+    m_host->setScreen(&screen);
+    screen.show();
+    const QString folder = screenshotFolder();
+    driveDialogs(folder);
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{QStringLiteral("login"), QStringLiteral("shift"), QStringLiteral("date")}));
+
+    EXPECT_EQ(screen.lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
+    EXPECT_EQ(screen.lblCaixa->text(), QStringLiteral("01"));
+    EXPECT_EQ(screen.lblF[0]->text(), QStringLiteral("F1 - AJUDA"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA -  ()"));
+    EXPECT_TRUE(screen.txtcod->hasFocus() || !screen.isActiveWindow());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1")).toInt(), 1);
+    EXPECT_EQ(m_clockSets.size(), 1);
+    if (!folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(QStringLiteral("till-sale-screen.png")));
+    }
+
+    // F8 is function 8 of the map; F17's function closes the shift
+    setParameter(QStringLiteral("caixaF8"), 17);
+    m_driver.stop();
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(m_password);
+            login->cmdOK->click();
+        } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+            shift->edtValor->setText(QStringLiteral("0,00"));
+            shift->btnConfirmar->click();
+        }
+    });
+    closer.start();
+    QTest::keyClick(&screen, Qt::Key_F8);
+    closer.stop();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                    {QStringLiteral("Solicitação da Função 17 - ENCERRAR OPERADOR CAIXA")})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
+{
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run());
+    TfrmOrcamento& screen = *m_startup->screen();
+    screen.requestAccess = [](int, int, const QString&) { return false; };
+    EXPECT_FALSE(screen.FormShow());
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa")).toInt(), 0);
+}
