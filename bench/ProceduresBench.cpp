@@ -4,6 +4,7 @@
 // updates in one transaction, and prints the ratio. SQLite always; the
 // PostgreSQL server of TEST_PG_DSN as well when it is set.
 
+#include "bench/BenchEngines.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "schema/CreateDatabase.h"
@@ -151,26 +152,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    std::vector<std::pair<QString, db::Settings>> engines;
-    db::Settings lite;
-    lite.database = dir.filePath(u"bench.db"_s);
-    engines.push_back({u"SQLite"_s, lite});
-    const QByteArray dsn = qgetenv("TEST_PG_DSN");
-    QString pgName;
-    db::Settings server;
-    if (!dsn.isEmpty()) {
-        server = db::Settings::fromPgDsn(QString::fromUtf8(dsn));
-        pgName = u"bench_procedures_%1"_s.arg(QCoreApplication::applicationPid());
-        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
-        db::exec(admin, u"CREATE DATABASE "_s + pgName);
-        admin = QSqlDatabase();
-        db::close(u"bench-admin"_s);
-        db::Settings pg = server;
-        pg.database = pgName;
-        engines.push_back({u"PostgreSQL"_s, pg});
-    }
-    for (const auto& [name, settings] : engines) {
+    const BenchEngines engines(u"bench_procedures"_s);
+    for (const auto& [name, settings] : engines.list()) {
         QSqlDatabase db = db::open(settings, u"bench-setup"_s);
         schema::createCurrentDatabase(db);
         seed(db);
@@ -191,11 +174,5 @@ int main(int argc, char** argv)
         if (t.plainRuns > 0 && t.routineRuns > 0)
             std::printf("%s: 30-line sale through the routines / plain inserts: %.2fx\n", qPrintable(name),
                         (t.routine / t.routineRuns) / (t.plain / t.plainRuns));
-    if (!pgName.isEmpty()) {
-        QSqlDatabase admin = db::open(server, u"bench-admin"_s);
-        db::exec(admin, u"DROP DATABASE IF EXISTS "_s + pgName);
-        admin = QSqlDatabase();
-        db::close(u"bench-admin"_s);
-    }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlField>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -168,23 +169,28 @@ bool TdtmProduto::IsBarcodeInactive(const QString& code)
 
 int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
 {
-    const db::Dialect d = db::Dialect::of(connection());
-    const QString product = joined({u"l.Nomlin"_s, u"mo.Reffab"_s, u"mo.Descor"_s, u"p.Codtam"_s, u"m.Descri"_s});
-    // the bar code and the internal id each through their own index
-    const QString select =
-        u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, l.Und AS und, "
-        "l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, e.PrecoCompra AS precocompra, "
-        "e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, p.CSTICMS, p.Ipi, p.Iss, "
-        "m.Descri AS marca, "_s
-        + product
-        + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
-          "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
-          "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
-          "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp WHERE "_s;
-    m_qry = db::fetchAll(connection(),
-                         u"SELECT * FROM ("_s + select + u"p.Codprd = ? UNION "_s + select
-                             + u"p.Cod_Produto = ?) q ORDER BY "_s + d.ciOrder(u"q.Produto"_s),
-                         {store, code, store, code});
+    QSqlDatabase c = connection();
+    if (!m_lookupInStore || m_lookupInStoreDriver != c.driver()) {
+        const db::Dialect d = db::Dialect::of(c);
+        const QString product = joined({u"l.Nomlin"_s, u"mo.Reffab"_s, u"mo.Descor"_s, u"p.Codtam"_s, u"m.Descri"_s});
+        // the bar code and the internal id each through their own index
+        m_lookupInStore = std::make_shared<db::Prepared>(
+            c, u"SELECT * FROM (SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, "
+               "l.Und AS und, l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, "
+               "e.PrecoCompra AS precocompra, e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, "
+               "p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "_s
+                   + product
+                   + u" AS Produto FROM Prodto p LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+                     "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
+                     "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p.Codprd = ? OR p.Cod_Produto = ?) q ORDER BY "_s
+                   + d.ciOrder(u"q.Produto"_s));
+        m_lookupInStoreDriver = c.driver();
+    }
+    QSqlQuery& q = m_lookupInStore->exec({store, code, code});
+    m_qry.clear();
+    while (q.next())
+        m_qry << q.record();
+    q.finish();   // no statement is left open on the connection between lookups
     return int(m_qry.size());
 }
 

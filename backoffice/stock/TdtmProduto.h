@@ -19,9 +19,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
+class QSqlDriver;
 class TNucleo;
+namespace db {
+class Prepared;
+}
 
 // A request the product module refuses (a code in use, an unknown product,
 // a store pattern where a store is needed); nothing of it was written.
@@ -404,4 +409,8 @@ private:
         m_qryListaPrecosAlterados, m_qryEtiquetaPrecosAlterados, m_qryFiltroAlteraPrecos,
         m_qryDocumento, m_qryItemDoc, m_qrNota, m_qryAnaliseTransf, m_qrReposicao, m_qrProdutoTroca;
     bool m_supplierBrandsOpen = false;
+    // LookupProductInStore runs for every code typed or read: its statement
+    // is prepared once for the connection it was prepared on.
+    std::shared_ptr<db::Prepared> m_lookupInStore;
+    const QSqlDriver* m_lookupInStoreDriver = nullptr;
 };

@@ -1,8 +1,9 @@
 #include "schema/Catalogue.h"
 #include "schema/catalogue/Fragments.h"
 
-// The primary keys the main tables always end with, the bonus index and the
-// views that reports and lookups read.
+// The primary keys the main tables always end with, the bonus index, the
+// index of the products' internal id and the views that reports and lookups
+// read.
 
 namespace schema::fragments {
 
@@ -55,6 +56,8 @@ void keysAndViews(CatalogueBuilder& b)
 
     b.table(s("tbClienteBonus"), Origin::Defined)
         .index(s("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"), {s("IdEstab"), s("idCliente"), s("idDoc"), s("Datadoc")});
+    // products are looked up by their internal id as well as by bar code
+    b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Cod_Produto"), {s("Cod_Produto")});
 
     b.view(s("ViewItensPedidos"),
            s("SELECT P2.Numped, P2.Dtaped, P2.Codemp, P2.Item, P2.Codprd, P2.Desprd, P2.Reffab, P2.Descor, P2.Desmaterial, "

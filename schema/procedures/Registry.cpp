@@ -266,7 +266,8 @@ const QList<Declaration>& declarationList()
 
 QList<const QList<RoutineEntry>*> reportRoutineLists()
 {
-    return {&stockReportRoutines(), &salesReportRoutines(), &cashReportRoutines(), &documentListRoutines()};
+    return {&stockReportRoutines(), &salesReportRoutines(), &clothingAnalysisRoutines(), &cashReportRoutines(),
+            &documentListRoutines()};
 }
 
 const QHash<QString, QStringList>& declarations()

@@ -113,8 +113,10 @@ struct RoutineEntry {
 };
 // The stock-report routines (StockReports.cpp).
 const QList<RoutineEntry>& stockReportRoutines();
-// The sales-analysis routines (SalesReports.cpp).
+// The salesperson rankings (SalesReports.cpp).
 const QList<RoutineEntry>& salesReportRoutines();
+// The clothing edition's sales analyses (ClothingAnalyses.cpp).
+const QList<RoutineEntry>& clothingAnalysisRoutines();
 // The cash summaries, rating ranking and company cash (CashReports.cpp).
 const QList<RoutineEntry>& cashReportRoutines();
 // The document lists and the documents for printing (DocumentLists.cpp).

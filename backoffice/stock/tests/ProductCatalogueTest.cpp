@@ -295,3 +295,36 @@ TEST_F(ProductCatalogue, StockGridByStoreAndRanges)
     insertRow(u"tbColetor"_s, {{u"Codigo"_s, u"A1"_s}});
     EXPECT_EQ(p.OpenCollectedCodes(), 1);
 }
+
+TEST_F(ProductCatalogue, LookupByBarCodeOrInternalIdInEachStore)
+{
+    basics();
+    line(u"L1"_s, u"CAMISA"_s);
+    model(u"M1"_s, u"L1"_s, u"R-10"_s, u"AZUL"_s);
+    // "X9" is one product's internal id and the other's bar code
+    product(u"A1"_s, u"X9"_s, u"L1"_s, u"M1"_s, u"P"_s);
+    product(u"X9"_s, u"Q1"_s, u"L1"_s, u"M1"_s, u"M"_s);
+    stock(u"01"_s, u"A1"_s, u"X9"_s, 3);
+    stock(u"02"_s, u"X9"_s, u"Q1"_s, 7);
+    TdtmProduto p(nucleo());
+    struct Case {
+        QString code, store;
+        QStringList rows;   // bar code and stock of the store, by description
+    };
+    const Case cases[] = {
+        {u"X9"_s, u"01"_s, {u"X9 -"_s, u"A1 3"_s}},
+        {u"X9"_s, u"02"_s, {u"X9 7"_s, u"A1 -"_s}},
+        {u"Q1"_s, u"02"_s, {u"X9 7"_s}},
+        {u"A1"_s, u"01"_s, {u"A1 3"_s}},
+        {u"NADA"_s, u"01"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.code + u' ' + c.store).toStdString());
+        EXPECT_EQ(p.LookupProductInStore(c.code, c.store), c.rows.size());
+        QStringList got;
+        for (const QSqlRecord& r : p.qry())
+            got << r.value(u"codprd"_s).toString() + u' '
+                       + (r.isNull(u"Atual"_s) ? u"-"_s : QString::number(money(r.value(u"Atual"_s)).units()));
+        EXPECT_EQ(got, c.rows);
+    }
+}

@@ -1,0 +1,264 @@
+// Product lookups of the back office over a catalogue of 1,000,000 products
+// with stock rows in 3 stores: 10,000 lookups by bar code and 10,000 by
+// internal code through TdtmProduto::LookupProductInStore, beside the same
+// lookups as one raw prepared query on the indexed column, in the same run
+// and over the same warmed cache; prints both ratios (goal: at most 1.5).
+// SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+
+#include "backoffice/stock/TdtmProduto.h"
+#include "bench/BenchEngines.h"
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kProducts = 1000000;
+constexpr int kLines = 1000;
+constexpr int kLookups = 10000;
+const QStringList kStores{u"01"_s, u"02"_s, u"03"_s};
+
+QString barcode(int i) { return u"789"_s + QString::number(i).rightJustified(10, u'0'); }
+QString productId(int i) { return QString::number(i).rightJustified(7, u'0'); }
+
+// One engine's text for prefix + n padded with zeros to the width.
+QString padded(const db::Dialect& d, const QString& prefix, const QString& n, int width)
+{
+    if (d.isPostgres())
+        return u"'%1' || lpad(CAST(%2 AS TEXT), %3, '0')"_s.arg(prefix, n).arg(width);
+    return u"'%1' || substr('%2' || %3, -%4)"_s.arg(prefix, QString(width, u'0'), n).arg(width);
+}
+
+// INSERT INTO table (columns) SELECT values over x = 1..n; the table's other
+// NOT NULL columns without a default get 0, empty text or now.
+void insertSeries(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, int n)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    QStringList cols, exprs;
+    QSet<QString> given;
+    for (const auto& [c, e] : values) {
+        cols << c;
+        exprs << e;
+        given.insert(c.toLower());
+    }
+    for (const schema::ColumnDef& c : schema::Catalogue::current().table(table)->columns) {
+        if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
+            continue;
+        given.insert(c.name.toLower());
+        cols << c.name;
+        exprs << (c.isText() ? u"''"_s
+                             : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? d.currentDateTime() : u"0"_s);
+    }
+    const QString insert = u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") SELECT "_s + exprs.join(u", "_s);
+    if (d.isPostgres())
+        db::exec(db, insert + u" FROM generate_series(1, %1) AS s(x)"_s.arg(n));
+    else
+        db::exec(db, u"WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "_s.arg(n) + insert + u" FROM s"_s);
+}
+
+void seed(QSqlDatabase db)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction tx(db);
+    const QString line = padded(d, u"L"_s, u"(x % 1000)"_s, 5);
+    const QString model = padded(d, u"M"_s, u"(x % 1000)"_s, 5);
+    insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, u"'M1'"_s}, {u"Descri"_s, u"'MARCA'"_s}}, 1);
+    insertSeries(db, u"Linhas"_s, {{u"Codlin"_s, padded(d, u"L"_s, u"(x - 1)"_s, 5)}, {u"Nomlin"_s, padded(d, u"LINHA "_s, u"x"_s, 4)},
+                                   {u"Und"_s, u"'UN'"_s}, {u"Codmar"_s, u"'M1'"_s}},
+                 kLines);
+    insertSeries(db, u"Modelo"_s, {{u"Codmod"_s, padded(d, u"M"_s, u"(x - 1)"_s, 5)}, {u"Codlin"_s, padded(d, u"L"_s, u"(x - 1)"_s, 5)},
+                                   {u"Reffab"_s, padded(d, u"REF "_s, u"x"_s, 4)}, {u"Descor"_s, u"'AZUL'"_s}},
+                 kLines);
+    insertSeries(db, u"Prodto"_s, {{u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)}, {u"Cod_Produto"_s, padded(d, QString(), u"x"_s, 7)},
+                                   {u"Codlin"_s, line}, {u"CodMod"_s, model},
+                                   {u"Codtam"_s, u"CASE x % 3 WHEN 0 THEN 'P' WHEN 1 THEN 'M' ELSE 'G' END"_s}},
+                 kProducts);
+    for (const QString& store : kStores)
+        insertSeries(db, u"Estoq"_s, {{u"Codloj"_s, u'\'' + store + u'\''}, {u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)},
+                                      {u"Cod_Produto"_s, padded(d, QString(), u"x"_s, 7)}, {u"Codlin"_s, line}, {u"Codmod"_s, model},
+                                      {u"Atual"_s, u"(x % 50) * 10000"_s}, {u"PrecoCompra"_s, u"(x % 500 + 10) * 10000"_s},
+                                      {u"PrecoVenda"_s, u"(x % 500 + 10) * 12500"_s}},
+                     kProducts);
+    tx.commit();
+    db::exec(db, u"ANALYZE"_s);
+}
+
+// The codes looked up: the same pseudo-random products in every run.
+QList<int> sample()
+{
+    std::mt19937 gen(20251219);
+    std::uniform_int_distribution<int> pick(1, kProducts);
+    QList<int> out;
+    for (int i = 0; i < kLookups; ++i)
+        out << pick(gen);
+    return out;
+}
+
+// The lookup's rows in one query on one indexed column.
+QString rawLookup(const QString& column)
+{
+    return u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, l.Und AS und, "
+           "l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, e.PrecoCompra AS precocompra, "
+           "e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "
+           "COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
+           "COALESCE(p.Codtam, '') || ' ' || COALESCE(m.Descri, '') AS Produto FROM Prodto p "
+           "LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
+           "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p."_s
+           + column + u" = ?"_s;
+}
+
+struct Timing {
+    double module = 0, raw = 0;
+};
+std::map<std::string, Timing> g_times;
+
+// The back office's core connected to the database through a config.ini of
+// a program folder of its own, as the programs start.
+class BackOffice {
+public:
+    explicit BackOffice(const db::Settings& s)
+    {
+        apppaths::setProgramFolder(m_dir.path());
+        apppaths::setConfigOverride(QString());
+        QString text = u"[Conexao]\n"_s;
+        if (s.engine == db::Engine::SQLite)
+            text += u"Driver=SQLITE\nDatabase="_s + s.database + u'\n';
+        else
+            text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) + u"\nDatabase="_s
+                    + s.database + u"\nUSUARIO="_s + s.user + u'\n';
+        text += u"Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n"_s;
+        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("config.ini");
+        f.write(text.toUtf8());
+        f.close();
+        m_access = std::make_unique<TdmDataAccess>();
+        m_nucleo = std::make_unique<TNucleo>();
+        if (!m_nucleo->conexao().Connect(u"Marlune"_s))
+            throw std::runtime_error("the back office could not connect (see the messages above)");
+        m_produto = std::make_unique<TdtmProduto>(*m_nucleo);
+    }
+    ~BackOffice()
+    {
+        m_produto.reset();
+        m_nucleo.reset();
+        m_access.reset();
+        for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+            if (QSqlDatabase::contains(n))
+                db::close(n);
+        apppaths::setProgramFolder(QString());
+    }
+    TdtmProduto& produto() { return *m_produto; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TdmDataAccess> m_access;
+    std::unique_ptr<TNucleo> m_nucleo;
+    std::unique_ptr<TdtmProduto> m_produto;
+};
+
+enum class Kind { Barcode, ProductId };
+
+QString code(Kind k, int i) { return k == Kind::Barcode ? barcode(i) : productId(i); }
+
+void throughModule(benchmark::State& state, const db::Settings& settings, const std::string& key, Kind kind)
+{
+    BackOffice office(settings);
+    const QList<int> codes = sample();
+    for (int i : codes)   // the same pages in the cache for both ways
+        office.produto().LookupProductInStore(code(kind, i), u"01"_s);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i : codes)
+            if (office.produto().LookupProductInStore(code(kind, i), u"01"_s) != 1)
+                throw std::runtime_error("product not found: " + code(kind, i).toStdString());
+        g_times[key].module += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void throughRawQuery(benchmark::State& state, const db::Settings& settings, const std::string& key, Kind kind)
+{
+    const QString conn = QString::fromStdString("bench-raw-" + key);
+    {
+        QSqlDatabase db = db::open(settings, conn);
+        db::Prepared q(db, rawLookup(kind == Kind::Barcode ? u"Codprd"_s : u"Cod_Produto"_s));
+        const QList<int> codes = sample();
+        for (int i : codes)
+            q.exec({u"01"_s, code(kind, i)}).finish();
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i : codes) {
+                QSqlQuery& r = q.exec({u"01"_s, code(kind, i)});
+                QList<QSqlRecord> rows;
+                while (r.next())
+                    rows << r.record();
+                if (rows.size() != 1)
+                    throw std::runtime_error("product not found: " + code(kind, i).toStdString());
+            }
+            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.SetItemsProcessed(state.iterations() * kLookups);
+    }
+    db::close(conn);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const BenchEngines engines(u"bench_product_lookup"_s);
+    for (const auto& [name, settings] : engines.list()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
+        schema::createCurrentDatabase(db);
+        seed(db);
+        db = QSqlDatabase();
+        db::close(u"bench-setup"_s);
+        std::printf("%s: catalogue of %d products and %d stock rows written in %.1f s\n", qPrintable(name), kProducts,
+                    kProducts * int(kStores.size()), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
+            const std::string key = name.toStdString() + (kind == Kind::Barcode ? "/bar code" : "/internal code");
+            const std::string label = name.toStdString() + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");
+            benchmark::RegisterBenchmark(("RawQuery/" + label).c_str(),
+                                         [s = settings, key, kind](benchmark::State& st) { throughRawQuery(st, s, key, kind); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark(("TdtmProduto/" + label).c_str(),
+                                         [s = settings, key, kind](benchmark::State& st) { throughModule(st, s, key, kind); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, t] : g_times)
+        if (t.raw > 0 && t.module > 0)
+            std::printf("%s: %d lookups through TdtmProduto / raw indexed query: %.2fx (%.3f s / %.3f s)\n", key.c_str(), kLookups,
+                        t.module / t.raw, t.module, t.raw);
+    return 0;
+}
