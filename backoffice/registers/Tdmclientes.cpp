@@ -310,6 +310,14 @@ void Tdmclientes::OpenTitlePayments(qint64 instalment)
 
 namespace {
 
+// The set's rows replaced by the query's, on its first row; the row count.
+int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& params = {})
+{
+    set.rows = db::fetchAll(d, sql, params);
+    set.first();
+    return set.count();
+}
+
 // Days from..to as the half-open range of their instants.
 QVariantList dayRange(const QDate& from, const QDate& to)
 {
@@ -329,9 +337,7 @@ QString icmsValue(const QString& rate, const QString& amount)
 int Tdmclientes::OpenCustomerRecords(const QString& codePattern)
 {
     m_recordPattern = codePattern;
-    m_records.rows = db::fetchAll(connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ORDER BY Codcli"), {codePattern});
-    m_records.first();
-    return m_records.count();
+    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ORDER BY Codcli"), {codePattern});
 }
 
 bool Tdmclientes::MoveCustomerRecord(int row)
@@ -412,12 +418,10 @@ int Tdmclientes::OpenCustomerSearch(const QString& namePattern)
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    m_search.rows = db::fetchAll(d,
+    return reopen(m_search, d,
                                  customerSearchSelect() + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?"))
                                      + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
                                  {namePattern});
-    m_search.first();
-    return m_search.count();
 }
 
 int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
@@ -426,25 +430,21 @@ int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
     const db::Dialect x = db::Dialect::of(d);
     // the old city table is gone: the state is the municipality's, else the
     // customer's older state code
-    m_nameSearch.rows = db::fetchAll(
+    return reopen(m_nameSearch, 
         d,
         QStringLiteral("SELECT C.Nomcli, C.Codcli, C.End1, C.BaiDados, C.Ref1, coalesce(C.Fon1, '') || '/' || coalesce(C.Fax, '') AS Fones, "
                        "coalesce(M.SiglaUF, C.Est_cli) AS Estado FROM Clientes C "
                        "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE ")
             + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
         {namePattern});
-    m_nameSearch.first();
-    return m_nameSearch.count();
 }
 
 int Tdmclientes::OpenCustomerData(const QString& code)
 {
-    m_data.rows = db::fetchAll(connection(),
+    return reopen(m_data, connection(),
                                QStringLiteral("SELECT M.NomeMunic AS Nomcid, M.SiglaUF AS SiglaEstado, C.* FROM Clientes C "
                                               "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE C.Codcli = ?"),
                                {code});
-    m_data.first();
-    return m_data.count();
 }
 
 // ---- lists of the reports
@@ -453,7 +453,7 @@ int Tdmclientes::OpenCustomerList()
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    m_list.rows = db::fetchAll(d,
+    return reopen(m_list, d,
                                QStringLiteral("SELECT M.NomeMunic AS nomcid, M.SiglaUF AS UF, K.NomeCategoria, G.Descricao AS Genero, "
                                               "'000000' AS nmrPedido, ")
                                    + x.currentDateTime()
@@ -462,20 +462,16 @@ int Tdmclientes::OpenCustomerList()
                                                     "LEFT JOIN tbClienteCategoria K ON (K.idCategoria = C.idCategoria) "
                                                     "LEFT JOIN tbGenero G ON (G.idGenero = C.idGenero) ORDER BY ")
                                    + x.ciOrder(QStringLiteral("C.Nomcli")));
-    m_list.first();
-    return m_list.count();
 }
 
 int Tdmclientes::OpenCustomersBySalesperson()
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    m_listBySeller.rows = db::fetchAll(d,
+    return reopen(m_listBySeller, d,
                                        QStringLiteral("SELECT C.*, F.Nomfun, F.Nomabv FROM Clientes C "
                                                       "JOIN tbFuncionarios F ON (F.Codfun = C.Codfunc AND F.codcar = '005') ORDER BY ")
                                            + x.ciOrder(QStringLiteral("F.Nomfun")) + QStringLiteral(", ") + x.ciOrder(QStringLiteral("C.Nomcli")));
-    m_listBySeller.first();
-    return m_listBySeller.count();
 }
 
 int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, const QString& fromHour, const QString& toHour,
@@ -490,7 +486,7 @@ int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, cons
         storeClause = QStringLiteral(" AND N.Codloj = ?");
         p << store;
     }
-    m_ranking.rows = db::fetchAll(
+    return reopen(m_ranking, 
         d,
         QStringLiteral("SELECT F.Codfun, F.Nomabv, SUM(coalesce(P.Vlrpag, 0) - coalesce(P.Troco, 0)) AS Total FROM Notven N "
                        "JOIN Notven3 P ON (P.Numnfi = N.Numnfi AND P.Dtanfi = N.Dtanfi AND P.Codloj = N.Codloj) "
@@ -501,30 +497,24 @@ int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, cons
                        "AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Horven >= ? AND N.Horven <= ?")
             + storeClause + QStringLiteral(" GROUP BY F.Codfun, F.Nomabv ORDER BY Total DESC, ") + x.ciOrder(QStringLiteral("F.Nomabv")),
         p);
-    m_ranking.first();
-    return m_ranking.count();
 }
 
 int Tdmclientes::OpenAgreementCompanies()
 {
     QSqlDatabase d = connection();
-    m_agreementCompanies.rows = db::fetchAll(d,
+    return reopen(m_agreementCompanies, d,
                                              QStringLiteral("SELECT Codcli, Nomcli, Tipcli FROM Clientes WHERE Associacao = 1 ORDER BY ")
                                                  + db::Dialect::of(d).ciOrder(QStringLiteral("Nomcli")));
-    m_agreementCompanies.first();
-    return m_agreementCompanies.count();
 }
 
 int Tdmclientes::OpenAgreementCustomers()
 {
     QSqlDatabase d = connection();
-    m_agreementCustomers.rows = db::fetchAll(
+    return reopen(m_agreementCustomers, 
         d,
         QStringLiteral("SELECT Codcli, Tipcli, Nomcli, End1, Codfunc, Dtafec, Dtaent, Dtaven, Desconto, Aposfec, Aposent, DescAuto, "
                        "OrdLisConv, TipoExpConv FROM Clientes WHERE Tipass = 1 ORDER BY Tipcli DESC, ")
             + db::Dialect::of(d).ciOrder(QStringLiteral("Nomcli")));
-    m_agreementCustomers.first();
-    return m_agreementCustomers.count();
 }
 
 int Tdmclientes::OpenAgreementPurchases(const QDate& due, const QString& agreementCompany, const QString& companyPattern)
@@ -533,7 +523,7 @@ int Tdmclientes::OpenAgreementPurchases(const QDate& due, const QString& agreeme
     const db::Dialect x = db::Dialect::of(d);
     // one row per item of a note, however many agreement payments and
     // instalments of that day the note has
-    m_agreementPurchases.rows = db::fetchAll(
+    return reopen(m_agreementPurchases, 
         d,
         QStringLiteral("SELECT substr(I.DESPRD, 1, 70) AS Desprd, I.Undped, I.Prcped, SUM(I.Qtdped) AS qtdped, SUM(I.PrecoTotal) AS Total, "
                        "I.Icms, SUM(")
@@ -551,8 +541,6 @@ int Tdmclientes::OpenAgreementPurchases(const QDate& due, const QString& agreeme
                              "GROUP BY substr(I.DESPRD, 1, 70), I.Undped, I.Prcped, I.Icms ORDER BY ")
             + x.ciOrder(QStringLiteral("substr(I.DESPRD, 1, 70)")),
         {companyPattern, agreementCompany, QDateTime(due, QTime(0, 0)), QDateTime(due.addDays(1), QTime(0, 0))});
-    m_agreementPurchases.first();
-    return m_agreementPurchases.count();
 }
 
 int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status)
@@ -578,7 +566,7 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
         lots += QStringLiteral("I.Lote%1 AS Lote%1, ").arg(i, 2, 10, QLatin1Char('0'));
     for (int i = 1; i <= 6; ++i)
         extra += QStringLiteral("substr(N.InfAdicional%1, 1, 50) AS Adic%1, ").arg(i);
-    m_noteProducts.rows = db::fetchAll(
+    return reopen(m_noteProducts, 
         d,
         QStringLiteral("SELECT ") + recipient
             + QStringLiteral("MC.NomeMunic AS NomCid, MC.SiglaUF AS SiglaEstado, NA.natureza, NA.CFOP AS cfop, "
@@ -600,18 +588,14 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
                              "WHERE N.Status = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? "
                              "AND N.Numnfi = ? ORDER BY I.ITENS"),
         {status, QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), store, number});
-    m_noteProducts.first();
-    return m_noteProducts.count();
 }
 
 int Tdmclientes::OpenCities()
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    m_cities.rows = db::fetchAll(d, QStringLiteral("SELECT * FROM tbMunicipio ORDER BY ") + x.ciOrder(QStringLiteral("SiglaUF")) + QStringLiteral(", ")
+    return reopen(m_cities, d, QStringLiteral("SELECT * FROM tbMunicipio ORDER BY ") + x.ciOrder(QStringLiteral("SiglaUF")) + QStringLiteral(", ")
                                         + x.ciOrder(QStringLiteral("NomeMunic")));
-    m_cities.first();
-    return m_cities.count();
 }
 
 void Tdmclientes::CreateLabelTables()

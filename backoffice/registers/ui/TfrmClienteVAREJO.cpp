@@ -1,11 +1,16 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "core/Db.h"
+#include "core/Money.h"
 #include "core/TNucleo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -80,6 +85,26 @@ void TfrmClienteVAREJO::build()
     dl->addRow(QStringLiteral("*I.E."), txtIe);
     dl->addRow(QStringLiteral("*I.M."), txtIm);
     dl->addRow(QStringLiteral("Nome Fantasia"), txtFantasia);
+    cbCategoria = new QComboBox(data);
+    dl->addRow(QStringLiteral("Categoria"), cbCategoria);
+    chkInativo = new QCheckBox(QStringLiteral("INATIVO DESDE"), data);
+    txtDtaInativo = new QLineEdit(data);
+    txtDtaInativo->setInputMask(QStringLiteral("99/99/9999;_"));
+    txtMotivoInativo = new QLineEdit(data);
+    txtMotivoInativo->setMaxLength(50);
+    upperCase(txtMotivoInativo);
+    dl->addRow(chkInativo, txtDtaInativo);
+    dl->addRow(QStringLiteral("MOTIVO"), txtMotivoInativo);
+    auto* birthday = new QGroupBox(QStringLiteral("Aniversário"), data);
+    auto* bl = new QHBoxLayout(birthday);
+    txtDia = digitsOnly(new QLineEdit(birthday), 2);
+    txtMes = digitsOnly(new QLineEdit(birthday), 2);
+    txtAno = digitsOnly(new QLineEdit(birthday), 4);
+    for (auto [label, e] : {std::pair{"Dia", txtDia}, std::pair{"Mês", txtMes}, std::pair{"Ano", txtAno}}) {
+        bl->addWidget(new QLabel(QString::fromUtf8(label), birthday));
+        bl->addWidget(e);
+    }
+    dl->addRow(birthday);
     tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
 
     auto* address = new QWidget;
@@ -114,7 +139,17 @@ void TfrmClienteVAREJO::build()
     al->addRow(QStringLiteral("Fax"), txtFax);
     al->addRow(QStringLiteral("E-Mail"), txtEmail);
     al->addRow(QStringLiteral("Home Page"), txtHomePage);
+    auto* consents = new QHBoxLayout;
+    chkWhatsapp = new QCheckBox(QStringLiteral("Whatsapp"), address);
+    chkSms = new QCheckBox(QStringLiteral("SMS"), address);
+    chkEmail = new QCheckBox(QStringLiteral("Email"), address);
+    chkTelefonema = new QCheckBox(QStringLiteral("Telefonema"), address);
+    chkCarta = new QCheckBox(QStringLiteral("Carta"), address);
+    for (QCheckBox* c : {chkWhatsapp, chkSms, chkEmail, chkTelefonema, chkCarta})
+        consents->addWidget(c);
+    al->addRow(consents);
     tabs->addTab(address, QStringLiteral("Endereço"));
+    tabs->addTab(buildAdditional(), QStringLiteral("&Adicionais"));
 
     auto* notes = new QWidget;
     auto* nl = new QVBoxLayout(notes);
@@ -154,19 +189,90 @@ void TfrmClienteVAREJO::build()
     }
     root->addLayout(buttons);
 
-    m_recordFields = {txtNome, cbPessoa, txtcpf, txtRg, txtCNPJ, txtIe, txtIm, txtFantasia, txtEndereco, txtNumero, txtBairro,
-                      txtComplemento, cbPais, cbUF, cbCidade, txtCep, txtFone1, txtFone2, txtFax, txtEmail, txtHomePage, txtObs};
+    using B = Binding;
+    bind("Nomcli", txtNome, B::Text);
+    bind("Tipcli", cbPessoa, B::ComboIndex);
+    bind("Cpf", txtcpf, B::Text);
+    bind("Rg", txtRg, B::Text);
+    bind("Cgc", txtCNPJ, B::Text);
+    bind("Ie1", txtIe, B::Text);
+    bind("InscMunicipal", txtIm, B::Text);
+    bind("idCategoria", cbCategoria, B::ComboData);
+    bind("Nomfan", txtFantasia, B::Text);
+    bind("Inativo", chkInativo, B::Check);
+    bind("DtaInativo", txtDtaInativo, B::Date);
+    bind("MotivoInativo", txtMotivoInativo, B::Text);
+    bind("Diaanv", txtDia, B::Number);
+    bind("Mesanv", txtMes, B::Number);
+    bind("Anoanv", txtAno, B::Number);
+    bind("End1", txtEndereco, B::Text);
+    bind("Numero", txtNumero, B::Text);
+    bind("BaiDados", txtBairro, B::Text);
+    bind("Ref1", txtComplemento, B::Text);
+    bind("idPais", cbPais, B::ComboData);
+    bind("idEstado", cbUF, B::ComboData);
+    bind("idCidade", cbCidade, B::ComboData);
+    bind("Cep1", txtCep, B::Text);
+    bind("Fon1", txtFone1, B::Text);
+    bind("Fon2", txtFone2, B::Text);
+    bind("Fax", txtFax, B::Text);
+    bind("Email", txtEmail, B::Lower);
+    bind("HomePage", txtHomePage, B::Lower);
+    bind("ReceberWathsapp", chkWhatsapp, B::Check);
+    bind("ReceberSMS", chkSms, B::Check);
+    bind("ReceberEmail", chkEmail, B::Check);
+    bind("ReceberFone", chkTelefonema, B::Check);
+    bind("ReceberCarta", chkCarta, B::Check);
+    bind("Carteira", cbBonus, B::ComboIndex);
+    bind("VlrBonus", txtVlrBonus, B::Amount);
+    bind("TipAss", cbConveniado, B::ComboIndex);
+    bind("CodAss", txtCodAss, B::Text);
+    bind("Codmat", txtCodmat, B::Text);
+    bind("Limite", txtLimite, B::Amount);
+    bind("PrazoCred", txtPrazoCred, B::Number);
+    bind("ParcCred", txtParcCred, B::Number);
+    bind("LimiteCred", txtLimiteCred, B::Amount);
+    bind("DescCred", txtDescCred, B::Amount);
+    bind("FecConvQuinz", chkQuinzenal, B::Check);
+    bind("AposFec", chkAposFec, B::Check);
+    bind("AposEnt", chkAposEnt, B::Check);
+    bind("DescAuto", chkDescAuto, B::Check);
+    bind("PedAutorizacao", chkPedAutorizacao, B::Check);
+    bind("OrdLisConv", cbListarPor, B::ComboIndex);
+    bind("TipoExpConv", txtTipoExp, B::Number);
+    bind("Desconto", txtDesconto, B::Amount);
+    bind("Dtaven", txtDtaven, B::Number);
+    bind("Dtaent", txtDtaent, B::Number);
+    bind("Dtafec", txtDtafec, B::Number);
+    bind("idConta", cbConta, B::ComboData);
+    bind("Profissao", txtProfissao, B::Text);
+    bind("LocalTrabalho", txtLocalTrabalho, B::Text);
+    bind("NomePai", txtPai, B::Text);
+    bind("NomeMae", txtMae, B::Text);
+    bind("NomeContato", txtContato, B::Text);
+    bind("idGenero", cbGenero, B::ComboData);
+    bind("ObsCliente", txtObs, B::Memo);
 
-    auto pessoa = [this] {
-        const bool person = cbPessoa->currentIndex() == 0;
-        txtcpf->setVisible(person);
-        txtRg->setVisible(person);
-        txtCNPJ->setVisible(!person);
-        txtIe->setVisible(!person);
-        txtIm->setVisible(!person);
-    };
-    connect(cbPessoa, &QComboBox::currentIndexChanged, this, pessoa);
-    pessoa();
+    // Enter moves on; Enter in the year goes to Confirmar
+    for (const Binding& b : std::as_const(m_bindings))
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && e != txtCep)
+            connect(e, &QLineEdit::returnPressed, this, [this, e] {
+                if (e == txtAno)
+                    cmdSalvar->setFocus();
+                else
+                    focusNextChild();
+            });
+    connect(chkInativo, &QCheckBox::toggled, this, [this] { followChoices(); });
+    connect(cbBonus, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
+    connect(cbConveniado, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
+    connect(txtCodAss, &QLineEdit::editingFinished, this, [this] {
+        if (!m_rules.editing() || txtCodAss->isHidden())
+            return;
+        QString t = txtCodAss->text();
+        if (m_rules.dbedtCodassExit(t))
+            txtCodAss->setText(t);
+    });
+    connect(cbPessoa, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
     connect(cbUF, &QComboBox::activated, this, [this] { fillMunicipalities(); });
     connect(txtcpf, &QLineEdit::editingFinished, this, [this] {
         if (m_rules.editing() && !m_rules.txtcpfExit(txtcpf->text()))
@@ -194,8 +300,12 @@ void TfrmClienteVAREJO::build()
             fillLists();
             showRecord();
         }
-        if (tabs->widget(index) == notes)
-            txtObs->setEnabled(m_rules.editing() && m_rules.HistoryTabAllowed());
+        if (tabs->widget(index) == notes && !m_historyRefused && !m_rules.HistoryTabAllowed()) {
+            m_historyRefused = true;
+            txtObs->setEnabled(false);
+        }
+        if (tabs->widget(index) == tabsAdicionais->parentWidget() && tabsAdicionais->currentIndex() == 0)
+            checkFinanceRight();
         m_previousTab = index;
     });
     connect(cmdnovo, &QPushButton::clicked, this, [this] {
@@ -243,19 +353,22 @@ void TfrmClienteVAREJO::showEvent(QShowEvent* e)
     showRecord();
     syncState();
     tabs->setCurrentIndex(0);
+    tabsAdicionais->setCurrentIndex(0);
 }
 
 void TfrmClienteVAREJO::fillLists()
 {
-    cbPais->clear();
-    for (const QSqlRecord& r : m_rules.countries())
-        cbPais->addItem(r.value(1).toString(), r.value(0));
-    cbUF->clear();
-    for (const QSqlRecord& r : m_rules.states())
-        cbUF->addItem(r.value(0).toString(), r.value(2));
-    cbCidade->clear();
-    for (const QSqlRecord& r : m_rules.municipalities())
-        cbCidade->addItem(r.value(1).toString(), r.value(0));
+    auto fill = [](QComboBox* c, const QList<QSqlRecord>& rows, int shown, int data) {
+        c->clear();
+        for (const QSqlRecord& r : rows)
+            c->addItem(r.value(shown).toString(), r.value(data));
+    };
+    fill(cbPais, m_rules.countries(), 1, 0);
+    fill(cbUF, m_rules.states(), 0, 2);
+    fill(cbCidade, m_rules.municipalities(), 1, 0);
+    fill(cbCategoria, m_rules.categories(), 1, 0);
+    fill(cbGenero, m_rules.genders(), 1, 0);
+    fill(cbConta, m_rules.accounts(), 2, 0);
 }
 
 void TfrmClienteVAREJO::fillMunicipalities()
@@ -268,63 +381,106 @@ void TfrmClienteVAREJO::fillMunicipalities()
 
 void TfrmClienteVAREJO::showRecord()
 {
-    auto f = [this](const char* c) { return text(m_rules.field(QString::fromLatin1(c))); };
-    txtCodigo->setText(f("Codcli"));
-    txtNome->setText(f("Nomcli"));
-    cbPessoa->setCurrentIndex(f("Tipcli") == u"1" ? 1 : 0);
-    txtcpf->setText(f("Cpf"));
-    txtRg->setText(f("Rg"));
-    txtCNPJ->setText(f("Cgc"));
-    txtIe->setText(f("Ie1"));
-    txtIm->setText(f("InscMunicipal"));
-    txtFantasia->setText(f("Nomfan"));
-    txtEndereco->setText(f("End1"));
-    txtNumero->setText(f("Numero"));
-    txtBairro->setText(f("BaiDados"));
-    txtComplemento->setText(f("Ref1"));
-    txtCep->setText(f("Cep1"));
-    txtFone1->setText(f("Fon1"));
-    txtFone2->setText(f("Fon2"));
-    txtFax->setText(f("Fax"));
-    txtEmail->setText(f("Email"));
-    txtHomePage->setText(f("HomePage"));
-    txtObs->setPlainText(f("ObsCliente"));
-    cbPais->setCurrentIndex(cbPais->findData(m_rules.field(QStringLiteral("idPais")).toInt()));
-    cbUF->setCurrentIndex(cbUF->findData(f("idEstado")));
-    cbCidade->setCurrentIndex(cbCidade->findData(f("idCidade")));
+    txtCodigo->setText(text(m_rules.field(QStringLiteral("Codcli"))));
+    for (const Binding& b : std::as_const(m_bindings)) {
+        const QVariant v = m_rules.field(b.column);
+        switch (b.kind) {
+        case Binding::Text:
+        case Binding::Lower:
+        case Binding::Number: static_cast<QLineEdit*>(b.widget)->setText(text(v)); break;
+        case Binding::Amount:
+            static_cast<QLineEdit*>(b.widget)->setText(v.isNull() ? QString() : Money::fromDb(v).format());
+            break;
+        case Binding::Date: {
+            const QDate d = v.isNull() ? QDate() : db::toDateTime(v).date();
+            static_cast<QLineEdit*>(b.widget)->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            break;
+        }
+        case Binding::Check: static_cast<QCheckBox*>(b.widget)->setChecked(v.toInt() == 1); break;
+        case Binding::ComboIndex: static_cast<QComboBox*>(b.widget)->setCurrentIndex(std::max(0, v.toInt())); break;
+        case Binding::ComboData: {
+            auto* c = static_cast<QComboBox*>(b.widget);
+            int i = -1;
+            for (int k = 0; k < c->count() && i < 0; ++k)
+                if (text(c->itemData(k)) == text(v))
+                    i = k;
+            c->setCurrentIndex(i);
+            break;
+        }
+        case Binding::Memo: static_cast<QTextEdit*>(b.widget)->setPlainText(text(v)); break;
+        }
+    }
+    followChoices();
 }
 
 void TfrmClienteVAREJO::takeFields()
 {
     if (!m_rules.editing())
         return;
-    auto set = [this](const char* c, const QVariant& v) {
-        const QString column = QString::fromLatin1(c);
-        if (text(m_rules.field(column)) != text(v))
-            m_rules.setField(column, v);
-    };
-    set("Nomcli", txtNome->text());
-    set("Tipcli", cbPessoa->currentIndex());
-    set("Cpf", txtcpf->text());
-    set("Rg", txtRg->text());
-    set("Cgc", txtCNPJ->text());
-    set("Ie1", txtIe->text());
-    set("InscMunicipal", txtIm->text());
-    set("Nomfan", txtFantasia->text());
-    set("End1", txtEndereco->text());
-    set("Numero", txtNumero->text());
-    set("BaiDados", txtBairro->text());
-    set("Ref1", txtComplemento->text());
-    set("Cep1", txtCep->text());
-    set("Fon1", txtFone1->text());
-    set("Fon2", txtFone2->text());
-    set("Fax", txtFax->text());
-    set("Email", txtEmail->text().toLower());
-    set("HomePage", txtHomePage->text().toLower());
-    set("ObsCliente", txtObs->toPlainText());
-    set("idPais", cbPais->currentIndex() < 0 ? QVariant(0) : cbPais->currentData());
-    set("idEstado", cbUF->currentIndex() < 0 ? QVariant(QStringLiteral("0")) : cbUF->currentData());
-    set("idCidade", cbCidade->currentIndex() < 0 ? QVariant(QStringLiteral("0")) : cbCidade->currentData());
+    for (const Binding& b : std::as_const(m_bindings)) {
+        QVariant v;
+        switch (b.kind) {
+        case Binding::Text: v = static_cast<QLineEdit*>(b.widget)->text(); break;
+        case Binding::Lower: v = static_cast<QLineEdit*>(b.widget)->text().toLower(); break;
+        case Binding::Number: {
+            // digits only: empty is no value
+            const QString t = static_cast<QLineEdit*>(b.widget)->text().trimmed();
+            v = t.isEmpty() ? QVariant() : QVariant(t.toInt());
+            break;
+        }
+        case Binding::Amount: {
+            const QString t = static_cast<QLineEdit*>(b.widget)->text().trimmed();
+            v = t.isEmpty() ? QVariant() : Money::parseOr(t, Money()).toDb();
+            if (!m_rules.field(b.column).isNull() && !v.isNull() && Money::fromDb(m_rules.field(b.column)) == Money::fromDb(v))
+                continue;
+            break;
+        }
+        case Binding::Date: {
+            const QDate d = QDate::fromString(static_cast<QLineEdit*>(b.widget)->text(), QStringLiteral("dd/MM/yyyy"));
+            v = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+            const QVariant old = m_rules.field(b.column);
+            if ((old.isNull() && v.isNull()) || (!old.isNull() && db::toDateTime(old).date() == d))
+                continue;
+            break;
+        }
+        case Binding::Check: v = static_cast<QCheckBox*>(b.widget)->isChecked() ? 1 : 0; break;
+        case Binding::ComboIndex: v = static_cast<QComboBox*>(b.widget)->currentIndex(); break;
+        case Binding::ComboData: {
+            auto* c = static_cast<QComboBox*>(b.widget);
+            if (c->currentIndex() < 0) {
+                // an empty choice of a required list counts as missing
+                if (b.column == u"idPais")
+                    v = 0;
+                else if (b.column == u"idEstado" || b.column == u"idCidade")
+                    v = QStringLiteral("0");
+            } else {
+                v = c->currentData();
+            }
+            break;
+        }
+        case Binding::Memo: v = static_cast<QTextEdit*>(b.widget)->toPlainText(); break;
+        }
+        const QVariant old = m_rules.field(b.column);
+        if (text(old) != text(v) || old.isNull() != v.isNull())
+            m_rules.setField(b.column, v);
+    }
+}
+
+void TfrmClienteVAREJO::followChoices()
+{
+    const bool person = cbPessoa->currentIndex() == 0;
+    txtcpf->setVisible(person);
+    txtRg->setVisible(person);
+    txtCNPJ->setVisible(!person);
+    txtIe->setVisible(!person);
+    txtIm->setVisible(!person);
+    txtVlrBonus->setVisible(cbBonus->currentIndex() == 1);
+    const bool agreement = cbConveniado->currentIndex() == 1;
+    txtCodAss->setVisible(agreement);
+    txtCodmat->setVisible(agreement);
+    txtLimite->setVisible(agreement);
+    txtDtaInativo->setEnabled(m_rules.editing() && chkInativo->isChecked());
+    txtMotivoInativo->setEnabled(m_rules.editing() && chkInativo->isChecked());
 }
 
 void TfrmClienteVAREJO::syncState()
@@ -336,8 +492,112 @@ void TfrmClienteVAREJO::syncState()
     cmdCancelar->setEnabled(b.cancelar);
     cmdExcluir->setEnabled(b.excluir);
     cmdfechar->setEnabled(b.fechar);
-    for (QWidget* w : std::as_const(m_recordFields))
-        w->setEnabled(m_rules.editing());
+    for (const Binding& f : std::as_const(m_bindings))
+        f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
+    if (m_historyRefused)
+        txtObs->setEnabled(false);
+    followChoices();
+}
+
+void TfrmClienteVAREJO::checkFinanceRight()
+{
+    if (!m_financeRefused && !m_rules.FinanceTabAllowed()) {
+        m_financeRefused = true;
+        tabsAdicionais->setTabEnabled(0, false);
+    }
+}
+
+QWidget* TfrmClienteVAREJO::buildAdditional()
+{
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    tabsAdicionais = new QTabWidget(page);
+    pl->addWidget(tabsAdicionais);
+
+    auto* finance = new QWidget;
+    auto* fl = new QFormLayout(finance);
+    auto yesNo = [finance] {
+        auto* c = new QComboBox(finance);
+        c->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+        return c;
+    };
+    const auto registration = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9EINOST,.]*")), finance);
+    cbBonus = yesNo();
+    txtVlrBonus = new QLineEdit(finance);
+    fl->addRow(QStringLiteral("Bônus"), cbBonus);
+    fl->addRow(QStringLiteral("Valor Bônus"), txtVlrBonus);
+    cbConveniado = yesNo();
+    txtCodAss = new QLineEdit(finance);
+    txtCodmat = new QLineEdit(finance);
+    upperCase(txtCodmat);
+    txtLimite = new QLineEdit(finance);
+    txtLimite->setValidator(registration);
+    fl->addRow(QStringLiteral("Conveniado"), cbConveniado);
+    fl->addRow(QStringLiteral("Convênio"), txtCodAss);
+    fl->addRow(QStringLiteral("Matrícula"), txtCodmat);
+    fl->addRow(QStringLiteral("Limite Convênio"), txtLimite);
+    auto* credit = new QGroupBox(QStringLiteral("Dados para Crediário"), finance);
+    auto* cl = new QFormLayout(credit);
+    txtPrazoCred = digitsOnly(new QLineEdit(credit));
+    txtParcCred = digitsOnly(new QLineEdit(credit));
+    txtLimiteCred = new QLineEdit(credit);
+    txtDescCred = new QLineEdit(credit);
+    cl->addRow(QStringLiteral("Intervalo"), txtPrazoCred);
+    cl->addRow(QStringLiteral("Parcelas"), txtParcCred);
+    cl->addRow(QStringLiteral("Limite(R$)"), txtLimiteCred);
+    cl->addRow(QStringLiteral("Desconto(%)"), txtDescCred);
+    fl->addRow(credit);
+    auto* agreementTerms = new QGroupBox(QStringLiteral("Dados para Convênio"), finance);
+    auto* gl = new QFormLayout(agreementTerms);
+    chkQuinzenal = new QCheckBox(QStringLiteral("Fechamento Quinzenal"), agreementTerms);
+    chkAposFec = new QCheckBox(QStringLiteral("Entregar no Mês Após ao Fechamento"), agreementTerms);
+    chkAposEnt = new QCheckBox(QStringLiteral("Vencimento no Mês Após à Entrega"), agreementTerms);
+    chkDescAuto = new QCheckBox(QStringLiteral("Desconto Automático no Cupom"), agreementTerms);
+    chkPedAutorizacao = new QCheckBox(QStringLiteral("Requer Autorização da Responsável"), agreementTerms);
+    for (QCheckBox* c : {chkQuinzenal, chkAposFec, chkAposEnt, chkDescAuto, chkPedAutorizacao})
+        gl->addRow(c);
+    cbListarPor = new QComboBox(agreementTerms);
+    cbListarPor->addItems({QStringLiteral("Nome"), QStringLiteral("Matrícula"), QStringLiteral("Código")});
+    txtTipoExp = digitsOnly(new QLineEdit(agreementTerms));
+    txtDesconto = new QLineEdit(agreementTerms);
+    txtDtaven = digitsOnly(new QLineEdit(agreementTerms), 2);
+    txtDtaent = digitsOnly(new QLineEdit(agreementTerms), 2);
+    txtDtafec = digitsOnly(new QLineEdit(agreementTerms), 2);
+    gl->addRow(QStringLiteral("Listar Compras por"), cbListarPor);
+    gl->addRow(QStringLiteral("Tipo Exp."), txtTipoExp);
+    gl->addRow(QStringLiteral("Desconto"), txtDesconto);
+    gl->addRow(QStringLiteral("Vencimento"), txtDtaven);
+    gl->addRow(QStringLiteral("Entrega"), txtDtaent);
+    gl->addRow(QStringLiteral("Fechamento"), txtDtafec);
+    fl->addRow(agreementTerms);
+    cbConta = new QComboBox(finance);
+    fl->addRow(QStringLiteral("Conta"), cbConta);
+    const int financeTab = tabsAdicionais->addTab(finance, QStringLiteral("Financeiro"));
+
+    auto* personal = new QWidget;
+    auto* ql = new QFormLayout(personal);
+    txtProfissao = new QLineEdit(personal);
+    txtLocalTrabalho = new QLineEdit(personal);
+    txtPai = new QLineEdit(personal);
+    txtMae = new QLineEdit(personal);
+    txtContato = new QLineEdit(personal);
+    for (QLineEdit* e : {txtProfissao, txtLocalTrabalho, txtPai, txtMae, txtContato})
+        upperCase(e);
+    cbGenero = new QComboBox(personal);
+    ql->addRow(QStringLiteral("Profissão"), txtProfissao);
+    ql->addRow(QStringLiteral("Local de Trabalho"), txtLocalTrabalho);
+    ql->addRow(QStringLiteral("Nome do Pai"), txtPai);
+    ql->addRow(QStringLiteral("Nome da Mãe"), txtMae);
+    ql->addRow(QStringLiteral("Nome do Contato"), txtContato);
+    ql->addRow(QStringLiteral("Gênero"), cbGenero);
+    tabsAdicionais->addTab(personal, QStringLiteral("Dados Pessoais"));
+
+    // the financial data need their right, checked when the sub-tab is entered
+    connect(tabsAdicionais, &QTabWidget::currentChanged, this, [this, financeTab](int index) {
+        if (index == financeTab)
+            checkFinanceRight();
+    });
+    return page;
 }
 
 void TfrmClienteVAREJO::runSearch()

@@ -33,7 +33,18 @@ public:
               *txtIm = nullptr, *txtFantasia = nullptr, *txtEndereco = nullptr, *txtNumero = nullptr, *txtBairro = nullptr,
               *txtComplemento = nullptr, *txtCep = nullptr, *txtFone1 = nullptr, *txtFone2 = nullptr, *txtFax = nullptr,
               *txtEmail = nullptr, *txtHomePage = nullptr, *txtPesquisa = nullptr;
-    QComboBox *cbPessoa = nullptr, *cbPais = nullptr, *cbUF = nullptr, *cbCidade = nullptr, *cbPesquisa = nullptr;
+    QComboBox *cbPessoa = nullptr, *cbPais = nullptr, *cbUF = nullptr, *cbCidade = nullptr, *cbPesquisa = nullptr,
+              *cbCategoria = nullptr, *cbGenero = nullptr, *cbConta = nullptr, *cbBonus = nullptr, *cbConveniado = nullptr,
+              *cbListarPor = nullptr;
+    QCheckBox *chkInativo = nullptr, *chkWhatsapp = nullptr, *chkSms = nullptr, *chkEmail = nullptr, *chkTelefonema = nullptr,
+              *chkCarta = nullptr, *chkQuinzenal = nullptr, *chkAposFec = nullptr, *chkAposEnt = nullptr, *chkDescAuto = nullptr,
+              *chkPedAutorizacao = nullptr;
+    QLineEdit *txtDtaInativo = nullptr, *txtMotivoInativo = nullptr, *txtDia = nullptr, *txtMes = nullptr, *txtAno = nullptr,
+              *txtVlrBonus = nullptr, *txtCodAss = nullptr, *txtCodmat = nullptr, *txtLimite = nullptr, *txtPrazoCred = nullptr,
+              *txtParcCred = nullptr, *txtLimiteCred = nullptr, *txtDescCred = nullptr, *txtTipoExp = nullptr,
+              *txtDesconto = nullptr, *txtDtaven = nullptr, *txtDtaent = nullptr, *txtDtafec = nullptr, *txtProfissao = nullptr,
+              *txtLocalTrabalho = nullptr, *txtPai = nullptr, *txtMae = nullptr, *txtContato = nullptr;
+    QTabWidget* tabsAdicionais = nullptr;
     QTextEdit* txtObs = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdPesquisa = nullptr;
@@ -45,6 +56,7 @@ protected:
 
 private:
     void build();
+    QWidget* buildAdditional();
     void showRecord();
     void takeFields();
     void syncState();
@@ -55,7 +67,17 @@ private:
     Tdmclientes m_customers;
     TfrmClienteVAREJORules m_rules;
     PostalCodeLookup m_postal;
-    QList<QWidget*> m_recordFields;
+    struct Binding {
+        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };
+        QString column;
+        QWidget* widget;
+        Kind kind;
+    };
+    void bind(const char* column, QWidget* widget, Binding::Kind kind) { m_bindings.append({QString::fromLatin1(column), widget, kind}); }
+    void followChoices();
+    void checkFinanceRight();
+    QList<Binding> m_bindings;
     bool m_showing = false;
     int m_previousTab = 0;
+    bool m_financeRefused = false, m_historyRefused = false;
 };
