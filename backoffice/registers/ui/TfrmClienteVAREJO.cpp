@@ -290,7 +290,13 @@ void TfrmClienteVAREJO::build()
         syncState();
     });
     connect(txtPesquisa, &QLineEdit::returnPressed, this, [this] { runSearch(); });
-    connect(cbPesquisa, &QComboBox::activated, this, [this] {
+    connect(cbPesquisa, &QComboBox::activated, this, [this](int index) {
+        using S = TfrmClienteVAREJORules::SearchBy;
+        const auto by = S(index);
+        txtPesquisa->setInputMask(by == S::Cnpj ? QStringLiteral("00.000.000/0000-00;_")
+                                  : by == S::Cpf ? QStringLiteral("000.000.000-00;_")
+                                  : by == S::Desde ? QStringLiteral("99/99/0000;_")
+                                                   : QString());
         txtPesquisa->clear();
         txtPesquisa->setFocus();
     });
@@ -602,7 +608,13 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
 
 void TfrmClienteVAREJO::runSearch()
 {
-    const int rows = m_rules.pesquisar(TfrmClienteVAREJORules::SearchBy(cbPesquisa->currentIndex()), txtPesquisa->text());
+    using S = TfrmClienteVAREJORules::SearchBy;
+    const auto by = S(cbPesquisa->currentIndex());
+    QString typed = txtPesquisa->text();
+    // CPF and CNPJ are kept as digits: the mask's punctuation is not searched
+    if (by == S::Cpf || by == S::Cnpj)
+        typed.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
+    const int rows = m_rules.pesquisar(by, typed);
     grdPesquisa->setRowCount(rows);
     const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
     for (int r = 0; r < rows; ++r)

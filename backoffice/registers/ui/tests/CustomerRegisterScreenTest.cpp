@@ -1,6 +1,7 @@
 // The customer register offscreen.
 
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 #include <QCheckBox>
@@ -71,6 +72,38 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     form.tabs->setCurrentIndex(0);
     EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000050"));
     EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOANA"));
+
+    // the CPF choice searches the digits behind its mask
+    form.tabs->setCurrentWidget(form.grdPesquisa->parentWidget());
+    form.cbPesquisa->setCurrentIndex(8);
+    emit form.cbPesquisa->activated(8);
+    QTest::keyClicks(form.txtPesquisa, QStringLiteral("52998224725"));
+    EXPECT_EQ(form.txtPesquisa->text(), QStringLiteral("529.982.247-25"));
+    QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(form.grdPesquisa->rowCount(), 1);
+    EXPECT_EQ(form.grdPesquisa->item(0, 0)->text(), QStringLiteral("0100000001"));
+}
+
+TEST_F(CustomerScreen, EnterInTheZipCodeFillsTheAddressFromTheService)
+{
+    LocalHttpServer server;
+    server.reply(200, R"({"logradouro":"Avenida Afonso Pena","complemento":"","bairro":"Centro","ibge":"3106200"})");
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetPostalCodeService(PostalCodeLookup(QString::fromLatin1(server.base()), 2000));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    QTest::keyClicks(form.txtNome, QStringLiteral("ana"));
+    QTest::keyClicks(form.txtCep, QStringLiteral("30130000"));
+    QTest::keyClick(form.txtCep, Qt::Key_Return);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(form.txtEndereco->text(), QStringLiteral("Avenida Afonso Pena"));
+    EXPECT_EQ(form.txtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(form.cbUF->currentData().toString(), QStringLiteral("31"));
+    EXPECT_EQ(form.cbCidade->currentText(), QStringLiteral("BELO HORIZONTE"));
+    // saved and in editing again
+    EXPECT_TRUE(form.cmdSalvar->isEnabled());
+    EXPECT_EQ(value(QStringLiteral("select End1 from Clientes")).toString(), QStringLiteral("Avenida Afonso Pena"));
 }
 
 TEST_F(CustomerScreen, AdditionalDataFollowTheChoicesAndTheRights)
