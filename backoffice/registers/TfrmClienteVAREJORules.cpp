@@ -190,7 +190,8 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
 {
     if (!m_editing)
         return false;
-    if (!CheckRequiredFields().isEmpty())
+    m_missing = CheckRequiredFields();
+    if (!m_missing.isEmpty())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_inserting) {

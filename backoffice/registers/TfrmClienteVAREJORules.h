@@ -63,6 +63,8 @@ public:
     // The column of the first required field missing (after its warning);
     // empty when none is.
     QString CheckRequiredFields();
+    // The column the last save stopped at (empty when it did not stop).
+    const QString& missingField() const { return m_missing; }
     // False when refused (documents or agreement members) or not confirmed.
     bool cmdExcluirClick();
 
@@ -129,6 +131,7 @@ private:
     QVariantMap m_saved;       // the record as loaded
     QSet<QString> m_changed;
     QString m_loadedCpf, m_loadedCnpj;
+    QString m_missing;
     QList<QSqlRecord> m_searchRows, m_countries, m_states, m_municipalities, m_genders, m_accounts, m_categories,
         m_agreementCompanies;
     QDate m_purchasesFrom, m_purchasesTo;

@@ -334,7 +334,15 @@ void TfrmClienteVAREJO::build()
     });
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {
         takeFields();
-        m_rules.cmdSalvarClick();
+        if (!m_rules.cmdSalvarClick()) {
+            // on the first tab the focus goes to the field missing
+            if (tabs->currentIndex() == 0)
+                for (const Binding& b : std::as_const(m_bindings))
+                    if (b.column.compare(m_rules.missingField(), Qt::CaseInsensitive) == 0)
+                        b.widget->setFocus();
+            syncState();
+            return;
+        }
         fillLists();
         showRecord();
         syncState();

@@ -36,6 +36,8 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     form.cmdSalvar->click();
     EXPECT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("ENDEREÇO")));
     EXPECT_TRUE(form.cmdSalvar->isEnabled());
+    EXPECT_EQ(form.rules().missingField(), QStringLiteral("End1"));
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOSE"));   // what was typed stays
 
     QTest::keyClicks(form.txtEndereco, QStringLiteral("rua a"));
     QTest::keyClicks(form.txtNumero, QStringLiteral("10"));
