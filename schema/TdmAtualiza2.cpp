@@ -90,7 +90,7 @@ const QStringList& obsoleteTables()
         u8("Pedido2"), u8("tbBairro"), u8("tbListaMaterialEscolar01"), u8("tbListaMaterialEscolar02"),
         u8("tbProdutosMaterialEscolar"), u8("Transf1"), u8("Transf2"), u8("tbWindows7"), u8("cGrupo"), u8("Cadrec"),
         u8("Cecccli"), u8("Caixa"), u8("tipoIcm"), u8("Variaveis"), u8("tmpClientes"), u8("temp_cli"), u8("tbtempVenc"),
-        u8("tbReg"), u8("tbRegiao"), u8("tbMancar01"), u8("tbMancar02"), u8("tblstped"), u8("ped_tempCli"),
+        u8("tbReg"), u8("tbRegiao"), u8("tblstped"), u8("ped_tempCli"),
         u8("Funcionarios"), u8("Dados_Temp_cli"), u8("cons_conferidos"), u8("codtributario"), u8("cidade"),
     };
     return t;

@@ -3,6 +3,7 @@
 // Orc2 (tbOrca).
 
 #include "backoffice/sales/RowSet.h"
+#include "core/Money.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -19,6 +20,15 @@ public:
     // PurgeBlankCartLines, then the session's lines by item; the row count.
     int OpenCartLines(const QString& terminal, const QString& session);
     const RowSet& tbOrca() const { return m_lines; }
+
+    // Spreads a payment surcharge over the session's live sold lines (Troca
+    // "S", not deleted), by item: the only such line takes it whole; else a
+    // line's share is its quantity x price x (surcharge / sold total, to five
+    // places), to two places, and the last line, or one whose share reaches
+    // what is left, takes what is left; lines after that keep theirs. Each
+    // line changed gets nAcres = its share and vlrtot = price x quantity +
+    // nAcres - nDesc. Then OpenCartLines; the count of lines changed.
+    int SpreadSurcharge(const QString& terminal, const QString& session, Money surcharge);
     bool tbOrcaActive() const { return m_open; }
 
 private:

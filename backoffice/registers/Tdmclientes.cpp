@@ -305,3 +305,328 @@ void Tdmclientes::OpenTitlePayments(qint64 instalment)
     m_payments.rows << store;
     m_payments.first();
 }
+
+// ---- the register's record
+
+namespace {
+
+// The set's rows replaced by the query's, on its first row; the row count.
+int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& params = {})
+{
+    set.rows = db::fetchAll(d, sql, params);
+    set.first();
+    return set.count();
+}
+
+// Days from..to as the half-open range of their instants.
+QVariantList dayRange(const QDate& from, const QDate& to)
+{
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+}
+
+// The ICMS value of rate (percent) x amount, both money, rounded to the
+// money's last place: raw values are scaled by 10000, so the product is
+// divided by 100 x 10000.
+QString icmsValue(const QString& rate, const QString& amount)
+{
+    return QStringLiteral("((coalesce(%1, 0) * coalesce(%2, 0) + 500000) / 1000000)").arg(rate, amount);
+}
+
+} // namespace
+
+int Tdmclientes::OpenCustomerRecords(const QString& codePattern)
+{
+    m_recordPattern = codePattern;
+    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ORDER BY Codcli"), {codePattern});
+}
+
+bool Tdmclientes::MoveCustomerRecord(int row)
+{
+    if (row < 0 || row >= m_records.count())
+        return false;
+    m_records.current = row;
+    return true;
+}
+
+QString Tdmclientes::writableColumn(const QString& name)
+{
+    if (m_columns.isEmpty()) {
+        const QSqlRecord r = db::exec(connection(), QStringLiteral("SELECT * FROM Clientes WHERE 1 = 0")).record();
+        for (int i = 0; i < r.count(); ++i)
+            m_columns << r.fieldName(i);
+    }
+    for (const QString& c : m_columns)
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    throw std::invalid_argument("Clientes não tem a coluna " + name.toStdString());
+}
+
+void Tdmclientes::InsertCustomer(const QVariantMap& values)
+{
+    QStringList cols, marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        cols << writableColumn(it.key());
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    if (cols.isEmpty())
+        throw std::invalid_argument("um cliente sem colunas");
+    db::exec(connection(),
+             QStringLiteral("INSERT INTO Clientes (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                 + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+             params);
+}
+
+void Tdmclientes::UpdateCustomer(const QString& code, const QVariantMap& values)
+{
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        sets << writableColumn(it.key()) + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    if (sets.isEmpty())
+        return;
+    params << code;
+    db::exec(connection(), QStringLiteral("UPDATE Clientes SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Codcli = ?"), params);
+}
+
+// ---- searches
+
+QString Tdmclientes::customerSearchSelect()
+{
+    return QStringLiteral(
+        "SELECT C.Nomcli, C.Codcli, C.Diaanv, C.MesAnv, C.AnoAnv, C.Codmat, C.End1, C.fon1, C.fon2, C.Fax, C.Cep1, "
+        "CASE WHEN C.Tipass = 0 THEN 0 ELSE C.Limite END AS Limite, C.Dtacad, "
+        "CASE WHEN C.Carteira = 0 THEN 0 ELSE C.VlrBonus END AS VlrBonus, "
+        "C.Codfunc, C.Baidados, C.Ref1, C.Fon1 AS Fones, C.VlrCompras, E.PedAutorizacao, "
+        "C.Codass, E.Nomcli AS Empresa, E.DescAuto, E.Desconto, C.Inativo, E.Inativo AS InativoD, "
+        "C.PrazoCred, C.ParcCred, C.LimiteCred, C.DescCred, E.Dtafec, E.Dtaven, "
+        "C.ReceberCarta, C.ReceberFone, C.ReceberEmail, C.ReceberSMS, E.AposEnt, E.AposFec, "
+        "C.NumeroCartao1, C.ValidadeCartao1, C.NumeroCartao2, C.ValidadeCartao2, "
+        "C.NumeroCartao3, C.ValidadeCartao3, M.SiglaUF AS SiglaEstado, "
+        "C.InfAdicional1, C.InfAdicional2, C.InfAdicional3, C.IdPais, C.IdCidade, C.IdEstado AS codestado, P.Pais, M.NomeMunic AS Cidade, "
+        "C.CGC, C.IE1, C.CPF, C.RG, C.EMAIL, C.FecConvQuinz "
+        "FROM Clientes C "
+        "LEFT JOIN tbPais P ON (P.idPais = C.idPais) "
+        "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) "
+        "LEFT JOIN Clientes E ON (E.Codcli = C.Codass)");
+}
+
+int Tdmclientes::OpenCustomerSearch(const QString& namePattern)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return reopen(m_search, d,
+                                 customerSearchSelect() + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?"))
+                                     + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
+                                 {namePattern});
+}
+
+int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    // the old city table is gone: the state is the municipality's, else the
+    // customer's older state code
+    return reopen(m_nameSearch, 
+        d,
+        QStringLiteral("SELECT C.Nomcli, C.Codcli, C.End1, C.BaiDados, C.Ref1, coalesce(C.Fon1, '') || '/' || coalesce(C.Fax, '') AS Fones, "
+                       "coalesce(M.SiglaUF, C.Est_cli) AS Estado FROM Clientes C "
+                       "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE ")
+            + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
+        {namePattern});
+}
+
+int Tdmclientes::OpenCustomerData(const QString& code)
+{
+    return reopen(m_data, connection(),
+                               QStringLiteral("SELECT M.NomeMunic AS Nomcid, M.SiglaUF AS SiglaEstado, C.* FROM Clientes C "
+                                              "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE C.Codcli = ?"),
+                               {code});
+}
+
+// ---- lists of the reports
+
+int Tdmclientes::OpenCustomerList()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return reopen(m_list, d,
+                               QStringLiteral("SELECT M.NomeMunic AS nomcid, M.SiglaUF AS UF, K.NomeCategoria, G.Descricao AS Genero, "
+                                              "'000000' AS nmrPedido, ")
+                                   + x.currentDateTime()
+                                   + QStringLiteral(" AS dtaPedido, 0 AS vlrPedido, C.* FROM Clientes C "
+                                                    "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) "
+                                                    "LEFT JOIN tbClienteCategoria K ON (K.idCategoria = C.idCategoria) "
+                                                    "LEFT JOIN tbGenero G ON (G.idGenero = C.idGenero) ORDER BY ")
+                                   + x.ciOrder(QStringLiteral("C.Nomcli")));
+}
+
+int Tdmclientes::OpenCustomersBySalesperson()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return reopen(m_listBySeller, d,
+                                       QStringLiteral("SELECT C.*, F.Nomfun, F.Nomabv FROM Clientes C "
+                                                      "JOIN tbFuncionarios F ON (F.Codfun = C.Codfunc AND F.codcar = '005') ORDER BY ")
+                                           + x.ciOrder(QStringLiteral("F.Nomfun")) + QStringLiteral(", ") + x.ciOrder(QStringLiteral("C.Nomcli")));
+}
+
+int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, const QString& fromHour, const QString& toHour,
+                                        const QString& store)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    QVariantList p = dayRange(from, to);
+    p << fromHour << toHour;
+    QString storeClause;
+    if (!store.isEmpty()) {
+        storeClause = QStringLiteral(" AND N.Codloj = ?");
+        p << store;
+    }
+    return reopen(m_ranking, 
+        d,
+        QStringLiteral("SELECT F.Codfun, F.Nomabv, SUM(coalesce(P.Vlrpag, 0) - coalesce(P.Troco, 0)) AS Total FROM Notven N "
+                       "JOIN Notven3 P ON (P.Numnfi = N.Numnfi AND P.Dtanfi = N.Dtanfi AND P.Codloj = N.Codloj) "
+                       "JOIN tbFuncionarios F ON (F.Codfun = N.Codven) "
+                       "LEFT JOIN Clientes C ON (C.Codcli = N.Codcli) "
+                       "WHERE N.Status = 1 AND N.Cupom = 1 AND coalesce(N.Cancelado, 0) = 0 AND N.Vlrnfi > 0 "
+                       "AND coalesce(N.Transferencia, 0) = 0 AND (coalesce(N.Codcli, '') = '' OR coalesce(C.Grupo, 0) = 0) "
+                       "AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Horven >= ? AND N.Horven <= ?")
+            + storeClause + QStringLiteral(" GROUP BY F.Codfun, F.Nomabv ORDER BY Total DESC, ") + x.ciOrder(QStringLiteral("F.Nomabv")),
+        p);
+}
+
+int Tdmclientes::OpenAgreementCompanies()
+{
+    QSqlDatabase d = connection();
+    return reopen(m_agreementCompanies, d,
+                                             QStringLiteral("SELECT Codcli, Nomcli, Tipcli FROM Clientes WHERE Associacao = 1 ORDER BY ")
+                                                 + db::Dialect::of(d).ciOrder(QStringLiteral("Nomcli")));
+}
+
+int Tdmclientes::OpenAgreementCustomers()
+{
+    QSqlDatabase d = connection();
+    return reopen(m_agreementCustomers, 
+        d,
+        QStringLiteral("SELECT Codcli, Tipcli, Nomcli, End1, Codfunc, Dtafec, Dtaent, Dtaven, Desconto, Aposfec, Aposent, DescAuto, "
+                       "OrdLisConv, TipoExpConv FROM Clientes WHERE Tipass = 1 ORDER BY Tipcli DESC, ")
+            + db::Dialect::of(d).ciOrder(QStringLiteral("Nomcli")));
+}
+
+int Tdmclientes::OpenAgreementPurchases(const QDate& due, const QString& agreementCompany, const QString& companyPattern)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    // one row per item of a note, however many agreement payments and
+    // instalments of that day the note has
+    return reopen(m_agreementPurchases, 
+        d,
+        QStringLiteral("SELECT substr(I.DESPRD, 1, 70) AS Desprd, I.Undped, I.Prcped, SUM(I.Qtdped) AS qtdped, SUM(I.PrecoTotal) AS Total, "
+                       "I.Icms, SUM(")
+            + icmsValue(QStringLiteral("I.Icms"), QStringLiteral("I.PrecoTotal"))
+            + QStringLiteral(") AS VIcms FROM Iteven I "
+                             "JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Dtanfi = I.DTASAI AND N.Codloj = I.Codloj AND N.Status = I.Status) "
+                             "JOIN Empresas E ON (E.Codemp = '00' || N.Codloj) "
+                             "WHERE N.Status = 1 AND coalesce(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND ")
+            + x.ciLike(QStringLiteral("E.Razsoc"), QStringLiteral("?"))
+            + QStringLiteral(" AND EXISTS (SELECT 1 FROM Notven3 P JOIN Operac O ON (O.Codope = P.Codope) "
+                             "JOIN Tipcrd T ON (T.CODTIP = O.Codtip) JOIN Clientes C ON (C.Codcli = P.Codcli) "
+                             "JOIN tbContasReceber R ON (R.Numnfi = P.Numnfi AND R.Dtanfi = P.Dtanfi AND R.Codloj = P.Codloj AND R.Codope = P.Codope) "
+                             "WHERE P.Numnfi = N.Numnfi AND P.Dtanfi = N.Dtanfi AND P.Codloj = N.Codloj AND T.TipConv = 1 "
+                             "AND C.Codass = ? AND R.dtavct >= ? AND R.dtavct < ?) "
+                             "GROUP BY substr(I.DESPRD, 1, 70), I.Undped, I.Prcped, I.Icms ORDER BY ")
+            + x.ciOrder(QStringLiteral("substr(I.DESPRD, 1, 70)")),
+        {companyPattern, agreementCompany, QDateTime(due, QTime(0, 0)), QDateTime(due.addDays(1), QTime(0, 0))});
+}
+
+int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status)
+{
+    if (number.size() > 6)
+        throw std::invalid_argument("número de nota com mais de 6 caracteres: " + number.toStdString());
+    QSqlDatabase d = connection();
+    // the recipient: the customer of a sale, the supplier of a purchase
+    const QString recipient =
+        status == 3 ? QStringLiteral("D.RAZSOC AS Nomcli, D.Nomfan AS NomFan, 1 AS Tipcli, D.Cgc, '' AS Cpf, '' AS Rg, D.InscEst AS IE1, "
+                                     "D.End1, D.Bairro AS Baidados, D.Cep AS Cep1, D.Fone AS Fon1, ")
+                    : QStringLiteral("C.Nomcli, C.Nomfan AS NomFan, C.Tipcli, C.Cgc, C.Cpf, C.Rg, C.Ie1 AS IE1, C.End1, C.BaiDados AS Baidados, "
+                                     "C.Cep1, C.Fon1, ");
+    const QString recipientJoin =
+        status == 3 ? QStringLiteral("LEFT JOIN tbDistribuidor D ON (D.Codforn = N.Codcli) "
+                                     "LEFT JOIN tbMunicipio MC ON (MC.UF = D.idEstado AND MC.Munic = D.idCidade) ")
+                    : QStringLiteral("LEFT JOIN Clientes C ON (C.Codcli = N.Codcli) "
+                                     "LEFT JOIN tbMunicipio MC ON (MC.UF = C.idEstado AND MC.Munic = C.idCidade) ");
+    QString instalments, lots, extra;
+    for (int i = 1; i <= 6; ++i)
+        instalments += QStringLiteral("N.TVenc%1 AS Tvenc%1, N.DVenc%1 AS Dvenc%1, N.VVenc%1 AS Vvenc%1, ").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        lots += QStringLiteral("I.Lote%1 AS Lote%1, ").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 6; ++i)
+        extra += QStringLiteral("substr(N.InfAdicional%1, 1, 50) AS Adic%1, ").arg(i);
+    return reopen(m_noteProducts, 
+        d,
+        QStringLiteral("SELECT ") + recipient
+            + QStringLiteral("MC.NomeMunic AS NomCid, MC.SiglaUF AS SiglaEstado, NA.natureza, NA.CFOP AS cfop, "
+                             "I.ITENS AS itens, I.Codlin AS codlin, L.NCM, I.DESPRD AS Desprd, PR.STrib AS Strib, I.Undped, I.Qtdped AS qtdped, "
+                             "I.Prcped AS prcped, I.PrecoTotal AS Total, I.Icms AS icms, ")
+            + icmsValue(QStringLiteral("I.Icms"), QStringLiteral("I.PrecoTotal")) + QStringLiteral(" AS VIcms, PR.Ipi AS IPI, ") + lots
+            + QStringLiteral("N.BcIcms AS BCIcms, N.VFrete AS Vfrete, N.vseguro AS VSeguro, N.out_desp AS Out_Desp, N.vtipi AS VtIPI, "
+                             "N.Vlrtab, N.Vlrnfi, N.VDIcms, N.VDPis, N.DescDIcms, N.DescDPis, N.C_Frete, N.Placa, N.uf_placa AS UF_Placa, "
+                             "N.QtdVolume AS Qtdvolume, N.Especie, N.Marca, N.Numero, N.P_Bruto, N.P_Liquido, ")
+            + extra + instalments
+            + QStringLiteral("T.Razsoc AS NomeTrans, T.Endtrans AS EndTrans, T.Cgc AS CnpjTrans, T.Inscest AS IETrans, "
+                             "MT.NomeMunic AS CidTrans, MT.SiglaUF AS UfTrans "
+                             "FROM Notven N "
+                             "JOIN Iteven I ON (I.Numnfi = N.Numnfi AND I.DTASAI = N.Dtanfi AND I.Codloj = N.Codloj AND I.Status = N.Status) "
+                             "LEFT JOIN Prodto PR ON (PR.Codprd = I.Codprd) LEFT JOIN Linhas L ON (L.Codlin = I.Codlin) ")
+            + recipientJoin
+            + QStringLiteral("LEFT JOIN Natureza NA ON (NA.CFOP = N.CODOPE) LEFT JOIN Transportadora T ON (T.Codtrans = N.Codtrans) "
+                             "LEFT JOIN tbMunicipio MT ON (MT.UF = T.idEstado AND MT.Munic = T.idCidade) "
+                             "WHERE N.Status = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? "
+                             "AND N.Numnfi = ? ORDER BY I.ITENS"),
+        {status, QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), store, number});
+}
+
+int Tdmclientes::OpenCities()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    return reopen(m_cities, d, QStringLiteral("SELECT * FROM tbMunicipio ORDER BY ") + x.ciOrder(QStringLiteral("SiglaUF")) + QStringLiteral(", ")
+                                        + x.ciOrder(QStringLiteral("NomeMunic")));
+}
+
+void Tdmclientes::CreateLabelTables()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    auto text = [&](int n) { return x.columnType(db::ColumnType::VarChar, n); };
+    const QString integer = x.columnType(db::ColumnType::Integer);
+    const QString address = QStringLiteral("NOME ") + text(40) + QStringLiteral(", CONTATO ") + text(40) + QStringLiteral(", ENDERECO ") + text(70)
+                            + QStringLiteral(", CEP ") + text(10) + QStringLiteral(", CIDADE ") + text(50) + QStringLiteral(", UF ") + text(2);
+    DropLabelTables();
+    db::exec(d, QStringLiteral("CREATE TEMP TABLE Sel_Etiq (SEQ ") + integer + QStringLiteral(", ") + address + QStringLiteral(", QTD ") + integer
+                    + QStringLiteral(")"));
+    db::exec(d, QStringLiteral("CREATE TEMP TABLE Etiquetas (") + address + QStringLiteral(")"));
+}
+
+void Tdmclientes::DropLabelTables()
+{
+    QSqlDatabase d = connection();
+    // the session's own tables only, never a stored table of the same name
+    const QString scope = db::Dialect::of(d).isSqlite() ? QStringLiteral("temp.") : QStringLiteral("pg_temp.");
+    db::exec(d, QStringLiteral("DROP TABLE IF EXISTS ") + scope + QStringLiteral("Sel_Etiq"));
+    db::exec(d, QStringLiteral("DROP TABLE IF EXISTS ") + scope + QStringLiteral("Etiquetas"));
+}
+
+std::optional<QSqlRecord> Tdmclientes::FindActiveEmployee(const QString& code)
+{
+    QSqlDatabase d = connection();
+    return db::fetchOne(d,
+                        QStringLiteral("SELECT F.* FROM tbFuncionarios F WHERE F.Codfun = ? AND NOT EXISTS "
+                                       "(SELECT 1 FROM cCargo K WHERE K.Codcar = F.codcar AND ")
+                            + db::Dialect::of(d).ciLike(QStringLiteral("K.Descar"), QStringLiteral("'INATIVO%'")) + QStringLiteral(")"),
+                        {code});
+}

@@ -10,9 +10,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class TNucleo;
 
@@ -80,8 +84,95 @@ public:
     const RowSet& qrBonusCliente() const { return m_bonus; }
     const RowSet& qrClienteFidelidade() const { return m_loyalty; }
 
+    // ---- the register's record (tbClientes)
+    // Every column of the customers whose Codcli matches the pattern (LIKE),
+    // by code. The pattern is kept: Reopen uses the one last given.
+    int OpenCustomerRecords(const QString& codePattern);
+    int ReopenCustomerRecords() { return OpenCustomerRecords(m_recordPattern); }
+    const QString& customerRecordPattern() const { return m_recordPattern; }
+    bool MoveCustomerRecord(int row);
+    const RowSet& tbClientes() const { return m_records; }
+    // Write one Clientes row from column names and values (bound as
+    // parameters). A name that is not a column of Clientes is refused
+    // (std::invalid_argument) and nothing is written; an insert whose code
+    // exists fails on the key.
+    void InsertCustomer(const QVariantMap& values);
+    void UpdateCustomer(const QString& code, const QVariantMap& values);
+
+    // ---- searches
+    // The sale's customer search over the names matching the pattern
+    // (without regard to case and accents), by name: identity, address,
+    // phones, birthday, cards, limits, documents, country and municipality,
+    // and the agreement company's terms (Empresa, DescAuto, ...).
+    int OpenCustomerSearch(const QString& namePattern);
+    const RowSet& qrPesqCliente() const { return m_search; }
+    // The select list and joins of that search (aliases C customer, E its
+    // agreement company, P country, M municipality), for callers that give
+    // their own condition.
+    static QString customerSearchSelect();
+    // Name, code, address, "Fon1/Fax" as Fones and the state, by name.
+    int OpenCustomerNameSearch(const QString& namePattern);
+    const RowSet& QPesqCli() const { return m_nameSearch; }
+    // Every column of one customer with the municipality's Nomcid and
+    // SiglaEstado (first in the row, ahead of the customer's older columns
+    // of those names).
+    int OpenCustomerData(const QString& code);
+    const RowSet& qrDadosCliente() const { return m_data; }
+
+    // ---- lists of the reports
+    // Every customer with nomcid, UF, category and gender names, and the
+    // constant order columns nmrPedido "000000", dtaPedido (now), vlrPedido
+    // 0; by name.
+    int OpenCustomerList();
+    const RowSet& qrLisCli() const { return m_list; }
+    // Customers with their salesperson (job role "005"), by salesperson,
+    // then customer.
+    int OpenCustomersBySalesperson();
+    const RowSet& qrLiscliVen() const { return m_listBySeller; }
+    // Salespeople (Codfun, Nomabv, Total) by the amount paid (Vlrpag - Troco)
+    // of the issued coupon sales of the days and hours (hh:mm:ss texts)
+    // given, above 0, not cancelled, not transfers, of no customer or of one
+    // outside the group; store "" is every store, otherwise that store
+    // exactly. By total (largest first), then name.
+    int OpenSalespersonRanking(const QDate& from, const QDate& to, const QString& fromHour, const QString& toHour,
+                               const QString& store);
+    const RowSet& qrRankVendHora() const { return m_ranking; }
+    // Agreement companies (Associacao = 1), by name.
+    int OpenAgreementCompanies();
+    const RowSet& qrListaConv() const { return m_agreementCompanies; }
+    // Customers buying under an agreement (Tipass = 1), companies first,
+    // then by name, with their agreement terms.
+    int OpenAgreementCustomers();
+    const RowSet& qrAssociacoes() const { return m_agreementCustomers; }
+    // The agreement purchases billed to an agreement company and due on a
+    // day, in the stores whose company's name matches the pattern, by
+    // description, unit, unit price and ICMS rate.
+    int OpenAgreementPurchases(const QDate& due, const QString& agreementCompany, const QString& companyPattern);
+    const RowSet& qrPrdComprasClientes() const { return m_agreementPurchases; }
+    // One nota fiscal for the text-mode layouts: a row per item, by item,
+    // each carrying the header, the recipient (the customer for status 1,
+    // the supplier for status 3), the nature of operation and the carrier.
+    // A number longer than six characters names no note and is refused.
+    int OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status);
+    const RowSet& qrPrdNotaFiscal() const { return m_noteProducts; }
+
+    // ---- place lists: municipalities by state and name
+    int OpenCities();
+    const RowSet& tbCidades() const { return m_cities; }
+
+    // ---- address labels: work tables of this workstation's connection,
+    // Sel_Etiq (SEQ, NOME, CONTATO, ENDERECO, CEP, CIDADE, UF, QTD) and
+    // Etiquetas (the same without SEQ and QTD), created empty.
+    void CreateLabelTables();
+    void DropLabelTables();
+
+    // ---- sp_Funcionarios: the employee of that code unless its job role's
+    // description begins "INATIVO"; nothing when none.
+    std::optional<QSqlRecord> FindActiveEmployee(const QString& code);
+
 private:
     QSqlDatabase connection() const;
+    QString writableColumn(const QString& name);
     QString nextCode(const QString& key, const QString& prefix, const std::function<qint64()>& highest, int width,
                      bool prefixOnFallback);
     bool exists(const QString& column, const QString& text);
@@ -91,4 +182,8 @@ private:
     QSqlDatabase m_connection;
     bool m_ownConnection = false;
     RowSet m_qry, m_receivables, m_payments, m_total, m_paid, m_late, m_due, m_bonus, m_loyalty;
+    RowSet m_records, m_search, m_nameSearch, m_data, m_list, m_listBySeller, m_ranking, m_agreementCompanies,
+        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities;
+    QString m_recordPattern = QStringLiteral("%");
+    QStringList m_columns;
 };

@@ -1,11 +1,15 @@
 #include "backoffice/sales/Tdmpedidos.h"
 
 #include "backoffice/sales/DocumentNumbering.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -243,4 +247,89 @@ void Tdmpedidos::SetDocumentFiscalNumber(const QString& number, const QString& s
 void Tdmpedidos::SetLastCouponNumber(const QString& coupon)
 {
     db::exec(connection(), QStringLiteral("UPDATE ContaNotas SET CodECF = ?"), {coupon});
+}
+
+QString Tdmpedidos::MaxManifest(const QString& company)
+{
+    QSqlDatabase d = connection();
+    const QVariant v = db::scalar(d,
+                                  QStringLiteral("SELECT MAX(") + db::Dialect::of(d).ciOrder(QStringLiteral("Codman"))
+                                      + QStringLiteral(") FROM tbMancar01 WHERE Codemp = ?"),
+                                  {company});
+    return v.isNull() ? QString() : v.toString();
+}
+
+int Tdmpedidos::MaxManifestItem(const QString& manifest, const QDateTime& date, const QString& company)
+{
+    QSqlDatabase d = connection();
+    return db::scalar(d,
+                      QStringLiteral("SELECT coalesce(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND ")
+                          + sameInstant(db::Dialect::of(d), QStringLiteral("Dtaman")) + QStringLiteral(" AND Codemp = ?"),
+                      {manifest, date, company})
+        .toInt();
+}
+
+QString Tdmpedidos::NextManifestNumber(const QString& company)
+{
+    constexpr qint64 top = 9999999;
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    const QString name = QStringLiteral("tbMancar01");
+    const qint64 last = counters::lock(d, name, company);
+    const QString highestText = MaxManifest(company);
+    bool numeric = false;
+    const qint64 highest = highestText.trimmed().toLongLong(&numeric);
+    qint64 n = 0;
+    if (numeric && highest >= top && last > 0 && last < top)
+        n = last + 1;   // wrapped: the numbers handed out lead
+    else
+        n = std::max(last, numeric ? highest : 0) + 1;
+    if (n > top)
+        n = 1;
+    counters::set(d, name, company, n);
+    t.commit();
+    return QString::number(n).rightJustified(7, QLatin1Char('0'));
+}
+
+int Tdmpedidos::AppendManifestLine(const ManifestLine& l)
+{
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    counters::lock(d, QStringLiteral("tbMancar02"), l.company + QLatin1Char('|') + l.manifest);
+    const int item = MaxManifestItem(l.manifest, l.date, l.company) + 1;
+    db::exec(d,
+             QStringLiteral("INSERT INTO tbMancar02 (Codman, Dtaman, Codemp, Numite, Numped, Dtaped, Codest, Vlrped, Qtdpes, QtdVol, Recebido) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+             {l.manifest, l.date, l.company, item, l.note, l.noteDate, l.noteStore, QVariant::fromValue(l.value),
+              QVariant::fromValue(l.grossWeight), l.volumes});
+    t.commit();
+    return item;
+}
+
+void Tdmpedidos::OpenPurchaseOrderSummary()
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    // the session's own table only, never a stored one of the same name
+    db::exec(d, QStringLiteral("DROP TABLE IF EXISTS ") + (x.isSqlite() ? QStringLiteral("temp.") : QStringLiteral("pg_temp."))
+                    + QStringLiteral("tbResumoPedidoCompra"));
+    db::exec(d, QStringLiteral("CREATE TEMP TABLE tbResumoPedidoCompra (Seq ") + x.columnType(db::ColumnType::VarChar, 4)
+                    + QStringLiteral(", Mes ") + x.columnType(db::ColumnType::VarChar, 5) + QStringLiteral(", Valor ")
+                    + x.columnType(db::ColumnType::Money) + QStringLiteral(")"));
+    m_orderSummary = RowSet();
+}
+
+void Tdmpedidos::AddPurchaseOrderSummary(const QString& seq, const QString& month, Money value)
+{
+    if (seq.size() > 4 || month.size() > 5)
+        throw std::invalid_argument("o resumo de pedidos guarda Seq de 4 e Mes de 5 caracteres");
+    db::exec(connection(), QStringLiteral("INSERT INTO tbResumoPedidoCompra (Seq, Mes, Valor) VALUES (?, ?, ?)"),
+             {seq, month, QVariant::fromValue(value)});
+}
+
+int Tdmpedidos::ReadPurchaseOrderSummary()
+{
+    m_orderSummary.rows = db::fetchAll(connection(), QStringLiteral("SELECT Seq, Mes, Valor FROM tbResumoPedidoCompra ORDER BY Seq"));
+    m_orderSummary.first();
+    return m_orderSummary.count();
 }

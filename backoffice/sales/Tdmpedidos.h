@@ -3,6 +3,7 @@
 // notes and the payment lines of a document with their instalments.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "core/Money.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -65,6 +66,39 @@ public:
     QString MaxDocumentNumber(int status, const QString& store, int year);
     int LatestDocumentYear(int status, const QString& store);
     int MaxDocumentItem(const QString& number, const QString& store, const QDateTime& date, int status);
+    // Highest Codman of the company's cargo manifests (empty text when none)
+    // and highest line of one manifest (0 when none).
+    QString MaxManifest(const QString& company);
+    int MaxManifestItem(const QString& manifest, const QDateTime& date, const QString& company);
+
+    // ---- cargo manifests
+    // The next manifest number of the company, "0000001" to "9999999",
+    // reserved under the counter "tbMancar01" of the company until the
+    // editor writes its header: one past both the highest number and the
+    // last one handed out. Once the highest is "9999999" the sequence has
+    // started again at "0000001" and follows the numbers handed out.
+    QString NextManifestNumber(const QString& company);
+    struct ManifestLine {
+        QString manifest, company;
+        QDateTime date;
+        QString note, noteStore;
+        QDateTime noteDate;
+        Money value, grossWeight;
+        int volumes = 0;
+    };
+    // Numbers the line one past the manifest's highest (1 for the first) and
+    // inserts it, under the counter "tbMancar02" of the manifest, so two
+    // workstations adding to one manifest never take one line number.
+    int AppendManifestLine(const ManifestLine& line);
+
+    // ---- the purchase-order summary: a work table of this workstation's
+    // connection (Seq "yymm", Mes "mm/yy", Valor), emptied when opened.
+    void OpenPurchaseOrderSummary();
+    // A Seq longer than 4 or a Mes longer than 5 characters is refused.
+    void AddPurchaseOrderSummary(const QString& seq, const QString& month, Money value);
+    // The rows by Seq.
+    int ReadPurchaseOrderSummary();
+    const RowSet& tbResumoPedidoCompra() const { return m_orderSummary; }
 
     // NumeroNf and Selo of a document; CodECF (last fiscal coupon) of every
     // ContaNotas row.
@@ -79,4 +113,5 @@ private:
     RowSet m_items, m_itemsWithBrand, m_paymentSums, m_paymentForms, m_notePayments, m_saleInstalments, m_customers, m_orders;
     RowSet m_paymentLines;
     RowSet m_instalments;
+    RowSet m_orderSummary;
 };

@@ -130,6 +130,23 @@ void salesTables(CatalogueBuilder& b)
                "Liberado bit NULL default 0",
                "Controlado bit NULL default 0",
                "Formula bit NULL default 0"});
+
+    // Cargo manifests: a header per company numbered "0000001" onward and
+    // the sale notes it carries, numbered 1, 2, ... without gaps.
+    b.table(u"tbMancar01"_s).progress(u"Criando: tbMancar01."_s)
+        .cols({"Codman varchar(10) NOT NULL", "Dtaman datetime NOT NULL", "Codemp varchar(4) NOT NULL",
+               "Horman varchar(10) NULL", "Codvei varchar(10) NULL", "Transp varchar(4) NULL",
+               "Nommot varchar(20) NULL", "Cidori varchar(4) NULL", "Ciddes varchar(4) NULL", "Dtasai datetime NULL",
+               "Horsai varchar(10) NULL", "Vlrtot money NULL default 0", "Qtdpes money NULL default 0",
+               "Qtdvol int NULL default 0", "Lancado bit NULL default 0", "Cancelado bit NULL default 0",
+               "Codfun varchar(6) NULL"})
+        .pk(u"PK_tbMancar01"_s, {u"Codman"_s, u"Dtaman"_s, u"Codemp"_s});
+    b.table(u"tbMancar02"_s).progress(u"Criando: tbMancar02."_s)
+        .cols({"Codman varchar(10) NOT NULL", "Dtaman datetime NOT NULL", "Codemp varchar(4) NOT NULL",
+               "Numite int NOT NULL", "Numped varchar(6) NULL", "Dtaped datetime NULL", "Codest varchar(4) NULL",
+               "Vlrped money NULL default 0", "Qtdpes money NULL default 0", "QtdVol int NULL default 0",
+               "Recebido bit NULL default 0"})
+        .pk(u"PK_tbMancar02"_s, {u"Codman"_s, u"Dtaman"_s, u"Codemp"_s, u"Numite"_s});
 }
 
 void campaignTables(CatalogueBuilder& b)

@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include <QDateTime>
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/testing/ScriptedResponder.h"
@@ -70,7 +71,7 @@ TEST(UpdateLadder, FirstRungAndTexts)
     EXPECT_EQ(stepCaptions().size(), 11);
     EXPECT_EQ(stepPercent(2), 10);
     EXPECT_EQ(stepPercent(11), 100);
-    EXPECT_EQ(obsoleteTables().size(), 56);
+    EXPECT_EQ(obsoleteTables().size(), 54);
     EXPECT_EQ(obsoleteProcedures().size(), 47);
 }
 
@@ -206,9 +207,20 @@ TEST_F(Updated, ObsoleteTablesAreDroppedAndMissingOnesReported)
     TdmAtualiza2(db, sink, options(db)).RemoverTabelasAntigas();
     EXPECT_FALSE(ops::TableExists(db, u"Duppaga"_s));
     EXPECT_FALSE(ops::TableExists(db, u"CIDADE"_s));
-    EXPECT_EQ(sink.lines.size(), 56);
+    EXPECT_EQ(sink.lines.size(), 54);
     EXPECT_EQ(sink.lines.first(), u"Removendo Tabelas Antigas.Duppaga"_s);
     EXPECT_EQ(sink.lines.last(), u"Removendo Tabelas Antigas.cidade"_s);
+}
+
+TEST_F(Updated, CargoManifestsKeepTheirRowsAcrossAnUpdate)
+{
+    db::exec(db, u"INSERT INTO tbMancar01 (Codman, Dtaman, Codemp) VALUES ('0000001', ?, '0001')"_s,
+             {QDateTime(QDate(2026, 3, 2), QTime(0, 0))});
+    db::exec(db, u"INSERT INTO tbMancar02 (Codman, Dtaman, Codemp, Numite) VALUES ('0000001', ?, '0001', 1)"_s,
+             {QDateTime(QDate(2026, 3, 2), QTime(0, 0))});
+    run(db);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbMancar01"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbMancar02"_s).toInt(), 1);
 }
 
 TEST_F(Updated, ConstraintStepFillsFlagsAndResetsDefaults)

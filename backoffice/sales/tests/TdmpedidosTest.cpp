@@ -67,3 +67,54 @@ TEST_F(NotesModule, DocumentDatasets)
     EXPECT_GE(dm.OpenCustomers(), 2);
     EXPECT_EQ(dm.OpenPurchaseOrders(), 0);
 }
+
+TEST_F(NotesModule, ManifestNumbersAndLines)
+{
+    Tdmpedidos dm(nucleo());
+    const QString company = QStringLiteral("0001");
+    const QDateTime day(QDate(2026, 3, 2), QTime());
+    EXPECT_EQ(dm.MaxManifest(company), QString());
+    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000001"));
+    // handed out, header not written yet: the next editor gets the one after
+    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000002"));
+    insertRow(QStringLiteral("tbMancar01"), {{QStringLiteral("Codman"), QStringLiteral("0000041")}, {QStringLiteral("Dtaman"), day},
+                                             {QStringLiteral("Codemp"), company}});
+    EXPECT_EQ(dm.MaxManifest(company), QStringLiteral("0000041"));
+    EXPECT_EQ(dm.NextManifestNumber(company), QStringLiteral("0000042"));
+    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0002")), QStringLiteral("0000001"));
+
+    // after the top number the sequence starts again and keeps going
+    insertRow(QStringLiteral("tbMancar01"), {{QStringLiteral("Codman"), QStringLiteral("9999999")}, {QStringLiteral("Dtaman"), day},
+                                             {QStringLiteral("Codemp"), QStringLiteral("0003")}});
+    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0003")), QStringLiteral("0000001"));
+    EXPECT_EQ(dm.NextManifestNumber(QStringLiteral("0003")), QStringLiteral("0000002"));
+
+    // lines 1, 2 of one manifest; another date is another manifest
+    Tdmpedidos::ManifestLine l{QStringLiteral("0000041"), company, day, QStringLiteral("000009"), QStringLiteral("01"), day,
+                               Money::fromUnits(150), Money::fromUnits(12), 3};
+    EXPECT_EQ(dm.MaxManifestItem(l.manifest, day, company), 0);
+    EXPECT_EQ(dm.AppendManifestLine(l), 1);
+    EXPECT_EQ(dm.AppendManifestLine(l), 2);
+    EXPECT_EQ(dm.MaxManifestItem(l.manifest, day, company), 2);
+    l.date = day.addDays(1);
+    EXPECT_EQ(dm.AppendManifestLine(l), 1);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select sum(Vlrped) from tbMancar02"))), Money::fromUnits(450));
+    EXPECT_EQ(value(QStringLiteral("select sum(QtdVol) from tbMancar02")).toInt(), 9);
+}
+
+TEST_F(NotesModule, PurchaseOrderSummaryIsTheWorkstationsOwn)
+{
+    Tdmpedidos dm(nucleo());
+    dm.OpenPurchaseOrderSummary();
+    dm.AddPurchaseOrderSummary(QStringLiteral("2604"), QStringLiteral("04/26"), Money::fromUnits(30));
+    dm.AddPurchaseOrderSummary(QStringLiteral("0000"), QStringLiteral("00/00"), Money::fromUnits(5));
+    EXPECT_THROW(dm.AddPurchaseOrderSummary(QStringLiteral("20260"), QStringLiteral("04/26"), Money()), std::invalid_argument);
+    EXPECT_THROW(dm.AddPurchaseOrderSummary(QStringLiteral("2604"), QStringLiteral("04/2026"), Money()), std::invalid_argument);
+    ASSERT_EQ(dm.ReadPurchaseOrderSummary(), 2);
+    EXPECT_EQ(dm.tbResumoPedidoCompra().value(QStringLiteral("Mes")).toString(), QStringLiteral("00/00"));
+    EXPECT_EQ(Money::fromDb(dm.tbResumoPedidoCompra().rows[1].value(QStringLiteral("Valor"))), Money::fromUnits(30));
+    // another connection does not see it; opening again empties it
+    EXPECT_THROW(value(QStringLiteral("select count(*) from tbResumoPedidoCompra")), db::Error);
+    dm.OpenPurchaseOrderSummary();
+    EXPECT_EQ(dm.ReadPurchaseOrderSummary(), 0);
+}

@@ -126,9 +126,29 @@ TEST_F(Dispatcher, BuiltScreensOpenModallyAndAreFreed)
     EXPECT_EQ(m_menu->menuAction(99004)->text(), QStringLiteral("Sobre o Quorvel Marlune"));
 }
 
+TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
+{
+    QAction* item = m_menu->menuAction(2001);   // Cadastros > Clientes
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    profile(QStringLiteral("001"), {QStringLiteral("WJXClienteAcessar")});
+    logIn(QStringLiteral("001"));
+    QStringList seen;
+    closeActiveModalSoon(seen);
+    item->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("TfrmClienteVAREJO")});
+    EXPECT_TRUE(m_menu->findChildren<QDialog*>().isEmpty());
+
+    profile(QStringLiteral("002"), {});
+    logIn(QStringLiteral("002"));
+    item->trigger();
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(responder->texts().first(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"));
+}
+
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1001, 1005, 2001, 3001})
+    for (int tag : {1001, 1005, 2002, 3001})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
@@ -143,7 +163,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 5);   // Usuários, Dados, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 6);   // Clientes, Usuários, Dados, Logoff and the two "Sair"
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

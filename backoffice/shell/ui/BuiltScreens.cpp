@@ -7,6 +7,8 @@
 #include "core/Tconexao.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
@@ -19,6 +21,14 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         auto* form = new TfrmSenhasLista(nucleo.conexao().GetAdoConnection(), owner);
         const ProgramValues& pv = ProgramValues::instance();
         form->SetModuleAndUser(pv.systemName, pv.userName);
+        return form;
+    });
+    // the customer register, on the first customer
+    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
+        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
     });
 }

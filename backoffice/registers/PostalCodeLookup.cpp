@@ -1,0 +1,133 @@
+#include "backoffice/registers/PostalCodeLookup.h"
+
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* target)
+{
+    auto* body = static_cast<QByteArray*>(target);
+    // an answer of a postal-code service is small; a huge one is not a
+    // postal-code answer
+    if (body->size() > 1024 * 1024)
+        return 0;
+    body->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+bool allDigits(const QString& s, int n)
+{
+    if (s.size() != n)
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+PostalCodeLookup::PostalCodeLookup(QString service, int timeoutMs) : m_service(std::move(service)), m_timeoutMs(timeoutMs)
+{
+    while (m_service.endsWith(u'/'))
+        m_service.chop(1);
+}
+
+PostalCodeLookup PostalCodeLookup::fromConfig()
+{
+    const QString override = apppaths::configOverride();
+    const IniFile ini(override.isEmpty() ? apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("config.ini")) : override);
+    const QString service = ini.readString(QStringLiteral("CEP"), QStringLiteral("Servico")).trimmed();
+    const int timeout = ini.readInt(QStringLiteral("CEP"), QStringLiteral("Timeout"), 8000);
+    return PostalCodeLookup(service.isEmpty() ? defaultService() : service, timeout > 0 ? timeout : 8000);
+}
+
+PostalCodeLookup::Result PostalCodeLookup::lookUp(const QString& postalCode) const
+{
+    Result r;
+    const QString code = postalCode.trimmed();
+    if (!allDigits(code, 8)) {
+        r.outcome = Outcome::InvalidCode;
+        r.detail = QStringLiteral("o CEP tem 8 dígitos");
+        return r;
+    }
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        r.detail = QStringLiteral("sem cliente HTTP");
+        return r;
+    }
+    const QByteArray url = (m_service + u'/' + code + QStringLiteral("/json/")).toUtf8();
+    QByteArray body;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,http");
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+    const CURLcode rc = curl_easy_perform(curl.get());
+    if (rc != CURLE_OK) {
+        r.detail = QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        return r;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status == 400 || status == 404) {
+        r.outcome = Outcome::NotFound;
+        return r;
+    }
+    if (status != 200) {
+        r.detail = QStringLiteral("resposta HTTP %1").arg(status);
+        return r;
+    }
+    QJsonParseError perr;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &perr);
+    if (perr.error != QJsonParseError::NoError || (!doc.isObject() && !doc.isArray())) {
+        r.outcome = Outcome::Malformed;
+        r.detail = QStringLiteral("resposta que não é JSON");
+        return r;
+    }
+    QJsonArray items;
+    if (doc.isArray())
+        items = doc.array();
+    else
+        items.append(doc.object());
+    for (const QJsonValue& v : std::as_const(items)) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("erro")).toVariant().toString() == u"true")
+            continue;
+        PostalAddress a;
+        a.street = o.value(QStringLiteral("logradouro")).toString().trimmed();
+        a.complement = o.value(QStringLiteral("complemento")).toString().trimmed();
+        a.district = o.value(QStringLiteral("bairro")).toString().trimmed();
+        a.ibgeCode = o.value(QStringLiteral("ibge")).toVariant().toString().trimmed();
+        if (!allDigits(a.ibgeCode, 7)) {
+            r.outcome = Outcome::Malformed;
+            r.addresses.clear();
+            r.detail = QStringLiteral("código IBGE do município ausente ou inválido");
+            return r;
+        }
+        r.addresses << a;
+    }
+    r.outcome = r.addresses.isEmpty() ? Outcome::NotFound : Outcome::Found;
+    return r;
+}

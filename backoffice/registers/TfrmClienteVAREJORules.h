@@ -1,0 +1,139 @@
+#pragma once
+// The rules of the customer register (customer-form type 0), without a
+// window: the record being shown or edited, the editing state and its
+// buttons, the required fields and the save path with its audit rows, the
+// delete checks, the CPF, CNPJ and agreement-code checks on leaving their
+// fields, the search, the ZIP look-up and the rights of the financial and
+// notes tabs. Every box goes through the message service.
+
+#include "backoffice/registers/PostalCodeLookup.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class TNucleo;
+class Tdmclientes;
+
+class TfrmClienteVAREJORules {
+public:
+    enum class Mode { Show, New };
+    enum class SearchBy { Nome, Fantasia, Codigo, Endereco, Bairro, Matricula, Convenio, Cnpj, Cpf, Cidade, Desde };
+    struct Buttons {
+        bool novo = true, editar = true, confirmar = false, cancelar = false, excluir = true, fechar = true;
+        bool operator==(const Buttons&) const = default;
+    };
+
+    // system: the program's system name ("WJX" in the back office); user and
+    // profile: the logged user's name and profile code.
+    TfrmClienteVAREJORules(TNucleo& nucleo, Tdmclientes& customers, QString system, QString user, QString profile);
+
+    void SetCustomerCode(const QString& code) { m_code = code; }
+    const QString& customerCode() const { return m_code; }
+    void SetMode(Mode mode) { m_mode = mode; }
+
+    // Leaves editing, loads the customer and, in mode new, presses Novo.
+    void FormShow();
+    // Nothing for an empty code; otherwise the record and the look-up lists,
+    // and the CPF and CNPJ the record has now.
+    void LoadCustomer();
+    bool loaded() const { return m_loaded; }
+
+    // The record: column names without regard to case.
+    QVariant field(const QString& column) const;
+    void setField(const QString& column, const QVariant& value);
+    bool editing() const { return m_editing; }
+    bool inserting() const { return m_inserting; }
+    const Buttons& buttons() const { return m_buttons; }
+    // Every record field but the contact consents follows the editing state.
+    static bool followsEditing(const QString& column);
+    // The inactive date and reason are enabled exactly while the box is on.
+    bool inactiveDetailsEnabled() const;
+
+    void cmdnovoClick();
+    void cmdeditarClick();
+    void cmdCancelarClick();
+    // Required fields, then the write and its audit row; false (editing goes
+    // on) when a field is missing.
+    bool cmdSalvarClick();
+    // The column of the first required field missing (after its warning);
+    // empty when none is.
+    QString CheckRequiredFields();
+    // The column the last save stopped at (empty when it did not stop).
+    const QString& missingField() const { return m_missing; }
+    // False when refused (documents or agreement members) or not confirmed.
+    bool cmdExcluirClick();
+
+    // On leaving the fields: false when the focus must return (a number of
+    // another customer, or one failing its check digits).
+    bool txtcpfExit(const QString& cpf);
+    bool txtCNPJExit(const QString& cnpj);
+    // The code as ten digits; false ("VALOR INVÁLIDO") for a text that is
+    // not a number, which stays as typed.
+    bool dbedtCodassExit(QString& text);
+
+    // "%" + text + "%" on the chosen column; the row count.
+    int pesquisar(SearchBy by, const QString& text);
+    const QList<QSqlRecord>& searchRows() const { return m_searchRows; }
+    // Leaving the search tab with rows: that customer becomes the form's.
+    void TakeSearchRow(int row);
+
+    // The ZIP look-up: on an answer the addresses are applied (the last one
+    // stays) and the record is saved; no address, no answer or a malformed
+    // one leaves the fields as typed, with a box saying so.
+    void LookUpPostalCode(const PostalCodeLookup& service, const QString& postalCode);
+    void FscCEP1BuscaEfetuada(const QList<PostalAddress>& addresses);
+
+    // The rights of the financial sub-tab and the notes tab.
+    bool FinanceTabAllowed();
+    bool HistoryTabAllowed();
+
+    // ---- look-up lists
+    const QList<QSqlRecord>& countries() const { return m_countries; }
+    const QList<QSqlRecord>& states() const { return m_states; }
+    const QList<QSqlRecord>& municipalities() const { return m_municipalities; }
+    const QList<QSqlRecord>& genders() const { return m_genders; }
+    const QList<QSqlRecord>& accounts() const { return m_accounts; }
+    const QList<QSqlRecord>& categories() const { return m_categories; }
+    const QList<QSqlRecord>& agreementCompanies() const { return m_agreementCompanies; }
+    void ReloadMunicipalities(const QString& state);
+    // The purchases tab's period and store, set by LoadCustomer.
+    QDate purchasesFrom() const { return m_purchasesFrom; }
+    QDate purchasesTo() const { return m_purchasesTo; }
+    QString purchasesStore() const { return m_purchasesStore; }
+
+    static QString caption() { return QStringLiteral("CADASTRO DE CLIENTES"); }
+    static QString requiredText(const QString& what)
+    {
+        return QStringLiteral("O CAMPO ") + what + QStringLiteral(" É OBRIGATÓRIO PARA O PERFEITO FUNCIONAMENTO DO SISTEMA!!");
+    }
+
+private:
+    void setEditing(bool on);
+    void writeAudit(const QString& text);
+    bool checkNumber(const QString& text, const QString& loaded, bool cnpj);
+    QString userName() const { return m_user; }
+
+    TNucleo& m_nucleo;
+    Tdmclientes& m_customers;
+    QString m_system, m_user, m_profile;
+    QString m_code;
+    Mode m_mode = Mode::Show;
+    bool m_loaded = false;
+    bool m_editing = false;
+    bool m_inserting = false;
+    Buttons m_buttons;
+    QVariantMap m_record;      // lower-case column names
+    QVariantMap m_saved;       // the record as loaded
+    QSet<QString> m_changed;
+    QString m_loadedCpf, m_loadedCnpj;
+    QString m_missing;
+    QList<QSqlRecord> m_searchRows, m_countries, m_states, m_municipalities, m_genders, m_accounts, m_categories,
+        m_agreementCompanies;
+    QDate m_purchasesFrom, m_purchasesTo;
+    QString m_purchasesStore;
+};

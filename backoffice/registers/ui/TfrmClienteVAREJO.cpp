@@ -1,0 +1,633 @@
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/TNucleo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* digitsOnly(QLineEdit* e, int max = 0)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    if (max > 0)
+        e->setMaxLength(max);
+    return e;
+}
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Upper case as typed (e-mail and home page stay as they are).
+void upperCase(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
+} // namespace
+
+TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent)
+    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile), m_postal(PostalCodeLookup::fromConfig())
+{
+    setWindowTitle(TfrmClienteVAREJORules::caption());
+    build();
+}
+
+void TfrmClienteVAREJO::build()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* header = new QFormLayout;
+    txtCodigo = new QLineEdit(this);
+    txtCodigo->setReadOnly(true);
+    txtNome = new QLineEdit(this);
+    upperCase(txtNome);
+    header->addRow(QStringLiteral("Código"), txtCodigo);
+    header->addRow(QStringLiteral("Nome"), txtNome);
+    root->addLayout(header);
+
+    tabs = new QTabWidget(this);
+    auto* data = new QWidget;
+    auto* dl = new QFormLayout(data);
+    cbPessoa = new QComboBox(data);
+    cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    txtcpf = digitsOnly(new QLineEdit(data), 11);
+    txtRg = digitsOnly(new QLineEdit(data), 20);
+    txtCNPJ = digitsOnly(new QLineEdit(data), 14);
+    const auto registration = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9EINOST]*")), this);
+    txtIe = new QLineEdit(data);
+    txtIe->setValidator(registration);
+    txtIm = new QLineEdit(data);
+    txtIm->setValidator(registration);
+    txtFantasia = new QLineEdit(data);
+    txtFantasia->setMaxLength(60);
+    upperCase(txtFantasia);
+    dl->addRow(QStringLiteral("Pessoa ?"), cbPessoa);
+    dl->addRow(QStringLiteral("*CPF"), txtcpf);
+    dl->addRow(QStringLiteral("*RG"), txtRg);
+    dl->addRow(QStringLiteral("*CNPJ"), txtCNPJ);
+    dl->addRow(QStringLiteral("*I.E."), txtIe);
+    dl->addRow(QStringLiteral("*I.M."), txtIm);
+    dl->addRow(QStringLiteral("Nome Fantasia"), txtFantasia);
+    cbCategoria = new QComboBox(data);
+    dl->addRow(QStringLiteral("Categoria"), cbCategoria);
+    chkInativo = new QCheckBox(QStringLiteral("INATIVO DESDE"), data);
+    txtDtaInativo = new QLineEdit(data);
+    txtDtaInativo->setInputMask(QStringLiteral("99/99/9999;_"));
+    txtMotivoInativo = new QLineEdit(data);
+    txtMotivoInativo->setMaxLength(50);
+    upperCase(txtMotivoInativo);
+    dl->addRow(chkInativo, txtDtaInativo);
+    dl->addRow(QStringLiteral("MOTIVO"), txtMotivoInativo);
+    auto* birthday = new QGroupBox(QStringLiteral("Aniversário"), data);
+    auto* bl = new QHBoxLayout(birthday);
+    txtDia = digitsOnly(new QLineEdit(birthday), 2);
+    txtMes = digitsOnly(new QLineEdit(birthday), 2);
+    txtAno = digitsOnly(new QLineEdit(birthday), 4);
+    for (auto [label, e] : {std::pair{"Dia", txtDia}, std::pair{"Mês", txtMes}, std::pair{"Ano", txtAno}}) {
+        bl->addWidget(new QLabel(QString::fromUtf8(label), birthday));
+        bl->addWidget(e);
+    }
+    dl->addRow(birthday);
+    tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
+
+    auto* address = new QWidget;
+    auto* al = new QFormLayout(address);
+    txtEndereco = new QLineEdit(address);
+    txtEndereco->setMaxLength(50);
+    txtNumero = new QLineEdit(address);
+    txtNumero->setMaxLength(20);
+    txtBairro = new QLineEdit(address);
+    txtComplemento = new QLineEdit(address);
+    for (QLineEdit* e : {txtEndereco, txtNumero, txtBairro, txtComplemento})
+        upperCase(e);
+    cbPais = new QComboBox(address);
+    cbUF = new QComboBox(address);
+    cbCidade = new QComboBox(address);
+    txtCep = digitsOnly(new QLineEdit(address), 8);
+    txtFone1 = digitsOnly(new QLineEdit(address));
+    txtFone2 = digitsOnly(new QLineEdit(address));
+    txtFax = digitsOnly(new QLineEdit(address));
+    txtEmail = new QLineEdit(address);
+    txtHomePage = new QLineEdit(address);
+    al->addRow(QStringLiteral("*Logradouro"), txtEndereco);
+    al->addRow(QStringLiteral("*Numero"), txtNumero);
+    al->addRow(QStringLiteral("*Bairro"), txtBairro);
+    al->addRow(QStringLiteral("Complemento do Endereço"), txtComplemento);
+    al->addRow(QStringLiteral("*País"), cbPais);
+    al->addRow(QStringLiteral("*UF"), cbUF);
+    al->addRow(QStringLiteral("*Cidade"), cbCidade);
+    al->addRow(QStringLiteral("*CEP"), txtCep);
+    al->addRow(QStringLiteral("Fone 1"), txtFone1);
+    al->addRow(QStringLiteral("Fone 2"), txtFone2);
+    al->addRow(QStringLiteral("Fax"), txtFax);
+    al->addRow(QStringLiteral("E-Mail"), txtEmail);
+    al->addRow(QStringLiteral("Home Page"), txtHomePage);
+    auto* consents = new QHBoxLayout;
+    chkWhatsapp = new QCheckBox(QStringLiteral("Whatsapp"), address);
+    chkSms = new QCheckBox(QStringLiteral("SMS"), address);
+    chkEmail = new QCheckBox(QStringLiteral("Email"), address);
+    chkTelefonema = new QCheckBox(QStringLiteral("Telefonema"), address);
+    chkCarta = new QCheckBox(QStringLiteral("Carta"), address);
+    for (QCheckBox* c : {chkWhatsapp, chkSms, chkEmail, chkTelefonema, chkCarta})
+        consents->addWidget(c);
+    al->addRow(consents);
+    tabs->addTab(address, QStringLiteral("Endereço"));
+    tabs->addTab(buildAdditional(), QStringLiteral("&Adicionais"));
+
+    auto* notes = new QWidget;
+    auto* nl = new QVBoxLayout(notes);
+    txtObs = new QTextEdit(notes);
+    nl->addWidget(txtObs);
+    tabs->addTab(notes, QStringLiteral("&Histórico"));
+
+    auto* search = new QWidget;
+    auto* sl = new QVBoxLayout(search);
+    cbPesquisa = new QComboBox(search);
+    cbPesquisa->addItems({QStringLiteral("&Nome"), QStringLiteral("&Fantasia"), QStringLiteral("&Código"), QStringLiteral("&Endereço"),
+                          QStringLiteral("&Bairro"), QStringLiteral("&Matricula"), QStringLiteral("&Convênio"), QStringLiteral("CNP&J"),
+                          QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
+    txtPesquisa = new QLineEdit(search);
+    upperCase(txtPesquisa);
+    grdPesquisa = new QTableWidget(0, 8, search);
+    grdPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fone"), QStringLiteral("Endereço"),
+                                            QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
+    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sl->addWidget(cbPesquisa);
+    sl->addWidget(txtPesquisa);
+    sl->addWidget(grdPesquisa);
+    const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
+    root->addWidget(tabs);
+
+    auto* buttons = new QHBoxLayout;
+    cmdnovo = new QPushButton(QStringLiteral("&Novo"), this);
+    cmdeditar = new QPushButton(QStringLiteral("E&ditar"), this);
+    cmdSalvar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    cmdCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
+    cmdfechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    for (QPushButton* b : {cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    using B = Binding;
+    bind("Nomcli", txtNome, B::Text);
+    bind("Tipcli", cbPessoa, B::ComboIndex);
+    bind("Cpf", txtcpf, B::Text);
+    bind("Rg", txtRg, B::Text);
+    bind("Cgc", txtCNPJ, B::Text);
+    bind("Ie1", txtIe, B::Text);
+    bind("InscMunicipal", txtIm, B::Text);
+    bind("idCategoria", cbCategoria, B::ComboData);
+    bind("Nomfan", txtFantasia, B::Text);
+    bind("Inativo", chkInativo, B::Check);
+    bind("DtaInativo", txtDtaInativo, B::Date);
+    bind("MotivoInativo", txtMotivoInativo, B::Text);
+    bind("Diaanv", txtDia, B::Number);
+    bind("Mesanv", txtMes, B::Number);
+    bind("Anoanv", txtAno, B::Number);
+    bind("End1", txtEndereco, B::Text);
+    bind("Numero", txtNumero, B::Text);
+    bind("BaiDados", txtBairro, B::Text);
+    bind("Ref1", txtComplemento, B::Text);
+    bind("idPais", cbPais, B::ComboData);
+    bind("idEstado", cbUF, B::ComboData);
+    bind("idCidade", cbCidade, B::ComboData);
+    bind("Cep1", txtCep, B::Text);
+    bind("Fon1", txtFone1, B::Text);
+    bind("Fon2", txtFone2, B::Text);
+    bind("Fax", txtFax, B::Text);
+    bind("Email", txtEmail, B::Lower);
+    bind("HomePage", txtHomePage, B::Lower);
+    bind("ReceberWathsapp", chkWhatsapp, B::Check);
+    bind("ReceberSMS", chkSms, B::Check);
+    bind("ReceberEmail", chkEmail, B::Check);
+    bind("ReceberFone", chkTelefonema, B::Check);
+    bind("ReceberCarta", chkCarta, B::Check);
+    bind("Carteira", cbBonus, B::ComboIndex);
+    bind("VlrBonus", txtVlrBonus, B::Amount);
+    bind("TipAss", cbConveniado, B::ComboIndex);
+    bind("CodAss", txtCodAss, B::Text);
+    bind("Codmat", txtCodmat, B::Text);
+    bind("Limite", txtLimite, B::Amount);
+    bind("PrazoCred", txtPrazoCred, B::Number);
+    bind("ParcCred", txtParcCred, B::Number);
+    bind("LimiteCred", txtLimiteCred, B::Amount);
+    bind("DescCred", txtDescCred, B::Amount);
+    bind("FecConvQuinz", chkQuinzenal, B::Check);
+    bind("AposFec", chkAposFec, B::Check);
+    bind("AposEnt", chkAposEnt, B::Check);
+    bind("DescAuto", chkDescAuto, B::Check);
+    bind("PedAutorizacao", chkPedAutorizacao, B::Check);
+    bind("OrdLisConv", cbListarPor, B::ComboIndex);
+    bind("TipoExpConv", txtTipoExp, B::Number);
+    bind("Desconto", txtDesconto, B::Amount);
+    bind("Dtaven", txtDtaven, B::Number);
+    bind("Dtaent", txtDtaent, B::Number);
+    bind("Dtafec", txtDtafec, B::Number);
+    bind("idConta", cbConta, B::ComboData);
+    bind("Profissao", txtProfissao, B::Text);
+    bind("LocalTrabalho", txtLocalTrabalho, B::Text);
+    bind("NomePai", txtPai, B::Text);
+    bind("NomeMae", txtMae, B::Text);
+    bind("NomeContato", txtContato, B::Text);
+    bind("idGenero", cbGenero, B::ComboData);
+    bind("ObsCliente", txtObs, B::Memo);
+
+    // Enter moves on; Enter in the year goes to Confirmar
+    for (const Binding& b : std::as_const(m_bindings))
+        if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && e != txtCep)
+            connect(e, &QLineEdit::returnPressed, this, [this, e] {
+                if (e == txtAno)
+                    cmdSalvar->setFocus();
+                else
+                    focusNextChild();
+            });
+    connect(chkInativo, &QCheckBox::toggled, this, [this] { followChoices(); });
+    connect(cbBonus, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
+    connect(cbConveniado, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
+    connect(txtCodAss, &QLineEdit::editingFinished, this, [this] {
+        if (!m_rules.editing() || txtCodAss->isHidden())
+            return;
+        QString t = txtCodAss->text();
+        if (m_rules.dbedtCodassExit(t))
+            txtCodAss->setText(t);
+    });
+    connect(cbPessoa, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
+    connect(cbUF, &QComboBox::activated, this, [this] { fillMunicipalities(); });
+    connect(txtcpf, &QLineEdit::editingFinished, this, [this] {
+        if (m_rules.editing() && !m_rules.txtcpfExit(txtcpf->text()))
+            txtcpf->setFocus();
+    });
+    connect(txtCNPJ, &QLineEdit::editingFinished, this, [this] {
+        if (m_rules.editing() && !m_rules.txtCNPJExit(txtCNPJ->text()))
+            txtCNPJ->setFocus();
+    });
+    connect(txtCep, &QLineEdit::returnPressed, this, [this] {
+        takeFields();
+        m_rules.LookUpPostalCode(m_postal, txtCep->text());
+        fillLists();
+        showRecord();
+        syncState();
+    });
+    connect(txtPesquisa, &QLineEdit::returnPressed, this, [this] { runSearch(); });
+    connect(cbPesquisa, &QComboBox::activated, this, [this](int index) {
+        using S = TfrmClienteVAREJORules::SearchBy;
+        const auto by = S(index);
+        txtPesquisa->setInputMask(by == S::Cnpj ? QStringLiteral("00.000.000/0000-00;_")
+                                  : by == S::Cpf ? QStringLiteral("000.000.000-00;_")
+                                  : by == S::Desde ? QStringLiteral("99/99/0000;_")
+                                                   : QString());
+        txtPesquisa->clear();
+        txtPesquisa->setFocus();
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, [this, searchTab, notes](int index) {
+        if (m_previousTab == searchTab && index != searchTab && grdPesquisa->rowCount() > 0) {
+            m_rules.TakeSearchRow(std::max(0, grdPesquisa->currentRow()));
+            fillLists();
+            showRecord();
+        }
+        if (tabs->widget(index) == notes && !m_historyRefused && !m_rules.HistoryTabAllowed()) {
+            m_historyRefused = true;
+            txtObs->setEnabled(false);
+        }
+        if (tabs->widget(index) == tabsAdicionais->parentWidget() && tabsAdicionais->currentIndex() == 0)
+            checkFinanceRight();
+        m_previousTab = index;
+    });
+    connect(cmdnovo, &QPushButton::clicked, this, [this] {
+        m_rules.cmdnovoClick();
+        showRecord();
+        syncState();
+        tabs->setCurrentIndex(0);
+        txtNome->setFocus();
+    });
+    connect(cmdeditar, &QPushButton::clicked, this, [this] {
+        m_rules.cmdeditarClick();
+        syncState();
+        tabs->setCurrentIndex(0);
+        txtNome->setFocus();
+    });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        m_rules.cmdCancelarClick();
+        showRecord();
+        syncState();
+    });
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] {
+        takeFields();
+        if (!m_rules.cmdSalvarClick()) {
+            // on the first tab the focus goes to the field missing
+            if (tabs->currentIndex() == 0)
+                for (const Binding& b : std::as_const(m_bindings))
+                    if (b.column.compare(m_rules.missingField(), Qt::CaseInsensitive) == 0)
+                        b.widget->setFocus();
+            syncState();
+            return;
+        }
+        fillLists();
+        showRecord();
+        syncState();
+    });
+    connect(cmdExcluir, &QPushButton::clicked, this, [this] {
+        if (m_rules.cmdExcluirClick()) {
+            showRecord();
+            syncState();
+        }
+    });
+    connect(cmdfechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmClienteVAREJO::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_showing)
+        return;
+    m_showing = true;
+    m_rules.FormShow();
+    fillLists();
+    showRecord();
+    syncState();
+    tabs->setCurrentIndex(0);
+    tabsAdicionais->setCurrentIndex(0);
+}
+
+void TfrmClienteVAREJO::fillLists()
+{
+    auto fill = [](QComboBox* c, const QList<QSqlRecord>& rows, int shown, int data) {
+        c->clear();
+        for (const QSqlRecord& r : rows)
+            c->addItem(r.value(shown).toString(), r.value(data));
+    };
+    fill(cbPais, m_rules.countries(), 1, 0);
+    fill(cbUF, m_rules.states(), 0, 2);
+    fill(cbCidade, m_rules.municipalities(), 1, 0);
+    fill(cbCategoria, m_rules.categories(), 1, 0);
+    fill(cbGenero, m_rules.genders(), 1, 0);
+    fill(cbConta, m_rules.accounts(), 2, 0);
+}
+
+void TfrmClienteVAREJO::fillMunicipalities()
+{
+    m_rules.ReloadMunicipalities(cbUF->currentData().toString());
+    cbCidade->clear();
+    for (const QSqlRecord& r : m_rules.municipalities())
+        cbCidade->addItem(r.value(1).toString(), r.value(0));
+}
+
+void TfrmClienteVAREJO::showRecord()
+{
+    txtCodigo->setText(text(m_rules.field(QStringLiteral("Codcli"))));
+    for (const Binding& b : std::as_const(m_bindings)) {
+        const QVariant v = m_rules.field(b.column);
+        switch (b.kind) {
+        case Binding::Text:
+        case Binding::Lower:
+        case Binding::Number: static_cast<QLineEdit*>(b.widget)->setText(text(v)); break;
+        case Binding::Amount:
+            static_cast<QLineEdit*>(b.widget)->setText(v.isNull() ? QString() : Money::fromDb(v).format());
+            break;
+        case Binding::Date: {
+            const QDate d = v.isNull() ? QDate() : db::toDateTime(v).date();
+            static_cast<QLineEdit*>(b.widget)->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            break;
+        }
+        case Binding::Check: static_cast<QCheckBox*>(b.widget)->setChecked(v.toInt() == 1); break;
+        case Binding::ComboIndex: static_cast<QComboBox*>(b.widget)->setCurrentIndex(std::max(0, v.toInt())); break;
+        case Binding::ComboData: {
+            auto* c = static_cast<QComboBox*>(b.widget);
+            int i = -1;
+            for (int k = 0; k < c->count() && i < 0; ++k)
+                if (text(c->itemData(k)) == text(v))
+                    i = k;
+            c->setCurrentIndex(i);
+            break;
+        }
+        case Binding::Memo: static_cast<QTextEdit*>(b.widget)->setPlainText(text(v)); break;
+        }
+    }
+    followChoices();
+}
+
+void TfrmClienteVAREJO::takeFields()
+{
+    if (!m_rules.editing())
+        return;
+    for (const Binding& b : std::as_const(m_bindings)) {
+        QVariant v;
+        switch (b.kind) {
+        case Binding::Text: v = static_cast<QLineEdit*>(b.widget)->text(); break;
+        case Binding::Lower: v = static_cast<QLineEdit*>(b.widget)->text().toLower(); break;
+        case Binding::Number: {
+            // digits only: empty is no value
+            const QString t = static_cast<QLineEdit*>(b.widget)->text().trimmed();
+            v = t.isEmpty() ? QVariant() : QVariant(t.toInt());
+            break;
+        }
+        case Binding::Amount: {
+            const QString t = static_cast<QLineEdit*>(b.widget)->text().trimmed();
+            v = t.isEmpty() ? QVariant() : Money::parseOr(t, Money()).toDb();
+            if (!m_rules.field(b.column).isNull() && !v.isNull() && Money::fromDb(m_rules.field(b.column)) == Money::fromDb(v))
+                continue;
+            break;
+        }
+        case Binding::Date: {
+            const QDate d = QDate::fromString(static_cast<QLineEdit*>(b.widget)->text(), QStringLiteral("dd/MM/yyyy"));
+            v = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+            const QVariant old = m_rules.field(b.column);
+            if ((old.isNull() && v.isNull()) || (!old.isNull() && db::toDateTime(old).date() == d))
+                continue;
+            break;
+        }
+        case Binding::Check: v = static_cast<QCheckBox*>(b.widget)->isChecked() ? 1 : 0; break;
+        case Binding::ComboIndex: v = static_cast<QComboBox*>(b.widget)->currentIndex(); break;
+        case Binding::ComboData: {
+            auto* c = static_cast<QComboBox*>(b.widget);
+            if (c->currentIndex() < 0) {
+                // an empty choice of a required list counts as missing
+                if (b.column == u"idPais")
+                    v = 0;
+                else if (b.column == u"idEstado" || b.column == u"idCidade")
+                    v = QStringLiteral("0");
+            } else {
+                v = c->currentData();
+            }
+            break;
+        }
+        case Binding::Memo: v = static_cast<QTextEdit*>(b.widget)->toPlainText(); break;
+        }
+        const QVariant old = m_rules.field(b.column);
+        if (text(old) != text(v) || old.isNull() != v.isNull())
+            m_rules.setField(b.column, v);
+    }
+}
+
+void TfrmClienteVAREJO::followChoices()
+{
+    const bool person = cbPessoa->currentIndex() == 0;
+    txtcpf->setVisible(person);
+    txtRg->setVisible(person);
+    txtCNPJ->setVisible(!person);
+    txtIe->setVisible(!person);
+    txtIm->setVisible(!person);
+    txtVlrBonus->setVisible(cbBonus->currentIndex() == 1);
+    const bool agreement = cbConveniado->currentIndex() == 1;
+    txtCodAss->setVisible(agreement);
+    txtCodmat->setVisible(agreement);
+    txtLimite->setVisible(agreement);
+    txtDtaInativo->setEnabled(m_rules.editing() && chkInativo->isChecked());
+    txtMotivoInativo->setEnabled(m_rules.editing() && chkInativo->isChecked());
+}
+
+void TfrmClienteVAREJO::syncState()
+{
+    const auto& b = m_rules.buttons();
+    cmdnovo->setEnabled(b.novo);
+    cmdeditar->setEnabled(b.editar);
+    cmdSalvar->setEnabled(b.confirmar);
+    cmdCancelar->setEnabled(b.cancelar);
+    cmdExcluir->setEnabled(b.excluir);
+    cmdfechar->setEnabled(b.fechar);
+    for (const Binding& f : std::as_const(m_bindings))
+        f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
+    if (m_historyRefused)
+        txtObs->setEnabled(false);
+    followChoices();
+}
+
+void TfrmClienteVAREJO::checkFinanceRight()
+{
+    if (!m_financeRefused && !m_rules.FinanceTabAllowed()) {
+        m_financeRefused = true;
+        tabsAdicionais->setTabEnabled(0, false);
+    }
+}
+
+QWidget* TfrmClienteVAREJO::buildAdditional()
+{
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    tabsAdicionais = new QTabWidget(page);
+    pl->addWidget(tabsAdicionais);
+
+    auto* finance = new QWidget;
+    auto* fl = new QFormLayout(finance);
+    auto yesNo = [finance] {
+        auto* c = new QComboBox(finance);
+        c->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+        return c;
+    };
+    const auto registration = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9EINOST,.]*")), finance);
+    cbBonus = yesNo();
+    txtVlrBonus = new QLineEdit(finance);
+    fl->addRow(QStringLiteral("Bônus"), cbBonus);
+    fl->addRow(QStringLiteral("Valor Bônus"), txtVlrBonus);
+    cbConveniado = yesNo();
+    txtCodAss = new QLineEdit(finance);
+    txtCodmat = new QLineEdit(finance);
+    upperCase(txtCodmat);
+    txtLimite = new QLineEdit(finance);
+    txtLimite->setValidator(registration);
+    fl->addRow(QStringLiteral("Conveniado"), cbConveniado);
+    fl->addRow(QStringLiteral("Convênio"), txtCodAss);
+    fl->addRow(QStringLiteral("Matrícula"), txtCodmat);
+    fl->addRow(QStringLiteral("Limite Convênio"), txtLimite);
+    auto* credit = new QGroupBox(QStringLiteral("Dados para Crediário"), finance);
+    auto* cl = new QFormLayout(credit);
+    txtPrazoCred = digitsOnly(new QLineEdit(credit));
+    txtParcCred = digitsOnly(new QLineEdit(credit));
+    txtLimiteCred = new QLineEdit(credit);
+    txtDescCred = new QLineEdit(credit);
+    cl->addRow(QStringLiteral("Intervalo"), txtPrazoCred);
+    cl->addRow(QStringLiteral("Parcelas"), txtParcCred);
+    cl->addRow(QStringLiteral("Limite(R$)"), txtLimiteCred);
+    cl->addRow(QStringLiteral("Desconto(%)"), txtDescCred);
+    fl->addRow(credit);
+    auto* agreementTerms = new QGroupBox(QStringLiteral("Dados para Convênio"), finance);
+    auto* gl = new QFormLayout(agreementTerms);
+    chkQuinzenal = new QCheckBox(QStringLiteral("Fechamento Quinzenal"), agreementTerms);
+    chkAposFec = new QCheckBox(QStringLiteral("Entregar no Mês Após ao Fechamento"), agreementTerms);
+    chkAposEnt = new QCheckBox(QStringLiteral("Vencimento no Mês Após à Entrega"), agreementTerms);
+    chkDescAuto = new QCheckBox(QStringLiteral("Desconto Automático no Cupom"), agreementTerms);
+    chkPedAutorizacao = new QCheckBox(QStringLiteral("Requer Autorização da Responsável"), agreementTerms);
+    for (QCheckBox* c : {chkQuinzenal, chkAposFec, chkAposEnt, chkDescAuto, chkPedAutorizacao})
+        gl->addRow(c);
+    cbListarPor = new QComboBox(agreementTerms);
+    cbListarPor->addItems({QStringLiteral("Nome"), QStringLiteral("Matrícula"), QStringLiteral("Código")});
+    txtTipoExp = digitsOnly(new QLineEdit(agreementTerms));
+    txtDesconto = new QLineEdit(agreementTerms);
+    txtDtaven = digitsOnly(new QLineEdit(agreementTerms), 2);
+    txtDtaent = digitsOnly(new QLineEdit(agreementTerms), 2);
+    txtDtafec = digitsOnly(new QLineEdit(agreementTerms), 2);
+    gl->addRow(QStringLiteral("Listar Compras por"), cbListarPor);
+    gl->addRow(QStringLiteral("Tipo Exp."), txtTipoExp);
+    gl->addRow(QStringLiteral("Desconto"), txtDesconto);
+    gl->addRow(QStringLiteral("Vencimento"), txtDtaven);
+    gl->addRow(QStringLiteral("Entrega"), txtDtaent);
+    gl->addRow(QStringLiteral("Fechamento"), txtDtafec);
+    fl->addRow(agreementTerms);
+    cbConta = new QComboBox(finance);
+    fl->addRow(QStringLiteral("Conta"), cbConta);
+    const int financeTab = tabsAdicionais->addTab(finance, QStringLiteral("Financeiro"));
+
+    auto* personal = new QWidget;
+    auto* ql = new QFormLayout(personal);
+    txtProfissao = new QLineEdit(personal);
+    txtLocalTrabalho = new QLineEdit(personal);
+    txtPai = new QLineEdit(personal);
+    txtMae = new QLineEdit(personal);
+    txtContato = new QLineEdit(personal);
+    for (QLineEdit* e : {txtProfissao, txtLocalTrabalho, txtPai, txtMae, txtContato})
+        upperCase(e);
+    cbGenero = new QComboBox(personal);
+    ql->addRow(QStringLiteral("Profissão"), txtProfissao);
+    ql->addRow(QStringLiteral("Local de Trabalho"), txtLocalTrabalho);
+    ql->addRow(QStringLiteral("Nome do Pai"), txtPai);
+    ql->addRow(QStringLiteral("Nome da Mãe"), txtMae);
+    ql->addRow(QStringLiteral("Nome do Contato"), txtContato);
+    ql->addRow(QStringLiteral("Gênero"), cbGenero);
+    tabsAdicionais->addTab(personal, QStringLiteral("Dados Pessoais"));
+
+    // the financial data need their right, checked when the sub-tab is entered
+    connect(tabsAdicionais, &QTabWidget::currentChanged, this, [this, financeTab](int index) {
+        if (index == financeTab)
+            checkFinanceRight();
+    });
+    return page;
+}
+
+void TfrmClienteVAREJO::runSearch()
+{
+    using S = TfrmClienteVAREJORules::SearchBy;
+    const auto by = S(cbPesquisa->currentIndex());
+    QString typed = txtPesquisa->text();
+    // CPF and CNPJ are kept as digits: the mask's punctuation is not searched
+    if (by == S::Cpf || by == S::Cnpj)
+        typed.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
+    const int rows = m_rules.pesquisar(by, typed);
+    grdPesquisa->setRowCount(rows);
+    const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 8; ++c)
+            grdPesquisa->setItem(r, c, new QTableWidgetItem(text(m_rules.searchRows().at(r).value(QString::fromLatin1(columns[c])))));
+    if (rows > 0)
+        grdPesquisa->setCurrentCell(0, 0);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The customer register ("CADASTRO DE CLIENTES", customer-form type 0): a
+// thin window over TfrmClienteVAREJORules.
+
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class TNucleo;
+
+class TfrmClienteVAREJO : public QDialog {
+    Q_OBJECT
+public:
+    TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent = nullptr);
+
+    void SetCustomerCode(const QString& code) { m_rules.SetCustomerCode(code); }
+    void SetMode(TfrmClienteVAREJORules::Mode mode) { m_rules.SetMode(mode); }
+    TfrmClienteVAREJORules& rules() { return m_rules; }
+    // Where the ZIP look-up goes (config.ini's service unless set).
+    void SetPostalCodeService(const PostalCodeLookup& service) { m_postal = service; }
+
+    QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtcpf = nullptr, *txtRg = nullptr, *txtCNPJ = nullptr, *txtIe = nullptr,
+              *txtIm = nullptr, *txtFantasia = nullptr, *txtEndereco = nullptr, *txtNumero = nullptr, *txtBairro = nullptr,
+              *txtComplemento = nullptr, *txtCep = nullptr, *txtFone1 = nullptr, *txtFone2 = nullptr, *txtFax = nullptr,
+              *txtEmail = nullptr, *txtHomePage = nullptr, *txtPesquisa = nullptr;
+    QComboBox *cbPessoa = nullptr, *cbPais = nullptr, *cbUF = nullptr, *cbCidade = nullptr, *cbPesquisa = nullptr,
+              *cbCategoria = nullptr, *cbGenero = nullptr, *cbConta = nullptr, *cbBonus = nullptr, *cbConveniado = nullptr,
+              *cbListarPor = nullptr;
+    QCheckBox *chkInativo = nullptr, *chkWhatsapp = nullptr, *chkSms = nullptr, *chkEmail = nullptr, *chkTelefonema = nullptr,
+              *chkCarta = nullptr, *chkQuinzenal = nullptr, *chkAposFec = nullptr, *chkAposEnt = nullptr, *chkDescAuto = nullptr,
+              *chkPedAutorizacao = nullptr;
+    QLineEdit *txtDtaInativo = nullptr, *txtMotivoInativo = nullptr, *txtDia = nullptr, *txtMes = nullptr, *txtAno = nullptr,
+              *txtVlrBonus = nullptr, *txtCodAss = nullptr, *txtCodmat = nullptr, *txtLimite = nullptr, *txtPrazoCred = nullptr,
+              *txtParcCred = nullptr, *txtLimiteCred = nullptr, *txtDescCred = nullptr, *txtTipoExp = nullptr,
+              *txtDesconto = nullptr, *txtDtaven = nullptr, *txtDtaent = nullptr, *txtDtafec = nullptr, *txtProfissao = nullptr,
+              *txtLocalTrabalho = nullptr, *txtPai = nullptr, *txtMae = nullptr, *txtContato = nullptr;
+    QTabWidget* tabsAdicionais = nullptr;
+    QTextEdit* txtObs = nullptr;
+    QTabWidget* tabs = nullptr;
+    QTableWidget* grdPesquisa = nullptr;
+    QPushButton *cmdnovo = nullptr, *cmdeditar = nullptr, *cmdSalvar = nullptr, *cmdCancelar = nullptr, *cmdExcluir = nullptr,
+                *cmdfechar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void build();
+    QWidget* buildAdditional();
+    void showRecord();
+    void takeFields();
+    void syncState();
+    void fillLists();
+    void fillMunicipalities();
+    void runSearch();
+
+    Tdmclientes m_customers;
+    TfrmClienteVAREJORules m_rules;
+    PostalCodeLookup m_postal;
+    struct Binding {
+        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };
+        QString column;
+        QWidget* widget;
+        Kind kind;
+    };
+    void bind(const char* column, QWidget* widget, Binding::Kind kind) { m_bindings.append({QString::fromLatin1(column), widget, kind}); }
+    void followChoices();
+    void checkFinanceRight();
+    QList<Binding> m_bindings;
+    bool m_showing = false;
+    int m_previousTab = 0;
+    bool m_financeRefused = false, m_historyRefused = false;
+};

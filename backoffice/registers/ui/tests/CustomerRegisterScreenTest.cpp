@@ -1,0 +1,162 @@
+// The customer register offscreen.
+
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/tests/LocalHttpServer.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTest>
+
+using CustomerScreen = BackOfficeTest;
+
+TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("CADASTRO DE CLIENTES"));
+    EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000001"));
+    EXPECT_TRUE(form.txtNome->isEnabled());
+    EXPECT_FALSE(form.cmdnovo->isEnabled());
+    EXPECT_TRUE(form.cmdSalvar->isEnabled());
+
+    QTest::keyClicks(form.txtNome, QStringLiteral("jose"));
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOSE"));
+    QTest::keyClicks(form.txtcpf, QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(form.txtcpf->text(), QStringLiteral("52998224725"));   // digits only
+    // a missing street stops the save with its warning
+    form.cmdSalvar->click();
+    EXPECT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("ENDEREÇO")));
+    EXPECT_TRUE(form.cmdSalvar->isEnabled());
+    EXPECT_EQ(form.rules().missingField(), QStringLiteral("End1"));
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOSE"));   // what was typed stays
+
+    QTest::keyClicks(form.txtEndereco, QStringLiteral("rua a"));
+    QTest::keyClicks(form.txtNumero, QStringLiteral("10"));
+    QTest::keyClicks(form.txtBairro, QStringLiteral("centro"));
+    QTest::keyClicks(form.txtCep, QStringLiteral("01001-000"));
+    form.cbPais->setCurrentIndex(form.cbPais->findData(1058));
+    form.cbUF->setCurrentIndex(form.cbUF->findData(QStringLiteral("35")));
+    emit form.cbUF->activated(form.cbUF->currentIndex());
+    form.cbCidade->setCurrentIndex(form.cbCidade->findData(QStringLiteral("50308")));
+    ASSERT_GE(form.cbCidade->currentIndex(), 0);
+    form.cmdSalvar->click();
+    EXPECT_FALSE(form.cmdSalvar->isEnabled());
+    EXPECT_TRUE(form.cmdnovo->isEnabled());
+    EXPECT_FALSE(form.txtNome->isEnabled());
+    const auto row = db::fetchOne(db(), QStringLiteral("select Codcli, Nomcli, End1, Cep1, Cpf, idEstado, idCidade from Clientes"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(0).toString(), QStringLiteral("0100000001"));
+    EXPECT_EQ(row->value(1).toString(), QStringLiteral("JOSE"));
+    EXPECT_EQ(row->value(2).toString(), QStringLiteral("RUA A"));
+    EXPECT_EQ(row->value(3).toString(), QStringLiteral("01001000"));
+    EXPECT_EQ(row->value(5).toString(), QStringLiteral("35"));
+    EXPECT_EQ(row->value(6).toString(), QStringLiteral("50308"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = 'Ins. Cliente: 0100000001'")).toInt(), 1);
+
+    // the search tab: Enter lists, leaving it takes the row's customer
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000050")}, {QStringLiteral("Nomcli"), QStringLiteral("JOANA")},
+                                           {QStringLiteral("BaiDados"), QStringLiteral("SUL")}});
+    form.tabs->setCurrentWidget(form.grdPesquisa->parentWidget());
+    form.cbPesquisa->setCurrentIndex(0);
+    QTest::keyClicks(form.txtPesquisa, QStringLiteral("jo"));
+    QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(form.grdPesquisa->rowCount(), 2);
+    EXPECT_EQ(form.grdPesquisa->item(0, 5)->text(), QStringLiteral("SUL"));
+    form.tabs->setCurrentIndex(0);
+    EXPECT_EQ(form.txtCodigo->text(), QStringLiteral("0100000050"));
+    EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOANA"));
+
+    // the CPF choice searches the digits behind its mask
+    form.tabs->setCurrentWidget(form.grdPesquisa->parentWidget());
+    form.cbPesquisa->setCurrentIndex(8);
+    emit form.cbPesquisa->activated(8);
+    QTest::keyClicks(form.txtPesquisa, QStringLiteral("52998224725"));
+    EXPECT_EQ(form.txtPesquisa->text(), QStringLiteral("529.982.247-25"));
+    QTest::keyClick(form.txtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(form.grdPesquisa->rowCount(), 1);
+    EXPECT_EQ(form.grdPesquisa->item(0, 0)->text(), QStringLiteral("0100000001"));
+}
+
+TEST_F(CustomerScreen, EnterInTheZipCodeFillsTheAddressFromTheService)
+{
+    LocalHttpServer server;
+    server.reply(200, R"({"logradouro":"Avenida Afonso Pena","complemento":"","bairro":"Centro","ibge":"3106200"})");
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetPostalCodeService(PostalCodeLookup(QString::fromLatin1(server.base()), 2000));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    QTest::keyClicks(form.txtNome, QStringLiteral("ana"));
+    QTest::keyClicks(form.txtCep, QStringLiteral("30130000"));
+    QTest::keyClick(form.txtCep, Qt::Key_Return);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(form.txtEndereco->text(), QStringLiteral("Avenida Afonso Pena"));
+    EXPECT_EQ(form.txtBairro->text(), QStringLiteral("Centro"));
+    EXPECT_EQ(form.cbUF->currentData().toString(), QStringLiteral("31"));
+    EXPECT_EQ(form.cbCidade->currentText(), QStringLiteral("BELO HORIZONTE"));
+    // saved and in editing again
+    EXPECT_TRUE(form.cmdSalvar->isEnabled());
+    EXPECT_EQ(value(QStringLiteral("select End1 from Clientes")).toString(), QStringLiteral("Avenida Afonso Pena"));
+}
+
+TEST_F(CustomerScreen, AdditionalDataFollowTheChoicesAndTheRights)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("ANA")},
+                                           {QStringLiteral("Tipcli"), 0}, {QStringLiteral("End1"), QStringLiteral("RUA")}, {QStringLiteral("Numero"), QStringLiteral("1")},
+                                           {QStringLiteral("BaiDados"), QStringLiteral("B")}, {QStringLiteral("Cep1"), QStringLiteral("01001000")},
+                                           {QStringLiteral("idPais"), 1058}, {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    sql(QStringLiteral("insert into tbPerfilUsuarios (codperfil, WJXClienteEditarFinanceiro, WJXClienteEditarHistorico) values ('002', 0, 0)"));
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("002"));
+    form.SetCustomerCode(QStringLiteral("0100000001"));
+    form.show();
+    EXPECT_FALSE(form.txtNome->isEnabled());
+    EXPECT_TRUE(form.chkWhatsapp->isEnabled());   // the consents stay enabled
+    form.cmdeditar->click();
+    EXPECT_TRUE(form.txtNome->isEnabled());
+    EXPECT_FALSE(form.txtDtaInativo->isEnabled());
+    form.chkInativo->setChecked(true);
+    EXPECT_TRUE(form.txtDtaInativo->isEnabled());
+    EXPECT_TRUE(form.txtCNPJ->isHidden());
+    form.cbPessoa->setCurrentIndex(1);
+    EXPECT_FALSE(form.txtCNPJ->isHidden());
+    EXPECT_TRUE(form.txtcpf->isHidden());
+    form.cbPessoa->setCurrentIndex(0);
+    EXPECT_TRUE(form.txtVlrBonus->isHidden());
+    form.cbBonus->setCurrentIndex(1);
+    EXPECT_FALSE(form.txtVlrBonus->isHidden());
+    form.cbConveniado->setCurrentIndex(1);
+    QTest::keyClicks(form.txtCodAss, QStringLiteral("9"));
+    form.txtCodAss->clearFocus();
+    emit form.txtCodAss->editingFinished();
+    EXPECT_EQ(form.txtCodAss->text(), QStringLiteral("0000000009"));
+    QTest::keyClicks(form.txtVlrBonus, QStringLiteral("12,50"));
+    form.txtDtaInativo->setText(QStringLiteral("01/02/2026"));
+    form.cmdSalvar->click();
+    const auto row = db::fetchOne(db(), QStringLiteral("select Carteira, VlrBonus, TipAss, CodAss, Inativo, DtaInativo from Clientes"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value(0).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(row->value(1)), Money::fromCents(1250));
+    EXPECT_EQ(row->value(2).toInt(), 1);
+    EXPECT_EQ(row->value(3).toString(), QStringLiteral("0000000009"));
+    EXPECT_EQ(row->value(4).toInt(), 1);
+    EXPECT_EQ(db::toDateTime(row->value(5)).date(), QDate(2026, 2, 1));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = 'Alt. Cliente: 0100000001'")).toInt(), 1);
+
+    // without the rights: the financial sub-tab and the notes are disabled when entered
+    form.tabs->setCurrentWidget(form.tabsAdicionais->parentWidget());
+    EXPECT_FALSE(form.tabsAdicionais->isTabEnabled(0));
+    form.cmdeditar->click();
+    form.tabs->setCurrentWidget(form.txtObs->parentWidget());
+    EXPECT_FALSE(form.txtObs->isEnabled());
+    EXPECT_TRUE(responder->shown().isEmpty());
+}
