@@ -13,6 +13,7 @@
 #include "core/testing/TestDatabase.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,38 +76,9 @@ protected:
         sql(QStringLiteral("update tbParametroSistema set ") + column + QStringLiteral(" = ?"), {v});
     }
 
-    // Inserts one row with the given values; the other NOT NULL columns
-    // without a default get 0, an empty text or the current date.
-    void insertRow(const QString& table, const QVariantMap& values)
-    {
-        const schema::TableDef* t = schema::Catalogue::current().table(table);
-        ASSERT_NE(t, nullptr) << table.toStdString();
-        QStringList cols;
-        QVariantList params;
-        QSet<QString> given;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            cols << it.key();
-            params << it.value();
-            given.insert(it.key().toLower());
-        }
-        for (const schema::ColumnDef& c : t->columns) {
-            if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-                continue;
-            cols << c.name;
-            if (c.isText())
-                params << QString();
-            else if (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime)
-                params << QDateTime::currentDateTime();
-            else
-                params << 0;
-        }
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
-            marks << QStringLiteral("?");
-        sql(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") values (")
-                + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            params);
-    }
+    // Inserts one row with the given values; the other columns the database
+    // requires get 0, an empty text or the current date.
+    void insertRow(const QString& table, const QVariantMap& values) { testrows::insert(db(), table, values); }
 
     QSqlDatabase db() const { return m_db->db(); }
     QString folder() const { return m_dir.path(); }

@@ -1,17 +1,17 @@
 #pragma once
 // The fixture of the report-routine tests: a fresh current-schema database
-// per test and a row writer that fills the NOT NULL columns a test leaves
-// out (0, empty text or now).
+// per test and a row writer that fills the columns a test leaves out and the
+// database requires (0, empty text or now).
 
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 
 #include <memory>
 
@@ -21,30 +21,10 @@ namespace reportrows {
 inline QVariant units(qint64 n) { return Money::fromUnits(n).toDb(); }
 inline QDateTime midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-// One row; NOT NULL columns without a default get 0, empty text or now.
+// One row; the columns the database requires get 0, empty text or now.
 inline void row(QSqlDatabase db, const QString& table, const QVariantMap& values)
 {
-    const schema::TableDef* t = schema::Catalogue::current().table(table);
-    ASSERT_NE(t, nullptr);
-    QStringList cols, marks;
-    QVariantList params;
-    QSet<QString> given;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        cols << it.key();
-        params << it.value();
-        given.insert(it.key().toLower());
-    }
-    for (const schema::ColumnDef& c : t->columns) {
-        if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-            continue;
-        cols << c.name;
-        params << (c.isText() ? QVariant(QString())
-                              : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? QVariant(QDateTime::currentDateTime())
-                                                                                                       : QVariant(0));
-    }
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    db::exec(db, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')', params);
+    testrows::insert(db, table, values);
 }
 
 } // namespace reportrows
