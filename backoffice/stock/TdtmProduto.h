@@ -263,7 +263,8 @@ public:
     // Labels for the changes of the period in the stores like the pattern
     // (qryEtiquetaPrecosAlterados: CodBarra, Data, Qtd = 1).
     int OpenChangedPriceLabels(const QDate& from, const QDate& to, const QString& storePattern);
-    // The session's label work tables tbEtiquetas1 and tbEtiquetas2,
+    // The session's label work tables tbEtiquetas1 (its rows in the order of
+    // Item) and tbEtiquetas2,
     // temporary tables of this connection.
     void CreateLabelTempTables();
     void DropLabelTempTables();
