@@ -5,10 +5,10 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "report/EscPos.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -308,24 +308,15 @@ QByteArray ProductLabels::ThermalJob(const QByteArray& templateText)
 
 void ProductLabels::Send(const QByteArray& job, const QString& destination)
 {
-    if (destination.startsWith(u"queue:"_s)) {
-        QProcess lp;
-        lp.start(u"lp"_s, {u"-d"_s, destination.mid(6), u"-o"_s, u"raw"_s});
-        if (!lp.waitForStarted())
-            throw LabelError(u"Não foi possível enviar à fila de impressão "_s + destination.mid(6));
-        lp.write(job);
-        lp.closeWriteChannel();
-        if (!lp.waitForFinished() || lp.exitCode() != 0)
-            throw LabelError(u"A fila de impressão recusou as etiquetas: "_s + QString::fromLocal8Bit(lp.readAllStandardError()));
-        return;
+    const bool queue = destination.startsWith(u"cups:"_s);
+    const QString path = destination.startsWith(u"file:"_s) ? destination.mid(5) : destination;
+    if (!queue && !path.startsWith(u"/dev/"_s) && QFile::exists(path))
+        throw LabelError(u"O arquivo de destino das etiquetas já existe: "_s + path);
+    try {
+        report::sendToPrinter(job, destination);
+    } catch (const std::exception& e) {
+        throw LabelError(u"Não foi possível enviar as etiquetas: "_s + QString::fromUtf8(e.what()));
     }
-    QFile out(destination);
-    const bool device = destination.startsWith(u"/dev/"_s);
-    if (!device && out.exists())
-        throw LabelError(u"O arquivo de destino das etiquetas já existe: "_s + destination);
-    if (!out.open(device ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::NewOnly)
-        || out.write(job) != job.size() || !out.flush())
-        throw LabelError(u"Não foi possível gravar as etiquetas em "_s + destination + u": "_s + out.errorString());
 }
 
 void ProductLabels::PrintThermal(const QString& modelFile)

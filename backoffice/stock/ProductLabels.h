@@ -76,9 +76,10 @@ public:
     // template in turn.
     QByteArray ThermalJob(const QString& modelFile);
     QByteArray ThermalJob(const QByteArray& templateText);
-    // The job sent to the destination: "queue:NAME" a raw print queue
-    // (lp -o raw), a path under /dev a device, anything else a new file
-    // (an existing file is never overwritten: LabelError).
+    // The job sent to the destination: "cups:QUEUE" a raw print queue
+    // (lp -o raw), a path under /dev a device, anything else ("file:PATH"
+    // or a path) a new file: an existing file is never overwritten. A job
+    // not delivered: LabelError.
     void PrintThermal(const QString& modelFile);
     static void Send(const QByteArray& job, const QString& destination);
 
