@@ -7,6 +7,8 @@
 #include "core/Tconexao.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "core/AppPaths.h"
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
@@ -20,5 +22,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         form->SetModuleAndUser(pv.systemName, pv.userName);
         return form;
+    });
+    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const GeneralSettings& g = GeneralSettings::instance();
+        LabelSettings s;
+        s.destination = g.codebarPrintPath;
+        s.printKind = g.labelPrintKind;
+        s.laserLayout = g.laserLabel;
+        s.productCodeWidth = g.product;
+        s.programFolder = apppaths::programFolder();
+        return new TfrmEtiquetaProdutos(nucleo, s, owner);
     });
 }

@@ -1,0 +1,158 @@
+// The pricing and lot dialogs on screen: fields typed and left, the
+// confirmation enabled by its key, and what each saves.
+
+#include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "backoffice/stock/ui/TfrmLoteProduto.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using F = PriceFormation::Field;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
+{
+    ScopedResponder responder;
+    PriceFormationValues values;
+    TfrmFormaPrecoConstrucao form(values);
+    EXPECT_EQ(form.windowTitle(), u"FORMAÇÃO DE PREÇO DE VENDA"_s);
+    form.field(F::ePrecoInicial)->setText(u"100"_s);
+    leave(form.field(F::ePrecoInicial));
+    form.field(F::edtPDescComl)->setText(u"10"_s);
+    leave(form.field(F::edtPDescComl));
+    form.field(F::edtPCredIcms)->setText(u"12"_s);
+    leave(form.field(F::edtPCredIcms));
+    EXPECT_EQ(form.field(F::eCreditoIcms)->text(), u"10,80"_s);
+    EXPECT_EQ(form.field(F::ePrecoReal)->text(), u"79,20"_s);
+    EXPECT_TRUE(form.field(F::ePrecoReal)->isReadOnly());
+
+    form.field(F::edtPLucro)->setText(u"20"_s);
+    key(form.field(F::edtPLucro), Qt::Key_Return);
+    EXPECT_EQ(form.field(F::ePrecoaVista)->text(), u"99,00"_s);   // 79.20 / 0.8
+
+    // "&Alterar" waits for Enter in the surcharge %
+    EXPECT_FALSE(form.bConfirmar->isEnabled());
+    form.field(F::edtPAcrescimo)->setText(u"10"_s);
+    key(form.field(F::edtPAcrescimo), Qt::Key_Return);
+    ASSERT_TRUE(form.bConfirmar->isEnabled());
+    EXPECT_EQ(form.field(F::ePrecoaPrazo)->text(), u"108,90"_s);
+
+    // a field that is not a number: the error box, nothing confirmed
+    form.field(F::edtPFrete)->setText(u"1x"_s);
+    form.bConfirmar->click();
+    EXPECT_FALSE(values.confirmed);
+    EXPECT_EQ(responder->shown().size(), 1);
+    form.field(F::edtPFrete)->setText(u"0,00"_s);
+    form.bConfirmar->click();
+    EXPECT_TRUE(values.confirmed);
+    EXPECT_EQ(values.salePrice, Money::fromCents(10890));
+    EXPECT_EQ(values.cashPrice, Money::fromCents(9900));
+    EXPECT_EQ(values.acquisitionPrice, Money::fromCents(7920));
+}
+
+class StockForms : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        nucleo().SetUserName(u"MARIA"_s);
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"XAROPE"_s}, {u"Und"_s, u"FR"_s}});
+        for (const char* p : {"A1", "A2"})
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(p)}, {u"Cod_Produto"_s, QString::fromLatin1(p)},
+                                    {u"Codlin"_s, u"L1"_s}});
+        for (const char* p : {"A1", "A2"})
+            for (const char* s : {"01", "02"})
+                insertRow(u"Estoq"_s, {{u"Codloj"_s, QString::fromLatin1(s)}, {u"Codprd"_s, QString::fromLatin1(p)},
+                                       {u"Cod_Produto"_s, QString::fromLatin1(p)}, {u"Codlin"_s, u"L1"_s},
+                                       {u"Atual"_s, Money::fromUnits(10).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(40).toDb()},
+                                       {u"PrecoVenda"_s, Money::fromUnits(60).toDb()}});
+    }
+};
+
+TEST_F(StockForms, PriceAdjustmentSavesTheLineInEveryStore)
+{
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
+                                              "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
+                               .value();
+    PriceFormationValues values;
+    auto* form = new TfrmAjustedePreco(nucleo(), row, 0, values);
+    EXPECT_EQ(form->edPVenda->text(), u"60,0000"_s);
+    int calculators = 0;
+    form->openCalculator = [&](PriceFormationValues& v) {
+        ++calculators;
+        v.acquisitionPrice = Money::fromUnits(40);
+        v.salePrice = Money::fromUnits(80);
+        v.markup = Money::fromUnits(100);
+        v.confirmed = true;
+    };
+    // no purchase price: the box and no calculator
+    form->edPCompra->setText(u"0"_s);
+    form->btnCusto->click();
+    EXPECT_EQ(calculators, 0);
+    EXPECT_EQ(responder->lastText(), ProductPriceAdjustment::InvalidPurchasePriceText());
+    form->edPCompra->setText(u"40"_s);
+    form->btnCusto->click();
+    EXPECT_EQ(calculators, 1);
+    EXPECT_EQ(form->edPVenda->text(), u"80,0000"_s);
+    form->edmargem->setText(u"50"_s);
+    leave(form->edmargem);
+    EXPECT_EQ(form->edPVenda->text(), u"60,0000"_s);
+    form->edPVenda->setText(u"70"_s);
+    leave(form->edPVenda);
+    EXPECT_EQ(form->edmargem->text(), u"75,0000"_s);
+    form->btnSalvar->click();
+    EXPECT_EQ(value(u"SELECT count(*) FROM Estoq WHERE PrecoVenda = ? AND Margem = ?"_s,
+                    {Money::fromUnits(70).toDb(), Money::fromUnits(75).toDb()})
+                  .toInt(),
+              4);
+    EXPECT_EQ(value(u"SELECT count(*) FROM tbProdutoPrecoAlterado"_s).toInt(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StockForms, LotFormRefusesAnExpiredLotAndSavesAGoodOne)
+{
+    TfrmLoteProduto form(nucleo());
+    form.rules().SetupLotForm(0, u"0001"_s, u"A1"_s, QString(), u"WJX"_s, u"MARIA"_s, QString(), QString(), QString(), QString(),
+                              Money());
+    form.fill();
+    EXPECT_EQ(form.lbCodBarras->text(), u"A1"_s);
+    EXPECT_EQ(form.lbUnd->text(), u"FR"_s);
+    EXPECT_EQ(form.edQtd->text(), u"0"_s);
+    form.edMesVal->setText(u"5"_s);
+    leave(form.edMesVal);
+    EXPECT_EQ(form.edMesVal->text(), u"05"_s);
+    EXPECT_EQ(form.edMesFab->text(), u"05"_s);
+    form.edAnoVal->setText(u"2026"_s);
+    form.edAnoFab->setText(u"2026"_s);
+    form.edLote->setText(u"L-1"_s);
+    form.edQtd->setText(u"4"_s);
+    form.Salvar(QDate(2026, 6, 15));
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(responder->lastText().startsWith(u"PRODUTO VENCIDO"_s));
+    EXPECT_EQ(value(u"SELECT count(*) FROM tbLoteProduto"_s).toInt(), 0);
+    form.edMesVal->setText(u"07"_s);
+    form.Salvar(QDate(2026, 6, 15));
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(value(u"SELECT Qtd FROM tbLoteProduto WHERE idLote = 'L-1'"_s).toLongLong(), Money::fromUnits(4).raw());
+}
