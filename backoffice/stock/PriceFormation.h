@@ -6,13 +6,13 @@
 // acquisition price, and from the acquisition price to the cash and credit
 // prices.
 
+#include "backoffice/stock/ProductError.h"
 #include "core/Money.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 
 // One program-wide set; every percentage is a Money (12.5 means 12.5 %).
 struct PriceFormationValues {
@@ -38,13 +38,9 @@ struct PriceFormationValues {
 };
 
 // A field whose text is not a number.
-class PriceFormationError : public std::runtime_error {
+class PriceFormationError : public ProductError {
 public:
-    explicit PriceFormationError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ProductError::ProductError;
 };
 
 class PriceFormation {

@@ -3,12 +3,12 @@
 // completion of typed product codes, and the rules of the dialog "FILTRO DE
 // PRODUTOS" (TfrmFiltroProdutoSimples) without its widgets.
 
+#include "backoffice/stock/ProductError.h"
 #include "core/Money.h"
 
 #include <QString>
 
 #include <array>
-#include <stdexcept>
 
 // A typed code of exactly 6 characters stays; a shorter one becomes 6
 // digits, a longer one 13; a text that is not a number is only trimmed.
@@ -27,13 +27,9 @@ struct ProductFilterValues {
     static ProductFilterValues& instance();
 };
 
-class ProductFilterError : public std::runtime_error {
+class ProductFilterError : public ProductError {
 public:
-    explicit ProductFilterError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ProductError::ProductError;
 };
 
 class ProductFilterDialog {

@@ -5,6 +5,7 @@
 // (EPL2, DPL or ZPL II) for every label and sends the exact bytes to the
 // printer's device, a raw print queue or a file.
 
+#include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Money.h"
 
@@ -14,17 +15,12 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 class TNucleo;
 
-class LabelError : public std::runtime_error {
+class LabelError : public ProductError {
 public:
-    explicit LabelError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ProductError::ProductError;
 };
 
 // The settings the labels read (config.ini, loaded at start-up).

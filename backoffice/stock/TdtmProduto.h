@@ -10,6 +10,7 @@
 // operation that fills the same dataset; money columns hold the database's
 // raw value (read them with Money::fromDb).
 
+#include "backoffice/stock/ProductError.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -23,16 +24,6 @@
 
 class TNucleo;
 
-// A request the product module refuses (a code in use, an unknown product,
-// a store pattern where a store is needed); nothing of it was written.
-class ProductError : public std::runtime_error {
-public:
-    explicit ProductError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 class TdtmProduto {
 public:
