@@ -2,6 +2,7 @@
 
 #include "backoffice/stock/PriceAdjustment.h"
 #include "backoffice/stock/PriceFormation.h"
+#include "backoffice/stock/PriceInformation.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Money.h"
 
@@ -243,4 +244,65 @@ TEST_F(PriceAdjustmentTest, FieldsAndCalculatorHandOver)
     EXPECT_EQ(adj.margin(), Money::fromUnits(120));
     EXPECT_TRUE(ProductPriceAdjustment::marginOpensPriceFormation(2));
     EXPECT_FALSE(ProductPriceAdjustment::marginOpensPriceFormation(0));
+}
+
+TEST(PriceInformationRules, AcquisitionOnTheInitialPriceAndTheProfitThatRemains)
+{
+    PriceInformation pi;
+    PriceInformation::Fields& f = pi.fields();
+    f.initialPrice = Money::fromUnits(100);
+    f.pCredIcms = Money::fromUnits(12);
+    f.pDescComl = Money::fromUnits(10);
+    f.pIcmsSt = Money::fromUnits(7);   // typed, and put back to 0 on leaving
+    pi.calculateAcquisition();
+    EXPECT_EQ(f.credIcms, Money::fromUnits(12));
+    EXPECT_EQ(f.inventoryPrice, Money::fromUnits(78));
+    EXPECT_EQ(f.pIcmsSt, Money());
+    EXPECT_EQ(f.acquisition, Money::fromUnits(78));
+
+    // markup 50: S = 117; ICMS 18 % less the credit of 12
+    f.pMargem = Money::fromUnits(50);
+    f.pIcms = Money::fromUnits(18);
+    pi.calculateSalePrice();
+    EXPECT_EQ(f.salePrice, Money::fromUnits(117));
+    EXPECT_EQ(f.totalTaxes, money("9.06"));   // 21.06 - 12
+    EXPECT_EQ(f.pSupplier, money("66.6667"));
+    EXPECT_EQ(f.pLucro, Money::fromUnits(100) - f.pTotalTaxes - f.pSupplier);
+
+    // a keyed sale price moves the profit, not the markup
+    const Money profitBefore = f.pLucro;
+    f.salePrice = Money::fromUnits(130);
+    pi.salePriceEntered();
+    EXPECT_EQ(f.pMargem, Money::fromUnits(50));
+    EXPECT_NE(f.pLucro, profitBefore);
+}
+
+TEST(PriceInformationRules, TargetProfitSearchesTheMarkup)
+{
+    PriceInformation pi;
+    PriceInformation::Fields& f = pi.fields();
+    f.initialPrice = Money::fromUnits(100);
+    pi.calculateAcquisition();
+    f.pIcms = Money::fromUnits(18);
+    f.pMargem = Money::fromUnits(30);
+    pi.calculateSalePrice();
+    // the profit already shown: nothing changes
+    const Money price = f.salePrice;
+    pi.targetProfit();
+    EXPECT_EQ(f.salePrice, price);
+
+    f.pLucro = Money::fromUnits(20);
+    const int rounds = pi.targetProfit();
+    EXPECT_LE(rounds, PriceInformation::MaxRounds);
+    EXPECT_GE(f.pLucro, Money::fromUnits(20));
+    EXPECT_LT(f.pLucro, money("20.01"));
+    EXPECT_EQ(f.salePrice, money("161.2903"));   // 100 / (1 - 0.18 - 0.20)
+
+    PriceFormationValues v;
+    pi.profitPercentEntered();
+    EXPECT_TRUE(pi.canConfirm());
+    pi.confirm(v);
+    EXPECT_EQ(v.salePrice, f.salePrice);
+    EXPECT_EQ(v.markup, f.pMargem);
+    EXPECT_FALSE(v.confirmed);
 }
