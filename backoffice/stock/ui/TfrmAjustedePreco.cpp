@@ -1,6 +1,7 @@
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
 
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
 #include "core/Prompt.h"
 
@@ -106,10 +107,14 @@ void TfrmAjustedePreco::btnCustoClick()
 
 void TfrmAjustedePreco::sbMargemClick()
 {
-    // the price-information calculator is not in this program: both open
-    // the price formation
-    (void)ProductPriceAdjustment::marginOpensPriceFormation(m_segment);
-    openCalculator(m_values);
+    if (openMarginCalculator)
+        openMarginCalculator(m_values);
+    else if (ProductPriceAdjustment::marginOpensPriceFormation(m_segment))
+        openCalculator(m_values);
+    else {
+        TFrmInfPrecos dialog(m_values, this);
+        dialog.exec();
+    }
     m_rules.marginDialogClosed();
     showFields();
     edPVenda->selectAll();

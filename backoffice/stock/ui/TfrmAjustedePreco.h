@@ -20,8 +20,11 @@ public:
     QLineEdit *edPCompra = nullptr, *edmargem = nullptr, *edPVenda = nullptr;
     QPushButton *btnCusto = nullptr, *sbMargem = nullptr, *btnSalvar = nullptr, *btnCancelar = nullptr;
 
-    // The calculator the "..." buttons open; tests replace it.
+    // The price formation the "..." beside the purchase price opens (and the
+    // one beside the margin with Segmento 2); tests replace it. When set,
+    // openMarginCalculator replaces the margin's calculator.
     std::function<void(PriceFormationValues&)> openCalculator;
+    std::function<void(PriceFormationValues&)> openMarginCalculator;
 
     void btnCustoClick();
     void sbMargemClick();

@@ -1,6 +1,7 @@
 // The pricing and lot dialogs on screen: fields typed and left, the
 // confirmation enabled by its key, and what each saves.
 
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
@@ -69,6 +70,29 @@ TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
     EXPECT_EQ(values.salePrice, Money::fromCents(10890));
     EXPECT_EQ(values.cashPrice, Money::fromCents(9900));
     EXPECT_EQ(values.acquisitionPrice, Money::fromCents(7920));
+}
+
+TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
+{
+    ScopedResponder responder;
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(100);
+    values.icms = Money::fromUnits(18);
+    values.markup = Money::fromUnits(30);
+    TFrmInfPrecos form(values);
+    EXPECT_EQ(form.field(u"ePrecoVendaTab"_s)->text(), u"130,0000"_s);
+    form.field(u"edtPIcmsST"_s)->setText(u"5"_s);
+    leave(form.field(u"edtPIcmsST"_s));
+    EXPECT_EQ(form.field(u"edtPIcmsST"_s)->text(), u"0,0000"_s);
+    EXPECT_FALSE(form.bConfirmar->isEnabled());
+    form.field(u"edtPLucro"_s)->setText(u"20"_s);
+    key(form.field(u"edtPLucro"_s), Qt::Key_Return);
+    ASSERT_TRUE(form.bConfirmar->isEnabled());
+    leave(form.field(u"edtPLucro"_s));
+    EXPECT_EQ(form.field(u"ePrecoVendaTab"_s)->text(), u"161,2903"_s);
+    form.bConfirmar->click();
+    EXPECT_EQ(values.salePrice, *Money::parseSql(u"161.2903"_s));
+    EXPECT_FALSE(values.confirmed);
 }
 
 class StockForms : public BackOfficeTest {
