@@ -3,11 +3,14 @@
 
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,4 +182,44 @@ TEST_F(StockForms, LotFormRefusesAnExpiredLotAndSavesAGoodOne)
     form.Salvar(QDate(2026, 6, 15));
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(value(u"SELECT Qtd FROM tbLoteProduto WHERE idLote = 'L-1'"_s).toLongLong(), Money::fromUnits(4).raw());
+}
+
+TEST_F(StockForms, FilterDialogChecksItsBoxesAndWritesTheValues)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    ProductFilterValues values = ProductFilterValues::initial(QString(), u"GERAL"_s);
+    using B = ProductFilterDialog::Box;
+    {
+        TfrmFiltroProdutoSimples form(nucleo(), values);
+        EXPECT_EQ(form.windowTitle(), u"FILTRO DE PRODUTOS"_s);
+        EXPECT_TRUE(form.box(B::Purchase)->isChecked());
+        EXPECT_TRUE(form.edCompra2->isEnabled());
+        EXPECT_FALSE(form.box(B::Code)->isChecked());
+        EXPECT_FALSE(form.edCodigo1->isEnabled());
+        form.box(B::Code)->setChecked(true);
+        EXPECT_TRUE(form.edCodigo1->isEnabled());
+        form.edCodigo1->setText(u"123"_s);
+        emit form.edCodigo1->editingFinished();
+        EXPECT_EQ(form.edCodigo1->text(), u"000123"_s);
+        form.box(B::Brand)->setChecked(true);
+        form.cbMarca->setCurrentText(u"ACME"_s);
+        form.box(B::Company)->setChecked(true);
+        form.cbEmpresa->setCurrentIndex(0);
+        form.btnOKClick();
+        EXPECT_EQ(form.result(), int(QDialog::Accepted));
+        EXPECT_EQ(form.caption(), u"F6 - Filtro (Ativado)"_s);
+        EXPECT_TRUE(form.captionRed());
+    }
+    EXPECT_EQ(values.codeFrom, u"000123"_s);
+    EXPECT_EQ(values.brand, u"ACME"_s);
+    EXPECT_EQ(values.storeCode, u"01"_s);
+    EXPECT_EQ(values.storeName, u"CENTRO"_s);
+    // a price that is no number: the box, the dialog stays
+    TfrmFiltroProdutoSimples again(nucleo(), values);
+    EXPECT_TRUE(again.box(B::Code)->isChecked());
+    again.edVenda1->setText(u"x"_s);
+    again.btnOKClick();
+    EXPECT_NE(again.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(responder->texts().isEmpty());
 }
