@@ -5,6 +5,7 @@
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "backoffice/stock/ui/TfrmListaLoteProduto.h"
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 using F = PriceFormation::Field;
@@ -222,4 +224,33 @@ TEST_F(StockForms, FilterDialogChecksItsBoxesAndWritesTheValues)
     again.btnOKClick();
     EXPECT_NE(again.result(), int(QDialog::Accepted));
     EXPECT_FALSE(responder->texts().isEmpty());
+}
+
+TEST_F(StockForms, LotListCreatesAndDeactivatesLots)
+{
+    TfrmListaLoteProduto list(nucleo());
+    int forms = 0;
+    list.showForm = [&](ProductLotForm& f) {
+        ++forms;
+        f.setLotId(u"N1"_s);
+        ASSERT_TRUE(f.leaveMonth(ProductLotForm::Field::ValidityMonth, u"12"_s));
+        ASSERT_TRUE(f.leaveYear(ProductLotForm::Field::ValidityYear, QString::number(QDate::currentDate().year() + 1)));
+        ASSERT_TRUE(f.leaveYear(ProductLotForm::Field::ManufactureYear, QString::number(QDate::currentDate().year())));
+        ASSERT_TRUE(f.leaveQuantity(u"6"_s));
+        EXPECT_TRUE(f.Save(QDate::currentDate()));
+    };
+    list.SetupLotList(u"XAROPE"_s, u"A1"_s, u"0001"_s, u"WJX"_s, u"MARIA"_s);
+    EXPECT_EQ(list.lbTitulo->text(), u"XAROPE"_s);
+    EXPECT_EQ(list.grid->rowCount(), 0);
+    EXPECT_EQ(list.lbEstoque->text(), u"ESTOQUE DISPONÍVEL: 10"_s);
+    list.btnCriar->click();
+    EXPECT_EQ(forms, 1);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.lbTotal->text(), u"6"_s);
+    list.grid->setCurrentCell(0, 0);
+    responder->yes();
+    list.btnInativar->click();
+    EXPECT_EQ(list.lbTotal->text(), u"0"_s);
+    EXPECT_EQ(list.grid->item(0, 4)->text(), u"Não"_s);
+    EXPECT_EQ(list.grid->item(0, 0)->foreground().color(), QColor(Qt::red));
 }
