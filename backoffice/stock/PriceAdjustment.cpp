@@ -73,17 +73,22 @@ void ProductPriceAdjustment::salePriceLeft()
         setPurchasePrice((m_sale * 100).div(kHundred + m_margin));
 }
 
-bool ProductPriceAdjustment::prepareCostDialog()
+bool StartPriceFormation(PriceFormationValues& values, Money purchase, Money sale)
 {
-    if (m_purchase <= Money()) {
-        prompts::warning(InvalidPurchasePriceText());
+    if (purchase <= Money()) {
+        prompts::warning(ProductPriceAdjustment::InvalidPurchasePriceText());
         return false;
     }
-    m_values.purchasePrice = m_purchase;
-    m_values.initialPrice = m_purchase;
-    m_values.salePrice = m_sale;
-    m_values.markup = ((m_sale - m_purchase) * 100).div(m_purchase);
+    values.purchasePrice = purchase;
+    values.initialPrice = purchase;
+    values.salePrice = sale;
+    values.markup = ((sale - purchase) * 100).div(purchase);
     return true;
+}
+
+bool ProductPriceAdjustment::prepareCostDialog()
+{
+    return StartPriceFormation(m_values, m_purchase, m_sale);
 }
 
 void ProductPriceAdjustment::costDialogClosed()

@@ -13,6 +13,11 @@
 
 class TNucleo;
 
+// An opener's start of the price formation from its purchase and sale
+// prices: refused with the warning when the purchase price is not above 0;
+// otherwise the initial and purchase prices, the sale price and the markup.
+bool StartPriceFormation(PriceFormationValues& values, Money purchase, Money sale);
+
 class ProductPriceAdjustment {
 public:
     static QString InvalidPurchasePriceText();

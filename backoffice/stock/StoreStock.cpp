@@ -125,15 +125,7 @@ void StoreStockEditor::Save()
 
 bool StoreStockEditor::preparePriceFormation()
 {
-    if (m_purchase <= Money()) {
-        prompts::warning(ProductPriceAdjustment::InvalidPurchasePriceText());
-        return false;
-    }
-    m_values.initialPrice = m_purchase;
-    m_values.purchasePrice = m_purchase;
-    m_values.salePrice = m_sale;
-    m_values.markup = ((m_sale - m_purchase) * 100).div(m_purchase);
-    return true;
+    return StartPriceFormation(m_values, m_purchase, m_sale);
 }
 
 void StoreStockEditor::priceFormationClosed()

@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 
+#include "backoffice/stock/ui/FormParts.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,27 +84,13 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
 {
     setObjectName(u"TFrmInfPrecos"_s);
     setWindowTitle(u"FORMAÇÃO DE PREÇO DE VENDA"_s);
-    auto* grid = new QGridLayout;
     const auto edit = [this](const Cell& c) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(c.name));
-        e->setReadOnly(c.kind == Kind::Shown);
-        e->setAlignment(Qt::AlignRight);
-        e->installEventFilter(this);
+        QLineEdit* e = stockui::numberEdit(this, QString::fromLatin1(c.name), c.kind == Kind::Shown);
         m_edits.insert(e->objectName(), e);
         return e;
     };
-    int r = 0;
-    for (const Row& row : kRows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), this), r, 0);
-        grid->addWidget(edit(row.value), r, 1);
-        if (row.percent)
-            grid->addWidget(edit(*row.percent), r, 2);
-        ++r;
-    }
-    bConfirmar = new QPushButton(u"&Alterar"_s, this);
-    bConfirmar->setEnabled(false);
-    bSair = new QPushButton(u"&Sair"_s, this);
+    QGridLayout* grid = stockui::pricingRows(this, kRows, edit);
+    stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())
             return;
@@ -110,13 +98,7 @@ TFrmInfPrecos::TFrmInfPrecos(PriceFormationValues& values, QWidget* parent) : QD
         accept();
     });
     connect(bSair, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bConfirmar);
-    buttons->addWidget(bSair);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    stockui::bodyAndButtons(this, grid, {bConfirmar, bSair});
     m_rules.open(m_values);
     showAll();
 }

@@ -3,6 +3,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "backoffice/stock/ui/FormParts.h"
 #include "core/Prompt.h"
 
 #include <QFormLayout>
@@ -21,13 +22,7 @@ TfrmAjustedePreco::TfrmAjustedePreco(TNucleo& nucleo, const QSqlRecord& row, int
     setObjectName(u"TfrmAjustedePreco"_s);
     setWindowTitle(u"AJUSTE DE PREÇOS"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setAlignment(Qt::AlignRight);
-        e->installEventFilter(this);
-        return e;
-    };
+    const auto edit = [this](const char* name) { return stockui::numberEdit(this, QString::fromLatin1(name), false); };
     edPCompra = edit("edPCompra");
     edmargem = edit("edmargem");
     edPVenda = edit("edPVenda");
@@ -49,13 +44,7 @@ TfrmAjustedePreco::TfrmAjustedePreco(TNucleo& nucleo, const QSqlRecord& row, int
     form->addRow(u"Compra"_s, purchase);
     form->addRow(u"Margem"_s, margin);
     form->addRow(u"Venda"_s, edPVenda);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSalvar);
-    buttons->addWidget(btnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    stockui::bodyAndButtons(this, form, {btnSalvar, btnCancelar});
     connect(btnCusto, &QPushButton::clicked, this, &TfrmAjustedePreco::btnCustoClick);
     connect(sbMargem, &QPushButton::clicked, this, &TfrmAjustedePreco::sbMargemClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmAjustedePreco::btnSalvarClick);

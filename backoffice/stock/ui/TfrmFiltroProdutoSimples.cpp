@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "backoffice/stock/ui/FormParts.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -103,13 +105,7 @@ TfrmFiltroProdutoSimples::TfrmFiltroProdutoSimples(TNucleo& nucleo, ProductFilte
     btnCancelar = new QPushButton(u"&CANCELAR"_s, this);
     connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroProdutoSimples::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    stockui::bodyAndButtons(this, grid, {btnOK, btnCancelar});
 
     m_rules.show(m_values);
     toFields();

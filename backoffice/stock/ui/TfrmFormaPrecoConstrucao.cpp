@@ -2,6 +2,8 @@
 
 #include "core/Prompt.h"
 
+#include "backoffice/stock/ui/FormParts.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,28 +87,13 @@ TfrmFormaPrecoConstrucao::TfrmFormaPrecoConstrucao(PriceFormationValues& values,
 {
     setObjectName(u"TfrmFormaPrecoConstrucao"_s);
     setWindowTitle(u"FORMAÇÃO DE PREÇO DE VENDA"_s);
-    auto* grid = new QGridLayout;
-    int r = 0;
     const auto edit = [this](F f) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(kNames[size_t(f)]));
-        e->setReadOnly(!edited(f));
-        e->setAlignment(Qt::AlignRight);
-        e->installEventFilter(this);
+        QLineEdit* e = stockui::numberEdit(this, QString::fromLatin1(kNames[size_t(f)]), !edited(f));
         m_edits.insert(f, e);
         return e;
     };
-    for (const Row& row : kRows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), this), r, 0);
-        grid->addWidget(edit(row.value), r, 1);
-        if (row.percent)
-            grid->addWidget(edit(*row.percent), r, 2);
-        ++r;
-    }
-    bConfirmar = new QPushButton(u"&Alterar"_s, this);
-    bConfirmar->setObjectName(u"bConfirmar"_s);
-    bConfirmar->setEnabled(false);
-    bSair = new QPushButton(u"&Sair"_s, this);
+    QGridLayout* grid = stockui::pricingRows(this, kRows, edit);
+    stockui::confirmAndLeave(this, bConfirmar, bSair);
     connect(bConfirmar, &QPushButton::clicked, this, [this] {
         if (!readFields())
             return;
@@ -117,13 +104,7 @@ TfrmFormaPrecoConstrucao::TfrmFormaPrecoConstrucao(PriceFormationValues& values,
         PriceFormation::leave(m_values);
         reject();
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bConfirmar);
-    buttons->addWidget(bSair);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    stockui::bodyAndButtons(this, grid, {bConfirmar, bSair});
     m_rules.open(m_values);
     showAll();
 }
