@@ -1,6 +1,7 @@
 // A product's line added to another store's stock, and its prices edited
 // in one store.
 
+#include "backoffice/stock/ModelProducts.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
@@ -97,4 +98,15 @@ TEST_F(StoreStock, EditLogsOnlyASalePriceChange)
     EXPECT_THROW(e.Save(), ProductError);
     EXPECT_FALSE(e.preparePriceFormation());
     EXPECT_EQ(value(u"SELECT count(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando Ajuste%'"_s).toInt(), 2);
+}
+
+TEST_F(StoreStock, ModelProductsOfAStoreBySizeWithTheLastCurrent)
+{
+    sql(u"UPDATE Prodto SET CodMod = 'M1', Codtam = Cod_Produto"_s);
+    const RowSet rows = OpenModelProducts(nucleo(), u"M1"_s, u"01"_s);
+    ASSERT_EQ(rows.count(), 3);
+    // by the product's size: G, M, P
+    EXPECT_EQ(rows.rows[0].value(u"Codprd"_s).toString(), u"BG"_s);
+    EXPECT_EQ(rows.value(u"Codprd"_s).toString(), u"BP"_s);   // the last row is current
+    EXPECT_TRUE(OpenModelProducts(nucleo(), u"M1"_s, u"02"_s).isEmpty());
 }
