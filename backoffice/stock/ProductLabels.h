@@ -74,8 +74,8 @@ public:
     QByteArray ThermalJob(const QByteArray& templateText);
     // The job sent to the destination: "cups:QUEUE" a raw print queue
     // (lp -o raw), a path under /dev a device, anything else ("file:PATH"
-    // or a path) a new file: an existing file is never overwritten. A job
-    // not delivered: LabelError.
+    // or a path) a new file: an existing file is never overwritten. An old
+    // port name ("Lpt1:") and a job not delivered: LabelError.
     void PrintThermal(const QString& modelFile);
     static void Send(const QByteArray& job, const QString& destination);
 

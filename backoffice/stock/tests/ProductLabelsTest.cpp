@@ -104,6 +104,9 @@ TEST_F(ProductLabelsTest, ThreeColumnsWithSevenAndTwoLabelsGiveTheGoldenJob)
     EXPECT_EQ(fileBytes(settings.destination), golden);
     EXPECT_THROW(again.PrintThermal(u"EPL3COL"_s), LabelError);
     EXPECT_THROW(again.ThermalJob(u"MISSING"_s), LabelError);
+    // the old default port names no device here: refused, no file named after it
+    EXPECT_THROW(ProductLabels::Send(golden, u"Lpt1:"_s), LabelError);
+    EXPECT_FALSE(QFile::exists(u"Lpt1:"_s));
 }
 
 TEST_F(ProductLabelsTest, TemplateRulesOfTheThreeLanguages)
