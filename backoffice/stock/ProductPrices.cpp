@@ -83,7 +83,7 @@ void TdtmProduto::CreateLabelTempTables()
     DropLabelTempTables();
     db::exec(c, u"CREATE TEMP TABLE tbEtiquetas1 (Codlin "_s + text(6) + u", Codtam "_s + text(30) + u", Codprd "_s + text(20)
                     + u", Desprd "_s + text(250) + u", Und "_s + text(6) + u", PrecoCusto "_s + money + u", PrecoVenda "_s + money
-                    + u", EntS "_s + text(20) + u", EntD "_s + text(20) + u", Qtd "_s + integer + u')');
+                    + u", EntS "_s + text(20) + u", EntD "_s + text(20) + u", Qtd "_s + integer + u", Item "_s + integer + u')');
     db::exec(c, u"CREATE TEMP TABLE tbEtiquetas2 (Linha "_s + text(60) + u", Referencia "_s + text(30) + u", Cor "_s + text(30)
                     + u", Tamanho "_s + text(30) + u", Codbarra "_s + text(30) + u", Und "_s + text(6) + u", EntS "_s + text(20)
                     + u", EntD "_s + text(20) + u", PrecoCusto "_s + money + u", PrecoVenda "_s + money + u", Qtd "_s + integer

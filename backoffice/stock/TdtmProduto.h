@@ -10,6 +10,7 @@
 // operation that fills the same dataset; money columns hold the database's
 // raw value (read them with Money::fromDb).
 
+#include "backoffice/stock/ProductError.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -28,16 +29,6 @@ namespace db {
 class Prepared;
 }
 
-// A request the product module refuses (a code in use, an unknown product,
-// a store pattern where a store is needed); nothing of it was written.
-class ProductError : public std::runtime_error {
-public:
-    explicit ProductError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 class TdtmProduto {
 public:
@@ -268,7 +259,8 @@ public:
     // Labels for the changes of the period in the stores like the pattern
     // (qryEtiquetaPrecosAlterados: CodBarra, Data, Qtd = 1).
     int OpenChangedPriceLabels(const QDate& from, const QDate& to, const QString& storePattern);
-    // The session's label work tables tbEtiquetas1 and tbEtiquetas2,
+    // The session's label work tables tbEtiquetas1 (its rows in the order of
+    // Item) and tbEtiquetas2,
     // temporary tables of this connection.
     void CreateLabelTempTables();
     void DropLabelTempTables();

@@ -9,6 +9,8 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "core/AppPaths.h"
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
@@ -30,5 +32,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
+    });
+    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const GeneralSettings& g = GeneralSettings::instance();
+        LabelSettings s;
+        s.destination = g.codebarPrintPath;
+        s.printKind = g.labelPrintKind;
+        s.laserLayout = g.laserLabel;
+        s.productCodeWidth = g.product;
+        s.programFolder = apppaths::programFolder();
+        return new TfrmEtiquetaProdutos(nucleo, s, owner);
     });
 }

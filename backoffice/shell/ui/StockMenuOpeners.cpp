@@ -1,5 +1,7 @@
 #include "backoffice/shell/ui/StockMenuOpeners.h"
 
+#include "backoffice/stock/ProductFilter.h"
+
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 
 namespace stockmenu {
@@ -17,13 +19,7 @@ void OpenAuxiliaryRegisters(ScreenDispatcher& d) { d.Abre_Tela(1010); }
 
 QString CompleteProductCode(const QString& typed)
 {
-    if (typed.size() == 6)
-        return typed;
-    bool ok = false;
-    const qulonglong n = typed.trimmed().toULongLong(&ok);
-    if (!ok)
-        return typed.trimmed();
-    return QStringLiteral("%1").arg(n, typed.size() < 6 ? 6 : 13, 10, QLatin1Char('0'));
+    return ::CompleteProductCode(typed);
 }
 
 } // namespace stockmenu

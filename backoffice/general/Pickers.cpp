@@ -1,0 +1,128 @@
+#include "backoffice/general/Pickers.h"
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Prompt.h"
+#include "core/Scrambler.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/access/LoginSession.h"
+
+using namespace Qt::StringLiterals;
+
+PrintChoice& PrintChoice::instance()
+{
+    static PrintChoice c;
+    return c;
+}
+
+OperatorChoice& OperatorChoice::instance()
+{
+    static OperatorChoice c;
+    return c;
+}
+
+PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
+
+void PrintSetup::show()
+{
+    m_result = PrintChoice::Cancelled;
+    m_choice.kind = PrintChoice::Cancelled;
+}
+
+bool PrintSetup::ok(int radioIndex, const QString& copies)
+{
+    bool isNumber = false;
+    const int n = copies.trimmed().toInt(&isNumber);
+    m_choice.kind = radioIndex;
+    m_result = radioIndex;
+    if (!isNumber) {
+        prompts::error(u"'"_s + copies + u"' não é um número inteiro válido"_s);
+        return false;
+    }
+    m_choice.copies = n;
+    return true;
+}
+
+void PrintSetup::fechar()
+{
+    m_result = PrintChoice::Cancelled;
+    m_choice.kind = PrintChoice::Cancelled;
+}
+
+void PrintSetup::close()
+{
+    m_choice.kind = m_result;
+}
+
+QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QString& store)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const std::optional<QSqlRecord> stock = db::fetchOne(
+        c, u"SELECT PrecoVenda, PrecoVenda2, PrecoVenda3, PrecoVenda4 FROM Estoq WHERE Codlin = ? AND Codloj = ? ORDER BY Codprd LIMIT 1"_s,
+        {line, store});
+    const Money base = stock ? Money::fromDb(stock->value(0)) : Money();
+    QList<PriceTable> tables;
+    for (const QSqlRecord& r :
+         db::fetchAll(c, u"SELECT idTabela, NomeTabela, MargemTabela, SenhaTabela FROM tbTabelaPreco ORDER BY idTabela"_s)) {
+        PriceTable t;
+        t.id = r.value(0).toInt();
+        t.name = r.value(1).toString();
+        t.password = r.value(3).toInt() != 0;
+        t.price = base + base.percent(Money::fromDb(r.value(2)));
+        if (t.id >= 1 && t.id <= 4)
+            t.price = stock ? Money::fromDb(stock->value(t.id - 1)) : Money();
+        if (t.price > Money())
+            tables.append(t);
+    }
+    return tables;
+}
+
+QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, const QString& workstationStore)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.Senha, F.ComissaoVenda FROM tbFuncionarios F "
+                        "INNER JOIN cCargo C ON (F.Codcar = C.Codcar) WHERE "_s
+                            + d.ciLike(u"C.Descar"_s, u"'%VEND%'"_s) + u" AND F.Codloj LIKE ? ORDER BY "_s
+                            + d.ciOrder(u"F.Nomabv"_s),
+                        {systemName == u"WJX"_s ? u"%%"_s : workstationStore});
+}
+
+bool ChooseSalesperson(const QSqlRecord& row, SaleState& state)
+{
+    bool granted = true;
+    if (state.askSalespersonPassword)
+        granted = AskSalespersonPassword(scrambler::DecodeScrambledText(row.value(u"Senha"_s).toString()));
+    login::session().accessGranted = granted;
+    if (!granted) {
+        Prompt p;
+        p.icon = Prompt::Icon::Warning;
+        p.buttons = Prompt::Buttons::Cancel;
+        p.text = SaleSupport::AccessDeniedText();
+        prompts::ask(p);
+        return false;
+    }
+    state.salespersonName = row.value(u"Nomabv"_s).toString();
+    state.salespersonCode = row.value(u"Codfun"_s).toString();
+    if (state.enterCommission)
+        state.salespersonCommission = Money::fromDb(row.value(u"ComissaoVenda"_s));
+    return true;
+}
+
+void ClearSalesperson(SaleState& state)
+{
+    state.salespersonCode.clear();
+    state.salespersonName.clear();
+}
+
+QList<QSqlRecord> OpenOperators(TNucleo& nucleo)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    // operators of every store
+    return db::fetchAll(c, u"SELECT F.Codfun, F.Nomfun, F.Nomabv FROM tbFuncionarios F INNER JOIN cCargo C ON (F.Codcar = C.Codcar) "
+                           "WHERE "_s
+                               + d.ciLike(u"C.Descar"_s, u"'%CAIXA%'"_s) + u" ORDER BY "_s + d.ciOrder(u"F.Nomabv"_s));
+}

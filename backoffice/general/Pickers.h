@@ -1,0 +1,68 @@
+#pragma once
+// The rules of the small shared pickers: the print set-up, the price tables
+// of a product line, and the salesperson and cash-operator lists.
+
+#include "backoffice/general/SaleSupport.h"
+#include "core/Money.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+class TNucleo;
+
+// Print kind (0 text file, 1 dot-matrix or thermal, 2 spreadsheet, 3 ink-jet
+// or laser, 99 cancelled) and copies, program-wide.
+struct PrintChoice {
+    static constexpr int Cancelled = 99;
+    int kind = 1;
+    int copies = 0;
+    static PrintChoice& instance();
+};
+
+// "SETUP DE IMPRESSÃO": leaving by "&OK" gives the chosen kind, any other
+// way (FECHAR, the close box) 99.
+class PrintSetup {
+public:
+    // parameterKind: checkoutTipoImpressao, the dialog's result when created.
+    explicit PrintSetup(int parameterKind, PrintChoice& choice = PrintChoice::instance());
+    void show();                       // result and kind 99; the copies shown "0"
+    QString copiesText() const { return QString::number(m_choice.copies); }
+    // "&OK": a copies text that is not a number is refused (false) and the
+    // dialog stays open.
+    bool ok(int radioIndex, const QString& copies);
+    void fechar();                     // "&FECHAR"
+    void close();                      // every way out
+    int result() const { return m_result; }
+
+private:
+    PrintChoice& m_choice;
+    int m_result;
+};
+
+// Acha_Tabelas: the price tables of a line in a store, the price of the
+// store's stock row of the line marked up by the table's margin, tables 1
+// to 4 the row's own four prices; only tables with a price above 0.
+struct PriceTable {
+    int id = 0;
+    QString name;
+    Money price;
+    bool password = false;
+};
+QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QString& store);
+
+// "VENDEDORES": the salespeople ("%VEND%" posts) of a store pattern ("%%" in
+// the back office, the workstation's store elsewhere), by short name.
+QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, const QString& workstationStore);
+// Enter on a row: with the password switch on, the row's password asked;
+// granted, the salesperson kept (and the commission shown "0.0000" when its
+// switch is on); refused, "DIREITO DE ACESSO NEGADO". Esc clears them.
+bool ChooseSalesperson(const QSqlRecord& row, SaleState& state = SaleState::instance());
+void ClearSalesperson(SaleState& state = SaleState::instance());
+
+// The cash operators ("%CAIXA%" posts) of every store, by short name.
+QList<QSqlRecord> OpenOperators(TNucleo& nucleo);
+struct OperatorChoice {
+    QString code, name;
+    static OperatorChoice& instance();
+};

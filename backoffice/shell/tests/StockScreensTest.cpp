@@ -1,0 +1,86 @@
+// The stock screens the main menu opens: the product labels from
+// "Etiquetas", refused without their right, and printing to the file the
+// settings name.
+
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+class StockScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
+        m_menu->refreshAvailability();
+        GeneralSettings::instance() = GeneralSettings();
+        GeneralSettings::instance().codebarPrintPath = folder() + u"/etiquetas.prn"_s;
+    }
+};
+
+TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
+{
+    QAction* item = m_menu->menuAction(1202);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+
+    profile(u"002"_s, {});
+    logIn(u"002"_s);
+    item->trigger();
+    EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
+    EXPECT_EQ(responder->texts().first(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"tbModelosEtiquetas"_s, {{u"Arquivo"_s, u"ZEBRA"_s}, {u"Descri"_s, u"ZEBRA 1 COLUNA"_s}, {u"Padrao"_s, 1}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"M1"_s}, {u"Codlin"_s, u"L1"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"L1"_s}, {u"CodMod"_s, u"M1"_s}});
+    ASSERT_TRUE(QDir(folder()).mkpath(u"Etiqueta"_s));
+    QFile model(folder() + u"/Etiqueta/ZEBRA.txt"_s);
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("<LINGUAGEM=2>\r\n<COLUNAS=1>\r\n^XA\r\n<ETIQUETA>\r\n^FO20,20^BCN,80,Y,N,N^FD<CODIGOBARRA>\r\n<FIMETIQUETA>\r\n");
+    model.close();
+
+    profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
+    logIn(u"001"_s);
+    responder->clear();
+    item->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(responder->texts().isEmpty());
+    EXPECT_EQ(auditRows(u"Solicitação de Acesso a recurso Etiquetas"_s), 1);
+
+    // two labels keyed by their code, then printed
+    for (int i = 0; i < 2; ++i) {
+        form->txtcod->setText(u"789"_s);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->txtcod, &enter);
+    }
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1);
+    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"2"_s);
+    EXPECT_TRUE(form->txtcod->text().isEmpty());
+    form->btnImprimir->click();
+    QFile out(GeneralSettings::instance().codebarPrintPath);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(out.readAll(), QByteArray("^XA\r\n^FO20,20^BCN,80,Y,N,N^FD789^FS\r\n^PQ0002,0,1,Y\r\n^XZ\r\n"));
+
+    // the entry again brings the same form forward
+    item->trigger();
+    EXPECT_EQ(m_menu->dispatcher().singleList(1202), form);
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
+}

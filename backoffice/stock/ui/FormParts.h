@@ -1,0 +1,66 @@
+#pragma once
+// Layout pieces the stock screens share.
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace stockui {
+
+// The screen's body above its buttons, which stand at the right.
+inline void bodyAndButtons(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    auto* layout = new QVBoxLayout(screen);
+    layout->addLayout(body);
+    layout->addLayout(row);
+}
+
+// A number field of a pricing dialog, right-aligned, its keys and exits
+// watched by the screen.
+inline QLineEdit* numberEdit(QWidget* screen, const QString& name, bool readOnly)
+{
+    auto* e = new QLineEdit(screen);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    e->setAlignment(Qt::AlignRight);
+    e->installEventFilter(screen);
+    return e;
+}
+
+// "&Alterar", disabled until the dialog's key enables it, and "&Sair".
+inline void confirmAndLeave(QWidget* screen, QPushButton*& confirm, QPushButton*& leave)
+{
+    confirm = new QPushButton(QStringLiteral("&Alterar"), screen);
+    confirm->setObjectName(QStringLiteral("bConfirmar"));
+    confirm->setEnabled(false);
+    leave = new QPushButton(QStringLiteral("&Sair"), screen);
+}
+
+// The rows of a pricing dialog: caption, value field and, when the row has
+// one, its percentage field.
+template <class Rows, class Edit>
+QGridLayout* pricingRows(QWidget* screen, const Rows& rows, Edit edit)
+{
+    auto* grid = new QGridLayout;
+    int r = 0;
+    for (const auto& row : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), screen), r, 0);
+        grid->addWidget(edit(row.value), r, 1);
+        if (row.percent)
+            grid->addWidget(edit(*row.percent), r, 2);
+        ++r;
+    }
+    return grid;
+}
+
+} // namespace stockui

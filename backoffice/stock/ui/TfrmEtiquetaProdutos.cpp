@@ -1,0 +1,192 @@
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+
+#include "backoffice/stock/LaserLabels.h"
+#include "core/Prompt.h"
+#include "report/ui/ReportPrinter.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings& settings, QWidget* parent)
+    : QWidget(parent), m_nucleo(nucleo), m_settings(settings), m_labels(std::make_unique<ProductLabels>(nucleo, settings))
+{
+    setObjectName(u"TfrmEtiquetaProdutos"_s);
+    setWindowTitle(u"ETIQUETAS DE PRODUTOS"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* top = new QHBoxLayout;
+    cbEmpresa = new QComboBox(this);
+    cbEmpresa->setObjectName(u"cbEmpresa"_s);
+    for (const QSqlRecord& r : m_labels->stores())
+        cbEmpresa->addItem(r.value(u"Nomfan"_s).toString(), r.value(u"Codemp"_s));
+    cbModelo = new QComboBox(this);
+    cbModelo->setObjectName(u"cbModelo"_s);
+    for (const QSqlRecord& r : m_labels->models())
+        cbModelo->addItem(r.value(u"Descri"_s).toString(), r.value(u"Arquivo"_s));
+    RdEtiq = new QComboBox(this);
+    RdEtiq->setObjectName(u"RdEtiq"_s);
+    RdEtiq->addItems({u"Térmica"_s, u"Laser/DeskJet"_s});
+    RdEtiq->hide();
+    txtcod = new QLineEdit(this);
+    txtcod->setObjectName(u"txtcod"_s);
+    txtcod->setMaxLength(13);
+    txtcod->installEventFilter(this);
+    connect(txtcod, &QLineEdit::textEdited, this, [this](const QString& t) { txtcod->setText(t.toUpper()); });
+    top->addWidget(new QLabel(u"EMPRESA"_s, this));
+    top->addWidget(cbEmpresa);
+    top->addWidget(new QLabel(u"MODELO"_s, this));
+    top->addWidget(cbModelo);
+    top->addWidget(new QLabel(u"CÓDIGO"_s, this));
+    top->addWidget(txtcod);
+
+    grOrcamento = new QTableWidget(0, 5, this);
+    grOrcamento->setObjectName(u"grOrcamento"_s);
+    grOrcamento->setHorizontalHeaderLabels({u"Qtd"_s, u"Código"_s, u"Descrição"_s, u"MesAno"_s, u"Data"_s});
+    grOrcamento->horizontalHeader()->setStretchLastSection(true);
+    grOrcamento->installEventFilter(this);
+    connect(grOrcamento, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (m_filling || column != 0)
+            return;
+        run([&] { m_labels->SetQuantity(row, grOrcamento->item(row, 0)->text().toInt()); });
+    });
+
+    auto* buttons = new QHBoxLayout;
+    btnImprimir = new QPushButton(u"&IMPRIMIR"_s, this);
+    btnLimpar = new QPushButton(u"&LIMPAR"_s, this);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::cmdPrintClick);
+    connect(btnLimpar, &QPushButton::clicked, this, [this] {
+        run([&] { m_labels->Clear(); });
+        txtcod->clear();
+        refresh();
+    });
+    connect(btnFechar, &QPushButton::clicked, this, [this] {
+        run([&] { m_labels->Clear(); });
+        close();
+    });
+    buttons->addStretch();
+    buttons->addWidget(btnImprimir);
+    buttons->addWidget(btnLimpar);
+    buttons->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grOrcamento);
+    layout->addLayout(buttons);
+}
+
+TfrmEtiquetaProdutos::~TfrmEtiquetaProdutos() = default;
+
+void TfrmEtiquetaProdutos::run(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const LabelError& e) {
+        prompts::error(e.message());
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmEtiquetaProdutos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (cbModelo->count() > 0)
+        cbModelo->setCurrentIndex(0);
+    RdEtiq->setCurrentIndex(m_settings.printKind == 1 ? 1 : 0);
+    cbEmpresa->setCurrentIndex(cbEmpresa->findData(m_labels->company()));
+    txtcod->clear();
+    refresh();
+}
+
+void TfrmEtiquetaProdutos::SetStore(const QString& companyCode)
+{
+    m_labels->SetStore(companyCode);
+    cbEmpresa->setCurrentIndex(cbEmpresa->findData(companyCode));
+}
+
+void TfrmEtiquetaProdutos::AddProductToLabelList(const QString& code, const QString& monthYear, Money quantity,
+                                                 const QString& date)
+{
+    m_labels->SetStore(cbEmpresa->currentIndex() < 0 ? QString() : cbEmpresa->currentData().toString());
+    bool added = false;
+    run([&] { added = m_labels->AddProductToLabelList(code, monthYear, quantity, date); });
+    if (!added && cbEmpresa->currentIndex() < 0)
+        cbEmpresa->setFocus();
+    if (added)
+        txtcod->clear();
+    refresh();
+}
+
+void TfrmEtiquetaProdutos::refresh()
+{
+    m_filling = true;
+    QList<QSqlRecord> rows;
+    run([&] { rows = m_labels->labelRows(); });
+    grOrcamento->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows[i];
+        const QString cells[] = {r.value(u"Qtd"_s).toString(), r.value(u"Codprd"_s).toString(), r.value(u"Desprd"_s).toString(),
+                                 r.value(u"EntS"_s).toString(), r.value(u"EntD"_s).toString()};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != 0)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grOrcamento->setItem(i, c, item);
+        }
+    }
+    m_filling = false;
+}
+
+void TfrmEtiquetaProdutos::cmdPrintClick()
+{
+    if (grOrcamento->rowCount() == 0)
+        return;
+    if (cbEmpresa->currentIndex() < 0) {
+        prompts::warning(ProductLabels::ChooseCompanyText());
+        cbEmpresa->setFocus();
+        return;
+    }
+    m_labels->SetStore(cbEmpresa->currentData().toString());
+    run([&] {
+        if (RdEtiq->currentIndex() == 0) {
+            m_labels->PrintThermal(cbModelo->currentData().toString());
+            return;
+        }
+        const auto doc = laserlabels::sheetDocument(m_labels->FillSheetRows(), m_settings.laserLayout);
+        if (!doc)
+            return;
+        reportui::ReportPreview preview(*doc, this);
+        preview.setWindowTitle(u"Etiqueta de Produtos"_s);
+        preview.showMaximized();
+        preview.exec();
+    });
+}
+
+bool TfrmEtiquetaProdutos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == txtcod && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            AddProductToLabelList(txtcod->text(), QString(), Money::fromUnits(1), QString());
+            return true;
+        }
+        if (watched == grOrcamento && key == Qt::Key_Delete && grOrcamento->currentRow() >= 0) {
+            run([&] { m_labels->DeleteRow(grOrcamento->currentRow()); });
+            refresh();
+            return true;
+        }
+        if (watched == grOrcamento && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            txtcod->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,256 @@
+// The pricing and lot dialogs on screen: fields typed and left, the
+// confirmation enabled by its key, and what each saves.
+
+#include "backoffice/stock/ui/TFrmInfPrecos.h"
+#include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
+#include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "backoffice/stock/ui/TfrmListaLoteProduto.h"
+#include "backoffice/stock/ui/TfrmLoteProduto.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using F = PriceFormation::Field;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
+{
+    ScopedResponder responder;
+    PriceFormationValues values;
+    TfrmFormaPrecoConstrucao form(values);
+    EXPECT_EQ(form.windowTitle(), u"FORMAÇÃO DE PREÇO DE VENDA"_s);
+    form.field(F::ePrecoInicial)->setText(u"100"_s);
+    leave(form.field(F::ePrecoInicial));
+    form.field(F::edtPDescComl)->setText(u"10"_s);
+    leave(form.field(F::edtPDescComl));
+    form.field(F::edtPCredIcms)->setText(u"12"_s);
+    leave(form.field(F::edtPCredIcms));
+    EXPECT_EQ(form.field(F::eCreditoIcms)->text(), u"10,80"_s);
+    EXPECT_EQ(form.field(F::ePrecoReal)->text(), u"79,20"_s);
+    EXPECT_TRUE(form.field(F::ePrecoReal)->isReadOnly());
+
+    form.field(F::edtPLucro)->setText(u"20"_s);
+    key(form.field(F::edtPLucro), Qt::Key_Return);
+    EXPECT_EQ(form.field(F::ePrecoaVista)->text(), u"99,00"_s);   // 79.20 / 0.8
+
+    // "&Alterar" waits for Enter in the surcharge %
+    EXPECT_FALSE(form.bConfirmar->isEnabled());
+    form.field(F::edtPAcrescimo)->setText(u"10"_s);
+    key(form.field(F::edtPAcrescimo), Qt::Key_Return);
+    ASSERT_TRUE(form.bConfirmar->isEnabled());
+    EXPECT_EQ(form.field(F::ePrecoaPrazo)->text(), u"108,90"_s);
+
+    // a field that is not a number: the error box, nothing confirmed
+    form.field(F::edtPFrete)->setText(u"1x"_s);
+    form.bConfirmar->click();
+    EXPECT_FALSE(values.confirmed);
+    EXPECT_EQ(responder->shown().size(), 1);
+    form.field(F::edtPFrete)->setText(u"0,00"_s);
+    form.bConfirmar->click();
+    EXPECT_TRUE(values.confirmed);
+    EXPECT_EQ(values.salePrice, Money::fromCents(10890));
+    EXPECT_EQ(values.cashPrice, Money::fromCents(9900));
+    EXPECT_EQ(values.acquisitionPrice, Money::fromCents(7920));
+}
+
+TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
+{
+    ScopedResponder responder;
+    PriceFormationValues values;
+    values.initialPrice = Money::fromUnits(100);
+    values.icms = Money::fromUnits(18);
+    values.markup = Money::fromUnits(30);
+    TFrmInfPrecos form(values);
+    EXPECT_EQ(form.field(u"ePrecoVendaTab"_s)->text(), u"130,0000"_s);
+    form.field(u"edtPIcmsST"_s)->setText(u"5"_s);
+    leave(form.field(u"edtPIcmsST"_s));
+    EXPECT_EQ(form.field(u"edtPIcmsST"_s)->text(), u"0,0000"_s);
+    EXPECT_FALSE(form.bConfirmar->isEnabled());
+    form.field(u"edtPLucro"_s)->setText(u"20"_s);
+    key(form.field(u"edtPLucro"_s), Qt::Key_Return);
+    ASSERT_TRUE(form.bConfirmar->isEnabled());
+    leave(form.field(u"edtPLucro"_s));
+    EXPECT_EQ(form.field(u"ePrecoVendaTab"_s)->text(), u"161,2903"_s);
+    form.bConfirmar->click();
+    EXPECT_EQ(values.salePrice, *Money::parseSql(u"161.2903"_s));
+    EXPECT_FALSE(values.confirmed);
+}
+
+class StockForms : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        nucleo().SetUserName(u"MARIA"_s);
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"XAROPE"_s}, {u"Und"_s, u"FR"_s}});
+        for (const char* p : {"A1", "A2"})
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, QString::fromLatin1(p)}, {u"Cod_Produto"_s, QString::fromLatin1(p)},
+                                    {u"Codlin"_s, u"L1"_s}});
+        for (const char* p : {"A1", "A2"})
+            for (const char* s : {"01", "02"})
+                insertRow(u"Estoq"_s, {{u"Codloj"_s, QString::fromLatin1(s)}, {u"Codprd"_s, QString::fromLatin1(p)},
+                                       {u"Cod_Produto"_s, QString::fromLatin1(p)}, {u"Codlin"_s, u"L1"_s},
+                                       {u"Atual"_s, Money::fromUnits(10).toDb()}, {u"PrecoCompra"_s, Money::fromUnits(40).toDb()},
+                                       {u"PrecoVenda"_s, Money::fromUnits(60).toDb()}});
+    }
+};
+
+TEST_F(StockForms, PriceAdjustmentSavesTheLineInEveryStore)
+{
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT E.*, P.CodMod, P.Lucro FROM Estoq E INNER JOIN Prodto P ON (P.Codprd = E.Codprd) "
+                                              "WHERE E.Codloj = '01' AND E.Codprd = 'A1'"_s)
+                               .value();
+    PriceFormationValues values;
+    auto* form = new TfrmAjustedePreco(nucleo(), row, 0, values);
+    EXPECT_EQ(form->edPVenda->text(), u"60,0000"_s);
+    int calculators = 0;
+    form->openCalculator = [&](PriceFormationValues& v) {
+        ++calculators;
+        v.acquisitionPrice = Money::fromUnits(40);
+        v.salePrice = Money::fromUnits(80);
+        v.markup = Money::fromUnits(100);
+        v.confirmed = true;
+    };
+    // no purchase price: the box and no calculator
+    form->edPCompra->setText(u"0"_s);
+    form->btnCusto->click();
+    EXPECT_EQ(calculators, 0);
+    EXPECT_EQ(responder->lastText(), ProductPriceAdjustment::InvalidPurchasePriceText());
+    form->edPCompra->setText(u"40"_s);
+    form->btnCusto->click();
+    EXPECT_EQ(calculators, 1);
+    EXPECT_EQ(form->edPVenda->text(), u"80,0000"_s);
+    form->edmargem->setText(u"50"_s);
+    leave(form->edmargem);
+    EXPECT_EQ(form->edPVenda->text(), u"60,0000"_s);
+    form->edPVenda->setText(u"70"_s);
+    leave(form->edPVenda);
+    EXPECT_EQ(form->edmargem->text(), u"75,0000"_s);
+    form->btnSalvar->click();
+    EXPECT_EQ(value(u"SELECT count(*) FROM Estoq WHERE PrecoVenda = ? AND Margem = ?"_s,
+                    {Money::fromUnits(70).toDb(), Money::fromUnits(75).toDb()})
+                  .toInt(),
+              4);
+    EXPECT_EQ(value(u"SELECT count(*) FROM tbProdutoPrecoAlterado"_s).toInt(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StockForms, LotFormRefusesAnExpiredLotAndSavesAGoodOne)
+{
+    TfrmLoteProduto form(nucleo());
+    form.rules().SetupLotForm(0, u"0001"_s, u"A1"_s, QString(), u"WJX"_s, u"MARIA"_s, QString(), QString(), QString(), QString(),
+                              Money());
+    form.fill();
+    EXPECT_EQ(form.lbCodBarras->text(), u"A1"_s);
+    EXPECT_EQ(form.lbUnd->text(), u"FR"_s);
+    EXPECT_EQ(form.edQtd->text(), u"0"_s);
+    form.edMesVal->setText(u"5"_s);
+    leave(form.edMesVal);
+    EXPECT_EQ(form.edMesVal->text(), u"05"_s);
+    EXPECT_EQ(form.edMesFab->text(), u"05"_s);
+    form.edAnoVal->setText(u"2026"_s);
+    form.edAnoFab->setText(u"2026"_s);
+    form.edLote->setText(u"L-1"_s);
+    form.edQtd->setText(u"4"_s);
+    form.Salvar(QDate(2026, 6, 15));
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(responder->lastText().startsWith(u"PRODUTO VENCIDO"_s));
+    EXPECT_EQ(value(u"SELECT count(*) FROM tbLoteProduto"_s).toInt(), 0);
+    form.edMesVal->setText(u"07"_s);
+    form.Salvar(QDate(2026, 6, 15));
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(value(u"SELECT Qtd FROM tbLoteProduto WHERE idLote = 'L-1'"_s).toLongLong(), Money::fromUnits(4).raw());
+}
+
+TEST_F(StockForms, FilterDialogChecksItsBoxesAndWritesTheValues)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    ProductFilterValues values = ProductFilterValues::initial(QString(), u"GERAL"_s);
+    using B = ProductFilterDialog::Box;
+    {
+        TfrmFiltroProdutoSimples form(nucleo(), values);
+        EXPECT_EQ(form.windowTitle(), u"FILTRO DE PRODUTOS"_s);
+        EXPECT_TRUE(form.box(B::Purchase)->isChecked());
+        EXPECT_TRUE(form.edCompra2->isEnabled());
+        EXPECT_FALSE(form.box(B::Code)->isChecked());
+        EXPECT_FALSE(form.edCodigo1->isEnabled());
+        form.box(B::Code)->setChecked(true);
+        EXPECT_TRUE(form.edCodigo1->isEnabled());
+        form.edCodigo1->setText(u"123"_s);
+        emit form.edCodigo1->editingFinished();
+        EXPECT_EQ(form.edCodigo1->text(), u"000123"_s);
+        form.box(B::Brand)->setChecked(true);
+        form.cbMarca->setCurrentText(u"ACME"_s);
+        form.box(B::Company)->setChecked(true);
+        form.cbEmpresa->setCurrentIndex(0);
+        form.btnOKClick();
+        EXPECT_EQ(form.result(), int(QDialog::Accepted));
+        EXPECT_EQ(form.caption(), u"F6 - Filtro (Ativado)"_s);
+        EXPECT_TRUE(form.captionRed());
+    }
+    EXPECT_EQ(values.codeFrom, u"000123"_s);
+    EXPECT_EQ(values.brand, u"ACME"_s);
+    EXPECT_EQ(values.storeCode, u"01"_s);
+    EXPECT_EQ(values.storeName, u"CENTRO"_s);
+    // a price that is no number: the box, the dialog stays
+    TfrmFiltroProdutoSimples again(nucleo(), values);
+    EXPECT_TRUE(again.box(B::Code)->isChecked());
+    again.edVenda1->setText(u"x"_s);
+    again.btnOKClick();
+    EXPECT_NE(again.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(responder->texts().isEmpty());
+}
+
+TEST_F(StockForms, LotListCreatesAndDeactivatesLots)
+{
+    TfrmListaLoteProduto list(nucleo());
+    int forms = 0;
+    list.showForm = [&](ProductLotForm& f) {
+        ++forms;
+        f.setLotId(u"N1"_s);
+        ASSERT_TRUE(f.leaveMonth(ProductLotForm::Field::ValidityMonth, u"12"_s));
+        ASSERT_TRUE(f.leaveYear(ProductLotForm::Field::ValidityYear, QString::number(QDate::currentDate().year() + 1)));
+        ASSERT_TRUE(f.leaveYear(ProductLotForm::Field::ManufactureYear, QString::number(QDate::currentDate().year())));
+        ASSERT_TRUE(f.leaveQuantity(u"6"_s));
+        EXPECT_TRUE(f.Save(QDate::currentDate()));
+    };
+    list.SetupLotList(u"XAROPE"_s, u"A1"_s, u"0001"_s, u"WJX"_s, u"MARIA"_s);
+    EXPECT_EQ(list.lbTitulo->text(), u"XAROPE"_s);
+    EXPECT_EQ(list.grid->rowCount(), 0);
+    EXPECT_EQ(list.lbEstoque->text(), u"ESTOQUE DISPONÍVEL: 10"_s);
+    list.btnCriar->click();
+    EXPECT_EQ(forms, 1);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.lbTotal->text(), u"6"_s);
+    list.grid->setCurrentCell(0, 0);
+    responder->yes();
+    list.btnInativar->click();
+    EXPECT_EQ(list.lbTotal->text(), u"0"_s);
+    EXPECT_EQ(list.grid->item(0, 4)->text(), u"Não"_s);
+    EXPECT_EQ(list.grid->item(0, 0)->foreground().color(), QColor(Qt::red));
+}
