@@ -63,6 +63,7 @@ struct Page {
 
 struct Document {
     QString title;
+    QString creator;  // the program named in a PDF; empty: the suite's name
     QSizeF pageSizeMm{210.0, 297.0};
     // A roll has one page as tall as its content; its height grows as bands
     // are added (see BandFlow).
