@@ -273,6 +273,7 @@ TFscNFeFRClass::TFscNFeFRClass(const TDanfeDatasetSettings& owner)
       InformacoesAdicionais(QStringLiteral("InformacoesAdicionais"),
                             {{"OBS", FieldType::Text, 6900}, {"LinhasOBS", FieldType::Integer, 0}}),
       Eventos(QStringLiteral("Eventos"), {}),
+      Inutilizacao(QStringLiteral("Inutilizacao"), {}),
       m_owner(owner) {}
 
 void TFscNFeFRClass::FillIdentification() {

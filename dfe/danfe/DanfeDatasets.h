@@ -19,13 +19,17 @@ namespace fscDANFE {
 
 // What the printouts ask of the NF-e component they are linked to: the
 // consultation address of the state's service table, the 36-digit key of a
-// paper contingency form, its list of notes, the event request it holds
+// paper contingency form, the QR-code text of an NFC-e, its list of notes, the event request it holds
 // with the reply the authority gave to it, and the voiding it holds.
 class INFeLink {
 public:
     virtual ~INFeLink() = default;
     virtual QString GetConsultationUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb, double version) const = 0;
     virtual QString GetContingencyKey(const fscNFe::TNFe& note) const = 0;
+    // The QR-code text of an NFC-e whose stored one is empty, made from the
+    // note's state, environment, key, recipient, date, totals, digest and
+    // layout version; empty when the component cannot make it.
+    virtual QString GetQrCodeUrl(const fscNFe::TNFe& /*note*/) const { return {}; }
     // The notes of the component's list, in list order.
     virtual QList<const fscNFe::TNFe*> Notas() const { return {}; }
     // The event request, or none.
@@ -72,6 +76,7 @@ public:
     TDataset InformacoesAdicionais;
     // Laid down anew at every fill.
     TDataset Eventos;
+    TDataset Inutilizacao;
 
     void FillIdentification();
     void FillIssuer();

@@ -1,5 +1,7 @@
 #include "dfe/danfe/EventPrintouts.h"
 
+#include "dfe/xml/fscAuxiliar.h"
+
 #include <QFileInfo>
 
 namespace fscDANFE {
@@ -127,18 +129,10 @@ double memoBlock(report::BandFlow& flow, const QString& caption, const QString& 
     return h;
 }
 
-QString digitsOf(const std::string& s) {
-    QString d;
-    for (char c : s)
-        if (c >= '0' && c <= '9')
-            d += QLatin1Char(c);
-    return d;
-}
-
 const TNFe* noteOfKey(const QList<const TNFe*>& notes, const std::string& key) {
-    const QString k = digitsOf(key);
+    const std::string k = fscAuxiliar::OnlyDigits(key);
     for (const TNFe* n : notes)
-        if (n && !k.isEmpty() && digitsOf(n->infNFe.Id) == k)
+        if (n && !k.empty() && fscAuxiliar::OnlyDigits(n->infNFe.Id) == k)
             return n;
     return nullptr;
 }
@@ -256,6 +250,40 @@ report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& 
         }
     }
     fr.note = savedNote;
+    return doc;
+}
+
+report::Document VoidingDocument(const TFscNFeFRClass& fr, const TDanfeDatasetSettings& s, const QDateTime& printed) {
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = QStringLiteral("Inutilização");
+    const TDataset& ds = fr.Inutilizacao;
+    if (ds.recordCount() == 0)
+        return doc;
+    QString credit = s.Sistema.trimmed();
+    if (!s.Usuario.isEmpty())
+        credit += (credit.isEmpty() ? QString() : QStringLiteral(" - ")) + s.Usuario;
+    if (credit.isEmpty())
+        credit = QStringLiteral("Quorvel - sistema de gestão comercial");
+    report::BandFlow flow(doc, Margin, Margin + FooterHeight, [&](Page& p, double top) {
+        sheetFooter(p, QStringLiteral("DATA E HORA DA IMPRESSÃO: ") + printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), credit);
+        return sheetHeader(p, top, s.Logo, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"),
+                           QStringLiteral("Não possui valor fiscal, simples representação do fato indicado abaixo."));
+    });
+    const int r = 0;
+    double y = 0;
+    Page& p = flow.place(6 + 3 * BoxHeight + 2, y);
+    sectionTitle(p, y, QStringLiteral("INUTILIZAÇÃO DE NUMERAÇÃO"), 9.0);
+    y += 6;
+    row(p, y, {{QStringLiteral("ORGÃO"), ds.text(r, "cUF"), 1}, {QStringLiteral("AMBIENTE"), ds.text(r, "TpAmb"), 3}});
+    row(p, y + BoxHeight,
+        {{QStringLiteral("MODELO"), ds.text(r, "Modelo"), 1}, {QStringLiteral("SÉRIE"), ds.text(r, "Serie"), 1},
+         {QStringLiteral("ANO"), ds.text(r, "Ano"), 1},
+         {QStringLiteral("NÚMERAÇÃO INUTILIZADA"), ds.text(r, "nNFIni") + QStringLiteral(" a ") + ds.text(r, "nNFFin"), 2}});
+    const QString received = dateTimeText(ds.value(r, "dhRecbto"));
+    row(p, y + 2 * BoxHeight,
+        {{QStringLiteral("Nº PROTOCOLO"), ds.text(r, "nProt") + (received.isEmpty() ? QString() : QLatin1Char(' ') + received), 2},
+         {QStringLiteral("STATUS"), ds.text(r, "cStat") + QStringLiteral(" - ") + ds.text(r, "xMotivo"), 3}});
+    memoBlock(flow, QStringLiteral("JUSTIFICATIVA"), ds.text(r, "xJust"), true);
     return doc;
 }
 

@@ -2,7 +2,8 @@
 // cancellation, the recipient's manifest, EPEC, cancellation by
 // substitution: one sheet for each event of the request) drawn from the
 // Eventos dataset, with the issuer and recipient of the note when it is at
-// hand.
+// hand; and the sheet of a voided range of numbers, from the Inutilizacao
+// dataset.
 #pragma once
 
 #include "dfe/danfe/DanfeDatasets.h"
@@ -24,5 +25,9 @@ QString EventSheetTitle(fscConversao::TfscTpEvento type);
 // date and time the footer shows.
 report::Document EventDocument(TFscNFeFRClass& fr, const TDanfeDatasetSettings& settings,
                                const QList<const fscNFe::TNFe*>& notes, const QDateTime& printed);
+
+// The sheet of the voiding in fr.Inutilizacao (filled by FillVoiding);
+// no sheet when the dataset holds no record.
+report::Document VoidingDocument(const TFscNFeFRClass& fr, const TDanfeDatasetSettings& settings, const QDateTime& printed);
 
 }  // namespace fscDANFE

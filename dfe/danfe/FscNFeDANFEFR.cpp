@@ -3,6 +3,7 @@
 #include "dfe/danfe/DanfceRoll.h"
 #include "dfe/danfe/DanfeA4.h"
 #include "dfe/danfe/EventPrintouts.h"
+#include "dfe/xml/fscAuxiliar.h"
 #include "report/Renderer.h"
 
 namespace fscDANFE {
@@ -11,13 +12,7 @@ using fscNFe::TNFe;
 
 namespace {
 
-QString digitsOf(const std::string& s) {
-    QString d;
-    for (char c : s)
-        if (c >= '0' && c <= '9')
-            d += QLatin1Char(c);
-    return d;
-}
+QString digitsOf(const std::string& s) { return QString::fromStdString(fscAuxiliar::OnlyDigits(s)); }
 
 }  // namespace
 

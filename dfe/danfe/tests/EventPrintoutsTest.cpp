@@ -81,6 +81,9 @@ struct Link : INFeLink {
     const TRetEventoNFe* eventReply = nullptr;
     QString GetConsultationUrl(int, TfscTipoAmbiente, double) const override { return QStringLiteral("www.fazenda.sp.gov.br"); }
     QString GetContingencyKey(const TNFe&) const override { return QString(); }
+    QString GetQrCodeUrl(const TNFe& n) const override {
+        return QStringLiteral("https://qr.example/?p=") + QString::fromStdString(n.infNFe.Id.substr(3)) + QStringLiteral("|2|2|1|ABC");
+    }
     QList<const TNFe*> Notas() const override { return notes; }
     const TEventoNFe* EventoNFe() const override { return event; }
     const TRetEventoNFe* RetEventoNFe() const override { return eventReply; }
@@ -276,6 +279,13 @@ TEST(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     const QStringList codes = reporttest::readCodes(rollPages[0]);
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(reporttest::withoutBom(codes[0]), QStringLiteral("QR-Code:") + QString::fromStdString(nfce.infNFeSupl.qrCode));
+
+    // A note whose QR-code text was not stored gets the NF-e component's.
+    nfce.infNFeSupl.qrCode.clear();
+    c.ImprimirDANFEPDF(&nfce);
+    const QStringList made = reporttest::renderPdf(c.ArquivoPDF, dir.filePath(QStringLiteral("made")), 300);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(reporttest::readCodes(made[0]).value(0), QStringLiteral("QR-Code:") + link.GetQrCodeUrl(nfce));
 
     // One given note; then an empty list writes nothing and says so.
     c.ImprimirDANFEPDF(&nfe);
