@@ -32,13 +32,20 @@ PromptAnswer ask(const Prompt& p)
     return responder().ask(p);
 }
 
-static void box(Prompt::Icon icon, const QString& text, const QString& caption)
+static void box(Prompt::Icon icon, const QString& text, const QString& caption,
+                Prompt::Buttons buttons = Prompt::Buttons::Ok)
 {
     Prompt p;
     p.icon = icon;
+    p.buttons = buttons;
     p.text = text;
     p.caption = caption;
     ask(p);
+}
+
+void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption)
+{
+    box(icon, text, caption, Prompt::Buttons::Cancel);
 }
 
 void info(const QString& text, const QString& caption)

@@ -73,6 +73,8 @@ PromptAnswer ask(const Prompt& p);
 void info(const QString& text, const QString& caption = QString());
 void warning(const QString& text, const QString& caption = QString());
 void error(const QString& text, const QString& caption = QString());
+// A box whose only button is Cancel.
+void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption = QString());
 bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);
 // Returns false when the user cancels.
 bool input(const QString& caption, const QString& label, QString& value, bool password = false);

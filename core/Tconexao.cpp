@@ -486,12 +486,7 @@ bool Tconexao::CheckAccessRight(const QString& key, const QString& profile, bool
 {
     const std::optional<QString> column = VerifiedColumnName(QStringLiteral("tbPerfilUsuarios"), key);
     if (!column) {
-        Prompt p;
-        p.icon = Prompt::Icon::Error;
-        p.buttons = Prompt::Buttons::Cancel;
-        p.caption = Tmsn::defaultCaption();
-        p.text = key + QStringLiteral(" Não Existe no Banco de Dados de Direitos de Acesso.");
-        prompts::ask(p);
+        prompts::cancelBox(Prompt::Icon::Error, key + QStringLiteral(" Não Existe no Banco de Dados de Direitos de Acesso."), Tmsn::defaultCaption());
         return false;
     }
     if (profile == u"000")
@@ -500,12 +495,7 @@ bool Tconexao::CheckAccessRight(const QString& key, const QString& profile, bool
     const bool granted = QueryBoolean(QStringLiteral("select ") + *column + QStringLiteral(" from tbPerfilUsuarios where codperfil = ?"),
                                       {profile});
     if (!granted && showRefusal) {
-        Prompt p;
-        p.icon = Prompt::Icon::Warning;
-        p.buttons = Prompt::Buttons::Cancel;
-        p.caption = Tmsn::defaultCaption();
-        p.text = QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !");
-        prompts::ask(p);
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"), Tmsn::defaultCaption());
     }
     return granted;
 }
@@ -529,12 +519,7 @@ QString Tconexao::GetDatabaseBuild()
 {
     if (TableExists(QStringLiteral("tbVersaoSistema")))
         return QueryAsText(QStringLiteral("select build from tbVersaoSistema LIMIT 1"));
-    Prompt p;
-    p.icon = Prompt::Icon::Error;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = QStringLiteral("Não Existe neste Banco de Dados Controle de Versão");
-    prompts::ask(p);
+    prompts::cancelBox(Prompt::Icon::Error, QStringLiteral("Não Existe neste Banco de Dados Controle de Versão"), Tmsn::defaultCaption());
     return QStringLiteral("0.0.0.0");
 }
 
@@ -542,11 +527,6 @@ int Tconexao::GetDatabaseSprint()
 {
     if (TableExists(QStringLiteral("tbVersaoSistema")))
         return QueryInteger(QStringLiteral("select sprintAtualizacao from tbVersaoSistema LIMIT 1"));
-    Prompt p;
-    p.icon = Prompt::Icon::Error;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = QStringLiteral("Não Existe neste Banco de Dados Controle de Versão");
-    prompts::ask(p);
+    prompts::cancelBox(Prompt::Icon::Error, QStringLiteral("Não Existe neste Banco de Dados Controle de Versão"), Tmsn::defaultCaption());
     return 0;
 }

@@ -52,12 +52,7 @@ bool shiftIsOpen(TNucleo& nucleo, const QString& company, const QString& registe
 
 void CancelBox(Prompt::Icon icon, const QString& text)
 {
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
+    prompts::cancelBox(icon, text, Tmsn::defaultCaption());
 }
 
 void EnsureParameterRow(TNucleo& nucleo)

@@ -1,5 +1,6 @@
 #include "dfe/ssl/FscDFeSSL.h"
 
+#include "dfe/ssl/FscDFeHttp.h"
 #include "dfe/ssl/FscDFeOpenSSL.h"
 #include "dfe/ssl/FscDFeXmlSign.h"
 #include "dfe/xml/XmlDocument.h"
@@ -7,6 +8,8 @@
 #include "core/SecretStore.h"
 
 #include <openssl/evp.h>
+
+#include <QDebug>
 
 #include <algorithm>
 #include <cctype>
@@ -20,14 +23,6 @@ namespace FscDFeSSL {
 using dfe::EFscDFeException;
 
 namespace {
-
-bool declaresUtf8(const std::string& xml)
-{
-    std::string head = xml.substr(0, 50);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t e = head.find("encoding");
-    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
-}
 
 std::string declaration(const std::string& xml)
 {
@@ -62,7 +57,9 @@ std::string trim(const std::string& s)
     return s.substr(a, b - a);
 }
 
-std::string timeOfDayKey()
+} // namespace
+
+std::string TimeOfDayKey()
 {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -74,6 +71,8 @@ std::string timeOfDayKey()
     std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     return buf;
 }
+
+namespace {
 
 } // namespace
 
@@ -116,6 +115,15 @@ std::string DgstName(TSSLDgst d)
     static const char* names[] = {"dgstMD2", "dgstMD4", "dgstMD5", "dgstRMD160",
                                   "dgstSHA", "dgstSHA1", "dgstSHA256", "dgstSHA512"};
     return unsigned(d) < 8 ? names[d] : "dgst?";
+}
+
+std::string NormalizarNumeroSerie(const std::string& serial)
+{
+    std::string v;
+    for (char c : serial)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            v += char(std::toupper(static_cast<unsigned char>(c)));
+    return v;
 }
 
 std::string Scramble(const std::string& text, const std::string& key)
@@ -338,7 +346,7 @@ std::string TDFeSSLXmlSignClass::NormalizarXmlAssinado(const std::string& input,
 {
     std::string xml = input;
     const std::string decl = declaration(xml);
-    if (!decl.empty() && xml.compare(0, 2, "<?") == 0 && !declaresUtf8(xml))
+    if (!decl.empty() && xml.compare(0, 2, "<?") == 0 && !FscDFeUtil::DeclaresUtf8(xml))
         xml.erase(0, decl.size());
     xml.erase(std::remove(xml.begin(), xml.end(), '\n'), xml.end());
     xml.erase(std::remove(xml.begin(), xml.end(), '\r'), xml.end());
@@ -420,7 +428,13 @@ struct TDFeSSL::Abandoned {
 
 TDFeSSL::TDFeSSL()
 {
-    m_httpFactory = [](TDFeSSL& ssl, TSSLHttpLib) { return std::make_unique<TDFeSSLHttpClass>(ssl); };
+    // Every HTTP library choice is served by the libcurl transport; none
+    // leaves the bare base, which refuses to send.
+    m_httpFactory = [](TDFeSSL& ssl, TSSLHttpLib lib) -> std::unique_ptr<TDFeSSLHttpClass> {
+        if (lib == httpNone)
+            return std::make_unique<TDFeSSLHttpClass>(ssl);
+        return std::make_unique<TDFeHttpOpenSSL>(ssl);
+    };
     Reset();
 }
 
@@ -468,6 +482,8 @@ void TDFeSSL::Reset()
     StoreLocation = slCurrentUser;
     StoreName = "My";
     UseCertificateHTTP = true;
+    CABundle.clear();
+    NaoVerificarServidor = false;
     m_crypt = std::make_unique<TDFeSSLCryptClass>(*this);
     m_http = m_httpFactory(*this, m_httpLib);
     m_xmlSign = std::make_unique<TDFeSSLXmlSignClass>(*this);
@@ -547,11 +563,7 @@ void TDFeSSL::SetNumeroSerie(const std::string& serial)
 {
     if (serial == m_numeroSerie)
         return;
-    std::string v;
-    for (char c : serial)
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            v += char(std::toupper(static_cast<unsigned char>(c)));
-    m_numeroSerie = v;
+    m_numeroSerie = NormalizarNumeroSerie(serial);
     m_arquivoPFX.clear();
     m_dadosPFX.clear();
     if (IsCertificateLoaded())
@@ -562,23 +574,47 @@ void TDFeSSL::SetSenha(const std::string& password)
 {
     if (!m_senhaKey.empty() && Scramble(password, m_senhaKey) == m_senha)
         return;
-    m_senhaKey = timeOfDayKey();
+    m_senhaKey = TimeOfDayKey();
     m_senha = Scramble(password, m_senhaKey);
     if (IsCertificateLoaded())
         UnloadCertificate();
 }
 
-void TDFeSSL::SetSenhaFromSecretStore(const SecretStore& store, const QString& name)
+namespace {
+
+// A secret the facade needs, read from the store; `what` names it in the
+// refusal ("Senha do Certificado").
+std::string readSecret(const SecretStore& store, const QString& name, const std::string& what)
 {
     std::optional<QString> value;
     try {
         value = store.get(name);
     } catch (const SecretStoreError& e) {
-        throw EFscDFeException(std::string("Senha do Certificado não pôde ser lida: ") + e.what());
+        throw EFscDFeException(what + " não pôde ser lida: " + e.what());
     }
     if (!value)
-        throw EFscDFeException("Senha do Certificado não encontrada: " + name.toStdString());
-    SetSenha(value->toStdString());
+        throw EFscDFeException(what + " não encontrada: " + name.toStdString());
+    return value->toStdString();
+}
+
+} // namespace
+
+void TDFeSSL::SetSenhaFromSecretStore(const SecretStore& store, const QString& name)
+{
+    SetSenha(readSecret(store, name, "Senha do Certificado"));
+}
+
+void TDFeSSL::SetProxyPassFromSecretStore(const SecretStore& store, const QString& name)
+{
+    ProxyPass = readSecret(store, name, "Senha do Proxy");
+}
+
+void TDFeSSL::Log(const std::string& line) const
+{
+    if (OnLog)
+        OnLog(line);
+    else
+        qWarning().noquote() << QString::fromStdString(line);
 }
 
 std::string TDFeSSL::GetSenha() const
@@ -687,7 +723,7 @@ std::string TDFeSSL::SignXml(const std::string& ConteudoXML, const std::string& 
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
                              const std::string& IdAttribute)
 {
-    const std::string decl = declaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
+    const std::string decl = FscDFeUtil::DeclaresUtf8(ConteudoXML) ? declaration(ConteudoXML) : std::string();
     if (AntesDeAssinar) {
         std::string work = ConteudoXML;
         AntesDeAssinar(work, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
@@ -729,6 +765,8 @@ std::string TDFeSSL::Enviar(const std::string& content, const std::string& url, 
     if (UseCertificateHTTP)
         EnsureCertificate();
     const std::string mime = mimeType.empty() ? std::string("application/soap+xml; charset=utf-8") : mimeType;
+    if (NaoVerificarServidor)
+        Log("AVISO: certificado e nome do servidor NÃO verificados (ajuste NaoVerificarServidor): " + url);
     if (TimeOutPorThread)
         return EnviarPorThread(content, url, soapAction, mime);
     std::lock_guard<std::mutex> lock(*m_sendLock);

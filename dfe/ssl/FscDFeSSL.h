@@ -197,6 +197,16 @@ public:
     bool TimeOutPorThread = false;
     std::string NameSpaceURI;
     bool UseCertificateHTTP = true;
+    // Server checks of the HTTPS transport: the CA bundle the server's chain
+    // must lead to (a PEM file; empty: the system's bundle) and the
+    // technician's switch that turns the certificate and host-name checks off
+    // (off by default; while on, every request logs that it went unverified).
+    std::string CABundle;
+    bool NaoVerificarServidor = false;
+    // Receives the facade's log lines (the component installs its own log);
+    // without it they go to the program's warning output.
+    std::function<void(const std::string&)> OnLog;
+    void Log(const std::string& line) const;
     TDFeSSLAntesDeAssinar AntesDeAssinar;
     // Token back end: the PKCS#11 module (empty: the system's p11-kit proxy)
     // and the URI of the certificate on the token ("pkcs11:token=...;id=...").
@@ -215,6 +225,9 @@ public:
     // core's secret store; a missing secret raises.
     void SetSenhaFromSecretStore(const SecretStore& store, const QString& name = CertificatePasswordSecret());
     static QString CertificatePasswordSecret() { return QStringLiteral("dfe.certificatePassword"); }
+    // The proxy password from the core's secret store; a missing secret raises.
+    void SetProxyPassFromSecretStore(const SecretStore& store, const QString& name = ProxyPasswordSecret());
+    static QString ProxyPasswordSecret() { return QStringLiteral("dfe.proxyPassword"); }
 
     void EnsureCertificate();
     void UnloadCertificate();
@@ -278,6 +291,10 @@ private:
 // Reversible byte-wise scrambling with a repeated key (a byte equal to its
 // key byte is left as it is).
 std::string Scramble(const std::string& text, const std::string& key);
+// A serial number without blanks, in upper case.
+std::string NormalizarNumeroSerie(const std::string& serial);
+// The time of day as "hhnnsszzz", the key of Scramble for passwords held in memory.
+std::string TimeOfDayKey();
 std::string Base64Encode(const std::string& bytes);
 // Blanks and line breaks are ignored; malformed text raises.
 std::string Base64Decode(const std::string& text);

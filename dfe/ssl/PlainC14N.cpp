@@ -1,5 +1,7 @@
 #include "dfe/ssl/PlainC14N.h"
 
+#include "dfe/xml/fscAuxiliar.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -32,25 +34,6 @@ bool isXmlChar(uint32_t cp)
 {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD)
         || (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // Attribute values in canonical form.
@@ -326,7 +309,7 @@ private:
                     ++p;
                 cp = ' ';
             }
-            appendUtf8(value, cp);
+            fscAuxiliar::AppendUtf8(value, cp);
         }
         if (p >= n)
             return false;
@@ -536,7 +519,7 @@ private:
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '\r': out += "&#xD;"; break;
-        default: appendUtf8(out, cp);
+        default: fscAuxiliar::AppendUtf8(out, cp);
         }
     }
 

@@ -394,25 +394,7 @@ TEST(XmlSignature, SchemaValidationThroughTheFacade)
 // creates and loads with the company's key and certificate.
 TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
 {
-    const std::string dir = pki().dir + "/token";
-    fs::create_directories(dir + "/tokens");
-    testpki::WriteFile(dir + "/softhsm2.conf", "directories.tokendir = " + dir + "/tokens\nobjectstore.backend = file\n");
-    ::setenv("SOFTHSM2_CONF", (dir + "/softhsm2.conf").c_str(), 1);
-    const std::string module = "/usr/lib/softhsm/libsofthsm2.so";
-    ASSERT_TRUE(fs::exists(module)) << "softhsm2 is in scripts/install-deps";
-    std::string out;
-    ASSERT_EQ(testpki::Run("softhsm2-util --init-token --free --label loja --pin 1234 --so-pin 12345678", &out), 0)
-        << out;
-    ASSERT_EQ(testpki::Run("softhsm2-util --import " + pki().valid.keyPem
-                               + " --token loja --label empresa --id 01 --pin 1234",
-                           &out),
-              0)
-        << out;
-    ASSERT_EQ(testpki::Run("pkcs11-tool --module " + module + " --token-label loja --login --pin 1234"
-                               " --write-object " + pki().valid.certDer + " --type cert --id 01 --label empresa",
-                           &out),
-              0)
-        << out;
+    const std::string module = testpki::MakeSoftHsmToken(pki().dir + "/token", pki().valid, "loja", "1234");
 
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryWinCrypt);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,29 @@ int Run(const std::string& command, std::string* output)
     if (output)
         *output = text;
     return WEXITSTATUS(rc);
+}
+
+std::string MakeSoftHsmToken(const std::string& folder, const Certificate& cert, const std::string& label,
+                             const std::string& pin)
+{
+    const std::string module = "/usr/lib/softhsm/libsofthsm2.so";
+    std::ifstream probe(module);
+    if (!probe)
+        throw std::runtime_error("softhsm2 is missing (scripts/install-deps installs it)");
+    Run("mkdir -p " + folder + "/tokens");
+    WriteFile(folder + "/softhsm2.conf", "directories.tokendir = " + folder + "/tokens\nobjectstore.backend = file\n");
+    ::setenv("SOFTHSM2_CONF", (folder + "/softhsm2.conf").c_str(), 1);
+    std::string out;
+    const std::string steps[] = {
+        "softhsm2-util --init-token --free --label " + label + " --pin " + pin + " --so-pin 12345678",
+        "softhsm2-util --import " + cert.keyPem + " --token " + label + " --label empresa --id 01 --pin " + pin,
+        "pkcs11-tool --module " + module + " --token-label " + label + " --login --pin " + pin + " --write-object "
+            + cert.certDer + " --type cert --id 01 --label empresa",
+    };
+    for (const std::string& step : steps)
+        if (Run(step, &out) != 0)
+            throw std::runtime_error(step + ": " + out);
+    return module;
 }
 
 } // namespace testpki

@@ -21,6 +21,12 @@ Certificate Make(const std::string& folder, const std::string& name, const std::
                  const std::string& holder = "EMPRESA TESTE LTDA", const std::string& cnpj = "11222333000181",
                  int fromDays = -1, int toDays = 365, unsigned char serialTail = 0);
 
+// A SoftHSM2 token in `folder` (SOFTHSM2_CONF is set to it) labelled
+// `label` with user PIN `pin`, holding the key and certificate under id 01;
+// returns the PKCS#11 module. Raises when a tool fails.
+std::string MakeSoftHsmToken(const std::string& folder, const Certificate& cert, const std::string& label,
+                             const std::string& pin);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // Runs a command line; its exit code, with standard output and error in `output`.

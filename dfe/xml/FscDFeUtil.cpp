@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -164,6 +165,14 @@ std::string ExtractURI(const std::string& xml, const std::string& element, const
     if (q2 == std::string::npos)
         throw dfe::EFscDFeException("Não encontrei inicio do URI: aspas final");
     return xml.substr(q1 + 1, q2 - q1 - 1);
+}
+
+bool DeclaresUtf8(const std::string& xml)
+{
+    std::string head = xml.substr(0, 50);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t e = head.find("encoding");
+    return e != std::string::npos && head.find("utf-8", e) != std::string::npos;
 }
 
 bool XmlIsSigned(const std::string& xml)

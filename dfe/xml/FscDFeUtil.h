@@ -23,6 +23,8 @@ std::string MakeSignatureTemplate(const std::string& referenceId, bool withCerti
 std::string ExtractURI(const std::string& xml, const std::string& element = {},
                        const std::string& idAttribute = "Id");
 bool XmlIsSigned(const std::string& xml);
+// True when the first 50 characters declare the UTF-8 encoding.
+bool DeclaresUtf8(const std::string& xml);
 
 bool IsValidImportDocumentDV(std::string_view text);
 bool IsValidImportDocument(std::string_view text);

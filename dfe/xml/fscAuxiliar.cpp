@@ -123,24 +123,6 @@ uint32_t decodeUtf8(std::string_view s, size_t& i, bool& ok)
     return cp;
 }
 
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 // Base letter of a Latin-1 accented letter, 0 when it has none.
 char baseLetter(uint32_t cp)
@@ -613,7 +595,7 @@ std::string DecodeXmlEntities(std::string_view text)
             cp = cp * 16 + uint32_t(v);
         }
         if (valid && xmlChar(cp))
-            appendUtf8(replacement, cp);
+            AppendUtf8(replacement, cp);
         else
             replacement = hex;
         replaceAll(s, ref, replacement);
@@ -1124,6 +1106,25 @@ bool IsValidIE(std::string_view registration, std::string_view uf)
     if (u == "SP") return ieSP(ie);
     if (u == "TO") return ieTO(d);
     return false;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
 }
 
 } // namespace fscAuxiliar

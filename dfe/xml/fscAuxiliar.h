@@ -5,6 +5,7 @@
 
 #include "dfe/model/DateTime.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -101,5 +102,8 @@ DateTime EasterSunday(int year);
 // Summer time was abolished: the period that began in November 2018 was the
 // last one.
 inline constexpr int LastSummerTimeStartYear = 2018;
+
+// Appends the UTF-8 bytes of a code point.
+void AppendUtf8(std::string& out, uint32_t codePoint);
 
 } // namespace fscAuxiliar

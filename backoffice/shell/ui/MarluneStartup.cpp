@@ -42,18 +42,6 @@ void MarluneStartup::stop(Stop s)
     m_nucleo.RequestTermination();
 }
 
-namespace {
-void cancelBox(Prompt::Icon icon, const QString& text)
-{
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
-}
-} // namespace
-
 QString MarluneStartup::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
 {
     return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
@@ -114,8 +102,8 @@ bool MarluneStartup::FormShow()
     geral::LoadGeneralSettings(1, gs, &m_nucleo);
     if (gs.product == 1) {
         geral::CloseSplash();
-        cancelBox(Prompt::Icon::Error, QStringLiteral("SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO VESTRANE!\r\n \r\n"
-                                                      "FAVOR UTILIZE APLICATIVO CORRETO."));
+        prompts::cancelBox(Prompt::Icon::Error, QStringLiteral("SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO VESTRANE!\r\n \r\n"
+                                                      "FAVOR UTILIZE APLICATIVO CORRETO."), Tmsn::defaultCaption());
         stop(Stop::Edition);
         return false;
     }
@@ -133,7 +121,7 @@ bool MarluneStartup::FormShow()
     const QString databaseBuild = c.GetDatabaseBuild();
     const QString fileVersion = Tconexao::GetFileVersion();
     if (databaseBuild != fileVersion) {
-        cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion));
+        prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
         stop(Stop::Version);
         return false;
     }
@@ -159,8 +147,8 @@ bool MarluneStartup::FormShow()
     // 22: store check
     const QString store = p.GetIdEstoqueAcabado();
     if (store < QStringLiteral("00")) {
-        cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
-                                                        "APLICAÇÃO SERÁ ENCERRADA!!"));
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
+                                                        "APLICAÇÃO SERÁ ENCERRADA!!"), Tmsn::defaultCaption());
         stop(Stop::Store);
         const QString config = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("config"));
         if (QFileInfo(config).isFile())

@@ -67,18 +67,6 @@ QWidget* ScreenDispatcher::singleList(int number) const
     return m_lists.value(number).data();
 }
 
-namespace {
-void cancelBox(Prompt::Icon icon, const QString& text)
-{
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Cancel;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
-}
-} // namespace
-
 bool ScreenDispatcher::rightGranted(const ScreenRow& row)
 {
     if (row.rightKey.isEmpty())
@@ -87,8 +75,8 @@ bool ScreenDispatcher::rightGranted(const ScreenRow& row)
     if (m_nucleo.conexao().CheckAccessRight(row.rightKey, pv.profileCode, true))
         return true;
     switch (row.secondBox) {
-    case menu::SecondBox::Standard: cancelBox(Prompt::Icon::Warning, menu::kRefused); break;
-    case menu::SecondBox::Unaccented: cancelBox(Prompt::Icon::Warning, menu::kRefusedUnaccented); break;
+    case menu::SecondBox::Standard: prompts::cancelBox(Prompt::Icon::Warning, menu::kRefused, Tmsn::defaultCaption()); break;
+    case menu::SecondBox::Unaccented: prompts::cancelBox(Prompt::Icon::Warning, menu::kRefusedUnaccented, Tmsn::defaultCaption()); break;
     case menu::SecondBox::None: break;
     }
     return false;
@@ -169,8 +157,8 @@ void ScreenDispatcher::openSingleList(const ScreenRow& row)
     if (row.requiresCompany) {
         const int companies = m_nucleo.conexao().QueryInteger(QStringLiteral("Select count(codemp) as total from empresas"));
         if (companies <= 0) {
-            cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nANTES DE CADASTRAR PRODUTOS SERÁ NECESSÁRIO "
-                                                            "CADASTRAR PELO MENOS UMA EMPRESA NO SISTEMA"));
+            prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nANTES DE CADASTRAR PRODUTOS SERÁ NECESSÁRIO "
+                                                            "CADASTRAR PELO MENOS UMA EMPRESA NO SISTEMA"), Tmsn::defaultCaption());
             return;
         }
     }
@@ -193,7 +181,7 @@ void ScreenDispatcher::startSibling(const ScreenRow& row)
         return;
     }
     if (!QFileInfo::exists(path)) {
-        cancelBox(Prompt::Icon::Error, row.missingText);
+        prompts::cancelBox(Prompt::Icon::Error, row.missingText, Tmsn::defaultCaption());
         return;
     }
     if (row.action == Action::Help)

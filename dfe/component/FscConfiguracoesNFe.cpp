@@ -1,0 +1,123 @@
+#include "dfe/component/FscConfiguracoesNFe.h"
+#include "dfe/xml/fscAuxiliar.h"
+
+#include "dfe/component/FscDFe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+
+namespace FscDFe {
+
+std::string ModeloDFToPrefixo(TfscModeloDF model)
+{
+    return model == moNFCe ? "NFCe" : "NFe";
+}
+
+double VersaoDFToDouble(TfscVersaoDF version)
+{
+    switch (version) {
+    case ve200: return 2.00;
+    case ve300: return 3.00;
+    case ve310: return 3.10;
+    default: return 4.00;
+    }
+}
+
+void TGeralConfNFe::SetIdCSC(const std::string& v)
+{
+    if (v == m_idCSC)
+        return;
+    const std::string t = fscAuxiliar::Trim(v);
+    long long n = 0;
+    if (!t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), ::isdigit))
+        n = std::stoll(t);
+    m_idCSC = fscAuxiliar::FormatIntZeroPadded(n, 6);
+}
+
+void TGeralConfNFe::SetCSC(const std::string& v)
+{
+    if (v != m_csc)
+        m_csc = fscAuxiliar::Trim(v);
+}
+
+void TGeralConfNFe::Assign(const TGeralConf& source)
+{
+    TGeralConf::Assign(source);
+    if (const auto* s = dynamic_cast<const TGeralConfNFe*>(&source)) {
+        m_modelo = s->m_modelo;
+        VersaoDF = s->VersaoDF;
+        AtualizarXMLCancelado = s->AtualizarXMLCancelado;
+        m_idCSC = s->m_idCSC;
+        m_csc = s->m_csc;
+        VersaoQRCode = s->VersaoQRCode;
+        CamposFatObrigatorios = s->CamposFatObrigatorios;
+        ForcarGerarTagRejeicao938 = s->ForcarGerarTagRejeicao938;
+    }
+}
+
+void TArquivosConfNFe::Assign(const TArquivosConf& source)
+{
+    TArquivosConf::Assign(source);
+    if (const auto* s = dynamic_cast<const TArquivosConfNFe*>(&source)) {
+        EmissaoPathNFe = s->EmissaoPathNFe;
+        SalvarEvento = s->SalvarEvento;
+        SalvarApenasNFeProcessadas = s->SalvarApenasNFeProcessadas;
+        NormatizarMunicipios = s->NormatizarMunicipios;
+        PathNFe = s->PathNFe;
+        PathInu = s->PathInu;
+        PathEvento = s->PathEvento;
+        PathArquivoMunicipios = s->PathArquivoMunicipios;
+    }
+}
+
+std::string TArquivosConfNFe::GetPathNFe(const dfe::DateTime& date, const std::string& cnpj, int modelCode)
+{
+    std::string name;
+    if (modelCode == 55)
+        name = "NFe";
+    else if (modelCode == 65)
+        name = "NFCe";
+    else if (modelCode == 0 && m_conf.Owner())
+        name = m_conf.Owner()->DocumentModelName();
+    return GetPath(PathNFe, name, cnpj, date, name);
+}
+
+std::string TArquivosConfNFe::GetPathInu(const std::string& cnpj)
+{
+    return GetPath(PathInu, "Inu", cnpj);
+}
+
+std::string TArquivosConfNFe::GetPathEvento(fscConversao::TfscTpEvento eventType, const std::string& cnpj,
+                                            const dfe::DateTime& date)
+{
+    std::string dir = GetPath(PathEvento, "Evento", cnpj, date);
+    if (AdicionarLiteral) {
+        dir = IncludeTrailingPathDelimiter(dir) + fscConversao::TpEventoToNomeStr(eventType);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    }
+    return dir;
+}
+
+TConfiguracoesNFe::TConfiguracoesNFe(TFscDFe* owner) : TConfiguracoes(owner) {}
+
+void TConfiguracoesNFe::Init()
+{
+    TConfiguracoes::Init();
+    SecaoDocumento = "NFe";
+    WebServices().RecursoServicos = "FscNFeServicos";
+}
+
+std::unique_ptr<TGeralConf> TConfiguracoesNFe::CreateGeralConf()
+{
+    return std::make_unique<TGeralConfNFe>(*this);
+}
+
+std::unique_ptr<TArquivosConf> TConfiguracoesNFe::CreateArquivosConf()
+{
+    return std::make_unique<TArquivosConfNFe>(*this);
+}
+
+} // namespace FscDFe

@@ -1,0 +1,75 @@
+#pragma once
+// Settings of the NF-e/NFC-e component: the base settings with the model,
+// layout and QR-code versions and the CSC of the NFC-e, and the NF-e,
+// voiding and event folders. The services table is "FscNFeServicos"
+// (built in; a file "FscNFeServicos.ini" beside the program replaces it).
+
+#include "dfe/component/FscDFeConfiguracoes.h"
+
+namespace FscDFe {
+
+enum TfscModeloDF : unsigned char { moNFe, moNFCe };
+enum TfscVersaoDF : unsigned char { ve200, ve300, ve310, ve400 };
+enum TfscVersaoQrCode : unsigned char { veqr000, veqr100, veqr200 };
+enum TForcarGeracaoTag : unsigned char { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
+
+// "NFe" for model 55, "NFCe" for 65.
+std::string ModeloDFToPrefixo(TfscModeloDF model);
+double VersaoDFToDouble(TfscVersaoDF version);
+
+class TGeralConfNFe : public TGeralConf {
+public:
+    using TGeralConf::TGeralConf;
+    void Assign(const TGeralConf& source) override;
+
+    TfscModeloDF ModeloDF() const { return m_modelo; }
+    void SetModeloDF(TfscModeloDF v) { m_modelo = v; }
+    int ModeloDFCodigo() const { return m_modelo == moNFCe ? 65 : 55; }
+    TfscVersaoDF VersaoDF = ve400;
+    bool AtualizarXMLCancelado = false;
+    const std::string& IdCSC() const { return m_idCSC; }
+    void SetIdCSC(const std::string& v);
+    const std::string& CSC() const { return m_csc; }
+    void SetCSC(const std::string& v);
+    TfscVersaoQrCode VersaoQRCode = veqr000;
+    bool CamposFatObrigatorios = true;
+    TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
+
+private:
+    TfscModeloDF m_modelo = moNFe;
+    std::string m_idCSC, m_csc;
+};
+
+class TArquivosConfNFe : public TArquivosConf {
+public:
+    using TArquivosConf::TArquivosConf;
+    void Assign(const TArquivosConf& source) override;
+
+    bool EmissaoPathNFe = false;
+    bool SalvarEvento = false;
+    bool SalvarApenasNFeProcessadas = false;
+    bool NormatizarMunicipios = false;
+    std::string PathNFe, PathInu, PathEvento, PathArquivoMunicipios;
+
+    std::string GetPathNFe(const dfe::DateTime& date = {}, const std::string& cnpj = {}, int modelCode = 0);
+    std::string GetPathInu(const std::string& cnpj = {});
+    using TArquivosConf::GetPathEvento;
+    std::string GetPathEvento(fscConversao::TfscTpEvento eventType, const std::string& cnpj = {},
+                              const dfe::DateTime& date = {});
+};
+
+class TConfiguracoesNFe : public TConfiguracoes {
+public:
+    explicit TConfiguracoesNFe(TFscDFe* owner);
+    // Runs the base creation, then names the document section and the table.
+    void Init() override;
+
+    TGeralConfNFe& Geral() const { return static_cast<TGeralConfNFe&>(TConfiguracoes::Geral()); }
+    TArquivosConfNFe& Arquivos() const { return static_cast<TArquivosConfNFe&>(TConfiguracoes::Arquivos()); }
+
+protected:
+    std::unique_ptr<TGeralConf> CreateGeralConf() override;
+    std::unique_ptr<TArquivosConf> CreateArquivosConf() override;
+};
+
+} // namespace FscDFe
