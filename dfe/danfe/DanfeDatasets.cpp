@@ -933,4 +933,48 @@ void TFscNFeFRClass::FillEvents() {
     }
 }
 
+void TFscNFeFRClass::FillVoiding() {
+    FillParameters();
+    TDataset& ds = Inutilizacao;
+    ds.define({{"ID", FieldType::Text, 44},
+               {"CNPJ", FieldType::Text, 20},
+               {"nProt", FieldType::Text, 20},
+               {"Modelo", FieldType::Integer, 0},
+               {"Serie", FieldType::Integer, 0},
+               {"Ano", FieldType::Integer, 0},
+               {"nNFIni", FieldType::Integer, 0},
+               {"nNFFin", FieldType::Integer, 0},
+               {"xJust", FieldType::Text, 50},
+               {"versao", FieldType::Text, 20},
+               {"TpAmb", FieldType::Text, 32},
+               {"verAplic", FieldType::Text, 20},
+               {"cStat", FieldType::Integer, 0},
+               {"xMotivo", FieldType::Text, 50},
+               {"cUF", FieldType::Text, 2},
+               {"dhRecbto", FieldType::DateTime, 0}});
+    if (!voiding)
+        return;
+    const fscRetornos::TRetInutNFe& r = *voiding;
+    QString cnpj = digitsOf(r.CNPJ);
+    if (cnpj.size() < 14)
+        cnpj = cnpj.rightJustified(14, QLatin1Char('0'));
+    ds.append();
+    ds.set("ID", digitsOf(r.Id));
+    ds.set("CNPJ", cnpj.size() == 14 ? CnpjCpfText(cnpj.toStdString()) : cnpj);
+    ds.set("nProt", q(r.nProt));
+    ds.set("Modelo", r.mod);
+    ds.set("Serie", r.serie);
+    ds.set("Ano", r.ano);
+    ds.set("nNFIni", r.nNFIni);
+    ds.set("nNFFin", r.nNFFin);
+    ds.set("xJust", q(r.xJust));
+    ds.set("versao", q(r.versao));
+    ds.set("TpAmb", environmentText(r.tpAmb));
+    ds.set("verAplic", q(r.verAplic));
+    ds.set("cStat", r.cStat);
+    ds.set("xMotivo", q(r.xMotivo));
+    ds.set("cUF", q(CUFToUF(r.cUF)));
+    ds.set("dhRecbto", dateTimeValue(r.dhRecbto));
+}
+
 }  // namespace fscDANFE

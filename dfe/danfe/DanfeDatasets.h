@@ -8,6 +8,7 @@
 #include "dfe/danfe/FscNFeDANFEClass.h"
 #include "dfe/model/fscNFe.h"
 #include "dfe/xml/fscEventoNFe.h"
+#include "dfe/xml/fscMensagensSefaz.h"
 #include "dfe/xml/fscRetornos.h"
 
 #include <QList>
@@ -36,6 +37,8 @@ public:
     virtual const fscEventoNFe::TEventoNFe* EventoNFe() const { return nullptr; }
     // The reply to the event request (its retEvento groups), or none yet.
     virtual const fscRetornos::TRetEventoNFe* RetEventoNFe() const { return nullptr; }
+    // The voiding request (its reply in RetInutNFe), or none.
+    virtual const fscRetornos::TinutNFe* InutNFe() const { return nullptr; }
 };
 
 // The settings of the printout component the datasets read, beside those of
@@ -57,6 +60,8 @@ public:
     // returned for it (matched to each event by key, type and sequence).
     const fscEventoNFe::TEventoNFe* events = nullptr;
     const std::vector<fscRetornos::TRetInfEvento>* eventReplies = nullptr;
+    // The current voiding reply.
+    const fscRetornos::TRetInutNFe* voiding = nullptr;
 
     TDataset Identificacao;
     TDataset Emitente;
@@ -99,6 +104,9 @@ public:
     void FillEvents();
     // The registration of the event, or none.
     const fscRetornos::TRetInfEvento* ReplyOf(const fscEventoNFe::TInfEvento& event) const;
+    // Parametros (from the current note, or the settings alone), then one
+    // Inutilizacao record from the voiding reply (none without one).
+    void FillVoiding();
 
     static QString PlainUpperText(const QString& text) { return fscDANFE::PlainUpperText(text); }
 

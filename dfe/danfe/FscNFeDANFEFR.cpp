@@ -149,4 +149,33 @@ void TFscNFeDANFEFR::ImprimirEVENTOPDF(const TNFe* nfe) {
     ArquivoPDF = file;
 }
 
+report::Document TFscNFeDANFEFR::VoidingSheet() {
+    const INFeLink& l = link();
+    const fscRetornos::TinutNFe* request = l.InutNFe();
+    if (!request)
+        throw EFscNFeDANFEFR(QStringLiteral("INUTILIZAÇÃO não foi assinalada."));
+    if (digitsOf(request->RetInutNFe.Id).isEmpty())
+        throw EFscNFeDANFEFR(QStringLiteral("A INUTILIZAÇÃO não tem o retorno da SEFAZ: nada a imprimir."));
+    m_engine.voiding = &request->RetInutNFe;
+    // The last note printed is trusted only while the NF-e component still
+    // holds it.
+    if (m_engine.note && !l.Notas().contains(m_engine.note))
+        m_engine.note = nullptr;
+    m_engine.FillVoiding();
+    report::Document doc = VoidingDocument(m_engine, *this, QDateTime::currentDateTime());
+    doc.title = QStringLiteral("Inutilização de Numeração");
+    doc.creator = Sistema;
+    return doc;
+}
+
+void TFscNFeDANFEFR::ImprimirINUTILIZACAO(const TNFe*) { output({VoidingSheet()}); }
+
+void TFscNFeDANFEFR::ImprimirINUTILIZACAOPDF(const TNFe*) {
+    ArquivoPDF.clear();
+    const report::Document doc = VoidingSheet();
+    const QString file = pdfFolder() + digitsOf(m_engine.voiding->Id) + QStringLiteral("-procInutNFe.pdf");
+    report::writePdf(doc, file);
+    ArquivoPDF = file;
+}
+
 }  // namespace fscDANFE

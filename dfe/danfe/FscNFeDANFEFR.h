@@ -71,8 +71,14 @@ public:
     // PathPDF + the first event's Id without "ID" + "-procEventoNFe.pdf".
     void ImprimirEVENTOPDF(const fscNFe::TNFe* nfe = nullptr) override;
 
-    // The sheets ImprimirEVENTO prints.
+    // The sheet of the linked component's voiding, from the reply it got.
+    void ImprimirINUTILIZACAO(const fscNFe::TNFe* nfe = nullptr) override;
+    // PathPDF + the digits of the reply's Id + "-procInutNFe.pdf".
+    void ImprimirINUTILIZACAOPDF(const fscNFe::TNFe* nfe = nullptr) override;
+
+    // The sheets ImprimirEVENTO and ImprimirINUTILIZACAO print.
     report::Document EventsDocument(const fscNFe::TNFe* nfe);
+    report::Document VoidingSheet();
 
 private:
     QList<const fscNFe::TNFe*> notesToPrint(const fscNFe::TNFe* nfe) const;

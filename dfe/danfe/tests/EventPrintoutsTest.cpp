@@ -87,7 +87,26 @@ struct Link : INFeLink {
     QList<const TNFe*> Notas() const override { return notes; }
     const TEventoNFe* EventoNFe() const override { return event; }
     const TRetEventoNFe* RetEventoNFe() const override { return eventReply; }
+    const fscRetornos::TinutNFe* voiding = nullptr;
+    const fscRetornos::TinutNFe* InutNFe() const override { return voiding; }
 };
+
+// Numbers 10 to 15 of NFC-e series 1 voided in homologation, as the
+// authority answered.
+void voided(fscRetornos::TinutNFe& inut) {
+    fscRetornos::TRetInutNFe& r = inut.RetInutNFe;
+    r.Leitor.Arquivo =
+        "<procInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe versao=\"4.00\">"
+        "<infInut Id=\"ID35241122233300018165001000000010000000015\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+        "<cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni>"
+        "<nNFFin>15</nNFFin><xJust>Falha no sistema do caixa</xJust></infInut></inutNFe>"
+        "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V4</verAplic><cStat>102</cStat>"
+        "<xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano>"
+        "<CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>15</nNFFin>"
+        "<dhRecbto>2024-05-10T10:00:00-03:00</dhRecbto><nProt>135240000000001</nProt></infInut></retInutNFe>"
+        "</procInutNFe>";
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+}
 
 // Records what would go to a printer or the preview.
 struct Output : report::PageOutput {
@@ -193,6 +212,50 @@ TEST(EventDatasets, OneRecordPerEventWithItsRegistration) {
     EXPECT_TRUE(ds.value(1, "xCorrecao").isNull());
 }
 
+TEST(VoidingDataset, OneRecordFromTheReply) {
+    fscRetornos::TinutNFe inut;
+    voided(inut);
+    TFscNFeDANFEFR owner;
+    owner.Usuario = QStringLiteral("MARIA");
+    TFscNFeFRClass& fr = owner.Engine();
+    fr.voiding = &inut.RetInutNFe;
+    fr.FillVoiding();
+    EXPECT_EQ(fr.Parametros.text("Usuario"), QStringLiteral(" - MARIA"));  // the settings' parameters
+    const TDataset& ds = fr.Inutilizacao;
+    ASSERT_EQ(ds.fields().size(), 16);
+    ASSERT_EQ(ds.recordCount(), 1);
+    const struct {
+        const char* field;
+        QVariant value;
+    } fields[] = {
+        {"ID", "35241122233300018165001000000010000000015"},
+        {"CNPJ", "11.222.333/0001-81"},
+        {"nProt", "135240000000001"},
+        {"Modelo", 65},
+        {"Serie", 1},
+        {"Ano", 24},
+        {"nNFIni", 10},
+        {"nNFFin", 15},
+        {"xJust", "Falha no sistema do caixa"},
+        {"versao", "4.00"},
+        {"TpAmb", QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
+        {"verAplic", "SP_NFCE_PL_009_V4"},
+        {"cStat", 102},
+        {"xMotivo", "Inutilizacao de numero homologado"},
+        {"cUF", "SP"},
+        {"dhRecbto", QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0))},
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(ds.value(0, f.field), f.value) << f.field;
+
+    // A CNPJ written without its leading zero; a state code outside the table.
+    inut.RetInutNFe.CNPJ = "1222333000181";
+    inut.RetInutNFe.cUF = 77;
+    fr.FillVoiding();
+    EXPECT_EQ(ds.text(0, "CNPJ"), QStringLiteral("01.222.333/0001-81"));
+    EXPECT_EQ(ds.text(0, "cUF"), QString());
+}
+
 TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
     TNFe n;
     written(n, 55);
@@ -257,6 +320,45 @@ TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
     EXPECT_FALSE(alone.contains(QStringLiteral("COMERCIO DE TESTE LTDA")));
 }
 
+TEST(VoidingPrintout, PdfUnderTheVoidingIdShowsTheRange) {
+    fscRetornos::TinutNFe inut;
+    voided(inut);
+    Link link;
+    link.voiding = &inut;
+    QTemporaryDir dir;
+    TFscNFeDANFEFR c;
+    c.FscNFe = &link;
+    c.Usuario = QStringLiteral("MARIA");
+    c.setPathPDF(dir.filePath(QStringLiteral("inut")));
+    c.ImprimirINUTILIZACAOPDF();
+    const QString file = dir.filePath(QStringLiteral("inut/35241122233300018165001000000010000000015-procInutNFe.pdf"));
+    EXPECT_EQ(c.ArquivoPDF, file);
+    ASSERT_EQ(reporttest::renderPdf(file, dir.filePath(QStringLiteral("inut")), 100).size(), 1);
+    const QString text = reporttest::pdfText(file).normalized(QString::NormalizationForm_KC);
+    for (const char* expected :
+         {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "Não possui valor fiscal, simples representação do fato indicado abaixo.",
+          "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", "INUTILIZAÇÃO DE NUMERAÇÃO", "ORGÃO", "SP", "AMBIENTE",
+          "HOMOLOGAÇÃO - SEM VALOR FISCAL", "MODELO", "65", "SÉRIE", "ANO", "24", "NÚMERAÇÃO INUTILIZADA", "10 a 15",
+          "Nº PROTOCOLO", "135240000000001 10/05/2024 10:00:00", "STATUS", "102 - Inutilizacao de numero homologado",
+          "JUSTIFICATIVA", "Falha no sistema do caixa", "DATA E HORA DA IMPRESSÃO:", "Quorvel - sistema de gestão comercial - MARIA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC))) << expected;
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(c.VoidingSheet(), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/inutilizacao.png");
+
+    // Printing goes to the page output; a request the authority has not
+    // answered has nothing to print.
+    Output out;
+    c.Saida = &out;
+    c.MostraPreview = false;
+    c.ImprimirINUTILIZACAO();
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Inutilização de Numeração"));
+    fscRetornos::TinutNFe unanswered;
+    link.voiding = &unanswered;
+    EXPECT_THROW(c.ImprimirINUTILIZACAOPDF(), EFscNFeDANFEFR);
+    EXPECT_TRUE(c.ArquivoPDF.isEmpty());
+}
+
 TEST(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     TNFe nfe, nfce;
     written(nfe, 55);
@@ -285,7 +387,7 @@ TEST(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     c.ImprimirDANFEPDF(&nfce);
     const QStringList made = reporttest::renderPdf(c.ArquivoPDF, dir.filePath(QStringLiteral("made")), 300);
     ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(reporttest::readCodes(made[0]).value(0), QStringLiteral("QR-Code:") + link.GetQrCodeUrl(nfce));
+    EXPECT_EQ(reporttest::withoutBom(reporttest::readCodes(made[0]).value(0)), QStringLiteral("QR-Code:") + link.GetQrCodeUrl(nfce));
 
     // One given note; then an empty list writes nothing and says so.
     c.ImprimirDANFEPDF(&nfe);
@@ -355,6 +457,7 @@ TEST(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
     };
     const QString noLink = QStringLiteral("Propriedade FscNFe não assinalada.");
     const QString noEvent = QStringLiteral("Evento não foi assinalado.");
+    const QString noVoiding = QStringLiteral("INUTILIZAÇÃO não foi assinalada.");
     const struct {
         const char* name;
         std::function<void()> call;
@@ -366,6 +469,10 @@ TEST(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
         {"events PDF, no link", [&] { c.ImprimirEVENTOPDF(); }, noLink},
         {"events, no request", [&] { c.FscNFe = &link; c.ImprimirEVENTO(); }, noEvent},
         {"events PDF, no request", [&] { c.FscNFe = &link; c.ImprimirEVENTOPDF(); }, noEvent},
+        {"voiding, no link", [&] { c.ImprimirINUTILIZACAO(); }, noLink},
+        {"voiding PDF, no link", [&] { c.ImprimirINUTILIZACAOPDF(); }, noLink},
+        {"voiding, no request", [&] { c.FscNFe = &link; c.ImprimirINUTILIZACAO(); }, noVoiding},
+        {"voiding PDF, no request", [&] { c.FscNFe = &link; c.ImprimirINUTILIZACAOPDF(); }, noVoiding},
         {"a page DANFE without a printer", [&] { c.ImprimirDANFE(&nfe); },
          QStringLiteral("Nenhuma impressora ligada a este programa: a impressão só pode ser gravada em PDF.")},
         {"summary PDF", [&] { c.ImprimirDANFEResumidoPDF(&nfe); },
