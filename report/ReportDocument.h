@@ -32,6 +32,9 @@ struct TextStyle {
     bool verticalCenter = false;
 };
 
+// A style of the size, weight and alignment, never drawn below minPointSize.
+TextStyle textStyle(double pointSize, bool bold = false, Align align = Align::Left, double minPointSize = 4.0);
+
 enum class BarcodeKind { Code128, QrCode };
 
 struct Item {

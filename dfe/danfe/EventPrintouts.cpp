@@ -19,14 +19,7 @@ constexpr double Width = 210.0 - 2 * Margin;
 constexpr double FooterHeight = 8.0;
 constexpr double BoxHeight = 9.0;
 
-TextStyle style(double size, bool bold = false, Align a = Align::Left) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.align = a;
-    s.minPointSize = 5.0;
-    return s;
-}
+TextStyle style(double size, bool bold = false, Align a = Align::Left) { return report::textStyle(size, bold, a, 5.0); }
 
 QString dateTimeText(const QVariant& v) {
     const QDateTime d = v.toDateTime();

@@ -359,15 +359,22 @@ TEST(VoidingPrintout, PdfUnderTheVoidingIdShowsTheRange) {
     EXPECT_TRUE(c.ArquivoPDF.isEmpty());
 }
 
-TEST(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
+// An NF-e and an NFC-e in the linked component's list.
+class DanfeComponent : public testing::Test {
+protected:
+    void SetUp() override {
+        written(nfe, 55);
+        written(nfce, 65);
+        link.notes = {&nfe, &nfce};
+        c.FscNFe = &link;
+    }
     TNFe nfe, nfce;
-    written(nfe, 55);
-    written(nfce, 65);
     Link link;
-    link.notes = {&nfe, &nfce};
-    QTemporaryDir dir;
     TFscNFeDANFEFR c;
-    c.FscNFe = &link;
+};
+
+TEST_F(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
+    QTemporaryDir dir;
     c.setPathPDF(dir.filePath(QStringLiteral("pdf/novo")));
     c.ImprimirDANFEPDF();
     const QString a4 = dir.filePath(QStringLiteral("pdf/novo/")) + keyOf(nfe) + QStringLiteral("-nfe.pdf");
@@ -397,15 +404,8 @@ TEST(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
     EXPECT_TRUE(c.ArquivoPDF.isEmpty());
 }
 
-TEST(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
-    TNFe nfe, nfce;
-    written(nfe, 55);
-    written(nfce, 65);
-    Link link;
-    link.notes = {&nfe, &nfce};
+TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     Output out;
-    TFscNFeDANFEFR c;
-    c.FscNFe = &link;
     c.Saida = &out;
 
     c.MostraPreview = true;
@@ -442,11 +442,8 @@ TEST(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
     EXPECT_TRUE(QFile::exists(thermal));
 }
 
-TEST(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
-    TNFe nfe;
-    written(nfe, 55);
-    Link link;
-    TFscNFeDANFEFR c;
+TEST_F(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
+    link.notes.clear();
     const auto message = [](const std::function<void()>& call) {
         try {
             call();
