@@ -145,7 +145,7 @@ void writePdf(const Document& doc, const QString& fileName, int dpi) {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
         writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Quorvel"));
+        writer.setCreator(doc.creator.isEmpty() ? QStringLiteral("Quorvel") : doc.creator);
         const QPageSize size(doc.pageSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter painter;

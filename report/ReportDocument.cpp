@@ -7,6 +7,15 @@
 
 namespace report {
 
+TextStyle textStyle(double pointSize, bool bold, Align align, double minPointSize) {
+    TextStyle s;
+    s.pointSize = pointSize;
+    s.bold = bold;
+    s.align = align;
+    s.minPointSize = minPointSize;
+    return s;
+}
+
 namespace {
 
 constexpr double MeasureDpi = 1200.0;

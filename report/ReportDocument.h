@@ -32,6 +32,9 @@ struct TextStyle {
     bool verticalCenter = false;
 };
 
+// A style of the size, weight and alignment, never drawn below minPointSize.
+TextStyle textStyle(double pointSize, bool bold = false, Align align = Align::Left, double minPointSize = 4.0);
+
 enum class BarcodeKind { Code128, QrCode };
 
 struct Item {
@@ -63,6 +66,7 @@ struct Page {
 
 struct Document {
     QString title;
+    QString creator;  // the program named in a PDF; empty: the suite's name
     QSizeF pageSizeMm{210.0, 297.0};
     // A roll has one page as tall as its content; its height grows as bands
     // are added (see BandFlow).

@@ -133,11 +133,14 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s) {
     for (const QString& part : partsOf(par.text("Mensagem0")))
         out << text(part.trimmed(), Align::Center, true, true);
 
-    // QR code.
-    if (!n.infNFeSupl.qrCode.empty()) {
+    // QR code: the stored text, or the one the NF-e component makes.
+    QString qrText = q(n.infNFeSupl.qrCode);
+    if (qrText.trimmed().isEmpty())
+        qrText = s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+    if (!qrText.trimmed().isEmpty()) {
         RollLine qr;
         qr.kind = RollLine::QrCode;
-        qr.left = q(n.infNFeSupl.qrCode);
+        qr.left = qrText;
         out << qr;
     }
     if (t.vTotTrib.raw() > 0)

@@ -22,14 +22,7 @@ constexpr double InfoHeight = 38.0;  // the additional information block
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-TextStyle style(double size, bool bold = false, Align a = Align::Left) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.align = a;
-    s.minPointSize = 4.0;
-    return s;
-}
+TextStyle style(double size, bool bold = false, Align a = Align::Left) { return report::textStyle(size, bold, a, 4.0); }
 
 // A captioned box: small caption on top, the value under it.
 void field(Page& p, double x, double y, double w, double h, const QString& caption, const QString& value,

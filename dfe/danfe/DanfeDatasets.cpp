@@ -272,6 +272,8 @@ TFscNFeFRClass::TFscNFeFRClass(const TDanfeDatasetSettings& owner)
                  {"cAut", FieldType::Text, 20}}),
       InformacoesAdicionais(QStringLiteral("InformacoesAdicionais"),
                             {{"OBS", FieldType::Text, 6900}, {"LinhasOBS", FieldType::Integer, 0}}),
+      Eventos(QStringLiteral("Eventos"), {}),
+      Inutilizacao(QStringLiteral("Inutilizacao"), {}),
       m_owner(owner) {}
 
 void TFscNFeFRClass::FillIdentification() {
@@ -847,6 +849,132 @@ void TFscNFeFRClass::FillAdditionalInfo() {
         obs += line + CRLF;
     ds.set("OBS", obs);
     ds.set("LinhasOBS", 1);
+}
+
+namespace {
+
+QString environmentText(TfscTipoAmbiente tpAmb) {
+    return tpAmb == taProducao ? QStringLiteral("PRODUÇÃO") : QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL");
+}
+
+// A text in a byte field: its single-byte characters.
+QVariant bytesValue(const QString& text) { return QVariant(text.toLatin1()); }
+
+}  // namespace
+
+const fscRetornos::TRetInfEvento* TFscNFeFRClass::ReplyOf(const fscEventoNFe::TInfEvento& ev) const {
+    if (!eventReplies)
+        return nullptr;
+    for (const fscRetornos::TRetInfEvento& r : *eventReplies)
+        if (r.chNFe == ev.chNFe && r.tpEvento == ev.tpEvento && r.nSeqEvento == ev.nSeqEvento)
+            return &r;
+    return nullptr;
+}
+
+void TFscNFeFRClass::FillEvents() {
+    TDataset& ds = Eventos;
+    ds.define({{"DescricaoTipoEvento", FieldType::Text, 150},
+               {"Modelo", FieldType::Text, 2},
+               {"Serie", FieldType::Text, 3},
+               {"Numero", FieldType::Text, 9},
+               {"MesAno", FieldType::Text, 5},
+               {"Barras", FieldType::Text, 44},
+               {"ChaveAcesso", FieldType::Text, 60},
+               {"cOrgao", FieldType::Integer, 0},
+               {"tpAmb", FieldType::Text, 100},
+               {"dhEvento", FieldType::DateTime, 0},
+               {"TipoEvento", FieldType::Text, 6},
+               {"DescEvento", FieldType::Text, 100},
+               {"nSeqEvento", FieldType::Integer, 0},
+               {"versaoEvento", FieldType::Text, 10},
+               {"cStat", FieldType::Integer, 0},
+               {"xMotivo", FieldType::Text, 100},
+               {"nProt", FieldType::Text, 20},
+               {"dhRegEvento", FieldType::DateTime, 0},
+               {"xJust", FieldType::Bytes, 0},
+               {"xCondUso", FieldType::Bytes, 0},
+               {"xCorrecao", FieldType::Bytes, 0}});
+    if (!events)
+        return;
+    for (const fscEventoNFe::TInfEventoCollectionItem& item : events->Evento) {
+        const fscEventoNFe::TInfEvento& ev = item.InfEvento;
+        const QString key = q(ev.chNFe);
+        ds.append();
+        ds.set("DescricaoTipoEvento", q(GetEventTitle(ev.tpEvento)));
+        ds.set("Modelo", key.mid(20, 2));
+        ds.set("Serie", key.mid(22, 3));
+        ds.set("Numero", key.mid(25, 9));
+        ds.set("MesAno", key.mid(4, 2) + QLatin1Char('/') + key.mid(2, 2));
+        ds.set("Barras", key);
+        ds.set("ChaveAcesso", q(FscDFeUtil::FormatAccessKey(ev.chNFe)));
+        ds.set("cOrgao", ev.GetOrgaoCode());
+        ds.set("tpAmb", environmentText(ev.tpAmb));
+        ds.set("dhEvento", dateTimeValue(ev.dhEvento));
+        ds.set("TipoEvento", q(ev.GetEventTypeCode()));
+        ds.set("DescEvento", q(ev.GetEventDescription()));
+        ds.set("nSeqEvento", ev.nSeqEvento);
+        ds.set("versaoEvento", q(ev.versaoEvento));
+        if (const fscRetornos::TRetInfEvento* r = ReplyOf(ev)) {
+            ds.set("cStat", r->cStat);
+            ds.set("xMotivo", q(r->xMotivo));
+            ds.set("nProt", q(r->nProt));
+            ds.set("dhRegEvento", dateTimeValue(r->dhRegEvento));
+        }
+        const fscEventoNFe::TDetEvento& det = ev.detEvento;
+        if (ev.tpEvento == teCCe) {
+            QString conditions = q(det.xCondUso());
+            conditions.replace(QStringLiteral("com: I"), QStringLiteral("com:") + CR + QStringLiteral(" I"));
+            conditions.replace(QStringLiteral(";"), QStringLiteral(";") + CR);
+            ds.set("xCondUso", bytesValue(conditions));
+            ds.set("xCorrecao", bytesValue(q(det.xCorrecao).replace(QLatin1Char(';'), CR)));
+        } else {
+            ds.set("xJust", bytesValue(q(det.xJust)));
+        }
+    }
+}
+
+void TFscNFeFRClass::FillVoiding() {
+    FillParameters();
+    TDataset& ds = Inutilizacao;
+    ds.define({{"ID", FieldType::Text, 44},
+               {"CNPJ", FieldType::Text, 20},
+               {"nProt", FieldType::Text, 20},
+               {"Modelo", FieldType::Integer, 0},
+               {"Serie", FieldType::Integer, 0},
+               {"Ano", FieldType::Integer, 0},
+               {"nNFIni", FieldType::Integer, 0},
+               {"nNFFin", FieldType::Integer, 0},
+               {"xJust", FieldType::Text, 50},
+               {"versao", FieldType::Text, 20},
+               {"TpAmb", FieldType::Text, 32},
+               {"verAplic", FieldType::Text, 20},
+               {"cStat", FieldType::Integer, 0},
+               {"xMotivo", FieldType::Text, 50},
+               {"cUF", FieldType::Text, 2},
+               {"dhRecbto", FieldType::DateTime, 0}});
+    if (!voiding)
+        return;
+    const fscRetornos::TRetInutNFe& r = *voiding;
+    QString cnpj = digitsOf(r.CNPJ);
+    if (cnpj.size() < 14)
+        cnpj = cnpj.rightJustified(14, QLatin1Char('0'));
+    ds.append();
+    ds.set("ID", digitsOf(r.Id));
+    ds.set("CNPJ", cnpj.size() == 14 ? CnpjCpfText(cnpj.toStdString()) : cnpj);
+    ds.set("nProt", q(r.nProt));
+    ds.set("Modelo", r.mod);
+    ds.set("Serie", r.serie);
+    ds.set("Ano", r.ano);
+    ds.set("nNFIni", r.nNFIni);
+    ds.set("nNFFin", r.nNFFin);
+    ds.set("xJust", q(r.xJust));
+    ds.set("versao", q(r.versao));
+    ds.set("TpAmb", environmentText(r.tpAmb));
+    ds.set("verAplic", q(r.verAplic));
+    ds.set("cStat", r.cStat);
+    ds.set("xMotivo", q(r.xMotivo));
+    ds.set("cUF", q(CUFToUF(r.cUF)));
+    ds.set("dhRecbto", dateTimeValue(r.dhRecbto));
 }
 
 }  // namespace fscDANFE

@@ -7,19 +7,38 @@
 #include "dfe/danfe/Dataset.h"
 #include "dfe/danfe/FscNFeDANFEClass.h"
 #include "dfe/model/fscNFe.h"
+#include "dfe/xml/fscEventoNFe.h"
+#include "dfe/xml/fscMensagensSefaz.h"
+#include "dfe/xml/fscRetornos.h"
 
+#include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace fscDANFE {
 
 // What the printouts ask of the NF-e component they are linked to: the
-// consultation address of the state's service table and the 36-digit key
-// of a paper contingency form.
+// consultation address of the state's service table, the 36-digit key of a
+// paper contingency form, the QR-code text of an NFC-e, its list of notes, the event request it holds
+// with the reply the authority gave to it, and the voiding it holds.
 class INFeLink {
 public:
     virtual ~INFeLink() = default;
     virtual QString GetConsultationUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb, double version) const = 0;
     virtual QString GetContingencyKey(const fscNFe::TNFe& note) const = 0;
+    // The QR-code text of an NFC-e whose stored one is empty, made from the
+    // note's state, environment, key, recipient, date, totals, digest and
+    // layout version; empty when the component cannot make it.
+    virtual QString GetQrCodeUrl(const fscNFe::TNFe& /*note*/) const { return {}; }
+    // The notes of the component's list, in list order.
+    virtual QList<const fscNFe::TNFe*> Notas() const { return {}; }
+    // The event request, or none.
+    virtual const fscEventoNFe::TEventoNFe* EventoNFe() const { return nullptr; }
+    // The reply to the event request (its retEvento groups), or none yet.
+    virtual const fscRetornos::TRetEventoNFe* RetEventoNFe() const { return nullptr; }
+    // The voiding request (its reply in RetInutNFe), or none.
+    virtual const fscRetornos::TinutNFe* InutNFe() const { return nullptr; }
 };
 
 // The settings of the printout component the datasets read, beside those of
@@ -37,6 +56,12 @@ public:
     explicit TFscNFeFRClass(const TDanfeDatasetSettings& owner);
 
     const fscNFe::TNFe* note = nullptr;  // the current note
+    // The current event request and the registrations the authority
+    // returned for it (matched to each event by key, type and sequence).
+    const fscEventoNFe::TEventoNFe* events = nullptr;
+    const std::vector<fscRetornos::TRetInfEvento>* eventReplies = nullptr;
+    // The current voiding reply.
+    const fscRetornos::TRetInutNFe* voiding = nullptr;
 
     TDataset Identificacao;
     TDataset Emitente;
@@ -54,6 +79,9 @@ public:
     TDataset Duplicatas;
     TDataset Pagamento;
     TDataset InformacoesAdicionais;
+    // Laid down anew at every fill.
+    TDataset Eventos;
+    TDataset Inutilizacao;
 
     void FillIdentification();
     void FillIssuer();
@@ -71,6 +99,14 @@ public:
     void FillDuplicates();
     void FillPayments();
     void FillAdditionalInfo();
+    // One record per event of the request, in request order; the reply
+    // fields of an event without a registration stay null.
+    void FillEvents();
+    // The registration of the event, or none.
+    const fscRetornos::TRetInfEvento* ReplyOf(const fscEventoNFe::TInfEvento& event) const;
+    // Parametros (from the current note, or the settings alone), then one
+    // Inutilizacao record from the voiding reply (none without one).
+    void FillVoiding();
 
     static QString PlainUpperText(const QString& text) { return fscDANFE::PlainUpperText(text); }
 

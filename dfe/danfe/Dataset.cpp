@@ -20,6 +20,11 @@ int TDataset::checkedIndex(const QString& field) const {
     return i;
 }
 
+void TDataset::define(QList<FieldDef> fields) {
+    m_records.clear();
+    m_fields = std::move(fields);
+}
+
 void TDataset::append() {
     QVariantList record;
     for (int i = 0; i < m_fields.size(); ++i)

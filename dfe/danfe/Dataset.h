@@ -28,6 +28,9 @@ public:
 
     // Empties the table (a fill starts from nothing).
     void clear() { m_records.clear(); }
+    // Empties the table and gives it new field definitions (the tables whose
+    // fields are laid down at every fill).
+    void define(QList<FieldDef> fields);
     // Appends an empty record (every field null) and makes it the current one.
     void append();
     int recordCount() const { return int(m_records.size()); }

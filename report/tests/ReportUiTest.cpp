@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +41,18 @@ TEST(ReportPreview, ShowsEveryPage) {
     preview.show();
     QApplication::processEvents();
     EXPECT_EQ(preview.pageCount(), 2);
+}
+
+TEST(SystemPageOutput, PreviewShowsTheDocumentUntilClosedAndUnknownPrintersAreRefused) {
+    reportui::SystemPageOutput out;
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<reportui::ReportPreview*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        shown = window->pageCount();
+        window->accept();
+    });
+    out.preview(twoPages());
+    EXPECT_EQ(shown, 2);
+    EXPECT_THROW(out.print(twoPages(), QStringLiteral("impressora-que-nao-existe"), 1), std::runtime_error);
 }

@@ -94,4 +94,13 @@ ReportPreview::~ReportPreview() { delete m_printer; }
 
 int ReportPreview::pageCount() const { return m_view->pageCount(); }
 
+void SystemPageOutput::print(const report::Document& doc, const QString& printerName, int copies) {
+    reportui::print(doc, printerName, copies);
+}
+
+void SystemPageOutput::preview(const report::Document& doc) {
+    ReportPreview window(doc);
+    window.exec();
+}
+
 }  // namespace reportui

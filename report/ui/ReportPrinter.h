@@ -2,6 +2,7 @@
 // preview window.
 #pragma once
 
+#include "report/PageOutput.h"
 #include "report/ReportDocument.h"
 
 #include <QDialog>
@@ -35,6 +36,14 @@ private:
     report::Document m_doc;
     QPrinter* m_printer;
     QPrintPreviewWidget* m_view;
+};
+
+// The page output of the screen programs: the system's printers and the
+// preview window (shown modally).
+class SystemPageOutput : public report::PageOutput {
+public:
+    void print(const report::Document& doc, const QString& printerName, int copies) override;
+    void preview(const report::Document& doc) override;
 };
 
 }  // namespace reportui

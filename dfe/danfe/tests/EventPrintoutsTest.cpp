@@ -1,0 +1,489 @@
+#include "Fixtures.h"
+#include "PdfTools.h"
+
+#include "dfe/danfe/DanfceRoll.h"
+#include "dfe/danfe/FscNFeDANFEFR.h"
+#include "dfe/danfe/PrintRoutines.h"
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "report/Renderer.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fscDANFE;
+using namespace fscConversao;
+using fscEventoNFe::TEventoNFe;
+using fscEventoNFe::TInfEvento;
+using fscNFe::TNFe;
+using fscRetornos::TRetEventoNFe;
+using fscRetornos::TRetInfEvento;
+
+namespace {
+
+const char CR = '\r';
+
+std::string withCheckDigit(const std::string& key43) {
+    int digit = 0;
+    fscAuxiliar::ComputeKeyCheckDigit(key43, digit);
+    return key43 + std::to_string(digit);
+}
+
+// NF-e 1234 of series 1, issued in March 2020 in SP.
+const std::string kKey = withCheckDigit("3520031122233300018155001000001234112345678");
+
+TInfEvento& addEvent(TEventoNFe& e, TfscTpEvento type, int seq, const std::string& key = kKey) {
+    TInfEvento& ev = e.Evento.emplace_back().InfEvento;
+    ev.tpAmb = taHomologacao;
+    ev.chNFe = key;
+    ev.cOrgao = 35;
+    ev.tpEvento = type;
+    ev.nSeqEvento = seq;
+    ev.versaoEvento = "1.00";
+    ev.dhEvento = dfe::DateTime(2020, 3, 10, 9, 15, 0);
+    ev.Id = "ID" + TpEventoToStr(type) + key + (seq < 10 ? "0" : "") + std::to_string(seq);
+    return ev;
+}
+
+TRetInfEvento reply(const TInfEvento& ev, int cStat, const std::string& nProt) {
+    TRetInfEvento r;
+    r.chNFe = ev.chNFe;
+    r.tpEvento = ev.tpEvento;
+    r.nSeqEvento = ev.nSeqEvento;
+    r.cStat = cStat;
+    r.xMotivo = "Evento registrado e vinculado a NF-e";
+    r.nProt = nProt;
+    r.dhRegEvento = dfe::DateTime(2020, 3, 10, 9, 16, 30);
+    return r;
+}
+
+// A correction letter and a cancellation of the note of the key, both
+// registered by the authority.
+void correctionAndCancellation(TEventoNFe& e, TRetEventoNFe& ret, const std::string& key) {
+    addEvent(e, teCCe, 2, key);
+    addEvent(e, teCancelamento, 1, key);
+    TInfEvento& cce = e.Evento[0].InfEvento;
+    TInfEvento& canc = e.Evento[1].InfEvento;
+    cce.detEvento.xCorrecao = "Endereco: Rua A, 10;Bairro: Centro";
+    canc.detEvento.nProt = "135200000000001";
+    canc.detEvento.xJust = "Erro na digitacao dos itens da nota";
+    // The authority's order need not be the request's.
+    ret.retEvento = {reply(canc, 135, "135200000000222"), reply(cce, 135, "135200000000111")};
+}
+
+struct Link : INFeLink {
+    QList<const TNFe*> notes;
+    const TEventoNFe* event = nullptr;
+    const TRetEventoNFe* eventReply = nullptr;
+    QString GetConsultationUrl(int, TfscTipoAmbiente, double) const override { return QStringLiteral("www.fazenda.sp.gov.br"); }
+    QString GetContingencyKey(const TNFe&) const override { return QString(); }
+    QString GetQrCodeUrl(const TNFe& n) const override {
+        return QStringLiteral("https://qr.example/?p=") + QString::fromStdString(n.infNFe.Id.substr(3)) + QStringLiteral("|2|2|1|ABC");
+    }
+    QList<const TNFe*> Notas() const override { return notes; }
+    const TEventoNFe* EventoNFe() const override { return event; }
+    const TRetEventoNFe* RetEventoNFe() const override { return eventReply; }
+    const fscRetornos::TinutNFe* voiding = nullptr;
+    const fscRetornos::TinutNFe* InutNFe() const override { return voiding; }
+};
+
+// Numbers 10 to 15 of NFC-e series 1 voided in homologation, as the
+// authority answered.
+void voided(fscRetornos::TinutNFe& inut) {
+    fscRetornos::TRetInutNFe& r = inut.RetInutNFe;
+    r.Leitor.Arquivo =
+        "<procInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><inutNFe versao=\"4.00\">"
+        "<infInut Id=\"ID35241122233300018165001000000010000000015\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+        "<cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni>"
+        "<nNFFin>15</nNFFin><xJust>Falha no sistema do caixa</xJust></infInut></inutNFe>"
+        "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V4</verAplic><cStat>102</cStat>"
+        "<xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF><ano>24</ano>"
+        "<CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>15</nNFFin>"
+        "<dhRecbto>2024-05-10T10:00:00-03:00</dhRecbto><nProt>135240000000001</nProt></infInut></retInutNFe>"
+        "</procInutNFe>";
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+}
+
+// Records what would go to a printer or the preview.
+struct Output : report::PageOutput {
+    struct Call {
+        bool preview;
+        report::Document doc;
+        QString printer;
+        int copies;
+    };
+    QList<Call> calls;
+    void print(const report::Document& d, const QString& printer, int copies) override {
+        calls.append({false, d, printer, copies});
+    }
+    void preview(const report::Document& d) override { calls.append({true, d, QString(), 0}); }
+};
+
+void written(TNFe& n, int model) {
+    if (model == 65)
+        fixtures::buildNFCe(n);
+    else
+        fixtures::buildNFe(n);
+    ASSERT_TRUE(fixtures::write(n).ok);
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135240000012345";
+    n.procNFe.dhRecbto = dfe::DateTime(2024, 3, 15, 10, 31, 5);
+}
+
+QString keyOf(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
+
+QString memo(const TDataset& ds, int record, const char* field) {
+    return QString::fromLatin1(ds.value(record, field).toByteArray());
+}
+
+}  // namespace
+
+TEST(EventDatasets, OneRecordPerEventWithItsRegistration) {
+    TEventoNFe e;
+    TRetEventoNFe ret;
+    correctionAndCancellation(e, ret, kKey);
+    addEvent(e, teManifDestCiencia, 1).cOrgao = 0;  // taken from the key
+    TFscNFeDANFEFR owner;
+    TFscNFeFRClass& fr = owner.Engine();
+    fr.events = &e;
+    fr.eventReplies = &ret.retEvento;
+    fr.FillEvents();
+    fr.FillEvents();  // a second fill keeps nothing of the first
+    const TDataset& ds = fr.Eventos;
+    ASSERT_EQ(ds.fields().size(), 21);
+    ASSERT_EQ(ds.recordCount(), 3);
+
+    const QString key = QString::fromStdString(kKey);
+    const QString grouped = QString::fromStdString(FscDFeUtil::FormatAccessKey(kKey));
+    const struct {
+        const char* field;
+        QVariant cce, cancellation, manifest;
+    } rows[] = {
+        {"DescricaoTipoEvento", QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA"), QStringLiteral("CANCELAMENTO DE NF-e"),
+         QStringLiteral("CIÊNCIA DA OPERAÇÃO")},
+        {"Modelo", "55", "55", "55"},
+        {"Serie", "001", "001", "001"},
+        {"Numero", "000001234", "000001234", "000001234"},
+        {"MesAno", "03/20", "03/20", "03/20"},
+        {"Barras", key, key, key},
+        {"ChaveAcesso", grouped, grouped, grouped},
+        {"cOrgao", 35, 35, 35},
+        {"tpAmb", QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL"), QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL"),
+         QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
+        {"TipoEvento", "110110", "110111", "210210"},
+        {"DescEvento", "Carta de Correcao", "Cancelamento", "Ciencia da Operacao"},
+        {"nSeqEvento", 2, 1, 1},
+        {"versaoEvento", "1.00", "1.00", "1.00"},
+        {"cStat", 135, 135, QVariant()},
+        {"xMotivo", "Evento registrado e vinculado a NF-e", "Evento registrado e vinculado a NF-e", QVariant()},
+        {"nProt", "135200000000111", "135200000000222", QVariant()},
+    };
+    for (const auto& r : rows) {
+        const QVariant expected[] = {r.cce, r.cancellation, r.manifest};
+        for (int i = 0; i < 3; ++i) {
+            if (expected[i].isNull())
+                EXPECT_TRUE(ds.value(i, r.field).isNull()) << r.field << " record " << i;
+            else
+                EXPECT_EQ(ds.text(i, r.field), expected[i].toString()) << r.field << " record " << i;
+        }
+    }
+    const QDateTime event(QDate(2020, 3, 10), QTime(9, 15, 0));
+    const QDateTime registered(QDate(2020, 3, 10), QTime(9, 16, 30));
+    EXPECT_EQ(ds.value(0, "dhEvento").toDateTime(), event);
+    EXPECT_EQ(ds.value(0, "dhRegEvento").toDateTime(), registered);
+    EXPECT_TRUE(ds.value(2, "dhRegEvento").isNull());
+
+    // The conditions of use: each clause on a line of its own.
+    const QString conditions = QStringLiteral(
+        "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 e "
+        "pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+        "esteja relacionado com:\r I - as variaveis que determinam o valor do imposto tais como: base de calculo, "
+        "aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao;\r II - a correcao de dados "
+        "cadastrais que implique mudanca do remetente ou do destinatario;\r III - a data de emissao ou de saida.");
+    EXPECT_EQ(memo(ds, 0, "xCondUso"), conditions);
+    EXPECT_EQ(memo(ds, 0, "xCorrecao"), QStringLiteral("Endereco: Rua A, 10") + QLatin1Char(CR) + QStringLiteral("Bairro: Centro"));
+    EXPECT_TRUE(ds.value(0, "xJust").isNull());
+    EXPECT_EQ(memo(ds, 1, "xJust"), QStringLiteral("Erro na digitacao dos itens da nota"));
+    EXPECT_TRUE(ds.value(1, "xCondUso").isNull());
+    EXPECT_TRUE(ds.value(1, "xCorrecao").isNull());
+}
+
+TEST(VoidingDataset, OneRecordFromTheReply) {
+    fscRetornos::TinutNFe inut;
+    voided(inut);
+    TFscNFeDANFEFR owner;
+    owner.Usuario = QStringLiteral("MARIA");
+    TFscNFeFRClass& fr = owner.Engine();
+    fr.voiding = &inut.RetInutNFe;
+    fr.FillVoiding();
+    EXPECT_EQ(fr.Parametros.text("Usuario"), QStringLiteral(" - MARIA"));  // the settings' parameters
+    const TDataset& ds = fr.Inutilizacao;
+    ASSERT_EQ(ds.fields().size(), 16);
+    ASSERT_EQ(ds.recordCount(), 1);
+    const struct {
+        const char* field;
+        QVariant value;
+    } fields[] = {
+        {"ID", "35241122233300018165001000000010000000015"},
+        {"CNPJ", "11.222.333/0001-81"},
+        {"nProt", "135240000000001"},
+        {"Modelo", 65},
+        {"Serie", 1},
+        {"Ano", 24},
+        {"nNFIni", 10},
+        {"nNFFin", 15},
+        {"xJust", "Falha no sistema do caixa"},
+        {"versao", "4.00"},
+        {"TpAmb", QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")},
+        {"verAplic", "SP_NFCE_PL_009_V4"},
+        {"cStat", 102},
+        {"xMotivo", "Inutilizacao de numero homologado"},
+        {"cUF", "SP"},
+        {"dhRecbto", QDateTime(QDate(2024, 5, 10), QTime(10, 0, 0))},
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(ds.value(0, f.field), f.value) << f.field;
+
+    // A CNPJ written without its leading zero; a state code outside the table.
+    inut.RetInutNFe.CNPJ = "1222333000181";
+    inut.RetInutNFe.cUF = 77;
+    fr.FillVoiding();
+    EXPECT_EQ(ds.text(0, "CNPJ"), QStringLiteral("01.222.333/0001-81"));
+    EXPECT_EQ(ds.text(0, "cUF"), QString());
+}
+
+TEST(EventPrintout, PdfUnderTheEventIdWithASheetPerEvent) {
+    TNFe n;
+    written(n, 55);
+    TEventoNFe e;
+    TRetEventoNFe ret;
+    correctionAndCancellation(e, ret, n.infNFe.Id.substr(3));
+    Link link;
+    link.notes = {&n};
+    link.event = &e;
+    link.eventReply = &ret;
+    QTemporaryDir dir;
+    TFscNFeDANFEFR c;
+    c.FscNFe = &link;
+    c.Usuario = QStringLiteral("MARIA");
+    c.setPathPDF(dir.filePath(QStringLiteral("eventos/2024")));  // made when missing
+    c.ImprimirEVENTOPDF();
+
+    const std::string id = e.Evento[0].InfEvento.Id;
+    ASSERT_EQ(id.size(), 54u);
+    const QString file = dir.filePath(QStringLiteral("eventos/2024/")) + QString::fromStdString(id.substr(2)) +
+                         QStringLiteral("-procEventoNFe.pdf");
+    EXPECT_EQ(c.ArquivoPDF, file);
+    ASSERT_TRUE(QFile::exists(file));
+    const QStringList pngs = reporttest::renderPdf(file, dir.filePath(QStringLiteral("evento")), 200);
+    ASSERT_EQ(pngs.size(), 2);
+    for (const QString& png : pngs)
+        EXPECT_EQ(reporttest::readCodes(png), QStringList{QStringLiteral("CODE-128:") + keyOf(n)});
+
+    // (The compatibility form undoes the "fi" ligature of the drawn text.)
+    const QStringList pages = reporttest::pdfText(file).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    const QString cce = pages[0];
+    for (const char* expected :
+         {"CARTA DE CORREÇÃO ELETRÔNICA", "Não possui valor fiscal. Simples representação do evento indicado abaixo.",
+          "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", "NOTA FISCAL ELETRÔNICA", "MÊS / ANO DA EMISSÃO",
+          "000.001.234", "03/24", "CHAVE DE ACESSO", "HOMOLOGAÇÃO - SEM VALOR FISCAL", "DATA / HORA DO EVENTO",
+          "10/03/2020 09:15:00", "110110", "Carta de Correcao", "SEQUÊNCIA DO EVENTO", "135 - Evento registrado e vinculado a NF-e",
+          "135200000000111", "10/03/2020 09:16:30", "EMITENTE", "COMERCIO DE TESTE LTDA", "11.222.333/0001-81",
+          "DESTINATÁRIO / REMETENTE", "CLIENTE DE TESTE S/A", "11.444.777/0001-61", "CONDIÇÕES DE USO", "CORREÇÃO",
+          "DATA / HORA DA IMPRESSÃO:", "MARIA"})
+        EXPECT_TRUE(cce.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(cce.contains(QString::fromStdString(FscDFeUtil::FormatAccessKey(n.infNFe.Id))));
+    // Clause by clause, and the correction broken at its ";".
+    for (const char* line : {"I - as variaveis", "II - a correcao", "III - a data", "Endereco: Rua A, 10", "Bairro: Centro"})
+        EXPECT_TRUE(cce.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*") + QRegularExpression::escape(line)))) << line;
+    EXPECT_FALSE(cce.contains(QStringLiteral("JUSTIFICATIVA")));
+
+    const QString canc = pages[1];
+    for (const char* expected : {"CANCELAMENTO DE NF-E", "JUSTIFICATIVA", "Erro na digitacao dos itens da nota", "135200000000222"})
+        EXPECT_TRUE(canc.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(canc.contains(QStringLiteral("CONDIÇÕES DE USO")));
+
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(c.EventsDocument(nullptr), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/evento.png");
+
+    // Without its note the event prints no issuer or recipient.
+    link.notes.clear();
+    c.ImprimirEVENTOPDF();
+    const QString alone = reporttest::pdfText(c.ArquivoPDF);
+    EXPECT_TRUE(alone.contains(QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA")));
+    EXPECT_FALSE(alone.contains(QStringLiteral("EMITENTE")));
+    EXPECT_FALSE(alone.contains(QStringLiteral("COMERCIO DE TESTE LTDA")));
+}
+
+TEST(VoidingPrintout, PdfUnderTheVoidingIdShowsTheRange) {
+    fscRetornos::TinutNFe inut;
+    voided(inut);
+    Link link;
+    link.voiding = &inut;
+    QTemporaryDir dir;
+    TFscNFeDANFEFR c;
+    c.FscNFe = &link;
+    c.Usuario = QStringLiteral("MARIA");
+    c.setPathPDF(dir.filePath(QStringLiteral("inut")));
+    c.ImprimirINUTILIZACAOPDF();
+    const QString file = dir.filePath(QStringLiteral("inut/35241122233300018165001000000010000000015-procInutNFe.pdf"));
+    EXPECT_EQ(c.ArquivoPDF, file);
+    ASSERT_EQ(reporttest::renderPdf(file, dir.filePath(QStringLiteral("inut")), 100).size(), 1);
+    const QString text = reporttest::pdfText(file).normalized(QString::NormalizationForm_KC);
+    for (const char* expected :
+         {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "Não possui valor fiscal, simples representação do fato indicado abaixo.",
+          "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", "INUTILIZAÇÃO DE NUMERAÇÃO", "ORGÃO", "SP", "AMBIENTE",
+          "HOMOLOGAÇÃO - SEM VALOR FISCAL", "MODELO", "65", "SÉRIE", "ANO", "24", "NÚMERAÇÃO INUTILIZADA", "10 a 15",
+          "Nº PROTOCOLO", "135240000000001 10/05/2024 10:00:00", "STATUS", "102 - Inutilizacao de numero homologado",
+          "JUSTIFICATIVA", "Falha no sistema do caixa", "DATA E HORA DA IMPRESSÃO:", "Quorvel - sistema de gestão comercial - MARIA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC))) << expected;
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(c.VoidingSheet(), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/inutilizacao.png");
+
+    // Printing goes to the page output; a request the authority has not
+    // answered has nothing to print.
+    Output out;
+    c.Saida = &out;
+    c.MostraPreview = false;
+    c.ImprimirINUTILIZACAO();
+    ASSERT_EQ(out.calls.size(), 1);
+    EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Inutilização de Numeração"));
+    fscRetornos::TinutNFe unanswered;
+    link.voiding = &unanswered;
+    EXPECT_THROW(c.ImprimirINUTILIZACAOPDF(), EFscNFeDANFEFR);
+    EXPECT_TRUE(c.ArquivoPDF.isEmpty());
+}
+
+// An NF-e and an NFC-e in the linked component's list.
+class DanfeComponent : public testing::Test {
+protected:
+    void SetUp() override {
+        written(nfe, 55);
+        written(nfce, 65);
+        link.notes = {&nfe, &nfce};
+        c.FscNFe = &link;
+    }
+    TNFe nfe, nfce;
+    Link link;
+    TFscNFeDANFEFR c;
+};
+
+TEST_F(DanfeComponent, PdfsOfTheListUnderTheirKeys) {
+    QTemporaryDir dir;
+    c.setPathPDF(dir.filePath(QStringLiteral("pdf/novo")));
+    c.ImprimirDANFEPDF();
+    const QString a4 = dir.filePath(QStringLiteral("pdf/novo/")) + keyOf(nfe) + QStringLiteral("-nfe.pdf");
+    const QString roll = dir.filePath(QStringLiteral("pdf/novo/")) + keyOf(nfce) + QStringLiteral("-nfe.pdf");
+    EXPECT_EQ(c.ArquivoPDF, roll);  // the last note's
+    const QStringList a4Pages = reporttest::renderPdf(a4, dir.filePath(QStringLiteral("a4")), 200);
+    ASSERT_EQ(a4Pages.size(), 1);
+    EXPECT_EQ(reporttest::readCodes(a4Pages[0]), QStringList{QStringLiteral("CODE-128:") + keyOf(nfe)});
+    const QStringList rollPages = reporttest::renderPdf(roll, dir.filePath(QStringLiteral("roll")), 300);
+    ASSERT_EQ(rollPages.size(), 1);
+    const QStringList codes = reporttest::readCodes(rollPages[0]);
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(reporttest::withoutBom(codes[0]), QStringLiteral("QR-Code:") + QString::fromStdString(nfce.infNFeSupl.qrCode));
+
+    // A note whose QR-code text was not stored gets the NF-e component's.
+    nfce.infNFeSupl.qrCode.clear();
+    c.ImprimirDANFEPDF(&nfce);
+    const QStringList made = reporttest::renderPdf(c.ArquivoPDF, dir.filePath(QStringLiteral("made")), 300);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(reporttest::withoutBom(reporttest::readCodes(made[0]).value(0)), QStringLiteral("QR-Code:") + link.GetQrCodeUrl(nfce));
+
+    // One given note; then an empty list writes nothing and says so.
+    c.ImprimirDANFEPDF(&nfe);
+    EXPECT_EQ(c.ArquivoPDF, a4);
+    link.notes.clear();
+    c.ImprimirDANFEPDF();
+    EXPECT_TRUE(c.ArquivoPDF.isEmpty());
+}
+
+TEST_F(DanfeComponent, PrintsOrPreviewsAndSendsRollsAsEscPos) {
+    Output out;
+    c.Saida = &out;
+
+    c.MostraPreview = true;
+    c.ImprimirDANFE();
+    ASSERT_EQ(out.calls.size(), 2);
+    EXPECT_TRUE(out.calls[0].preview && out.calls[1].preview);
+    EXPECT_FALSE(out.calls[0].doc.roll);
+    EXPECT_TRUE(out.calls[1].doc.roll);
+
+    out.calls.clear();
+    c.MostraPreview = false;
+    c.Impressora = QStringLiteral("Balcao");
+    c.setNumCopias(2);
+    QTemporaryDir dir;
+    const QString thermal = dir.filePath(QStringLiteral("termica.bin"));
+    c.ImpressoraEscPos = QStringLiteral("file:") + thermal;
+    c.ImprimirDANFE();
+    ASSERT_EQ(out.calls.size(), 1);  // the NF-e; the NFC-e went to the thermal printer
+    EXPECT_FALSE(out.calls[0].preview);
+    EXPECT_EQ(out.calls[0].printer, QStringLiteral("Balcao"));
+    EXPECT_EQ(out.calls[0].copies, 2);
+    EXPECT_EQ(out.calls[0].doc.title, QStringLiteral("Nota Fiscal Eletrônica"));
+    QFile f(thermal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray once = DanfceEscPos(nfce, c);
+    EXPECT_EQ(f.readAll(), once + once);
+
+    // Without a printer nothing goes out, not even the roll.
+    QFile::remove(thermal);
+    c.Saida = nullptr;
+    EXPECT_THROW(c.ImprimirDANFE(), EFscNFeDANFEFR);
+    EXPECT_FALSE(QFile::exists(thermal));
+    c.ImprimirDANFE(&nfce);  // a roll alone needs no page printer
+    EXPECT_TRUE(QFile::exists(thermal));
+}
+
+TEST_F(DanfeComponent, RefusalsAndTheOperationsItDoesNotPrint) {
+    link.notes.clear();
+    const auto message = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QString();
+    };
+    const QString noLink = QStringLiteral("Propriedade FscNFe não assinalada.");
+    const QString noEvent = QStringLiteral("Evento não foi assinalado.");
+    const QString noVoiding = QStringLiteral("INUTILIZAÇÃO não foi assinalada.");
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        QString message;
+    } cases[] = {
+        {"DANFE of the list, no link", [&] { c.ImprimirDANFE(); }, noLink},
+        {"DANFE PDF of the list, no link", [&] { c.ImprimirDANFEPDF(); }, noLink},
+        {"events, no link", [&] { c.ImprimirEVENTO(); }, noLink},
+        {"events PDF, no link", [&] { c.ImprimirEVENTOPDF(); }, noLink},
+        {"events, no request", [&] { c.FscNFe = &link; c.ImprimirEVENTO(); }, noEvent},
+        {"events PDF, no request", [&] { c.FscNFe = &link; c.ImprimirEVENTOPDF(); }, noEvent},
+        {"voiding, no link", [&] { c.ImprimirINUTILIZACAO(); }, noLink},
+        {"voiding PDF, no link", [&] { c.ImprimirINUTILIZACAOPDF(); }, noLink},
+        {"voiding, no request", [&] { c.FscNFe = &link; c.ImprimirINUTILIZACAO(); }, noVoiding},
+        {"voiding PDF, no request", [&] { c.FscNFe = &link; c.ImprimirINUTILIZACAOPDF(); }, noVoiding},
+        {"a page DANFE without a printer", [&] { c.ImprimirDANFE(&nfe); },
+         QStringLiteral("Nenhuma impressora ligada a este programa: a impressão só pode ser gravada em PDF.")},
+        {"summary PDF", [&] { c.ImprimirDANFEResumidoPDF(&nfe); },
+         QStringLiteral("ImprimirDANFEResumidoPDF não implementado em: TFscNFeDANFEFR")},
+    };
+    for (const auto& t : cases) {
+        c.FscNFe = nullptr;
+        EXPECT_EQ(message(t.call), t.message) << t.name;
+    }
+    EXPECT_THROW(c.ImprimirDANFEResumidoPDF(&nfe), dfe::EFscNFeException);
+
+    // A note not yet written has no key to name its file.
+    TNFe unwritten;
+    fixtures::buildNFe(unwritten);
+    unwritten.infNFe.Id.clear();
+    EXPECT_THROW(c.ImprimirDANFEPDF(&unwritten), EFscNFeDANFEFR);
+}
