@@ -7,9 +7,28 @@
 #include "core/Tconexao.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/registers/ui/TfrmcCargo.h"
+
+namespace {
+
+// A register that takes the program's module name and the logged-in user for
+// its audit entries before it is shown.
+template <class Form>
+void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& className)
+{
+    d.registerScreen(className, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* form = new Form(nucleo, owner);
+        const ProgramValues& pv = ProgramValues::instance();
+        form->SetModuleAndUser(pv.systemName, pv.userName);
+        return form;
+    });
+}
+
+} // namespace
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });

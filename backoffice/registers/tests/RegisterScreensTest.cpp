@@ -1,0 +1,105 @@
+// The register screens opened from their back-office menu entries, driven
+// through their buttons over the real database; a user without the entry's
+// right is refused.
+
+#include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+class RegisterScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+    }
+
+    // Triggers the menu entry and runs `drive` on the screen it shows, then
+    // closes it. False when no screen of that class was shown.
+    template <class Form>
+    bool openFromMenu(int tag, const std::function<void(Form&)>& drive)
+    {
+        QAction* entry = m_menu->menuAction(tag);
+        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
+        if (!entry)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        entry->trigger();
+        // a refused opening shows nothing, so the timer finds no screen
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    void allow(const QString& right)
+    {
+        profile(QStringLiteral("001"), {right});
+        logIn(QStringLiteral("001"));
+    }
+
+    void refusedWithout(int tag, const QString& right)
+    {
+        profile(QStringLiteral("009"), {});
+        logIn(QStringLiteral("009"));
+        responder->clear();
+        EXPECT_FALSE(openFromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
+        EXPECT_FALSE(responder->shown().isEmpty());
+        EXPECT_TRUE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO")));
+    }
+
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->clear();
+        box->insert(text);
+    }
+};
+
+TEST_F(RegisterScreens, JobRoles)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    allow(QStringLiteral("WJXCargoAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmcCargo>(2003, [&](TfrmcCargo& f) {
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+        EXPECT_FALSE(f.btnConfirmar->isEnabled());
+        f.btnNovo->click();
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
+        type(f.txtDESCAR, QStringLiteral("caixa"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("002"));
+        EXPECT_EQ(f.txtDESCAR->text(), QStringLiteral("CAIXA"));
+
+        f.btnEditar->click();
+        type(f.txtDESCAR, QStringLiteral("OPERADOR DE CAIXA"));
+        f.btnConfirmar->click();
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.txtDESCAR->text(), QStringLiteral("OPERADOR DE CAIXA"));
+
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from cCargo")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Cargo: 002;CAIXA")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Cargo: 002;OPERADOR DE CAIXA")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Exc. Cargo: 002;OPERADOR DE CAIXA")), 1);
+    refusedWithout(2003, QStringLiteral("WJXCargoAcessar"));
+}
