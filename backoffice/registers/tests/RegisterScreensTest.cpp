@@ -2,6 +2,7 @@
 // through their buttons over the real database; a user without the entry's
 // right is refused.
 
+#include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
@@ -102,4 +103,31 @@ TEST_F(RegisterScreens, JobRoles)
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Cargo: 002;OPERADOR DE CAIXA")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Exc. Cargo: 002;OPERADOR DE CAIXA")), 1);
     refusedWithout(2003, QStringLiteral("WJXCargoAcessar"));
+}
+
+TEST_F(RegisterScreens, Banks)
+{
+    sql(QStringLiteral("insert into Bancos (CodBan, DesBan) values ('237', 'BRADESCO')"));
+    allow(QStringLiteral("WJXBancoAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmBancos>(3001, [&](TfrmBancos& f) {
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("237"));
+        EXPECT_TRUE(f.edtDesBan->isReadOnly());
+        f.btnNovo->click();
+        EXPECT_FALSE(f.btnFechar->isEnabled());
+        type(f.edtCodBan, QStringLiteral("1"));
+        type(f.edtDesBan, QStringLiteral("banco do brasil"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("001"));
+        EXPECT_EQ(f.edtDesBan->text(), QStringLiteral("BANCO DO BRASIL"));
+        f.btnProximo->click();
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("237"));
+        f.btnEditar->click();
+        type(f.edtDesBan, QStringLiteral("BRADESCO SA"));
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnFechar->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select DesBan from Bancos where CodBan = '237'")).toString(), QStringLiteral("BRADESCO SA"));
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Banco: 001;BANCO DO BRASIL")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Banco: 237;BRADESCO SA")), 1);
+    refusedWithout(3001, QStringLiteral("WJXBancoAcessar"));
 }

@@ -1,11 +1,9 @@
 #include "backoffice/registers/ui/TfrmcCargo.h"
 
-#include "backoffice/registers/ui/RegisterListModel.h"
-
 #include <QFormLayout>
 #include <QLineEdit>
 
-TfrmcCargo::TfrmcCargo(TNucleo& nucleo, QWidget* parent) : TfrmPadrao(parent), m_rules(nucleo)
+TfrmcCargo::TfrmcCargo(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent), m_rules(nucleo)
 {
     setObjectName(QStringLiteral("frmcCargo"));
     setTitle(QStringLiteral("CADASTRO DE CARGOS"));
@@ -19,19 +17,8 @@ TfrmcCargo::TfrmcCargo(TNucleo& nucleo, QWidget* parent) : TfrmPadrao(parent), m
     txtDESCAR->setMaxLength(40);
     form->addRow(QStringLiteral("Código"), txtCODCAR);
     form->addRow(QStringLiteral("Descrição"), txtDESCAR);
-    connect(txtDESCAR, &QLineEdit::textEdited, txtDESCAR, [this](const QString& t) {
-        const int pos = txtDESCAR->cursorPosition();
-        txtDESCAR->setText(t.toUpper());
-        txtDESCAR->setCursorPosition(pos);
-    });
-
-    m_model = new RegisterListModel(m_rules.list(), {QStringLiteral("Codcar"), QStringLiteral("Descar")},
-                                    {QStringLiteral("Código"), QStringLiteral("Descrição")}, this);
-    dts().setDataSet(m_model);
-    connect(&dts(), &DataSource::currentChanged, this, [this](int row) {
-        m_rules.MoveTo(row);
-        ShowRecord();
-    });
+    upperCase(txtDESCAR);
+    bindList(m_rules.list(), [this](int row) { m_rules.MoveTo(row); });
 }
 
 void TfrmcCargo::FormShow()
@@ -39,8 +26,7 @@ void TfrmcCargo::FormShow()
     TfrmPadrao::FormShow();
     resize(700, 170 + 120);
     m_rules.FormShow();
-    m_model->reload();
-    ShowRecord();
+    reloadAndShow();
     SetEditState(false);
 }
 
@@ -55,16 +41,6 @@ void TfrmcCargo::SetEditState(bool on)
     rules().SetEditState(on);
     applyButtons();
     txtDESCAR->setReadOnly(!on);
-}
-
-void TfrmcCargo::reloadAndShow()
-{
-    const int row = m_rules.list().current();
-    m_model->reload();
-    dts().setCurrentRow(row);
-    rules().UpdateNavigationButtons();
-    applyButtons();
-    ShowRecord();
 }
 
 void TfrmcCargo::btnNovoClick()

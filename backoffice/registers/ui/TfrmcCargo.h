@@ -2,12 +2,11 @@
 // "CADASTRO DE CARGOS": the job-role register on the base register form.
 
 #include "backoffice/registers/TdtmCargo.h"
-#include "core/forms/ui/TfrmPadrao.h"
+#include "backoffice/registers/ui/FamilyForm.h"
 
 class QLineEdit;
-class RegisterListModel;
 
-class TfrmcCargo : public TfrmPadrao {
+class TfrmcCargo : public FamilyForm {
     Q_OBJECT
 public:
     TfrmcCargo(TNucleo& nucleo, QWidget* parent = nullptr);
@@ -26,12 +25,10 @@ public:
 
 protected:
     void FormShow() override;
+    void ShowRecord() override;
 
 private:
-    void ShowRecord();
     void SetEditState(bool on);
-    void reloadAndShow();
 
     TfrmcCargoRules m_rules;
-    RegisterListModel* m_model = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/Tconexao.h"
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 
 namespace {
@@ -29,6 +30,7 @@ void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& class
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
+    registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
