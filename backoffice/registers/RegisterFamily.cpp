@@ -3,6 +3,10 @@
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/DocumentNumbers.h"
+#include "core/Money.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 
 namespace regfamily {
@@ -53,6 +57,186 @@ void RegisterList::moveTo(int row)
 {
     if (row >= 0 && row < m_rows.count())
         m_rows.current = row;
+}
+
+RecordEditor::RecordEditor(TNucleo& nucleo, QString table, QString key, QList<Field> fields, QString listSql)
+    : m_nucleo(nucleo), m_table(std::move(table)), m_key(std::move(key)), m_fields(std::move(fields)), m_list(std::move(listSql))
+{
+}
+
+QSqlDatabase RecordEditor::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+
+int RecordEditor::open()
+{
+    m_state = State::Browsing;
+    const int n = m_list.reopen(connection());
+    load();
+    return n;
+}
+
+void RecordEditor::moveTo(int row)
+{
+    m_list.moveTo(row);
+    load();
+}
+
+bool RecordEditor::locate(const QString& key)
+{
+    const bool found = m_list.locate(m_key, key);
+    load();
+    return found;
+}
+
+void RecordEditor::load()
+{
+    m_boxes.clear();
+    m_boxes[m_key] = m_list.text(m_key);
+    for (const Field& f : m_fields) {
+        const QVariant v = m_list.value(f.column);
+        switch (f.kind) {
+        case Field::Kind::Flag: m_boxes[f.column] = !v.isNull() && v.toInt() != 0; break;
+        case Field::Kind::Money: m_boxes[f.column] = v.isNull() ? QString() : Money::fromDb(v).format(u"0.00"); break;
+        default: m_boxes[f.column] = v.toString(); break;
+        }
+    }
+}
+
+void RecordEditor::beginInsert(const QString& key)
+{
+    m_boxes.clear();
+    for (const Field& f : m_fields)
+        m_boxes[f.column] = f.kind == Field::Kind::Flag ? QVariant(false) : QVariant(QString());
+    m_boxes[m_key] = key;
+    m_state = State::Inserting;
+}
+
+void RecordEditor::beginEdit()
+{
+    if (m_list.count() > 0)
+        m_state = State::Editing;
+}
+
+void RecordEditor::cancel()
+{
+    m_state = State::Browsing;
+    load();
+}
+
+QString RecordEditor::notANumberText(const QString& caption)
+{
+    return QStringLiteral("VALOR NÚMERICO INVÁLIDO NO CAMPO ") + caption.toUpper() + QLatin1Char('!');
+}
+
+QString RecordEditor::tooLongText(const QString& caption, int width)
+{
+    return QStringLiteral("O CAMPO ") + caption.toUpper() + QStringLiteral(" TEM NO MÁXIMO ") + QString::number(width) + QStringLiteral(" CARACTERES!");
+}
+
+QVariant RecordEditor::stored(const Field& f) const
+{
+    const QString t = m_boxes.value(f.column).toString();
+    QString out;
+    switch (f.kind) {
+    case Field::Kind::Flag: return m_boxes.value(f.column).toBool() ? 1 : 0;
+    case Field::Kind::Money: {
+        if (t.trimmed().isEmpty())
+            return QVariant();
+        const std::optional<Money> m = Money::parse(t.trimmed());
+        if (!m)
+            throw RegisterError{notANumberText(f.caption)};
+        return m->toDb();
+    }
+    case Field::Kind::Integer: {
+        if (t.trimmed().isEmpty())
+            return QVariant();
+        bool ok = false;
+        const int n = t.trimmed().toInt(&ok);
+        if (!ok)
+            throw RegisterError{notANumberText(f.caption)};
+        return n;
+    }
+    case Field::Kind::Upper: out = t.toUpper(); break;
+    case Field::Kind::Lower: out = t.toLower(); break;
+    case Field::Kind::Digits: out = docnumbers::OnlyDigits(t); break;
+    case Field::Kind::Document:
+        for (QChar c : t.toUpper())
+            if (c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+                out += c;
+        break;
+    case Field::Kind::Text: out = t; break;
+    }
+    if (f.width > 0 && out.size() > f.width)
+        throw RegisterError{tooLongText(f.caption, f.width)};
+    return out;
+}
+
+QString RecordEditor::post(const InTransaction& inside)
+{
+    if (!editing())
+        return QString();
+    // every value is checked before the first statement
+    QStringList columns;
+    QVariantList values;
+    for (const Field& f : m_fields) {
+        columns << f.column;
+        values << stored(f);
+    }
+    const QString k = key();
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    if (m_state == State::Inserting) {
+        QStringList marks;
+        for (int i = 0; i <= columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db::exec(d, QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + m_key + QStringLiteral(", ") + columns.join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                 QVariantList{k} + values);
+    } else {
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << c + QStringLiteral(" = ?");
+        db::exec(d, QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + m_key
+                        + QStringLiteral(" = ?"),
+                 values + QVariantList{k});
+    }
+    if (inside)
+        inside(d, k);
+    t.commit();
+    m_state = State::Browsing;
+    m_list.reopen(d);
+    locate(k);
+    return k;
+}
+
+void RecordEditor::remove(const InTransaction& inside)
+{
+    const QString k = m_list.text(m_key);
+    if (m_list.count() == 0)
+        return;
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    db::exec(d, QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") + m_key + QStringLiteral(" = ?"), {k});
+    if (inside)
+        inside(d, k);
+    t.commit();
+    open();
+}
+
+QList<QSqlRecord> countries(QSqlDatabase d)
+{
+    return db::fetchAll(d, QStringLiteral("SELECT idPais, Pais FROM tbPais ORDER BY ") + db::Dialect::of(d).ciOrder(QStringLiteral("Pais")));
+}
+
+QList<QSqlRecord> states(QSqlDatabase d)
+{
+    return db::fetchAll(d, QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY SiglaUF"));
+}
+
+QList<QSqlRecord> cities(QSqlDatabase d, const QString& state)
+{
+    return db::fetchAll(d, QStringLiteral("SELECT DISTINCT Munic, NomeMunic FROM tbMunicipio WHERE UF = ? ORDER BY ")
+                               + db::Dialect::of(d).ciOrder(QStringLiteral("NomeMunic")),
+                        {state});
 }
 
 void audit(TNucleo& nucleo, const ModuleAndUser& names, const QString& operation)

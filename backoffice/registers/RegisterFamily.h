@@ -8,7 +8,12 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QList>
+#include <QSqlRecord>
 #include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
 
 class TNucleo;
 
@@ -63,6 +68,86 @@ private:
     QVariantList m_params;
     RowSet m_rows;
 };
+
+// A column a register edits through a box.
+struct Field {
+    enum class Kind {
+        Text,     // stored as typed
+        Upper,    // stored upper case
+        Lower,    // stored lower case
+        Digits,   // only the digits are stored (masked documents, phones, postal codes)
+        Document, // CPF or CNPJ: digits and, for the alphanumeric CNPJ, capital letters
+        Money,    // a number with decimals, kept as the fixed-point value
+        Integer,  // a whole number
+        Flag      // a check box
+    };
+    QString column;
+    Kind kind = Kind::Text;
+    int width = 0;        // characters the column holds (0: no limit)
+    QString caption;      // named in the refusal of a value that does not fit
+};
+
+// The record a register edits: its list query, the boxes of the current or
+// new row (box texts, flags as booleans) and the insert, update and delete
+// of the row, each in one transaction with what the register adds to it
+// (audit entries, dependent rows).
+class RecordEditor {
+public:
+    using InTransaction = std::function<void(QSqlDatabase, const QString& key)>;
+
+    RecordEditor(TNucleo& nucleo, QString table, QString key, QList<Field> fields, QString listSql);
+
+    QSqlDatabase connection() const;
+    // Reopens the list (first row current) and loads the boxes.
+    int open();
+    void moveTo(int row);
+    bool locate(const QString& key);
+    const RegisterList& list() const { return m_list; }
+    void setListQuery(QString sql, QVariantList params = {}) { m_list.setQuery(std::move(sql), std::move(params)); }
+
+    // Loads the boxes from the current row (empty without one).
+    void load();
+    // A new row with the given key: boxes emptied (flags off).
+    void beginInsert(const QString& key);
+    void beginEdit();
+    void cancel();
+    bool inserting() const { return m_state == State::Inserting; }
+    bool editing() const { return m_state != State::Browsing; }
+    QString key() const { return m_boxes.value(m_key).toString(); }
+
+    QString text(const QString& column) const { return m_boxes.value(column).toString(); }
+    bool flag(const QString& column) const { return m_boxes.value(column).toBool(); }
+    void set(const QString& column, const QVariant& v) { m_boxes[column] = v; }
+    const QVariantMap& boxes() const { return m_boxes; }
+
+    // Writes the boxes (insert or update by the state) and runs `inside` in
+    // the same transaction; then reopens the list at the saved key. A value
+    // that does not fit its column or is not a number is refused with a
+    // RegisterError before anything is written.
+    QString post(const InTransaction& inside = {});
+    // Deletes the current row with `inside` in the same transaction.
+    void remove(const InTransaction& inside = {});
+
+    static QString notANumberText(const QString& caption);
+    static QString tooLongText(const QString& caption, int width);
+
+private:
+    enum class State { Browsing, Inserting, Editing };
+    QVariant stored(const Field& f) const;
+
+    TNucleo& m_nucleo;
+    QString m_table, m_key;
+    QList<Field> m_fields;
+    RegisterList m_list;
+    QVariantMap m_boxes;
+    State m_state = State::Browsing;
+};
+
+// The pick lists of places: countries (idPais, Pais), states (UF, SiglaUF,
+// NomeUF) and the municipalities of a state (Munic, NomeMunic).
+QList<QSqlRecord> countries(QSqlDatabase d);
+QList<QSqlRecord> states(QSqlDatabase d);
+QList<QSqlRecord> cities(QSqlDatabase d, const QString& state);
 
 // Writes one tbLogSystem row with the register's module and user.
 void audit(TNucleo& nucleo, const ModuleAndUser& names, const QString& operation);

@@ -4,10 +4,15 @@
 
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +68,14 @@ protected:
         EXPECT_FALSE(openFromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
         EXPECT_FALSE(responder->shown().isEmpty());
         EXPECT_TRUE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO")));
+    }
+
+    static void pick(QComboBox* list, const QString& key)
+    {
+        const int i = list->findData(key);
+        ASSERT_GE(i, 0) << key.toStdString();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
     }
 
     static void type(QLineEdit* box, const QString& text)
@@ -130,4 +143,53 @@ TEST_F(RegisterScreens, Banks)
     EXPECT_EQ(auditRows(QStringLiteral("Ins. Banco: 001;BANCO DO BRASIL")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Banco: 237;BRADESCO SA")), 1);
     refusedWithout(3001, QStringLiteral("WJXBancoAcessar"));
+}
+
+TEST_F(RegisterScreens, Employees)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA CENTRO LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("CENTRO")}});
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")}, {QStringLiteral("Nomfun"), QStringLiteral("ANA")},
+                                                 {QStringLiteral("Codloj"), QStringLiteral("01")}});
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        type(f.edNome, QStringLiteral("jose"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), TfrmcadfuncionariosRules::cityText());
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cbcodcid, QStringLiteral("50308"));
+        pick(f.cblcodcar, QStringLiteral("001"));
+        pick(f.cblcodloj, QStringLiteral("01"));
+        pick(f.cbEmpresa, QStringLiteral("0001"));
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        EXPECT_EQ(f.cbcodcid->currentData().toString(), QStringLiteral("50308"));
+
+        f.btnEditar->click();
+        type(f.EdNomeAbv, QStringLiteral("ZE"));
+        f.btnConfirmar->click();
+
+        // the search finds the employee and the record moves to it
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00001"));
+        type(f.txtApelido, QStringLiteral("ZE"));
+        f.runSearch();
+        ASSERT_EQ(f.GridFuncionarios->rowCount(), 1);
+        f.chooseSearchResult(0);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+
+        responder->yes();
+        f.btnExcluir->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Funcionario: 00002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Funcionario: 00002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Exc. Funcionario: 00002")), 1);
+    refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
 }

@@ -3,6 +3,7 @@
 #include "backoffice/registers/ui/RegisterListModel.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 void FamilyForm::upperCase(QLineEdit* box)
 {
@@ -32,4 +33,16 @@ void FamilyForm::reloadAndShow()
     rules().UpdateNavigationButtons();
     applyButtons();
     ShowRecord();
+}
+
+void FamilyForm::setRecordEditState(bool on)
+{
+    rules().SetEditState(on);
+    if (!on)
+        rules().UpdateNavigationButtons();
+    applyButtons();
+    btnExcluir->setEnabled(!on);
+    btnFechar->setEnabled(!on);
+    for (QPushButton* b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
+        b->setEnabled(b->isEnabled() && !on);
 }

@@ -24,6 +24,9 @@ protected:
     void bindList(const regfamily::RegisterList& list, std::function<void(int)> moveTo);
     // The list was reopened: show the rules' current row.
     void reloadAndShow();
+    // The edit state of the registers whose navigation, Excluir and Fechar
+    // wait while a record is keyed.
+    void setRecordEditState(bool on);
     // Copies the rules' fields into the boxes.
     virtual void ShowRecord() = 0;
 

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 TfrmBancos::TfrmBancos(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent), m_rules(nucleo)
 {
@@ -40,15 +39,7 @@ void TfrmBancos::ShowRecord()
 
 void TfrmBancos::SetEditState(bool on)
 {
-    rules().SetEditState(on);
-    if (!on)
-        rules().UpdateNavigationButtons();
-    applyButtons();
-    // banks are not deleted here; navigation and closing wait for the save
-    btnExcluir->setEnabled(!on);
-    btnFechar->setEnabled(!on);
-    for (QPushButton* b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
-        b->setEnabled(b->isEnabled() && !on);
+    setRecordEditState(on);
     edtCodBan->setReadOnly(!on);
     edtDesBan->setReadOnly(!on);
 }

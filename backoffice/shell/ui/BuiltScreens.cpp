@@ -9,6 +9,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 
 namespace {
 
@@ -31,6 +32,13 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
     registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
+    d.registerScreen(QStringLiteral("Tfrmcadfuncionarios"), [&d, &nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* form = new Tfrmcadfuncionarios(nucleo, owner);
+        const ProgramValues& pv = ProgramValues::instance();
+        form->SetModuleAndUser(pv.systemName, pv.userName);
+        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return form;
+    });
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });

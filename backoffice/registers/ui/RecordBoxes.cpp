@@ -1,0 +1,103 @@
+#include "backoffice/registers/ui/RecordBoxes.h"
+
+#include "backoffice/registers/ui/FamilyForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void RecordBoxes::add(const QString& column, QWidget* box)
+{
+    m_columns << column;
+    m_boxes.insert(column, box);
+}
+
+void RecordBoxes::show(const regfamily::RecordEditor& record) const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(record.text(c));
+        else if (auto* l = qobject_cast<QComboBox*>(w))
+            select(l, record.text(c));
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            b->setChecked(record.flag(c));
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->setPlainText(record.text(c));
+    }
+}
+
+void RecordBoxes::collect(regfamily::RecordEditor& record) const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            record.set(c, e->text());
+        else if (auto* l = qobject_cast<QComboBox*>(w))
+            record.set(c, key(l));
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            record.set(c, b->isChecked());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            record.set(c, p->toPlainText());
+    }
+}
+
+void RecordBoxes::setEditable(bool on) const
+{
+    for (const QString& c : m_columns) {
+        QWidget* w = m_boxes.value(c);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(!on);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->setReadOnly(!on);
+        else if (w)
+            w->setEnabled(on);
+    }
+}
+
+void RecordBoxes::focus(const QString& column) const
+{
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0 && it.value())
+            it.value()->setFocus();
+}
+
+void RecordBoxes::fill(QComboBox* list, const QList<QSqlRecord>& rows, const QString& keyField, const QString& textField)
+{
+    const QString keep = key(list);
+    list->blockSignals(true);
+    list->clear();
+    list->addItem(QString(), QString());
+    for (const QSqlRecord& r : rows)
+        list->addItem(r.value(textField).toString(), r.value(keyField).toString());
+    select(list, keep);
+    list->blockSignals(false);
+}
+
+QString RecordBoxes::key(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? QString() : list->currentData().toString();
+}
+
+void RecordBoxes::select(QComboBox* list, const QString& key)
+{
+    int i = key.isEmpty() ? 0 : list->findData(key);
+    if (i < 0) {
+        // a stored key the list lacks stays as it is, so a save keeps it
+        list->addItem(key, key);
+        i = list->count() - 1;
+    }
+    list->setCurrentIndex(i);
+}
+
+QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength, bool upper)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (upper)
+        FamilyForm::upperCase(e);
+    return e;
+}
