@@ -1,6 +1,7 @@
 #include "backoffice/registers/RegisterFamily.h"
 
 #include "core/Counters.h"
+#include "dfe/xml/fscAuxiliar.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/DocumentNumbers.h"
@@ -28,13 +29,53 @@ qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, 
     return highestNumber(d, table, column) + 1;
 }
 
-QString padCode(qint64 n, int width, const QString& tooLarge)
+qint64 reserveCode(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
 {
-    const QString text = QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    return counters::reserveNext(d, counter, [&] { return highestNumber(d, table, column); });
+}
+
+QString padCode(qint64 n, int digits, int width, const QString& tooLarge)
+{
+    const QString text = QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
     if (n < 0 || text.size() > width)
         throw RegisterError{tooLarge};
     return text;
 }
+
+QString invalidCpfText() { return QStringLiteral("CPF INVÁLIDO\n\nO CPF INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."); }
+QString invalidCnpjText() { return QStringLiteral("CNPJ INVÁLIDO\n\nO CNPJ INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."); }
+QString invalidStateRegistrationText()
+{
+    return QStringLiteral("INSCRIÇÃO ESTADUAL INVÁLIDA\n\nA INSCRIÇÃO ESTADUAL INFORMADA NÃO É VÁLIDA PARA A UF, FAVOR VERIFIQUE A MESMA.");
+}
+
+QString cpfProblem(const QString& cpf)
+{
+    const QString digits = docnumbers::OnlyDigits(cpf);
+    return digits.isEmpty() || docnumbers::ValidateCpf(digits) ? QString() : invalidCpfText();
+}
+
+QString cnpjProblem(const QString& cnpj)
+{
+    QString kept;
+    for (QChar c : cnpj.toUpper())
+        if (c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            kept += c;
+    return kept.isEmpty() || docnumbers::ValidateCnpj(kept) ? QString() : invalidCnpjText();
+}
+
+QString stateRegistrationProblem(const QString& registration, const QString& stateCode)
+{
+    if (registration.trimmed().isEmpty())
+        return QString();
+    bool ok = false;
+    const int code = stateCode.toInt(&ok);
+    const std::string uf = ok ? fscAuxiliar::GetUFFromCode(code) : std::string();
+    if (uf.empty())
+        return invalidStateRegistrationText();
+    return fscAuxiliar::IsValidIE(registration.trimmed().toStdString(), uf) ? QString() : invalidStateRegistrationText();
+}
+
 
 int RegisterList::reopen(QSqlDatabase d)
 {
@@ -96,6 +137,7 @@ void RecordEditor::load()
         switch (f.kind) {
         case Field::Kind::Flag: m_boxes[f.column] = !v.isNull() && v.toInt() != 0; break;
         case Field::Kind::Money: m_boxes[f.column] = v.isNull() ? QString() : Money::fromDb(v).format(u"0.00"); break;
+        case Field::Kind::DateTime: m_boxes[f.column] = v.isNull() ? QVariant() : QVariant(db::toDateTime(v)); break;
         default: m_boxes[f.column] = v.toString(); break;
         }
     }
@@ -105,7 +147,7 @@ void RecordEditor::beginInsert(const QString& key)
 {
     m_boxes.clear();
     for (const Field& f : m_fields)
-        m_boxes[f.column] = f.kind == Field::Kind::Flag ? QVariant(false) : QVariant(QString());
+        m_boxes[f.column] = f.kind == Field::Kind::Flag ? QVariant(false) : f.kind == Field::Kind::DateTime ? QVariant() : QVariant(QString());
     m_boxes[m_key] = key;
     m_state = State::Inserting;
 }
@@ -138,6 +180,10 @@ QVariant RecordEditor::stored(const Field& f) const
     QString out;
     switch (f.kind) {
     case Field::Kind::Flag: return m_boxes.value(f.column).toBool() ? 1 : 0;
+    case Field::Kind::DateTime: {
+        const QVariant v = m_boxes.value(f.column);
+        return v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid() ? v : QVariant();
+    }
     case Field::Kind::Money: {
         if (t.trimmed().isEmpty())
             return QVariant();

@@ -32,9 +32,25 @@ qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column
 // Takes the counter lock `counter` for the rest of the enclosing
 // transaction, then returns the greatest numeric code plus one.
 qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, const QString& column);
-// `n` zero-padded to `width`; a number that needs more digits than the code
-// holds is refused with `tooLarge` (a RegisterError).
-QString padCode(qint64 n, int width, const QString& tooLarge);
+
+// A code handed out when Novo is pressed and written at the save: one past
+// both the greatest numeric code and the last one handed out (counter
+// `counter`), so two workstations never get the same one.
+qint64 reserveCode(QSqlDatabase d, const QString& counter, const QString& table, const QString& column);
+// At least `digits` digits; refused with `tooLarge` beyond `width` characters.
+QString padCode(qint64 n, int digits, int width, const QString& tooLarge);
+inline QString padCode(qint64 n, int width, const QString& tooLarge) { return padCode(n, width, width, tooLarge); }
+
+// The documents of a person or company: an empty text when they are blank
+// or valid, else the refusal to show. The CNPJ may be alphanumeric; the
+// state registration is checked for the state (two-digit IBGE code) and may
+// be "ISENTO".
+QString cpfProblem(const QString& cpf);
+QString cnpjProblem(const QString& cnpj);
+QString stateRegistrationProblem(const QString& registration, const QString& stateCode);
+QString invalidCpfText();
+QString invalidCnpjText();
+QString invalidStateRegistrationText();
 
 // A refusal of a register's rule: the message has been shown (or is to be
 // shown by the caller) and nothing was written.
@@ -79,7 +95,8 @@ struct Field {
         Document, // CPF or CNPJ: digits and, for the alphanumeric CNPJ, capital letters
         Money,    // a number with decimals, kept as the fixed-point value
         Integer,  // a whole number
-        Flag      // a check box
+        Flag,     // a check box
+        DateTime  // a date-time kept as it is (shown, or stamped by the rules)
     };
     QString column;
     Kind kind = Kind::Text;

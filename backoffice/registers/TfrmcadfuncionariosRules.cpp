@@ -1,7 +1,6 @@
 #include "backoffice/registers/TfrmcadfuncionariosRules.h"
 
 #include "core/Db.h"
-#include "core/DocumentNumbers.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 
@@ -76,7 +75,7 @@ void TfrmcadfuncionariosRules::MoveTo(int row)
 
 void TfrmcadfuncionariosRules::Novo()
 {
-    m_record.beginInsert(regfamily::padCode(m_dm.NextEmployeeCode(), 5, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FUNCIONÁRIO LIVRES.")));
+    m_record.beginInsert(regfamily::padCode(m_dm.NextEmployeeCode(), 5, 5, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FUNCIONÁRIO LIVRES.")));
 }
 
 void TfrmcadfuncionariosRules::Editar() { m_record.beginEdit(); }
@@ -118,10 +117,10 @@ bool TfrmcadfuncionariosRules::Confirmar()
 
 bool TfrmcadfuncionariosRules::CheckCpf()
 {
-    const QString digits = docnumbers::OnlyDigits(m_record.text(QStringLiteral("Codcpf")));
-    if (digits.isEmpty() || docnumbers::ValidateCpf(digits))
+    const QString problem = regfamily::cpfProblem(m_record.text(QStringLiteral("Codcpf")));
+    if (problem.isEmpty())
         return true;
-    prompts::error(invalidCpfText());
+    prompts::error(problem);
     failedField = QStringLiteral("Codcpf");
     return false;
 }

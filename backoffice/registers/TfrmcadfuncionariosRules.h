@@ -45,7 +45,7 @@ public:
     static QString roleText() { return QStringLiteral("O CARGO DO FUNCIONÁRIO É OBRIGATÓRIO"); }
     static QString storeText() { return QStringLiteral("O CAMPO LOCAL É OBRIGATÓRIO PARA O FUNCIONAMENTO CORRETO DO SISTEMA!"); }
     static QString companyText() { return QStringLiteral("O CAMPO EMPRESA É OBRIGATÓRIO PARA O FUNCIONAMENTO CORRETO DO SISTEMA!"); }
-    static QString invalidCpfText() { return QStringLiteral("CPF INVÁLIDO\n\nO CPF INFORMADO É INVÁLIDO, FAVOR VERIFIQUE O MESMO."); }
+    static QString invalidCpfText() { return regfamily::invalidCpfText(); }
     static QString movementText()
     {
         return QStringLiteral("Registro de Funcionário Possui Histórico de Movimentação!!!\nVocê Não poderá excluir este registro. Poderá apenas "

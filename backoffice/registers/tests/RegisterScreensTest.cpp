@@ -5,10 +5,13 @@
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -192,4 +195,47 @@ TEST_F(RegisterScreens, Employees)
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Funcionario: 00002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Exc. Funcionario: 00002")), 1);
     refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
+}
+
+TEST_F(RegisterScreens, Suppliers)
+{
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("ACME LTDA")},
+                                                 {QStringLiteral("Nomfan"), QStringLiteral("ACME")}, {QStringLiteral("TipForn"), 1}});
+    allow(QStringLiteral("WjxFornecedorAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmfornecedores>(1003, [&](Tfrmfornecedores& f) {
+        EXPECT_EQ(f.txtrs->text(), QStringLiteral("ACME LTDA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.txtrs, QStringLiteral("beta comercio"));
+        type(f.txtnomfan, QStringLiteral("beta"));
+        f.rbFisica->click();
+        EXPECT_EQ(f.lblDocumento->text(), QStringLiteral("CPF"));
+        EXPECT_EQ(f.txtrs->text(), QStringLiteral("BETA COMERCIO"));
+        type(f.txtDocumento, QStringLiteral("123.456.789-00"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), regfamily::invalidCpfText());
+        type(f.txtDocumento, QStringLiteral("529.982.247-25"));
+        f.chkInativo->click();
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+
+        f.btnEditar->click();
+        type(f.txtRepresentante, QStringLiteral("carlos"));
+        f.btnConfirmar->click();
+
+        type(f.txtpesq, QStringLiteral("ACME"));
+        f.runSearch();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.txtRepresentante->text(), QStringLiteral("CARLOS"));
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbDistribuidor")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. dados Fornecedor: 0002")), 2);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. Fornecedor: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: ACME")), 1);
+    refusedWithout(1003, QStringLiteral("WjxFornecedorAcessar"));
 }

@@ -10,6 +10,7 @@
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "backoffice/registers/ui/Tfrmfornecedores.h"
 
 namespace {
 
@@ -18,10 +19,13 @@ namespace {
 template <class Form>
 void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& className)
 {
-    d.registerScreen(className, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(className, [&d, &nucleo](QWidget* owner, const menu::ScreenRow&) {
         auto* form = new Form(nucleo, owner);
         const ProgramValues& pv = ProgramValues::instance();
         form->SetModuleAndUser(pv.systemName, pv.userName);
+        // the "..." buttons open other screens through the dispatcher
+        if constexpr (requires { form->openScreen; })
+            form->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return form;
     });
 }
@@ -32,13 +36,8 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
     registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
-    d.registerScreen(QStringLiteral("Tfrmcadfuncionarios"), [&d, &nucleo](QWidget* owner, const menu::ScreenRow&) {
-        auto* form = new Tfrmcadfuncionarios(nucleo, owner);
-        const ProgramValues& pv = ProgramValues::instance();
-        form->SetModuleAndUser(pv.systemName, pv.userName);
-        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
-        return form;
-    });
+    registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
+    registerRegister<Tfrmfornecedores>(d, nucleo, QStringLiteral("Tfrmfornecedores"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
