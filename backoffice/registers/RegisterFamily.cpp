@@ -174,22 +174,19 @@ QString RecordEditor::tooLongText(const QString& caption, int width)
     return QStringLiteral("O CAMPO ") + caption.toUpper() + QStringLiteral(" TEM NO MÁXIMO ") + QString::number(width) + QStringLiteral(" CARACTERES!");
 }
 
-QVariant RecordEditor::stored(const Field& f) const
+QVariant storedValue(const Field& f, const QVariant& box)
 {
-    const QString t = m_boxes.value(f.column).toString();
+    const QString t = box.toString();
     QString out;
     switch (f.kind) {
-    case Field::Kind::Flag: return m_boxes.value(f.column).toBool() ? 1 : 0;
-    case Field::Kind::DateTime: {
-        const QVariant v = m_boxes.value(f.column);
-        return v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid() ? v : QVariant();
-    }
+    case Field::Kind::Flag: return box.toBool() ? 1 : 0;
+    case Field::Kind::DateTime: return box.typeId() == QMetaType::QDateTime && box.toDateTime().isValid() ? box : QVariant();
     case Field::Kind::Money: {
         if (t.trimmed().isEmpty())
             return QVariant();
         const std::optional<Money> m = Money::parse(t.trimmed());
         if (!m)
-            throw RegisterError{notANumberText(f.caption)};
+            throw RegisterError{RecordEditor::notANumberText(f.caption)};
         return m->toDb();
     }
     case Field::Kind::Integer: {
@@ -198,7 +195,7 @@ QVariant RecordEditor::stored(const Field& f) const
         bool ok = false;
         const int n = t.trimmed().toInt(&ok);
         if (!ok)
-            throw RegisterError{notANumberText(f.caption)};
+            throw RegisterError{RecordEditor::notANumberText(f.caption)};
         return n;
     }
     case Field::Kind::Upper: out = t.toUpper(); break;
@@ -212,8 +209,16 @@ QVariant RecordEditor::stored(const Field& f) const
     case Field::Kind::Text: out = t; break;
     }
     if (f.width > 0 && out.size() > f.width)
-        throw RegisterError{tooLongText(f.caption, f.width)};
+        throw RegisterError{RecordEditor::tooLongText(f.caption, f.width)};
     return out;
+}
+
+QList<QSqlRecord> searchContaining(QSqlDatabase d, const QString& select, const QString& column, const QString& text, const QString& orderBy)
+{
+    const db::Dialect x = db::Dialect::of(d);
+    return db::fetchAll(d, select + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("coalesce(") + column + QStringLiteral(", '')"), QStringLiteral("?"))
+                               + QStringLiteral(" ORDER BY ") + x.ciOrder(orderBy),
+                        {QStringLiteral("%") + text + QStringLiteral("%")});
 }
 
 QString RecordEditor::post(const InTransaction& inside)
@@ -225,7 +230,7 @@ QString RecordEditor::post(const InTransaction& inside)
     QVariantList values;
     for (const Field& f : m_fields) {
         columns << f.column;
-        values << stored(f);
+        values << storedValue(f, m_boxes.value(f.column));
     }
     const QString k = key();
     QSqlDatabase d = connection();

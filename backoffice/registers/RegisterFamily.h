@@ -150,7 +150,6 @@ public:
 
 private:
     enum class State { Browsing, Inserting, Editing };
-    QVariant stored(const Field& f) const;
 
     TNucleo& m_nucleo;
     QString m_table, m_key;
@@ -159,6 +158,14 @@ private:
     QVariantMap m_boxes;
     State m_state = State::Browsing;
 };
+
+// A box's value as its column stores it; refused with a RegisterError when
+// it does not fit or is not a number.
+QVariant storedValue(const Field& f, const QVariant& box);
+
+// The rows of `select` (a SELECT ... FROM, without WHERE) whose `column`
+// contains `text`, ignoring case and accents, ordered by `orderBy`.
+QList<QSqlRecord> searchContaining(QSqlDatabase d, const QString& select, const QString& column, const QString& text, const QString& orderBy);
 
 // The pick lists of places: countries (idPais, Pais), states (UF, SiglaUF,
 // NomeUF) and the municipalities of a state (Munic, NomeMunic).

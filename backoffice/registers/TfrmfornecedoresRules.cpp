@@ -1,7 +1,6 @@
 #include "backoffice/registers/TfrmfornecedoresRules.h"
 
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/Prompt.h"
 
 #include <QDateTime>
@@ -140,13 +139,9 @@ bool TfrmfornecedoresRules::Excluir()
 int TfrmfornecedoresRules::Search(SearchBy by, const QString& text)
 {
     QSqlDatabase d = m_record.connection();
-    const db::Dialect x = db::Dialect::of(d);
     static const char* columns[] = {"Razsoc", "Codforn", "Nomfan", "Cgc"};
     const QString column = QString::fromLatin1(columns[int(by)]);
-    m_search.rows = db::fetchAll(d, QStringLiteral("SELECT Codforn, Razsoc, Nomfan FROM tbDistribuidor WHERE ")
-                                        + x.ciLike(QStringLiteral("coalesce(") + column + QStringLiteral(", '')"), QStringLiteral("?"))
-                                        + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("Razsoc")),
-                                 {QStringLiteral("%") + text + QStringLiteral("%")});
+    m_search.rows = regfamily::searchContaining(d, QStringLiteral("SELECT Codforn, Razsoc, Nomfan FROM tbDistribuidor"), column, text, QStringLiteral("Razsoc"));
     m_search.first();
     if (!m_search.isEmpty())
         m_record.locate(m_search.value(QStringLiteral("Codforn")).toString());

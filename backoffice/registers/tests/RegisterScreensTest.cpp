@@ -6,6 +6,7 @@
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
@@ -238,4 +239,39 @@ TEST_F(RegisterScreens, Suppliers)
     EXPECT_EQ(auditRows(QStringLiteral("Excl. Fornecedor: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: ACME")), 1);
     refusedWithout(1003, QStringLiteral("WjxFornecedorAcessar"));
+}
+
+TEST_F(RegisterScreens, Carriers)
+{
+    sql(QStringLiteral("insert into Transportadora (Codtrans, Razsoc, Nomfan, TipTransp, idPais, idEstado, idCidade) "
+                       "values ('001', 'RAPIDO LTDA', 'RAPIDO', 1, 1058, '35', '50308')"));
+    allow(QStringLiteral("WjxTransportadorAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmTransportadora>(1004, [&](TfrmTransportadora& f) {
+        EXPECT_EQ(f.edtRazSoc->text(), QStringLiteral("RAPIDO LTDA"));
+        EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        type(f.edtRazSoc, QStringLiteral("lento transportes"));
+        type(f.edtNomFan, QStringLiteral("lento"));
+        f.rbFisica->click();
+        EXPECT_EQ(f.lblDocumento->text(), QStringLiteral("*CPF"));
+        type(f.edtCgc, QStringLiteral("52998224725"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        f.btnEditar->click();
+        type(f.edtFone, QStringLiteral("1133334444"));
+        f.btnConfirmar->click();
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.edtFone->text(), QStringLiteral("1133334444"));
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Transportadora")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. nova transportadora: 002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. transportadora: 002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. transportadora: 002")), 1);
+    refusedWithout(1004, QStringLiteral("WjxTransportadorAcessar"));
 }

@@ -11,6 +11,7 @@
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
     registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
     registerRegister<Tfrmfornecedores>(d, nucleo, QStringLiteral("Tfrmfornecedores"));
+    registerRegister<TfrmTransportadora>(d, nucleo, QStringLiteral("TfrmTransportadora"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
