@@ -19,6 +19,7 @@ public:
     static const regfamily::ModuleAndUser& moduleAndUser() { return s_names; }
     regfamily::RecordEditor& record() { return m_record; }
     TdtmEmpresa& module() { return m_dm; }
+    TNucleo& nucleo() { return m_nucleo; }
     QString company() const { return m_record.key(); }
 
     void FormShow();

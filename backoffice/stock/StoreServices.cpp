@@ -44,9 +44,11 @@ void TdtmProduto::ApplySimplesRates(const QString& system, const QString& user, 
     const db::Dialect x = db::Dialect::of(d);
     db::Transaction t(d);
     // the situation's two digits, after an origin digit when there is one
-    db::exec(d, QStringLiteral("UPDATE Prodto SET simples = CASE WHEN trim(CSTICMS) = '00' "
-                               "OR (length(trim(CSTICMS)) = 3 AND substr(trim(CSTICMS), 2, 2) = '00') THEN ? ELSE ? END, Dtaatu = ") + x.currentDateTime(),
-             {rateWithIcms.toDb(), rateWithoutIcms.toDb()});
+    const QString icms00 = QStringLiteral("(trim(CSTICMS) = '00' OR (length(trim(CSTICMS)) = 3 AND substr(trim(CSTICMS), 2, 2) = '00'))");
+    const QString now = x.currentDateTime();
+    db::exec(d, QStringLiteral("UPDATE Prodto SET simples = ?, Dtaatu = ") + now + QStringLiteral(" WHERE ") + icms00, {rateWithIcms.toDb()});
+    db::exec(d, QStringLiteral("UPDATE Prodto SET simples = ?, Dtaatu = ") + now + QStringLiteral(" WHERE CSTICMS IS NULL OR NOT ") + icms00,
+             {rateWithoutIcms.toDb()});
     audit(system, user,
           QStringLiteral("Alt.Aliquotas Simples Nacional: com ICMS-") + rateWithIcms.format(u"##0.00") + QStringLiteral("% sem ICMS-")
               + rateWithoutIcms.format(u"##0.00") + QLatin1Char('%'));

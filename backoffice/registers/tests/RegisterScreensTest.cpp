@@ -3,6 +3,7 @@
 // right is refused.
 
 #include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
@@ -274,4 +275,62 @@ TEST_F(RegisterScreens, Carriers)
     EXPECT_EQ(auditRows(QStringLiteral("Alt. transportadora: 002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Excl. transportadora: 002")), 1);
     refusedWithout(1004, QStringLiteral("WjxTransportadorAcessar"));
+}
+
+TEST_F(RegisterScreens, Companies)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("Apelido"), QStringLiteral("MTZ")},
+                                           {QStringLiteral("idPais"), 1058}, {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Codprd"), QStringLiteral("000001")},
+                                        {QStringLiteral("Cod_produto"), QStringLiteral("000001")}});
+    allow(QStringLiteral("WJXEmpresaAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.edtRazsoc, QStringLiteral("filial ltda"));
+        type(f.edtNomfan, QStringLiteral("filial"));
+        type(f.edtApelido, QStringLiteral("fil"));
+        pick(f.cmbPais, QStringLiteral("1058"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
+        type(f.edtCnpj, QStringLiteral("11.222.333/0001-80"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), regfamily::invalidCnpjText());
+        type(f.edtCnpj, QStringLiteral("11.222.333/0001-81"));
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+
+        // fiscal page: an authorised party through its panel
+        f.btnEditar->click();
+        f.btnInserirAut->click();
+        f.rbAutFisica->click();
+        type(f.edtAutDocumento, QStringLiteral("52998224725"));
+        type(f.edtAutNome, QStringLiteral("contador"));
+        f.btnSalvarAut->click();
+        EXPECT_EQ(f.gridAutorizados->rowCount(), 1);
+        type(f.edtResponsavel, QStringLiteral("ana"));
+        f.btnConfirmar->click();
+
+        type(f.txtApelidoPesq, QStringLiteral("MTZ"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
+        f.chooseSearchResult(0);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.edtResponsavel->text(), QStringLiteral("ANA"));
+        responder->yes();
+        f.btnExcluir->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select docautxml from tbEmpresaAutXML where idempresa = '0002'")).toString(), QStringLiteral("52998224725"));
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. nova empresa: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. empresa: 0002")), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Empresas")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. empresa: 0002")), 1);
+    refusedWithout(1001, QStringLiteral("WJXEmpresaAcessar"));
 }

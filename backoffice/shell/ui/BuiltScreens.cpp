@@ -8,6 +8,7 @@
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
@@ -40,6 +41,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
     registerRegister<Tfrmfornecedores>(d, nucleo, QStringLiteral("Tfrmfornecedores"));
     registerRegister<TfrmTransportadora>(d, nucleo, QStringLiteral("TfrmTransportadora"));
+    registerRegister<TfrmEmpresa>(d, nucleo, QStringLiteral("TfrmEmpresa"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
