@@ -71,7 +71,12 @@ void TfrmEmpresaRules::FormShow()
     stateList = regfamily::states(d);
     ReloadCities(m_record.text(QStringLiteral("idEstado")));
     regimes = db::fetchAll(d, QStringLiteral("SELECT idCRT, desCRT FROM tbFiscalCRT ORDER BY idCRT"));
-    accountants = db::fetchAll(d, QStringLiteral("SELECT idxcontab, nome FROM tbContabilista ORDER BY idxcontab"));
+    ReloadAccountants();
+}
+
+void TfrmEmpresaRules::ReloadAccountants()
+{
+    accountants = db::fetchAll(m_record.connection(), QStringLiteral("SELECT idxcontab, nome FROM tbContabilista ORDER BY idxcontab"));
 }
 
 void TfrmEmpresaRules::ReloadCities(const QString& state) { cityList = regfamily::cities(m_record.connection(), state); }

@@ -34,6 +34,7 @@ public:
     int Search(const QString& code, const QString& legalName, const QString& tradeName, const QString& shortName);
     void ChooseSearchResult(int row);
     void ReloadCities(const QString& state);
+    void ReloadAccountants();
 
     // ---- certificate of an environment (0 production, 1 homologation)
     struct Certificate {

@@ -3,6 +3,7 @@
 // right is refused.
 
 #include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmContabilista.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
@@ -333,4 +334,48 @@ TEST_F(RegisterScreens, Companies)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Empresas")).toInt(), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Excl. empresa: 0002")), 1);
     refusedWithout(1001, QStringLiteral("WJXEmpresaAcessar"));
+}
+
+TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("idPais"), 1058},
+                                           {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    allow(QStringLiteral("WJXEmpresaAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        f.btnEditar->click();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
+            if (!a)
+                return;
+            shown = true;
+            a->btnNovo->click();
+            EXPECT_EQ(a->lblId->text(), QStringLiteral("0001"));
+            type(a->edtNome, QStringLiteral("escritorio alfa"));
+            type(a->edtCrc, QStringLiteral("sp1"));
+            type(a->edtCpf, QStringLiteral("52998224725"));
+            type(a->edtCnpj, QStringLiteral("11222333000181"));
+            type(a->edtEndereco, QStringLiteral("rua a"));
+            type(a->edtNumero, QStringLiteral("1"));
+            type(a->edtBairro, QStringLiteral("centro"));
+            type(a->edtCep, QStringLiteral("01001000"));
+            type(a->edtEmail, QStringLiteral("a@b.com"));
+            pick(a->cmbUF, QStringLiteral("35"));
+            pick(a->cmbCidade, QStringLiteral("3550308"));
+            a->btnConfirmar->click();
+            EXPECT_TRUE(a->btnNovo->isEnabled());
+            a->btnEditar->click();
+            type(a->edtNumero, QStringLiteral("2"));
+            a->btnConfirmar->click();
+            a->close();
+        });
+        f.btnContabilista->click();
+        EXPECT_TRUE(shown);
+        pick(f.cmbContabilista, QStringLiteral("0001"));
+        f.btnConfirmar->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select num from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("select idxcontab from Empresas where Codemp = '0001'")).toString(), QStringLiteral("0001"));
 }

@@ -1,5 +1,6 @@
 #include "backoffice/registers/ui/TfrmEmpresa.h"
 
+#include "backoffice/registers/ui/TfrmContabilista.h"
 #include "core/Money.h"
 
 #include <QCheckBox>
@@ -178,7 +179,11 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     cmbContabilista = pickList(tax, "cmbContabilista");
     t->addRow(QStringLiteral("*REGIME"), cmbRegime);
     t->addRow(QStringLiteral("*RESPONSÁVEL"), edtResponsavel);
-    t->addRow(QStringLiteral("*CONTABILISTA"), cmbContabilista);
+    auto* accountantRow = new QHBoxLayout;
+    accountantRow->addWidget(cmbContabilista, 1);
+    btnContabilista = push(tax, "btnContabilista", QStringLiteral("..."));
+    accountantRow->addWidget(btnContabilista);
+    t->addRow(QStringLiteral("*CONTABILISTA"), accountantRow);
     fiscalPages->addTab(tax, QStringLiteral("DADOS TRIBUTÁRIOS"));
 
     auto* certificate = new QWidget(fiscalPages);
@@ -319,6 +324,15 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());
         btnAplicar->setEnabled(false);
     });
+    connect(btnContabilista, &QPushButton::clicked, this, [this] {
+        {
+            TfrmContabilista accountants(m_rules.nucleo(), this);
+            accountants.exec();
+        }
+        m_rules.ReloadAccountants();
+        RecordBoxes::fill(cmbContabilista, m_rules.accountants, QStringLiteral("idxcontab"), QStringLiteral("nome"));
+        cmbContabilista->setFocus();
+    });
     connect(btnInserirAliq, &QPushButton::clicked, this, [this] { keyMonth(true); });
     connect(btnEditarAliq, &QPushButton::clicked, this, [this] { keyMonth(false); });
     connect(btnInserirAut, &QPushButton::clicked, this, &TfrmEmpresa::newAuthorised);
@@ -405,7 +419,7 @@ void TfrmEmpresa::SetEditState(bool on)
     rules().SetEditState(on);
     applyButtons();
     m_boxes.setEditable(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSalvarCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
+    for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
                                                       rbProducao, rbHomologacao})
         w->setEnabled(on);
     for (QLineEdit* e : {edtIdCsc, edtNumCsc, edtSerie, edtArquivo, edtSenha})

@@ -39,6 +39,7 @@ public:
     QTabWidget *pages = nullptr, *fiscalPages = nullptr;
     // fiscal
     QLineEdit *edtResponsavel = nullptr, *edtAliqComIcms = nullptr, *edtAliqSemIcms = nullptr, *edtAliqIss = nullptr;
+    QPushButton* btnContabilista = nullptr;
     QPushButton *btnAplicar = nullptr, *btnInserirAliq = nullptr, *btnEditarAliq = nullptr;
     QTableWidget* gridAliquotas = nullptr;
     QRadioButton *rbProducao = nullptr, *rbHomologacao = nullptr;
