@@ -5,6 +5,7 @@
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmContabilista.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QApplication>
@@ -378,4 +380,53 @@ TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
     }));
     EXPECT_EQ(value(QStringLiteral("select num from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("select idxcontab from Empresas where Codemp = '0001'")).toString(), QStringLiteral("0001"));
+}
+
+TEST_F(RegisterScreens, ManufacturersAndBrands)
+{
+    sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
+    sql(QStringLiteral("insert into Marcas (Codmar, Codforn, Descri) values ('0001', '0001', 'ACME')"));
+    allow(QStringLiteral("WjxFabricanteAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+        EXPECT_EQ(f.lstMarcas->count(), 1);
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        f.pages->setCurrentIndex(1);
+        EXPECT_EQ(f.pages->currentIndex(), 0);
+        EXPECT_EQ(responder->lastText(), TfrmFabricantesRules::brandsLaterText());
+        type(f.edtRazsoc, QStringLiteral("beta industria"));
+        type(f.edtNomfan, QStringLiteral("beta"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        ASSERT_EQ(f.lstMarcas->count(), 1);
+        EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
+
+        f.pages->setCurrentIndex(1);
+        f.btnInserirMarca->click();
+        EXPECT_EQ(f.lblCodigoMarca->text(), QStringLiteral("0003"));
+        type(f.edtMarca, QStringLiteral("beta plus"));
+        f.btnConfirmarMarca->click();
+        EXPECT_EQ(f.lstMarcas->count(), 2);
+        f.btnEditar->click();
+        type(f.edtFone, QStringLiteral("1133334444"));
+        f.btnConfirmar->click();
+        responder->yes();
+        f.btnExcluir->click();   // it has brands
+        EXPECT_EQ(responder->lastText(), TfrmFabricantesRules::hasBrandsText());
+        for (int i = 0; i < 2; ++i) {
+            responder->yes();
+            f.btnExcluirMarca->click();
+        }
+        EXPECT_EQ(f.lstMarcas->count(), 0);
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Marcas where Codforn = '0002'")).toInt(), 0);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. Fabricante: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
+    refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
 }

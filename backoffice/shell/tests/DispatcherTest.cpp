@@ -143,7 +143,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 6);   // Estabelecimentos, Usuários, Dados, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 7);   // Estabelecimentos, Fabricantes, Usuários, Dados, Logoff and the two "Sair"
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

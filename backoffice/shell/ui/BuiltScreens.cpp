@@ -9,6 +9,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
@@ -42,6 +43,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     registerRegister<Tfrmfornecedores>(d, nucleo, QStringLiteral("Tfrmfornecedores"));
     registerRegister<TfrmTransportadora>(d, nucleo, QStringLiteral("TfrmTransportadora"));
     registerRegister<TfrmEmpresa>(d, nucleo, QStringLiteral("TfrmEmpresa"));
+    registerRegister<TfrmFabricantes>(d, nucleo, QStringLiteral("TfrmFabricantes"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
