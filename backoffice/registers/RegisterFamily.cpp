@@ -182,8 +182,9 @@ QVariant storedValue(const Field& f, const QVariant& box)
     case Field::Kind::Flag: return box.toBool() ? 1 : 0;
     case Field::Kind::DateTime: return box.typeId() == QMetaType::QDateTime && box.toDateTime().isValid() ? box : QVariant();
     case Field::Kind::Money: {
+        // a blank amount is zero (several of these columns take no null)
         if (t.trimmed().isEmpty())
-            return QVariant();
+            return Money().toDb();
         const std::optional<Money> m = Money::parse(t.trimmed());
         if (!m)
             throw RegisterError{RecordEditor::notANumberText(f.caption)};
@@ -236,6 +237,10 @@ QString RecordEditor::post(const InTransaction& inside)
     QSqlDatabase d = connection();
     db::Transaction t(d);
     if (m_state == State::Inserting) {
+        for (auto it = m_insertDefaults.begin(); it != m_insertDefaults.end(); ++it) {
+            columns << it.key();
+            values << it.value();
+        }
         QStringList marks;
         for (int i = 0; i <= columns.size(); ++i)
             marks << QStringLiteral("?");

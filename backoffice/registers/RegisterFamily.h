@@ -121,6 +121,8 @@ public:
     bool locate(const QString& key);
     const RegisterList& list() const { return m_list; }
     void setListQuery(QString sql, QVariantList params = {}) { m_list.setQuery(std::move(sql), std::move(params)); }
+    // Columns the register does not show that a new row must still fill.
+    void setInsertDefaults(QVariantMap values) { m_insertDefaults = std::move(values); }
 
     // Loads the boxes from the current row (empty without one).
     void load();
@@ -131,6 +133,7 @@ public:
     bool inserting() const { return m_state == State::Inserting; }
     bool editing() const { return m_state != State::Browsing; }
     QString key() const { return m_boxes.value(m_key).toString(); }
+    const QString& keyColumn() const { return m_key; }
 
     QString text(const QString& column) const { return m_boxes.value(column).toString(); }
     bool flag(const QString& column) const { return m_boxes.value(column).toBool(); }
@@ -155,7 +158,7 @@ private:
     QString m_table, m_key;
     QList<Field> m_fields;
     RegisterList m_list;
-    QVariantMap m_boxes;
+    QVariantMap m_boxes, m_insertDefaults;
     State m_state = State::Browsing;
 };
 

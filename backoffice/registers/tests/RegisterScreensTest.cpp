@@ -7,6 +7,7 @@
 #include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
@@ -429,4 +430,59 @@ TEST_F(RegisterScreens, ManufacturersAndBrands)
     EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
     EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
     refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
+}
+
+TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
+{
+    sql(QStringLiteral("delete from Operac"));
+    sql(QStringLiteral("delete from Tipcrd"));
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        EXPECT_EQ(f.pages->currentWidget(), f.pgSecoes);
+        // a department
+        f.pages->setCurrentWidget(f.pgDepartamentos);
+        f.pgDepartamentos->btnNovo->click();
+        EXPECT_EQ(f.pgDepartamentos->lblCodigo->text(), QStringLiteral("0001"));
+        type(f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtNomseg")), QStringLiteral("bebidas"));
+        f.pgDepartamentos->btnConfirmar->click();
+        EXPECT_TRUE(f.pgDepartamentos->btnNovo->isEnabled());
+
+        // a term of kind 03, then TEF ticked on the kind
+        f.pages->setCurrentWidget(f.pgPagamentos);
+        f.pgPagamentos->btnNovo->click();
+        EXPECT_EQ(f.pgPagamentos->lblCodigo->text(), QStringLiteral("001"));
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtDescri")), QStringLiteral("cartao 3x"));
+        pick(f.cmbTipoPagamento, QStringLiteral("03"));
+        f.pgPagamentos->btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), TfrmcadauxiliaresRules::instalmentsText());
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtParcelas")), QStringLiteral("3"));
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtIntervalo")), QStringLiteral("30"));
+        f.pgPagamentos->btnConfirmar->click();
+        EXPECT_TRUE(f.pgPagamentos->btnNovo->isEnabled());
+
+        f.pages->setCurrentWidget(f.pgTipos);
+        f.pgTipos->btnEditar->click();
+        f.kindFlags.value(QStringLiteral("Tef"))->click();
+        f.pgTipos->btnCancelar->click();
+        EXPECT_EQ(value(QStringLiteral("select TEF from Operac where Codope = '001'")).toInt(), 1);
+
+        f.pgTipos->btnNovo->click();
+        EXPECT_EQ(f.pgTipos->lblCodigo->text(), QStringLiteral("04"));
+        type(f.pgTipos->findChild<QLineEdit*>(QStringLiteral("edtNomtip")), QStringLiteral("pix"));
+        f.kindFlags.value(QStringLiteral("TipDin"))->click();
+        f.pgTipos->btnConfirmar->click();
+        responder->yes();
+        f.pgTipos->btnExcluir->click();
+
+        f.pages->setCurrentWidget(f.pgPagamentos);
+        responder->yes();
+        f.pgPagamentos->btnExcluir->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Operac")).toInt(), 0);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Pagamento: CARTAO 3X")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Tipo de Pagamento: PIX")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Departamento: BEBIDAS")), 1);
+    refusedWithout(1010, QStringLiteral("WjxAuxiliarAcessar"));
 }

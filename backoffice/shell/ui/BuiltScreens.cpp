@@ -11,6 +11,7 @@
 #include "backoffice/registers/ui/TfrmEmpresa.h"
 #include "backoffice/registers/ui/TfrmFabricantes.h"
 #include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
@@ -44,6 +45,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     registerRegister<TfrmTransportadora>(d, nucleo, QStringLiteral("TfrmTransportadora"));
     registerRegister<TfrmEmpresa>(d, nucleo, QStringLiteral("TfrmEmpresa"));
     registerRegister<TfrmFabricantes>(d, nucleo, QStringLiteral("TfrmFabricantes"));
+    registerRegister<Tfrmcadauxiliares>(d, nucleo, QStringLiteral("Tfrmcadauxiliares"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });
