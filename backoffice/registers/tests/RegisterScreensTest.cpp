@@ -15,6 +15,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
@@ -77,6 +78,16 @@ protected:
         EXPECT_FALSE(openFromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
         EXPECT_FALSE(responder->shown().isEmpty());
         EXPECT_TRUE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO")));
+    }
+
+    // With MARLUNE_SCREENSHOTS set, the screen as it stands is saved there.
+    static void screenshot(QWidget& form, const char* file)
+    {
+        const QString folder = qEnvironmentVariable("MARLUNE_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        form.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
     }
 
     static void pick(QComboBox* list, const QString& key)
@@ -184,6 +195,8 @@ TEST_F(RegisterScreens, Employees)
         type(f.EdNomeAbv, QStringLiteral("ZE"));
         f.btnConfirmar->click();
 
+        screenshot(f, "employees.png");
+
         // the search finds the employee and the record moves to it
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00001"));
@@ -230,6 +243,7 @@ TEST_F(RegisterScreens, Suppliers)
         type(f.txtRepresentante, QStringLiteral("carlos"));
         f.btnConfirmar->click();
 
+        screenshot(f, "suppliers.png");
         type(f.txtpesq, QStringLiteral("ACME"));
         f.runSearch();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
@@ -319,6 +333,7 @@ TEST_F(RegisterScreens, Companies)
         EXPECT_EQ(f.gridAutorizados->rowCount(), 1);
         type(f.edtResponsavel, QStringLiteral("ana"));
         f.btnConfirmar->click();
+        screenshot(f, "companies.png");
 
         type(f.txtApelidoPesq, QStringLiteral("MTZ"));
         f.runSearch();
