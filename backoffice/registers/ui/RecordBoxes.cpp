@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -100,4 +102,30 @@ QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength, bool upper)
     if (upper)
         FamilyForm::upperCase(e);
     return e;
+}
+
+QComboBox* pickBox(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QTableWidget* resultGrid(QWidget* parent, const char* name, const QStringList& headers)
+{
+    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(headers);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringList& columns)
+{
+    grid->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < columns.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(rows.at(i).value(columns.at(c)).toString()));
 }

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTableWidget;
 
 class RecordBoxes {
 public:
@@ -37,3 +38,8 @@ private:
 
 // A line box with its object name, length limit and case.
 QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength, bool upper = true);
+// A pick list with its object name.
+QComboBox* pickBox(QWidget* parent, const char* name);
+// A read-only grid with its captions, and its rows shown by column name.
+QTableWidget* resultGrid(QWidget* parent, const char* name, const QStringList& headers);
+void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringList& columns);

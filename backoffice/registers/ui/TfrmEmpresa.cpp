@@ -22,24 +22,6 @@
 
 namespace {
 
-QComboBox* pickList(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* g = new QTableWidget(0, int(headers.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headers);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 QPushButton* push(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -134,9 +116,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     edtBairro = lineBox(address, "edtBairro", 30);
     edtCep = lineBox(address, "edtCep", 0);
     edtCep->setInputMask(QStringLiteral("00000-000;_"));
-    cmbPais = pickList(address, "cmbPais");
-    cmbUF = pickList(address, "cmbUF");
-    cmbCidade = pickList(address, "cmbCidade");
+    cmbPais = pickBox(address, "cmbPais");
+    cmbUF = pickBox(address, "cmbUF");
+    cmbCidade = pickBox(address, "cmbCidade");
     chkFranquia = new QCheckBox(QStringLiteral("Franquia"), address);
     a->addRow(QStringLiteral("*Endereço"), edtEndcom);
     a->addRow(QStringLiteral("*Número"), edtNumero);
@@ -174,9 +156,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     fiscalPages = new QTabWidget(pages);
     auto* tax = new QWidget(fiscalPages);
     auto* t = new QFormLayout(tax);
-    cmbRegime = pickList(tax, "cmbRegime");
+    cmbRegime = pickBox(tax, "cmbRegime");
     edtResponsavel = lineBox(tax, "edtResponsavel", 50);
-    cmbContabilista = pickList(tax, "cmbContabilista");
+    cmbContabilista = pickBox(tax, "cmbContabilista");
     t->addRow(QStringLiteral("*REGIME"), cmbRegime);
     t->addRow(QStringLiteral("*RESPONSÁVEL"), edtResponsavel);
     auto* accountantRow = new QHBoxLayout;
@@ -235,7 +217,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     mb->addWidget(btnInserirAliq);
     mb->addWidget(btnEditarAliq);
     mr->addLayout(mb);
-    gridAliquotas = grid(monthly, "gridAliquotas",
+    gridAliquotas = resultGrid(monthly, "gridAliquotas",
                          {QStringLiteral("MÊS"), QStringLiteral("ANO"), QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"),
                           QStringLiteral("PIS/PASEP"), QStringLiteral("CPP"), QStringLiteral("ICMS"), QStringLiteral("Total c/ ICMS"),
                           QStringLiteral("Total s/ ICMS")});
@@ -252,7 +234,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     ab->addWidget(btnInserirAut);
     ab->addWidget(btnEditarAut);
     au->addLayout(ab);
-    gridAutorizados = grid(authorised, "gridAutorizados", {QStringLiteral("ID"), QStringLiteral("DOCUMENTO"), QStringLiteral("NOME")});
+    gridAutorizados = resultGrid(authorised, "gridAutorizados", {QStringLiteral("ID"), QStringLiteral("DOCUMENTO"), QStringLiteral("NOME")});
     au->addWidget(gridAutorizados, 1);
     pnlAutorizado = new QGroupBox(authorised);
     auto* pa = new QFormLayout(pnlAutorizado);
@@ -291,7 +273,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     sf->addRow(QStringLiteral("FANTASIA"), txtFantasia);
     sf->addRow(QStringLiteral("APELIDO"), txtApelidoPesq);
     s->addLayout(sf);
-    gridPesquisa = grid(search, "gridPesquisa",
+    gridPesquisa = resultGrid(search, "gridPesquisa",
                         {QStringLiteral("Código"), QStringLiteral("Razão Social"), QStringLiteral("Fantasia"), QStringLiteral("Apelido"),
                          QStringLiteral("Endereço")});
     s->addWidget(gridPesquisa, 1);
@@ -406,12 +388,7 @@ void TfrmEmpresa::showAuthorised()
 {
     m_rules.module().OpenXmlAuthorised(m_rules.company());
     const RowSet& rows = m_rules.module().qryEmpresaAutXML();
-    gridAutorizados->setRowCount(rows.count());
-    for (int i = 0; i < rows.count(); ++i) {
-        int col = 0;
-        for (const char* c : {"idautxml", "docautxml", "nomeautxml"})
-            gridAutorizados->setItem(i, col++, new QTableWidgetItem(rows.rows.at(i).value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(gridAutorizados, rows.rows, {QStringLiteral("idautxml"), QStringLiteral("docautxml"), QStringLiteral("nomeautxml")});
 }
 
 void TfrmEmpresa::SetEditState(bool on)
@@ -479,12 +456,7 @@ void TfrmEmpresa::runSearch()
 {
     m_rules.Search(txtCodigo->text(), txtRazao->text(), txtFantasia->text(), txtApelidoPesq->text());
     const RowSet& found = m_rules.module().qrPesqEmp();
-    gridPesquisa->setRowCount(found.count());
-    for (int i = 0; i < found.count(); ++i) {
-        int col = 0;
-        for (const char* c : {"Codemp", "Razsoc", "Nomfan", "Apelido", "Endcom"})
-            gridPesquisa->setItem(i, col++, new QTableWidgetItem(found.rows.at(i).value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(gridPesquisa, found.rows, {QStringLiteral("Codemp"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan"), QStringLiteral("Apelido"), QStringLiteral("Endcom")});
 }
 
 void TfrmEmpresa::chooseSearchResult(int row)

@@ -269,11 +269,6 @@ void TfrmFabricantes::runSearch()
 {
     m_rules.Search(TfrmFabricantesRules::SearchBy(rgPesquisa->checkedId()), txtpesq->text());
     const QList<QSqlRecord>& found = m_rules.searchResult();
-    gridPesquisa->setRowCount(int(found.size()));
-    for (int i = 0; i < found.size(); ++i) {
-        int col = 0;
-        for (const char* c : {"Codforn", "Razsoc", "Nomfan"})
-            gridPesquisa->setItem(i, col++, new QTableWidgetItem(found.at(i).value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(gridPesquisa, found, {QStringLiteral("Codforn"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan")});
     reloadAndShow();
 }

@@ -223,12 +223,7 @@ void TfrmTransportadora::runSearch()
 {
     m_rules.Search(TfrmTransportadoraRules::SearchBy(rgPesquisa->checkedId()), txtpesq->text());
     const RowSet& found = m_rules.searchResult();
-    gridPesquisa->setRowCount(found.count());
-    for (int i = 0; i < found.count(); ++i) {
-        int col = 0;
-        for (const char* c : {"Codtrans", "Razsoc", "Nomfan"})
-            gridPesquisa->setItem(i, col++, new QTableWidgetItem(found.rows.at(i).value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(gridPesquisa, found.rows, {QStringLiteral("Codtrans"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan")});
     reloadAndShow();
 }
 

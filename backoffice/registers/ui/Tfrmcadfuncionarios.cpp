@@ -13,16 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* pickList(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-} // namespace
 
 Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent), m_rules(nucleo)
 {
@@ -56,8 +46,8 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     txtComp = lineBox(personal, "txtComp", 35);
     txtBairro = lineBox(personal, "txtBairro", 30);
     txtcep = lineBox(personal, "txtcep", 9);
-    cmbUF = pickList(personal, "cmbUF");
-    cbcodcid = pickList(personal, "cbcodcid");
+    cmbUF = pickBox(personal, "cmbUF");
+    cbcodcid = pickBox(personal, "cbcodcid");
     txtCPF = lineBox(personal, "txtCPF", 18);
     txtCPF->setInputMask(QStringLiteral("000.000.000-00;_"));
     txtRG = lineBox(personal, "txtRG", 12);
@@ -82,15 +72,15 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
 
     auto* work = new QWidget(pages);
     auto* w = new QFormLayout(work);
-    cbEmpresa = pickList(work, "cbEmpresa");
+    cbEmpresa = pickBox(work, "cbEmpresa");
     edCtps = lineBox(work, "edCtps", 20);
     edSerie = lineBox(work, "edSerie", 10);
     edRegistro = lineBox(work, "edRegistro", 12);
     edEntrada = lineBox(work, "edEntrada", 5);
     edIntervalo = lineBox(work, "edIntervalo", 11);
     edSaida = lineBox(work, "edSaida", 5);
-    cblcodcar = pickList(work, "cblcodcar");
-    cblcodloj = pickList(work, "cblcodloj");
+    cblcodcar = pickBox(work, "cblcodcar");
+    cblcodloj = pickBox(work, "cblcodloj");
     auto* roleRow = new QHBoxLayout;
     roleRow->addWidget(cblcodcar, 1);
     auto* roleButton = new QPushButton(QStringLiteral("..."), work);
@@ -297,13 +287,7 @@ void Tfrmcadfuncionarios::runSearch()
 {
     m_rules.Search(txtCodigo->text(), txtNome->text(), txtEmpresa->text(), txtApelido->text());
     const RowSet& found = m_rules.module().qrPesqFunc();
-    GridFuncionarios->setRowCount(found.count());
-    for (int i = 0; i < found.count(); ++i) {
-        const QSqlRecord& r = found.rows.at(i);
-        int col = 0;
-        for (const char* c : {"Codfun", "Nomfun", "Nomabv", "Empresa"})
-            GridFuncionarios->setItem(i, col++, new QTableWidgetItem(r.value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(GridFuncionarios, found.rows, {QStringLiteral("Codfun"), QStringLiteral("Nomfun"), QStringLiteral("Nomabv"), QStringLiteral("Empresa")});
 }
 
 void Tfrmcadfuncionarios::chooseSearchResult(int row)

@@ -19,16 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* pickList(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-} // namespace
 
 Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent), m_rules(nucleo)
 {
@@ -69,17 +59,17 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     txtBairro = lineBox(address, "txtBairro", 30);
     txtcep = lineBox(address, "txtcep", 9);
     txtcep->setInputMask(QStringLiteral("00000-999;_"));
-    cmbPais = pickList(address, "cmbPais");
-    cmbUF = pickList(address, "cmbUF");
-    cbcodcid = pickList(address, "cbcodcid");
+    cmbPais = pickBox(address, "cmbPais");
+    cmbUF = pickBox(address, "cmbUF");
+    cbcodcid = pickBox(address, "cbcodcid");
     txtFone = lineBox(address, "txtFone", 60);
     txtFax = lineBox(address, "txtFax", 60);
     txtCelular = lineBox(address, "txtCelular", 30);
     txtEmail = lineBox(address, "txtEmail", 60, false);
     txtHomePage = lineBox(address, "txtHomePage", 60, false);
     txtRepresentante = lineBox(address, "txtRepresentante", 30);
-    cbConta = pickList(address, "cbConta");
-    cmbGenero = pickList(address, "cmbGenero");
+    cbConta = pickBox(address, "cbConta");
+    cmbGenero = pickBox(address, "cmbGenero");
     lblCadastro = new QLabel(address);
     a->addRow(QStringLiteral("*Endereço"), txtend);
     a->addRow(QStringLiteral("*Número"), txtnumero);
@@ -311,12 +301,7 @@ void Tfrmfornecedores::runSearch()
 {
     m_rules.Search(TfrmfornecedoresRules::SearchBy(rgPesquisa->checkedId()), txtpesq->text());
     const RowSet& found = m_rules.qrforn();
-    gridPesquisa->setRowCount(found.count());
-    for (int i = 0; i < found.count(); ++i) {
-        int col = 0;
-        for (const char* c : {"Codforn", "Razsoc", "Nomfan"})
-            gridPesquisa->setItem(i, col++, new QTableWidgetItem(found.rows.at(i).value(QString::fromLatin1(c)).toString()));
-    }
+    showRows(gridPesquisa, found.rows, {QStringLiteral("Codforn"), QStringLiteral("Razsoc"), QStringLiteral("Nomfan")});
     reloadAndShow();
 }
 
