@@ -176,6 +176,18 @@ QList<QSqlRecord> countries(QSqlDatabase d);
 QList<QSqlRecord> states(QSqlDatabase d);
 QList<QSqlRecord> cities(QSqlDatabase d, const QString& state);
 
+// The place pick lists of a register: countries, states and the
+// municipalities of the state shown.
+struct PlaceLists {
+    QList<QSqlRecord> countryList, stateList, cityList;
+    void openPlaces(QSqlDatabase d, const QString& state)
+    {
+        countryList = countries(d);
+        stateList = states(d);
+        cityList = cities(d, state);
+    }
+};
+
 // Writes one tbLogSystem row with the register's module and user.
 void audit(TNucleo& nucleo, const ModuleAndUser& names, const QString& operation);
 

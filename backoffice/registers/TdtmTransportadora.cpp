@@ -133,8 +133,7 @@ void TfrmTransportadoraRules::FormShow()
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     m_editState = false;
     m_dm.qryTransportadora.reopen(d);
-    countryList = regfamily::countries(d);
-    stateList = regfamily::states(d);
+    openPlaces(d, QString());
     ShowRecord();
 }
 

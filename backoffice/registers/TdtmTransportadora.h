@@ -64,7 +64,7 @@ public:
     regfamily::RegisterList qryTransportadora;
 };
 
-class TfrmTransportadoraRules {
+class TfrmTransportadoraRules : public regfamily::PlaceLists {
 public:
     enum class SearchBy { LegalName, Code, TradeName, Cnpj };
 
@@ -91,7 +91,6 @@ public:
     // CNPJ of a legal person (TipTransp 1) or the CPF of a natural one.
     QVariantMap boxes;
     QString focusField;
-    QList<QSqlRecord> countryList, stateList, cityList;
 
 private:
     TNucleo& m_nucleo;

@@ -67,9 +67,7 @@ void TfrmEmpresaRules::FormShow()
 {
     QSqlDatabase d = m_record.connection();
     m_record.open();
-    countryList = regfamily::countries(d);
-    stateList = regfamily::states(d);
-    ReloadCities(m_record.text(QStringLiteral("idEstado")));
+    openPlaces(d, m_record.text(QStringLiteral("idEstado")));
     regimes = db::fetchAll(d, QStringLiteral("SELECT idCRT, desCRT FROM tbFiscalCRT ORDER BY idCRT"));
     ReloadAccountants();
 }

@@ -11,7 +11,7 @@
 
 class TNucleo;
 
-class TfrmEmpresaRules {
+class TfrmEmpresaRules : public regfamily::PlaceLists {
 public:
     explicit TfrmEmpresaRules(TNucleo& nucleo);
 
@@ -65,7 +65,7 @@ public:
     bool SaveAuthorised(bool newEntry, const QString& entryId, int kind, const QString& document, const QString& name);
 
     QString failedField;
-    QList<QSqlRecord> countryList, stateList, cityList, regimes, accountants;
+    QList<QSqlRecord> regimes, accountants;
 
     static QString legalNameText() { return QStringLiteral("O CAMPO RAZÃO É OBRIGATÓRIO, PARA O FUNCIONAMENTO DO SISTEMA!!"); }
     static QString tradeNameText() { return QStringLiteral("O CAMPO NOME FANTASIA É OBRIGATÓRIO, PARA O FUNCIONAMENTO DO SISTEMA!!"); }

@@ -36,9 +36,7 @@ void TfrmFabricantesRules::FormShow()
 {
     QSqlDatabase d = m_record.connection();
     m_record.open();
-    countryList = regfamily::countries(d);
-    stateList = regfamily::states(d);
-    ReloadCities(m_record.text(QStringLiteral("idEstado")));
+    openPlaces(d, m_record.text(QStringLiteral("idEstado")));
     ReloadBrands();
 }
 

@@ -7,7 +7,7 @@
 
 class TNucleo;
 
-class TfrmFabricantesRules {
+class TfrmFabricantesRules : public regfamily::PlaceLists {
 public:
     enum class SearchBy { None = -1, LegalName, Code, TradeName, Cnpj };
 
@@ -47,7 +47,6 @@ public:
     void ReloadCities(const QString& state);
 
     QString failedField;
-    QList<QSqlRecord> countryList, stateList, cityList;
 
     static QString nameText() { return QStringLiteral("O CAMPO NOME DO FABRICANTE É OBRIGATÓRIO"); }
     static QString cityText() { return QStringLiteral("O CAMPO CIDADE DO FABRICANTE É OBRIGATÓRIO"); }

@@ -56,9 +56,7 @@ void TfrmfornecedoresRules::FormShow()
 {
     QSqlDatabase d = m_record.connection();
     m_record.open();
-    countryList = regfamily::countries(d);
-    stateList = regfamily::states(d);
-    ReloadCities(m_record.text(QStringLiteral("idEstado")));
+    openPlaces(d, m_record.text(QStringLiteral("idEstado")));
     accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, Descricao, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY Conta, Descricao"));
     genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
 }

@@ -7,7 +7,7 @@
 
 class TNucleo;
 
-class TfrmfornecedoresRules {
+class TfrmfornecedoresRules : public regfamily::PlaceLists {
 public:
     enum class SearchBy { LegalName, Code, TradeName, Cnpj };
 
@@ -36,7 +36,7 @@ public:
     void ReloadCities(const QString& state);
 
     QString failedField;
-    QList<QSqlRecord> countryList, stateList, cityList, accounts, genders;
+    QList<QSqlRecord> accounts, genders;
 
     static QString nameText() { return QStringLiteral("O CAMPO NOME É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA"); }
     static QString inUseText() { return QStringLiteral("VOCÊ NÃO PODE EXCLUIR ESTE FORNECEDOR!!!"); }

@@ -3,7 +3,12 @@
 #include "backoffice/registers/ui/FamilyForm.h"
 
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -128,4 +133,29 @@ void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringLi
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < columns.size(); ++c)
             grid->setItem(i, c, new QTableWidgetItem(rows.at(i).value(columns.at(c)).toString()));
+}
+
+SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& options, bool firstChosen)
+{
+    SearchPage p;
+    p.page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(p.page);
+    p.text = lineBox(p.page, "txtpesq", 0);
+    p.text->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));
+    layout->addWidget(p.text);
+    auto* group = new QGroupBox(title, p.page);
+    auto* row = new QHBoxLayout(group);
+    p.by = new QButtonGroup(p.page);
+    int id = 0;
+    for (const QString& option : options) {
+        auto* r = new QRadioButton(option, group);
+        p.by->addButton(r, id++);
+        row->addWidget(r);
+    }
+    if (firstChosen && p.by->button(0))
+        p.by->button(0)->setChecked(true);
+    layout->addWidget(group);
+    p.grid = resultGrid(p.page, "gridPesquisa", {QStringLiteral("Código"), QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia")});
+    layout->addWidget(p.grid, 1);
+    return p;
 }

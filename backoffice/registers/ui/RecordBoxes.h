@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
@@ -42,4 +43,14 @@ QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength, bool upper 
 QComboBox* pickBox(QWidget* parent, const char* name);
 // A read-only grid with its captions, and its rows shown by column name.
 QTableWidget* resultGrid(QWidget* parent, const char* name, const QStringList& headers);
+// The search page of a register: the search box, the option group of what
+// to search by (the first option chosen when `firstChosen`) and the result
+// grid "Código", "Razão Social", "Nome Fantasia".
+struct SearchPage {
+    QWidget* page = nullptr;
+    QLineEdit* text = nullptr;
+    QButtonGroup* by = nullptr;
+    QTableWidget* grid = nullptr;
+};
+SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& options, bool firstChosen);
 void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringList& columns);

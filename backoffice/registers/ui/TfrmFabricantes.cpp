@@ -90,26 +90,12 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     b->addLayout(bb);
     pages->addTab(brands, QStringLiteral("Marcas"));
 
-    auto* search = new QWidget(pages);
-    auto* s = new QVBoxLayout(search);
-    txtpesq = lineBox(search, "txtpesq", 0);
-    s->addWidget(txtpesq);
-    auto* by = new QGroupBox(QStringLiteral("Pesquisar por"), search);
-    auto* byRow = new QHBoxLayout(by);
-    rgPesquisa = new QButtonGroup(this);
-    int id = 0;
-    for (const char* text : {"&Razão", "&Código", "&Fantasia", "C&NPJ"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), by);
-        rgPesquisa->addButton(r, id++);
-        byRow->addWidget(r);
-    }
-    s->addWidget(by);
-    gridPesquisa = new QTableWidget(0, 3, search);
-    gridPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia")});
-    gridPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridPesquisa->horizontalHeader()->setStretchLastSection(true);
-    s->addWidget(gridPesquisa, 1);
-    pages->addTab(search, QStringLiteral("Consulta"));
+    const SearchPage search = searchPage(pages, QStringLiteral("Pesquisar por"),
+                                         {QStringLiteral("&Razão"), QStringLiteral("&Código"), QStringLiteral("&Fantasia"), QStringLiteral("C&NPJ")}, false);
+    txtpesq = search.text;
+    rgPesquisa = search.by;
+    gridPesquisa = search.grid;
+    pages->addTab(search.page, QStringLiteral("Consulta"));
 
     const QList<QPair<const char*, QWidget*>> bound = {
         {"Razsoc", edtRazsoc}, {"Nomfan", edtNomfan}, {"Cgc", edtCgc},       {"InscEst", edtInscEst}, {"Fone", edtFone},   {"Fax", edtFax},

@@ -109,29 +109,11 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     n->addLayout(inactive);
     pages->addTab(notes, QStringLiteral("Observações"));
 
-    auto* search = new QWidget(pages);
-    auto* s = new QVBoxLayout(search);
-    txtpesq = lineBox(search, "txtpesq", 0);
-    txtpesq->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));
-    s->addWidget(txtpesq);
-    auto* by = new QGroupBox(QStringLiteral("Pesquiasr por"), search);
-    auto* byRow = new QHBoxLayout(by);
-    rgPesquisa = new QButtonGroup(this);
-    int id = 0;
-    for (const char* text : {"&Razão Social", "&Código", "&Nome Fantasia", "C&NPJ"}) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), by);
-        rgPesquisa->addButton(r, id++);
-        byRow->addWidget(r);
-    }
-    rgPesquisa->button(0)->setChecked(true);
-    s->addWidget(by);
-    gridPesquisa = new QTableWidget(0, 3, search);
-    gridPesquisa->setObjectName(QStringLiteral("gridPesquisa"));
-    gridPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia")});
-    gridPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridPesquisa->horizontalHeader()->setStretchLastSection(true);
-    s->addWidget(gridPesquisa, 1);
-    pages->addTab(search, QStringLiteral("Consulta"));
+    const SearchPage search = searchPage(pages, QStringLiteral("Pesquiasr por"), {QStringLiteral("&Razão Social"), QStringLiteral("&Código"), QStringLiteral("&Nome Fantasia"), QStringLiteral("C&NPJ")}, true);
+    txtpesq = search.text;
+    rgPesquisa = search.by;
+    gridPesquisa = search.grid;
+    pages->addTab(search.page, QStringLiteral("Consulta"));
 
     m_boxes.add(QStringLiteral("Razsoc"), txtrs);
     m_boxes.add(QStringLiteral("Nomfan"), txtnomfan);
