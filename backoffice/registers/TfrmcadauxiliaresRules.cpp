@@ -137,9 +137,13 @@ void TfrmcadauxiliaresRules::FormShow()
 {
     for (AuxPage* p : {&departments, &sections, &natures, &kinds, &terms})
         p->record().open();
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    kindNames = db::fetchAll(d, QStringLiteral("SELECT CODTIP, NOMTIP, Tef FROM Tipcrd ORDER BY NOMTIP"));
-    accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY Conta, Descricao"));
+    ReloadKindNames();
+    accounts = db::fetchAll(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("SELECT Codigo, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY Conta, Descricao"));
+}
+
+void TfrmcadauxiliaresRules::ReloadKindNames()
+{
+    kindNames = db::fetchAll(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("SELECT CODTIP, NOMTIP, Tef FROM Tipcrd ORDER BY NOMTIP"));
 }
 
 bool TfrmcadauxiliaresRules::DeleteDepartment()
@@ -165,7 +169,7 @@ bool TfrmcadauxiliaresRules::DeleteNature() { return natures.Excluir(QStringLite
 bool TfrmcadauxiliaresRules::DeleteKind()
 {
     const bool deleted = kinds.Excluir(QStringLiteral("Deseja Realmente Excluir este Registro?"));
-    FormShow();
+    ReloadKindNames();
     return deleted;
 }
 

@@ -41,6 +41,8 @@ public:
     static const regfamily::ModuleAndUser& names() { return s_names; }
 
     void FormShow();
+    // The kinds by name, as the terms' pick list shows them.
+    void ReloadKindNames();
     AuxPage departments, sections, natures, kinds, terms;
 
     bool DeleteDepartment();

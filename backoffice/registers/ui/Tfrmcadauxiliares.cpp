@@ -331,6 +331,14 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     cities->horizontalHeader()->setStretchLastSection(true);
     pages->addTab(cities, QStringLiteral("C&idades"));
     pages->setCurrentWidget(pgSecoes);
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (pages->currentWidget() != pgPagamentos)
+            return;
+        m_rules.ReloadKindNames();
+        RecordBoxes::fill(cmbTipoPagamento, m_rules.kindNames, QStringLiteral("CODTIP"), QStringLiteral("NOMTIP"));
+        if (!m_rules.terms.record().editing())
+            pgPagamentos->show();
+    });
 }
 
 void Tfrmcadauxiliares::showEvent(QShowEvent* e)
