@@ -15,6 +15,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include <QAction>
+#include <QImage>
 #include <QDir>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -186,9 +187,18 @@ TEST_F(RegisterScreens, Employees)
         pick(f.cblcodcar, QStringLiteral("001"));
         pick(f.cblcodloj, QStringLiteral("01"));
         pick(f.cbEmpresa, QStringLiteral("0001"));
+        // the photo chosen while editing is kept by its path
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString photo = QDir(folder()).filePath(QStringLiteral("ze.png"));
+        ASSERT_TRUE(picture.save(photo));
+        f.imgFoto->choosePicture = [photo] { return photo; };
+        f.imgFoto->actLoad->trigger();
         f.btnConfirmar->click();
         EXPECT_TRUE(f.btnNovo->isEnabled());
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        EXPECT_FALSE(f.imgFoto->pixmap().isNull());
+        EXPECT_EQ(value(QStringLiteral("select caminhoFoto from tbFuncionarios where Codfun = '00002'")).toString(), photo);
         EXPECT_EQ(f.cbcodcid->currentData().toString(), QStringLiteral("50308"));
 
         f.btnEditar->click();
@@ -200,6 +210,7 @@ TEST_F(RegisterScreens, Employees)
         // the search finds the employee and the record moves to it
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00001"));
+        EXPECT_TRUE(f.imgFoto->pixmap().isNull());
         type(f.txtApelido, QStringLiteral("ZE"));
         f.runSearch();
         ASSERT_EQ(f.GridFuncionarios->rowCount(), 1);

@@ -150,6 +150,13 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     c->addRow(QStringLiteral("CELULAR"), edtCelular);
     c->addRow(QStringLiteral("E-MAIL"), edtEmail);
     d->addWidget(contact, 1, 1);
+    auto* logo = new QGroupBox(QStringLiteral("LOGOTIPO ESTABELECIMENTO"), data);
+    auto* logoLayout = new QVBoxLayout(logo);
+    imgLogo = new PhotoBox(QStringLiteral("LOGOTIPO ESTABELECIMENTO"), logo);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setFixedSize(160, 120);
+    logoLayout->addWidget(imgLogo);
+    d->addWidget(logo, 2, 1);
     pages->addTab(data, QStringLiteral("DADOS CADASTRAIS"));
 
     // FISCAL
@@ -300,6 +307,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
     });
+    connect(imgLogo, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtApelidoPesq, &QLineEdit::returnPressed, this, &TfrmEmpresa::runSearch);
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
@@ -360,6 +368,7 @@ void TfrmEmpresa::ShowRecord()
     lblCodigo->setText(r.key());
     RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
     m_boxes.show(r);
+    imgLogo->showPath(r.text(QStringLiteral("caminhoFoto")));
     showRates();
     showAuthorised();
 }
@@ -396,6 +405,7 @@ void TfrmEmpresa::SetEditState(bool on)
     rules().SetEditState(on);
     applyButtons();
     m_boxes.setEditable(on);
+    imgLogo->setEditing(on);
     for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
                                                       rbProducao, rbHomologacao})
         w->setEnabled(on);

@@ -5,6 +5,7 @@
 
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/registers/ui/FamilyForm.h"
+#include "backoffice/registers/ui/PhotoBox.h"
 #include "backoffice/registers/ui/RecordBoxes.h"
 
 #include <functional>
@@ -36,6 +37,7 @@ public:
               *edtCnae = nullptr, *edtFone = nullptr, *edtCelular = nullptr, *edtEmail = nullptr;
     QComboBox *cmbPais = nullptr, *cmbUF = nullptr, *cmbCidade = nullptr, *cmbRegime = nullptr, *cmbContabilista = nullptr;
     QCheckBox* chkFranquia = nullptr;
+    PhotoBox* imgLogo = nullptr;
     QTabWidget *pages = nullptr, *fiscalPages = nullptr;
     // fiscal
     QLineEdit *edtResponsavel = nullptr, *edtAliqComIcms = nullptr, *edtAliqSemIcms = nullptr, *edtAliqIss = nullptr;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +36,13 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
 
     auto* personal = new QWidget(pages);
     auto* p = new QGridLayout(personal);
-    imgFoto = new QLabel(QStringLiteral("FOTO DO FUNCIONÁRIO"), personal);
+    auto* photoPanel = new QGroupBox(QStringLiteral("FOTO DO FUNCIONÁRIO"), personal);
+    auto* photoLayout = new QVBoxLayout(photoPanel);
+    imgFoto = new PhotoBox(QStringLiteral("FOTO DO FUNCIONÁRIO"), photoPanel);
     imgFoto->setObjectName(QStringLiteral("imgFoto"));
     imgFoto->setFixedSize(140, 170);
-    imgFoto->setFrameShape(QFrame::Box);
-    imgFoto->setScaledContents(true);
-    p->addWidget(imgFoto, 0, 0, 6, 1);
+    photoLayout->addWidget(imgFoto);
+    p->addWidget(photoPanel, 0, 0, 6, 1, Qt::AlignTop);
     auto* pf = new QFormLayout;
     txtend = lineBox(personal, "txtend", 60);
     txtComp = lineBox(personal, "txtComp", 35);
@@ -163,6 +165,7 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
         m_rules.ReloadCities(RecordBoxes::key(cmbUF));
         RecordBoxes::fill(cbcodcid, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
     });
+    connect(imgFoto, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtCPF, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.record().editing())
             return;
@@ -214,23 +217,14 @@ void Tfrmcadfuncionarios::ShowRecord()
     lblCodigo->setText(r.key());
     RecordBoxes::fill(cbcodcid, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
     m_boxes.show(r);
-    ShowPhoto(r.text(QStringLiteral("caminhoFoto")));
-}
-
-void Tfrmcadfuncionarios::ShowPhoto(const QString& path)
-{
-    // a blank path, a missing file or a file that is no picture: an empty box
-    QPixmap picture;
-    if (!path.isEmpty())
-        picture.load(path);
-    imgFoto->setPixmap(picture);
+    imgFoto->showPath(r.text(QStringLiteral("caminhoFoto")));
 }
 
 void Tfrmcadfuncionarios::SetEditState(bool on)
 {
     setRecordEditState(on);
     m_boxes.setEditable(on);
-    imgFoto->setEnabled(on);
+    imgFoto->setEditing(on);
     if (on)
         edNome->setFocus();
 }

@@ -4,6 +4,7 @@
 
 #include "backoffice/registers/TfrmcadfuncionariosRules.h"
 #include "backoffice/registers/ui/FamilyForm.h"
+#include "backoffice/registers/ui/PhotoBox.h"
 #include "backoffice/registers/ui/RecordBoxes.h"
 
 #include <functional>
@@ -29,7 +30,7 @@ public:
               *edSerie = nullptr, *edRegistro = nullptr, *edEntrada = nullptr, *edIntervalo = nullptr, *edSaida = nullptr,
               *edTipSal = nullptr, *edSalario = nullptr, *edValComissao = nullptr;
     QComboBox *cmbUF = nullptr, *cbcodcid = nullptr, *cbEmpresa = nullptr, *cblcodcar = nullptr, *cblcodloj = nullptr;
-    QLabel* imgFoto = nullptr;
+    PhotoBox* imgFoto = nullptr;
     QTabWidget* pages = nullptr;
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtApelido = nullptr, *txtEmpresa = nullptr;
     QTableWidget* GridFuncionarios = nullptr;
@@ -50,7 +51,6 @@ protected:
 private:
     void SetEditState(bool on);
     void fillLists();
-    void ShowPhoto(const QString& path);
 
     TfrmcadfuncionariosRules m_rules;
     RecordBoxes m_boxes;
