@@ -56,10 +56,16 @@ void TfrmcadfuncionariosRules::FormShow()
 {
     QSqlDatabase d = m_record.connection();
     m_record.open();
-    roles = db::fetchAll(d, QStringLiteral("SELECT Codcar, Descar, VLRCOM FROM cCargo ORDER BY Codcar"));
-    companies = db::fetchAll(d, QStringLiteral("SELECT substr(Codemp, 3, 2) AS Codloj, Nomfan, Codemp, Razsoc FROM Empresas ORDER BY Codemp"));
+    ReloadLists();
     stateList = regfamily::states(d);
     ReloadCities(m_record.text(QStringLiteral("idEstado")));
+}
+
+void TfrmcadfuncionariosRules::ReloadLists()
+{
+    QSqlDatabase d = m_record.connection();
+    roles = db::fetchAll(d, QStringLiteral("SELECT Codcar, Descar, VLRCOM FROM cCargo ORDER BY Codcar"));
+    companies = db::fetchAll(d, QStringLiteral("SELECT substr(Codemp, 3, 2) AS Codloj, Nomfan, Codemp, Razsoc FROM Empresas ORDER BY Codemp"));
 }
 
 void TfrmcadfuncionariosRules::ReloadCities(const QString& state)

@@ -36,6 +36,8 @@ public:
     int Search(const QString& code, const QString& name, const QString& company, const QString& nickname);
     void ChooseSearchResult(int row);
     void ReloadCities(const QString& state);
+    // The role, store and company lists (after their registers were opened).
+    void ReloadLists();
 
     QString failedField;
     QList<QSqlRecord> roles, companies, stateList, cityList;

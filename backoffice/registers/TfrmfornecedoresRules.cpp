@@ -57,8 +57,14 @@ void TfrmfornecedoresRules::FormShow()
     QSqlDatabase d = m_record.connection();
     m_record.open();
     openPlaces(d, m_record.text(QStringLiteral("idEstado")));
-    accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, Descricao, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY Conta, Descricao"));
+    ReloadAccounts();
     genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
+}
+
+void TfrmfornecedoresRules::ReloadAccounts()
+{
+    accounts = db::fetchAll(m_record.connection(),
+                            QStringLiteral("SELECT Codigo, Conta, Descricao, Conta || ' - ' || Descricao AS Nome FROM tbPlanoContas ORDER BY Conta, Descricao"));
 }
 
 void TfrmfornecedoresRules::ReloadCities(const QString& state) { cityList = regfamily::cities(m_record.connection(), state); }

@@ -34,6 +34,7 @@ public:
     const RowSet& qrforn() const { return m_search; }
     void ChooseSearchResult(int row);
     void ReloadCities(const QString& state);
+    void ReloadAccounts();
 
     QString failedField;
     QList<QSqlRecord> accounts, genders;

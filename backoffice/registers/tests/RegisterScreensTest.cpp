@@ -203,6 +203,17 @@ TEST_F(RegisterScreens, Employees)
 
         f.btnEditar->click();
         type(f.EdNomeAbv, QStringLiteral("ZE"));
+        // "..." beside the role opens the job roles and keeps the record being keyed
+        QList<int> opened;
+        f.openScreen = [&](int n) {
+            opened << n;
+            sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('002', 'CAIXA', 0)"));
+        };
+        f.findChild<QPushButton*>(QStringLiteral("btnCargo"))->click();
+        EXPECT_EQ(opened, QList<int>{57});
+        EXPECT_GE(f.cblcodcar->findData(QStringLiteral("002")), 0);
+        EXPECT_EQ(f.EdNomeAbv->text(), QStringLiteral("ZE"));
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
         f.btnConfirmar->click();
 
         screenshot(f, "employees.png");

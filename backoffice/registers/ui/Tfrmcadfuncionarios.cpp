@@ -176,15 +176,16 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     connect(roleButton, &QPushButton::clicked, this, [this] {
         if (openScreen)
             openScreen(57);
-        m_rules.FormShow();
-        fillLists();
+        m_rules.ReloadLists();
+        RecordBoxes::fill(cblcodcar, m_rules.roles, QStringLiteral("Codcar"), QStringLiteral("Descar"));
         cblcodcar->setFocus();
     });
     connect(storeButton, &QPushButton::clicked, this, [this] {
         if (openScreen)
             openScreen(1001);
-        m_rules.FormShow();
-        fillLists();
+        m_rules.ReloadLists();
+        RecordBoxes::fill(cblcodloj, m_rules.companies, QStringLiteral("Codloj"), QStringLiteral("Nomfan"));
+        RecordBoxes::fill(cbEmpresa, m_rules.companies, QStringLiteral("Codemp"), QStringLiteral("Razsoc"));
         cblcodloj->setFocus();
     });
     connect(txtEmpresa, &QLineEdit::returnPressed, this, &Tfrmcadfuncionarios::runSearch);

@@ -87,9 +87,10 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     a->addRow(QStringLiteral("REPRESENTANTE"), txtRepresentante);
     auto* accountRow = new QHBoxLayout;
     accountRow->addWidget(cbConta, 1);
-    auto* accountButton = new QPushButton(QStringLiteral("..."), address);
-    accountButton->setObjectName(QStringLiteral("btnConta"));
-    accountRow->addWidget(accountButton);
+    btnConta = new QPushButton(QStringLiteral("..."), address);
+    btnConta->setObjectName(QStringLiteral("btnConta"));
+    btnConta->setAutoDefault(false);
+    accountRow->addWidget(btnConta);
     a->addRow(QStringLiteral("Conta"), accountRow);
     a->addRow(QStringLiteral("Gênero"), cmbGenero);
     a->addRow(QStringLiteral("CADASTRO:"), lblCadastro);
@@ -155,12 +156,11 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
         m_rules.SetInactive(on);
         ShowRecord();
     });
-    connect(accountButton, &QPushButton::clicked, this, [this] {
+    connect(btnConta, &QPushButton::clicked, this, [this] {
         if (openScreen)
             openScreen(63);
-        collect();
-        m_rules.FormShow();
-        fillLists();
+        m_rules.ReloadAccounts();
+        RecordBoxes::fill(cbConta, m_rules.accounts, QStringLiteral("Codigo"), QStringLiteral("Nome"));
     });
     connect(txtpesq, &QLineEdit::returnPressed, this, &Tfrmfornecedores::runSearch);
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
@@ -226,7 +226,7 @@ void Tfrmfornecedores::SetEditState(bool on)
     setRecordEditState(on);
     m_boxes.setEditable(on);
     txtDocumento->setReadOnly(!on);
-    for (QWidget* w : std::initializer_list<QWidget*>{rbFisica, rbJuridica, chkInativo})
+    for (QWidget* w : std::initializer_list<QWidget*>{rbFisica, rbJuridica, chkInativo, btnConta})
         w->setEnabled(on);
     if (on)
         txtrs->setFocus();

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
@@ -34,6 +35,7 @@ public:
     QComboBox *cmbPais = nullptr, *cmbUF = nullptr, *cbcodcid = nullptr, *cbConta = nullptr, *cmbGenero = nullptr;
     QPlainTextEdit* memObs = nullptr;
     QCheckBox* chkInativo = nullptr;
+    QPushButton* btnConta = nullptr;
     QButtonGroup* rgPesquisa = nullptr;
     QTabWidget* pages = nullptr;
     QTableWidget* gridPesquisa = nullptr;
