@@ -1,5 +1,6 @@
 #include "backoffice/registers/TfrmcadauxiliaresRules.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -144,6 +145,39 @@ void TfrmcadauxiliaresRules::FormShow()
 void TfrmcadauxiliaresRules::ReloadKindNames()
 {
     kindNames = db::fetchAll(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("SELECT CODTIP, NOMTIP, Tef FROM Tipcrd ORDER BY NOMTIP"));
+}
+
+int TfrmcadauxiliaresRules::SavePriceTable(int id, const QString& name, const QString& margin)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const QVariant storedName = regfamily::storedValue({QStringLiteral("nomeTabela"), K::Upper, 50, QStringLiteral("Tabela")}, name);
+    const QVariant storedMargin = regfamily::storedValue({QStringLiteral("MargemTabela"), K::Money, 0, QStringLiteral("Margem")}, margin);
+    db::Transaction t(d);
+    if (id <= 0) {
+        counters::lock(d, QStringLiteral("tbTabelaPreco"));
+        id = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idTabela), 0) + 1 FROM tbTabelaPreco")).toInt();
+        db::exec(d, QStringLiteral("INSERT INTO tbTabelaPreco (idTabela, nomeTabela, SenhaTabela, MargemTabela) VALUES (?, ?, 0, ?)"),
+                 {id, storedName, storedMargin});
+    } else {
+        db::exec(d, QStringLiteral("UPDATE tbTabelaPreco SET nomeTabela = ?, MargemTabela = ?, SenhaTabela = coalesce(SenhaTabela, 0) WHERE idTabela = ?"),
+                 {storedName, storedMargin, id});
+    }
+    t.commit();
+    return id;
+}
+
+bool TfrmcadauxiliaresRules::DeletePriceTable(int id)
+{
+    if (!prompts::confirm(QStringLiteral("Excluir registro?")))
+        return false;
+    db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("DELETE FROM tbTabelaPreco WHERE idTabela = ?"), {id});
+    return true;
+}
+
+QList<QSqlRecord> TfrmcadauxiliaresRules::PriceTables()
+{
+    return db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
+                        QStringLiteral("SELECT idTabela, nomeTabela, MargemTabela, SenhaTabela FROM tbTabelaPreco ORDER BY idTabela"));
 }
 
 bool TfrmcadauxiliaresRules::DeleteDepartment()

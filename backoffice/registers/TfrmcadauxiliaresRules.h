@@ -64,6 +64,14 @@ public:
     // Leaving the kind list: the term takes the kind's TEF flag.
     void TermKindChosen(const QString& kindCode);
 
+    // Price tables, edited in their grid: a row without an id gets the next
+    // one; the name is kept upper case (at most 50), a blank margin is 0, and
+    // a table never given a password flag has it off. Returns the id.
+    int SavePriceTable(int id, const QString& name, const QString& margin);
+    // Asks the grid's question first.
+    bool DeletePriceTable(int id);
+    QList<QSqlRecord> PriceTables();
+
     QList<QSqlRecord> kindNames, accounts;
     QString failedField;
 

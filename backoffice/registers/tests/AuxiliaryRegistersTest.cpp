@@ -130,3 +130,22 @@ TEST_F(AuxiliaryRegisters, DepartmentsAndSectionsInUseAreNotDeleted)
     EXPECT_FALSE(TfrmcadauxiliaresRules::ValidInOut(QString()));
     EXPECT_FALSE(TfrmcadauxiliaresRules::ValidInOut(QStringLiteral("X")));
 }
+
+TEST_F(AuxiliaryRegisters, PriceTablesGetTheirIdUpperCaseNameAndZeroMargin)
+{
+    sql(QStringLiteral("insert into tbTabelaPreco (idTabela, nomeTabela, MargemTabela) values (4, 'ATACADO', 100000)"));
+    TfrmcadauxiliaresRules r(nucleo());
+    EXPECT_EQ(r.SavePriceTable(0, QStringLiteral("varejo"), QString()), 5);
+    EXPECT_EQ(value(QStringLiteral("select nomeTabela from tbTabelaPreco where idTabela = 5")).toString(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(value(QStringLiteral("select MargemTabela from tbTabelaPreco where idTabela = 5")).toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("select SenhaTabela from tbTabelaPreco where idTabela = 5")).toInt(), 0);
+    EXPECT_EQ(r.SavePriceTable(4, QStringLiteral("atacado"), QStringLiteral("12,5")), 4);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select MargemTabela from tbTabelaPreco where idTabela = 4"))), Money::fromCents(1250));
+    EXPECT_EQ(value(QStringLiteral("select SenhaTabela from tbTabelaPreco where idTabela = 4")).toInt(), 0);
+    EXPECT_THROW(r.SavePriceTable(4, QString(51, QLatin1Char('A')), QString()), regfamily::RegisterError);
+    responder->no();
+    EXPECT_FALSE(r.DeletePriceTable(4));
+    responder->yes();
+    EXPECT_TRUE(r.DeletePriceTable(4));
+    EXPECT_EQ(r.PriceTables().size(), 1);
+}

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTableWidgetItem>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -515,7 +516,15 @@ TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
         f.pages->setCurrentWidget(f.pgPagamentos);
         responder->yes();
         f.pgPagamentos->btnExcluir->click();
+
+        // a price table keyed in its grid
+        f.btnInserirTabela->click();
+        f.gridTabelaPreco->item(0, 1)->setText(QStringLiteral("varejo"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.gridTabelaPreco->item(0, 0)->text(), QStringLiteral("0001"));
+        EXPECT_EQ(f.gridTabelaPreco->item(0, 1)->text(), QStringLiteral("VAREJO"));
     }));
+    EXPECT_EQ(value(QStringLiteral("select nomeTabela from tbTabelaPreco where idTabela = 1")).toString(), QStringLiteral("VAREJO"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Operac")).toInt(), 0);
     EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Pagamento: CARTAO 3X")), 1);

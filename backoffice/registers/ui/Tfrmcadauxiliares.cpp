@@ -2,6 +2,7 @@
 
 #include "backoffice/registers/ui/FamilyForm.h"
 #include "core/Db.h"
+#include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/forms/ui/FormFrame.h"
 
@@ -285,12 +286,56 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     }
     pages->addTab(pgPagamentos, QStringLiteral("Pagamentos"));
 
-    // price tables and municipalities are shown as they are
-    auto* prices = new QTableWidget(0, 3, pages);
-    prices->setObjectName(QStringLiteral("gridTabelaPreco"));
-    prices->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("TABELA"), QStringLiteral("MARGEM")});
-    prices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pages->addTab(prices, QStringLiteral("Tabela de Preços"));
+    // price tables: edited in their grid (name and margin; the id is given)
+    auto* pricePage = new QWidget(pages);
+    auto* pl = new QVBoxLayout(pricePage);
+    gridTabelaPreco = new QTableWidget(0, 3, pricePage);
+    gridTabelaPreco->setObjectName(QStringLiteral("gridTabelaPreco"));
+    gridTabelaPreco->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("TABELA"), QStringLiteral("MARGEM")});
+    gridTabelaPreco->horizontalHeader()->setStretchLastSection(true);
+    pl->addWidget(gridTabelaPreco, 1);
+    auto* pb = new QHBoxLayout;
+    btnInserirTabela = new QPushButton(QStringLiteral("Inserir"), pricePage);
+    btnExcluirTabela = new QPushButton(QStringLiteral("Excluir"), pricePage);
+    pb->addStretch();
+    pb->addWidget(btnInserirTabela);
+    pb->addWidget(btnExcluirTabela);
+    pl->addLayout(pb);
+    pages->addTab(pricePage, QStringLiteral("Tabela de Preços"));
+    // a new row is written once its name or margin is typed
+    connect(btnInserirTabela, &QPushButton::clicked, this, [this] {
+        const int row = gridTabelaPreco->rowCount();
+        gridTabelaPreco->blockSignals(true);
+        gridTabelaPreco->setRowCount(row + 1);
+        auto* idItem = new QTableWidgetItem;
+        idItem->setData(Qt::UserRole, 0);
+        idItem->setFlags(idItem->flags() & ~Qt::ItemIsEditable);
+        gridTabelaPreco->setItem(row, 0, idItem);
+        gridTabelaPreco->setItem(row, 1, new QTableWidgetItem);
+        gridTabelaPreco->setItem(row, 2, new QTableWidgetItem);
+        gridTabelaPreco->blockSignals(false);
+        gridTabelaPreco->setCurrentCell(row, 1);
+    });
+    connect(btnExcluirTabela, &QPushButton::clicked, this, [this] {
+        const int row = gridTabelaPreco->currentRow();
+        if (row < 0)
+            return;
+        const int id = gridTabelaPreco->item(row, 0)->data(Qt::UserRole).toInt();
+        if (id == 0 || m_rules.DeletePriceTable(id))
+            showPriceTables();
+    });
+    connect(gridTabelaPreco, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 0)
+            return;
+        const int row = item->row();
+        try {
+            m_rules.SavePriceTable(gridTabelaPreco->item(row, 0)->data(Qt::UserRole).toInt(), gridTabelaPreco->item(row, 1)->text(),
+                                   gridTabelaPreco->item(row, 2)->text());
+        } catch (const regfamily::RegisterError& e) {
+            prompts::warning(e.message);
+        }
+        QMetaObject::invokeMethod(this, &Tfrmcadauxiliares::showPriceTables, Qt::QueuedConnection);
+    });
 
     // CFOP
     pgCfop = new AuxPageWidget(m_rules.natures, pages);
@@ -364,10 +409,26 @@ void Tfrmcadauxiliares::showEvent(QShowEvent* e)
             for (int c = 0; c < grid->columnCount(); ++c)
                 grid->setItem(i, c, new QTableWidgetItem(rows.at(i).value(c).toString()));
     };
-    fillGrid(findChild<QTableWidget*>(QStringLiteral("gridTabelaPreco")),
-             db::fetchAll(d, QStringLiteral("SELECT idTabela, nomeTabela, MargemTabela FROM tbTabelaPreco ORDER BY idTabela")));
+    showPriceTables();
     fillGrid(findChild<QTableWidget*>(QStringLiteral("gridCidades")),
              db::fetchAll(d, QStringLiteral("SELECT UF, Munic, SiglaUF, NomeMunic FROM tbMunicipio ORDER BY SiglaUF, NomeMunic")));
+}
+
+void Tfrmcadauxiliares::showPriceTables()
+{
+    const QList<QSqlRecord> rows = m_rules.PriceTables();
+    gridTabelaPreco->blockSignals(true);
+    gridTabelaPreco->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const int id = rows.at(i).value(QStringLiteral("idTabela")).toInt();
+        auto* idItem = new QTableWidgetItem(QStringLiteral("%1").arg(id, 4, 10, QLatin1Char('0')));
+        idItem->setData(Qt::UserRole, id);
+        idItem->setFlags(idItem->flags() & ~Qt::ItemIsEditable);
+        gridTabelaPreco->setItem(i, 0, idItem);
+        gridTabelaPreco->setItem(i, 1, new QTableWidgetItem(rows.at(i).value(QStringLiteral("nomeTabela")).toString()));
+        gridTabelaPreco->setItem(i, 2, new QTableWidgetItem(Money::fromDb(rows.at(i).value(QStringLiteral("MargemTabela"))).format(u"0.00")));
+    }
+    gridTabelaPreco->blockSignals(false);
 }
 
 void Tfrmcadauxiliares::showKindPrintout()

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QTableWidget;
 
 // The buttons and boxes of one page over one AuxPage.
 class AuxPageWidget : public QWidget {
@@ -55,7 +56,10 @@ public:
     QComboBox *cmbTipoPagamento = nullptr, *cmbConta = nullptr, *cmbModelo = nullptr, *cmbTipoImpressao = nullptr, *cmbColunas = nullptr,
               *cmbPorta = nullptr;
     QLineEdit *edtTipo = nullptr, *edtCopias = nullptr, *edtLinhas = nullptr;
+    QTableWidget* gridTabelaPreco = nullptr;
+    QPushButton *btnInserirTabela = nullptr, *btnExcluirTabela = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    void showPriceTables();
 
 protected:
     void showEvent(QShowEvent* e) override;
