@@ -374,6 +374,15 @@ public:
     const Rows& qryListaPrecosAlterados() const { return m_qryListaPrecosAlterados; }
     const Rows& qryEtiquetaPrecosAlterados() const { return m_qryEtiquetaPrecosAlterados; }
     const Rows& qryFiltroAlteraPrecos() const { return m_qryFiltroAlteraPrecos; }
+    // The stock rows of a new or changed store: for every product of the
+    // first company's store (by code) that `storeCode` lacks, a copy of its
+    // row with the store's code and no stock. In one transaction.
+    void CopyStockRowsToStore(const QString& storeCode);
+    // The Simples Nacional rates of the products: situation "00" takes the
+    // rate with ICMS, every other the rate without; with its audit row, in
+    // one transaction.
+    void ApplySimplesRates(const QString& system, const QString& user, Money rateWithIcms, Money rateWithoutIcms);
+
     const Rows& qryDocumento() const { return m_qryDocumento; }
     const Rows& qryItemDoc() const { return m_qryItemDoc; }
     const Rows& qrNota() const { return m_qrNota; }

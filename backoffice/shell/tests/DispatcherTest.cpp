@@ -148,7 +148,7 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1001, 1005, 2002, 3001})
+    for (int tag : {1005, 1006, 2002, 3002})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
@@ -156,14 +156,14 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
     // a disabled entry's number opens nothing, and neither do 50 and 52
     logIn(QStringLiteral("000"));
-    for (int n : {1001, 50, 52})
+    for (int n : {1006, 50, 52})
         d().Abre_Tela(n);
     EXPECT_TRUE(responder->shown().isEmpty());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 0);
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 6);   // Clientes, Usuários, Dados, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 8);   // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Logoff and the two "Sair"
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

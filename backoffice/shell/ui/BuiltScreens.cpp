@@ -11,9 +11,45 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
+#include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "backoffice/registers/ui/TfrmFabricantes.h"
+#include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
+
+namespace {
+
+// A register that takes the program's module name and the logged-in user for
+// its audit entries before it is shown.
+template <class Form>
+void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& className)
+{
+    d.registerScreen(className, [&d, &nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* form = new Form(nucleo, owner);
+        const ProgramValues& pv = ProgramValues::instance();
+        form->SetModuleAndUser(pv.systemName, pv.userName);
+        // the "..." buttons open other screens through the dispatcher
+        if constexpr (requires { form->openScreen; })
+            form->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return form;
+    });
+}
+
+} // namespace
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
+    registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
+    registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
+    registerRegister<Tfrmfornecedores>(d, nucleo, QStringLiteral("Tfrmfornecedores"));
+    registerRegister<TfrmTransportadora>(d, nucleo, QStringLiteral("TfrmTransportadora"));
+    registerRegister<TfrmEmpresa>(d, nucleo, QStringLiteral("TfrmEmpresa"));
+    registerRegister<TfrmFabricantes>(d, nucleo, QStringLiteral("TfrmFabricantes"));
+    registerRegister<Tfrmcadauxiliares>(d, nucleo, QStringLiteral("Tfrmcadauxiliares"));
     d.registerScreen(QStringLiteral("TAboutMarlune"), [](QWidget* owner, const menu::ScreenRow&) { return new TAboutMarlune(owner); });
     d.registerScreen(QStringLiteral("TfrmListaLogError"),
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaLogError(nucleo, owner); });

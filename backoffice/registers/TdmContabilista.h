@@ -1,0 +1,38 @@
+#pragma once
+// The accountant register (tbContabilista) without its window: the record,
+// its required fields, the state and city lists of its municipality code.
+
+#include "backoffice/registers/RegisterFamily.h"
+
+class TNucleo;
+
+class TdmContabilista {
+public:
+    explicit TdmContabilista(TNucleo& nucleo);
+
+    regfamily::RecordEditor& record() { return m_record; }
+    // Reopens the list at the accountant `id` (the first when none matches).
+    int OpenAccountants(const QString& id);
+    // One past the greatest id (and the last handed out), four digits.
+    QString NextAccountantId();
+    bool DeleteAccountant(const QString& id);
+    // The state list, and the cities of the record's state.
+    void OpenPlaces();
+    QList<QSqlRecord> stateList, cityList;
+
+    void Novo();
+    // The required fields in order; the CPF and CNPJ must be valid. The id
+    // handed out at Novo is reserved, so the save keeps it.
+    bool Salvar();
+    bool Excluir();
+
+    QString failedField;
+    static QString requiredText(const QString& field)
+    {
+        return QStringLiteral("O CAMPO ") + field + QStringLiteral(" É OBRIGATÓRIO PARA O FUNCIONAMENTO DO SISTEMA");
+    }
+
+private:
+    TNucleo& m_nucleo;
+    regfamily::RecordEditor m_record;
+};

@@ -1,0 +1,534 @@
+// The register screens opened from their back-office menu entries, driven
+// through their buttons over the real database; a user without the entry's
+// right is refused.
+
+#include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmContabilista.h"
+#include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "backoffice/registers/ui/TfrmFabricantes.h"
+#include "backoffice/registers/ui/TfrmcCargo.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+
+#include <QAction>
+#include <QImage>
+#include <QDir>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+class RegisterScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+    }
+
+    // Triggers the menu entry and runs `drive` on the screen it shows, then
+    // closes it. False when no screen of that class was shown.
+    template <class Form>
+    bool openFromMenu(int tag, const std::function<void(Form&)>& drive)
+    {
+        QAction* entry = m_menu->menuAction(tag);
+        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
+        if (!entry)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        entry->trigger();
+        // a refused opening shows nothing, so the timer finds no screen
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    void allow(const QString& right)
+    {
+        profile(QStringLiteral("001"), {right});
+        logIn(QStringLiteral("001"));
+    }
+
+    void refusedWithout(int tag, const QString& right)
+    {
+        profile(QStringLiteral("009"), {});
+        logIn(QStringLiteral("009"));
+        responder->clear();
+        EXPECT_FALSE(openFromMenu<QWidget>(tag, [](QWidget&) {})) << right.toStdString();
+        EXPECT_FALSE(responder->shown().isEmpty());
+        EXPECT_TRUE(responder->texts().join(QLatin1Char('|')).contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO")));
+    }
+
+    // With MARLUNE_SCREENSHOTS set, the screen as it stands is saved there.
+    static void screenshot(QWidget& form, const char* file)
+    {
+        const QString folder = qEnvironmentVariable("MARLUNE_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        form.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+    }
+
+    static void pick(QComboBox* list, const QString& key)
+    {
+        const int i = list->findData(key);
+        ASSERT_GE(i, 0) << key.toStdString();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->clear();
+        box->insert(text);
+    }
+};
+
+TEST_F(RegisterScreens, JobRoles)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    allow(QStringLiteral("WJXCargoAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmcCargo>(2003, [&](TfrmcCargo& f) {
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+        EXPECT_FALSE(f.btnConfirmar->isEnabled());
+        f.btnNovo->click();
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
+        type(f.txtDESCAR, QStringLiteral("caixa"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("002"));
+        EXPECT_EQ(f.txtDESCAR->text(), QStringLiteral("CAIXA"));
+
+        f.btnEditar->click();
+        type(f.txtDESCAR, QStringLiteral("OPERADOR DE CAIXA"));
+        f.btnConfirmar->click();
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.txtDESCAR->text(), QStringLiteral("OPERADOR DE CAIXA"));
+
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.txtCODCAR->text(), QStringLiteral("001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from cCargo")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Cargo: 002;CAIXA")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Cargo: 002;OPERADOR DE CAIXA")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Exc. Cargo: 002;OPERADOR DE CAIXA")), 1);
+    refusedWithout(2003, QStringLiteral("WJXCargoAcessar"));
+}
+
+TEST_F(RegisterScreens, Banks)
+{
+    sql(QStringLiteral("insert into Bancos (CodBan, DesBan) values ('237', 'BRADESCO')"));
+    allow(QStringLiteral("WJXBancoAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmBancos>(3001, [&](TfrmBancos& f) {
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("237"));
+        EXPECT_TRUE(f.edtDesBan->isReadOnly());
+        f.btnNovo->click();
+        EXPECT_FALSE(f.btnFechar->isEnabled());
+        type(f.edtCodBan, QStringLiteral("1"));
+        type(f.edtDesBan, QStringLiteral("banco do brasil"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("001"));
+        EXPECT_EQ(f.edtDesBan->text(), QStringLiteral("BANCO DO BRASIL"));
+        f.btnProximo->click();
+        EXPECT_EQ(f.edtCodBan->text(), QStringLiteral("237"));
+        f.btnEditar->click();
+        type(f.edtDesBan, QStringLiteral("BRADESCO SA"));
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnFechar->isEnabled());
+    }));
+    EXPECT_EQ(value(QStringLiteral("select DesBan from Bancos where CodBan = '237'")).toString(), QStringLiteral("BRADESCO SA"));
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Banco: 001;BANCO DO BRASIL")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Banco: 237;BRADESCO SA")), 1);
+    refusedWithout(3001, QStringLiteral("WJXBancoAcessar"));
+}
+
+TEST_F(RegisterScreens, Employees)
+{
+    sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('001', 'VENDEDOR', 0)"));
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA CENTRO LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("CENTRO")}});
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")}, {QStringLiteral("Nomfun"), QStringLiteral("ANA")},
+                                                 {QStringLiteral("Codloj"), QStringLiteral("01")}});
+    allow(QStringLiteral("WJXFuncionarioAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadfuncionarios>(2002, [&](Tfrmcadfuncionarios& f) {
+        EXPECT_EQ(f.edNome->text(), QStringLiteral("ANA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        type(f.edNome, QStringLiteral("jose"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), TfrmcadfuncionariosRules::cityText());
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cbcodcid, QStringLiteral("50308"));
+        pick(f.cblcodcar, QStringLiteral("001"));
+        pick(f.cblcodloj, QStringLiteral("01"));
+        pick(f.cbEmpresa, QStringLiteral("0001"));
+        // the photo chosen while editing is kept by its path
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString photo = QDir(folder()).filePath(QStringLiteral("ze.png"));
+        ASSERT_TRUE(picture.save(photo));
+        f.imgFoto->choosePicture = [photo] { return photo; };
+        f.imgFoto->actLoad->trigger();
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+        EXPECT_FALSE(f.imgFoto->pixmap().isNull());
+        EXPECT_EQ(value(QStringLiteral("select caminhoFoto from tbFuncionarios where Codfun = '00002'")).toString(), photo);
+        EXPECT_EQ(f.cbcodcid->currentData().toString(), QStringLiteral("50308"));
+
+        f.btnEditar->click();
+        type(f.EdNomeAbv, QStringLiteral("ZE"));
+        // "..." beside the role opens the job roles and keeps the record being keyed
+        QList<int> opened;
+        f.openScreen = [&](int n) {
+            opened << n;
+            sql(QStringLiteral("insert into cCargo (Codcar, Descar, VLRCOM) values ('002', 'CAIXA', 0)"));
+        };
+        f.findChild<QPushButton*>(QStringLiteral("btnCargo"))->click();
+        EXPECT_EQ(opened, QList<int>{57});
+        EXPECT_GE(f.cblcodcar->findData(QStringLiteral("002")), 0);
+        EXPECT_EQ(f.EdNomeAbv->text(), QStringLiteral("ZE"));
+        EXPECT_TRUE(f.btnConfirmar->isEnabled());
+        f.btnConfirmar->click();
+
+        screenshot(f, "employees.png");
+
+        // the search finds the employee and the record moves to it
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00001"));
+        EXPECT_TRUE(f.imgFoto->pixmap().isNull());
+        type(f.txtApelido, QStringLiteral("ZE"));
+        f.runSearch();
+        ASSERT_EQ(f.GridFuncionarios->rowCount(), 1);
+        f.chooseSearchResult(0);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("00002"));
+
+        responder->yes();
+        f.btnExcluir->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFuncionarios")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins. Funcionario: 00002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Funcionario: 00002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Exc. Funcionario: 00002")), 1);
+    refusedWithout(2002, QStringLiteral("WJXFuncionarioAcessar"));
+}
+
+TEST_F(RegisterScreens, Suppliers)
+{
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("ACME LTDA")},
+                                                 {QStringLiteral("Nomfan"), QStringLiteral("ACME")}, {QStringLiteral("TipForn"), 1}});
+    allow(QStringLiteral("WjxFornecedorAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmfornecedores>(1003, [&](Tfrmfornecedores& f) {
+        EXPECT_EQ(f.txtrs->text(), QStringLiteral("ACME LTDA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.txtrs, QStringLiteral("beta comercio"));
+        type(f.txtnomfan, QStringLiteral("beta"));
+        f.rbFisica->click();
+        EXPECT_EQ(f.lblDocumento->text(), QStringLiteral("CPF"));
+        EXPECT_EQ(f.txtrs->text(), QStringLiteral("BETA COMERCIO"));
+        type(f.txtDocumento, QStringLiteral("123.456.789-00"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), regfamily::invalidCpfText());
+        type(f.txtDocumento, QStringLiteral("529.982.247-25"));
+        f.chkInativo->click();
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+
+        f.btnEditar->click();
+        type(f.txtRepresentante, QStringLiteral("carlos"));
+        f.btnConfirmar->click();
+
+        screenshot(f, "suppliers.png");
+        type(f.txtpesq, QStringLiteral("ACME"));
+        f.runSearch();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.txtRepresentante->text(), QStringLiteral("CARLOS"));
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbDistribuidor")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. dados Fornecedor: 0002")), 2);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. Fornecedor: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Consul. Fornecedor: ACME")), 1);
+    refusedWithout(1003, QStringLiteral("WjxFornecedorAcessar"));
+}
+
+TEST_F(RegisterScreens, Carriers)
+{
+    sql(QStringLiteral("insert into Transportadora (Codtrans, Razsoc, Nomfan, TipTransp, idPais, idEstado, idCidade) "
+                       "values ('001', 'RAPIDO LTDA', 'RAPIDO', 1, 1058, '35', '50308')"));
+    allow(QStringLiteral("WjxTransportadorAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmTransportadora>(1004, [&](TfrmTransportadora& f) {
+        EXPECT_EQ(f.edtRazSoc->text(), QStringLiteral("RAPIDO LTDA"));
+        EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.cmbCidade->currentData().toString(), QStringLiteral("50308"));
+        type(f.edtRazSoc, QStringLiteral("lento transportes"));
+        type(f.edtNomFan, QStringLiteral("lento"));
+        f.rbFisica->click();
+        EXPECT_EQ(f.lblDocumento->text(), QStringLiteral("*CPF"));
+        type(f.edtCgc, QStringLiteral("52998224725"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("002"));
+        f.btnEditar->click();
+        type(f.edtFone, QStringLiteral("1133334444"));
+        f.btnConfirmar->click();
+        f.btnPrimeiro->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.edtFone->text(), QStringLiteral("1133334444"));
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Transportadora")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. nova transportadora: 002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. transportadora: 002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. transportadora: 002")), 1);
+    refusedWithout(1004, QStringLiteral("WjxTransportadorAcessar"));
+}
+
+TEST_F(RegisterScreens, Companies)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("Apelido"), QStringLiteral("MTZ")},
+                                           {QStringLiteral("idPais"), 1058}, {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Codprd"), QStringLiteral("000001")},
+                                        {QStringLiteral("Cod_produto"), QStringLiteral("000001")}});
+    allow(QStringLiteral("WJXEmpresaAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        EXPECT_EQ(f.edtRazsoc->text(), QStringLiteral("MATRIZ LTDA"));
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        type(f.edtRazsoc, QStringLiteral("filial ltda"));
+        type(f.edtNomfan, QStringLiteral("filial"));
+        type(f.edtApelido, QStringLiteral("fil"));
+        pick(f.cmbPais, QStringLiteral("1058"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
+        type(f.edtCnpj, QStringLiteral("11.222.333/0001-80"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), regfamily::invalidCnpjText());
+        type(f.edtCnpj, QStringLiteral("11.222.333/0001-81"));
+        f.btnConfirmar->click();
+        EXPECT_TRUE(f.btnNovo->isEnabled());
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+
+        // fiscal page: an authorised party through its panel
+        f.btnEditar->click();
+        f.btnInserirAut->click();
+        f.rbAutFisica->click();
+        type(f.edtAutDocumento, QStringLiteral("52998224725"));
+        type(f.edtAutNome, QStringLiteral("contador"));
+        f.btnSalvarAut->click();
+        EXPECT_EQ(f.gridAutorizados->rowCount(), 1);
+        type(f.edtResponsavel, QStringLiteral("ana"));
+        f.btnConfirmar->click();
+        screenshot(f, "companies.png");
+
+        type(f.txtApelidoPesq, QStringLiteral("MTZ"));
+        f.runSearch();
+        ASSERT_EQ(f.gridPesquisa->rowCount(), 1);
+        f.chooseSearchResult(0);
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+        f.btnUltimo->click();
+        EXPECT_EQ(f.edtResponsavel->text(), QStringLiteral("ANA"));
+        responder->yes();
+        f.btnExcluir->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select docautxml from tbEmpresaAutXML where idempresa = '0002'")).toString(), QStringLiteral("52998224725"));
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. nova empresa: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. empresa: 0002")), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Empresas")).toInt(), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. empresa: 0002")), 1);
+    refusedWithout(1001, QStringLiteral("WJXEmpresaAcessar"));
+}
+
+TEST_F(RegisterScreens, AccountantsFromTheCompanysFiscalPage)
+{
+    sql(QStringLiteral("delete from Empresas"));
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("MATRIZ LTDA")},
+                                           {QStringLiteral("Nomfan"), QStringLiteral("MATRIZ")}, {QStringLiteral("idPais"), 1058},
+                                           {QStringLiteral("idEstado"), QStringLiteral("35")}, {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    allow(QStringLiteral("WJXEmpresaAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmEmpresa>(1001, [&](TfrmEmpresa& f) {
+        f.btnEditar->click();
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* a = qobject_cast<TfrmContabilista*>(QApplication::activeModalWidget());
+            if (!a)
+                return;
+            shown = true;
+            a->btnNovo->click();
+            EXPECT_EQ(a->lblId->text(), QStringLiteral("0001"));
+            type(a->edtNome, QStringLiteral("escritorio alfa"));
+            type(a->edtCrc, QStringLiteral("sp1"));
+            type(a->edtCpf, QStringLiteral("52998224725"));
+            type(a->edtCnpj, QStringLiteral("11222333000181"));
+            type(a->edtEndereco, QStringLiteral("rua a"));
+            type(a->edtNumero, QStringLiteral("1"));
+            type(a->edtBairro, QStringLiteral("centro"));
+            type(a->edtCep, QStringLiteral("01001000"));
+            type(a->edtEmail, QStringLiteral("a@b.com"));
+            pick(a->cmbUF, QStringLiteral("35"));
+            pick(a->cmbCidade, QStringLiteral("3550308"));
+            a->btnConfirmar->click();
+            EXPECT_TRUE(a->btnNovo->isEnabled());
+            a->btnEditar->click();
+            type(a->edtNumero, QStringLiteral("2"));
+            a->btnConfirmar->click();
+            a->close();
+        });
+        f.btnContabilista->click();
+        EXPECT_TRUE(shown);
+        pick(f.cmbContabilista, QStringLiteral("0001"));
+        f.btnConfirmar->click();
+    }));
+    EXPECT_EQ(value(QStringLiteral("select num from tbContabilista where idxcontab = '0001'")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("select idxcontab from Empresas where Codemp = '0001'")).toString(), QStringLiteral("0001"));
+}
+
+TEST_F(RegisterScreens, ManufacturersAndBrands)
+{
+    sql(QStringLiteral("insert into Fornecedor (Codforn, Razsoc, Nomfan, idEstado, idCidade) values ('0001', 'ACME SA', 'ACME', '35', '50308')"));
+    sql(QStringLiteral("insert into Marcas (Codmar, Codforn, Descri) values ('0001', '0001', 'ACME')"));
+    allow(QStringLiteral("WjxFabricanteAcessar"));
+    EXPECT_TRUE(openFromMenu<TfrmFabricantes>(1002, [&](TfrmFabricantes& f) {
+        EXPECT_EQ(f.lstMarcas->count(), 1);
+        f.btnNovo->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        f.pages->setCurrentIndex(1);
+        EXPECT_EQ(f.pages->currentIndex(), 0);
+        EXPECT_EQ(responder->lastText(), TfrmFabricantesRules::brandsLaterText());
+        type(f.edtRazsoc, QStringLiteral("beta industria"));
+        type(f.edtNomfan, QStringLiteral("beta"));
+        pick(f.cmbUF, QStringLiteral("35"));
+        pick(f.cmbCidade, QStringLiteral("50308"));
+        f.btnConfirmar->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0002"));
+        ASSERT_EQ(f.lstMarcas->count(), 1);
+        EXPECT_EQ(f.lstMarcas->item(0)->text(), QStringLiteral("BETA"));
+
+        f.pages->setCurrentIndex(1);
+        f.btnInserirMarca->click();
+        EXPECT_EQ(f.lblCodigoMarca->text(), QStringLiteral("0003"));
+        type(f.edtMarca, QStringLiteral("beta plus"));
+        f.btnConfirmarMarca->click();
+        EXPECT_EQ(f.lstMarcas->count(), 2);
+        f.btnEditar->click();
+        type(f.edtFone, QStringLiteral("1133334444"));
+        f.btnConfirmar->click();
+        responder->yes();
+        f.btnExcluir->click();   // it has brands
+        EXPECT_EQ(responder->lastText(), TfrmFabricantesRules::hasBrandsText());
+        for (int i = 0; i < 2; ++i) {
+            responder->yes();
+            f.btnExcluirMarca->click();
+        }
+        EXPECT_EQ(f.lstMarcas->count(), 0);
+        responder->yes();
+        f.btnExcluir->click();
+        EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("0001"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Marcas where Codforn = '0002'")).toInt(), 0);
+    EXPECT_EQ(auditRows(QStringLiteral("Excl. Fabricante: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Cad. novo fabricante: 0002")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Alt. Fabricante: 0002")), 2);
+    refusedWithout(1002, QStringLiteral("WjxFabricanteAcessar"));
+}
+
+TEST_F(RegisterScreens, AuxiliaryRegistersWithPaymentKindsAndTerms)
+{
+    sql(QStringLiteral("delete from Operac"));
+    sql(QStringLiteral("delete from Tipcrd"));
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("03")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")}});
+    allow(QStringLiteral("WjxAuxiliarAcessar"));
+    EXPECT_TRUE(openFromMenu<Tfrmcadauxiliares>(1010, [&](Tfrmcadauxiliares& f) {
+        EXPECT_EQ(f.pages->currentWidget(), f.pgSecoes);
+        // a department
+        f.pages->setCurrentWidget(f.pgDepartamentos);
+        f.pgDepartamentos->btnNovo->click();
+        EXPECT_EQ(f.pgDepartamentos->lblCodigo->text(), QStringLiteral("0001"));
+        type(f.pgDepartamentos->findChild<QLineEdit*>(QStringLiteral("edtNomseg")), QStringLiteral("bebidas"));
+        f.pgDepartamentos->btnConfirmar->click();
+        EXPECT_TRUE(f.pgDepartamentos->btnNovo->isEnabled());
+
+        // a term of kind 03, then TEF ticked on the kind
+        f.pages->setCurrentWidget(f.pgPagamentos);
+        f.pgPagamentos->btnNovo->click();
+        EXPECT_EQ(f.pgPagamentos->lblCodigo->text(), QStringLiteral("001"));
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtDescri")), QStringLiteral("cartao 3x"));
+        pick(f.cmbTipoPagamento, QStringLiteral("03"));
+        f.pgPagamentos->btnConfirmar->click();
+        EXPECT_EQ(responder->lastText(), TfrmcadauxiliaresRules::instalmentsText());
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtParcelas")), QStringLiteral("3"));
+        type(f.pgPagamentos->findChild<QLineEdit*>(QStringLiteral("edtIntervalo")), QStringLiteral("30"));
+        f.pgPagamentos->btnConfirmar->click();
+        EXPECT_TRUE(f.pgPagamentos->btnNovo->isEnabled());
+
+        f.pages->setCurrentWidget(f.pgTipos);
+        f.pgTipos->btnEditar->click();
+        f.kindFlags.value(QStringLiteral("Tef"))->click();
+        f.pgTipos->btnCancelar->click();
+        EXPECT_EQ(value(QStringLiteral("select TEF from Operac where Codope = '001'")).toInt(), 1);
+
+        f.pgTipos->btnNovo->click();
+        EXPECT_EQ(f.pgTipos->lblCodigo->text(), QStringLiteral("04"));
+        type(f.pgTipos->findChild<QLineEdit*>(QStringLiteral("edtNomtip")), QStringLiteral("pix"));
+        f.kindFlags.value(QStringLiteral("TipDin"))->click();
+        f.pgTipos->btnConfirmar->click();
+        responder->yes();
+        f.pgTipos->btnExcluir->click();
+
+        f.pages->setCurrentWidget(f.pgPagamentos);
+        responder->yes();
+        f.pgPagamentos->btnExcluir->click();
+
+        // a price table keyed in its grid
+        f.btnInserirTabela->click();
+        f.gridTabelaPreco->item(0, 1)->setText(QStringLiteral("varejo"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.gridTabelaPreco->item(0, 0)->text(), QStringLiteral("0001"));
+        EXPECT_EQ(f.gridTabelaPreco->item(0, 1)->text(), QStringLiteral("VAREJO"));
+    }));
+    EXPECT_EQ(value(QStringLiteral("select nomeTabela from tbTabelaPreco where idTabela = 1")).toString(), QStringLiteral("VAREJO"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Segmento")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Operac")).toInt(), 0);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Pagamento: CARTAO 3X")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Tipo de Pagamento: PIX")), 1);
+    EXPECT_EQ(auditRows(QStringLiteral("Ins./Edit. Departamento: BEBIDAS")), 1);
+    refusedWithout(1010, QStringLiteral("WjxAuxiliarAcessar"));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The boxes of a register bound to the columns of its record editor: shown
+// from the record, collected back before a save, editable in edit state.
+
+#include "backoffice/registers/RegisterFamily.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QWidget>
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+
+class RecordBoxes {
+public:
+    // A QLineEdit, QComboBox (the key in the item data), QCheckBox or
+    // QPlainTextEdit for the column.
+    void add(const QString& column, QWidget* box);
+    void show(const regfamily::RecordEditor& record) const;
+    void collect(regfamily::RecordEditor& record) const;
+    void setEditable(bool on) const;
+    void focus(const QString& column) const;
+    QWidget* box(const QString& column) const { return m_boxes.value(column); }
+
+    // Fills a pick list with the rows' key and text; the first item is empty.
+    static void fill(QComboBox* list, const QList<QSqlRecord>& rows, const QString& keyField, const QString& textField);
+    static QString key(const QComboBox* list);
+    static void select(QComboBox* list, const QString& key);
+
+private:
+    QStringList m_columns;
+    QHash<QString, QPointer<QWidget>> m_boxes;
+};
+
+// A line box with its object name, length limit and case.
+QLineEdit* lineBox(QWidget* parent, const char* name, int maxLength, bool upper = true);
+// A pick list with its object name.
+QComboBox* pickBox(QWidget* parent, const char* name);
+// A read-only grid with its captions, and its rows shown by column name.
+QTableWidget* resultGrid(QWidget* parent, const char* name, const QStringList& headers);
+// The search page of a register: the search box, the option group of what
+// to search by (the first option chosen when `firstChosen`) and the result
+// grid "Código", "Razão Social", "Nome Fantasia".
+struct SearchPage {
+    QWidget* page = nullptr;
+    QLineEdit* text = nullptr;
+    QButtonGroup* by = nullptr;
+    QTableWidget* grid = nullptr;
+};
+SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& options, bool firstChosen);
+void showRows(QTableWidget* grid, const QList<QSqlRecord>& rows, const QStringList& columns);
