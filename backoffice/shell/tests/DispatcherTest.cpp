@@ -148,7 +148,7 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1005, 1006, 2002, 3002})
+    for (int tag : {1005, 1006, 2006, 3002})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
