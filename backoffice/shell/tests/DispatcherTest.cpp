@@ -128,9 +128,9 @@ TEST_F(Dispatcher, BuiltScreensOpenModallyAndAreFreed)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1001, 1005, 2001, 3001})
+    for (int tag : {1001, 1006, 2001, 3001})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
-    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102})
+    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102, 1005})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {4001, 4002, 4003, 4005})
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
@@ -143,7 +143,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 5);   // Usuários, Dados, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 6);   // Usuários, Dados, Produtos, Logoff and the two "Sair"
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

@@ -1,5 +1,8 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
+
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "core/TNucleo.h"
@@ -20,5 +23,17 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         form->SetModuleAndUser(pv.systemName, pv.userName);
         return form;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        const GeneralSettings& s = GeneralSettings::instance();
+        ProductRegister::Options o;
+        o.codebarKind = s.codebarKind;
+        o.stockEditable = s.stockEditable;
+        o.registerAllCodes = s.registerAllCodes;
+        o.system = pv.systemName;
+        o.user = pv.userName;
+        o.profile = pv.profileCode;
+        return new TfrmListaProdutos(nucleo, o, owner);
     });
 }

@@ -1,0 +1,93 @@
+// The products list's rules: query, title, orders, filters and inactivation.
+
+#include "backoffice/catalogue/ProductList.h"
+#include "backoffice/catalogue/tests/CatalogueFixture.h"
+
+using namespace Qt::StringLiterals;
+
+class ProductListTest : public CatalogueTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        add(u"BISCOITO"_s, u"2"_s);
+        add(u"AGUA"_s, u"0"_s);
+    }
+    // A product saved through the register, with its stock in store 01.
+    QString add(const QString& name, const QString& stock)
+    {
+        auto r = openNew(true);
+        fill(*r);
+        r->f.description = name;
+        r->f.stock = stock;
+        EXPECT_TRUE(r->Save()) << responder->texts().join(u" | "_s).toStdString();
+        return r->f.code;
+    }
+    std::unique_ptr<ProductList> open(const QString& profile = u"000"_s)
+    {
+        auto l = std::make_unique<ProductList>(nucleo(), *m_produto, u"WJX"_s, u"MARIA"_s, profile);
+        l->Show();
+        return l;
+    }
+    QStringList names(const ProductList& l)
+    {
+        QStringList out;
+        for (const QSqlRecord& r : l.rows())
+            out << r.value(u"Nomlin"_s).toString();
+        return out;
+    }
+};
+
+TEST_F(ProductListTest, ListsTheStoreWithTitleTotalAndOrders)
+{
+    auto l = open();
+    EXPECT_EQ(l->title(), u"CADASTRO DE PRODUTOS - LOJA 0001"_s);
+    EXPECT_EQ(names(*l), (QStringList{u"BISCOITO"_s, u"AGUA"_s}));
+    EXPECT_EQ(l->total(), u"Total: 2"_s);
+    EXPECT_EQ(Money::fromDb(l->rows().first().value(u"Atual"_s)), Money::fromUnits(2));
+    l->Ordena_Lista(2);
+    EXPECT_EQ(names(*l), (QStringList{u"AGUA"_s, u"BISCOITO"_s}));
+    l->Ordena_Lista(15);   // no order of its own: the previous one stays
+    EXPECT_EQ(l->sortColumn(), 2);
+    EXPECT_EQ(names(*l), (QStringList{u"AGUA"_s, u"BISCOITO"_s}));
+
+    // every store, and the filters
+    l->criteria.store = u"%%"_s;
+    l->criteria.qtd1 = Money::fromUnits(1);
+    l->criteria.qtd2 = Money::fromUnits(10);
+    l->Ativa_Consulta_PrdSimples();
+    EXPECT_EQ(l->title(), u"CADASTRO DE PRODUTOS - GERAL"_s);
+    EXPECT_EQ(names(*l), QStringList{u"BISCOITO"_s});
+    l->criteria.qtd1 = Money::fromUnits(-5);
+    l->criteria.qtd2 = Money::fromUnits(9999999999LL);
+    l->criteria.description = u"agu"_s;
+    l->Ativa_Consulta_PrdSimples();
+    EXPECT_EQ(names(*l), QStringList{u"AGUA"_s});
+}
+
+TEST_F(ProductListTest, DelInactivatesALineWithoutStock)
+{
+    auto l = open();
+    // with stock: refused
+    l->setCurrent(l->findLine(l->rows().at(0).value(u"Codlin"_s).toString()));
+    ASSERT_EQ(l->currentValue(u"Nomlin"_s), u"BISCOITO"_s);
+    EXPECT_FALSE(l->InactivateCurrent());
+    EXPECT_EQ(responder->lastText(), u"Impossível Inativar. Existe Estoque Para Este Produto!"_s);
+
+    // without stock: asked, marked "*" and gone from the list
+    l->setCurrent(1);
+    const QString line = l->currentValue(u"Codlin"_s);
+    responder->no();
+    EXPECT_FALSE(l->InactivateCurrent());
+    EXPECT_EQ(value(u"select Nomlin from Linhas where Codlin = ?"_s, {line}).toString(), u"AGUA"_s);
+    responder->yes();
+    EXPECT_TRUE(l->InactivateCurrent());
+    EXPECT_EQ(value(u"select Nomlin from Linhas where Codlin = ?"_s, {line}).toString(), u"*AGUA"_s);
+    EXPECT_EQ(names(*l), QStringList{u"BISCOITO"_s});
+    EXPECT_EQ(auditRows(u"Inativando Linha: "_s + line), 1);
+    l->criteria.showInactive = true;
+    l->Ativa_Consulta_PrdSimples();
+    EXPECT_EQ(l->rows().size(), 2);
+}

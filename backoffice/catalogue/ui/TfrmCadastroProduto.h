@@ -1,0 +1,70 @@
+#pragma once
+// The product register's window: the header, the five tabs and the two
+// buttons over the rules of ProductRegister. Keys and focus changes are
+// forwarded to the rules; the boxes show the rules' texts.
+
+#include "backoffice/catalogue/ProductRegister.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+class TfrmCadastroProduto : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, ProductRegister::Options options, QWidget* parent = nullptr);
+
+    void SetOpenMode(const QString& store, const QString& barcode, int mode);
+    ProductRegister& rules() { return m_rules; }
+    bool saved() const { return m_rules.saved(); }
+
+    QLineEdit* edit(ProductRegister::Field f) const { return m_edits.value(f); }
+    QComboBox* unitBox() const { return m_unit; }
+    QComboBox* brandBox() const { return m_brand; }
+    QComboBox* departmentBox() const { return m_department; }
+    QComboBox* sectionBox() const { return m_section; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* closeButton() const { return m_close; }
+    QTabWidget* tabs() const { return m_tabs; }
+
+    void btnSalvarClick();
+    void GetValoresCadastroProduto();
+    void SetPriceFieldsEnabled(bool enabled);
+    void SetTaxFieldsEnabled(bool enabled);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void build();
+    void pull();
+    void push();
+    void fillChoices(QComboBox* box, const QList<ProductRegister::Choice>& choices, const QString& code);
+    void focusField(ProductRegister::Field f);
+    void refreshTabs();
+
+    ProductRegister m_rules;
+    bool m_busy = false, m_built = false;
+    QHash<ProductRegister::Field, QLineEdit*> m_edits;
+    QHash<QLineEdit*, ProductRegister::Field> m_fieldOf;
+    QHash<QLineEdit*, QString ProductRegister::Fields::*> m_member;
+    QHash<QCheckBox*, bool ProductRegister::Fields::*> m_ticks;
+    QComboBox *m_unit = nullptr, *m_brand = nullptr, *m_department = nullptr, *m_section = nullptr;
+    QLabel *m_code = nullptr, *m_lastUpdate = nullptr;
+    QLineEdit *m_description = nullptr, *m_reference = nullptr, *m_equivalent = nullptr, *m_photo = nullptr;
+    QPlainTextEdit *m_observation = nullptr, *m_application = nullptr;
+    QCheckBox *m_kits = nullptr, *m_grade = nullptr;
+    QPushButton *m_save = nullptr, *m_close = nullptr, *m_prices = nullptr, *m_costButton = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QWidget *m_kitTab = nullptr, *m_gradeTab = nullptr;
+    QList<QWidget*> m_priceWidgets, m_taxWidgets;
+};

@@ -1,0 +1,154 @@
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Column {
+    const char* title;
+    const char* field;
+    const char* mask;   // money columns
+};
+
+const Column kColumns[] = {
+    {"Código", "Codlin", nullptr},      {"Cod.Barras", "Codprd", nullptr},     {"Descrição", "Produto", nullptr},
+    {"Referência", "Apresentacao", nullptr}, {"Marca", "Descri", nullptr},
+    {"Custo", "PrecoCompra", "###,###,##0.00##"}, {"Venda", "PrecoVenda", "###,###,##0.00"},
+    {"Atual", "Atual", "###,###,##0.####"}, {"Und", "Und", nullptr},        {"Dias Venc.", "QtdDiasVenc", nullptr},
+    {"CST ICMS", "CST", nullptr},       {"Icms", "Icms", "0.00"},              {"CSTPIS", "CSTPIS", nullptr},
+    {"Pis", "Pis", "0.00"},             {"CSTCOFINS", "CSTCOFINS", nullptr},   {"Cofins", "Cofins", "0.00"},
+    {"CSOSN", "CSOSN", nullptr},        {"NCM", "NCM", nullptr},               {"Observação", "ObsLinha", nullptr},
+};
+
+} // namespace
+
+TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options options, QWidget* parent)
+    : QWidget(parent), m_nucleo(nucleo), m_options(std::move(options)), m_produto(std::make_unique<TdtmProduto>(nucleo)),
+      m_rules(std::make_unique<ProductList>(nucleo, *m_produto, m_options.system, m_options.user, m_options.profile))
+{
+    setObjectName(u"frmListaProdutos"_s);
+    setWindowTitle(u"Produtos"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(u"CADASTRO DE PRODUTOS"_s);
+    m_title->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
+    layout->addWidget(m_title);
+    m_grid = new QTableWidget;
+    m_grid->setColumnCount(int(std::size(kColumns)));
+    QStringList titles;
+    for (const Column& c : kColumns)
+        titles << QString::fromUtf8(c.title);
+    m_grid->setHorizontalHeaderLabels(titles);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_rules->Ordena_Lista(column);
+        showRows();
+        m_grid->setFocus();
+    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
+    layout->addWidget(m_grid, 1);
+    m_total = new QLabel;
+    layout->addWidget(m_total);
+    layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
+    layout->addWidget(new QLabel(u"DEL - Inativar   F8 - Inativos   F9 - Unidades de Venda   F10 - Ficha Técnica   F11 - Lotes de Produto   F12 - Trocar Código"_s));
+    auto* filter = new QLabel(u"F6 - Filtro (Desativado)"_s);
+    filter->setStyleSheet(u"color: blue;"_s);
+    layout->addWidget(filter);
+}
+
+TfrmListaProdutos::~TfrmListaProdutos() = default;
+
+void TfrmListaProdutos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_rules->Show();
+    showRows();
+}
+
+void TfrmListaProdutos::showRows()
+{
+    const QList<QSqlRecord>& rows = m_rules->rows();
+    const QSignalBlocker block(m_grid);
+    m_grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const bool inactive = rows.at(r).value(u"Nomlin"_s).toString().startsWith(u'*');
+        for (int c = 0; c < int(std::size(kColumns)); ++c) {
+            const QVariant v = rows.at(r).value(QLatin1StringView(kColumns[c].field));
+            const QString text = kColumns[c].mask ? Money::fromDb(v).format(QString::fromLatin1(kColumns[c].mask)) : v.toString().trimmed();
+            auto* item = new QTableWidgetItem(text);
+            if (kColumns[c].mask)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (inactive)
+                item->setForeground(Qt::red);
+            m_grid->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->horizontalHeaderItem(c)->setForeground(c == m_rules->sortColumn() ? Qt::red : Qt::blue);
+    m_grid->resizeColumnsToContents();
+    if (m_rules->current() >= 0)
+        m_grid->setCurrentCell(m_rules->current(), 0);
+    m_title->setText(m_rules->title());
+    m_total->setText(m_rules->total());
+}
+
+void TfrmListaProdutos::OpenRegister(int mode)
+{
+    TfrmCadastroProduto form(m_nucleo, *m_produto, m_options, this);
+    const QString store = m_rules->criteria.store.trimmed().isEmpty() ? u"%%"_s : m_rules->criteria.store;
+    form.SetOpenMode(store, mode == 1 ? m_rules->currentValue(u"Codprd"_s) : QString(), mode);
+    form.exec();
+    if (mode == 0)
+        m_rules->CodlinSelecionado = form.rules().f.code;
+    else
+        m_rules->CodlinSelecionado = m_rules->currentValue(u"Codlin"_s);
+    if (form.saved()) {
+        m_rules->Ativa_Consulta_PrdSimples();
+        showRows();
+    }
+}
+
+bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        switch (key) {
+        case Qt::Key_Insert:
+            if (m_rules->granted(u"WJXListaProdutoInserir"_s))
+                OpenRegister(0);
+            return true;
+        case Qt::Key_F2:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEditar"_s))
+                OpenRegister(1);
+            return true;
+        case Qt::Key_Delete:
+            if (m_rules->granted(u"WJXListaProdutoExcluir"_s) && m_rules->InactivateCurrent())
+                showRows();
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

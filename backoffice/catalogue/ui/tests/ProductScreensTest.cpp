@@ -1,0 +1,133 @@
+// The products list opened from the main menu, and the product register it
+// opens: a product created, edited and opened again.
+
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using Field = ProductRegister::Field;
+
+class ProductScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        for (const char* c : {"0001", "0002"})
+            insertRow(u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(c)}, {u"Nomfan"_s, u"LOJA "_s + QString::fromLatin1(c)}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0001"_s}, {u"Descri"_s, u"ACME"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"001"_s}, {u"Nomseg"_s, u"MERCEARIA"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"0101"_s}, {u"Desgrp"_s, u"BEBIDAS"_s}, {u"Classe"_s, u"1"_s}});
+        if (value(u"select count(*) from tbFiscalUndTributavel where Und = 'UN'"_s).toInt() == 0)
+            insertRow(u"tbFiscalUndTributavel"_s, {{u"Und"_s, u"UN"_s}, {u"nmUnd"_s, u"UNIDADE"_s}});
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) {
+            w->setWindowFlag(Qt::Window);
+            w->show();
+        };
+        logIn(u"000"_s);
+    }
+
+    // Runs body on the modal register once it is shown.
+    void onRegister(std::function<void(TfrmCadastroProduto&)> body)
+    {
+        QTimer::singleShot(0, [body] {
+            auto* form = qobject_cast<TfrmCadastroProduto*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            body(*form);
+            if (form->isVisible())
+                form->closeButton()->click();
+        });
+    }
+
+    static void set(TfrmCadastroProduto& f, Field field, const QString& text) { f.edit(field)->setText(text); }
+    static void pick(QComboBox* box, const QString& code) { box->setCurrentIndex(box->findData(code)); }
+
+    void press(QWidget* w, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    static QString shots()
+    {
+        const QByteArray dir = qgetenv("SCREENSHOT_DIR");
+        return dir.isEmpty() ? QString() : QString::fromLocal8Bit(dir);
+    }
+};
+
+TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
+{
+    ASSERT_TRUE(m_menu->dispatcher().available(1005));
+    m_menu->dispatcher().Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->titleLabel()->text(), u"CADASTRO DE PRODUTOS - LOJA 0001"_s);
+    EXPECT_EQ(list->grid()->rowCount(), 0);
+
+    QString code;
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Barcode)->text(), u"2000000000015"_s);
+        f.edit(Field::Description)->setText(u"REFRIGERANTE COLA"_s);
+        f.edit(Field::Reference)->setText(u"LATA 350ML"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.brandBox(), u"0001"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::CstIcms, u"00"_s);
+        set(f, Field::Icms, u"18,00"_s);
+        set(f, Field::Cost, u"10,00"_s);
+        set(f, Field::Price, u"20,00"_s);
+        code = f.rules().f.code;
+        if (!shots().isEmpty())
+            f.grab().save(QDir(shots()).filePath(u"product-register.png"_s));
+        f.saveButton()->click();
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_EQ(code, u"000001"_s);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->item(0, 2)->text(), u"REFRIGERANTE COLA"_s);
+    EXPECT_EQ(list->grid()->item(0, 6)->text(), u"20,00"_s);
+
+    // edit: the product comes back as saved; a new price is kept
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Description)->text(), u"REFRIGERANTE COLA"_s);
+        EXPECT_EQ(f.sectionBox()->currentData().toString(), u"0101"_s);
+        set(f, Field::Price, u"22,50"_s);
+        f.saveButton()->click();
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    list->grid()->setCurrentCell(0, 0);
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(list->grid()->item(0, 6)->text(), u"22,50"_s);
+
+    // reopened: the change is there; closing saves nothing
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Price)->text(), u"22,5000"_s);
+        EXPECT_EQ(f.edit(Field::Icms)->text(), u"18,00"_s);
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(value(u"select count(*) from Linhas"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Alterando Produto:%'"_s).toInt(), 1);
+    if (!shots().isEmpty()) {
+        list->resize(1100, 500);
+        list->grab().save(QDir(shots()).filePath(u"products-list.png"_s));
+    }
+}
