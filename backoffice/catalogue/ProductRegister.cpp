@@ -56,6 +56,11 @@ bool isPriceField(Field f)
     return f >= Field::Cost && f <= Field::Commission4;
 }
 
+bool isWeightField(Field f)
+{
+    return f == Field::GrossWeight || f == Field::NetWeight;
+}
+
 bool isRateField(Field f)
 {
     switch (f) {
@@ -136,7 +141,63 @@ void ProductRegister::Show()
     f.photoPath.clear();
     GetValoresCadastroProduto();
     m_shown = true;
+    RefreshKitTab();
     m_openingBarcode = f.barcode;
+}
+
+const QList<QSqlRecord>& ProductRegister::kitComponents() const
+{
+    return m_produto.qryItensdoKit();
+}
+
+void ProductRegister::RefreshKitTab()
+{
+    if (!m_shown || !f.kit)
+        return;
+    if (m_produto.OpenKitComponents(m_nucleo.parametro().GetIdEstoqueAcabado(), f.code) > 0)
+        ShowKitTotals();
+}
+
+void ProductRegister::ShowKitTotals()
+{
+    const Money cost = m_produto.KitPurchaseTotal(), price = m_produto.KitSaleTotal();
+    kitCostLabel = u"Total Custo: R$ "_s + cost.format(u"0.00");
+    kitPriceLabel = u"Total Venda: R$ "_s + price.format(u"0.00");
+    f.cost = cost.format(u"0.00");
+    f.price = price.format(u"0.00");
+    f.margin = four(marginOf(cost, price));
+}
+
+bool ProductRegister::AddKitComponent(const QString& code)
+{
+    const QString component = code.trimmed().toUpper();
+    if (component.isEmpty() || m_nucleo.conexao().QueryInteger(u"SELECT COUNT(*) FROM Prodto WHERE Cod_Produto = ?"_s, {component}) == 0) {
+        prompts::info(u"Esse código não existe!!"_s);
+        return false;
+    }
+    for (const QSqlRecord& r : m_produto.qryItensdoKit())
+        if (r.value(u"Cod_ProdutoK"_s).toString().trimmed() == component)
+            return false;
+    try {
+        m_produto.AddKitComponent(f.code, component, Money::fromUnits(1));
+    } catch (const ProductError& e) {
+        prompts::info(e.message());
+        return false;
+    }
+    RefreshKitTab();
+    return true;
+}
+
+bool ProductRegister::DeleteKitComponent(int row)
+{
+    const QList<QSqlRecord>& rows = m_produto.qryItensdoKit();
+    if (row < 0 || row >= rows.size())
+        return false;
+    if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
+        return false;
+    m_produto.RemoveKitComponent(f.code, rows.at(row).value(u"Cod_ProdutoK"_s).toString().trimmed());
+    RefreshKitTab();
+    return true;
 }
 
 int ProductRegister::NextLineCode()
@@ -190,6 +251,7 @@ void ProductRegister::loadExisting()
         "P.CustoCartao, P.Lucro, P.PrecoSemLucro, P.PrecoComLucro, P.CredPis, P.CredCofins, P.TaxaSuframa, P.Simples, "
         "P.PrecoInicial, P.Fracionado, P.Balanca, P.Promocao, P.servico, P.InformarCRM, P.CSTOrigem, P.CSTIcms, "
         "P.CSTIpi, P.CSTPis, P.CSTCofins, P.CSOSN, P.Grade, P.CEST, P.RedBase, P.DecomporNaVenda, P.FreteREG, P.kit, "
+        "P.PesoBruto, P.PesoLiquido, "
         "E.Precocompra, E.Endereco, E.Margem, E.Precovenda, E.Desconto, E.Comissao, E.Margem2, E.PrecoVenda2, E.Comissao2, "
         "E.Margem3, E.PrecoVenda3, E.Comissao3, E.Margem4, E.PrecoVenda4, E.Comissao4, E.Atual, E.Minimo, E.Maximo, "
         "E.QtdDiasVenc "
@@ -271,6 +333,8 @@ void ProductRegister::loadExisting()
     const QDateTime updated = db::toDateTime(r.value(u"Dtaatu"_s));
     f.lastUpdate = u"ÚLTIMA ATUALIZAÇÃO: "_s + (updated.isValid() ? updated.toString(u"dd/MM/yyyy HH:mm:ss"_s) : QString());
     m_loadedPrice = m("Precovenda");
+    f.grossWeight = four(m("PesoBruto"));
+    f.netWeight = four(m("PesoLiquido"));
 
     PriceFormationValues& pf = PriceFormationValues::instance();
     pf = PriceFormationValues();
@@ -310,6 +374,8 @@ void ProductRegister::loadExisting()
     m_loadedInitialPrice = pf.initialPrice;
     m_loaded = true;
 
+    if (m_options.grainDealer)
+        return;
     Tconexao& c = m_nucleo.conexao();
     m_priceEnabled = c.CheckAccessRight(u"WJXListaProdutoEditarPrecos"_s, m_options.profile, false);
     m_taxEnabled = c.CheckAccessRight(u"WJXListaProdutoEditarImpostos"_s, m_options.profile, false);
@@ -376,6 +442,8 @@ QString& ProductRegister::text(Field fd)
     case Field::Margin4: return f.margin4;
     case Field::Price4: return f.price4;
     case Field::Commission4: return f.commission4;
+    case Field::GrossWeight: return f.grossWeight;
+    case Field::NetWeight: return f.netWeight;
     case Field::None: break;
     }
     none.clear();
@@ -396,7 +464,7 @@ QChar ProductRegister::filterKey(Field fd, QChar c)
     default:
         break;
     }
-    const bool numeric = isPriceField(fd) || isRateField(fd) || fd == Field::Origin || fd == Field::CstIcms
+    const bool numeric = isPriceField(fd) || isRateField(fd) || isWeightField(fd) || fd == Field::Origin || fd == Field::CstIcms
                          || fd == Field::CstIpi || fd == Field::CstPis || fd == Field::CstCofins || fd == Field::Csosn;
     if (!numeric)
         return c;
@@ -416,7 +484,7 @@ bool ProductRegister::enter(Field fd)
 {
     QString& t = text(fd);
     QString mask;
-    if (isPriceField(fd))
+    if (isPriceField(fd) || isWeightField(fd))
         mask = u"###0.0000"_s;
     else if (isRateField(fd))
         mask = u"###0.00"_s;
@@ -462,6 +530,9 @@ bool ProductRegister::leavePrice(Field fd)
             prompts::warning(kTooLarge);
             ok = false;
         }
+        // the grain dealers' prices change only by their own boxes
+        if (m_options.grainDealer)
+            return ok;
         const std::pair<QString*, QString*> tables[] = {
             {&f.margin, &f.price}, {&f.margin2, &f.price2}, {&f.margin3, &f.price3}, {&f.margin4, &f.price4}};
         bool failed = false;
@@ -724,6 +795,18 @@ bool ProductRegister::leave(Field fd)
     m_focus = fd;
     if (isPriceField(fd))
         return leavePrice(fd);
+    if (isWeightField(fd)) {
+        const std::optional<Money> v = number(text(fd));
+        if (!v) {
+            prompts::warning(kInvalidNumber);
+            return false;
+        }
+        if (*v > bound()) {
+            prompts::warning(kTooLarge);
+            return false;
+        }
+        return true;
+    }
     switch (fd) {
     case Field::Description: case Field::Reference: case Field::Unit:
         if (text(fd).trimmed().isEmpty()) {
@@ -787,9 +870,11 @@ bool ProductRegister::leave(Field fd)
             prompts::info(kBadBox);
             return false;
         }
-        f.stock = catalogue::general(*v);
+        // the grain dealers' register keeps whole units
+        auto shown = [this](Money m) { return m_options.grainDealer ? m.format(u"0") : catalogue::general(m); };
+        f.stock = shown(*v);
         const std::optional<Money> before = number(m_loadedStock);
-        const QString previous = before ? catalogue::general(*before) : m_loadedStock;
+        const QString previous = before ? shown(*before) : m_loadedStock;
         if (f.stock != previous)
             audit(u"Alterando valor de Estoque pelo cadastro do produto "_s + f.code + u" - "_s + f.description
                   + u" - Vlr Anterior: "_s + previous + u"; Vlr Atual: "_s + f.stock);
@@ -878,11 +963,15 @@ bool ProductRegister::ValidateBeforeSave()
     if (m_nucleo.parametro().GetCompanyCRT() == 1 && f.csosn.trimmed().isEmpty())
         return fail(u"VOCÊ PRECISA INFORMAR UM CSOSN VÁLIDO, POIS SUA EMPRESA ESTÁ CADASTRADA COMO SIMPLES NACIONAL"_s, Field::Csosn);
     const std::optional<Money> cost = number(f.cost);
-    if (!cost || !cost->isPositive())
-        return fail(kBadCost, Field::Cost, true);
+    if (!cost || (!m_options.grainDealer && !cost->isPositive()))
+        return fail(m_options.grainDealer ? kInvalidNumber : kBadCost, Field::Cost, true);
     const std::optional<Money> price = number(f.price);
-    if (!price || !price->isPositive())
-        return fail(kBadPrice, Field::Price, true);
+    if (!price || (!m_options.grainDealer && !price->isPositive()))
+        return fail(m_options.grainDealer ? kInvalidNumber : kBadPrice, Field::Price, true);
+    if (cost->isNegative())
+        return fail(kInvalidNumber, Field::Cost, true);
+    if (price->isNegative())
+        return fail(kInvalidNumber, Field::Price, true);
     // what the field exits refuse is refused here too, so nothing out of
     // range or inconsistent reaches the database
     if (*cost > bound())
@@ -901,6 +990,7 @@ bool ProductRegister::ValidateBeforeSave()
         {Field::Iss, &f.iss},             {Field::Ii, &f.ii},                   {Field::BaseReduction, &f.baseReduction},
         {Field::Simples, &f.simples},     {Field::Stock, &f.stock},             {Field::Minimum, &f.minimum},
         {Field::Maximum, &f.maximum},     {Field::DaysToExpiry, &f.daysToExpiry},
+        {Field::GrossWeight, &f.grossWeight}, {Field::NetWeight, &f.netWeight},
     };
     for (const auto& [field, t] : numbers) {
         const std::optional<Money> v = number(*t);
@@ -997,9 +1087,18 @@ bool ProductRegister::Save()
             {u"nmAplicativo"_s, m_options.system}, {u"Terminal"_s, p.GetTerminal()},
             {u"Computador"_s, nucleo::GetWorkstationName()}, {u"IP"_s, m_nucleo.GetIpAddress()},
         };
+        const QString edition = m_options.grainDealer ? u"Cerealista"_s : u"Simples"_s;
+        if (m_options.grainDealer) {
+            // weights, the day without its time, and no workstation values
+            a.insert(u"PesoBruto"_s, money(f.grossWeight));
+            a.insert(u"PesoLiquido"_s, money(f.netWeight));
+            a.insert(u"Dtaatu"_s, QDate::currentDate().startOfDay());
+            for (const char* k : {"nmResponsavel", "nmAplicativo", "Terminal", "Computador", "IP"})
+                a.remove(QString::fromLatin1(k));
+        }
         if (isNew) {
             a.insert(u"CadTodasLojas"_s, flag(m_options.registerAllCodes));
-            m_nucleo.conexao().CallProcedure(u"Sp_Insert_Produtos_Simples"_s, a);
+            m_nucleo.conexao().CallProcedure(u"Sp_Insert_Produtos_"_s + edition, a);
         } else {
             TdtmProduto::StockRecord s;
             s.storePattern = store;
@@ -1017,7 +1116,7 @@ bool ProductRegister::Save()
             s.salePrice = number(f.price).value_or(Money());
             s.purchasePrice = number(f.cost).value_or(Money());
             m_produto.SaveStoreStockRecord(s);
-            m_nucleo.conexao().CallProcedure(u"Sp_Update_Produtos_Simples"_s, a);
+            m_nucleo.conexao().CallProcedure(u"Sp_Update_Produtos_"_s + edition, a);
         }
         db::exec(db, u"UPDATE Prodto SET kit = ? WHERE Codlin = ?"_s, {f.kit ? 1 : 0, f.code});
         if (!f.application.trimmed().isEmpty() || !f.photoPath.trimmed().isEmpty()) {

@@ -11,6 +11,7 @@
 #include "core/Money.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,10 @@ public:
         int codebarKind = 0;           // Marlune/tpCodebar
         bool stockEditable = false;    // Marlune/EnbEstoq = SIM
         bool registerAllCodes = true;  // Marlune/CADASTRATODOSCODIGOS
+        // the grain dealers' register (parameter GeralProdutoTipoCadastro 2):
+        // weights, its own routines, no price or tax rights, no price
+        // recomputed from the cost, cost and price of 0 accepted
+        bool grainDealer = false;
         QString system = QStringLiteral("WJX");
         QString user, profile;
     };
@@ -51,6 +56,7 @@ public:
         Iss,
         Cost, Margin, Price, Commission, DiscountPercent, DiscountValue,
         Margin2, Price2, Commission2, Margin3, Price3, Commission3, Margin4, Price4, Commission4,
+        GrossWeight, NetWeight,
     };
 
     // The texts and ticks of the form.
@@ -64,6 +70,7 @@ public:
         QString packQuantity = QStringLiteral("1"), stock = QStringLiteral("0"), minimum = QStringLiteral("0"),
                 maximum = QStringLiteral("0"), barcode, location, daysToExpiry = QStringLiteral("0");
         QString observation, equivalent, application, photoPath;
+        QString grossWeight = QStringLiteral("0,0000"), netWeight = QStringLiteral("0,0000");
         bool fractioned = false, scale = false, variablePrice = false, kit = false, grade = false, promotion = false;
         bool formula = false, continuousUse = false, controlled = false, askCrm = false, decomposeOnSale = false;
         bool updateAllStores = true;
@@ -104,6 +111,16 @@ public:
     bool PreparePriceFormation();
     void TakePriceFormation();
 
+    // The kit tab: its components in the workstation's store and their
+    // totals (which set cost, retail price and margin); a component added or
+    // deleted is written at once.
+    void RefreshKitTab();
+    void ShowKitTotals();
+    bool AddKitComponent(const QString& code);
+    bool DeleteKitComponent(int row);
+    const QList<QSqlRecord>& kitComponents() const;
+    QString kitCostLabel, kitPriceLabel;
+
     bool ValidateBeforeSave();
     // "&SALVAR": the checks, then the product and everything it writes in
     // one transaction. True when saved (the form then closes).
@@ -128,6 +145,7 @@ public:
     bool priceFieldsEnabled() const { return m_priceEnabled; }
     bool taxFieldsEnabled() const { return m_taxEnabled; }
     bool stockEnabled() const { return m_options.stockEditable; }
+    bool grainDealer() const { return m_options.grainDealer; }
     bool pricesPerStoreEnabled() const { return m_mode == 1 || m_saved; }
     QString barcodeAtOpening() const { return m_openingBarcode; }
 

@@ -287,3 +287,90 @@ TEST_F(CatalogueTest, EditingAProductChangesPricesCodeAndLogsIt)
     EXPECT_FALSE(locked->priceFieldsEnabled());
     EXPECT_FALSE(locked->taxFieldsEnabled());
 }
+
+TEST_F(CatalogueTest, KitComponentsSetCostPriceAndMargin)
+{
+    // two components: 2 x 1,50 / 3,00 and 1 x 4,00 / 6,00
+    auto component = [&](const QString& code, Money cost, Money price) {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, u"PECA "_s + code}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}});
+        insertRow(u"Prodto"_s, {{u"Codlin"_s, code}, {u"CodMod"_s, code}, {u"Codprd"_s, u"B"_s + code}, {u"Cod_Produto"_s, code}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"B"_s + code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code},
+                               {u"PrecoCompra"_s, cost.toDb()}, {u"PrecoVenda"_s, price.toDb()}});
+    };
+    component(u"000001"_s, Money::fromCents(150), Money::fromCents(300));
+    component(u"000002"_s, Money::fromCents(400), Money::fromCents(600));
+    auto r = openNew();
+    fill(*r);
+    r->f.kit = true;
+    ASSERT_TRUE(r->Save());
+    EXPECT_EQ(value(u"select kit from Prodto where Codlin = ?"_s, {r->f.code}).toInt(), 1);
+    auto e = openExisting(r->f.barcode);
+    ASSERT_TRUE(e->f.kit);
+    EXPECT_FALSE(e->AddKitComponent(u"999999"_s));
+    EXPECT_EQ(responder->lastText(), u"Esse código não existe!!"_s);
+    ASSERT_TRUE(e->AddKitComponent(u"000001"_s));
+    m_produto->SetKitComponentQuantity(e->f.code, u"000001"_s, Money::fromUnits(2));
+    ASSERT_TRUE(e->AddKitComponent(u"000002"_s));
+    EXPECT_FALSE(e->AddKitComponent(u"000002"_s));   // already there: no second row
+    EXPECT_EQ(e->kitComponents().size(), 2);
+    EXPECT_EQ(e->kitCostLabel, u"Total Custo: R$ 7,00"_s);
+    EXPECT_EQ(e->kitPriceLabel, u"Total Venda: R$ 12,00"_s);
+    EXPECT_EQ(e->f.cost, u"7,00"_s);
+    EXPECT_EQ(e->f.price, u"12,00"_s);
+    EXPECT_EQ(e->f.margin, u"71,4286"_s);
+
+    // deleting asks; the last component leaves the totals as they were
+    responder->yes();
+    ASSERT_TRUE(e->DeleteKitComponent(0));
+    responder->yes();
+    ASSERT_TRUE(e->DeleteKitComponent(0));
+    EXPECT_TRUE(e->kitComponents().isEmpty());
+    EXPECT_FALSE(e->kitCostLabel.isEmpty());
+    EXPECT_EQ(value(u"select count(*) from LinhasKit"_s).toInt(), 0);
+}
+
+TEST_F(CatalogueTest, GrainDealersRegisterKeepsWeightsAndAcceptsZeroPrices)
+{
+    ProductRegister::Options o = options(true);
+    o.grainDealer = true;
+    ProductRegister r(nucleo(), *m_produto, o);
+    r.SetOpenMode(u"01"_s, QString(), 0);
+    r.Show();
+    EXPECT_EQ(r.f.grossWeight, u"0,0000"_s);
+    fill(r);
+    r.f.cost = u"0"_s;
+    r.f.price = u"0"_s;
+    r.f.margin = u"50"_s;
+    r.f.grossWeight = u"25,5"_s;
+    r.f.stock = u"2,4"_s;
+    EXPECT_TRUE(r.leave(Field::Stock));
+    EXPECT_EQ(r.f.stock, u"2"_s);
+    r.f.grossWeight = u"x"_s;
+    EXPECT_FALSE(r.leave(Field::GrossWeight));
+    EXPECT_EQ(responder->lastText(), u"VALOR NÚMERICO INVÁLIDO"_s);
+    r.f.grossWeight = u"25,5"_s;
+    responder->clear();
+    ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(responder->texts().isEmpty());
+    EXPECT_EQ(Money::fromDb(value(u"select PesoBruto from Prodto where Codlin = ?"_s, {r.f.code})), Money::fromCents(2550));
+    // the typed stock in every store, with no movement
+    EXPECT_EQ(value(u"select count(*) from Estoq where Codlin = ? and Atual = ?"_s, {r.f.code, Money::fromUnits(2).toDb()}).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbMovEstoq"_s).toInt(), 0);
+
+    // edit: no rights asked, the cost leaves the prices alone
+    sql(u"insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values ('010', 'CAIXA')"_s);
+    o.profile = u"010"_s;
+    ProductRegister e(nucleo(), *m_produto, o);
+    e.SetOpenMode(u"01"_s, r.f.barcode, 1);
+    e.Show();
+    EXPECT_EQ(e.f.grossWeight, u"25,5000"_s);
+    EXPECT_TRUE(e.priceFieldsEnabled());
+    EXPECT_TRUE(e.taxFieldsEnabled());
+    e.f.price = u"8,0000"_s;
+    e.f.cost = u"4"_s;
+    EXPECT_TRUE(e.leave(Field::Cost));
+    EXPECT_EQ(e.f.price, u"8,0000"_s);
+    ASSERT_TRUE(e.Save()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codlin = ? and Codloj = '02'"_s, {r.f.code})), Money::fromUnits(8));
+}

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -165,6 +167,15 @@ void TfrmCadastroProduto::build()
     prices->addWidget(m_costButton, 5, 5);
     m_priceWidgets << m_costButton;
     dataLayout->addWidget(priceBox);
+    if (m_rules.grainDealer()) {
+        // the grain dealers' form: weights, and groups without captions
+        taxBox->setTitle(QString());
+        priceBox->setTitle(QString());
+        auto* weights = new QGridLayout;
+        addEdit(weights, 0, 0, u"PESO BRUTO"_s, Field::GrossWeight, &Fields::grossWeight);
+        addEdit(weights, 0, 1, u"PESO  LIQUIDO"_s, Field::NetWeight, &Fields::netWeight);
+        dataLayout->addLayout(weights);
+    }
 
     auto* flags = new QGridLayout;
     const struct {
@@ -219,7 +230,38 @@ void TfrmCadastroProduto::build()
     m_tabs->addTab(m_observation, u"Observação"_s);
     m_kitTab = new QWidget;
     auto* kitLayout = new QVBoxLayout(m_kitTab);
+    auto* kitRow = new QHBoxLayout;
+    m_kitCode = new QLineEdit;
+    m_kitCode->setObjectName(u"kitCode"_s);
+    m_kitCode->setMaxLength(40);
+    m_kitCode->installEventFilter(this);
+    m_kitAdd = new QPushButton(u"Adicionar"_s);
+    kitRow->addWidget(m_kitCode);
+    kitRow->addWidget(m_kitAdd);
+    kitLayout->addLayout(kitRow);
+    m_kitGrid = new QTableWidget(0, 7);
+    m_kitGrid->setHorizontalHeaderLabels({u"CÓDIGO"_s, u"DESCRIÇÃO DO ITEM"_s, u"QTD."_s, u"UND."_s, u"LINHA"_s, u"CUSTO"_s, u"VENDA"_s});
+    m_kitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_kitGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_kitGrid->verticalHeader()->hide();
+    m_kitGrid->installEventFilter(this);
+    kitLayout->addWidget(m_kitGrid, 1);
+    auto* totals = new QHBoxLayout;
+    m_kitCost = new QLabel;
+    m_kitPrice = new QLabel;
+    totals->addWidget(m_kitCost);
+    totals->addWidget(m_kitPrice);
+    kitLayout->addLayout(totals);
     kitLayout->addWidget(new QLabel(u"DEL - EXCLUIR ITEM"_s));
+    connect(m_kitAdd, &QPushButton::clicked, this, [this] {
+        pull();
+        const bool added = m_rules.AddKitComponent(m_kitCode->text());
+        push();
+        showKit();
+        m_kitCode->clear();
+        if (added)
+            m_kitGrid->setFocus();
+    });
     auto* decompose = new QCheckBox(u"DECOMPOR NA VENDA"_s);
     m_ticks.insert(decompose, &Fields::decomposeOnSale);
     kitLayout->addWidget(decompose);
@@ -339,7 +381,29 @@ void TfrmCadastroProduto::refreshTabs()
             m_tabs->removeTab(at);
     };
     show(m_kitTab, u"Composição / Receita"_s, m_kits->isChecked());
+    m_kitCode->setEnabled(m_kits->isChecked());
+    m_kitAdd->setEnabled(m_kits->isChecked());
+    if (m_kits->isChecked()) {
+        pull();
+        m_rules.RefreshKitTab();
+        push();
+        showKit();
+    }
     show(m_gradeTab, u"Grade"_s, m_grade->isChecked());
+}
+
+void TfrmCadastroProduto::showKit()
+{
+    const QList<QSqlRecord>& rows = m_rules.kitComponents();
+    m_kitGrid->setRowCount(int(rows.size()));
+    const char* const columns[] = {"Cod_ProdutoK", "ProdutoK", "quantidade", "undK", "codlinK", "PrecoCompra", "PrecoVenda"};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 7; ++c) {
+            const QVariant v = rows.at(r).value(QLatin1StringView(columns[c]));
+            m_kitGrid->setItem(r, c, new QTableWidgetItem(c >= 5 || c == 2 ? Money::fromDb(v).format(u"0.00") : v.toString().trimmed()));
+        }
+    m_kitCost->setText(m_rules.kitCostLabel);
+    m_kitPrice->setText(m_rules.kitPriceLabel);
 }
 
 void TfrmCadastroProduto::SetPriceFieldsEnabled(bool enabled)
@@ -376,6 +440,20 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
 {
     if (!m_built)
         return QDialog::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (watched == m_kitCode && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            m_kitAdd->click();
+            return true;
+        }
+        if (watched == m_kitGrid && key == Qt::Key_Delete) {
+            pull();
+            m_rules.DeleteKitComponent(m_kitGrid->currentRow());
+            push();
+            showKit();
+            return true;
+        }
+    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     Field field = Field::None;
     if (edit && m_fieldOf.contains(edit))

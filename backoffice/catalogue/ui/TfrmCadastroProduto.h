@@ -34,6 +34,8 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
     QTabWidget* tabs() const { return m_tabs; }
+    QLineEdit* kitCodeBox() const { return m_kitCode; }
+    QPushButton* kitAddButton() const { return m_kitAdd; }
 
     void btnSalvarClick();
     void GetValoresCadastroProduto();
@@ -66,5 +68,30 @@ private:
     QPushButton *m_save = nullptr, *m_close = nullptr, *m_prices = nullptr, *m_costButton = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget *m_kitTab = nullptr, *m_gradeTab = nullptr;
+    QLineEdit* m_kitCode = nullptr;
+    QPushButton* m_kitAdd = nullptr;
+    class QTableWidget* m_kitGrid = nullptr;
+    QLabel *m_kitCost = nullptr, *m_kitPrice = nullptr;
+    void showKit();
     QList<QWidget*> m_priceWidgets, m_taxWidgets;
+};
+
+// The grain dealers' product register: the same window with the weights,
+// over the grain dealers' rules.
+class TfrmCadastroProdutoCerealista : public TfrmCadastroProduto {
+    Q_OBJECT
+public:
+    TfrmCadastroProdutoCerealista(TNucleo& nucleo, TdtmProduto& produto, ProductRegister::Options options,
+                                  QWidget* parent = nullptr)
+        : TfrmCadastroProduto(nucleo, produto, grain(std::move(options)), parent)
+    {
+        setObjectName(QStringLiteral("frmCadastroProdutoCerealista"));
+    }
+
+private:
+    static ProductRegister::Options grain(ProductRegister::Options o)
+    {
+        o.grainDealer = true;
+        return o;
+    }
 };

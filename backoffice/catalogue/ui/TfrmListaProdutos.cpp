@@ -1,6 +1,8 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
+#include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -112,15 +114,20 @@ void TfrmListaProdutos::showRows()
 
 void TfrmListaProdutos::OpenRegister(int mode)
 {
-    TfrmCadastroProduto form(m_nucleo, *m_produto, m_options, this);
+    // the parameter GeralProdutoTipoCadastro 2 chooses the grain dealers' register
+    std::unique_ptr<TfrmCadastroProduto> form;
+    if (m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
+        form = std::make_unique<TfrmCadastroProdutoCerealista>(m_nucleo, *m_produto, m_options, this);
+    else
+        form = std::make_unique<TfrmCadastroProduto>(m_nucleo, *m_produto, m_options, this);
     const QString store = m_rules->criteria.store.trimmed().isEmpty() ? u"%%"_s : m_rules->criteria.store;
-    form.SetOpenMode(store, mode == 1 ? m_rules->currentValue(u"Codprd"_s) : QString(), mode);
-    form.exec();
+    form->SetOpenMode(store, mode == 1 ? m_rules->currentValue(u"Codprd"_s) : QString(), mode);
+    form->exec();
     if (mode == 0)
-        m_rules->CodlinSelecionado = form.rules().f.code;
+        m_rules->CodlinSelecionado = form->rules().f.code;
     else
         m_rules->CodlinSelecionado = m_rules->currentValue(u"Codlin"_s);
-    if (form.saved()) {
+    if (form->saved()) {
         m_rules->Ativa_Consulta_PrdSimples();
         showRows();
     }
@@ -142,6 +149,21 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_Delete:
             if (m_rules->granted(u"WJXListaProdutoExcluir"_s) && m_rules->InactivateCurrent())
                 showRows();
+            return true;
+        case Qt::Key_F4:
+            if (m_rules->granted(u"WJXListaProdutoReajustar"_s)) {
+                TfrmFiltroAjustedePreco form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
+                form.exec();
+            }
+            return true;
+        case Qt::Key_F9:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoFracionar"_s)) {
+                TfrmExibeUndProdutos form(m_nucleo, *m_produto, m_rules->currentValue(u"Codlin"_s), m_options.system,
+                                          m_options.user, this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
             return true;
         case Qt::Key_Escape:
             close();

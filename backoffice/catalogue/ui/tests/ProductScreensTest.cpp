@@ -131,3 +131,58 @@ TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
         list->grab().save(QDir(shots()).filePath(u"products-list.png"_s));
     }
 }
+
+TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
+{
+    TdtmProduto produto(nucleo());
+    ProductRegister r(nucleo(), produto, ProductRegister::Options{});
+    r.SetOpenMode(u"01"_s, QString(), 0);
+    r.Show();
+    r.f.description = u"ARROZ"_s;
+    r.f.reference = u"SACO 5KG"_s;
+    r.f.unit = u"UN"_s;
+    r.f.brand = u"0001"_s;
+    r.f.department = u"001"_s;
+    r.f.section = u"0101"_s;
+    r.f.ncm = u"01012100"_s;
+    r.f.cstIcms = u"00"_s;
+    r.f.icms = u"7,00"_s;
+    r.f.cost = u"10"_s;
+    r.f.price = u"20"_s;
+    ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_menu->dispatcher().Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    list->grid()->setCurrentCell(0, 0);
+
+    QStringList seen;
+    auto closeSoon = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen << w->objectName();
+                w->close();
+            }
+        });
+    };
+    closeSoon();
+    press(list->grid(), Qt::Key_F4);
+    closeSoon();
+    press(list->grid(), Qt::Key_F9);
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    closeSoon();
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen, (QStringList{u"frmFiltroAjustedePreco"_s, u"frmExibeUndProdutos"_s, u"frmCadastroProdutoCerealista"_s}));
+
+    // a profile without the insert right: the refusal box, nothing opens
+    profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
+    logIn(u"010"_s);
+    delete list;
+    m_menu->dispatcher().Abre_Tela(1005);
+    list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    responder->clear();
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+}
