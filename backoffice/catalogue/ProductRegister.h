@@ -139,6 +139,7 @@ public:
     // Sections of the department picked (its code as a number then "%").
     void ReopenSections();
 
+    TNucleo& nucleo() const { return m_nucleo; }
     int mode() const { return m_mode; }
     bool saved() const { return m_saved; }
     bool shown() const { return m_shown; }

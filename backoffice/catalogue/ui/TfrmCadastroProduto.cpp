@@ -1,5 +1,7 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+
 #include "core/TNucleo.h"
 
 #include <QCheckBox>
@@ -135,6 +137,17 @@ void TfrmCadastroProduto::build()
         addEdit(tax, i / 8, i % 8, QString::fromUtf8(t.caption), t.field, t.member, t.length, &m_taxWidgets);
         ++i;
     }
+    m_ncmButton = new QPushButton(u"..."_s);
+    m_ncmButton->setObjectName(u"sbNCM"_s);
+    m_ncmButton->setFocusPolicy(Qt::NoFocus);
+    m_ncmButton->setMaximumWidth(30);
+    tax->addWidget(m_ncmButton, 4, 0, Qt::AlignLeft);
+    m_taxWidgets << m_ncmButton;
+    connect(m_ncmButton, &QPushButton::clicked, this, [this] {
+        TfrmListaNCM picker(m_rules.nucleo(), this);
+        if (picker.exec() == QDialog::Accepted && !picker.chosenNcm().isEmpty())
+            m_edits.value(Field::Ncm)->setText(picker.chosenNcm());
+    });
     dataLayout->addWidget(taxBox);
 
     auto* priceBox = new QGroupBox(u"Tabela de Preços"_s);
@@ -236,8 +249,18 @@ void TfrmCadastroProduto::build()
     m_kitCode->setMaxLength(40);
     m_kitCode->installEventFilter(this);
     m_kitAdd = new QPushButton(u"Adicionar"_s);
+    auto* kitSearch = new QPushButton(u"..."_s);
     kitRow->addWidget(m_kitCode);
+    kitRow->addWidget(kitSearch);
     kitRow->addWidget(m_kitAdd);
+    connect(kitSearch, &QPushButton::clicked, this, [this] {
+        TfrmLinhasEstoqPesquisa search(m_rules.nucleo(), this);
+        search.exec();
+        if (search.chosen()) {
+            m_kitCode->setText(search.GetSelectedCode());
+            m_kitAdd->click();
+        }
+    });
     kitLayout->addLayout(kitRow);
     m_kitGrid = new QTableWidget(0, 7);
     m_kitGrid->setHorizontalHeaderLabels({u"CÓDIGO"_s, u"DESCRIÇÃO DO ITEM"_s, u"QTD."_s, u"UND."_s, u"LINHA"_s, u"CUSTO"_s, u"VENDA"_s});
@@ -282,6 +305,11 @@ void TfrmCadastroProduto::build()
 
     connect(m_save, &QPushButton::clicked, this, &TfrmCadastroProduto::btnSalvarClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_prices, &QPushButton::clicked, this, [this] {
+        TfrmExibeVariosPrecos form(m_rules.nucleo(), m_rules.f.code, this);
+        form.exec();
+        GetValoresCadastroProduto();
+    });
     connect(m_costButton, &QPushButton::clicked, this, [this] {
         pull();
         if (m_rules.PreparePriceFormation())

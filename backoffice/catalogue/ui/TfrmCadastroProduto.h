@@ -33,6 +33,8 @@ public:
     QComboBox* sectionBox() const { return m_section; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* closeButton() const { return m_close; }
+    QPushButton* pricesButton() const { return m_prices; }
+    QPushButton* ncmButton() const { return m_ncmButton; }
     QTabWidget* tabs() const { return m_tabs; }
     QLineEdit* kitCodeBox() const { return m_kitCode; }
     QPushButton* kitAddButton() const { return m_kitAdd; }
@@ -65,7 +67,7 @@ private:
     QLineEdit *m_description = nullptr, *m_reference = nullptr, *m_equivalent = nullptr, *m_photo = nullptr;
     QPlainTextEdit *m_observation = nullptr, *m_application = nullptr;
     QCheckBox *m_kits = nullptr, *m_grade = nullptr;
-    QPushButton *m_save = nullptr, *m_close = nullptr, *m_prices = nullptr, *m_costButton = nullptr;
+    QPushButton *m_save = nullptr, *m_close = nullptr, *m_prices = nullptr, *m_costButton = nullptr, *m_ncmButton = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget *m_kitTab = nullptr, *m_gradeTab = nullptr;
     QLineEdit* m_kitCode = nullptr;

@@ -1,6 +1,7 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -153,6 +154,28 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_F4:
             if (m_rules->granted(u"WJXListaProdutoReajustar"_s)) {
                 TfrmFiltroAjustedePreco form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
+                form.exec();
+            }
+            return true;
+        case Qt::Key_F7:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEstoque"_s)) {
+                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F8:
+            if (m_rules->granted(u"WJXListaProdutoInativar"_s)) {
+                TfrmListaProdutosInativos form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F10:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoFichaTecnica"_s)) {
+                TfrmFichaProduto form(m_nucleo, m_rules->currentValue(u"Codlin"_s), this);
                 form.exec();
             }
             return true;

@@ -170,10 +170,15 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     press(list->grid(), Qt::Key_F4);
     closeSoon();
     press(list->grid(), Qt::Key_F9);
+    for (int key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F10}) {
+        closeSoon();
+        press(list->grid(), key);
+    }
     setParameter(u"GeralProdutoTipoCadastro"_s, 2);
     closeSoon();
     press(list->grid(), Qt::Key_F2);
-    EXPECT_EQ(seen, (QStringList{u"frmFiltroAjustedePreco"_s, u"frmExibeUndProdutos"_s, u"frmCadastroProdutoCerealista"_s}));
+    EXPECT_EQ(seen, (QStringList{u"frmFiltroAjustedePreco"_s, u"frmExibeUndProdutos"_s, u"frmExibeVariosPrecos"_s,
+                                 u"frmListaProdutosInativos"_s, u"frmFichaProduto"_s, u"frmCadastroProdutoCerealista"_s}));
 
     // a profile without the insert right: the refusal box, nothing opens
     profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
