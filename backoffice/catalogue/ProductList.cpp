@@ -47,7 +47,7 @@ void ProductList::Ordena_Lista(int column)
     case 0: order = u"L.Codlin"_s; break;
     case 1: order = u"L.Codprd"_s; break;
     case 2: order = name + u", "_s + brand; break;
-    case 3: order = d.ciOrder(u"M.Reffab"_s) + u", "_s + name; break;
+    case 3: order = d.ciOrder(u"M2.Reffab"_s) + u", "_s + name; break;
     case 4: order = brand + u", "_s + name; break;
     case 5: order = u"PrecoCompra, "_s + name + u", "_s + brand; break;
     case 6: order = u"PrecoVenda, "_s + name + u", "_s + brand; break;
@@ -185,4 +185,63 @@ bool ProductList::InactivateCurrent()
     TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, u"Inativando Linha: "_s + line);
     Ativa_Consulta_PrdSimples();
     return true;
+}
+
+ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed, int productSetting)
+{
+    const QString text = typed.trimmed().toUpper();
+    if (text.isEmpty())
+        return SearchResult::NotFound;
+    // a bar code or product code resolved to its line
+    auto lineOf = [this](const QString& code) {
+        return db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                          u"SELECT MIN(Codlin) FROM Prodto WHERE Codprd = ? OR Cod_Produto = ?"_s, {code, code})
+            .toString()
+            .trimmed();
+    };
+    auto startsWith = [this](const QString& column, const QString& text) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).value(column).toString().trimmed().toUpper().startsWith(text))
+                return i;
+        return -1;
+    };
+    int row = -1;
+    switch (by) {
+    case SearchBy::Barcode: {
+        row = findLine(lineOf(text));
+        if (row >= 0)
+            break;
+        if (m_nucleo.conexao().CheckAccessRight(u"WJXListaProdutoInserir"_s, m_profile, false)) {
+            Prompt p;
+            p.icon = Prompt::Icon::Question;
+            p.buttons = Prompt::Buttons::YesNo;
+            p.defaultYes = false;
+            p.caption = u"Pesquisa"_s;
+            p.text = u"Código de Barras não Localizado Deseja Cadastrá-lo?"_s;
+            if (prompts::ask(p).accepted())
+                return SearchResult::Register;
+            prompts::info(u"Produto não localizado no cadastro."_s);
+        }
+        return SearchResult::NotFound;
+    }
+    case SearchBy::Description:
+        if (m_sortColumn != 2)
+            Ordena_Lista(2);
+        row = startsWith(u"Produto"_s, text);
+        break;
+    case SearchBy::Code:
+        row = findLine(productSetting == 1 ? lineOf(text) : text);
+        break;
+    case SearchBy::Reference:
+        if (m_sortColumn != 3)
+            Ordena_Lista(3);
+        row = startsWith(u"Apresentacao"_s, text);
+        break;
+    }
+    if (row < 0) {
+        prompts::warning(u"PRODUTO NÃO LOCALIZADO!!!"_s);
+        return SearchResult::NotFound;
+    }
+    m_current = row;
+    return SearchResult::Found;
 }

@@ -60,6 +60,13 @@ public:
 
     QString currentValue(const QString& column) const;
 
+    // The search panel (F5). A hit selects its row and returns Found; a bar
+    // code not in the list asks whether to register it (Register: open the
+    // standard register for a new product).
+    enum class SearchBy { Barcode, Description, Code, Reference };
+    enum class SearchResult { Found, NotFound, Register };
+    SearchResult Search(SearchBy by, const QString& text, int productSetting = 0);
+
 private:
     TNucleo& m_nucleo;
     TdtmProduto& m_produto;

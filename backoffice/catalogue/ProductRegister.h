@@ -44,6 +44,7 @@ public:
         // weights, its own routines, no price or tax rights, no price
         // recomputed from the cost, cost and price of 0 accepted
         bool grainDealer = false;
+        int productSetting = 0;        // Marlune/Produto: 1 resolves a typed product code
         QString system = QStringLiteral("WJX");
         QString user, profile;
     };

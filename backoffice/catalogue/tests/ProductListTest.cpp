@@ -1,6 +1,7 @@
 // The products list's rules: query, title, orders, filters and inactivation.
 
 #include "backoffice/catalogue/ProductList.h"
+#include "backoffice/catalogue/ProductStockReport.h"
 #include "backoffice/catalogue/tests/CatalogueFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -90,4 +91,68 @@ TEST_F(ProductListTest, DelInactivatesALineWithoutStock)
     l->criteria.showInactive = true;
     l->Ativa_Consulta_PrdSimples();
     EXPECT_EQ(l->rows().size(), 2);
+}
+
+TEST_F(ProductListTest, StockReportOfTheListedRows)
+{
+    auto l = open();
+    auto texts = [](const report::Document& d) {
+        QStringList out;
+        for (const report::Page& p : d.pages)
+            for (const report::Item& i : p.items)
+                if (i.kind == report::Item::Text)
+                    out << i.text;
+        return out;
+    };
+    const QDateTime at(QDate(2026, 3, 2), QTime(10, 0));
+    const report::Document cost = catalogue::ProductStockReport(l->rows(), 1, u"MERCADO MODELO"_s, at);
+    ASSERT_EQ(cost.pages.size(), 1);
+    EXPECT_EQ(cost.pageSizeMm, QSizeF(297, 210));
+    const QStringList t = texts(cost);
+    EXPECT_TRUE(t.contains(u"Custo"_s));
+    EXPECT_TRUE(t.contains(u"MERCADO MODELO"_s));
+    EXPECT_TRUE(t.contains(u"BISCOITO"_s));
+    EXPECT_TRUE(t.contains(u"20,00"_s));   // 2 x 10,00, and the grand total
+    EXPECT_EQ(t.count(u"20,00"_s), 2);
+    EXPECT_TRUE(t.contains(u"2"_s));       // the quantity sum
+    const QStringList standard = texts(catalogue::ProductStockReport(l->rows(), 0, u"MERCADO MODELO"_s, at));
+    EXPECT_FALSE(standard.contains(u"Custo"_s));
+    EXPECT_FALSE(standard.contains(u"Total"_s));
+    EXPECT_FALSE(standard.contains(u"20,00"_s));
+    EXPECT_TRUE(catalogue::ProductStockReport({}, 2, u"X"_s, at).pages.isEmpty());
+
+    // many rows run over several sheets, each with its header
+    QList<QSqlRecord> many;
+    for (int i = 0; i < 80; ++i)
+        many << l->rows().first();
+    const report::Document long_ = catalogue::ProductStockReport(many, 2, u"MERCADO MODELO"_s, at);
+    EXPECT_GE(long_.pages.size(), 3);
+    EXPECT_EQ(texts(long_).count(u"Página: {PAGE}"_s), long_.pages.size());
+}
+
+TEST_F(ProductListTest, SearchPanelFindsOrOffersToRegister)
+{
+    auto l = open();
+    using By = ProductList::SearchBy;
+    using Result = ProductList::SearchResult;
+    EXPECT_EQ(l->Search(By::Description, u"agu"_s), Result::Found);
+    EXPECT_EQ(l->currentValue(u"Nomlin"_s), u"AGUA"_s);
+    EXPECT_EQ(l->sortColumn(), 2);
+    const QString biscoito = value(u"select Codlin from Linhas where Nomlin = 'BISCOITO'"_s).toString();
+    const QString barcode = value(u"select Codprd from Linhas where Nomlin = 'BISCOITO'"_s).toString();
+    EXPECT_EQ(l->Search(By::Barcode, barcode), Result::Found);
+    EXPECT_EQ(l->currentValue(u"Codlin"_s), biscoito);
+    EXPECT_EQ(l->Search(By::Code, biscoito), Result::Found);
+    EXPECT_EQ(l->Search(By::Reference, u"LATA"_s), Result::Found);
+    EXPECT_EQ(l->Search(By::Description, u"ZZZ"_s), Result::NotFound);
+    EXPECT_EQ(responder->lastText(), u"PRODUTO NÃO LOCALIZADO!!!"_s);
+
+    // an unknown bar code: asked to register it (No by default)
+    responder->yes();
+    EXPECT_EQ(l->Search(By::Barcode, u"789999"_s), Result::Register);
+    EXPECT_EQ(responder->shown().last().caption, u"Pesquisa"_s);
+    EXPECT_FALSE(responder->shown().last().defaultYes);
+    responder->no();
+    EXPECT_EQ(l->Search(By::Barcode, u"789999"_s), Result::NotFound);
+    EXPECT_EQ(responder->lastText(), u"Produto não localizado no cadastro."_s);
 }

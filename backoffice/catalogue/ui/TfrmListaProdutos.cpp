@@ -4,13 +4,19 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
+#include "backoffice/catalogue/ProductStockReport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/Prompt.h"
+#include "report/ui/ReportPrinter.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QMenu>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -65,6 +71,19 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
     layout->addWidget(m_grid, 1);
+    m_search = new QWidget;
+    auto* search = new QHBoxLayout(m_search);
+    for (const char* caption : {"Código de Barras", "Descrição", "Código Produto", "Referência"}) {
+        auto* box = new QLineEdit;
+        box->setObjectName(QString::fromUtf8(caption));
+        box->setPlaceholderText(QString::fromUtf8(caption));
+        box->setMaxLength(m_searchBoxes.isEmpty() ? 20 : 30);
+        box->installEventFilter(this);
+        search->addWidget(box);
+        m_searchBoxes << box;
+    }
+    m_search->hide();
+    layout->addWidget(m_search);
     m_total = new QLabel;
     layout->addWidget(m_total);
     layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
@@ -116,8 +135,13 @@ void TfrmListaProdutos::showRows()
 void TfrmListaProdutos::OpenRegister(int mode)
 {
     // the parameter GeralProdutoTipoCadastro 2 chooses the grain dealers' register
+    openRegisterOf(m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2, mode);
+}
+
+void TfrmListaProdutos::openRegisterOf(bool grainDealer, int mode)
+{
     std::unique_ptr<TfrmCadastroProduto> form;
-    if (m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
+    if (grainDealer)
         form = std::make_unique<TfrmCadastroProdutoCerealista>(m_nucleo, *m_produto, m_options, this);
     else
         form = std::make_unique<TfrmCadastroProduto>(m_nucleo, *m_produto, m_options, this);
@@ -134,8 +158,47 @@ void TfrmListaProdutos::OpenRegister(int mode)
     }
 }
 
+void TfrmListaProdutos::Exibe_Relatorio_Produtos(int kind)
+{
+    if (m_rules->rows().isEmpty()) {
+        prompts::info(u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s);
+        return;
+    }
+    const report::Document doc = catalogue::ProductStockReport(m_rules->rows(), kind, m_nucleo.parametro().GetCompanyRazsoc(),
+                                                               QDateTime::currentDateTime());
+    reportui::ReportPreview preview(doc, this);
+    preview.exec();
+}
+
 bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
 {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && m_searchBoxes.contains(box) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape) {
+            m_search->hide();
+            m_grid->setFocus();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !box->text().trimmed().isEmpty()) {
+            const auto by = ProductList::SearchBy(m_searchBoxes.indexOf(box));
+            const int productSetting = by == ProductList::SearchBy::Code ? m_options.productSetting : 0;
+            const ProductList::SearchResult r = m_rules->Search(by, box->text(), productSetting);
+            showRows();
+            if (r == ProductList::SearchResult::Register) {
+                openRegisterOf(false, 0);   // always the standard register
+            }
+            if (r != ProductList::SearchResult::NotFound) {
+                m_search->hide();
+                m_grid->setFocus();
+            }
+            return true;
+        }
+        if (!k->text().isEmpty() && k->text().at(0).isLower()) {
+            box->insert(k->text().toUpper());
+            return true;
+        }
+    }
     if (watched == m_grid && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         switch (key) {
@@ -155,6 +218,24 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
             if (m_rules->granted(u"WJXListaProdutoReajustar"_s)) {
                 TfrmFiltroAjustedePreco form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
                 form.exec();
+            }
+            return true;
+        case Qt::Key_F3:
+            if (m_rules->granted(u"WJXListaProdutoImprimir"_s)) {
+                QMenu menu(this);
+                menu.addAction(u"Relatório de Estoque Padrão"_s)->setData(0);
+                menu.addAction(u"Relatório de Estoque com Preço de Venda"_s)->setData(2);
+                menu.addAction(u"Relatório de Estoque com Preço de Custo"_s)->setData(1);
+                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0))))
+                    Exibe_Relatorio_Produtos(picked->data().toInt());
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F5:
+            if (m_rules->granted(u"WJXListaProdutoPesquisar"_s)) {
+                m_search->show();
+                m_searchBoxes.first()->setFocus();
             }
             return true;
         case Qt::Key_F7:

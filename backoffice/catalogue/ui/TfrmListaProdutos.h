@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 class TfrmListaProdutos : public QWidget {
@@ -23,9 +24,14 @@ public:
     QTableWidget* grid() const { return m_grid; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* totalLabel() const { return m_total; }
+    QWidget* searchPanel() const { return m_search; }
+    QLineEdit* searchBox(int i) const { return m_searchBoxes.value(i); }
 
     // Ins and F2: the register for a new product or the current row's.
     void OpenRegister(int mode);
+    // F3: the stock report of the listed rows in the preview (kind 0
+    // standard, 1 with cost, 2 with sale price).
+    void Exibe_Relatorio_Produtos(int kind);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -40,5 +46,8 @@ private:
     std::unique_ptr<ProductList> m_rules;
     QLabel *m_title = nullptr, *m_total = nullptr;
     QTableWidget* m_grid = nullptr;
+    QWidget* m_search = nullptr;
+    QList<QLineEdit*> m_searchBoxes;
     bool m_shown = false;
+    void openRegisterOf(bool grainDealer, int mode);
 };

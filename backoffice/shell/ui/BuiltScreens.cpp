@@ -31,6 +31,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         o.codebarKind = s.codebarKind;
         o.stockEditable = s.stockEditable;
         o.registerAllCodes = s.registerAllCodes;
+        o.productSetting = s.product;
         o.system = pv.systemName;
         o.user = pv.userName;
         o.profile = pv.profileCode;

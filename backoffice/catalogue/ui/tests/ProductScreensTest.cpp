@@ -126,6 +126,14 @@ TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
     press(list->grid(), Qt::Key_F2);
     EXPECT_EQ(value(u"select count(*) from Linhas"_s).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Alterando Produto:%'"_s).toInt(), 1);
+    // F5: a bar code not in the list offers the register (the standard one)
+    press(list->grid(), Qt::Key_F5);
+    ASSERT_TRUE(list->searchPanel()->isVisibleTo(list));
+    list->searchBox(0)->setText(u"7890000000000"_s);
+    responder->yes();
+    onRegister([&](TfrmCadastroProduto& f) { EXPECT_EQ(f.objectName(), u"frmCadastroProduto"_s); });
+    press(list->searchBox(0), Qt::Key_Return);
+    EXPECT_FALSE(list->searchPanel()->isVisibleTo(list));
     if (!shots().isEmpty()) {
         list->resize(1100, 500);
         list->grab().save(QDir(shots()).filePath(u"products-list.png"_s));
