@@ -37,12 +37,7 @@ QChar BulkPriceAdjustment::filterKey(QChar c)
         return c;
     if (!c.isDigit() && c != u',' && c != u'.' && c != u'%')
         return QChar();
-    const bool usFormat = m_nucleo.parametro().GetGeralPadraoConfigWin() != 0;
-    if (!usFormat && c == u'.')
-        return QChar(u',');
-    if (usFormat && c == u',')
-        return QChar(u'.');
-    return c;
+    return catalogue::decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
 }
 
 std::optional<BulkPriceAdjustment::Adjustment> BulkPriceAdjustment::adjustment(const QString& text, bool showRefusal)

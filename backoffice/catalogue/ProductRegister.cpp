@@ -472,12 +472,7 @@ QChar ProductRegister::filterKey(Field fd, QChar c)
         return QChar();
     if (fd == Field::Commission || fd == Field::Cofins)
         return c == u'.' ? QChar(u',') : c;
-    const bool usFormat = m_nucleo.parametro().GetGeralPadraoConfigWin() != 0;
-    if (!usFormat && c == u'.')
-        return QChar(u',');
-    if (usFormat && c == u',')
-        return QChar(u'.');
-    return c;
+    return catalogue::decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
 }
 
 bool ProductRegister::enter(Field fd)

@@ -10,13 +10,7 @@ class CatalogueDialogs : public CatalogueTest {
 protected:
     QString add(const QString& name, const QString& cost, const QString& price)
     {
-        auto r = openNew();
-        fill(*r);
-        r->f.description = name;
-        r->f.cost = cost;
-        r->f.price = price;
-        EXPECT_TRUE(r->Save()) << responder->texts().join(u" | "_s).toStdString();
-        return r->f.barcode;
+        return addProduct(name, u"0"_s, cost, price).barcode;
     }
     Money price(const QString& barcode, const QString& store)
     {

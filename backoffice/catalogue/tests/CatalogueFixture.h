@@ -10,23 +10,35 @@
 
 #include <memory>
 
+// The product routines and the registers a product needs: two stores, a
+// brand, a department, its section (default margin 30) and the unit "UN".
+template <class Test>
+void seedCatalogue(Test& t)
+{
+    schema::procedures::installCaller();
+    for (const char* c : {"0001", "0002"})
+        t.insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QString::fromLatin1(c)},
+                                                 {QStringLiteral("Nomfan"), QStringLiteral("LOJA ") + QString::fromLatin1(c)}});
+    t.insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("0001")}, {QStringLiteral("Descri"), QStringLiteral("ACME")}});
+    t.insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("001")}, {QStringLiteral("Nomseg"), QStringLiteral("MERCEARIA")}});
+    t.insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("0101")}, {QStringLiteral("Desgrp"), QStringLiteral("BEBIDAS")},
+                                           {QStringLiteral("Classe"), QStringLiteral("1")}, {QStringLiteral("margem"), Money::fromUnits(30).toDb()}});
+    if (t.value(QStringLiteral("select count(*) from tbFiscalUndTributavel where Und = 'UN'")).toInt() == 0)
+        t.insertRow(QStringLiteral("tbFiscalUndTributavel"), {{QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("nmUnd"), QStringLiteral("UNIDADE")}});
+}
+
 class CatalogueTest : public BackOfficeTest {
+public:
+    using BackOfficeTest::insertRow;
+    using BackOfficeTest::value;
+
 protected:
     void SetUp() override
     {
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        schema::procedures::installCaller();
-        for (const char* c : {"0001", "0002"})
-            insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QString::fromLatin1(c)},
-                                                   {QStringLiteral("Nomfan"), QStringLiteral("LOJA ") + QString::fromLatin1(c)}});
-        insertRow(QStringLiteral("Marcas"), {{QStringLiteral("Codmar"), QStringLiteral("0001")}, {QStringLiteral("Descri"), QStringLiteral("ACME")}});
-        insertRow(QStringLiteral("Segmento"), {{QStringLiteral("Codseg"), QStringLiteral("001")}, {QStringLiteral("Nomseg"), QStringLiteral("MERCEARIA")}});
-        insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("0101")}, {QStringLiteral("Desgrp"), QStringLiteral("BEBIDAS")},
-                                             {QStringLiteral("Classe"), QStringLiteral("1")}, {QStringLiteral("margem"), Money::fromUnits(30).toDb()}});
-        if (value(QStringLiteral("select count(*) from tbFiscalUndTributavel where Und = 'UN'")).toInt() == 0)
-            insertRow(QStringLiteral("tbFiscalUndTributavel"), {{QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("nmUnd"), QStringLiteral("UNIDADE")}});
+        seedCatalogue(*this);
         m_produto = std::make_unique<TdtmProduto>(nucleo());
     }
 
@@ -78,6 +90,20 @@ protected:
         f.margin = QStringLiteral("100,0000");
         f.price = QStringLiteral("20,0000");
         f.price2 = QStringLiteral("18,3456");
+    }
+
+    // A product saved through the register (stock in the workstation's store).
+    ProductRegister::Fields addProduct(const QString& name, const QString& stock = QStringLiteral("0"),
+                                       const QString& cost = QStringLiteral("10,0000"), const QString& price = QStringLiteral("20,0000"))
+    {
+        auto r = openNew(true);
+        fill(*r);
+        r->f.description = name;
+        r->f.stock = stock;
+        r->f.cost = cost;
+        r->f.price = price;
+        EXPECT_TRUE(r->Save()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        return r->f;
     }
 
     int auditRows(const QString& text)

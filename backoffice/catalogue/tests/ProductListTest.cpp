@@ -16,16 +16,7 @@ protected:
         add(u"BISCOITO"_s, u"2"_s);
         add(u"AGUA"_s, u"0"_s);
     }
-    // A product saved through the register, with its stock in store 01.
-    QString add(const QString& name, const QString& stock)
-    {
-        auto r = openNew(true);
-        fill(*r);
-        r->f.description = name;
-        r->f.stock = stock;
-        EXPECT_TRUE(r->Save()) << responder->texts().join(u" | "_s).toStdString();
-        return r->f.code;
-    }
+    QString add(const QString& name, const QString& stock) { return addProduct(name, stock).code; }
     std::unique_ptr<ProductList> open(const QString& profile = u"000"_s)
     {
         auto l = std::make_unique<ProductList>(nucleo(), *m_produto, u"WJX"_s, u"MARIA"_s, profile);

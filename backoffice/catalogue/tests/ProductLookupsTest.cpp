@@ -8,15 +8,7 @@ using namespace Qt::StringLiterals;
 
 class ProductLookups : public CatalogueTest {
 protected:
-    QString add(const QString& name, const QString& stock = u"0"_s)
-    {
-        auto r = openNew(true);
-        fill(*r);
-        r->f.description = name;
-        r->f.stock = stock;
-        EXPECT_TRUE(r->Save()) << responder->texts().join(u" | "_s).toStdString();
-        return r->f.code;
-    }
+    QString add(const QString& name, const QString& stock = u"0"_s) { return addProduct(name, stock).code; }
     void item(const QString& line, int status, const QDateTime& when, Money price, Money quantity, const QString& party = QString())
     {
         static int number = 0;

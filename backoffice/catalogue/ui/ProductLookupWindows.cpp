@@ -38,8 +38,11 @@ void fillGrid(QTableWidget* grid, const lookups::Rows& rows, const QList<GridCol
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns.size(); ++c) {
             const QVariant v = rows.at(r).value(QLatin1StringView(columns.at(c).field));
-            auto* item = new QTableWidgetItem(columns.at(c).mask ? Money::fromDb(v).format(QString::fromLatin1(columns.at(c).mask))
-                                                                 : v.toString().trimmed());
+            // a money column without a value (no stock row) stays empty
+            const QString text = !columns.at(c).mask ? v.toString().trimmed()
+                                 : v.isNull()        ? QString()
+                                                     : Money::fromDb(v).format(QString::fromLatin1(columns.at(c).mask));
+            auto* item = new QTableWidgetItem(text);
             if (columns.at(c).mask)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(r, c, item);

@@ -27,6 +27,12 @@ using namespace Qt::StringLiterals;
 using Field = ProductRegister::Field;
 using Fields = ProductRegister::Fields;
 
+namespace {
+const QList<catalogueui::GridColumn> kKitColumns = {
+    {"CÓDIGO", "Cod_ProdutoK"}, {"DESCRIÇÃO DO ITEM", "ProdutoK"}, {"QTD.", "quantidade", "0.00"}, {"UND.", "undK"},
+    {"LINHA", "codlinK"},       {"CUSTO", "PrecoCompra", "0.00"},    {"VENDA", "PrecoVenda", "0.00"}};
+}
+
 TfrmCadastroProduto::TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, ProductRegister::Options options, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, produto, std::move(options))
 {
@@ -262,11 +268,7 @@ void TfrmCadastroProduto::build()
         }
     });
     kitLayout->addLayout(kitRow);
-    m_kitGrid = new QTableWidget(0, 7);
-    m_kitGrid->setHorizontalHeaderLabels({u"CÓDIGO"_s, u"DESCRIÇÃO DO ITEM"_s, u"QTD."_s, u"UND."_s, u"LINHA"_s, u"CUSTO"_s, u"VENDA"_s});
-    m_kitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_kitGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_kitGrid->verticalHeader()->hide();
+    m_kitGrid = catalogueui::makeGrid(kKitColumns);
     m_kitGrid->installEventFilter(this);
     kitLayout->addWidget(m_kitGrid, 1);
     auto* totals = new QHBoxLayout;
@@ -422,14 +424,7 @@ void TfrmCadastroProduto::refreshTabs()
 
 void TfrmCadastroProduto::showKit()
 {
-    const QList<QSqlRecord>& rows = m_rules.kitComponents();
-    m_kitGrid->setRowCount(int(rows.size()));
-    const char* const columns[] = {"Cod_ProdutoK", "ProdutoK", "quantidade", "undK", "codlinK", "PrecoCompra", "PrecoVenda"};
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 7; ++c) {
-            const QVariant v = rows.at(r).value(QLatin1StringView(columns[c]));
-            m_kitGrid->setItem(r, c, new QTableWidgetItem(c >= 5 || c == 2 ? Money::fromDb(v).format(u"0.00") : v.toString().trimmed()));
-        }
+    catalogueui::fillGrid(m_kitGrid, m_rules.kitComponents(), kKitColumns);
     m_kitCost->setText(m_rules.kitCostLabel);
     m_kitPrice->setText(m_rules.kitPriceLabel);
 }

@@ -1,5 +1,7 @@
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -138,11 +140,7 @@ TfrmExibeUndProdutos::TfrmExibeUndProdutos(TNucleo& nucleo, TdtmProduto& produto
     setObjectName(u"frmExibeUndProdutos"_s);
     setWindowTitle(u"UNIDADES"_s);
     auto* main = new QVBoxLayout(this);
-    m_grid = new QTableWidget(0, 4);
-    m_grid->setHorizontalHeaderLabels({u"Und."_s, u"Múltiplo"_s, u"Varejo"_s, u"Atacado"_s});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
+    m_grid = catalogueui::makeGrid({{"Und.", "Und"}, {"Múltiplo", "Multiplo"}, {"Varejo", "PrecoVenda"}, {"Atacado", "PrecoVenda2"}});
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules.current = row; });
     main->addWidget(m_grid, 1);

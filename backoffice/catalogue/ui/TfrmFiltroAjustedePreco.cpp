@@ -1,5 +1,7 @@
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +17,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+const char* const kMoney = "###,###,##0.00";
+const QList<catalogueui::GridColumn> kPreviewColumns = {
+    {"Código", "codprd"},         {"Produto", "Produto"},       {"Custo", "precocompra", kMoney}, {"Mkp.%", "margem", kMoney},
+    {"Venda", "precovenda", kMoney}, {"N.Mkp.%", "novamargem", kMoney}, {"N.Venda", "novopreco", kMoney}};
 const char* const kFilters[] = {"Descrição", "Tamanho", "Marca", "Cor", "Fabricante", "Departamento", "Referência", "Setor"};
 }
 
@@ -41,11 +47,7 @@ TfrmFiltroAjustedePreco::TfrmFiltroAjustedePreco(TNucleo& nucleo, TdtmProduto& p
     m_allStores = new QCheckBox(u"Atualizar todas as lojas"_s);
     m_allStores->setChecked(true);
     main->addWidget(m_allStores);
-    m_grid = new QTableWidget(0, 7);
-    m_grid->setHorizontalHeaderLabels({u"Código"_s, u"Produto"_s, u"Custo"_s, u"Mkp.%"_s, u"Venda"_s, u"N.Mkp.%"_s, u"N.Venda"_s});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
+    m_grid = catalogueui::makeGrid(kPreviewColumns);
     m_grid->installEventFilter(this);
     main->addWidget(m_grid, 1);
     main->addWidget(new QLabel(u"F2 - Acréscimo   F3 - Redução   F4 - Preço Único   F5 - Margem"_s));
@@ -99,16 +101,7 @@ void TfrmFiltroAjustedePreco::ShowPreview()
 
 void TfrmFiltroAjustedePreco::showRows()
 {
-    const TdtmProduto::Rows& rows = m_rules.preview();
-    m_grid->setRowCount(int(rows.size()));
-    const char* const columns[] = {"codprd", "Produto", "precocompra", "margem", "precovenda", "novamargem", "novopreco"};
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 7; ++c) {
-            const QVariant v = rows.at(r).value(QLatin1StringView(columns[c]));
-            const QString text = c < 2 ? v.toString().trimmed() : v.isNull() ? QString() : Money::fromDb(v).format(u"###,###,##0.00");
-            m_grid->setItem(r, c, new QTableWidgetItem(text));
-        }
-    m_grid->resizeColumnsToContents();
+    catalogueui::fillGrid(m_grid, m_rules.preview(), kPreviewColumns);
 }
 
 void TfrmFiltroAjustedePreco::Save()

@@ -1,7 +1,8 @@
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 
-#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/catalogue/ProductStockReport.h"
@@ -24,20 +25,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Column {
-    const char* title;
-    const char* field;
-    const char* mask;   // money columns
-};
-
-const Column kColumns[] = {
-    {"Código", "Codlin", nullptr},      {"Cod.Barras", "Codprd", nullptr},     {"Descrição", "Produto", nullptr},
-    {"Referência", "Apresentacao", nullptr}, {"Marca", "Descri", nullptr},
-    {"Custo", "PrecoCompra", "###,###,##0.00##"}, {"Venda", "PrecoVenda", "###,###,##0.00"},
-    {"Atual", "Atual", "###,###,##0.####"}, {"Und", "Und", nullptr},        {"Dias Venc.", "QtdDiasVenc", nullptr},
-    {"CST ICMS", "CST", nullptr},       {"Icms", "Icms", "0.00"},              {"CSTPIS", "CSTPIS", nullptr},
-    {"Pis", "Pis", "0.00"},             {"CSTCOFINS", "CSTCOFINS", nullptr},   {"Cofins", "Cofins", "0.00"},
-    {"CSOSN", "CSOSN", nullptr},        {"NCM", "NCM", nullptr},               {"Observação", "ObsLinha", nullptr},
+const char* const kMoney = "###,###,##0.00";
+const QList<catalogueui::GridColumn> kColumns = {
+    {"Código", "Codlin"},      {"Cod.Barras", "Codprd"},   {"Descrição", "Produto"},
+    {"Referência", "Apresentacao"}, {"Marca", "Descri"},
+    {"Custo", "PrecoCompra", "###,###,##0.00##"}, {"Venda", "PrecoVenda", kMoney},
+    {"Atual", "Atual", "###,###,##0.####"}, {"Und", "Und"},        {"Dias Venc.", "QtdDiasVenc"},
+    {"CST ICMS", "CST"},       {"Icms", "Icms", "0.00"},   {"CSTPIS", "CSTPIS"},
+    {"Pis", "Pis", "0.00"},    {"CSTCOFINS", "CSTCOFINS"}, {"Cofins", "Cofins", "0.00"},
+    {"CSOSN", "CSOSN"},        {"NCM", "NCM"},             {"Observação", "ObsLinha"},
 };
 
 } // namespace
@@ -53,16 +49,7 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     m_title = new QLabel(u"CADASTRO DE PRODUTOS"_s);
     m_title->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
     layout->addWidget(m_title);
-    m_grid = new QTableWidget;
-    m_grid->setColumnCount(int(std::size(kColumns)));
-    QStringList titles;
-    for (const Column& c : kColumns)
-        titles << QString::fromUtf8(c.title);
-    m_grid->setHorizontalHeaderLabels(titles);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    m_grid = catalogueui::makeGrid(kColumns);
     m_grid->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_rules->Ordena_Lista(column);
@@ -108,24 +95,15 @@ void TfrmListaProdutos::showEvent(QShowEvent* e)
 void TfrmListaProdutos::showRows()
 {
     const QList<QSqlRecord>& rows = m_rules->rows();
+    catalogueui::fillGrid(m_grid, rows, kColumns);
     const QSignalBlocker block(m_grid);
-    m_grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const bool inactive = rows.at(r).value(u"Nomlin"_s).toString().startsWith(u'*');
-        for (int c = 0; c < int(std::size(kColumns)); ++c) {
-            const QVariant v = rows.at(r).value(QLatin1StringView(kColumns[c].field));
-            const QString text = kColumns[c].mask ? Money::fromDb(v).format(QString::fromLatin1(kColumns[c].mask)) : v.toString().trimmed();
-            auto* item = new QTableWidgetItem(text);
-            if (kColumns[c].mask)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (inactive)
-                item->setForeground(Qt::red);
-            m_grid->setItem(r, c, item);
-        }
-    }
+    // inactive lines in red
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows.at(r).value(u"Nomlin"_s).toString().startsWith(u'*'))
+            for (int c = 0; c < m_grid->columnCount(); ++c)
+                m_grid->item(r, c)->setForeground(Qt::red);
     for (int c = 0; c < m_grid->columnCount(); ++c)
         m_grid->horizontalHeaderItem(c)->setForeground(c == m_rules->sortColumn() ? Qt::red : Qt::blue);
-    m_grid->resizeColumnsToContents();
     if (m_rules->current() >= 0)
         m_grid->setCurrentCell(m_rules->current(), 0);
     m_title->setText(m_rules->title());

@@ -3,6 +3,7 @@
 
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/tests/CatalogueFixture.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
@@ -21,20 +22,17 @@ using namespace Qt::StringLiterals;
 using Field = ProductRegister::Field;
 
 class ProductScreens : public ShellTest {
+public:
+    using ShellTest::insertRow;
+    using ShellTest::value;
+
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        schema::procedures::installCaller();
-        for (const char* c : {"0001", "0002"})
-            insertRow(u"Empresas"_s, {{u"Codemp"_s, QString::fromLatin1(c)}, {u"Nomfan"_s, u"LOJA "_s + QString::fromLatin1(c)}});
-        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0001"_s}, {u"Descri"_s, u"ACME"_s}});
-        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"001"_s}, {u"Nomseg"_s, u"MERCEARIA"_s}});
-        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"0101"_s}, {u"Desgrp"_s, u"BEBIDAS"_s}, {u"Classe"_s, u"1"_s}});
-        if (value(u"select count(*) from tbFiscalUndTributavel where Und = 'UN'"_s).toInt() == 0)
-            insertRow(u"tbFiscalUndTributavel"_s, {{u"Und"_s, u"UN"_s}, {u"nmUnd"_s, u"UNIDADE"_s}});
+        seedCatalogue(*this);
         RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
         m_menu->dispatcher().showSingleList = [](QWidget* w) {
             w->setWindowFlag(Qt::Window);
