@@ -145,6 +145,17 @@ void ProductRegister::Show()
     m_openingBarcode = f.barcode;
 }
 
+bool ProductRegister::LoadSpecification()
+{
+    const std::optional<QSqlRecord> r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                                     u"SELECT aplicacao, caminhoFoto FROM especifica WHERE codlin = ?"_s, {f.code});
+    if (!r)
+        return false;
+    f.application = r->value(0).toString();
+    f.photoPath = r->value(1).toString();
+    return true;
+}
+
 const QList<QSqlRecord>& ProductRegister::kitComponents() const
 {
     return m_produto.qryItensdoKit();

@@ -122,6 +122,10 @@ public:
     const QList<QSqlRecord>& kitComponents() const;
     QString kitCostLabel, kitPriceLabel;
 
+    // Changing to "Especificações Tecnicas": the line's especifica row, when
+    // there is one, gives the application text and the photo path.
+    bool LoadSpecification();
+
     bool ValidateBeforeSave();
     // "&SALVAR": the checks, then the product and everything it writes in
     // one transaction. True when saved (the form then closes).

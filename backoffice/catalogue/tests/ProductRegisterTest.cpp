@@ -281,6 +281,13 @@ TEST_F(CatalogueTest, EditingAProductChangesPricesCodeAndLogsIt)
     EXPECT_EQ(auditRows(u"Alterando Produto: "_s + code + u" - REFRIGERANTE COLA"_s), 1);
     EXPECT_EQ(auditRows(u"Realizando troca de código: "_s + barcode + u" por 7891234567895"_s), 1);
 
+    // the technical specification comes back with its tab
+    EXPECT_FALSE(e->LoadSpecification());
+    sql(u"insert into especifica (codlin, aplicacao, caminhoFoto) values (?, 'MOTORES', '/fotos/a.png')"_s, {code});
+    ASSERT_TRUE(e->LoadSpecification());
+    EXPECT_EQ(e->f.application, u"MOTORES"_s);
+    EXPECT_EQ(e->f.photoPath, u"/fotos/a.png"_s);
+
     // a profile without the price and tax rights sees those fields locked
     sql(u"insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values ('010', 'CAIXA')"_s);
     auto locked = openExisting(u"7891234567895"_s, u"010"_s);

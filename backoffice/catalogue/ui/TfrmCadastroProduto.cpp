@@ -39,10 +39,21 @@ TfrmCadastroProduto::TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, 
     setObjectName(u"frmCadastroProduto"_s);
     setWindowTitle(u"Marlune"_s);
     build();
-    m_rules.openRegister = [this](Field) {
-        // the registers of brands, departments and sections are screens of
-        // their own; the lists are read again afterwards
-    };
+    m_rules.openRegister = [this](Field f) { openRegisterOf(f); };
+}
+
+void TfrmCadastroProduto::openRegisterOf(Field f)
+{
+    // brands are the manufacturers' screen, departments and sections pages
+    // of the auxiliary registers; the pick lists are read again afterwards
+    if (openScreen)
+        openScreen(f == Field::Brand ? 1002 : 1010);
+    pull();
+    if (f == Field::Brand)
+        m_rules.ReopenBrands();
+    m_rules.ReopenDepartments();
+    m_rules.ReopenSections();
+    push();
 }
 
 void TfrmCadastroProduto::SetOpenMode(const QString& store, const QString& barcode, int mode)
@@ -106,7 +117,16 @@ void TfrmCadastroProduto::build()
         *box = new QComboBox;
         (*box)->setObjectName(QString::fromUtf8(caption));
         (*box)->installEventFilter(this);
-        classification->addWidget(*box, 1, col++);
+        auto* pick = new QHBoxLayout;
+        pick->addWidget(*box, 1);
+        auto* button = new QPushButton(u"..."_s);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMaximumWidth(30);
+        const Field f = col == 0 ? Field::Brand : col == 1 ? Field::Department : Field::Section;
+        connect(button, &QPushButton::clicked, this, [this, f] { openRegisterOf(f); });
+        m_registerButtons.insert(f, button);
+        pick->addWidget(button);
+        classification->addLayout(pick, 1, col++);
     }
     dataLayout->addLayout(classification);
 
@@ -305,6 +325,13 @@ void TfrmCadastroProduto::build()
     status->showMessage(objectName());
     main->addWidget(status);
 
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this, spec](int index) {
+        if (m_tabs->widget(index) == spec && m_rules.shown()) {
+            pull();
+            m_rules.LoadSpecification();
+            push();
+        }
+    });
     connect(m_save, &QPushButton::clicked, this, &TfrmCadastroProduto::btnSalvarClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_prices, &QPushButton::clicked, this, [this] {

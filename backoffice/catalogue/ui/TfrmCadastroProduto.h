@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,11 +37,15 @@ public:
     QPushButton* closeButton() const { return m_close; }
     QPushButton* pricesButton() const { return m_prices; }
     QPushButton* ncmButton() const { return m_ncmButton; }
+    QPushButton* registerButton(ProductRegister::Field f) const { return m_registerButtons.value(f); }
     QTabWidget* tabs() const { return m_tabs; }
     QLineEdit* kitCodeBox() const { return m_kitCode; }
     QPushButton* kitAddButton() const { return m_kitAdd; }
 
     void btnSalvarClick();
+    // Opens a screen of the back office by number (the main menu's
+    // dispatcher); set by the opener.
+    std::function<void(int)> openScreen;
     void GetValoresCadastroProduto();
     void SetPriceFieldsEnabled(bool enabled);
     void SetTaxFieldsEnabled(bool enabled);
@@ -55,6 +61,7 @@ private:
     void fillChoices(QComboBox* box, const QList<ProductRegister::Choice>& choices, const QString& code);
     void focusField(ProductRegister::Field f);
     void refreshTabs();
+    void openRegisterOf(ProductRegister::Field f);
 
     ProductRegister m_rules;
     bool m_busy = false, m_built = false;
@@ -62,6 +69,7 @@ private:
     QHash<QLineEdit*, ProductRegister::Field> m_fieldOf;
     QHash<QLineEdit*, QString ProductRegister::Fields::*> m_member;
     QHash<QCheckBox*, bool ProductRegister::Fields::*> m_ticks;
+    QHash<ProductRegister::Field, QPushButton*> m_registerButtons;
     QComboBox *m_unit = nullptr, *m_brand = nullptr, *m_department = nullptr, *m_section = nullptr;
     QLabel *m_code = nullptr, *m_lastUpdate = nullptr;
     QLineEdit *m_description = nullptr, *m_reference = nullptr, *m_equivalent = nullptr, *m_photo = nullptr;

@@ -123,6 +123,7 @@ void TfrmListaProdutos::openRegisterOf(bool grainDealer, int mode)
         form = std::make_unique<TfrmCadastroProdutoCerealista>(m_nucleo, *m_produto, m_options, this);
     else
         form = std::make_unique<TfrmCadastroProduto>(m_nucleo, *m_produto, m_options, this);
+    form->openScreen = openScreen;
     const QString store = m_rules->criteria.store.trimmed().isEmpty() ? u"%%"_s : m_rules->criteria.store;
     form->SetOpenMode(store, mode == 1 ? m_rules->currentValue(u"Codprd"_s) : QString(), mode);
     form->exec();

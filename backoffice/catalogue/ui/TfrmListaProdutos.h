@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -29,6 +30,9 @@ public:
 
     // Ins and F2: the register for a new product or the current row's.
     void OpenRegister(int mode);
+    // How the register opens the screens of brands, departments and
+    // sections (the main menu's dispatcher).
+    std::function<void(int)> openScreen;
     // F3: the stock report of the listed rows in the preview (kind 0
     // standard, 1 with cost, 2 with sale price).
     void Exibe_Relatorio_Produtos(int kind);

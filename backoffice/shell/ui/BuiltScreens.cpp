@@ -24,7 +24,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         form->SetModuleAndUser(pv.systemName, pv.userName);
         return form;
     });
-    d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         const GeneralSettings& s = GeneralSettings::instance();
         ProductRegister::Options o;
@@ -35,6 +35,8 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         o.system = pv.systemName;
         o.user = pv.userName;
         o.profile = pv.profileCode;
-        return new TfrmListaProdutos(nucleo, o, owner);
+        auto* list = new TfrmListaProdutos(nucleo, o, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
 }

@@ -186,6 +186,20 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     EXPECT_EQ(seen, (QStringList{u"frmFiltroAjustedePreco"_s, u"frmExibeUndProdutos"_s, u"frmExibeVariosPrecos"_s,
                                  u"frmListaProdutosInativos"_s, u"frmFichaProduto"_s, u"frmCadastroProdutoCerealista"_s}));
 
+    // the register's "..." beside the brand opens the manufacturers' screen
+    m_menu->dispatcher().registerScreen(u"TfrmFabricantes"_s, [](QWidget* owner, const menu::ScreenRow&) {
+        auto* w = new QDialog(owner);
+        w->setObjectName(u"frmFabricantes"_s);
+        return w;
+    });
+    setParameter(u"GeralProdutoTipoCadastro"_s, 0);
+    onRegister([&](TfrmCadastroProduto& f) {
+        closeSoon();
+        f.registerButton(Field::Brand)->click();
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen.last(), u"frmFabricantes"_s);
+
     // a profile without the insert right: the refusal box, nothing opens
     profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
     logIn(u"010"_s);
