@@ -61,6 +61,24 @@ void TfrmCadastroProduto::SetOpenMode(const QString& store, const QString& barco
     m_rules.SetOpenMode(store, barcode, mode);
 }
 
+namespace {
+
+// A "..." button right of its box, in the box's cell.
+void besideBox(QGridLayout* grid, QLineEdit* box, QPushButton* button)
+{
+    const int at = grid->indexOf(box);
+    int row = 0, col = 0, rows = 0, cols = 0;
+    grid->getItemPosition(at, &row, &col, &rows, &cols);
+    grid->removeWidget(box);
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(2);
+    cell->addWidget(box, 1);
+    cell->addWidget(button);
+    grid->addLayout(cell, row, col);
+}
+
+} // namespace
+
 void TfrmCadastroProduto::build()
 {
     auto* main = new QVBoxLayout(this);
@@ -138,6 +156,16 @@ void TfrmCadastroProduto::build()
     addEdit(stock, 0, 4, u"MÁXIMO"_s, Field::Maximum, &Fields::maximum);
     addEdit(stock, 0, 5, u"LOCALIZAÇÃO"_s, Field::None, &Fields::location, 50);
     m_fieldOf.remove(m_edits.take(Field::None));
+    auto* barcodeButton = new QPushButton(u"..."_s);
+    barcodeButton->setObjectName(u"btnCodeBar"_s);
+    barcodeButton->setFocusPolicy(Qt::NoFocus);
+    barcodeButton->setMaximumWidth(30);
+    besideBox(stock, m_edits.value(Field::Barcode), barcodeButton);
+    connect(barcodeButton, &QPushButton::clicked, this, [this] {
+        pull();
+        m_rules.GenerateBarcode();
+        push();
+    });
     dataLayout->addLayout(stock);
 
     auto* taxBox = new QGroupBox(u"Tributos"_s);
@@ -167,7 +195,7 @@ void TfrmCadastroProduto::build()
     m_ncmButton->setObjectName(u"sbNCM"_s);
     m_ncmButton->setFocusPolicy(Qt::NoFocus);
     m_ncmButton->setMaximumWidth(30);
-    tax->addWidget(m_ncmButton, 4, 0, Qt::AlignLeft);
+    besideBox(tax, m_edits.value(Field::Ncm), m_ncmButton);
     m_taxWidgets << m_ncmButton;
     connect(m_ncmButton, &QPushButton::clicked, this, [this] {
         TfrmListaNCM picker(m_rules.nucleo(), this);
@@ -203,7 +231,7 @@ void TfrmCadastroProduto::build()
     m_costButton = new QPushButton(u"..."_s);
     m_costButton->setFocusPolicy(Qt::NoFocus);
     m_costButton->setMaximumWidth(30);
-    prices->addWidget(m_costButton, 5, 5);
+    besideBox(prices, m_edits.value(Field::Cost), m_costButton);
     m_priceWidgets << m_costButton;
     dataLayout->addWidget(priceBox);
     if (m_rules.grainDealer()) {
