@@ -828,7 +828,6 @@ bool ProductRegister::leave(Field fd)
             ReopenDepartments();
             return false;
         }
-        ReopenSections();
         return true;
     case Field::Section: {
         bool ok = true;
