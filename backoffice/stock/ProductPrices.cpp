@@ -99,11 +99,14 @@ void TdtmProduto::DropLabelTempTables()
     db::exec(c, u"DROP TABLE IF EXISTS "_s + scope + u"tbEtiquetas2"_s);
 }
 
-Money TdtmProduto::AdjustedPrice(PriceAdjustment kind, Money amount, Money retailPrice)
+Money TdtmProduto::AdjustedPrice(PriceAdjustment kind, Money amount, Money retailPrice, Money purchasePrice)
 {
     switch (kind) {
     case PriceAdjustment::AddAmount: return retailPrice + amount;
     case PriceAdjustment::AddPercent: return retailPrice + retailPrice.percent(amount);
+    case PriceAdjustment::FixedPrice: return amount;
+    case PriceAdjustment::TargetMargin:
+        return purchasePrice.isZero() ? retailPrice : purchasePrice + purchasePrice.percent(amount);
     }
     throw ProductError(u"Tipo de ajuste de preço desconhecido."_s);
 }
@@ -150,9 +153,10 @@ int TdtmProduto::OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, cons
             continue;
         }
         const Money cost = Money::fromDb(r.value(u"precocompra"_s));
-        const Money price = AdjustedPrice(kind, amount, Money::fromDb(r.value(u"precovenda"_s)));
+        const Money price = AdjustedPrice(kind, amount, Money::fromDb(r.value(u"precovenda"_s)), cost);
         setField(r, u"novopreco"_s, price.toDb());
-        setField(r, u"novamargem"_s, MarginOver(cost, price).toDb());
+        // a target margin is shown as asked, even over no cost
+        setField(r, u"novamargem"_s, (kind == PriceAdjustment::TargetMargin ? amount : MarginOver(cost, price)).toDb());
     }
     return int(m_qryFiltroAlteraPrecos.size());
 }
@@ -173,7 +177,7 @@ int TdtmProduto::ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const 
     QSet<QString> products;
     for (const QSqlRecord& r : priceFilterRows(f, u"LIKE ?"_s, storePattern.isEmpty() ? u"%%"_s : storePattern, false)) {
         const Money before = Money::fromDb(r.value(u"precovenda"_s));
-        const Money after = AdjustedPrice(kind, amount, before);
+        const Money after = AdjustedPrice(kind, amount, before, Money::fromDb(r.value(u"precocompra"_s)));
         if (after.isNegative())
             throw ProductError(u"O ajuste deixaria negativo o preço de "_s + r.value(u"codprd"_s).toString());
         changes.append({r.value(u"codprd"_s).toString(), r.value(u"codloj"_s).toString(), r.value(u"Codlin"_s).toString(),

@@ -269,12 +269,14 @@ public:
     enum class PriceAdjustment {
         AddAmount,    // retail price + amount
         AddPercent,   // retail price + amount % of it
+        FixedPrice,   // the amount is the new price
+        TargetMargin, // cost + amount % of it (the price stays without a cost)
     };
     struct PriceFilter {
         QString line, reference, brand, colour, size, department, sector;   // each searched as "%text%"
     };
     // New retail price of a stock row.
-    static Money AdjustedPrice(PriceAdjustment kind, Money amount, Money retailPrice);
+    static Money AdjustedPrice(PriceAdjustment kind, Money amount, Money retailPrice, Money purchasePrice = Money());
     // Margin of a price over a purchase price (0 when the purchase price is 0).
     static Money MarginOver(Money purchasePrice, Money salePrice);
     // The active products of the filter with the store's prices and the new

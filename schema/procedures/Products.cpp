@@ -157,10 +157,13 @@ void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
     insertRow(db, u"Prodto"_s, p);
 
     const Money opening = a.str("Tipo") == u"I"_s ? Money() : a.money("Estoque");
+    // the general register starts every store at 0; the opening stock goes
+    // to the workstation's store through its movement below
+    const Money rowStock = edition == Edition::Simples ? Money() : opening;
     const QList<QSqlRecord> stores = db::fetchAll(db, u"SELECT DISTINCT substr(Codemp, 3, 2) FROM Empresas ORDER BY 1"_s);
     for (const QSqlRecord& s : stores) {
         Values e{{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, codlin}, {u"Codloj"_s, s.value(0)},
-                 {u"Atual"_s, QVariant::fromValue(opening)}, {u"Codlin"_s, codlin}, {u"Codtam"_s, u""_s},
+                 {u"Atual"_s, QVariant::fromValue(rowStock)}, {u"Codlin"_s, codlin}, {u"Codtam"_s, u""_s},
                  {u"Codcor"_s, u""_s}, {u"Endereco"_s, a.value("Endereco")}, {u"Minimo"_s, a.value("Minimo")},
                  {u"Maximo"_s, a.value("Maximo")}, {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}};
         e += mapped(a, stockPrices());

@@ -502,7 +502,10 @@ TEST_F(Procedures, ProductRegisterAndSaleSearch)
         product(QString::fromLatin1(c.codlin), QString::fromLatin1(c.tipo), c.qty);
         const QString codprd = u"789"_s + QString::fromLatin1(c.codlin);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = ?"_s, {codprd}), 2);
-        EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT MIN(Atual) FROM Estoq WHERE Codprd = ?"_s, {codprd})), units(c.stock));
+        // the opening stock goes to the workstation's store only
+        EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT Atual FROM Estoq WHERE Codprd = ? AND Codloj = '02'"_s, {codprd})),
+                  units(c.stock));
+        EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT Atual FROM Estoq WHERE Codprd = ? AND Codloj = '01'"_s, {codprd})), Money());
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Codprd = ? AND Tipdoc = ? AND Codemp = '0002'"_s,
                         {codprd, QString::fromUtf8("INSERÇÃO")}),
                   c.movements);
@@ -510,7 +513,7 @@ TEST_F(Procedures, ProductRegisterAndSaleSearch)
     EXPECT_EQ(db::scalar(db, u"SELECT Cod_Produto FROM Prodto WHERE Codprd = '789L1'"_s).toString(), u"L1"_s);
 
     // the sale search, with and without a running period campaign
-    auto search = [&] { return sp::Sp_PesqProd(db, u"789L3"_s, u"01"_s, u"0"_s, u"000000"_s); };
+    auto search = [&] { return sp::Sp_PesqProd(db, u"789L3"_s, u"02"_s, u"0"_s, u"000000"_s); };
     auto rows = search();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 0);
@@ -523,7 +526,7 @@ TEST_F(Procedures, ProductRegisterAndSaleSearch)
     insertRow(db, u"tbCampanhaItens"_s,
               {{u"IdCampanha"_s, u"C1"_s}, {u"IdSequenciaProduto"_s, 1}, {u"IdProduto"_s, u"L3"_s}, {u"CodigoBarra"_s, u"789L3"_s},
                {u"DescricaoProduto"_s, u"CANETA"_s}, {u"PrecoCampanha"_s, mv(Money::fromCents(250))}});
-    insertRow(db, u"tbCampanhaFiliais"_s, {{u"IdCampanha"_s, u"C1"_s}, {u"CodLoja"_s, u"0001"_s}});
+    insertRow(db, u"tbCampanhaFiliais"_s, {{u"IdCampanha"_s, u"C1"_s}, {u"CodLoja"_s, u"0002"_s}});
     rows = search();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(u"Promocao"_s).toInt(), 1);

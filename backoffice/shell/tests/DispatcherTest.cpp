@@ -148,9 +148,9 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1005, 1006, 2006, 3002})
+    for (int tag : {1006, 2006, 3002})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
-    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102})
+    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102, 1005})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {4001, 4002, 4003, 4005})
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
@@ -163,7 +163,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 8);   // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 9);   // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Logoff and the two "Sair"
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

@@ -1,5 +1,8 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
+
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "core/TNucleo.h"
@@ -78,5 +81,20 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         s.productCodeWidth = g.product;
         s.programFolder = apppaths::programFolder();
         return new TfrmEtiquetaProdutos(nucleo, s, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        const GeneralSettings& s = GeneralSettings::instance();
+        ProductRegister::Options o;
+        o.codebarKind = s.codebarKind;
+        o.stockEditable = s.stockEditable;
+        o.registerAllCodes = s.registerAllCodes;
+        o.productSetting = s.product;
+        o.system = pv.systemName;
+        o.user = pv.userName;
+        o.profile = pv.profileCode;
+        auto* list = new TfrmListaProdutos(nucleo, o, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
 }

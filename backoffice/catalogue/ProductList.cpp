@@ -1,0 +1,247 @@
+#include "backoffice/catalogue/ProductList.h"
+
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const Money kRangeTop = Money::fromCents(999999999);
+
+bool rangeInUse(Money low, Money high)
+{
+    return low.isPositive() || high < kRangeTop;
+}
+
+} // namespace
+
+ProductList::ProductList(TNucleo& nucleo, TdtmProduto& produto, QString system, QString user, QString profile)
+    : m_nucleo(nucleo), m_produto(produto), m_system(std::move(system)), m_user(std::move(user)), m_profile(std::move(profile))
+{
+}
+
+void ProductList::Show()
+{
+    criteria = Criteria();
+    criteria.store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    criteria.storeName = db::scalar(m_nucleo.conexao().GetAdoConnection(), u"SELECT Nomfan FROM Empresas WHERE Codemp = ?"_s,
+                                    {u"00"_s + criteria.store})
+                             .toString()
+                             .trimmed();
+    Ordena_Lista(0);
+}
+
+void ProductList::Ordena_Lista(int column)
+{
+    const db::Dialect d = db::Dialect::of(m_nucleo.conexao().GetAdoConnection());
+    const QString name = d.ciOrder(u"L.Nomlin"_s), brand = d.ciOrder(u"M.Descri"_s);
+    QString order;
+    switch (column) {
+    case 0: order = u"L.Codlin"_s; break;
+    case 1: order = u"L.Codprd"_s; break;
+    case 2: order = name + u", "_s + brand; break;
+    case 3: order = d.ciOrder(u"M2.Reffab"_s) + u", "_s + name; break;
+    case 4: order = brand + u", "_s + name; break;
+    case 5: order = u"PrecoCompra, "_s + name + u", "_s + brand; break;
+    case 6: order = u"PrecoVenda, "_s + name + u", "_s + brand; break;
+    case 7: order = u"Atual"_s; break;
+    case 8: order = u"L.Und, "_s + name + u", "_s + brand; break;
+    case 9: order = u"E.QtdDiasVenc"_s; break;
+    case 10: order = u"P.CSTICMS"_s; break;
+    case 11: order = u"P.Icms"_s; break;
+    case 12: order = u"P.CSTPIS"_s; break;
+    default: break;
+    }
+    if (!order.isEmpty()) {
+        m_order = order;
+        m_sortColumn = column;
+    }
+    Ativa_Consulta_PrdSimples();
+}
+
+QString ProductList::title() const
+{
+    const QString s = criteria.store.trimmed();
+    return u"CADASTRO DE PRODUTOS - "_s + (s.isEmpty() || s == u"%%"_s ? u"GERAL"_s : criteria.storeName);
+}
+
+void ProductList::Ativa_Consulta_PrdSimples()
+{
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(db);
+    const Criteria& c = criteria;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const QString store = c.store.trimmed().isEmpty() ? u"%%"_s : c.store.trimmed();
+    QVariantList params{store, c.cod1, c.cod2};
+    QStringList where{u"L.Codlin BETWEEN ? AND ?"_s};
+    if (rangeInUse(c.cmp1, c.cmp2)) {
+        where << u"E.PrecoCompra BETWEEN ? AND ?"_s;
+        params << c.cmp1.toDb() << c.cmp2.toDb();
+    }
+    if (rangeInUse(c.vnd1, c.vnd2)) {
+        where << u"E.PrecoVenda BETWEEN ? AND ?"_s;
+        params << c.vnd1.toDb() << c.vnd2.toDb();
+    }
+    const bool fromStart = m_nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
+    auto like = [&](const QString& expr, const QString& value, const QString& pattern) {
+        if (value.isEmpty())
+            return;
+        where << d.ciLike(expr, u"?"_s);
+        params << pattern;
+    };
+    like(u"L.NCM"_s, c.ncm, c.ncm);
+    like(u"P.CSTICMS"_s, c.cst, c.cst);
+    like(u"M.Descri"_s, c.brand, c.brand + u"%"_s);
+    like(u"G.Desgrp"_s, c.group, c.group + u"%"_s);
+    like(u"S.Nomseg"_s, c.segment, c.segment + u"%"_s);
+    like(u"F.Nomfan"_s, c.supplier, c.supplier + u"%"_s);
+    like(u"L.ObsLinha"_s, c.observation, (fromStart ? QString() : u"%"_s) + c.observation + u"%"_s);
+    like(u"M2.Reffab"_s, c.reference, u"%"_s + c.reference + u"%"_s);
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M2.Reffab, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
+         (fromStart ? QString() : u"%"_s) + c.description + u"%"_s);
+    if (!c.showInactive)
+        where << u"L.Nomlin NOT LIKE '*%'"_s;
+    QString having;
+    if (rangeInUse(c.qtd1, c.qtd2)) {
+        having = u" HAVING SUM(E.Atual) BETWEEN ? AND ?"_s;
+        params << c.qtd1.toDb() << c.qtd2.toDb();
+    }
+    const QString sql =
+        u"SELECT L.Codlin, L.Nomlin, M2.Reffab AS Apresentacao, L.ObsLinha, L.Und, P.Cod_Produto, P.Icms, P.CSTICMS AS CST, "
+        "L.NCM, P.CSTPIS, P.Pis, P.CSTCOFINS, P.Cofins, P.CSOSN, L.Codprd, E.Endereco, MAX(E.PrecoCompra) AS PrecoCompra, "
+        "MAX(E.Margem) AS Margem, MAX(E.PrecoVenda) AS PrecoVenda, MAX(E.PrecoVenda2) AS PrecoVenda2, "
+        "MAX(E.Minimo) AS Minimo, MAX(E.Maximo) AS Maximo, SUM(E.Atual) AS Atual, M.Descri, L.Nomlin AS Produto, "
+        "F.Razsoc AS Fabricante, E.QtdDiasVenc "
+        "FROM Linhas L JOIN Estoq E ON E.Codprd = L.Codprd AND E.Codloj LIKE ? "
+        "JOIN Prodto P ON P.Codlin = L.Codlin "
+        "LEFT JOIN Modelo M2 ON M2.Codmod = P.CodMod "
+        "LEFT JOIN Marcas M ON M.Codmar = L.Codmar LEFT JOIN Fornecedor F ON F.Codforn = M.Codforn "
+        "LEFT JOIN Grupos G ON G.Codgrp = L.Codgrp LEFT JOIN Segmento S ON S.Codseg = L.Codseg WHERE "_s
+        + where.join(u" AND "_s)
+        + u" GROUP BY L.Codlin, L.Nomlin, M2.Reffab, L.ObsLinha, L.Und, P.Cod_Produto, L.Codprd, M.Descri, F.Razsoc, "
+          "P.Icms, P.CSTICMS, L.NCM, E.Endereco, E.QtdDiasVenc, P.Pis, P.CSTPIS, P.Cofins, P.CSTCOFINS, P.CSOSN"_s
+        + having + u" ORDER BY "_s + m_order;
+    try {
+        m_rows = db::fetchAll(db, sql, params);
+    } catch (...) {
+        prompts::responder().closeWait();
+        throw;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    const int again = findLine(CodlinSelecionado);
+    if (again >= 0)
+        m_current = again;
+    prompts::responder().closeWait();
+}
+
+void ProductList::Atualiza_Consulta()
+{
+    CodlinSelecionado = currentValue(u"Codlin"_s);
+    Ativa_Consulta_PrdSimples();
+}
+
+int ProductList::findLine(const QString& codlin) const
+{
+    if (codlin.isEmpty())
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).value(u"Codlin"_s).toString().trimmed() == codlin.trimmed())
+            return i;
+    return -1;
+}
+
+QString ProductList::currentValue(const QString& column) const
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return QString();
+    return m_rows.at(m_current).value(column).toString().trimmed();
+}
+
+bool ProductList::granted(const QString& rightKey)
+{
+    return m_nucleo.conexao().CheckAccessRight(rightKey, m_profile, true);
+}
+
+bool ProductList::InactivateCurrent()
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return false;
+    if (!Money::fromDb(m_rows.at(m_current).value(u"Atual"_s)).isZero()) {
+        prompts::info(u"Impossível Inativar. Existe Estoque Para Este Produto!"_s);
+        return false;
+    }
+    if (!prompts::confirm(u"Deseja realmente Inativar este Item"_s, u"Inativação"_s, false))
+        return false;
+    const QString line = currentValue(u"Codlin"_s);
+    m_produto.MarkLineInactive(line);
+    CodlinSelecionado = line;
+    TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, u"Inativando Linha: "_s + line);
+    Ativa_Consulta_PrdSimples();
+    return true;
+}
+
+ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed, int productSetting)
+{
+    const QString text = typed.trimmed().toUpper();
+    if (text.isEmpty())
+        return SearchResult::NotFound;
+    // a bar code or product code resolved to its line
+    auto lineOf = [this](const QString& code) {
+        return db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                          u"SELECT MIN(Codlin) FROM Prodto WHERE Codprd = ? OR Cod_Produto = ?"_s, {code, code})
+            .toString()
+            .trimmed();
+    };
+    auto startsWith = [this](const QString& column, const QString& text) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).value(column).toString().trimmed().toUpper().startsWith(text))
+                return i;
+        return -1;
+    };
+    int row = -1;
+    switch (by) {
+    case SearchBy::Barcode: {
+        row = findLine(lineOf(text));
+        if (row >= 0)
+            break;
+        if (m_nucleo.conexao().CheckAccessRight(u"WJXListaProdutoInserir"_s, m_profile, false)) {
+            Prompt p;
+            p.icon = Prompt::Icon::Question;
+            p.buttons = Prompt::Buttons::YesNo;
+            p.defaultYes = false;
+            p.caption = u"Pesquisa"_s;
+            p.text = u"Código de Barras não Localizado Deseja Cadastrá-lo?"_s;
+            if (prompts::ask(p).accepted())
+                return SearchResult::Register;
+            prompts::info(u"Produto não localizado no cadastro."_s);
+        }
+        return SearchResult::NotFound;
+    }
+    case SearchBy::Description:
+        if (m_sortColumn != 2)
+            Ordena_Lista(2);
+        row = startsWith(u"Produto"_s, text);
+        break;
+    case SearchBy::Code:
+        row = findLine(productSetting == 1 ? lineOf(text) : text);
+        break;
+    case SearchBy::Reference:
+        if (m_sortColumn != 3)
+            Ordena_Lista(3);
+        row = startsWith(u"Apresentacao"_s, text);
+        break;
+    }
+    if (row < 0) {
+        prompts::warning(u"PRODUTO NÃO LOCALIZADO!!!"_s);
+        return SearchResult::NotFound;
+    }
+    m_current = row;
+    return SearchResult::Found;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The rules of the products list (TfrmListaProdutos): the filter criteria,
+// the list query with its sort orders, the title, the re-selection of a
+// line after a requery and the inactivation of a line. The window shows the
+// rows and forwards its keys.
+
+#include "core/Money.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+class TNucleo;
+class TdtmProduto;
+
+class ProductList {
+public:
+    // The criteria the product filter sets; reset each time the list is shown.
+    struct Criteria {
+        QString cod1 = QStringLiteral("000000"), cod2 = QStringLiteral("999999");
+        Money qtd1 = Money::fromUnits(-9999999999LL), qtd2 = Money::fromUnits(9999999999LL);
+        Money cmp1, cmp2 = Money::fromCents(999999999);
+        Money vnd1, vnd2 = Money::fromCents(999999999);
+        QString ncm, cst, brand, group, segment, supplier, reference, description, observation;
+        QString store;       // a store code; empty or "%%": every store
+        QString storeName;
+        bool showInactive = false;
+    };
+
+    ProductList(TNucleo& nucleo, TdtmProduto& produto, QString system, QString user, QString profile);
+
+    // What showing the list does: the criteria reset for the workstation's
+    // store, order 0, the query run.
+    void Show();
+    // The order of a grid column (0 to 12); other columns keep the order.
+    void Ordena_Lista(int column);
+    void Ativa_Consulta_PrdSimples();
+    // Requery, staying on the current line.
+    void Atualiza_Consulta();
+
+    const QList<QSqlRecord>& rows() const { return m_rows; }
+    int current() const { return m_current; }
+    void setCurrent(int row) { m_current = row; }
+    QString title() const;
+    QString total() const { return QStringLiteral("Total: ") + QString::number(m_rows.size()); }
+    int sortColumn() const { return m_sortColumn; }
+
+    Criteria criteria;
+    // The line to select after the next query.
+    QString CodlinSelecionado;
+
+    // Del: the current line is marked inactive ("*" before its name) when it
+    // has no stock and the user confirms; the list is requeried. False when
+    // nothing changed.
+    bool InactivateCurrent();
+    // A function key's right, with the refusal box.
+    bool granted(const QString& rightKey);
+    // A row with that line code, -1 when none.
+    int findLine(const QString& codlin) const;
+
+    QString currentValue(const QString& column) const;
+
+    // The search panel (F5). A hit selects its row and returns Found; a bar
+    // code not in the list asks whether to register it (Register: open the
+    // standard register for a new product).
+    enum class SearchBy { Barcode, Description, Code, Reference };
+    enum class SearchResult { Found, NotFound, Register };
+    SearchResult Search(SearchBy by, const QString& text, int productSetting = 0);
+
+private:
+    TNucleo& m_nucleo;
+    TdtmProduto& m_produto;
+    QString m_system, m_user, m_profile;
+    QString m_order = QStringLiteral("L.Codlin");
+    int m_sortColumn = 0;
+    QList<QSqlRecord> m_rows;
+    int m_current = -1;
+};

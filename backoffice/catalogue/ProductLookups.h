@@ -1,0 +1,80 @@
+#pragma once
+// The rules of the small catalogue windows: prices per store
+// (TfrmExibeVariosPrecos), inactive products (TfrmListaProdutosInativos),
+// the product sheet (TfrmFichaProduto), the line search
+// (TfrmLinhasEstoqPesquisa) and the NCM picker (TfrmListaNCM).
+
+#include "core/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+class TNucleo;
+class TdtmProduto;
+
+namespace lookups {
+
+using Rows = QList<QSqlRecord>;
+
+// Every stock row of a line, by store, with the store's name.
+struct StorePrices {
+    Rows rows;       // Codloj, Loja, PrecoCompra, PrecoVenda, Atual, Codprd, Cod_Produto
+    Money totalStock;
+    void Ativa_Lista_Estoque(TNucleo& nucleo, const QString& line);
+};
+
+// Lines whose code and name are like the patterns ("%%" and "*%" when shown).
+struct InactiveProducts {
+    Rows rows;
+    QString total;   // "Total: n"
+    void AtivaListaInativos(TdtmProduto& produto, const QString& codePattern, const QString& namePattern);
+    // Leaving "Produto": "%" code "%" and "*" name "%".
+    void Filter(TdtmProduto& produto, const QString& code, const QString& name);
+    // F2: asked, then the line active again, told and logged; the list
+    // shown again. False when nothing changed.
+    bool Reactivate(TNucleo& nucleo, TdtmProduto& produto, int row, const QString& system, const QString& user);
+};
+
+// The sheet of a line over every store.
+struct ProductSheet {
+    struct Month {
+        int year = 0, month = 0;
+        Money averagePrice, quantity, total;
+    };
+    struct Purchase {
+        QString supplier;
+        QDateTime date;
+        Money cost, acquisition, quantity, total, salePrice;
+    };
+    struct Stock {
+        QString store, name;
+        Money quantity;
+    };
+    QList<Month> sales;          // the twelve latest months, newest first
+    QList<Purchase> purchases;   // the twelve latest purchase lines
+    QList<Stock> stock;
+    QString product, supplier, cost, acquisition, salePrice, margin;
+    Money salesQuantity, salesTotal, purchasesQuantity, purchasesTotal, stockTotal;
+    void Ativa_Listas(TNucleo& nucleo, const QString& line);
+};
+
+// The line search: code (as the start of the line code, or the whole bar
+// code) and name (its start); inactive lines never match.
+struct LineSearch {
+    Rows rows;
+    QString selected;
+    bool chosen = false;
+    int Busca(TNucleo& nucleo, const QString& code, const QString& name);
+    void Choose(int row);
+    QString GetSelectedCode() const { return selected; }
+};
+
+// Every NCM whose code and description contain the typed texts.
+struct NcmList {
+    Rows rows;
+    int Ativa_Lista_NCM(TNucleo& nucleo, const QString& code = QString(), const QString& description = QString());
+};
+
+} // namespace lookups

@@ -1,0 +1,259 @@
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
+#include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
+#include "backoffice/catalogue/ProductStockReport.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Prompt.h"
+#include "report/ui/ReportPrinter.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kMoney = "###,###,##0.00";
+const QList<catalogueui::GridColumn> kColumns = {
+    {"Código", "Codlin"},      {"Cod.Barras", "Codprd"},   {"Descrição", "Produto"},
+    {"Referência", "Apresentacao"}, {"Marca", "Descri"},
+    {"Custo", "PrecoCompra", "###,###,##0.00##"}, {"Venda", "PrecoVenda", kMoney},
+    {"Atual", "Atual", "###,###,##0.####"}, {"Und", "Und"},        {"Dias Venc.", "QtdDiasVenc"},
+    {"CST ICMS", "CST"},       {"Icms", "Icms", "0.00"},   {"CSTPIS", "CSTPIS"},
+    {"Pis", "Pis", "0.00"},    {"CSTCOFINS", "CSTCOFINS"}, {"Cofins", "Cofins", "0.00"},
+    {"CSOSN", "CSOSN"},        {"NCM", "NCM"},             {"Observação", "ObsLinha"},
+};
+
+} // namespace
+
+TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options options, QWidget* parent)
+    : QWidget(parent), m_nucleo(nucleo), m_options(std::move(options)), m_produto(std::make_unique<TdtmProduto>(nucleo)),
+      m_rules(std::make_unique<ProductList>(nucleo, *m_produto, m_options.system, m_options.user, m_options.profile))
+{
+    setObjectName(u"frmListaProdutos"_s);
+    setWindowTitle(u"Produtos"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(u"CADASTRO DE PRODUTOS"_s);
+    m_title->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
+    layout->addWidget(m_title);
+    m_grid = catalogueui::makeGrid(kColumns);
+    m_grid->installEventFilter(this);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_rules->Ordena_Lista(column);
+        showRows();
+        m_grid->setFocus();
+    });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
+    layout->addWidget(m_grid, 1);
+    m_search = new QWidget;
+    auto* search = new QHBoxLayout(m_search);
+    for (const char* caption : {"Código de Barras", "Descrição", "Código Produto", "Referência"}) {
+        auto* box = new QLineEdit;
+        box->setObjectName(QString::fromUtf8(caption));
+        box->setPlaceholderText(QString::fromUtf8(caption));
+        box->setMaxLength(m_searchBoxes.isEmpty() ? 20 : 30);
+        box->installEventFilter(this);
+        search->addWidget(box);
+        m_searchBoxes << box;
+    }
+    m_search->hide();
+    layout->addWidget(m_search);
+    m_total = new QLabel;
+    layout->addWidget(m_total);
+    layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
+    layout->addWidget(new QLabel(u"DEL - Inativar   F8 - Inativos   F9 - Unidades de Venda   F10 - Ficha Técnica   F11 - Lotes de Produto   F12 - Trocar Código"_s));
+    auto* filter = new QLabel(u"F6 - Filtro (Desativado)"_s);
+    filter->setStyleSheet(u"color: blue;"_s);
+    layout->addWidget(filter);
+}
+
+TfrmListaProdutos::~TfrmListaProdutos() = default;
+
+void TfrmListaProdutos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_rules->Show();
+    showRows();
+}
+
+void TfrmListaProdutos::showRows()
+{
+    const QList<QSqlRecord>& rows = m_rules->rows();
+    catalogueui::fillGrid(m_grid, rows, kColumns);
+    const QSignalBlocker block(m_grid);
+    // inactive lines in red
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows.at(r).value(u"Nomlin"_s).toString().startsWith(u'*'))
+            for (int c = 0; c < m_grid->columnCount(); ++c)
+                m_grid->item(r, c)->setForeground(Qt::red);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->horizontalHeaderItem(c)->setForeground(c == m_rules->sortColumn() ? Qt::red : Qt::blue);
+    if (m_rules->current() >= 0)
+        m_grid->setCurrentCell(m_rules->current(), 0);
+    m_title->setText(m_rules->title());
+    m_total->setText(m_rules->total());
+}
+
+void TfrmListaProdutos::OpenRegister(int mode)
+{
+    // the parameter GeralProdutoTipoCadastro 2 chooses the grain dealers' register
+    openRegisterOf(m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2, mode);
+}
+
+void TfrmListaProdutos::openRegisterOf(bool grainDealer, int mode)
+{
+    std::unique_ptr<TfrmCadastroProduto> form;
+    if (grainDealer)
+        form = std::make_unique<TfrmCadastroProdutoCerealista>(m_nucleo, *m_produto, m_options, this);
+    else
+        form = std::make_unique<TfrmCadastroProduto>(m_nucleo, *m_produto, m_options, this);
+    form->openScreen = openScreen;
+    const QString store = m_rules->criteria.store.trimmed().isEmpty() ? u"%%"_s : m_rules->criteria.store;
+    form->SetOpenMode(store, mode == 1 ? m_rules->currentValue(u"Codprd"_s) : QString(), mode);
+    form->exec();
+    if (mode == 0)
+        m_rules->CodlinSelecionado = form->rules().f.code;
+    else
+        m_rules->CodlinSelecionado = m_rules->currentValue(u"Codlin"_s);
+    if (form->saved()) {
+        m_rules->Ativa_Consulta_PrdSimples();
+        showRows();
+    }
+}
+
+void TfrmListaProdutos::Exibe_Relatorio_Produtos(int kind)
+{
+    if (m_rules->rows().isEmpty()) {
+        prompts::info(u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s);
+        return;
+    }
+    const report::Document doc = catalogue::ProductStockReport(m_rules->rows(), kind, m_nucleo.parametro().GetCompanyRazsoc(),
+                                                               QDateTime::currentDateTime());
+    reportui::ReportPreview preview(doc, this);
+    preview.exec();
+}
+
+bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && m_searchBoxes.contains(box) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape) {
+            m_search->hide();
+            m_grid->setFocus();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !box->text().trimmed().isEmpty()) {
+            const auto by = ProductList::SearchBy(m_searchBoxes.indexOf(box));
+            const int productSetting = by == ProductList::SearchBy::Code ? m_options.productSetting : 0;
+            const ProductList::SearchResult r = m_rules->Search(by, box->text(), productSetting);
+            showRows();
+            if (r == ProductList::SearchResult::Register) {
+                openRegisterOf(false, 0);   // always the standard register
+            }
+            if (r != ProductList::SearchResult::NotFound) {
+                m_search->hide();
+                m_grid->setFocus();
+            }
+            return true;
+        }
+        if (!k->text().isEmpty() && k->text().at(0).isLower()) {
+            box->insert(k->text().toUpper());
+            return true;
+        }
+    }
+    if (watched == m_grid && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        switch (key) {
+        case Qt::Key_Insert:
+            if (m_rules->granted(u"WJXListaProdutoInserir"_s))
+                OpenRegister(0);
+            return true;
+        case Qt::Key_F2:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEditar"_s))
+                OpenRegister(1);
+            return true;
+        case Qt::Key_Delete:
+            if (m_rules->granted(u"WJXListaProdutoExcluir"_s) && m_rules->InactivateCurrent())
+                showRows();
+            return true;
+        case Qt::Key_F4:
+            if (m_rules->granted(u"WJXListaProdutoReajustar"_s)) {
+                TfrmFiltroAjustedePreco form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
+                form.exec();
+            }
+            return true;
+        case Qt::Key_F3:
+            if (m_rules->granted(u"WJXListaProdutoImprimir"_s)) {
+                QMenu menu(this);
+                menu.addAction(u"Relatório de Estoque Padrão"_s)->setData(0);
+                menu.addAction(u"Relatório de Estoque com Preço de Venda"_s)->setData(2);
+                menu.addAction(u"Relatório de Estoque com Preço de Custo"_s)->setData(1);
+                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0))))
+                    Exibe_Relatorio_Produtos(picked->data().toInt());
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F5:
+            if (m_rules->granted(u"WJXListaProdutoPesquisar"_s)) {
+                m_search->show();
+                m_searchBoxes.first()->setFocus();
+            }
+            return true;
+        case Qt::Key_F7:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEstoque"_s)) {
+                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F8:
+            if (m_rules->granted(u"WJXListaProdutoInativar"_s)) {
+                TfrmListaProdutosInativos form(m_nucleo, *m_produto, m_options.system, m_options.user, this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_F10:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoFichaTecnica"_s)) {
+                TfrmFichaProduto form(m_nucleo, m_rules->currentValue(u"Codlin"_s), this);
+                form.exec();
+            }
+            return true;
+        case Qt::Key_F9:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoFracionar"_s)) {
+                TfrmExibeUndProdutos form(m_nucleo, *m_produto, m_rules->currentValue(u"Codlin"_s), m_options.system,
+                                          m_options.user, this);
+                form.exec();
+                m_rules->Atualiza_Consulta();
+                showRows();
+            }
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The products list's window: title, grid, totals and key legend over the
+// rules of ProductList; Ins and F2 open the product register, Del
+// inactivates a line, Esc closes.
+
+#include "backoffice/catalogue/ProductList.h"
+#include "backoffice/catalogue/ProductRegister.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+class TfrmListaProdutos : public QWidget {
+    Q_OBJECT
+public:
+    TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options options, QWidget* parent = nullptr);
+    ~TfrmListaProdutos() override;
+
+    ProductList& rules() { return *m_rules; }
+    QTableWidget* grid() const { return m_grid; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* totalLabel() const { return m_total; }
+    QWidget* searchPanel() const { return m_search; }
+    QLineEdit* searchBox(int i) const { return m_searchBoxes.value(i); }
+
+    // Ins and F2: the register for a new product or the current row's.
+    void OpenRegister(int mode);
+    // How the register opens the screens of brands, departments and
+    // sections (the main menu's dispatcher).
+    std::function<void(int)> openScreen;
+    // F3: the stock report of the listed rows in the preview (kind 0
+    // standard, 1 with cost, 2 with sale price).
+    void Exibe_Relatorio_Produtos(int kind);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showRows();
+
+    TNucleo& m_nucleo;
+    ProductRegister::Options m_options;
+    std::unique_ptr<TdtmProduto> m_produto;
+    std::unique_ptr<ProductList> m_rules;
+    QLabel *m_title = nullptr, *m_total = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QWidget* m_search = nullptr;
+    QList<QLineEdit*> m_searchBoxes;
+    bool m_shown = false;
+    void openRegisterOf(bool grainDealer, int mode);
+};

@@ -1,0 +1,213 @@
+// The products list opened from the main menu, and the product register it
+// opens: a product created, edited and opened again.
+
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/catalogue/tests/CatalogueFixture.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using Field = ProductRegister::Field;
+
+class ProductScreens : public ShellTest {
+public:
+    using ShellTest::insertRow;
+    using ShellTest::value;
+
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        seedCatalogue(*this);
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) {
+            w->setWindowFlag(Qt::Window);
+            w->show();
+        };
+        logIn(u"000"_s);
+    }
+
+    // Runs body on the modal register once it is shown.
+    void onRegister(std::function<void(TfrmCadastroProduto&)> body)
+    {
+        QTimer::singleShot(0, [body] {
+            auto* form = qobject_cast<TfrmCadastroProduto*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            body(*form);
+            if (form->isVisible())
+                form->closeButton()->click();
+        });
+    }
+
+    static void set(TfrmCadastroProduto& f, Field field, const QString& text) { f.edit(field)->setText(text); }
+    static void pick(QComboBox* box, const QString& code) { box->setCurrentIndex(box->findData(code)); }
+
+    void press(QWidget* w, int key)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    static QString shots()
+    {
+        const QByteArray dir = qgetenv("SCREENSHOT_DIR");
+        return dir.isEmpty() ? QString() : QString::fromLocal8Bit(dir);
+    }
+};
+
+TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
+{
+    ASSERT_TRUE(m_menu->dispatcher().available(1005));
+    m_menu->dispatcher().Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->titleLabel()->text(), u"CADASTRO DE PRODUTOS - LOJA 0001"_s);
+    EXPECT_EQ(list->grid()->rowCount(), 0);
+
+    QString code;
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Barcode)->text(), u"2000000000015"_s);
+        f.edit(Field::Description)->setText(u"REFRIGERANTE COLA"_s);
+        f.edit(Field::Reference)->setText(u"LATA 350ML"_s);
+        f.unitBox()->setCurrentText(u"UN"_s);
+        pick(f.brandBox(), u"0001"_s);
+        pick(f.departmentBox(), u"001"_s);
+        pick(f.sectionBox(), u"0101"_s);
+        set(f, Field::Ncm, u"01012100"_s);
+        set(f, Field::CstIcms, u"00"_s);
+        set(f, Field::Icms, u"18,00"_s);
+        set(f, Field::Cost, u"10,00"_s);
+        set(f, Field::Price, u"20,00"_s);
+        code = f.rules().f.code;
+        if (!shots().isEmpty())
+            f.grab().save(QDir(shots()).filePath(u"product-register.png"_s));
+        f.saveButton()->click();
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_EQ(code, u"000001"_s);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->item(0, 2)->text(), u"REFRIGERANTE COLA"_s);
+    EXPECT_EQ(list->grid()->item(0, 6)->text(), u"20,00"_s);
+
+    // edit: the product comes back as saved; a new price is kept
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Description)->text(), u"REFRIGERANTE COLA"_s);
+        EXPECT_EQ(f.sectionBox()->currentData().toString(), u"0101"_s);
+        set(f, Field::Price, u"22,50"_s);
+        f.saveButton()->click();
+        EXPECT_FALSE(f.isVisible()) << responder->texts().join(u" | "_s).toStdString();
+    });
+    list->grid()->setCurrentCell(0, 0);
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(list->grid()->item(0, 6)->text(), u"22,50"_s);
+
+    // reopened: the change is there; closing saves nothing
+    onRegister([&](TfrmCadastroProduto& f) {
+        EXPECT_EQ(f.edit(Field::Price)->text(), u"22,5000"_s);
+        EXPECT_EQ(f.edit(Field::Icms)->text(), u"18,00"_s);
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(value(u"select count(*) from Linhas"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Alterando Produto:%'"_s).toInt(), 1);
+    // F5: a bar code not in the list offers the register (the standard one)
+    press(list->grid(), Qt::Key_F5);
+    ASSERT_TRUE(list->searchPanel()->isVisibleTo(list));
+    list->searchBox(0)->setText(u"7890000000000"_s);
+    responder->yes();
+    onRegister([&](TfrmCadastroProduto& f) { EXPECT_EQ(f.objectName(), u"frmCadastroProduto"_s); });
+    press(list->searchBox(0), Qt::Key_Return);
+    EXPECT_FALSE(list->searchPanel()->isVisibleTo(list));
+    if (!shots().isEmpty()) {
+        list->resize(1100, 500);
+        list->grab().save(QDir(shots()).filePath(u"products-list.png"_s));
+    }
+}
+
+TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
+{
+    TdtmProduto produto(nucleo());
+    ProductRegister r(nucleo(), produto, ProductRegister::Options{});
+    r.SetOpenMode(u"01"_s, QString(), 0);
+    r.Show();
+    r.f.description = u"ARROZ"_s;
+    r.f.reference = u"SACO 5KG"_s;
+    r.f.unit = u"UN"_s;
+    r.f.brand = u"0001"_s;
+    r.f.department = u"001"_s;
+    r.f.section = u"0101"_s;
+    r.f.ncm = u"01012100"_s;
+    r.f.cstIcms = u"00"_s;
+    r.f.icms = u"7,00"_s;
+    r.f.cost = u"10"_s;
+    r.f.price = u"20"_s;
+    ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+
+    m_menu->dispatcher().Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    list->grid()->setCurrentCell(0, 0);
+
+    QStringList seen;
+    auto closeSoon = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen << w->objectName();
+                w->close();
+            }
+        });
+    };
+    closeSoon();
+    press(list->grid(), Qt::Key_F4);
+    closeSoon();
+    press(list->grid(), Qt::Key_F9);
+    for (int key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F10}) {
+        closeSoon();
+        press(list->grid(), key);
+    }
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    closeSoon();
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen, (QStringList{u"frmFiltroAjustedePreco"_s, u"frmExibeUndProdutos"_s, u"frmExibeVariosPrecos"_s,
+                                 u"frmListaProdutosInativos"_s, u"frmFichaProduto"_s, u"frmCadastroProdutoCerealista"_s}));
+
+    // the register's "..." beside the brand opens the manufacturers' screen
+    m_menu->dispatcher().registerScreen(u"TfrmFabricantes"_s, [](QWidget* owner, const menu::ScreenRow&) {
+        auto* w = new QDialog(owner);
+        w->setObjectName(u"frmFabricantes"_s);
+        return w;
+    });
+    setParameter(u"GeralProdutoTipoCadastro"_s, 0);
+    onRegister([&](TfrmCadastroProduto& f) {
+        closeSoon();
+        f.registerButton(Field::Brand)->click();
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen.last(), u"frmFabricantes"_s);
+
+    // a profile without the insert right: the refusal box, nothing opens
+    profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
+    logIn(u"010"_s);
+    delete list;
+    m_menu->dispatcher().Abre_Tela(1005);
+    list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    responder->clear();
+    press(list->grid(), Qt::Key_Insert);
+    EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+}
