@@ -66,6 +66,58 @@ void ProductList::Ordena_Lista(int column)
     Ativa_Consulta_PrdSimples();
 }
 
+ProductFilterValues ProductList::filterValues() const
+{
+    const Criteria& c = criteria;
+    ProductFilterValues v;
+    v.codeFrom = c.cod1;
+    v.codeTo = c.cod2;
+    v.quantityFrom = c.qtd1;
+    v.quantityTo = c.qtd2;
+    v.purchaseFrom = c.cmp1;
+    v.purchaseTo = c.cmp2;
+    v.saleFrom = c.vnd1;
+    v.saleTo = c.vnd2;
+    v.ncm = c.ncm;
+    v.cst = c.cst;
+    v.brand = c.brand;
+    v.section = c.group;
+    v.department = c.segment;
+    v.supplier = c.supplier;
+    v.reference = c.reference;
+    v.description = c.description;
+    v.observation = c.observation;
+    v.storeCode = c.store == u"%%"_s ? QString() : c.store;
+    v.storeName = v.storeCode.isEmpty() ? u"GERAL"_s : c.storeName;
+    v.inactive = c.showInactive;
+    return v;
+}
+
+void ProductList::takeFilter(const ProductFilterValues& v)
+{
+    Criteria& c = criteria;
+    c.cod1 = v.codeFrom;
+    c.cod2 = v.codeTo;
+    c.qtd1 = v.quantityFrom;
+    c.qtd2 = v.quantityTo;
+    c.cmp1 = v.purchaseFrom;
+    c.cmp2 = v.purchaseTo;
+    c.vnd1 = v.saleFrom;
+    c.vnd2 = v.saleTo;
+    c.ncm = v.ncm;
+    c.cst = v.cst;
+    c.brand = v.brand;
+    c.group = v.section;
+    c.segment = v.department;
+    c.supplier = v.supplier;
+    c.reference = v.reference;
+    c.description = v.description;
+    c.observation = v.observation;
+    c.store = v.storeCode;
+    c.storeName = v.storeName;
+    c.showInactive = v.inactive;
+}
+
 QString ProductList::title() const
 {
     const QString s = criteria.store.trimmed();

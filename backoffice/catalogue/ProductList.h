@@ -4,6 +4,7 @@
 // line after a requery and the inactivation of a line. The window shows the
 // rows and forwards its keys.
 
+#include "backoffice/stock/ProductFilter.h"
 #include "core/Money.h"
 
 #include <QList>
@@ -46,6 +47,10 @@ public:
     int sortColumn() const { return m_sortColumn; }
 
     Criteria criteria;
+    // The product filter dialog's values from the criteria, and back when it
+    // closes.
+    ProductFilterValues filterValues() const;
+    void takeFilter(const ProductFilterValues& v);
     // The line to select after the next query.
     QString CodlinSelecionado;
 

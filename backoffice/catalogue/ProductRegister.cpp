@@ -22,14 +22,14 @@ using catalogue::marginOf;
 using catalogue::number;
 using catalogue::priceFrom;
 
-Money PriceFormationValues::discountedPrice() const
+Money RegisterPriceValues::discountedPrice() const
 {
     return retailPrice - retailPrice.percent(maximumDiscount);
 }
 
-PriceFormationValues& PriceFormationValues::instance()
+RegisterPriceValues& RegisterPriceValues::instance()
 {
-    static PriceFormationValues v;
+    static RegisterPriceValues v;
     return v;
 }
 
@@ -243,7 +243,7 @@ void ProductRegister::clearNew()
     for (QString* t : {&f.cost, &f.margin, &f.price, &f.commission, &f.discountPercent, &f.discountValue, &f.margin2, &f.price2,
                        &f.commission2, &f.margin3, &f.price3, &f.commission3, &f.margin4, &f.price4, &f.commission4})
         *t = four(Money());
-    PriceFormationValues::instance() = PriceFormationValues();
+    RegisterPriceValues::instance() = RegisterPriceValues();
     m_loadedPrice = Money();
     m_loaded = false;
 }
@@ -347,8 +347,8 @@ void ProductRegister::loadExisting()
     f.grossWeight = four(m("PesoBruto"));
     f.netWeight = four(m("PesoLiquido"));
 
-    PriceFormationValues& pf = PriceFormationValues::instance();
-    pf = PriceFormationValues();
+    RegisterPriceValues& pf = RegisterPriceValues::instance();
+    pf = RegisterPriceValues();
     pf.cost = m("Precocompra");
     pf.incentive = m("Incentivo");
     pf.commercialDiscount = m("DescComercial");
@@ -773,7 +773,7 @@ bool ProductRegister::leaveTax(Field fd)
             prompts::info(u"Valor Inválido\r\n\r\nPor favor informe um valor numérico válido."_s);
             return false;
         }
-        PriceFormationValues::instance().simples = *v;
+        RegisterPriceValues::instance().simples = *v;
         f.simples = v->format(u"##0.00");
         return true;
     }
@@ -904,7 +904,7 @@ bool ProductRegister::PreparePriceFormation()
         m_focus = Field::Cost;
         return false;
     }
-    PriceFormationValues& pf = PriceFormationValues::instance();
+    RegisterPriceValues& pf = RegisterPriceValues::instance();
     pf.cost = *cost;
     pf.initialPrice = m_loaded ? m_loadedInitialPrice : *cost;
     pf.retailPrice = number(f.price).value_or(Money());
@@ -918,7 +918,7 @@ bool ProductRegister::PreparePriceFormation()
 
 void ProductRegister::TakePriceFormation()
 {
-    const PriceFormationValues& pf = PriceFormationValues::instance();
+    const RegisterPriceValues& pf = RegisterPriceValues::instance();
     if (pf.confirmed) {
         auto two = [](Money v) { return v.format(u"0.00"); };
         f.cost = two(pf.cost);
@@ -1019,7 +1019,7 @@ bool ProductRegister::Save()
     const QString store = f.updateAllStores ? u"%%"_s : p.GetIdEstoqueAcabado();
     if (!ValidateBeforeSave())
         return false;
-    PriceFormationValues& pf = PriceFormationValues::instance();
+    RegisterPriceValues& pf = RegisterPriceValues::instance();
     pf.cofinsRate = number(f.cofins).value_or(Money());
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();

@@ -19,9 +19,9 @@
 class TNucleo;
 class TdtmProduto;
 
-// The price-formation values the register exchanges with the price-formation
-// dialog and the purchase-note screens: one program-wide set.
-struct PriceFormationValues {
+// The price-formation values of the register (its own program-wide set, read
+// from and written to the product's stock row).
+struct RegisterPriceValues {
     Money cost, incentive, commercialDiscount, icmsCredit, icmsAnticipation, icmsSubstitution, inventoryPrice, freight,
         freightReg, financialCost, acquisitionPrice, priceWithoutProfit, retailPrice, commission, cofinsCredit, simples,
         totalTaxes, icmsRate, issRate, ipiRate, pisRate, cofinsRate, irpjRate, csslRate, administrativeCost, cardCost,
@@ -30,7 +30,7 @@ struct PriceFormationValues {
 
     // retail price x (1 - maximum discount / 100)
     Money discountedPrice() const;
-    static PriceFormationValues& instance();
+    static RegisterPriceValues& instance();
 };
 
 class ProductRegister {

@@ -7,6 +7,8 @@
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
 #include "backoffice/catalogue/ProductStockReport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
+#include "backoffice/stock/ui/TfrmListaLoteProduto.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 #include "core/TNucleo.h"
@@ -75,9 +77,9 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     layout->addWidget(m_total);
     layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
     layout->addWidget(new QLabel(u"DEL - Inativar   F8 - Inativos   F9 - Unidades de Venda   F10 - Ficha Técnica   F11 - Lotes de Produto   F12 - Trocar Código"_s));
-    auto* filter = new QLabel(u"F6 - Filtro (Desativado)"_s);
-    filter->setStyleSheet(u"color: blue;"_s);
-    layout->addWidget(filter);
+    m_filter = new QLabel(u"F6 - Filtro (Desativado)"_s);
+    m_filter->setStyleSheet(u"color: blue;"_s);
+    layout->addWidget(m_filter);
 }
 
 TfrmListaProdutos::~TfrmListaProdutos() = default;
@@ -246,6 +248,29 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
                 form.exec();
                 m_rules->Atualiza_Consulta();
                 showRows();
+            }
+            return true;
+        case Qt::Key_F6:
+            if (m_rules->granted(u"WJXListaProdutoFiltrar"_s)) {
+                ProductFilterValues& values = ProductFilterValues::instance();
+                values = m_rules->filterValues();
+                TfrmFiltroProdutoSimples form(m_nucleo, values, this);
+                if (form.exec() == QDialog::Accepted) {
+                    m_rules->takeFilter(values);
+                    m_filter->setText(form.caption());
+                    m_filter->setStyleSheet(form.captionRed() ? u"color: red;"_s : u"color: blue;"_s);
+                }
+                m_rules->Ordena_Lista(m_rules->sortColumn());
+                showRows();
+            }
+            return true;
+        case Qt::Key_F11:
+            if (m_rules->current() >= 0) {
+                TfrmListaLoteProduto form(m_nucleo, this);
+                form.SetupLotList(m_rules->currentValue(u"Nomlin"_s), m_rules->currentValue(u"Cod_Produto"_s),
+                                  u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), m_options.system,
+                                  m_options.user);
+                form.exec();
             }
             return true;
         case Qt::Key_Escape:

@@ -25,6 +25,7 @@ public:
     QTableWidget* grid() const { return m_grid; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* totalLabel() const { return m_total; }
+    QLabel* filterLabel() const { return m_filter; }
     QWidget* searchPanel() const { return m_search; }
     QLineEdit* searchBox(int i) const { return m_searchBoxes.value(i); }
 
@@ -48,7 +49,7 @@ private:
     ProductRegister::Options m_options;
     std::unique_ptr<TdtmProduto> m_produto;
     std::unique_ptr<ProductList> m_rules;
-    QLabel *m_title = nullptr, *m_total = nullptr;
+    QLabel *m_title = nullptr, *m_total = nullptr, *m_filter = nullptr;
     QTableWidget* m_grid = nullptr;
     QWidget* m_search = nullptr;
     QList<QLineEdit*> m_searchBoxes;

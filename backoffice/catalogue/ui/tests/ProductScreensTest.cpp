@@ -18,6 +18,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 using Field = ProductRegister::Field;
 
@@ -60,6 +66,27 @@ protected:
     {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
+    }
+
+    // One product, ARROZ, in the workstation's store.
+    void saveRice()
+    {
+        TdtmProduto produto(nucleo());
+        ProductRegister r(nucleo(), produto, ProductRegister::Options{});
+        r.SetOpenMode(u"01"_s, QString(), 0);
+        r.Show();
+        r.f.description = u"ARROZ"_s;
+        r.f.reference = u"SACO 5KG"_s;
+        r.f.unit = u"UN"_s;
+        r.f.brand = u"0001"_s;
+        r.f.department = u"001"_s;
+        r.f.section = u"0101"_s;
+        r.f.ncm = u"01012100"_s;
+        r.f.cstIcms = u"00"_s;
+        r.f.icms = u"7,00"_s;
+        r.f.cost = u"10"_s;
+        r.f.price = u"20"_s;
+        ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
     }
 
     static QString shots()
@@ -140,22 +167,9 @@ TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
 
 TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
 {
-    TdtmProduto produto(nucleo());
-    ProductRegister r(nucleo(), produto, ProductRegister::Options{});
-    r.SetOpenMode(u"01"_s, QString(), 0);
-    r.Show();
-    r.f.description = u"ARROZ"_s;
-    r.f.reference = u"SACO 5KG"_s;
-    r.f.unit = u"UN"_s;
-    r.f.brand = u"0001"_s;
-    r.f.department = u"001"_s;
-    r.f.section = u"0101"_s;
-    r.f.ncm = u"01012100"_s;
-    r.f.cstIcms = u"00"_s;
-    r.f.icms = u"7,00"_s;
-    r.f.cost = u"10"_s;
-    r.f.price = u"20"_s;
-    ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+    saveRice();
+    if (HasFatalFailure())
+        return;
 
     m_menu->dispatcher().Abre_Tela(1005);
     auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
@@ -210,4 +224,49 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     responder->clear();
     press(list->grid(), Qt::Key_Insert);
     EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+}
+
+// F6 filters the list through the product filter and says so in red; the
+// next showing of the list starts unfiltered again. F11 opens the lots.
+TEST_F(ProductScreens, FilterAndLotsFromTheList)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    m_menu->dispatcher().Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->box(ProductFilterDialog::Box::Description)->setChecked(true);
+        f->edDescr->setText(u"FEIJAO"_s);
+        f->btnOK->click();
+    });
+    press(list->grid(), Qt::Key_F6);
+    EXPECT_EQ(list->grid()->rowCount(), 0);
+    EXPECT_EQ(list->filterLabel()->text(), u"F6 - Filtro (Ativado)"_s);
+
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<TfrmFiltroProdutoSimples*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->edDescr->text(), u"FEIJAO"_s);  // the list's criteria come back
+        f->edDescr->setText(u"ARR"_s);
+        f->btnOK->click();
+    });
+    press(list->grid(), Qt::Key_F6);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+
+    list->grid()->setCurrentCell(0, 0);
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            seen = w->objectName();
+            w->close();
+        }
+    });
+    press(list->grid(), Qt::Key_F11);
+    EXPECT_EQ(seen, u"TfrmListaLoteProduto"_s);
 }
