@@ -44,7 +44,8 @@ void upperCase(QLineEdit* e)
 } // namespace
 
 TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent)
-    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile), m_postal(PostalCodeLookup::fromConfig())
+    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile),
+      m_tabs(nucleo, m_customers, m_rules, profile), m_postal(PostalCodeLookup::fromConfig())
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
     build();
@@ -173,6 +174,7 @@ void TfrmClienteVAREJO::build()
     sl->addWidget(cbPesquisa);
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
+    buildAccountTabs();
     const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
     root->addWidget(tabs);
 
@@ -312,6 +314,7 @@ void TfrmClienteVAREJO::build()
         }
         if (tabs->widget(index) == tabsAdicionais->parentWidget() && tabsAdicionais->currentIndex() == 0)
             checkFinanceRight();
+        accountTabEntered(tabs->widget(index));
         m_previousTab = index;
     });
     connect(cmdnovo, &QPushButton::clicked, this, [this] {
@@ -396,6 +399,7 @@ void TfrmClienteVAREJO::fillMunicipalities()
 void TfrmClienteVAREJO::showRecord()
 {
     txtCodigo->setText(text(m_rules.field(QStringLiteral("Codcli"))));
+    showPurchasesFilter();
     for (const Binding& b : std::as_const(m_bindings)) {
         const QVariant v = m_rules.field(b.column);
         switch (b.kind) {
