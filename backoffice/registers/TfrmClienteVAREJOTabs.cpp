@@ -54,17 +54,34 @@ void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString&
 {
     const QDate a = typedDate(from), b = typedDate(to);
     Waiting wait;
+    const db::Dialect x = db::Dialect::of(m_nucleo.conexao().GetAdoConnection());
+    readPurchases(code, x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ? AND n.Codloj LIKE ? AND "),
+                  {a, b, QStringLiteral("%") + store + QStringLiteral("%")});
+    RefreshLoyalty(code);
+    if (m_nucleo.parametro().GetGeralTabeladePrecosporCliente())
+        OpenPrices(code, m_nucleo.parametro().GetIdEstoqueAcabado());
+    m_record.ReloadMunicipalities(m_record.field(QStringLiteral("idEstado")).toString());
+}
+
+void TfrmClienteVAREJOTabs::RefreshAllPurchases(const QString& code)
+{
+    Waiting wait;
+    readPurchases(code, QString(), {});
+}
+
+void TfrmClienteVAREJOTabs::readPurchases(const QString& code, const QString& filter, QVariantList params)
+{
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
+    params << code;
     RowSet purchases;
     purchases.rows = db::fetchAll(
         d,
         QStringLiteral("SELECT n.Numnfi, n.Dtanfi, n.Horven, n.Codloj, n.Vlrtab, n.Acrescimo, n.Descon, n.Vlrnfi, n.Status, n.Troca, "
                        "n.TipNatureza, f.Nomabv FROM Notven n LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) "
                        "WHERE coalesce(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 AND ")
-            + x.dateOf(QStringLiteral("n.Dtanfi"))
-            + QStringLiteral(" BETWEEN ? AND ? AND n.Codloj LIKE ? AND n.Codcli LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
-        {a, b, QStringLiteral("%") + store + QStringLiteral("%"), code});
+            + filter + QStringLiteral("n.Codcli LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
+        params);
     purchases.first();
     m_purchases = purchases;
 
@@ -83,10 +100,6 @@ void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString&
     m_bonus = {amountOf(m_record.field(QStringLiteral("VlrBonus"))), amountOf(m_bonusUsed.value(QStringLiteral("Total")))};
     m_agreement = {amountOf(m_record.field(QStringLiteral("Limite"))), AgreementUsed(code)};
     m_storeCredit = {amountOf(m_record.field(QStringLiteral("LimiteCred"))), StoreCreditUsed(code)};
-    RefreshLoyalty(code);
-    if (m_nucleo.parametro().GetGeralTabeladePrecosporCliente())
-        OpenPrices(code, m_nucleo.parametro().GetIdEstoqueAcabado());
-    m_record.ReloadMunicipalities(m_record.field(QStringLiteral("idEstado")).toString());
 }
 
 Money TfrmClienteVAREJOTabs::AgreementUsed(const QString& code)

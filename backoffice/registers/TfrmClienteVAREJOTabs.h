@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantList>
 
 class TNucleo;
 class Tdmclientes;
@@ -43,6 +44,9 @@ public:
     // is not a date throws std::invalid_argument (the conversion error) and
     // the previous rows stay.
     void RefreshPurchases(const QString& code, const QString& from, const QString& to, const QString& store);
+    // Every document of the customer, with the three boxes (the reduced
+    // register of customer-form type 1).
+    void RefreshAllPurchases(const QString& code);
     const RowSet& qrListaCompras() const { return m_purchases; }
     const RowSet& qrTotBonusCliente() const { return m_bonusUsed; }
     const Balance& bonus() const { return m_bonus; }
@@ -89,6 +93,9 @@ public:
     }
 
 private:
+    // filter: conditions ending in " AND " with their parameters.
+    void readPurchases(const QString& code, const QString& filter, QVariantList params);
+
     TNucleo& m_nucleo;
     Tdmclientes& m_customers;
     TfrmClienteVAREJORules& m_record;
