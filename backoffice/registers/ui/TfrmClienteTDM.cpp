@@ -1,5 +1,7 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
 #include "core/Db.h"
 #include "core/Money.h"
 
@@ -99,32 +101,11 @@ void TfrmClienteTDM::build()
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
     // the items, payments, instalments and reprint screens are not part of this program yet
-    auto* keys = new QHBoxLayout;
-    cmdItens = new QPushButton(QStringLiteral("F2 - Itens da Compra"), tabCompras);
-    cmdFormasPagto = new QPushButton(QStringLiteral("F3 - Forma de Pag."), tabCompras);
-    cmdVencimentos = new QPushButton(QStringLiteral("F5 - Vencimentos"), tabCompras);
-    cmdReimpressao = new QPushButton(QStringLiteral("F6 - Reimpressão de Nota"), tabCompras);
-    for (QPushButton* b : {cmdItens, cmdFormasPagto, cmdVencimentos, cmdReimpressao}) {
-        b->setEnabled(false);
-        keys->addWidget(b);
-    }
-    pl->addLayout(keys);
-    auto* sums = new QGridLayout;
-    const QString heads[] = {QStringLiteral("LIMITE"), QStringLiteral("USADO"), QStringLiteral("DISPONÍVEL")};
-    const QString boxes[] = {QStringLiteral("BÔNUS"), QStringLiteral("CONVÊNIO"), QStringLiteral("CREDIÁRIO")};
-    for (int c = 0; c < 3; ++c)
-        sums->addWidget(new QLabel(heads[c], tabCompras), 0, c + 1);
-    for (int r = 0; r < 3; ++r) {
-        sums->addWidget(new QLabel(boxes[r], tabCompras), r + 1, 0);
-        for (int c = 0; c < 3; ++c) {
-            lblSaldos[r][c] = new QLabel(tabCompras);
-            sums->addWidget(lblSaldos[r][c], r + 1, c + 1);
-        }
-    }
-    sums->addWidget(new QLabel(QStringLiteral("SALDO TOTAL"), tabCompras), 4, 2);
-    lblSaldoTotal = new QLabel(tabCompras);
-    sums->addWidget(lblSaldoTotal, 4, 3);
-    pl->addLayout(sums);
+    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
+                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
+                                                        {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("Compras"));
 
     tabConsulta = new QWidget;
@@ -134,11 +115,7 @@ void TfrmClienteTDM::build()
                           QStringLiteral("&Bairro"), QStringLiteral("&Matricula"), QStringLiteral("&Convênio"), QStringLiteral("CNP&J"),
                           QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
     txtPesquisa = new QLineEdit(tabConsulta);
-    grdPesquisa = new QTableWidget(0, 8, tabConsulta);
-    grdPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fone"), QStringLiteral("Endereço"),
-                                            QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
-    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPesquisa = customerui::searchGrid(tabConsulta);
     sl->addWidget(cbPesquisa);
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
@@ -164,16 +141,14 @@ void TfrmClienteTDM::build()
     }
     root->addLayout(browse);
 
-    auto* buttons = new QHBoxLayout;
-    cmdnovo = new QPushButton(QStringLiteral("&Novo"), this);
-    cmdeditar = new QPushButton(QStringLiteral("&Editar"), this);
-    cmdSalvar = new QPushButton(QStringLiteral("C&onfirmar"), this);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdExcluir = new QPushButton(QStringLiteral("E&xcluir"), this);
-    cmdfechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton* b : {cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar})
-        buttons->addWidget(b);
-    root->addLayout(buttons);
+    customerui::RecordButtons record;
+    root->addLayout(customerui::recordButtons(this, record));
+    cmdnovo = record.novo;
+    cmdeditar = record.editar;
+    cmdSalvar = record.confirmar;
+    cmdCancelar = record.cancelar;
+    cmdExcluir = record.excluir;
+    cmdfechar = record.fechar;
 
     connect(chkInativo, &QCheckBox::toggled, this, [this](bool on) {
         txtDtaInativo->setEnabled(on);
@@ -316,13 +291,7 @@ void TfrmClienteTDM::takeFields()
 void TfrmClienteTDM::syncState()
 {
     const TfrmClienteVAREJORules& r = m_rules.record();
-    const auto& b = r.buttons();
-    cmdnovo->setEnabled(b.novo);
-    cmdeditar->setEnabled(b.editar);
-    cmdSalvar->setEnabled(b.confirmar);
-    cmdCancelar->setEnabled(b.cancelar);
-    cmdExcluir->setEnabled(b.excluir);
-    cmdfechar->setEnabled(b.fechar);
+    customerui::applyButtons({cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}, r.buttons());
     for (QWidget* w : std::initializer_list<QWidget*>{chkInativo, txtNome, txtResponsavel, txtcpf, txtFone1, txtFone2, txtEmail, txtDia, txtMes,
                                                       txtAno, txtObs})
         w->setEnabled(r.editing());
@@ -347,26 +316,13 @@ void TfrmClienteTDM::showPurchases()
         for (int c = 0; c < 5; ++c)
             grdCompras->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    const TfrmClienteVAREJOTabs::Balance* balances[] = {&p.bonus(), &p.agreement(), &p.storeCredit()};
-    for (int r = 0; r < 3; ++r) {
-        lblSaldos[r][0]->setText(balances[r]->limit.format(u"##0.00"));
-        lblSaldos[r][1]->setText(balances[r]->used.format(u"##0.00"));
-        lblSaldos[r][2]->setText(balances[r]->available().format(u"##0.00"));
-    }
-    lblSaldoTotal->setText(p.totalAvailable().format(u"##0.00"));
+    customerui::showBalances(p, lblSaldos, lblSaldoTotal);
 }
 
 void TfrmClienteTDM::runSearch()
 {
-    const int n = m_rules.pesquisar(TfrmClienteVAREJORules::SearchBy(cbPesquisa->currentIndex()), txtPesquisa->text());
-    const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
-    {
-        const QSignalBlocker block(grdPesquisa);
-        grdPesquisa->setRowCount(n);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < 8; ++c)
-                grdPesquisa->setItem(r, c, new QTableWidgetItem(text(m_rules.record().searchRows().at(r).value(QString::fromLatin1(columns[c])))));
-    }
+    const int n = customerui::runSearch(m_rules.record(), TfrmClienteVAREJORules::SearchBy(cbPesquisa->currentIndex()), txtPesquisa->text(),
+                                        grdPesquisa);
     // the first hit becomes the current customer
     if (n > 0 && m_rules.TakeSearchRow(0))
         afterMove();

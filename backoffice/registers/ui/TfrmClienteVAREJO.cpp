@@ -1,5 +1,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
@@ -166,11 +168,7 @@ void TfrmClienteVAREJO::build()
                           QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
     txtPesquisa = new QLineEdit(search);
     upperCase(txtPesquisa);
-    grdPesquisa = new QTableWidget(0, 8, search);
-    grdPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fone"), QStringLiteral("Endereço"),
-                                            QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
-    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPesquisa = customerui::searchGrid(search);
     sl->addWidget(cbPesquisa);
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
@@ -178,18 +176,14 @@ void TfrmClienteVAREJO::build()
     const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
     root->addWidget(tabs);
 
-    auto* buttons = new QHBoxLayout;
-    cmdnovo = new QPushButton(QStringLiteral("&Novo"), this);
-    cmdeditar = new QPushButton(QStringLiteral("E&ditar"), this);
-    cmdSalvar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    cmdCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    cmdfechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton* b : {cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    customerui::RecordButtons record;
+    root->addLayout(customerui::recordButtons(this, record));
+    cmdnovo = record.novo;
+    cmdeditar = record.editar;
+    cmdSalvar = record.confirmar;
+    cmdCancelar = record.cancelar;
+    cmdExcluir = record.excluir;
+    cmdfechar = record.fechar;
 
     using B = Binding;
     bind("Nomcli", txtNome, B::Text);
@@ -503,13 +497,7 @@ void TfrmClienteVAREJO::followChoices()
 
 void TfrmClienteVAREJO::syncState()
 {
-    const auto& b = m_rules.buttons();
-    cmdnovo->setEnabled(b.novo);
-    cmdeditar->setEnabled(b.editar);
-    cmdSalvar->setEnabled(b.confirmar);
-    cmdCancelar->setEnabled(b.cancelar);
-    cmdExcluir->setEnabled(b.excluir);
-    cmdfechar->setEnabled(b.fechar);
+    customerui::applyButtons({cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}, m_rules.buttons());
     for (const Binding& f : std::as_const(m_bindings))
         f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
     if (m_historyRefused)
@@ -620,18 +608,5 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
 
 void TfrmClienteVAREJO::runSearch()
 {
-    using S = TfrmClienteVAREJORules::SearchBy;
-    const auto by = S(cbPesquisa->currentIndex());
-    QString typed = txtPesquisa->text();
-    // CPF and CNPJ are kept as digits: the mask's punctuation is not searched
-    if (by == S::Cpf || by == S::Cnpj)
-        typed.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
-    const int rows = m_rules.pesquisar(by, typed);
-    grdPesquisa->setRowCount(rows);
-    const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 8; ++c)
-            grdPesquisa->setItem(r, c, new QTableWidgetItem(text(m_rules.searchRows().at(r).value(QString::fromLatin1(columns[c])))));
-    if (rows > 0)
-        grdPesquisa->setCurrentCell(0, 0);
+    customerui::runSearch(m_rules, TfrmClienteVAREJORules::SearchBy(cbPesquisa->currentIndex()), txtPesquisa->text(), grdPesquisa);
 }

@@ -3,6 +3,8 @@
 
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
 #include "core/Db.h"
 #include "core/Money.h"
 
@@ -109,32 +111,11 @@ void TfrmClienteVAREJO::buildAccountTabs()
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
     // the items, payments, instalments and report screens are not part of this program yet
-    auto* keys = new QHBoxLayout;
-    cmdItens = new QPushButton(QStringLiteral("F2 - Itens da Compra"), tabCompras);
-    cmdFormasPagto = new QPushButton(QStringLiteral("F3 - Forma de Pag."), tabCompras);
-    cmdVencimentos = new QPushButton(QStringLiteral("F5 - Vencimentos"), tabCompras);
-    cmdImpressao = new QPushButton(QStringLiteral("F7 - Impressão"), tabCompras);
-    for (QPushButton* b : {cmdItens, cmdFormasPagto, cmdVencimentos, cmdImpressao}) {
-        b->setEnabled(false);
-        keys->addWidget(b);
-    }
-    pl->addLayout(keys);
-    auto* sums = new QGridLayout;
-    const QString heads[] = {QStringLiteral("LIMITE"), QStringLiteral("USADO"), QStringLiteral("DISPONÍVEL")};
-    const QString boxes[] = {QStringLiteral("BÔNUS"), QStringLiteral("CONVÊNIO"), QStringLiteral("CREDIÁRIO")};
-    for (int c = 0; c < 3; ++c)
-        sums->addWidget(new QLabel(heads[c], tabCompras), 0, c + 1);
-    for (int r = 0; r < 3; ++r) {
-        sums->addWidget(new QLabel(boxes[r], tabCompras), r + 1, 0);
-        for (int c = 0; c < 3; ++c) {
-            lblSaldos[r][c] = valueLabel(tabCompras);
-            sums->addWidget(lblSaldos[r][c], r + 1, c + 1);
-        }
-    }
-    sums->addWidget(new QLabel(QStringLiteral("SALDO TOTAL"), tabCompras), 4, 2);
-    lblSaldoTotal = valueLabel(tabCompras);
-    sums->addWidget(lblSaldoTotal, 4, 3);
-    pl->addLayout(sums);
+    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
+                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
+                                                        {&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
     connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
         refreshPurchases();
@@ -193,9 +174,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
                                          {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
     fl->addWidget(grdFidelidade);
     // the loyalty entry form is not part of this program yet
-    cmdInserirFidelidade = new QPushButton(QStringLiteral("INS - Inserir Lançamento"), tabFidelidade);
-    cmdInserirFidelidade->setEnabled(false);
-    fl->addWidget(cmdInserirFidelidade);
+    fl->addLayout(customerui::disabledKeys(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
     tabs->addTab(tabFidelidade, QStringLiteral("&Fidelidade"));
 
     // ---- prices: shown, never edited
@@ -212,15 +191,9 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdVeiculos = grid(tabVeiculos, {{"PLACA", "PlacaVeiculo"}, {"UF", "idUF"}, {"MARCA", "MarcaVeiculo"}, {"MODELO", "ModeloVeiculo"},
                                      {"POTÊNCIA", "PotenciaVeiculo"}, {"COMBUSTÍVEL", "CombustivelVeiculo"}, {"ARO", "AroVeiculo"}});
     vl->addWidget(grdVeiculos);
-    auto* vb = new QHBoxLayout;
-    cmdCriarVeiculo = new QPushButton(QStringLiteral("Criar"), tabVeiculos);
-    cmdEditarVeiculo = new QPushButton(QStringLiteral("Editar"), tabVeiculos);
-    cmdExcluirVeiculo = new QPushButton(QStringLiteral("Excluir"), tabVeiculos);
-    for (QPushButton* b : {cmdCriarVeiculo, cmdEditarVeiculo, cmdExcluirVeiculo}) {
-        b->setEnabled(false);
-        vb->addWidget(b);
-    }
-    vl->addLayout(vb);
+    vl->addLayout(customerui::disabledKeys(tabVeiculos, {{&cmdCriarVeiculo, QStringLiteral("Criar")},
+                                                         {&cmdEditarVeiculo, QStringLiteral("Editar")},
+                                                         {&cmdExcluirVeiculo, QStringLiteral("Excluir")}}));
     tabs->addTab(tabVeiculos, QStringLiteral("&Veículos"));
     connect(grdVeiculos, &QTableWidget::cellDoubleClicked, this, [this] { refreshAccount(); });
 }
@@ -256,13 +229,7 @@ void TfrmClienteVAREJO::refreshPurchases()
     // a period that is not a date reaches the application's handler; the grid stays
     m_tabs.RefreshPurchases(code, txtDtInicio->text(), txtDtFim->text(), txtLoja->text());
     fill(grdCompras, m_tabs.qrListaCompras());
-    const TfrmClienteVAREJOTabs::Balance* balances[] = {&m_tabs.bonus(), &m_tabs.agreement(), &m_tabs.storeCredit()};
-    for (int r = 0; r < 3; ++r) {
-        lblSaldos[r][0]->setText(balances[r]->limit.format(u"##0.00"));
-        lblSaldos[r][1]->setText(balances[r]->used.format(u"##0.00"));
-        lblSaldos[r][2]->setText(balances[r]->available().format(u"##0.00"));
-    }
-    lblSaldoTotal->setText(m_tabs.totalAvailable().format(u"##0.00"));
+    customerui::showBalances(m_tabs, lblSaldos, lblSaldoTotal);
     lblSaldoFidelidade->setText(m_tabs.loyaltyLabel());
     fill(grdPrecos, m_tabs.qrPrcporCli());
 }
