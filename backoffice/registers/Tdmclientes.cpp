@@ -99,6 +99,22 @@ Money Tdmclientes::GetCreditLimit(const QString& customer)
     }
 }
 
+Money Tdmclientes::UnbilledCouponInstalments(const QString& kindFlag, const QString& customer)
+{
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString sameDay = x.isPostgres() ? QStringLiteral("n.Dtanfi = r.Dtanfi") : QStringLiteral("julianday(n.Dtanfi) = julianday(r.Dtanfi)");
+    const QVariant unbilled =
+        db::scalar(d,
+                   QStringLiteral("SELECT SUM(r.valparc) FROM tbContasReceber r JOIN Operac o ON (o.Codope = r.codope) "
+                                  "JOIN Tipcrd t ON (t.CODTIP = o.Codtip) JOIN Notven n ON (n.Numnfi = r.Numnfi AND n.Codloj = r.Codloj AND ")
+                       + sameDay
+                       + QStringLiteral(" AND n.Status = 1) WHERE r.Codcli = ? AND coalesce(r.Faturado, 0) = 0 AND t.") + kindFlag
+                       + QStringLiteral(" = 1 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0"),
+                   {customer});
+    return unbilled.isNull() ? Money() : Money::fromDb(unbilled);
+}
+
 Money Tdmclientes::debt(const QString& flag, const QString& customer, bool checkByNumber)
 {
     try {
@@ -126,18 +142,7 @@ Money Tdmclientes::debt(const QString& flag, const QString& customer, bool check
             if (!open.isNull())
                 total += Money::fromDb(open);
         }
-        const db::Dialect x = db::Dialect::of(d);
-        const QString sameDay = x.isPostgres() ? QStringLiteral("n.Dtanfi = r.Dtanfi") : QStringLiteral("julianday(n.Dtanfi) = julianday(r.Dtanfi)");
-        const QVariant unbilled =
-            db::scalar(d,
-                       QStringLiteral("SELECT SUM(r.valparc) FROM tbContasReceber r JOIN Operac o ON (o.Codope = r.codope) "
-                                      "JOIN Tipcrd t ON (t.CODTIP = o.Codtip) JOIN Notven n ON (n.Numnfi = r.Numnfi AND n.Codloj = r.Codloj AND ")
-                           + sameDay
-                           + QStringLiteral(" AND n.Status = 1) WHERE r.Codcli = ? AND coalesce(r.Faturado, 0) = 0 AND t.") + flag
-                           + QStringLiteral(" = 1 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0"),
-                       {customer});
-        if (!unbilled.isNull())
-            total += Money::fromDb(unbilled);
+        total += UnbilledCouponInstalments(flag, customer);
         tx.commit();
         return total;
     } catch (const db::Error&) {

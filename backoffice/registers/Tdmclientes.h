@@ -45,6 +45,10 @@ public:
     Money GetOpenAgreementDebt(const QString& customer);
     // The same for store credit; 0 for an empty code.
     Money GetOpenStoreCreditDebt(const QString& customer);
+    // ValParc of the customer's unbilled instalments of issued, not
+    // cancelled coupon sales whose payment kind has the flag (TipConv,
+    // TipCred) set; throws db::Error.
+    Money UnbilledCouponInstalments(const QString& kindFlag, const QString& customer);
     // Vlrtot - Vlrpag of the open instalments due on or before the date.
     Money GetOverdueDebt(const QString& customer, const QDate& date);
 

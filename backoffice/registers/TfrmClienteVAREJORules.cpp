@@ -133,7 +133,8 @@ void TfrmClienteVAREJORules::cmdnovoClick()
     m_record.clear();
     m_changed.clear();
     setField(QStringLiteral("Codcli"), code);
-    setField(QStringLiteral("Tipcli"), 0);
+    if (m_variant.kindAtNovo)
+        setField(QStringLiteral("Tipcli"), 0);
     setField(QStringLiteral("Limite"), Money::fromUnits(m_nucleo.parametro().GetMarluneLimitePadraoConvenio()).toDb());
 }
 
@@ -190,7 +191,7 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
 {
     if (!m_editing)
         return false;
-    m_missing = CheckRequiredFields();
+    m_missing = m_variant.requiredFields ? CheckRequiredFields() : QString();
     if (!m_missing.isEmpty())
         return false;
     const QDateTime now = QDateTime::currentDateTime();

@@ -35,6 +35,12 @@ public:
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
     void SetMode(Mode mode) { m_mode = mode; }
+    // The reduced register of customer-form type 1 sets no person kind at
+    // Novo and saves without the required fields.
+    struct Variant {
+        bool kindAtNovo = true, requiredFields = true;
+    };
+    void SetVariant(const Variant& variant) { m_variant = variant; }
 
     // Leaves editing, loads the customer and, in mode new, presses Novo.
     void FormShow();
@@ -123,6 +129,7 @@ private:
     QString m_system, m_user, m_profile;
     QString m_code;
     Mode m_mode = Mode::Show;
+    Variant m_variant;
     bool m_loaded = false;
     bool m_editing = false;
     bool m_inserting = false;

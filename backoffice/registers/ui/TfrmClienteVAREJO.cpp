@@ -1,5 +1,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
@@ -44,7 +46,8 @@ void upperCase(QLineEdit* e)
 } // namespace
 
 TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent)
-    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile), m_postal(PostalCodeLookup::fromConfig())
+    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile),
+      m_tabs(nucleo, m_customers, m_rules, profile), m_postal(PostalCodeLookup::fromConfig())
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
     build();
@@ -165,29 +168,22 @@ void TfrmClienteVAREJO::build()
                           QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
     txtPesquisa = new QLineEdit(search);
     upperCase(txtPesquisa);
-    grdPesquisa = new QTableWidget(0, 8, search);
-    grdPesquisa->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fone"), QStringLiteral("Endereço"),
-                                            QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
-    grdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPesquisa = customerui::searchGrid(search);
     sl->addWidget(cbPesquisa);
     sl->addWidget(txtPesquisa);
     sl->addWidget(grdPesquisa);
+    buildAccountTabs();
     const int searchTab = tabs->addTab(search, QStringLiteral("&Consulta"));
     root->addWidget(tabs);
 
-    auto* buttons = new QHBoxLayout;
-    cmdnovo = new QPushButton(QStringLiteral("&Novo"), this);
-    cmdeditar = new QPushButton(QStringLiteral("E&ditar"), this);
-    cmdSalvar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    cmdCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    cmdExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    cmdfechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton* b : {cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    customerui::RecordButtons record;
+    root->addLayout(customerui::recordButtons(this, record));
+    cmdnovo = record.novo;
+    cmdeditar = record.editar;
+    cmdSalvar = record.confirmar;
+    cmdCancelar = record.cancelar;
+    cmdExcluir = record.excluir;
+    cmdfechar = record.fechar;
 
     using B = Binding;
     bind("Nomcli", txtNome, B::Text);
@@ -312,6 +308,7 @@ void TfrmClienteVAREJO::build()
         }
         if (tabs->widget(index) == tabsAdicionais->parentWidget() && tabsAdicionais->currentIndex() == 0)
             checkFinanceRight();
+        accountTabEntered(tabs->widget(index));
         m_previousTab = index;
     });
     connect(cmdnovo, &QPushButton::clicked, this, [this] {
@@ -396,6 +393,7 @@ void TfrmClienteVAREJO::fillMunicipalities()
 void TfrmClienteVAREJO::showRecord()
 {
     txtCodigo->setText(text(m_rules.field(QStringLiteral("Codcli"))));
+    showPurchasesFilter();
     for (const Binding& b : std::as_const(m_bindings)) {
         const QVariant v = m_rules.field(b.column);
         switch (b.kind) {
@@ -499,13 +497,7 @@ void TfrmClienteVAREJO::followChoices()
 
 void TfrmClienteVAREJO::syncState()
 {
-    const auto& b = m_rules.buttons();
-    cmdnovo->setEnabled(b.novo);
-    cmdeditar->setEnabled(b.editar);
-    cmdSalvar->setEnabled(b.confirmar);
-    cmdCancelar->setEnabled(b.cancelar);
-    cmdExcluir->setEnabled(b.excluir);
-    cmdfechar->setEnabled(b.fechar);
+    customerui::applyButtons({cmdnovo, cmdeditar, cmdSalvar, cmdCancelar, cmdExcluir, cmdfechar}, m_rules.buttons());
     for (const Binding& f : std::as_const(m_bindings))
         f.widget->setEnabled(!TfrmClienteVAREJORules::followsEditing(f.column) || m_rules.editing());
     if (m_historyRefused)
@@ -616,18 +608,5 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
 
 void TfrmClienteVAREJO::runSearch()
 {
-    using S = TfrmClienteVAREJORules::SearchBy;
-    const auto by = S(cbPesquisa->currentIndex());
-    QString typed = txtPesquisa->text();
-    // CPF and CNPJ are kept as digits: the mask's punctuation is not searched
-    if (by == S::Cpf || by == S::Cnpj)
-        typed.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
-    const int rows = m_rules.pesquisar(by, typed);
-    grdPesquisa->setRowCount(rows);
-    const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 8; ++c)
-            grdPesquisa->setItem(r, c, new QTableWidgetItem(text(m_rules.searchRows().at(r).value(QString::fromLatin1(columns[c])))));
-    if (rows > 0)
-        grdPesquisa->setCurrentCell(0, 0);
+    customerui::runSearch(m_rules, TfrmClienteVAREJORules::SearchBy(cbPesquisa->currentIndex()), txtPesquisa->text(), grdPesquisa);
 }

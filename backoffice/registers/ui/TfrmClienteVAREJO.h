@@ -4,12 +4,14 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 
 #include <QDialog>
 
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +50,21 @@ public:
     QTextEdit* txtObs = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdPesquisa = nullptr;
+    // the purchases, receivables, ledgers, prices and vehicles tabs
+    QLineEdit *txtDtInicio = nullptr, *txtDtFim = nullptr, *txtLoja = nullptr;
+    QTableWidget *grdCompras = nullptr, *grdContas = nullptr, *grdPagtos = nullptr, *grdBonus = nullptr, *grdFidelidade = nullptr,
+                 *grdPrecos = nullptr, *grdVeiculos = nullptr;
+    // LIMITE, USADO and DISPONÍVEL of BÔNUS, CONVÊNIO and CREDIÁRIO
+    QLabel* lblSaldos[3][3] = {};
+    QLabel *lblSaldoTotal = nullptr, *lblSaldoFidelidade = nullptr;
+    // count, amount and days of TOTAL, PAGO, ATRASO and VENCER
+    QLabel* lblContas[4][3] = {};
+    QPushButton *cmdItens = nullptr, *cmdFormasPagto = nullptr, *cmdVencimentos = nullptr, *cmdImpressao = nullptr,
+                *cmdInserirFidelidade = nullptr, *cmdCriarVeiculo = nullptr, *cmdEditarVeiculo = nullptr, *cmdExcluirVeiculo = nullptr;
+    QWidget *tabCompras = nullptr, *tabPagamentos = nullptr, *tabBonus = nullptr, *tabFidelidade = nullptr, *tabPrecos = nullptr,
+            *tabVeiculos = nullptr;
+    TfrmClienteVAREJOTabs& accountTabs() { return m_tabs; }
+
     QPushButton *cmdnovo = nullptr, *cmdeditar = nullptr, *cmdSalvar = nullptr, *cmdCancelar = nullptr, *cmdExcluir = nullptr,
                 *cmdfechar = nullptr;
 
@@ -63,9 +80,19 @@ private:
     void fillLists();
     void fillMunicipalities();
     void runSearch();
+    // the purchases, receivables, ledgers, prices and vehicles tabs
+    void buildAccountTabs();
+    void accountTabEntered(QWidget* page);
+    void refreshPurchases();
+    void refreshAccount();
+    void showPayments();
+    void refreshVehicles();
+    // the period and store the customer's loading set
+    void showPurchasesFilter();
 
     Tdmclientes m_customers;
     TfrmClienteVAREJORules m_rules;
+    TfrmClienteVAREJOTabs m_tabs;
     PostalCodeLookup m_postal;
     struct Binding {
         enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };

@@ -144,6 +144,13 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
     item->trigger();
     EXPECT_EQ(seen.size(), 1);
     EXPECT_EQ(responder->texts().first(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"));
+
+    // customer-form type 1 opens the reduced register from the same entry
+    setParameter(QStringLiteral("WJXClienteTipoCadastro"), 1);
+    logIn(QStringLiteral("001"));
+    closeActiveModalSoon(seen);
+    item->trigger();
+    EXPECT_EQ(seen.last(), QStringLiteral("TfrmClienteTDM"));
 }
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)

@@ -11,7 +11,9 @@
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "core/Tparametro.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -64,9 +66,14 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         form->SetModuleAndUser(pv.systemName, pv.userName);
         return form;
     });
-    // the customer register, on the first customer
-    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    // the customer register of the customer-form type, on the first customer
+    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
+        if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
+            auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+            children->SetMode(TfrmClienteVAREJORules::Mode::Show);
+            return children;
+        }
         auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
         form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);

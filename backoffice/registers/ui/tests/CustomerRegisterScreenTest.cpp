@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -159,4 +160,59 @@ TEST_F(CustomerScreen, AdditionalDataFollowTheChoicesAndTheRights)
     form.tabs->setCurrentWidget(form.txtObs->parentWidget());
     EXPECT_FALSE(form.txtObs->isEnabled());
     EXPECT_TRUE(responder->shown().isEmpty());
+}
+
+TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    const QString code = QStringLiteral("0100000001");
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), code}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")},
+                                           {QStringLiteral("VlrBonus"), QVariant::fromValue(Money::fromUnits(50))},
+                                           {QStringLiteral("Limite"), QVariant::fromValue(Money::fromUnits(200))},
+                                           {QStringLiteral("LimiteCred"), QVariant::fromValue(Money::fromCents(30050))}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000001")}, {QStringLiteral("Dtanfi"), today.addDays(-2).startOfDay()},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Codcli"), code},
+                                         {QStringLiteral("Vlrnfi"), QVariant::fromValue(Money::fromCents(4590))}});
+    for (int i = 1; i <= 2; ++i)
+        insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("idxcr1"), i}, {QStringLiteral("NumLote"), QStringLiteral("L1")}, {QStringLiteral("NumParc"), i},
+                                                 {QStringLiteral("Codcli"), code}, {QStringLiteral("Status"), 0},
+                                                 {QStringLiteral("Valor"), QVariant::fromValue(Money::fromUnits(10))},
+                                                 {QStringLiteral("Venc"), today.addDays(i == 1 ? -1 : 0).startOfDay()}});
+
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetCustomerCode(code);
+    form.show();
+    EXPECT_EQ(form.txtDtInicio->text(), today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(form.txtLoja->text(), QStringLiteral("01"));
+    EXPECT_FALSE(form.tabPrecos->isEnabled());
+    for (QPushButton* b : {form.cmdItens, form.cmdImpressao, form.cmdInserirFidelidade, form.cmdCriarVeiculo, form.cmdExcluirVeiculo})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+
+    form.tabs->setCurrentWidget(form.tabCompras);
+    ASSERT_EQ(form.grdCompras->rowCount(), 1);
+    EXPECT_EQ(form.grdCompras->item(0, 0)->text(), QStringLiteral("000001"));
+    EXPECT_EQ(form.grdCompras->item(0, 4)->text(), QStringLiteral("45,90"));
+    const char* expected[3][3] = {{"50,00", "0,00", "50,00"}, {"200,00", "0,00", "200,00"}, {"300,50", "0,00", "300,50"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(form.lblSaldos[r][c]->text(), QString::fromLatin1(expected[r][c])) << r << c;
+    EXPECT_EQ(form.lblSaldoTotal->text(), QStringLiteral("550,50"));
+
+    // a store typed and Enter: the tab is refreshed for that store
+    form.txtLoja->setFocus();
+    form.txtLoja->setText(QStringLiteral("02"));
+    QTest::keyClick(form.txtLoja, Qt::Key_Return);
+    EXPECT_EQ(form.grdCompras->rowCount(), 0);
+
+    // the instalment due yesterday in red, the one due today in black
+    form.tabs->setCurrentWidget(form.tabPagamentos);
+    ASSERT_EQ(form.grdContas->rowCount(), 2);
+    EXPECT_EQ(form.grdContas->item(0, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(form.grdContas->item(1, 0)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(form.lblContas[0][0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.lblContas[0][1]->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(form.lblContas[2][0]->text(), QStringLiteral("1"));
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
 }

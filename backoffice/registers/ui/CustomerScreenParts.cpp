@@ -1,0 +1,112 @@
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+namespace customerui {
+
+QHBoxLayout* recordButtons(QWidget* owner, RecordButtons& out)
+{
+    auto* row = new QHBoxLayout;
+    out.novo = new QPushButton(QStringLiteral("&Novo"), owner);
+    out.editar = new QPushButton(QStringLiteral("E&ditar"), owner);
+    out.confirmar = new QPushButton(QStringLiteral("&Confirmar"), owner);
+    out.cancelar = new QPushButton(QStringLiteral("C&ancelar"), owner);
+    out.excluir = new QPushButton(QStringLiteral("&Excluir"), owner);
+    out.fechar = new QPushButton(QStringLiteral("&Fechar"), owner);
+    for (QPushButton* b : {out.novo, out.editar, out.confirmar, out.cancelar, out.excluir, out.fechar}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+void applyButtons(const RecordButtons& buttons, const TfrmClienteVAREJORules::Buttons& state)
+{
+    buttons.novo->setEnabled(state.novo);
+    buttons.editar->setEnabled(state.editar);
+    buttons.confirmar->setEnabled(state.confirmar);
+    buttons.cancelar->setEnabled(state.cancelar);
+    buttons.excluir->setEnabled(state.excluir);
+    buttons.fechar->setEnabled(state.fechar);
+}
+
+QTableWidget* searchGrid(QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, 8, parent);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Fone"), QStringLiteral("Endereço"),
+                                     QStringLiteral("Referência"), QStringLiteral("Bairro"), QStringLiteral("Cep"), QStringLiteral("Desde")});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return grid;
+}
+
+int runSearch(TfrmClienteVAREJORules& rules, TfrmClienteVAREJORules::SearchBy by, QString typed, QTableWidget* grid)
+{
+    using S = TfrmClienteVAREJORules::SearchBy;
+    // CPF and CNPJ are kept as digits: the mask's punctuation is not searched
+    if (by == S::Cpf || by == S::Cnpj)
+        typed.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
+    const int rows = rules.pesquisar(by, typed);
+    const QSignalBlocker block(grid);
+    grid->setRowCount(rows);
+    const char* columns[] = {"Codcli", "Nomcli", "Fon1", "End1", "Ref1", "Bai", "Cep1", "Dtacad"};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const QVariant v = rules.searchRows().at(r).value(QString::fromLatin1(columns[c]));
+            grid->setItem(r, c, new QTableWidgetItem(v.isNull() ? QString() : v.toString()));
+        }
+    if (rows > 0)
+        grid->setCurrentCell(0, 0);
+    return rows;
+}
+
+QGridLayout* balanceBoxes(QWidget* parent, QLabel* (&cells)[3][3], QLabel*& total)
+{
+    auto* sums = new QGridLayout;
+    const QString heads[] = {QStringLiteral("LIMITE"), QStringLiteral("USADO"), QStringLiteral("DISPONÍVEL")};
+    const QString boxes[] = {QStringLiteral("BÔNUS"), QStringLiteral("CONVÊNIO"), QStringLiteral("CREDIÁRIO")};
+    for (int c = 0; c < 3; ++c)
+        sums->addWidget(new QLabel(heads[c], parent), 0, c + 1);
+    for (int r = 0; r < 3; ++r) {
+        sums->addWidget(new QLabel(boxes[r], parent), r + 1, 0);
+        for (int c = 0; c < 3; ++c) {
+            cells[r][c] = new QLabel(parent);
+            cells[r][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            sums->addWidget(cells[r][c], r + 1, c + 1);
+        }
+    }
+    sums->addWidget(new QLabel(QStringLiteral("SALDO TOTAL"), parent), 4, 2);
+    total = new QLabel(parent);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sums->addWidget(total, 4, 3);
+    return sums;
+}
+
+void showBalances(const TfrmClienteVAREJOTabs& tabs, QLabel* const (&cells)[3][3], QLabel* total)
+{
+    const TfrmClienteVAREJOTabs::Balance* balances[] = {&tabs.bonus(), &tabs.agreement(), &tabs.storeCredit()};
+    for (int r = 0; r < 3; ++r) {
+        cells[r][0]->setText(balances[r]->limit.format(u"##0.00"));
+        cells[r][1]->setText(balances[r]->used.format(u"##0.00"));
+        cells[r][2]->setText(balances[r]->available().format(u"##0.00"));
+    }
+    total->setText(tabs.totalAvailable().format(u"##0.00"));
+}
+
+QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
+{
+    auto* row = new QHBoxLayout;
+    for (const auto& [button, caption] : keys) {
+        *button = new QPushButton(caption, parent);
+        (*button)->setEnabled(false);
+        row->addWidget(*button);
+    }
+    return row;
+}
+
+} // namespace customerui

@@ -1,0 +1,44 @@
+#pragma once
+// Pieces the customer register windows share: the six record buttons, the
+// search grid and its run, the purchases tab's balance boxes and the keys
+// whose screens are not part of the program yet.
+
+#include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/registers/TfrmClienteVAREJOTabs.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace customerui {
+
+struct RecordButtons {
+    QPushButton *novo = nullptr, *editar = nullptr, *confirmar = nullptr, *cancelar = nullptr, *excluir = nullptr, *fechar = nullptr;
+};
+// Novo, Editar, Confirmar, Cancelar, Excluir, Fechar in a row.
+QHBoxLayout* recordButtons(QWidget* owner, RecordButtons& out);
+void applyButtons(const RecordButtons& buttons, const TfrmClienteVAREJORules::Buttons& state);
+
+// "Código", "Nome", "Fone", "Endereço", "Referência", "Bairro", "Cep", "Desde".
+QTableWidget* searchGrid(QWidget* parent);
+// The search by the choice (CPF and CNPJ as digits), shown in the grid,
+// its first row current; the row count.
+int runSearch(TfrmClienteVAREJORules& rules, TfrmClienteVAREJORules::SearchBy by, QString typed, QTableWidget* grid);
+
+// "LIMITE", "USADO", "DISPONÍVEL" of "BÔNUS", "CONVÊNIO", "CREDIÁRIO" and
+// "SALDO TOTAL".
+QGridLayout* balanceBoxes(QWidget* parent, QLabel* (&cells)[3][3], QLabel*& total);
+void showBalances(const TfrmClienteVAREJOTabs& tabs, QLabel* const (&cells)[3][3], QLabel* total);
+
+// Buttons for keys whose screens are not part of the program yet, disabled.
+QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);
+
+} // namespace customerui

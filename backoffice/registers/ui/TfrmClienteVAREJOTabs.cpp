@@ -1,0 +1,271 @@
+// The customer register's purchases, receivables, ledgers, prices and
+// vehicles tabs.
+
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+
+#include <QBrush>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Shown { Text, Amount, Date, Count };
+
+struct Column {
+    const char* caption;
+    const char* field;
+    Shown shown = Shown::Text;
+};
+
+QString shownValue(const QVariant& v, Shown shown)
+{
+    if (v.isNull())
+        return QString();
+    switch (shown) {
+    case Shown::Amount:
+        return Money::fromDb(v).format(u"###,###,##0.00");
+    case Shown::Date:
+        return db::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
+    case Shown::Count:
+        return QString::number(v.toLongLong());
+    case Shown::Text:
+        break;
+    }
+    return v.toString();
+}
+
+QTableWidget* grid(QWidget* parent, std::initializer_list<Column> columns)
+{
+    auto* g = new QTableWidget(0, int(columns.size()), parent);
+    QStringList captions;
+    for (const Column& c : columns)
+        captions << QString::fromUtf8(c.caption);
+    g->setHorizontalHeaderLabels(captions);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    QVariantList fields;
+    for (const Column& c : columns)
+        fields.append(QVariant(QVariantList{QString::fromLatin1(c.field), int(c.shown)}));
+    g->setProperty("fields", fields);
+    return g;
+}
+
+void fill(QTableWidget* g, const RowSet& rows)
+{
+    const QVariantList fields = g->property("fields").toList();
+    g->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < fields.size(); ++c) {
+            const QVariantList f = fields.at(c).toList();
+            g->setItem(r, c, new QTableWidgetItem(shownValue(rows.rows.at(r).value(f.at(0).toString()), Shown(f.at(1).toInt()))));
+        }
+    if (rows.count() > 0 && g->currentRow() < 0)
+        g->setCurrentCell(0, 0);
+}
+
+QLabel* valueLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* dateBox(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setInputMask(QStringLiteral("99/99/0000;_"));
+    return e;
+}
+
+} // namespace
+
+void TfrmClienteVAREJO::buildAccountTabs()
+{
+    // ---- purchases
+    tabCompras = new QWidget;
+    auto* pl = new QVBoxLayout(tabCompras);
+    auto* filters = new QHBoxLayout;
+    txtDtInicio = dateBox(tabCompras);
+    txtDtFim = dateBox(tabCompras);
+    txtLoja = new QLineEdit(tabCompras);
+    filters->addWidget(new QLabel(QStringLiteral("PERÍODO"), tabCompras));
+    filters->addWidget(txtDtInicio);
+    filters->addWidget(txtDtFim);
+    filters->addWidget(new QLabel(QStringLiteral("LOJA"), tabCompras));
+    filters->addWidget(txtLoja);
+    pl->addLayout(filters);
+    pl->addWidget(new QLabel(TfrmClienteVAREJOTabs::purchasesCaption(), tabCompras));
+    grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
+                                   {"VALOR", "Vlrnfi", Shown::Amount}});
+    pl->addWidget(grdCompras);
+    // the items, payments, instalments and report screens are not part of this program yet
+    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
+                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
+                                                        {&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
+    tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
+    connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
+        refreshPurchases();
+        focusNextChild();
+    });
+    for (QLineEdit* e : {txtDtInicio, txtDtFim})
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(grdCompras, &QTableWidget::cellDoubleClicked, this, [this] { refreshPurchases(); });
+
+    // ---- receivables
+    tabPagamentos = new QWidget;
+    auto* rl = new QVBoxLayout(tabPagamentos);
+    grdContas = grid(tabPagamentos, {{"Doc.", "numlote"}, {"Prc.", "numparc"}, {"Vl.Tit", "valor", Shown::Amount},
+                                     {"Vl.Atual", "saldo", Shown::Amount}, {"Venc.", "venc", Shown::Date}, {"DT.Pag.", "dtapag", Shown::Date},
+                                     {"Vl.Pago", "Vlrpag", Shown::Amount}, {"Dias", "DiasAtrazo", Shown::Count}});
+    grdPagtos = grid(tabPagamentos, {{"Data", "dtalan", Shown::Date}, {"Hora", "horlan"}, {"Vl.Pago", "vlrCredito", Shown::Amount},
+                                     {"Responsável", "nmResponsavel"}});
+    rl->addWidget(grdContas);
+    rl->addWidget(grdPagtos);
+    auto* al = new QGridLayout;
+    const QString accountBoxes[] = {QStringLiteral("TOTAL"), QStringLiteral("PAGO"), QStringLiteral("ATRASO"), QStringLiteral("VENCER")};
+    for (int b = 0; b < 4; ++b) {
+        al->addWidget(new QLabel(accountBoxes[b], tabPagamentos), 0, b);
+        for (int k = 0; k < 3; ++k) {
+            lblContas[b][k] = valueLabel(tabPagamentos);
+            al->addWidget(lblContas[b][k], k + 1, b);
+        }
+    }
+    rl->addLayout(al);
+    tabs->addTab(tabPagamentos, QStringLiteral("&Pagamentos"));
+    connect(grdContas, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && m_customers.MoveReceivable(row))
+            showPayments();
+    });
+    connect(grdContas, &QTableWidget::cellDoubleClicked, this, [this] { refreshAccount(); });
+
+    // ---- bonus ledger
+    tabBonus = new QWidget;
+    auto* bl = new QVBoxLayout(tabBonus);
+    grdBonus = grid(tabBonus, {{"Lanc.", "idLan"}, {"Data", "Datalan", Shown::Date}, {"Doc.", "idDoc"}, {"Data", "Datadoc", Shown::Date},
+                               {"Descricao", "Descricao"}, {"Inicial", "vlrInicial", Shown::Amount}, {"Crédito", "vlrCredito", Shown::Amount},
+                               {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
+    bl->addWidget(grdBonus);
+    tabs->addTab(tabBonus, QStringLiteral("Crédito / &Bônus"));
+    connect(grdBonus, &QTableWidget::cellDoubleClicked, this, [this] { refreshAccount(); });
+
+    // ---- loyalty ledger
+    tabFidelidade = new QWidget;
+    auto* fl = new QVBoxLayout(tabFidelidade);
+    lblSaldoFidelidade = new QLabel(QStringLiteral("Saldo: "), tabFidelidade);
+    fl->addWidget(lblSaldoFidelidade);
+    fl->addWidget(new QLabel(QStringLiteral("INS - Inserir Lançamento"), tabFidelidade));
+    grdFidelidade = grid(tabFidelidade, {{"Lanc.", "idLan"}, {"Data Lan.", "Datalan", Shown::Date}, {"Doc.", "idDoc"},
+                                         {"Data Doc.", "Datadoc", Shown::Date}, {"Descricao", "Descricao"},
+                                         {"Inicial", "vlrInicial", Shown::Amount}, {"Crédito", "vlrCredito", Shown::Amount},
+                                         {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
+    fl->addWidget(grdFidelidade);
+    // the loyalty entry form is not part of this program yet
+    fl->addLayout(customerui::disabledKeys(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
+    tabs->addTab(tabFidelidade, QStringLiteral("&Fidelidade"));
+
+    // ---- prices: shown, never edited
+    tabPrecos = new QWidget;
+    auto* prl = new QVBoxLayout(tabPrecos);
+    prl->addWidget(new QLabel(QStringLiteral("TABELA DE PREÇOS"), tabPrecos));
+    grdPrecos = grid(tabPrecos, {{"Código", "Codlin"}, {"Descrição", "Nomlin"}, {"Venda", "PrecoVenda", Shown::Amount}});
+    prl->addWidget(grdPrecos);
+    tabs->addTab(tabPrecos, QStringLiteral("&Preços"));
+
+    // ---- vehicles; the vehicle form is not part of this program yet
+    tabVeiculos = new QWidget;
+    auto* vl = new QVBoxLayout(tabVeiculos);
+    grdVeiculos = grid(tabVeiculos, {{"PLACA", "PlacaVeiculo"}, {"UF", "idUF"}, {"MARCA", "MarcaVeiculo"}, {"MODELO", "ModeloVeiculo"},
+                                     {"POTÊNCIA", "PotenciaVeiculo"}, {"COMBUSTÍVEL", "CombustivelVeiculo"}, {"ARO", "AroVeiculo"}});
+    vl->addWidget(grdVeiculos);
+    vl->addLayout(customerui::disabledKeys(tabVeiculos, {{&cmdCriarVeiculo, QStringLiteral("Criar")},
+                                                         {&cmdEditarVeiculo, QStringLiteral("Editar")},
+                                                         {&cmdExcluirVeiculo, QStringLiteral("Excluir")}}));
+    tabs->addTab(tabVeiculos, QStringLiteral("&Veículos"));
+    connect(grdVeiculos, &QTableWidget::cellDoubleClicked, this, [this] { refreshAccount(); });
+}
+
+void TfrmClienteVAREJO::showPurchasesFilter()
+{
+    txtDtInicio->setText(m_rules.purchasesFrom().toString(QStringLiteral("dd/MM/yyyy")));
+    txtDtFim->setText(m_rules.purchasesTo().toString(QStringLiteral("dd/MM/yyyy")));
+    txtLoja->setText(m_rules.purchasesStore());
+    tabPrecos->setEnabled(false);
+}
+
+void TfrmClienteVAREJO::accountTabEntered(QWidget* page)
+{
+    if (!m_rules.loaded())
+        return;
+    if (page == tabCompras) {
+        refreshPurchases();
+    } else if (page == tabPagamentos || page == tabBonus) {
+        refreshAccount();
+    } else if (page == tabFidelidade) {
+        refreshAccount();
+        m_tabs.RefreshLoyalty(txtCodigo->text());
+        lblSaldoFidelidade->setText(m_tabs.loyaltyLabel());
+    } else if (page == tabVeiculos) {
+        refreshVehicles();
+    }
+}
+
+void TfrmClienteVAREJO::refreshPurchases()
+{
+    const QString code = txtCodigo->text();
+    // a period that is not a date reaches the application's handler; the grid stays
+    m_tabs.RefreshPurchases(code, txtDtInicio->text(), txtDtFim->text(), txtLoja->text());
+    fill(grdCompras, m_tabs.qrListaCompras());
+    customerui::showBalances(m_tabs, lblSaldos, lblSaldoTotal);
+    lblSaldoFidelidade->setText(m_tabs.loyaltyLabel());
+    fill(grdPrecos, m_tabs.qrPrcporCli());
+}
+
+void TfrmClienteVAREJO::refreshAccount()
+{
+    m_tabs.RefreshAccount(txtCodigo->text());
+    const QDate today = QDate::currentDate();
+    {
+        const QSignalBlocker block(grdContas);
+        grdContas->setCurrentCell(-1, -1);
+        fill(grdContas, m_customers.qrContasReceber());
+    }
+    for (int r = 0; r < grdContas->rowCount(); ++r) {
+        const auto colour = TfrmClienteVAREJOTabs::colourOf(m_customers.qrContasReceber().rows.at(r), today);
+        const QBrush brush(colour == TfrmClienteVAREJOTabs::RowColour::Green ? QColor(Qt::darkGreen)
+                           : colour == TfrmClienteVAREJOTabs::RowColour::Red ? QColor(Qt::red)
+                                                                              : QColor(Qt::black));
+        for (int c = 0; c < grdContas->columnCount(); ++c)
+            grdContas->item(r, c)->setForeground(brush);
+    }
+    showPayments();
+    const TfrmClienteVAREJOTabs::AccountBox boxes[] = {m_tabs.total(), m_tabs.paid(), m_tabs.late(), m_tabs.due()};
+    for (int b = 0; b < 4; ++b) {
+        lblContas[b][0]->setText(Money::fromUnits(boxes[b].count).format(u"###,###,##0"));
+        lblContas[b][1]->setText(boxes[b].amount.format(u"###,###,##0.00"));
+        lblContas[b][2]->setText(Money::fromUnits(boxes[b].days).format(u"###,###,##0"));
+    }
+    fill(grdBonus, m_customers.qrBonusCliente());
+    fill(grdFidelidade, m_customers.qrClienteFidelidade());
+}
+
+void TfrmClienteVAREJO::showPayments() { fill(grdPagtos, m_customers.qrPagtos()); }
+
+void TfrmClienteVAREJO::refreshVehicles()
+{
+    m_tabs.OpenVehicles(txtCodigo->text());
+    fill(grdVeiculos, m_tabs.vehicles());
+}
