@@ -190,6 +190,9 @@ int PaymentRules::Checa_Codope(const QString& typed)
         RefreshTotals();
     }
     m_current = code;
+    m_instalment = 1;
+    m_remaining = Money();
+    m_share = Money();
     return Accepted;
 }
 

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TNucleo;
@@ -33,6 +34,13 @@ struct SaleContext {
     // Till amounts.
     Money cartTotal, paymentSurcharge, saleSurcharge, automaticDiscount, saleDiscount;
     bool exchangeSale = false;    // the sale holds returned goods
+    // From the customer identification.
+    Money bonusBalance, agreementBalance, storeCreditBalance;
+    int defaultInstalments = 0;   // ParcCred
+    int creditDays = 0;           // PrazoCred
+    bool fortnightlyAgreement = false;   // FecConvQuinz
+    QDate agreementDue;           // the agreement's next due date
+    QDate proposedDue;            // the due date last proposed for an instalment
     // Results.
     Money paidTotal;              // the till's paid total
     Money change;                 // the change of the last finishing
@@ -69,6 +77,34 @@ struct PaymentEntry {
     QString bank, document, agency, account;
 };
 
+// The customer services the payment form needs: the identification at
+// sale (which fills the sale's customer values) and the store credit left.
+class CustomerSelector {
+public:
+    virtual ~CustomerSelector() = default;
+    // mode 0: customers; 1: agreement members. False when nobody was chosen.
+    virtual bool SelectCustomerForSale(SaleContext& sale, int mode, bool payer) = 0;
+    // Credit limit less the open store-credit debt.
+    virtual Money StoreCreditAvailable(const QString& customer) = 0;
+};
+
+// One title of the session being split (cheque, instalment, card, voucher).
+struct TitleEntry {
+    QString bank, document, agency, account, authorisation, batch, note;
+    QString card;   // card or voucher number; only its last four digits are kept
+    QDate due;
+    Money value;    // the value typed for this instalment
+};
+
+// What the split proposes after a title: the next value and due date.
+struct SplitStep {
+    bool done = false;       // every instalment keyed: the payment line was registered
+    bool registered = false; // the payment line went in (false: refused)
+    Money nextValue;
+    bool lastNext = false;   // the next value is the remainder, not to be changed
+    QDate nextDue;
+};
+
 // Texts of the form.
 namespace texts {
 inline const QString Title = QStringLiteral("FORMA DE PAGAMENTO DO CUPOM");
@@ -81,6 +117,23 @@ inline const QString ShortPayment =
 inline const QString MissingCustomer = QStringLiteral("Falta Informar o ID do Cliente para Finalizar o Registro de Pagamento");
 inline const QString MissingForm = QStringLiteral("Você precisa informar o tipo de Pagamento");
 inline const QString CouponOpen = QStringLiteral("CUPOM FISCAL ABERTO");
+inline const QString NoBank = QStringLiteral("Você precisa selecionar um Banco");
+inline const QString NoAgency = QStringLiteral("Você precisa Informar o Código da Agência");
+inline const QString NoAccount = QStringLiteral("Você precisa Informar o Número da Conta");
+inline const QString NoCheque = QStringLiteral("Você precisa Informar o Número do Cheque");
+inline const QString NoDueDate = QStringLiteral("Você precisa Informar a Data do Vencimento");
+inline const QString NoChequeValue = QStringLiteral("Você precisa Informar o Valor do Cheque");
+inline const QString NoInstalmentValue = QStringLiteral("Você precisa Informar o Valor da Parcela");
+inline const QString NoCardNumber = QStringLiteral("Você precisa Informar o Número do Cartão");
+inline const QString NoBatch = QStringLiteral("Você precisa Informar o Número do Lote do Cartão");
+inline const QString NoVoucher = QStringLiteral("Você precisa Informar o Número do Ticket");
+inline const QString BadVoucherValue =
+    QStringLiteral("VALOR INVÁLIDO\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR NUMÉRICO VÁLIDO");
+inline const QString DueDateBlocked = QStringLiteral(
+    "ALTERAR VENCIMENTO DE CREDIÁRIO\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA");
+// The notice of a value above the customer's balance of a kind ("BÔNUS",
+// "CRÉDITO", "CONVÊNIO", "CREDIÁRIO").
+QString LimitNotice(const QString& kind, Money balance);
 } // namespace texts
 
 class PaymentRules {
@@ -133,6 +186,62 @@ public:
     // TOTAL - PAGO, the amount the value box offers.
     Money Remaining() const { return m_total - m_paid; }
 
+    // ---- kinds of payment and their titles
+    using Permission = std::function<bool(const QString& right)>;
+    using Clock = std::function<QDate()>;
+    // The supervisor's permission for a right (refused when none is set).
+    void SetPermission(Permission p) { m_permission = std::move(p); }
+    void SetCustomerSelector(CustomerSelector* s) { m_customers = s; }
+    // Today's date (the server's by default).
+    void SetClock(Clock c) { m_clock = std::move(c); }
+    QDate Today() const;
+
+    // A due date on a Sunday moves to the Monday, on a Saturday to the Monday.
+    static QDate MoveOffWeekend(const QDate& d);
+    // Fortnightly agreements: days 1 to 15 are due on the 26th, later days
+    // on the 11th of the next month.
+    static QDate FortnightlyDue(const QDate& sale);
+    // One month ahead with the day kept; a day the month lacks becomes its
+    // last day.
+    static QDate NextMonthDue(const QDate& due);
+    // Today + days, off the weekend.
+    QDate FirstDue(int days) const;
+    // The value proposed for each of count instalments of a payment.
+    static Money Share(Money value, int count);
+
+    // Opens the identification until the sale has a customer (stops when
+    // nobody is chosen); false without a customer.
+    bool EnsureSaleCustomer(int mode);
+    // The customer a title of the current form is written for.
+    QString TitleCustomer(bool card);
+
+    int InstalmentNumber() const { return m_instalment; }
+    Money RemainingAmount() const { return m_remaining; }
+    Money InstalmentShare() const { return m_share; }
+    Money TicketTotal() const { return m_ticketTotal; }
+
+    // Cheques, store credit, slips and agreements: one instalment of the
+    // payment; the last one registers the payment line.
+    SplitStep AddCheque(const PaymentEntry& payment, const TitleEntry& cheque);
+    SplitStep AddInstalment(const PaymentEntry& payment, const TitleEntry& instalment);
+    // The first due date of a store-credit, slip or agreement payment.
+    QDate FirstInstalmentDue(int days);
+    // A changed due date needs the supervisor when the parameter asks so;
+    // refused: the message and false (the proposed date stays).
+    bool AcceptDueDateChange(const QDate& typed);
+    // Card titles from InstalmentNumber to count.
+    void RegisterCardInstalments(int count, int interval, Money value, const QString& card, const QString& authorisation,
+                                 const QString& batch);
+    // Vouchers: the net of a gross value at the form's rate; a title per
+    // voucher; F8 removes the form's vouchers.
+    static Money VoucherNet(Money gross, Money ratePercent);
+    bool AddVoucher(const QString& number, Money net);
+    void CorrectVouchers();
+
+    // The customer limits of the current form for a value; false when
+    // refused (message shown; for loyalty, *proposal gets the balance).
+    bool CheckLimits(Money value, Money* proposal = nullptr);
+
     // OK. Document mode rewrites the document's payment lines and receivables.
     Finish Ok();
     // FECHAR: the session's payments and titles are dropped.
@@ -168,6 +277,14 @@ private:
     QList<PaymentForm> m_forms;
     QList<Bank> m_banks;
     QString m_current;
+    int m_instalment = 1;
+    Money m_share, m_remaining, m_ticketTotal;
+    Permission m_permission;
+    CustomerSelector* m_customers = nullptr;
+    Clock m_clock;
+
+    SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
+    void appendTitle(const QString& customer, const TitleEntry& t, Money value);
 };
 
 } // namespace payment
