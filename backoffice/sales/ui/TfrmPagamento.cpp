@@ -1,9 +1,14 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ui/RegisterCustomerSelector.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,7 +101,9 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     txtVlrpag->setAlignment(Qt::AlignRight);
     right->addLayout(entry);
 
-    auto* payments = new QGroupBox(QStringLiteral("PAGAMENTOS REGISTRADOS"), this);
+    panels = new QStackedWidget(this);
+    auto* payments = new QGroupBox(QStringLiteral("PAGAMENTOS REGISTRADOS"), panels);
+    pnPagamento = payments;
     payments->setObjectName(QStringLiteral("pnPagamento"));
     auto* pl = new QVBoxLayout(payments);
     grdPagamentos = grid({QStringLiteral("COD."), QStringLiteral("VALOR"), QStringLiteral("PRC"), QStringLiteral("BANCO"),
@@ -104,7 +112,12 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     grdPagamentos->setObjectName(QStringLiteral("grdPagamentos"));
     grdPagamentos->setFocusPolicy(Qt::NoFocus);
     pl->addWidget(grdPagamentos);
-    right->addWidget(payments, 1);
+    panels->addWidget(pnPagamento);
+    panels->addWidget(PnCheque = buildCheque());
+    panels->addWidget(pnCrediario = buildInstalments());
+    panels->addWidget(pnCartao = buildCard());
+    panels->addWidget(pnTicket = buildVoucher());
+    right->addWidget(panels, 1);
 
     auto* totals = new QGridLayout;
     const auto total = [&](int col, const QString& caption, QLabel*& value) {
@@ -122,6 +135,10 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     totals->addWidget(cmdOK, 1, 3);
     totals->addWidget(cmdFechar, 1, 4);
     right->addLayout(totals);
+
+    m_defaultCustomers = std::make_unique<RegisterCustomerSelector>(nucleo);
+    m_rules.SetCustomerSelector(m_defaultCustomers.get());
+    m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPagamento::okClicked);
     connect(cmdFechar, &QPushButton::clicked, this, &TfrmPagamento::closeClicked);
@@ -257,6 +274,7 @@ void TfrmPagamento::codeEntered()
         const payment::PaymentForm* f = m_rules.Current();
         txtPrazo->setText(QString::number(f->maxDays));
         txtIntervalo->setText(QString::number(f->maxDays));
+        showKindPanel(*f);
         break;
     }
     }
@@ -317,25 +335,51 @@ void TfrmPagamento::ConfirmValue()
         txtCodOpe->setFocus();
         return;
     }
-    payment::PaymentEntry e;
-    e.code = code;
-    e.value = value;
-    e.instalments = qMax(1, txtQtdprc->text().toInt());
-    e.days = txtPrazo->text().toInt();
-    e.interval = txtIntervalo->text().toInt();
-    const bool registered = m_rules.Registra_Pagamento_Temporario(e);
-    showTotals();
-    showPayments();
-    if (!registered)
+    const payment::PaymentForm* f = m_rules.Current();
+    if (!f) {
+        registerPayment();
         return;
-    txtCodOpe->clear();
-    ResetEntryFields();
-    txtCodOpe->setFocus();
-    if (m_rules.Covered()) {
-        cmdOK->setEnabled(true);
-        cmdOK->setFocus();
-        okClicked();
     }
+    if (!(f->card || f->debit)) {
+        Money proposal;
+        if (!m_rules.CheckLimits(value, &proposal)) {
+            if (f->loyalty)
+                txtVlrpag->setText(proposal.format(u"0.00"));
+            txtVlrpag->setFocus();
+            return;
+        }
+    }
+    const payment::PaymentEntry e = entry();
+    if (f->cheque) {
+        if (m_rules.InstalmentNumber() == 1) {
+            txtVlrCheque->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
+            txtVctCheque->setText(m_rules.FirstDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        if (f->askInstalments)
+            cboBanco->setFocus();
+        else
+            registerPayment();
+        return;
+    }
+    if (f->card || f->debit) {
+        cardStep();
+        return;
+    }
+    if (f->storeCredit || f->slip || f->agreement) {
+        if (m_rules.InstalmentNumber() == 1) {
+            txtVlrCred->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
+            txtPrcCred->setText(QStringLiteral("01"));
+            txtVctCred->setText(m_rules.FirstInstalmentDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        const bool keyed = f->agreement && !f->storeCredit && !f->slip ? f->askInstalments
+                                                                         : m_rules.Nucleo().parametro().GetECFinformarParcelas();
+        if (keyed)
+            txtObsCred->setFocus();
+        else
+            registerPayment();
+        return;
+    }
+    registerPayment();
 }
 
 void TfrmPagamento::okClicked()
@@ -412,6 +456,8 @@ bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QDialog::eventFilter(watched, e);
+    if (box->parentWidget() != this)
+        return panelKey(box, k);
     if (isEnter(k)) {
         if (box == txtCodOpe)
             codeEntered();
@@ -431,4 +477,439 @@ bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     return !acceptsKey(box, k);
+}
+
+QLineEdit* TfrmPagamento::panelBox(QWidget* panel, QGridLayout* l, int col, const QString& caption, const char* name)
+{
+    l->addWidget(new QLabel(caption, panel), 0, col);
+    auto* e = new QLineEdit(panel);
+    e->setObjectName(QString::fromLatin1(name));
+    e->installEventFilter(this);
+    l->addWidget(e, 1, col);
+    return e;
+}
+
+namespace {
+
+QWidget* panelFrame(QWidget* parent, const char* name, QGridLayout*& boxes, QVBoxLayout*& column)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    boxes = new QGridLayout;
+    column->addLayout(boxes);
+    return panel;
+}
+
+} // namespace
+
+QWidget* TfrmPagamento::buildCheque()
+{
+    QGridLayout* l = nullptr;
+    QVBoxLayout* c = nullptr;
+    QWidget* p = panelFrame(this, "PnCheque", l, c);
+    l->addWidget(new QLabel(QStringLiteral("BANCO"), p), 0, 0);
+    cboBanco = new QComboBox(p);
+    cboBanco->setObjectName(QStringLiteral("cboBanco"));
+    l->addWidget(cboBanco, 1, 0);
+    txtAgencia = panelBox(p, l, 1, QStringLiteral("AGÊNCIA"), "txtAgencia");
+    txtConta = panelBox(p, l, 2, QStringLiteral("CONTA"), "txtConta");
+    txtCheque = panelBox(p, l, 3, QStringLiteral("CHEQUE"), "txtCheque");
+    txtVctCheque = panelBox(p, l, 4, QStringLiteral("VENCIMENTO"), "txtVctCheque");
+    txtVlrCheque = panelBox(p, l, 5, QStringLiteral("VALOR"), "txtVlrCheque");
+    auto* g = grid({QStringLiteral("PRC"), QStringLiteral("BANCO"), QStringLiteral("AGÊNCIA"), QStringLiteral("CHEQUE"),
+                    QStringLiteral("VALOR"), QStringLiteral("VENC.")},
+                   p);
+    c->addWidget(g);
+    m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("CodBanco"), QStringLiteral("Agencia"), QStringLiteral("Numdoc"),
+                                QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
+    return p;
+}
+
+QWidget* TfrmPagamento::buildInstalments()
+{
+    QGridLayout* l = nullptr;
+    QVBoxLayout* c = nullptr;
+    QWidget* p = panelFrame(this, "pnCrediario", l, c);
+    txtVctCred = panelBox(p, l, 0, QStringLiteral("VENCIMENTO"), "txtVctCred");
+    txtVctCred->setInputMask(QStringLiteral("99/99/9999"));
+    txtVlrCred = panelBox(p, l, 1, QStringLiteral("VALOR"), "txtVlrCred");
+    txtPrcCred = panelBox(p, l, 2, QStringLiteral("PRC."), "txtPrcCred");
+    txtPrcCred->setReadOnly(true);
+    txtObsCred = panelBox(p, l, 3, QStringLiteral("OBSERVAÇÃO"), "txtObsCred");
+    auto* g = grid({QStringLiteral("PRC"), QStringLiteral("OBSERVAÇÃO"), QStringLiteral("VALOR"), QStringLiteral("VENC.")}, p);
+    c->addWidget(g);
+    m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("Observacao"), QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
+    return p;
+}
+
+QWidget* TfrmPagamento::buildCard()
+{
+    QGridLayout* l = nullptr;
+    QVBoxLayout* c = nullptr;
+    QWidget* p = panelFrame(this, "pnCartao", l, c);
+    txtCartao = panelBox(p, l, 0, QStringLiteral("NÚMERO DO CARTÃO"), "txtCartao");
+    txtAutoriz = panelBox(p, l, 1, QStringLiteral("AUTORIZ."), "txtAutoriz");
+    txtLote = panelBox(p, l, 2, QStringLiteral("LOTE"), "txtLote");
+    txtVlrCartao = panelBox(p, l, 3, QStringLiteral("VALOR"), "txtVlrCartao");
+    txtVlrCartao->setReadOnly(true);
+    txtPrcCartao = panelBox(p, l, 4, QStringLiteral("PRC."), "txtPrcCartao");
+    txtPrcCartao->setReadOnly(true);
+    auto* g = grid({QStringLiteral("PRC."), QStringLiteral("CARTÃO"), QStringLiteral("AUTORIZ."), QStringLiteral("LOTE"),
+                    QStringLiteral("VALOR")},
+                   p);
+    c->addWidget(g);
+    m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("NumeroCartao"), QStringLiteral("AutorizacaoCartao"),
+                                QStringLiteral("LoteCartao"), QStringLiteral("ValParc")}});
+    return p;
+}
+
+QWidget* TfrmPagamento::buildVoucher()
+{
+    QGridLayout* l = nullptr;
+    QVBoxLayout* c = nullptr;
+    QWidget* p = panelFrame(this, "pnTicket", l, c);
+    txtTicket = panelBox(p, l, 0, QStringLiteral("TICKET"), "txtTicket");
+    txtVlrTicket = panelBox(p, l, 1, QStringLiteral("VALOR"), "txtVlrTicket");
+    txtTaxa = panelBox(p, l, 2, QStringLiteral("%TAXA"), "txtTaxa");
+    txtTaxa->setReadOnly(true);
+    txtLiquido = panelBox(p, l, 3, QStringLiteral("LÍQUIDO"), "txtLiquido");
+    txtLiquido->setReadOnly(true);
+    l->addWidget(new QLabel(QStringLiteral("TOTAL LÍQUIDO"), p), 0, 4);
+    lblTotalLiquido = new QLabel(QStringLiteral("0,00"), p);
+    l->addWidget(lblTotalLiquido, 1, 4);
+    auto* finish = new QPushButton(QStringLiteral("F7 - Finalizar"), p);
+    auto* correct = new QPushButton(QStringLiteral("F8 - Corrigir"), p);
+    finish->setAutoDefault(false);
+    correct->setAutoDefault(false);
+    l->addWidget(finish, 1, 5);
+    l->addWidget(correct, 1, 6);
+    connect(finish, &QPushButton::clicked, this, [this] {
+        txtVlrpag->setText(m_rules.TicketTotal().format(u"0.00"));
+        registerPayment();
+    });
+    connect(correct, &QPushButton::clicked, this, [this] {
+        m_rules.CorrectVouchers();
+        lblTotalLiquido->setText(Money().format(u"#####0.00"));
+        showTitles();
+    });
+    auto* g = grid({QStringLiteral("TICKET"), QStringLiteral("VALOR")}, p);
+    c->addWidget(g);
+    m_titleGrids.insert(p, {g, {QStringLiteral("NumeroCartao"), QStringLiteral("ValParc")}});
+    return p;
+}
+
+void TfrmPagamento::showPanel(QWidget* panel)
+{
+    panels->setCurrentWidget(panel);
+    showTitles();
+}
+
+void TfrmPagamento::showTitles()
+{
+    auto it = m_titleGrids.find(panels->currentWidget());
+    if (it == m_titleGrids.end())
+        return;
+    QTableWidget* g = it->first;
+    const QStringList& fields = it->second;
+    TdtmVenda& v = m_rules.Venda();
+    v.OpenSessionTitles(m_rules.Terminal(), m_rules.Session());
+    const RowSet& rows = v.tbTitulo();
+    QList<const QSqlRecord*> mine;
+    for (const QSqlRecord& r : rows.rows)
+        if (r.value(QStringLiteral("Codope")).toString() == txtCodOpe->text())
+            mine << &r;
+    g->setRowCount(int(mine.size()));
+    for (int i = 0; i < mine.size(); ++i)
+        for (int c = 0; c < fields.size(); ++c) {
+            const QVariant value = mine[i]->value(fields[c]);
+            QString text = value.toString();
+            if (fields[c] == QStringLiteral("ValParc"))
+                text = Money::fromDb(value).format(u"###,##0.00");
+            else if (fields[c] == QStringLiteral("DtaVct"))
+                text = db::toDateTime(value).toString(QStringLiteral("dd/MM/yyyy"));
+            g->setItem(i, c, new QTableWidgetItem(text));
+        }
+}
+
+void TfrmPagamento::showKindPanel(const payment::PaymentForm& f)
+{
+    showPanel(pnPagamento);
+    const auto customer = [&](int mode) {
+        if (f.needsCustomer && m_rules.EnsureSaleCustomer(mode))
+            Mostra_Dados_Cliente();
+    };
+    if (f.cheque) {
+        showPanel(PnCheque);
+        customer(0);
+        cboBanco->clear();
+        for (const payment::Bank& b : m_rules.Banks())
+            cboBanco->addItem(b.name, b.code);
+        cboBanco->setCurrentIndex(-1);
+    }
+    if (f.card || f.debit) {
+        showPanel(f.askCardData && !f.tef ? pnCartao : pnPagamento);
+        customer(0);
+    }
+    if (f.storeCredit) {
+        showPanel(pnCrediario);
+        customer(0);
+        const payment::SaleContext& s = m_rules.Sale();
+        if (s.defaultInstalments > 0)
+            txtQtdprc->setText(QString::number(s.defaultInstalments));
+        if (s.creditDays > 0) {
+            txtPrazo->setText(QString::number(s.creditDays));
+            txtIntervalo->setText(QString::number(s.creditDays));
+        }
+    }
+    if (f.agreement) {
+        showPanel(pnCrediario);
+        customer(1);
+    }
+    if (f.slip) {
+        showPanel(pnCrediario);
+        customer(0);
+    }
+    if (f.voucher) {
+        showPanel(pnTicket);
+        customer(0);
+        txtTaxa->setText(f.voucherRate.format(u"#.00"));
+    }
+    if (f.loyalty) {
+        showPanel(pnPagamento);
+        customer(0);
+    }
+}
+
+payment::PaymentEntry TfrmPagamento::entry() const
+{
+    payment::PaymentEntry e;
+    e.code = txtCodOpe->text();
+    e.value = typedValue().value_or(Money());
+    e.instalments = qMax(1, txtQtdprc->text().toInt());
+    e.days = txtPrazo->text().toInt();
+    e.interval = txtIntervalo->text().toInt();
+    if (panels->currentWidget() == PnCheque) {
+        e.bank = cboBanco->currentData().toString();
+        e.agency = txtAgencia->text();
+        e.account = txtConta->text();
+        e.document = txtCheque->text();
+    }
+    return e;
+}
+
+void TfrmPagamento::registerPayment() { afterRegistration(m_rules.Registra_Pagamento_Temporario(entry())); }
+
+void TfrmPagamento::afterRegistration(bool registered)
+{
+    txtCartao->clear();
+    txtAutoriz->clear();
+    showTotals();
+    showPayments();
+    showTitles();
+    if (!registered)
+        return;
+    txtCodOpe->clear();
+    ResetEntryFields();
+    showPanel(pnPagamento);
+    txtCodOpe->setFocus();
+    if (m_rules.Covered()) {
+        cmdOK->setEnabled(true);
+        cmdOK->setFocus();
+        okClicked();
+    }
+}
+
+void TfrmPagamento::cardStep()
+{
+    const payment::PaymentForm* f = m_rules.Current();
+    const payment::PaymentEntry e = entry();
+    if (!f->askInstalments || f->tef) {
+        if (txtLote->text().trimmed().isEmpty())
+            txtLote->setText(m_rules.Today().toString(QStringLiteral("dd/MM/yyyy")));
+        m_rules.RegisterCardInstalments(e.instalments, e.interval, e.value, txtCartao->text(), txtAutoriz->text(), txtLote->text());
+        registerPayment();
+        return;
+    }
+    txtVlrCartao->setText(e.value.format(u"0.00"));
+    txtPrcCartao->setText(QString::number(e.instalments).rightJustified(2, u'0'));
+    if (txtVlrpag->hasFocus()) {
+        txtQtdprc->setFocus();
+        return;
+    }
+    if (f->askCardData && txtCartao->text().isEmpty() && txtAutoriz->text().isEmpty()) {
+        txtCartao->setFocus();
+        return;
+    }
+    m_rules.RegisterCardInstalments(e.instalments, e.interval, e.value, txtCartao->text(), txtAutoriz->text(), txtLote->text());
+    registerPayment();
+}
+
+void TfrmPagamento::chequeValueEntered()
+{
+    const std::optional<Money> typed = Money::parse(txtVlrCheque->text());
+    if (!typed) {
+        prompts::warning(payment::texts::NoChequeValue, payment::texts::Title);
+        txtVlrCheque->setFocus();
+        return;
+    }
+    payment::TitleEntry t;
+    t.bank = cboBanco->currentData().toString();
+    t.agency = txtAgencia->text();
+    t.account = txtConta->text();
+    t.document = txtCheque->text();
+    t.due = QDate::fromString(txtVctCheque->text(), QStringLiteral("dd/MM/yyyy"));
+    t.value = *typed;
+    const payment::SplitStep s = m_rules.AddCheque(entry(), t);
+    if (s.done) {
+        afterRegistration(s.registered);
+        return;
+    }
+    txtCheque->clear();
+    txtVctCheque->setText(s.nextDue.toString(QStringLiteral("dd/MM/yyyy")));
+    txtVlrCheque->setText(s.nextValue.format(u"0.00"));
+    txtVlrCheque->setReadOnly(s.lastNext);
+    showTitles();
+    cboBanco->setFocus();
+}
+
+void TfrmPagamento::instalmentValueEntered()
+{
+    const std::optional<Money> typed = Money::parse(txtVlrCred->text());
+    if (!typed) {
+        prompts::warning(payment::texts::NoInstalmentValue, payment::texts::Title);
+        txtVlrCred->setFocus();
+        return;
+    }
+    const QDate due = QDate::fromString(txtVctCred->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!due.isValid()) {
+        prompts::warning(payment::texts::NoDueDate, payment::texts::Title);
+        txtVctCred->setFocus();
+        return;
+    }
+    payment::TitleEntry t;
+    t.note = txtObsCred->text();
+    t.due = due;
+    t.value = *typed;
+    for (QLineEdit* b : {txtCodOpe, txtVlrpag, txtQtdprc, txtPrazo, txtIntervalo})
+        b->setEnabled(false);
+    const payment::SplitStep s = m_rules.AddInstalment(entry(), t);
+    if (s.done) {
+        for (QLineEdit* b : {txtCodOpe, txtVlrpag, txtQtdprc, txtPrazo, txtIntervalo})
+            b->setEnabled(true);
+        afterRegistration(s.registered);
+        return;
+    }
+    txtPrcCred->setText(QString::number(m_rules.InstalmentNumber()).rightJustified(2, u'0'));
+    txtVctCred->setText(s.nextDue.toString(QStringLiteral("dd/MM/yyyy")));
+    txtVlrCred->setText(s.nextValue.format(u"0.00"));
+    txtVlrCred->setReadOnly(s.lastNext);
+    showTitles();
+    txtObsCred->setFocus();
+}
+
+void TfrmPagamento::voucherValueLeft()
+{
+    const std::optional<Money> gross = Money::parse(txtVlrTicket->text());
+    if (!gross) {
+        prompts::warning(payment::texts::BadVoucherValue, payment::texts::Title);
+        txtVlrTicket->setFocus();
+        return;
+    }
+    const payment::PaymentForm* f = m_rules.Current();
+    txtLiquido->setText(payment::PaymentRules::VoucherNet(*gross, f ? f->voucherRate : Money()).format(u"0.00"));
+    txtVlrTicket->setText(gross->format(u"0.00"));
+    txtLiquido->setFocus();
+}
+
+void TfrmPagamento::voucherNetEntered()
+{
+    const Money net = Money::parse(txtLiquido->text()).value_or(Money());
+    if (!m_rules.AddVoucher(txtTicket->text(), net)) {
+        txtTicket->setFocus();
+        return;
+    }
+    lblTotalLiquido->setText(m_rules.TicketTotal().format(u"0.00"));
+    txtTicket->clear();
+    txtVlrTicket->setText(Money().format(u"#####0.00"));
+    txtLiquido->setText(Money().format(u"#####0.00"));
+    showTitles();
+    txtTicket->setFocus();
+    txtTicket->selectAll();
+}
+
+bool TfrmPagamento::panelKey(QLineEdit* box, const QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_F7 && box == txtTicket) {
+        txtVlrpag->setText(m_rules.TicketTotal().format(u"0.00"));
+        txtQtdprc->setFocus();
+        return true;
+    }
+    if (k->key() == Qt::Key_F8 && box->parentWidget() == pnTicket) {
+        m_rules.CorrectVouchers();
+        lblTotalLiquido->setText(Money().format(u"#####0.00"));
+        showTitles();
+        return true;
+    }
+    if (!isEnter(k))
+        return false;
+    const auto need = [&](QLineEdit* b, const QString& text) {
+        if (!b->text().trimmed().isEmpty())
+            return true;
+        prompts::warning(text, payment::texts::Title);
+        b->setFocus();
+        return false;
+    };
+    if (box == txtAgencia) {
+        if (cboBanco->currentIndex() < 0) {
+            prompts::warning(payment::texts::NoBank, payment::texts::Title);
+            cboBanco->setFocus();
+        } else if (need(txtAgencia, payment::texts::NoAgency))
+            txtConta->setFocus();
+    } else if (box == txtConta) {
+        if (need(txtConta, payment::texts::NoAccount))
+            txtCheque->setFocus();
+    } else if (box == txtCheque) {
+        if (need(txtCheque, payment::texts::NoCheque))
+            txtVctCheque->setFocus();
+    } else if (box == txtVctCheque) {
+        if (!QDate::fromString(txtVctCheque->text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+            prompts::warning(payment::texts::NoDueDate, payment::texts::Title);
+        } else
+            txtVlrCheque->setFocus();
+    } else if (box == txtVlrCheque) {
+        chequeValueEntered();
+    } else if (box == txtObsCred) {
+        txtVctCred->setFocus();
+    } else if (box == txtVctCred) {
+        const QDate typed = QDate::fromString(txtVctCred->text(), QStringLiteral("dd/MM/yyyy"));
+        if (!m_rules.AcceptDueDateChange(typed))
+            txtVctCred->setText(m_rules.Sale().proposedDue.toString(QStringLiteral("dd/MM/yyyy")));
+        else if (!typed.isValid())
+            prompts::warning(payment::texts::NoDueDate, payment::texts::Title);
+        else
+            txtVlrCred->setFocus();
+    } else if (box == txtVlrCred) {
+        instalmentValueEntered();
+    } else if (box == txtCartao) {
+        if (need(txtCartao, payment::texts::NoCardNumber))
+            txtAutoriz->setFocus();
+    } else if (box == txtAutoriz) {
+        txtLote->setFocus();
+    } else if (box == txtLote) {
+        if (need(txtLote, payment::texts::NoBatch))
+            cardStep();
+    } else if (box == txtVlrCartao) {
+        ConfirmValue();
+    } else if (box == txtTicket) {
+        txtVlrTicket->setFocus();
+    } else if (box == txtVlrTicket) {
+        voucherValueLeft();
+    } else if (box == txtLiquido) {
+        voucherNetEntered();
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -7,12 +7,17 @@
 #include "backoffice/sales/PaymentRules.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QPair>
+#include <QStringList>
 
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 class TfrmPagamento : public QDialog {
@@ -45,6 +50,39 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFechar = nullptr;
 
+    // The panels: payments, cheque, instalments, card, voucher.
+    QStackedWidget* panels = nullptr;
+    QWidget* pnPagamento = nullptr;
+    QWidget* PnCheque = nullptr;
+    QWidget* pnCrediario = nullptr;
+    QWidget* pnCartao = nullptr;
+    QWidget* pnTicket = nullptr;
+    QComboBox* cboBanco = nullptr;
+    QLineEdit* txtAgencia = nullptr;
+    QLineEdit* txtConta = nullptr;
+    QLineEdit* txtCheque = nullptr;
+    QLineEdit* txtVctCheque = nullptr;
+    QLineEdit* txtVlrCheque = nullptr;
+    QLineEdit* txtObsCred = nullptr;
+    QLineEdit* txtVctCred = nullptr;
+    QLineEdit* txtVlrCred = nullptr;
+    QLineEdit* txtPrcCred = nullptr;
+    QLineEdit* txtCartao = nullptr;
+    QLineEdit* txtAutoriz = nullptr;
+    QLineEdit* txtLote = nullptr;
+    QLineEdit* txtVlrCartao = nullptr;
+    QLineEdit* txtPrcCartao = nullptr;
+    QLineEdit* txtTicket = nullptr;
+    QLineEdit* txtVlrTicket = nullptr;
+    QLineEdit* txtTaxa = nullptr;
+    QLineEdit* txtLiquido = nullptr;
+    QLabel* lblTotalLiquido = nullptr;
+
+    // The customer identification (the register's by default) and the
+    // supervisor's permission for a right (the access dialog by default).
+    void SetCustomerSelector(payment::CustomerSelector* s) { m_rules.SetCustomerSelector(s); }
+    void SetPermission(payment::PaymentRules::Permission p) { m_rules.SetPermission(std::move(p)); }
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -65,7 +103,28 @@ private:
     bool acceptsKey(QLineEdit* box, const QKeyEvent* k) const;
     std::optional<Money> typedValue() const;
     void enableInstalments(bool on);
+    // Panels per kind of payment.
+    void showPanel(QWidget* panel);
+    void showKindPanel(const payment::PaymentForm& f);
+    void showTitles();
+    payment::PaymentEntry entry() const;
+    bool panelKey(QLineEdit* box, const QKeyEvent* k);
+    void chequeValueEntered();
+    void instalmentValueEntered();
+    void voucherValueLeft();
+    void voucherNetEntered();
+    void cardStep();
+    void registerPayment();
+    void afterRegistration(bool registered);
+    QWidget* buildCheque();
+    QWidget* buildInstalments();
+    QWidget* buildCard();
+    QWidget* buildVoucher();
+    QLineEdit* panelBox(QWidget* panel, class QGridLayout* l, int col, const QString& caption, const char* name);
 
     payment::PaymentRules m_rules;
     bool m_opened = false;
+    std::unique_ptr<payment::CustomerSelector> m_defaultCustomers;
+    // Each title panel's grid and the tbTitulo fields of its columns.
+    QHash<QWidget*, QPair<QTableWidget*, QStringList>> m_titleGrids;
 };

@@ -2,10 +2,13 @@
 // the finishing by itself once the document is covered.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ui/RegisterCustomerSelector.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -98,4 +101,76 @@ TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
     EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020'")).toInt(), 0);
+}
+
+TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
+{
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("05")}, {QStringLiteral("NOMTIP"), QStringLiteral("CHEQUE")},
+                                         {QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("005")}, {QStringLiteral("Descri"), QStringLiteral("CHEQUE")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("05")}, {QStringLiteral("QTDPRC"), 3},
+                                         {QStringLiteral("NUMDIA"), 30}});
+    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
+    // reopened, so the new form and bank are listed
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->show();
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+    EXPECT_EQ(form->txtVlrpag->text(), QStringLiteral("90,00"));
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    form->txtQtdprc->setText(QStringLiteral("3"));
+    QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+    form->txtPrazo->setText(QStringLiteral("0"));
+    QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("30,00"));
+
+    form->cboBanco->setCurrentIndex(0);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(form->isVisible());
+        QTest::keyClicks(form->txtAgencia, QStringLiteral("1234"));
+        QTest::keyClick(form->txtAgencia, Qt::Key_Return);
+        if (n == 1)
+            QTest::keyClicks(form->txtConta, QStringLiteral("99"));
+        QTest::keyClick(form->txtConta, Qt::Key_Return);
+        QTest::keyClicks(form->txtCheque, QString::number(100 + n));
+        QTest::keyClick(form->txtCheque, Qt::Key_Return);
+        QTest::keyClick(form->txtVctCheque, Qt::Key_Return);
+        QTest::keyClick(form->txtVlrCheque, Qt::Key_Return);
+        form->txtAgencia->clear();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '005'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and codban = '341'")).toInt(), 3);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select sum(valparc) from tbContasReceber where Numnfi = '000020'"))),
+              Money::fromUnits(90));
+}
+
+TEST_F(PaymentFormScreen, TheRegisterIdentifiesTheCustomerUntilTheWindowLands)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")},
+                                           {QStringLiteral("ParcCred"), 4}, {QStringLiteral("PrazoCred"), 28},
+                                           {QStringLiteral("fon1"), QStringLiteral("1111")}, {QStringLiteral("fon2"), QStringLiteral("2222")}});
+    RegisterCustomerSelector selector(nucleo());
+    payment::SaleContext s;
+    responder->type(QStringLiteral("0100000099")).ok().type(QStringLiteral("0100000009"));
+    ASSERT_TRUE(selector.SelectCustomerForSale(s, 0, true));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("Cliente não Cadastrado!!!")));
+    EXPECT_EQ(s.identifiedCustomer, QStringLiteral("0100000009"));
+    EXPECT_EQ(s.customerName, QStringLiteral("JOSE"));
+    EXPECT_EQ(s.customerPhones, QStringLiteral("1111 / 2222"));
+    EXPECT_EQ(s.defaultInstalments, 4);
+    EXPECT_EQ(s.creditDays, 28);
+    // nobody chosen
+    responder->cancel();
+    payment::SaleContext none;
+    EXPECT_FALSE(selector.SelectCustomerForSale(none, 0, true));
+    EXPECT_TRUE(none.identifiedCustomer.isEmpty());
 }
