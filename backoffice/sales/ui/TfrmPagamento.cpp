@@ -9,6 +9,8 @@
 #include "core/Tparametro.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using payment::PaymentRules;
@@ -53,7 +56,7 @@ bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key()
 
 TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleContext& sale, const QString& system,
                              QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, venda, sale, system)
+    : QDialog(parent), m_rules(nucleo, venda, sale, system), m_capture(m_rules, m_tef)
 {
     setObjectName(QStringLiteral("frmPagamento"));
     setWindowTitle(payment::texts::Title);
@@ -136,6 +139,28 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     totals->addWidget(cmdFechar, 1, 4);
     right->addLayout(totals);
 
+    pnlTEFAguarde = new QFrame(this);
+    pnlTEFAguarde->setObjectName(QStringLiteral("pnlTEFAguarde"));
+    static_cast<QFrame*>(pnlTEFAguarde)->setFrameShape(QFrame::Box);
+    pnlTEFAguarde->setAutoFillBackground(true);
+    auto* tl = new QVBoxLayout(pnlTEFAguarde);
+    lblMsgOperador = new QLabel(pnlTEFAguarde);
+    lblMsgOperador->setAlignment(Qt::AlignCenter);
+    lblMsgOperador->setStyleSheet(QStringLiteral("font: bold 16px;"));
+    tl->addWidget(lblMsgOperador);
+    cmdTefOK = new QPushButton(QStringLiteral("OK"), pnlTEFAguarde);
+    cmdTefOK->setAutoDefault(false);
+    tl->addWidget(cmdTefOK);
+    pnlTEFAguarde->setGeometry(200, 180, 500, 160);
+    pnlTEFAguarde->hide();
+    tmrAutoClose = new QTimer(this);
+    tmrAutoClose->setInterval(5000);
+    connect(tmrAutoClose, &QTimer::timeout, this, &TfrmPagamento::hideTefPanel);
+    connect(cmdTefOK, &QPushButton::clicked, this, [this] {
+        hideTefPanel();
+        tmrAutoClose->setInterval(5000);
+    });
+
     m_defaultCustomers = std::make_unique<RegisterCustomerSelector>(nucleo);
     m_rules.SetCustomerSelector(m_defaultCustomers.get());
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
@@ -163,6 +188,7 @@ void TfrmPagamento::showEvent(QShowEvent* e)
     if (m_opened)
         return;
     m_opened = true;
+    m_capture.Reset();
     if (!m_rules.Sale().saleCustomer.isEmpty())
         Mostra_Dados_Cliente();
     m_rules.Open();
@@ -362,7 +388,7 @@ void TfrmPagamento::ConfirmValue()
         return;
     }
     if (f->card || f->debit) {
-        cardStep();
+        cardCapture();
         return;
     }
     if (f->storeCredit || f->slip || f->agreement) {
@@ -399,8 +425,64 @@ void TfrmPagamento::okClicked()
 
 void TfrmPagamento::closeClicked()
 {
+    if (!m_capture.CloseAllowed())
+        return;
     m_rules.Close();
-    reject();
+    m_closing = true;
+    QDialog::reject();
+}
+
+void TfrmPagamento::reject()
+{
+    // Esc and the window's close button go through FECHAR.
+    if (!m_closing)
+        closeClicked();
+}
+
+void TfrmPagamento::showTefPanel(const QString& message, bool closesItself, int milliseconds)
+{
+    lblMsgOperador->setText(message);
+    pnlTEFAguarde->show();
+    pnlTEFAguarde->raise();
+    cmdTefOK->setFocus();
+    tmrAutoClose->setInterval(milliseconds);
+    if (closesItself)
+        tmrAutoClose->start();
+    QCoreApplication::processEvents();
+}
+
+void TfrmPagamento::hideTefPanel()
+{
+    pnlTEFAguarde->hide();
+    lblMsgOperador->clear();
+    tmrAutoClose->stop();
+}
+
+void TfrmPagamento::cardCapture()
+{
+    payment::PaymentEntry e = entry();
+    const payment::CardCapture::Outcome o = m_capture.CardValueLeft(e);
+    if (!o.panelMessage.isEmpty())
+        showTefPanel(o.panelMessage, o.panelClosesItself, o.panelMilliseconds);
+    switch (o.next) {
+    case payment::CardCapture::Next::Stop:
+        txtVlrpag->setFocus();
+        return;
+    case payment::CardCapture::Next::BackToCode:
+        txtCodOpe->clear();
+        ResetEntryFields();
+        txtCodOpe->setFocus();
+        return;
+    case payment::CardCapture::Next::Continue:
+        txtVlrpag->setText(e.value.format(u"0.00"));
+        txtQtdprc->setText(QString::number(e.instalments));
+        cardStep();
+        return;
+    case payment::CardCapture::Next::Registered:
+        txtPrcCartao->setText(QString::number(e.instalments).rightJustified(2, u'0'));
+        afterRegistration(true);
+        return;
+    }
 }
 
 void TfrmPagamento::keyPressEvent(QKeyEvent* e)

@@ -4,7 +4,9 @@
 // registered so far and the totals. The rules are PaymentRules'; the form
 // only shows them and forwards the keys.
 
+#include "backoffice/sales/CardCapture.h"
 #include "backoffice/sales/PaymentRules.h"
+#include "devices/tef/TLibTEF.h"
 
 #include <QDialog>
 #include <QHash>
@@ -19,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QTimer;
 
 class TfrmPagamento : public QDialog {
     Q_OBJECT
@@ -31,6 +34,16 @@ public:
     void SetDocument(bool documentMode, const QString& number, const QString& store, const QDateTime& date);
     void SetDocumentAmounts(Money gross, Money surcharge, Money discount, Money discountPercent);
     payment::PaymentRules& rules() { return m_rules; }
+    payment::CardCapture& capture() { return m_capture; }
+    tef::TLibTEF& tefExchange() { return m_tef; }
+    // The MF-e payment routines of MF-e tills.
+    void SetMfe(payment::MfeCardPayments* mfe) { m_capture.SetMfe(mfe); }
+
+    // The TEF panel with the manager's message.
+    QWidget* pnlTEFAguarde = nullptr;
+    QLabel* lblMsgOperador = nullptr;
+    QPushButton* cmdTefOK = nullptr;
+    QTimer* tmrAutoClose = nullptr;
 
     QTableWidget* grdOperacoes = nullptr;
     QTableWidget* grdPagamentos = nullptr;
@@ -83,6 +96,8 @@ public:
     void SetCustomerSelector(payment::CustomerSelector* s) { m_rules.SetCustomerSelector(s); }
     void SetPermission(payment::PaymentRules::Permission p) { m_rules.SetPermission(std::move(p)); }
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -116,6 +131,9 @@ private:
     void cardStep();
     void registerPayment();
     void afterRegistration(bool registered);
+    void cardCapture();
+    void showTefPanel(const QString& message, bool closesItself, int milliseconds);
+    void hideTefPanel();
     QWidget* buildCheque();
     QWidget* buildInstalments();
     QWidget* buildCard();
@@ -123,6 +141,9 @@ private:
     QLineEdit* panelBox(QWidget* panel, class QGridLayout* l, int col, const QString& caption, const char* name);
 
     payment::PaymentRules m_rules;
+    tef::TLibTEF m_tef;
+    payment::CardCapture m_capture;
+    bool m_closing = false;
     bool m_opened = false;
     std::unique_ptr<payment::CustomerSelector> m_defaultCustomers;
     // Each title panel's grid and the tbTitulo fields of its columns.

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
+
+#include "devices/tef/tests/TefManagerPeer.h"
 
 namespace {
 QString screenshotFolder() { return qEnvironmentVariable("MARLUNE_SCREENSHOTS"); }
@@ -173,4 +176,34 @@ TEST_F(PaymentFormScreen, TheRegisterIdentifiesTheCustomerUntilTheWindowLands)
     payment::SaleContext none;
     EXPECT_FALSE(selector.SelectCustomerForSale(none, 0, true));
     EXPECT_TRUE(none.identifiedCustomer.isEmpty());
+}
+
+TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
+{
+    QDir(folder()).mkpath(QStringLiteral("req"));
+    QDir(folder()).mkpath(QStringLiteral("resp"));
+    writeConfig(QStringLiteral("[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n").arg(folder()));
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("07")}, {QStringLiteral("NOMTIP"), QStringLiteral("TEF")},
+                                         {QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("007")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO TEF")},
+                                         {QStringLiteral("Codtip"), QStringLiteral("07")}, {QStringLiteral("QTDPRC"), 6},
+                                         {QStringLiteral("NUMDIA"), 30}});
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->tefExchange().SetProgramFolder(folder());
+    form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(ms / 50)); });
+    TefManagerPeer peer(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
+    peer.setInstalments(QStringLiteral("03"));
+    form->show();
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("7"));
+    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(form->lblMsgOperador->text(), QStringLiteral("Transacao OK!"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '007' and QtdPrc = 3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and NumAutorizacao = 'AUT987'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where NumCartao like '%4111%'")).toInt(), 0);
 }
