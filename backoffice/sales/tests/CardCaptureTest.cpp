@@ -3,7 +3,7 @@
 
 #include "backoffice/sales/CardCapture.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/sales/tests/PaymentFixture.h"
 #include "devices/tef/TLibTEF.h"
 #include "devices/tef/tests/TefManagerPeer.h"
 
@@ -33,26 +33,20 @@ public:
 
 } // namespace
 
-class CardCaptureTest : public BackOfficeTest {
+class CardCaptureTest : public PaymentFixture {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        PaymentFixture::SetUp();
         if (HasFatalFailure())
             return;
         QDir(folder()).mkpath(QStringLiteral("req"));
         QDir(folder()).mkpath(QStringLiteral("resp"));
         writeConfig(QStringLiteral("[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n").arg(folder()));
-        setParameter(QStringLiteral("terminal"), QStringLiteral("01"));
-        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("07")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO TEF")},
-                                             {QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
-        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("08")}, {QStringLiteral("NOMTIP"), QStringLiteral("CARTAO")},
-                                             {QStringLiteral("TipCart"), 1}});
-        for (const char* code : {"007", "008"})
-            insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QString::fromLatin1(code)},
-                                                 {QStringLiteral("Descri"), QStringLiteral("CARTAO")},
-                                                 {QStringLiteral("Codtip"), QString::fromLatin1(code).mid(1)},
-                                                 {QStringLiteral("QTDPRC"), 6}, {QStringLiteral("NUMDIA"), 30}});
+        kind(QStringLiteral("07"), {{QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+        kind(QStringLiteral("08"), {{QStringLiteral("TipCart"), 1}});
+        paymentForm(QStringLiteral("007"), QStringLiteral("CARTAO TEF"), QStringLiteral("07"), 6, 30);
+        paymentForm(QStringLiteral("008"), QStringLiteral("CARTAO"), QStringLiteral("08"), 6, 30);
         sale.session = QStringLiteral("T1");
         sale.saleNumber = QStringLiteral("000070");
         venda = std::make_unique<TdtmVenda>(nucleo());

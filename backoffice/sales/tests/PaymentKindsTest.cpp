@@ -3,7 +3,7 @@
 
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/sales/tests/PaymentFixture.h"
 
 using namespace payment;
 
@@ -62,26 +62,25 @@ TEST(PaymentDueDates, WeekendsFortnightsAndMonths)
     EXPECT_EQ(PaymentRules::VoucherNet(Money::fromUnits(50), Money::fromUnits(5)), r("47.5"));
 }
 
-class PaymentKinds : public BackOfficeTest {
+class PaymentKinds : public PaymentFixture {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        PaymentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("terminal"), QStringLiteral("01"));
         kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
         kind(QStringLiteral("06"), {{QStringLiteral("TipCred"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
         kind(QStringLiteral("07"), {{QStringLiteral("TipCart"), 1}, {QStringLiteral("InformarParcelas"), 1}});
         kind(QStringLiteral("08"), {{QStringLiteral("TipTicket"), 1}});
         kind(QStringLiteral("09"), {{QStringLiteral("TipBonus"), 1}, {QStringLiteral("Cliente"), 1}});
         kind(QStringLiteral("10"), {{QStringLiteral("TipConv"), 1}, {QStringLiteral("Cliente"), 1}});
-        form(QStringLiteral("005"), QStringLiteral("05"));
-        form(QStringLiteral("006"), QStringLiteral("06"));
-        form(QStringLiteral("007"), QStringLiteral("07"));
-        form(QStringLiteral("008"), QStringLiteral("08"));
-        form(QStringLiteral("009"), QStringLiteral("09"));
-        form(QStringLiteral("010"), QStringLiteral("10"));
+        paymentForm(QStringLiteral("005"), QStringLiteral("005"), QStringLiteral("05"), 6, 60, Money::fromUnits(5));
+        paymentForm(QStringLiteral("006"), QStringLiteral("006"), QStringLiteral("06"), 6, 60, Money::fromUnits(5));
+        paymentForm(QStringLiteral("007"), QStringLiteral("007"), QStringLiteral("07"), 6, 60, Money::fromUnits(5));
+        paymentForm(QStringLiteral("008"), QStringLiteral("008"), QStringLiteral("08"), 6, 60, Money::fromUnits(5));
+        paymentForm(QStringLiteral("009"), QStringLiteral("009"), QStringLiteral("09"), 6, 60, Money::fromUnits(5));
+        paymentForm(QStringLiteral("010"), QStringLiteral("010"), QStringLiteral("10"), 6, 60, Money::fromUnits(5));
         sale.session = QStringLiteral("K1");
         sale.saleCustomer = QStringLiteral("0100000001");
         sale.saleNumber = QStringLiteral("000050");
@@ -96,18 +95,6 @@ protected:
         rules->SetDocument(true, QStringLiteral("000050"), QStringLiteral("01"), QDateTime(today, QTime()));
         rules->SetDocumentAmounts(Money::fromUnits(100), Money(), Money(), Money());
         rules->Open();
-    }
-    void kind(const QString& code, QVariantMap flags)
-    {
-        flags.insert(QStringLiteral("CODTIP"), code);
-        flags.insert(QStringLiteral("NOMTIP"), code);
-        insertRow(QStringLiteral("Tipcrd"), flags);
-    }
-    void form(const QString& code, const QString& kindCode)
-    {
-        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), code}, {QStringLiteral("Descri"), code},
-                                             {QStringLiteral("Codtip"), kindCode}, {QStringLiteral("QTDPRC"), 6},
-                                             {QStringLiteral("NUMDIA"), 60}, {QStringLiteral("PERCEN"), QVariant::fromValue(Money::fromUnits(5))}});
     }
     struct Title { QString parc; Money value; QDate due; QString card; };
     QList<Title> titles()

@@ -3,7 +3,7 @@
 
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/sales/tests/PaymentFixture.h"
 
 using namespace payment;
 
@@ -12,43 +12,24 @@ QVariant m(Money v) { return QVariant::fromValue(v); }
 Money r(const char* text) { return *Money::parseSql(QString::fromLatin1(text)); }
 } // namespace
 
-class PaymentForms : public BackOfficeTest {
+class PaymentForms : public PaymentFixture {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        PaymentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("terminal"), QStringLiteral("01"));
         // 001 cash is seeded; a cheque form that needs a customer, a form
         // that needs authorisation and an instalment form.
-        kind(QStringLiteral("05"), QStringLiteral("CHEQUE"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}});
-        kind(QStringLiteral("06"), QStringLiteral("AUTORIZADO"), {{QStringLiteral("ExigirAutorizacao"), 1}});
-        form(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
-        form(QStringLiteral("006"), QStringLiteral("VALE"), QStringLiteral("06"), 1, 0);
+        kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}});
+        kind(QStringLiteral("06"), {{QStringLiteral("ExigirAutorizacao"), 1}});
+        paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+        paymentForm(QStringLiteral("006"), QStringLiteral("VALE"), QStringLiteral("06"), 1, 0);
         date = QDateTime(QDate(2026, 5, 4), QTime());
-        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000010")},
-                                             {QStringLiteral("Dtanfi"), date},
-                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
-                                             {QStringLiteral("Status"), 1}});
+        saleDocument(QStringLiteral("000010"), date);
         sale.session = QStringLiteral("S9");
         venda = std::make_unique<TdtmVenda>(nucleo());
         rules = std::make_unique<PaymentRules>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
-    }
-    void kind(const QString& code, const QString& name, const QVariantMap& flags)
-    {
-        QVariantMap v = flags;
-        v.insert(QStringLiteral("CODTIP"), code);
-        v.insert(QStringLiteral("NOMTIP"), name);
-        insertRow(QStringLiteral("Tipcrd"), v);
-    }
-    void form(const QString& code, const QString& name, const QString& kindCode, int instalments, int days)
-    {
-        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), code},
-                                             {QStringLiteral("Descri"), name},
-                                             {QStringLiteral("Codtip"), kindCode},
-                                             {QStringLiteral("QTDPRC"), instalments},
-                                             {QStringLiteral("NUMDIA"), days}});
     }
     void openDocument(Money gross, Money discount)
     {

@@ -4,7 +4,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/RegisterCustomerSelector.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/sales/tests/PaymentFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,19 +20,15 @@ namespace {
 QString screenshotFolder() { return qEnvironmentVariable("MARLUNE_SCREENSHOTS"); }
 } // namespace
 
-class PaymentFormScreen : public BackOfficeTest {
+class PaymentFormScreen : public PaymentFixture {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        PaymentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("terminal"), QStringLiteral("01"));
         date = QDateTime(QDate(2026, 5, 4), QTime());
-        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000020")},
-                                             {QStringLiteral("Dtanfi"), date},
-                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
-                                             {QStringLiteral("Status"), 1}});
+        saleDocument(QStringLiteral("000020"), date);
         sale.session = QStringLiteral("W1");
         sale.saleCustomer = QStringLiteral("0100000001");
         sale.customerName = QStringLiteral("MARIA DAS DORES");
@@ -108,11 +104,8 @@ TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
 
 TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
 {
-    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("05")}, {QStringLiteral("NOMTIP"), QStringLiteral("CHEQUE")},
-                                         {QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
-    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("005")}, {QStringLiteral("Descri"), QStringLiteral("CHEQUE")},
-                                         {QStringLiteral("Codtip"), QStringLiteral("05")}, {QStringLiteral("QTDPRC"), 3},
-                                         {QStringLiteral("NUMDIA"), 30}});
+    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
     insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
     // reopened, so the new form and bank are listed
     form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
@@ -183,11 +176,8 @@ TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
     QDir(folder()).mkpath(QStringLiteral("req"));
     QDir(folder()).mkpath(QStringLiteral("resp"));
     writeConfig(QStringLiteral("[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n").arg(folder()));
-    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("07")}, {QStringLiteral("NOMTIP"), QStringLiteral("TEF")},
-                                         {QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
-    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("007")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO TEF")},
-                                         {QStringLiteral("Codtip"), QStringLiteral("07")}, {QStringLiteral("QTDPRC"), 6},
-                                         {QStringLiteral("NUMDIA"), 30}});
+    kind(QStringLiteral("07"), {{QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+    paymentForm(QStringLiteral("007"), QStringLiteral("CARTAO TEF"), QStringLiteral("07"), 6, 30);
     form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
     form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
     form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
