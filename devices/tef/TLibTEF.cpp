@@ -579,4 +579,66 @@ void TLibTEF::PrintAllTefReceipts(int count)
     removeIfPresent(ExeFile(kTefTxt));
 }
 
+void TLibTEF::SetFixedFolders(const QString& requestFolder, const QString& responseFolder)
+{
+    m_fixedReq = withDelimiter(requestFolder);
+    m_fixedResp = withDelimiter(responseFolder);
+}
+
+int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t)
+{
+    SetFolders(m_fixedReq, m_fixedResp);
+    const QString work = ExeFile(kReq);
+    writeText(work, BuildCardRequest(document, cents, t));
+    copyInto(work, ReqFile(kReq), true);
+    QFile::remove(work);
+    removeIfPresent(ExeFile(Numbered(QStringLiteral("IMPRIME"), n, QStringLiteral(".TXT"))));
+
+    TRespostaTransacao answer;
+    int result = Pending;
+    bool done = false;
+    for (int poll = 0; poll < 7 && !done; ++poll) {
+        if (QFile::exists(RespFile(kSts))) {
+            // Read again while the answer is another request's: the manager
+            // replaces it with this one's.
+            for (int wait = 0; (result == Pending || result == ForeignAnswer) && wait < m_waitLimit; ++wait) {
+                const QString file = RespFile(kReq);
+                if (QFile::exists(file) && WaitFileUnlocked(file))
+                    result = ReadTefAnswer(n, file, answer, t);
+                if (result == Pending || result == ForeignAnswer)
+                    sleep(1000);
+            }
+            if (result == ForeignAnswer)
+                result = Pending;
+            if (!answer.Mensagem.isEmpty())
+                prompts::info(answer.Mensagem, QStringLiteral("TEF"));
+            if (!answer.Comprovante.isEmpty()) {
+                writeText(ExeFile(Numbered(QStringLiteral("IMPRIME"), n, QStringLiteral(".TXT"))), answer.Comprovante.join(QString()));
+                done = true;
+            }
+            if (result == Approved || result == Refused || result == NotActive)
+                done = true;
+        }
+        if (!done)
+            sleep(1000);
+    }
+    if (!done) {
+        DeleteTefRequestFile();
+        prompts::warning(texts::NotActive, QStringLiteral("TEF"));
+        result = NotActive;
+    }
+    if (result == Approved)
+        WriteLineToExeFolderFile(kPending, QString::number(n));
+    removeIfPresent(RespFile(kSts));
+    removeIfPresent(RespFile(kReq));
+    return result == Pending ? NotActive : result;
+}
+
+bool TLibTEF::ConfirmTefTransaction(int n)
+{
+    SetFolders(m_fixedReq, m_fixedResp);
+    const QString file = n == 0 ? RespFile(kReq) : RespFile(Numbered(QStringLiteral("INTPOS"), n, QStringLiteral(".001")));
+    return sendConfirmationFrom(file, true, false);
+}
+
 } // namespace tef

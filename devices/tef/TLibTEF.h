@@ -129,6 +129,15 @@ public:
     void PrintTefReceiptCopies(int n);
     void PrintAllTefReceipts(int count);
 
+    // The fixed-folder client the Bematech printer's TEF step uses: the
+    // same exchange on the folders of "C:\TEF_DIAL\REQ\INTPOS.001" and
+    // "C:\TEF_DIAL\RESP\INTPOS.STS" (SetFixedFolders moves them), an
+    // existing request never replaced, the manager's messages shown, an
+    // answer to another request read again until the manager replaces it.
+    void SetFixedFolders(const QString& requestFolder, const QString& responseFolder);
+    int SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t);
+    bool ConfirmTefTransaction(int n);
+
     // Paths used by the exchange.
     QString ExeFile(const QString& name) const;
     QString RespFile(const QString& name) const { return m_resp + name; }
@@ -149,6 +158,8 @@ private:
     QString m_programFolder;
     QString m_req;
     QString m_resp;
+    QString m_fixedReq = QStringLiteral("C:/TEF_DIAL/REQ/");
+    QString m_fixedResp = QStringLiteral("C:/TEF_DIAL/RESP/");
     Sleeper m_sleep;
     ReceiptPrinter m_printer;
     int m_waitLimit = 60;

@@ -315,3 +315,33 @@ TEST_F(TefExchange, ReceiptsOfTheSaleArePrintedAndCleared)
                                 exeFile(QStringLiteral("TEF.TXT"))})
         EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
 }
+
+TEST_F(TefExchange, TheFixedFolderClientShowsTheMessagesAndNeverReplacesARequest)
+{
+    lib.SetFixedFolders(req(), resp());
+    peer->setInstalments(QStringLiteral("02"));
+    ASSERT_EQ(lib.SendTefCardRequest(QStringLiteral("000321"), QStringLiteral("5000"), 1, QTime(12, 0, 0)), Approved);
+    EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("Transacao OK!")});
+    EXPECT_EQ(readFile(exeFile(QStringLiteral("PENDENTE.TXT"))), QStringLiteral("1\r\n"));
+    EXPECT_TRUE(readFile(exeFile(QStringLiteral("IMPRIME1.TXT"))).startsWith(QStringLiteral("COMPROVANTE TEF\r\n")));
+    EXPECT_FALSE(QFile::exists(respFile(QStringLiteral("INTPOS.STS"))));
+    ASSERT_TRUE(lib.ConfirmTefTransaction(1));
+    EXPECT_EQ(peer->kinds(), (QStringList{QStringLiteral("CRT"), QStringLiteral("CNF")}));
+
+    // a request already waiting in the folder is left as it is
+    peer->setMode(TefManagerPeer::Mode::Silent);
+    QFile waiting(req() + QStringLiteral("/INTPOS.001"));
+    ASSERT_TRUE(waiting.open(QIODevice::WriteOnly));
+    waiting.write("000-000 = ADM\r\n");
+    waiting.close();
+    prompts->clear();
+    EXPECT_EQ(lib.SendTefCardRequest(QStringLiteral("000322"), QStringLiteral("100"), 2, QTime(12, 1, 0)), NotActive);
+    EXPECT_EQ(prompts->texts(), QStringList{texts::NotActive});
+
+    // a refusal shows the manager's message
+    peer->setMode(TefManagerPeer::Mode::Refuse);
+    prompts->clear();
+    EXPECT_EQ(lib.SendTefCardRequest(QStringLiteral("000323"), QStringLiteral("100"), 2, QTime(12, 2, 0)), Refused);
+    EXPECT_EQ(prompts->texts(), QStringList{QStringLiteral("TRANSACAO NEGADA")});
+    EXPECT_FALSE(QFile::exists(exeFile(QStringLiteral("IMPRIME2.TXT"))));
+}
