@@ -1,0 +1,199 @@
+// The payment form on screen: keys through the entry row, the totals shown,
+// the finishing by itself once the document is covered.
+
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ui/RegisterCustomerSelector.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/sales/tests/PaymentFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+
+#include "devices/tef/tests/TefManagerPeer.h"
+
+namespace {
+QString screenshotFolder() { return qEnvironmentVariable("MARLUNE_SCREENSHOTS"); }
+} // namespace
+
+class PaymentFormScreen : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        date = QDateTime(QDate(2026, 5, 4), QTime());
+        saleDocument(QStringLiteral("000020"), date);
+        sale.session = QStringLiteral("W1");
+        sale.saleCustomer = QStringLiteral("0100000001");
+        sale.customerName = QStringLiteral("MARIA DAS DORES");
+        sale.customerAddress = QStringLiteral("RUA DAS FLORES, 10");
+        sale.customerDistrict = QStringLiteral("CENTRO");
+        sale.customerSince = QDate(2020, 1, 15);
+        sale.customerPhones = QStringLiteral("(11) 3333-4444");
+        venda = std::make_unique<TdtmVenda>(nucleo());
+        form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+        form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+        form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    // Code, Enter, value, then Enter through the boxes the form asks for.
+    void payCash(const QString& typedCode, const QString& value)
+    {
+        QTest::keyClicks(form->txtCodOpe, typedCode);
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        EXPECT_EQ(form->txtCodOpe->text(), QStringLiteral("001"));
+        form->txtVlrpag->selectAll();
+        QTest::keyClicks(form->txtVlrpag, value);
+        for (QLineEdit* box : {form->txtVlrpag, form->txtQtdprc, form->txtPrazo, form->txtIntervalo}) {
+            if (!form->isVisible())
+                break;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+
+    QDateTime date;
+    payment::SaleContext sale;
+    std::unique_ptr<TdtmVenda> venda;
+    std::unique_ptr<TfrmPagamento> form;
+};
+
+TEST_F(PaymentFormScreen, TwoLinesCoverTheDocumentAndTheFormFinishesByItself)
+{
+    EXPECT_EQ(form->lblTotal->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(form->lblNome->text(), QStringLiteral("MARIA DAS DORES"));
+    ASSERT_GE(form->grdOperacoes->rowCount(), 1);
+    EXPECT_EQ(form->grdOperacoes->item(0, 0)->text(), QStringLiteral("001"));
+
+    // letters are not taken by the code box
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("x"));
+    EXPECT_EQ(form->txtCodOpe->text(), QString());
+
+    payCash(QStringLiteral("1"), QStringLiteral("45,00"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lblPagar->text(), QStringLiteral("45,00"));
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("45,00"));
+    EXPECT_EQ(form->grdPagamentos->rowCount(), 1);
+    if (const QString folder = screenshotFolder(); !folder.isEmpty())
+        form->grab().save(QDir(folder).filePath(QStringLiteral("payment-form.png")));
+
+    payCash(QStringLiteral("1"), QStringLiteral("55,00"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("OBRIGADO PELA\nPREFERÊNCIA\nTROCO\n10,00")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020'")).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Troco from Notven3 where Numnfi = '000020' and Item = 2"))),
+              Money::fromUnits(10));
+}
+
+TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
+{
+    payCash(QStringLiteral("1"), QStringLiteral("45,00"));
+    QTest::keyClick(form->txtCodOpe, Qt::Key_Escape);
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020'")).toInt(), 0);
+}
+
+TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
+{
+    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
+    // reopened, so the new form and bank are listed
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->show();
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+    EXPECT_EQ(form->txtVlrpag->text(), QStringLiteral("90,00"));
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    form->txtQtdprc->setText(QStringLiteral("3"));
+    QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+    form->txtPrazo->setText(QStringLiteral("0"));
+    QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("30,00"));
+
+    form->cboBanco->setCurrentIndex(0);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(form->isVisible());
+        QTest::keyClicks(form->txtAgencia, QStringLiteral("1234"));
+        QTest::keyClick(form->txtAgencia, Qt::Key_Return);
+        if (n == 1)
+            QTest::keyClicks(form->txtConta, QStringLiteral("99"));
+        QTest::keyClick(form->txtConta, Qt::Key_Return);
+        QTest::keyClicks(form->txtCheque, QString::number(100 + n));
+        QTest::keyClick(form->txtCheque, Qt::Key_Return);
+        QTest::keyClick(form->txtVctCheque, Qt::Key_Return);
+        QTest::keyClick(form->txtVlrCheque, Qt::Key_Return);
+        form->txtAgencia->clear();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '005'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and codban = '341'")).toInt(), 3);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select sum(valparc) from tbContasReceber where Numnfi = '000020'"))),
+              Money::fromUnits(90));
+}
+
+TEST_F(PaymentFormScreen, TheRegisterIdentifiesTheCustomerUntilTheWindowLands)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")},
+                                           {QStringLiteral("ParcCred"), 4}, {QStringLiteral("PrazoCred"), 28},
+                                           {QStringLiteral("fon1"), QStringLiteral("1111")}, {QStringLiteral("fon2"), QStringLiteral("2222")}});
+    RegisterCustomerSelector selector(nucleo());
+    payment::SaleContext s;
+    responder->type(QStringLiteral("0100000099")).ok().type(QStringLiteral("0100000009"));
+    ASSERT_TRUE(selector.SelectCustomerForSale(s, 0, true));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("Cliente não Cadastrado!!!")));
+    EXPECT_EQ(s.identifiedCustomer, QStringLiteral("0100000009"));
+    EXPECT_EQ(s.customerName, QStringLiteral("JOSE"));
+    EXPECT_EQ(s.customerPhones, QStringLiteral("1111 / 2222"));
+    EXPECT_EQ(s.defaultInstalments, 4);
+    EXPECT_EQ(s.creditDays, 28);
+    // nobody chosen
+    responder->cancel();
+    payment::SaleContext none;
+    EXPECT_FALSE(selector.SelectCustomerForSale(none, 0, true));
+    EXPECT_TRUE(none.identifiedCustomer.isEmpty());
+}
+
+TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
+{
+    QDir(folder()).mkpath(QStringLiteral("req"));
+    QDir(folder()).mkpath(QStringLiteral("resp"));
+    writeConfig(QStringLiteral("[TEF]\nDirReq=%1/req\nDirResp=%1/resp\n").arg(folder()));
+    kind(QStringLiteral("07"), {{QStringLiteral("TipCart"), 1}, {QStringLiteral("Tef"), 1}});
+    paymentForm(QStringLiteral("007"), QStringLiteral("CARTAO TEF"), QStringLiteral("07"), 6, 30);
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->tefExchange().SetProgramFolder(folder());
+    form->tefExchange().SetSleeper([](int ms) { QThread::msleep(ulong(ms / 50)); });
+    TefManagerPeer peer(folder() + QStringLiteral("/req"), folder() + QStringLiteral("/resp"));
+    peer.setInstalments(QStringLiteral("03"));
+    form->show();
+    QCoreApplication::processEvents();
+
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("7"));
+    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(form->lblMsgOperador->text(), QStringLiteral("Transacao OK!"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '007' and QtdPrc = 3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and NumAutorizacao = 'AUT987'")).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where NumCartao like '%4111%'")).toInt(), 0);
+}
