@@ -53,6 +53,14 @@ struct CurrentSale {
     bool CorrectCustomerAtIdentification = false;
 
     SaleWorkRecord WorkRecord;
+
+    // The identification window: its mode (0 phones, 1 agreement, 2 vehicles),
+    // the first, name and third boxes as they were when it last closed, the
+    // reseller code it refuses and whether the operator left it with Esc.
+    int IdentificationMode = 0;
+    std::array<QString, 3> IdentificationSearchTexts;
+    QString SaleResellerCode;
+    bool CustomerSelectionCancelled = false;
 };
 
 CurrentSale& currentSale();

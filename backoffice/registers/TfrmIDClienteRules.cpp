@@ -48,6 +48,71 @@ const QString& TfrmIDClienteRules::limitRightKey()
     return key;
 }
 
+// ---- the window
+
+TfrmIDClienteRules::ModeTexts TfrmIDClienteRules::modeTexts(int mode)
+{
+    switch (mode) {
+    case 1: return {u"CLIENTES CONVENIADOS"_s, u"MATRÍCULA"_s, u"EMPRESA"_s, u"M"_s};
+    case 2: return {u"VEÍCULOS CADASTRADOS"_s, u"PLACA"_s, u"MARCA"_s, u"V"_s};
+    default: return {u"CLIENTES CADASTRADOS"_s, u"FONE"_s, u"EMPRESA"_s, u"F"_s};
+    }
+}
+
+bool TfrmIDClienteRules::MayRegisterCustomers()
+{
+    const bool granted = !m_nucleo.parametro().GetGeralPedirSenhaCadastrarCliente()
+        || (hooks.requestAccess && hooks.requestAccess(kAuthorisationMode, kAuthorisationLevel, u"GeralClienteCadastrar"_s));
+    if (!granted)
+        prompts::cancelBox(Prompt::Icon::Warning, u"DIREITO DE ACESSO NEGADO"_s);
+    return granted;
+}
+
+QString TfrmIDClienteRules::resellerRefusalText()
+{
+    return u"CLIENTE COMO REVENDEDOR!!!\n\nO CLIENTE INFORMADO AO SISTEMA FOI ESCOLHIDO COMO REVENDEDOR\n\n"
+           u"POR ESTE MOTIVO O SISTEMA AUTOMATICAMENTE BLOQUEOU A ESCOLHA DESTE CLIENTE.\n"
+           u"EM CASO DE DÚVIDA CONTATE A ADMINISTRAÇÃO."_s;
+}
+
+void TfrmIDClienteRules::clearChoiceFlags()
+{
+    CurrentSale& s = currentSale();
+    s.CustomerSelectionCancelled = s.CustomerLookedUp = s.CustomerChosen = false;
+}
+
+bool TfrmIDClienteRules::MoveSearch(int row)
+{
+    if (row < 0 || row >= m_search.count())
+        return false;
+    m_search.current = row;
+    return true;
+}
+
+void TfrmIDClienteRules::ChooseCurrentRow()
+{
+    clearChoiceFlags();
+    if (!m_search.row())
+        return;
+    const QString code = m_search.value(u"Codcli"_s).toString();
+    if (!currentSale().SaleResellerCode.isEmpty() && code == currentSale().SaleResellerCode) {
+        prompts::cancelBox(Prompt::Icon::Warning, resellerRefusalText());
+        return;
+    }
+    SelectCustomerForSale(code);
+}
+
+void TfrmIDClienteRules::CancelChoice()
+{
+    clearChoiceFlags();
+    CurrentSale& s = currentSale();
+    s.CustomerSelectionCancelled = true;
+    s.SaleCustomerCode.clear();
+    s.SaleCustomerName.clear();
+    s.PayerCustomer.code.clear();
+    s.PayerCustomer.name.clear();
+}
+
 // ---- search
 
 int TfrmIDClienteRules::SearchCustomers(const QString& kind, const QString& first, const QString& name,

@@ -48,9 +48,30 @@ public:
     // Today's date; the current date unless a test sets it.
     QDate today;
 
+    // ---- the window
+    struct ModeTexts {
+        QString title, firstCaption, thirdCaption, kind;
+    };
+    // By IdentificationMode (a mode outside 0..2 reads as 0).
+    static ModeTexts modeTexts(int mode);
+    // The right to register or edit a customer: asked of a supervisor when
+    // GeralPedirSenhaCadastrarCliente is set; a refusal says
+    // "DIREITO DE ACESSO NEGADO".
+    bool MayRegisterCustomers();
+    // Enter on the current search row: clears the choice flags, refuses the
+    // sale's reseller, otherwise chooses the customer. The window closes
+    // afterwards either way.
+    void ChooseCurrentRow();
+    // Esc in the list: the choice is cancelled and the sale's and payer's
+    // code and name are emptied.
+    void CancelChoice();
+    bool MoveSearch(int row);
+    static QString resellerRefusalText();
+
     // ---- search
-    // Kind "C": the customer of that exact code. The rows stay in
-    // qrPesqCliente (of the customers module), by name.
+    // Kind "C": the customer of that exact code. "F" phones, "M" agreement
+    // members, "V" vehicles: every box matched as a substring, the CNPJ/CPF
+    // box only at 14 or 11 characters. The rows stay in qrPesqCliente, by name.
     int SearchCustomers(const QString& kind, const QString& first, const QString& name, const QString& document,
                         const QString& code, const QString& third);
     const RowSet& qrPesqCliente() const { return m_search; }
@@ -76,6 +97,7 @@ private:
     QString document() const;
     void showAmounts();
     void birthday();
+    void clearChoiceFlags();
 
     TNucleo& m_nucleo;
     Tdmclientes& m_customers;
