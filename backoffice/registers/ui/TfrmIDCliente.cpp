@@ -1,6 +1,10 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "core/access/LoginSession.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "core/TNucleo.h"
 
 #include <QEvent>
@@ -76,6 +80,19 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     layout->addWidget(new QLabel(u"F5 - Vencimentos em Aberto   F10 - Nova Pesquisa"_s, this));
     setWindowTitle(u"Marlune - Consulta LOCAL"_s);
     resize(760, 480);
+
+    m_rules.hooks.requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
+    m_rules.hooks.quickRegister = [this, &nucleo, &customers](const QString& code) {
+        return OpenQuickCustomerRegister(nucleo, customers, 1, code, this);
+    };
+    openRegister = [this, &nucleo](const QString& code) {
+        const login::Session& s = login::session();
+        TfrmClienteVAREJO form(nucleo, s.systemName, s.userName, s.profileCode, this);
+        form.SetMode(code.isEmpty() ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show);
+        form.SetCustomerCode(code.isEmpty() ? u"%%"_s : code);
+        form.exec();
+        return true;
+    };
 }
 
 QTableWidget* TfrmIDCliente::grid() const
