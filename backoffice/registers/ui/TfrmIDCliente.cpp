@@ -3,6 +3,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/TNucleo.h"
@@ -84,6 +85,10 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     m_rules.hooks.requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
     m_rules.hooks.quickRegister = [this, &nucleo, &customers](const QString& code) {
         return OpenQuickCustomerRegister(nucleo, customers, 1, code, this);
+    };
+    openAgreementPurchases = [this, &nucleo](const QString& code) {
+        TfrmConsultaConvenio w(nucleo, code, this);
+        w.exec();
     };
     openRegister = [this, &nucleo](const QString& code) {
         const login::Session& s = login::session();
