@@ -61,6 +61,10 @@ struct CurrentSale {
     std::array<QString, 3> IdentificationSearchTexts;
     QString SaleResellerCode;
     bool CustomerSelectionCancelled = false;
+
+    // The CRM of the prescribing doctor chosen in the doctors search; empty
+    // when none.
+    QString ChosenDoctorCrm;
 };
 
 CurrentSale& currentSale();

@@ -1,6 +1,7 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
@@ -85,6 +86,9 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     m_rules.hooks.requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
     m_rules.hooks.quickRegister = [this, &nucleo, &customers](const QString& code) {
         return OpenQuickCustomerRegister(nucleo, customers, 1, code, this);
+    };
+    m_rules.hooks.birthdayNotice = [this, &nucleo](const QString& name, const QString& date) {
+        ShowCustomerBirthdayNotice(nucleo, name, date, this);
     };
     openAgreementPurchases = [this, &nucleo](const QString& code) {
         TfrmConsultaConvenio w(nucleo, code, this);
