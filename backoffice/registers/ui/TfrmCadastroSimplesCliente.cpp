@@ -1,6 +1,7 @@
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 
 #include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/ui/BoxBehaviour.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -78,11 +79,7 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
         if (d.maxLength > 0)
             e->setMaxLength(d.maxLength);
         if (d.upper || d.column == u"Email")
-            connect(e, &QLineEdit::textEdited, e, [e, lower = d.column == u"Email"](const QString& t) {
-                const int at = e->cursorPosition();
-                e->setText(lower ? t.toLower() : t.toUpper());
-                e->setCursorPosition(at);
-            });
+            boxes::caseAsTyped(e, d.column == u"Email" ? boxes::Case::Lower : boxes::Case::Upper);
         e->installEventFilter(this);
         boxes.insert(d.column, e);
         (inPanel ? agreement : form)->addRow(d.caption, e);
@@ -157,14 +154,7 @@ void TfrmCadastroSimplesCliente::reject()
 
 bool TfrmCadastroSimplesCliente::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
+    return boxes::enterMovesOn(this, e) || QDialog::eventFilter(watched, e);
 }
 
 bool OpenQuickCustomerRegister(TNucleo& nucleo, Tdmclientes& customers, int operation, const QString& customerCode, QWidget* parent)

@@ -7,6 +7,7 @@
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
 
 #include <QEvent>
@@ -38,11 +39,7 @@ QLineEdit* upperBox(QWidget* parent, int maxLength = 0)
     auto* e = new QLineEdit(parent);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
+    boxes::caseAsTyped(e);
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 
+#include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -29,11 +30,7 @@ TfrmLancCreditoFidelidade::TfrmLancCreditoFidelidade(TNucleo& nucleo, const QStr
     txtData = box(10);
     txtData->setInputMask(u"99/99/9999;_"_s);
     txtDescricao = box(200);
-    connect(txtDescricao, &QLineEdit::textEdited, txtDescricao, [this](const QString& t) {
-        const int at = txtDescricao->cursorPosition();
-        txtDescricao->setText(t.toUpper());
-        txtDescricao->setCursorPosition(at);
-    });
+    boxes::caseAsTyped(txtDescricao);
     txtDebito = box(10);
     txtCredito = box(10);
     form->addRow(u"DOCUMENTO"_s, txtDocumento);
@@ -99,10 +96,8 @@ bool TfrmLancCreditoFidelidade::eventFilter(QObject* watched, QEvent* e)
         }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+        if (boxes::enterMovesOn(this, e))
             return true;
-        }
         if ((watched == txtDebito || watched == txtCredito) && !k->text().isEmpty() && k->text().at(0).isPrint()) {
             const auto taken = Rules::amountKey(k->text().at(0), m_nucleo.parametro().GetGeralPadraoConfigWin());
             if (taken)

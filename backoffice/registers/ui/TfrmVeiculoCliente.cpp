@@ -1,6 +1,7 @@
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 
 #include "backoffice/registers/TdmVeiculo.h"
+#include "backoffice/registers/ui/BoxBehaviour.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -35,13 +36,7 @@ TfrmVeiculoCliente::TfrmVeiculoCliente(TNucleo& nucleo, TdmVeiculo& module, cons
         auto* e = new QLineEdit(this);
         if (max > 0)
             e->setMaxLength(max);
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (!e->inputMask().isEmpty())
-                return;
-            const int at = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(at);
-        });
+        boxes::caseAsTyped(e);
         e->installEventFilter(this);
         return e;
     };
@@ -156,14 +151,7 @@ bool TfrmVeiculoCliente::eventFilter(QObject* watched, QEvent* e)
         if (!m_rules.StateExit())
             focusField(m_rules.focus());
     }
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
+    return boxes::enterMovesOn(this, e) || QDialog::eventFilter(watched, e);
 }
 
 void ShowVehicleForm(TNucleo& nucleo, TdmVeiculo& module, const QString& customerCode, QWidget* parent)
