@@ -56,6 +56,9 @@ public:
     QString GetIpAddress() const { return m_ip; }
     void SetUserName(const QString& name) { m_userName = name; }
     QString GetUserName() const { return m_userName; }
+    // The CPF or CNPJ of the sale's customer, as the customer choice left it.
+    void SetCustomerDocument(const QString& document) { m_customerDocument = document; }
+    QString CustomerDocument() const { return m_customerDocument; }
     void SetStartupMode(quint8 mode) { m_startupMode = mode; }
     quint8 GetStartupMode() const { return m_startupMode; }
     // Mode 0: the start-up store code; mode 1: ABERTURA/LOJA read again.
@@ -115,6 +118,7 @@ private:
     quint8 m_startupMode = 0;
     std::unique_ptr<TWinini> m_winini;
     QString m_userName;
+    QString m_customerDocument;
     QString m_description;
     QString m_chosenWorkstation;
     QString m_chosenServer;

@@ -296,9 +296,11 @@ void TdtmVenda::AppendSessionTitle(const QString& terminal, const QString& sessi
 
 Money TdtmVenda::GetLoyaltyBalance(const QString& customer)
 {
+    // entries posted within one second of server time meet on Datalan:
+    // the entry number, zero-padded, orders them
     const auto r = db::fetchOne(connection(),
                                 QStringLiteral("SELECT vlrFinal FROM tbClienteFidelidade WHERE idCliente = ? "
-                                               "ORDER BY Datalan DESC, Datadoc DESC LIMIT 1"),
+                                               "ORDER BY Datalan DESC, Datadoc DESC, idLan DESC LIMIT 1"),
                                 {customer});
     return r ? Money::fromDb(r->value(0)).round2() : Money();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// What the boxes of the customer windows do as the operator types: the
+// text turned into capitals (or small letters) as typed, and Enter moving
+// to the next control.
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace boxes {
+
+enum class Case { Upper, Lower };
+
+inline void caseAsTyped(QLineEdit* e, Case c = Case::Upper)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e, c](const QString& t) {
+        if (!e->inputMask().isEmpty())
+            return;   // a mask keeps its own case
+        const int at = e->cursorPosition();
+        e->setText(c == Case::Upper ? t.toUpper() : t.toLower());
+        e->setCursorPosition(at);
+    });
+}
+
+// Enter or Return moves the focus on inside the window; true when it did.
+inline bool enterMovesOn(QWidget* window, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (QWidget* next = window->focusWidget() ? window->focusWidget()->nextInFocusChain() : nullptr) {
+        while (next != window->focusWidget() && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        next->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+} // namespace boxes

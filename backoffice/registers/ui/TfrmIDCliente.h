@@ -1,0 +1,57 @@
+#pragma once
+// The customer identification window: a thin window over TfrmIDClienteRules.
+// The opener sets IdentificationMode and IdentifyingPayer in currentSale()
+// first and reads the outcome there after the modal call.
+
+#include "backoffice/registers/TfrmIDClienteRules.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TNucleo;
+class Tdmclientes;
+
+class TfrmIDCliente : public QDialog {
+    Q_OBJECT
+public:
+    TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* parent = nullptr);
+
+    TfrmIDClienteRules& rules() { return m_rules; }
+
+    // The windows the list opens: the customer register (new with an empty
+    // code, else on that code; true unless the operator cancelled), the
+    // agreement purchases, the purchase history (customer, plate filter)
+    // and the open instalments of the selected customer.
+    std::function<bool(const QString&)> openRegister;
+    std::function<void(const QString&)> openAgreementPurchases;
+    std::function<void(const QString&, const QString&)> openPurchaseHistory;
+    std::function<void(const QString&)> openDueInstalments;
+
+    QLabel *lblFone = nullptr, *lblEmpresa = nullptr;
+    QLineEdit *txtFone = nullptr, *txtCodigo = nullptr, *txtCNPJ = nullptr, *txtNome = nullptr, *txtEmpresa = nullptr;
+    QTableWidget *GridFone = nullptr, *GridConv = nullptr, *GridVeiculo = nullptr;
+
+    // The grid of the current mode.
+    QTableWidget* grid() const;
+    void search();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void fillGrid();
+    bool gridKey(int key);
+    QString selectedCode() const;
+
+    TfrmIDClienteRules m_rules;
+    int m_mode = 0;
+};
+
+// Opens the identification window modally for the mode and payer flag given.
+void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool payer, QWidget* parent = nullptr);

@@ -1,0 +1,153 @@
+// The customer identification window offscreen.
+
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class IdentificationScreen : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        currentSale() = CurrentSale();
+        m_customers = std::make_unique<Tdmclientes>(nucleo());
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA SOUZA"_s}, {u"fon1"_s, u"99887766"_s},
+                                  {u"End1"_s, u"RUA A"_s}, {u"Cpf"_s, u"11144477735"_s}, {u"MesAnv"_s, u"0"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000002"_s}, {u"Nomcli"_s, u"MARIO LIMA"_s}, {u"fon1"_s, u"12345678"_s},
+                                  {u"End1"_s, u"RUA B"_s}, {u"MesAnv"_s, u"0"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000003"_s}, {u"Nomcli"_s, u"MARCOS INATIVO"_s}, {u"Inativo"_s, true}});
+        for (int id : {1, 2})
+            insertRow(u"tbClienteVeiculo"_s, {{u"idVeiculo"_s, id}, {u"idCliente"_s, u"0100000001"_s},
+                                              {u"PlacaVeiculo"_s, id == 1 ? u"ABC1D23"_s : u"XYZ9876"_s}, {u"idUF"_s, u"SP"_s},
+                                              {u"MarcaVeiculo"_s, u"FIAT"_s}, {u"ModeloVeiculo"_s, u"UNO"_s}, {u"CorVeiculo"_s, u"PRATA"_s},
+                                              {u"AnoModeloVeiculo"_s, 2020}, {u"AnoFabricacaoVeiculo"_s, 2019}});
+    }
+    void TearDown() override
+    {
+        m_customers.reset();
+        BackOfficeTest::TearDown();
+    }
+    std::unique_ptr<TfrmIDCliente> open(int mode)
+    {
+        currentSale().IdentificationMode = mode;
+        auto w = std::make_unique<TfrmIDCliente>(nucleo(), *m_customers);
+        w->rules().hooks.requestAccess = [this](int, int, const QString& key) {
+            requests << key;
+            return false;
+        };
+        w->openRegister = [this](const QString& code) {
+            registers << code;
+            return true;
+        };
+        w->show();
+        return w;
+    }
+    void typeAndSearch(TfrmIDCliente& w, const QString& name)
+    {
+        QTest::keyClicks(w.txtNome, name);
+        w.txtEmpresa->setFocus();
+        QTest::keyClick(w.txtEmpresa, Qt::Key_Return);
+    }
+    std::unique_ptr<Tdmclientes> m_customers;
+    QStringList requests, registers;
+};
+
+TEST_F(IdentificationScreen, SearchChooseAndReopen)
+{
+    auto w = open(0);
+    EXPECT_EQ(w->lblFone->text(), u"FONE"_s);
+    EXPECT_EQ(w->lblEmpresa->text(), u"EMPRESA"_s);
+    EXPECT_TRUE(w->GridFone->isVisible());
+    EXPECT_FALSE(w->GridVeiculo->isVisible());
+    typeAndSearch(*w, u"mar"_s);
+    EXPECT_EQ(w->txtNome->text(), u"MAR"_s);
+    // the inactive customer is left out; by name
+    ASSERT_EQ(w->GridFone->rowCount(), 2);
+    EXPECT_EQ(w->GridFone->item(0, 1)->text(), u"MARIA SOUZA"_s);
+    EXPECT_EQ(w->GridFone->item(0, 0)->text(), u"99887766"_s);
+    EXPECT_EQ(w->focusWidget(), w->GridFone);
+    QTest::keyClick(w->GridFone, Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(currentSale().CustomerChosen);
+    EXPECT_EQ(currentSale().SaleCustomerName, u"MARIA SOUZA"_s);
+    EXPECT_EQ(nucleo().CustomerDocument(), u"11144477735"_s);
+
+    // reopened: first, name and third boxes as they were; Esc in the grid clears the choice
+    auto again = open(0);
+    EXPECT_EQ(again->txtNome->text(), u"MAR"_s);
+    EXPECT_TRUE(again->txtCodigo->text().isEmpty());
+    again->search();
+    again->GridFone->setFocus();
+    QTest::keyClick(again->GridFone, Qt::Key_Escape);
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_TRUE(currentSale().CustomerSelectionCancelled);
+    EXPECT_TRUE(currentSale().SaleCustomerCode.isEmpty());
+    EXPECT_TRUE(currentSale().SaleCustomerName.isEmpty());
+}
+
+TEST_F(IdentificationScreen, DocumentBoxCountsOnlyAtElevenOrFourteenCharacters)
+{
+    const struct {
+        QString document;
+        int rows;
+    } cases[] = {{u"11144477735"_s, 1}, {u"111444777350"_s, 2}, {u"11144477736"_s, 0}};
+    for (const auto& c : cases) {
+        auto w = open(0);
+        w->txtCNPJ->setText(c.document);
+        typeAndSearch(*w, QString());
+        EXPECT_EQ(w->GridFone->rowCount(), c.rows) << c.document.toStdString();
+    }
+}
+
+TEST_F(IdentificationScreen, VehiclesListOneRowPerPlate)
+{
+    auto w = open(2);
+    EXPECT_EQ(w->lblFone->text(), u"PLACA"_s);
+    EXPECT_EQ(w->lblEmpresa->text(), u"MARCA"_s);
+    EXPECT_TRUE(w->GridVeiculo->isVisible());
+    typeAndSearch(*w, u"MARIA"_s);
+    ASSERT_EQ(w->GridVeiculo->rowCount(), 2);
+    QStringList plates{w->GridVeiculo->item(0, 0)->text(), w->GridVeiculo->item(1, 0)->text()};
+    plates.sort();
+    EXPECT_EQ(plates, (QStringList{u"ABC1D23"_s, u"XYZ9876"_s}));
+    EXPECT_EQ(w->GridVeiculo->item(0, 2)->text(), u"FIAT"_s);
+    w->txtFone->setText(u"1D2"_s);
+    w->search();
+    EXPECT_EQ(w->GridVeiculo->rowCount(), 1);
+}
+
+TEST_F(IdentificationScreen, RegisteringNeedsTheRightWhenTheParameterAsks)
+{
+    auto w = open(0);
+    typeAndSearch(*w, u"MARIA"_s);
+    QTest::keyClick(w->GridFone, Qt::Key_Insert);
+    EXPECT_EQ(registers, QStringList{QString()});   // no parameter: granted
+    EXPECT_TRUE(requests.isEmpty());
+
+    setParameter(u"GeralPedirSenhaCadastrarCliente"_s, true);
+    registers.clear();
+    QTest::keyClick(w->GridFone, Qt::Key_Insert);
+    QTest::keyClick(w->GridFone, Qt::Key_F2);
+    EXPECT_TRUE(registers.isEmpty());
+    EXPECT_EQ(requests, (QStringList{u"GeralClienteCadastrar"_s, u"GeralClienteCadastrar"_s}));
+    EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(IdentificationScreen, TheSalesResellerIsRefused)
+{
+    currentSale().SaleResellerCode = u"0100000001"_s;
+    auto w = open(0);
+    typeAndSearch(*w, u"MARIA"_s);
+    QTest::keyClick(w->GridFone, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), TfrmIDClienteRules::resellerRefusalText());
+    EXPECT_FALSE(currentSale().CustomerChosen);
+    EXPECT_FALSE(w->isVisible());
+}
