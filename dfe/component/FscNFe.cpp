@@ -27,25 +27,13 @@ std::string lower(std::string s)
     return s;
 }
 
-std::string hexOf(const std::string& text)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (unsigned char c : text) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 std::string sha1Hex(const std::string& data)
 {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (EVP_Digest(data.data(), data.size(), md, &len, EVP_sha1(), nullptr) != 1)
         throw dfe::EFscDFeException("Falha ao calcular o hash SHA-1 do QR-Code");
-    return hexOf(std::string(reinterpret_cast<const char*>(md), len));
+    return FscDFeSSL::HexEncode(std::string(reinterpret_cast<const char*>(md), len));
 }
 
 std::string twoDecimals(Money value)
@@ -583,8 +571,8 @@ std::string TFscNFe::GetQrCodeUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb,
     const std::string dest = fscAuxiliar::Trim(recipient);
     const std::string uf = fscAuxiliar::GetUFFromCode(cUF);
     std::string emission =
-        hexOf(fscAuxiliar::FormatDateTimeXml(dhEmi) + fscAuxiliar::GetUTCOffsetForUF(uf, dhEmi));
-    std::string digest = hexOf(digestValue);
+        FscDFeSSL::HexEncode(fscAuxiliar::FormatDateTimeXml(dhEmi) + fscAuxiliar::GetUTCOffsetForUF(uf, dhEmi));
+    std::string digest = FscDFeSSL::HexEncode(digestValue);
     if (cUF == 35 || cUF == 41 || cUF == 50) {
         emission = lower(emission);
         digest = lower(digest);

@@ -1,0 +1,696 @@
+#include "dfe/component/FscNFeWebServices.h"
+
+#include "dfe/component/FscIntegrador.h"
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscMensagensSefaz.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace FscNFe {
+
+using dfe::EFscNFeException;
+using FscDFe::TfscVersaoDF;
+
+namespace {
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string twoDecimals(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// Every " xmlns=\"<NF-e namespace>\"", in any letter case.
+std::string removeNFeNamespace(std::string xml)
+{
+    const std::string needle = lower(std::string(" xmlns=\"") + fscDFe::NAMESPACE_NFE + "\"");
+    std::string low = lower(xml);
+    for (size_t p; (p = low.find(needle)) != std::string::npos;) {
+        xml.erase(p, needle.size());
+        low.erase(p, needle.size());
+    }
+    return xml;
+}
+
+// The content of the first element `name` (any prefix, any case), trimmed.
+std::string elementContent(const std::string& raw, const std::string& name)
+{
+    const std::string low = lower(raw);
+    const std::string n = lower(name);
+    for (size_t p = low.find('<'); p != std::string::npos; p = low.find('<', p + 1)) {
+        size_t q = p + 1;
+        if (q < low.size() && (low[q] == '/' || low[q] == '?' || low[q] == '!'))
+            continue;
+        size_t e = q;
+        while (e < low.size() && low[e] != '>' && low[e] != ' ' && low[e] != '/')
+            ++e;
+        std::string tag = low.substr(q, e - q);
+        const size_t colon = tag.find(':');
+        if (colon != std::string::npos)
+            tag = tag.substr(colon + 1);
+        if (tag != n)
+            continue;
+        const size_t gt = low.find('>', e);
+        if (gt == std::string::npos)
+            return {};
+        if (low[gt - 1] == '/')
+            return {};
+        const std::string qname = low.substr(q, e - q);
+        const size_t close = low.find("</" + qname, gt);
+        if (close == std::string::npos)
+            return {};
+        return fscAuxiliar::Trim(raw.substr(gt + 1, close - gt - 1));
+    }
+    return {};
+}
+
+std::string replaceAllNoCase(std::string text, const std::string& what, const std::string& with)
+{
+    std::string low = lower(text);
+    const std::string w = lower(what);
+    for (size_t p = low.find(w); p != std::string::npos; p = low.find(w, p + with.size())) {
+        text.replace(p, what.size(), with);
+        low.replace(p, what.size(), lower(with));
+    }
+    return text;
+}
+
+std::string gzipBase64(const std::string& data)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw dfe::EFscDFeException("Erro ao compactar o lote");
+    std::string out(deflateBound(&zs, uLong(data.size())) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw dfe::EFscDFeException("Erro ao compactar o lote");
+    out.resize(zs.total_out);
+    return FscDFeSSL::Base64Encode(out);
+}
+
+std::string dateText(const dfe::DateTime& dt, bool emptyWhenZero)
+{
+    if (emptyWhenZero && !dt.isSet())
+        return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dt.day, dt.month, dt.year, dt.hour, dt.minute,
+                  dt.second);
+    return buf;
+}
+
+std::string ambText(fscConversao::TfscTipoAmbiente a)
+{
+    return fscConversao::TpAmbToStr(a);
+}
+
+std::string ufText(int cUF)
+{
+    return fscConversao::CUFToUF(cUF);
+}
+
+TfscVersaoDF batchVersion(TNotasFiscais& notas, const FscDFe::TConfiguracoesNFe& conf)
+{
+    if (notas.Count() == 0)
+        return conf.Geral().VersaoDF;
+    const double v = notas.Items(0).NFe().infNFe.versao;
+    return VersaoDFDeNumero(v > 0 ? v : 2.00);
+}
+
+} // namespace
+
+TfscVersaoDF VersaoDFDeNumero(double v)
+{
+    if (v < 3.00 - 1e-9)
+        return FscDFe::ve200;
+    if (v < 3.10 - 1e-9)
+        return FscDFe::ve300;
+    if (v < 4.00 - 1e-9)
+        return FscDFe::ve310;
+    return FscDFe::ve400;
+}
+
+// ---- TNFeWebService --------------------------------------------------------------
+
+TNFeWebService::TNFeWebService(TFscNFe& owner) : TDFeWebService(owner), m_nfe(owner)
+{
+    Layout = fscConversaoNFe::LayNfeStatusServico;
+}
+
+void TNFeWebService::Limpar()
+{
+    TDFeWebService::Limpar();
+    Status = 0;
+    m_nfe.SSL().UseCertificateHTTP = true;
+}
+
+void TNFeWebService::PrepararServico()
+{
+    TDFeWebService::PrepararServico();
+    m_oldSSLType = m_nfe.SSL().SSLType;
+    m_oldCabecalho = ElementoCabecalho;
+    if (ConfiguracoesNFe().Geral().VersaoDF == FscDFe::ve400)
+        ElementoCabecalho.clear();
+    m_nfe.SetStatus(Status);
+}
+
+void TNFeWebService::DefinirURL()
+{
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    TfscVersaoDF version = ConfiguracoesNFe().Geral().VersaoDF;
+    std::string wsdl;
+    m_nfe.GetServiceUrl(Layout, version, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(FscDFe::VersaoDFToDouble(version));
+}
+
+void TNFeWebService::DefinirURLPara(FscDFe::TfscModeloDF model, int cUF, TfscVersaoDF version)
+{
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    const auto& c = ConfiguracoesNFe();
+    std::string authoriser = fscConversao::CUFToUF(cUF);
+    if (c.Geral().FormaEmissao == fscConversao::teSVCAN)
+        authoriser = "SVC-AN";
+    else if (c.Geral().FormaEmissao == fscConversao::teSVCRS)
+        authoriser = "SVC-RS";
+    double v = FscDFe::VersaoDFToDouble(version);
+    std::string wsdl;
+    m_nfe.LoadServiceUrl(FscDFe::ModeloDFToPrefixo(model), authoriser, c.WebServices().Ambiente,
+                         fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(v);
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap()
+{
+    if (VersaoDados.empty())
+        VersaoDados = m_nfe.GetServiceVersion(Layout);
+    return "<versaoDados>" + VersaoDados + "</versaoDados>";
+}
+
+void TNFeWebService::EncerrarServico()
+{
+    m_nfe.SSL().SSLType = m_oldSSLType;
+    ElementoCabecalho = m_oldCabecalho;
+    if (m_restoreStatus)
+        m_nfe.SetStatus(0);
+}
+
+void TNFeWebService::TransmitirEnvelope()
+{
+    // Only NFC-e traffic passes through the MF-e Integrador.
+    FscDFe::TFscIntegrador* integrador = m_nfe.Integrador();
+    if (integrador && ConfiguracoesNFe().Geral().ModeloDF() == FscDFe::moNFe) {
+        m_nfe.SetIntegrador(nullptr);
+        try {
+            TDFeWebService::TransmitirEnvelope();
+        } catch (...) {
+            m_nfe.SetIntegrador(integrador);
+            throw;
+        }
+        m_nfe.SetIntegrador(integrador);
+        return;
+    }
+    TDFeWebService::TransmitirEnvelope();
+}
+
+void TNFeWebService::LerResultado(std::initializer_list<const char*> candidates)
+{
+    RespostaServico.clear();
+    for (const char* c : candidates) {
+        RespostaServico = elementContent(RespostaBruta, c);
+        if (!RespostaServico.empty())
+            break;
+    }
+    ExigirResposta();
+    RespostaServico = removeNFeNamespace(RespostaServico);
+}
+
+// ---- attaching a protocol ------------------------------------------------------
+
+void AnexarProtocolo(TFscNFe& component, NotaFiscal& note, const fscDFe::TProcNFe& prot, const std::string& protXml,
+                     const std::string& version, bool onlyProcessed, bool digestIgnoringCase)
+{
+    auto& conf = component.Configuracoes();
+    fscNFe::TNFe& nfe = note.NFe();
+    if (conf.Geral().ValidarDigest && !prot.digVal.empty()) {
+        const std::string& mine = nfe.signature.DigestValue;
+        const bool same = digestIgnoringCase ? lower(mine) == lower(prot.digVal) : mine == prot.digVal;
+        if (!same)
+            throw EFscNFeException("DigestValue do documento " + note.GetAccessKey() + " não confere.");
+    }
+    auto& p = nfe.procNFe;
+    p.tpAmb = prot.tpAmb;
+    p.verAplic = prot.verAplic;
+    p.chNFe = prot.chNFe;
+    p.dhRecbto = prot.dhRecbto;
+    p.nProt = prot.nProt;
+    p.digVal = prot.digVal;
+    p.cStat = prot.cStat;
+    p.xMotivo = prot.xMotivo;
+    if (onlyProcessed && !TFscNFe::IsProcessedStatus(prot.cStat))
+        return;
+
+    fscDFe::TProcNFe proc;
+    proc.Gerador.Opcoes.FormatoAlerta = conf.Geral().FormatoAlerta();
+    proc.Gerador.Opcoes.RetirarAcentos = conf.Geral().RetirarAcentos;
+    proc.Gerador.Opcoes.RetirarEspacos = conf.Geral().RetirarEspacos;
+    proc.Gerador.Opcoes.IdentarXML = conf.Geral().IdentarXML;
+    proc.Versao = version;
+    std::string signedXml = note.GetSignedXml();
+    if (signedXml.compare(0, 2, "<?") == 0) {
+        const size_t e = signedXml.find("?>");
+        if (e != std::string::npos)
+            signedXml = signedXml.substr(e + 2);
+    }
+    proc.XmlNFe = signedXml;
+    proc.XmlProt = protXml;
+    proc.GerarXml();
+    note.SetXmlOriginal(proc.Gerador.ArquivoFormatoXML);
+
+    const auto& files = conf.Arquivos();
+    if (files.Salvar && (!files.SalvarApenasNFeProcessadas || note.GetProcessed())) {
+        if (!note.NomeArq().empty() && std::filesystem::exists(note.NomeArq()))
+            component.SaveXmlFile(note.NomeArq(), note.XmlOriginal(), {}, true);
+        const std::string defaultName = note.BuildFileName();
+        if (note.NomeArq() != defaultName)
+            note.SaveXml();
+    }
+}
+
+// ---- TNFeRecepcao ---------------------------------------------------------------
+
+TNFeRecepcao::TNFeRecepcao(TFscNFe& owner, TNotasFiscais& notas) : TNFeWebService(owner), m_notas(notas)
+{
+    Limpar();
+}
+
+void TNFeRecepcao::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 2;
+    Layout = fscConversaoNFe::LayNfeAutorizacao;
+    ArquivoEnvio = "env-lot";
+    ArquivoResposta = "rec";
+    nRec.clear();
+    Retorno = {};
+    dhRecbto = {};
+    tMed = 0;
+    AsyncReply = std::make_unique<fscRetornos::TretEnvNFe>();
+    SyncReply = std::make_unique<fscRetornos::TRetConsSitNFe>();
+}
+
+void TNFeRecepcao::PrepararServico()
+{
+    LayoutVersion = batchVersion(m_notas, ConfiguracoesNFe());
+    TNFeWebService::PrepararServico();
+    // The batch's own version decides whether a SOAP header is sent.
+    ElementoCabecalho = LayoutVersion < FscDFe::ve400 ? m_oldCabecalho : std::string();
+}
+
+void TNFeRecepcao::DefinirURL()
+{
+    auto& c = ConfiguracoesNFe();
+    FscDFe::TfscModeloDF model = c.Geral().ModeloDF();
+    int cUF = c.WebServices().UFCodigo();
+    if (m_notas.Count() > 0) {
+        const fscNFe::TNFe& first = m_notas.Items(0).NFe();
+        model = first.ide.mod == 65 ? FscDFe::moNFCe : FscDFe::moNFe;
+        cUF = first.ide.cUF;
+        if (first.ide.tpAmb != c.WebServices().Ambiente)
+            throw EFscNFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                   "(Configuracoes.WebServices.Ambiente)");
+    }
+    Retorno.tpAmb = c.WebServices().Ambiente;
+    Layout = TFscNFe::UsesAuthorizationLayout(LayoutVersion, model, cUF) ? fscConversaoNFe::LayNfeAutorizacao
+                                                                          : fscConversaoNFe::LayNfeRecepcao;
+    DefinirURLPara(model, cUF, LayoutVersion);
+}
+
+void TNFeRecepcao::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    if (Layout == fscConversaoNFe::LayNfeRecepcao) {
+        Servico = root + "NfeRecepcao2";
+        SoapAction = Servico;
+    } else if (LayoutVersion < FscDFe::ve400) {
+        Servico = root + "NfeAutorizacao";
+        SoapAction = Servico;
+    } else {
+        if (Servico.empty())
+            Servico = root + "NFeAutorizacao4";
+        if (SoapAction.empty())
+            SoapAction = Servico + "/nfeAutorizacaoLote";
+    }
+    if (Compressed) {
+        SoapAction += LayoutVersion < FscDFe::ve400 ? "LoteZip" : "ZIP";
+        ElementoCorpo = "nfeDadosMsgZip";
+    } else {
+        ElementoCorpo = "nfeDadosMsg";
+    }
+}
+
+void TNFeRecepcao::DefinirDadosMsg()
+{
+    std::string indicator;
+    if (Layout == fscConversaoNFe::LayNfeAutorizacao || ConfiguracoesNFe().Geral().ModeloDF() == FscDFe::moNFCe
+        || LayoutVersion >= FscDFe::ve310)
+        indicator = std::string("<indSinc>") + (indSinc ? "1" : "0") + "</indSinc>";
+    std::string notes;
+    for (int i = 0; i < m_notas.Count(); ++i) {
+        const std::string& xml = m_notas.Items(i).GetSignedXml();
+        const size_t a = xml.find("<NFe");
+        const size_t b = a == std::string::npos ? a : xml.find("</NFe>", a);
+        if (a != std::string::npos && b != std::string::npos)
+            notes += xml.substr(a, b + 6 - a);
+    }
+    DadosMsg = std::string("<enviNFe xmlns=\"") + fscDFe::NAMESPACE_NFE + "\" versao=\"" + VersaoDados + "\">"
+               + "<idLote>" + fscAuxiliar::Trim(idLote) + "</idLote>" + indicator + notes + "</enviNFe>";
+    if (Compressed)
+        DadosMsg = gzipBase64(DadosMsg);
+    if (DadosMsg.size() > 512000)
+        LancarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "
+                   + std::to_string(DadosMsg.size() / 1024) + " Kbytes");
+    nRec.clear();
+}
+
+bool TNFeRecepcao::leituraAssincrona() const
+{
+    return !indSinc || (ConfiguracoesNFe().Geral().ModeloDF() == FscDFe::moNFe && LayoutVersion < FscDFe::ve310);
+}
+
+bool TNFeRecepcao::TratarResposta()
+{
+    LerResultado({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult", "nfeAutorizacaoLoteZipResult", "nfeResultMsg",
+                  "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
+    if (leituraAssincrona()) {
+        AsyncReply->Leitor.Arquivo = RespostaServico;
+        if (!AsyncReply->LerXml())
+            throw dfe::EFscDFeException("Resposta inválida do serviço: " + AsyncReply->MsgErro);
+        Retorno.versao = AsyncReply->versao;
+        Retorno.tpAmb = AsyncReply->tpAmb;
+        Retorno.verAplic = AsyncReply->verAplic;
+        Retorno.cStat = AsyncReply->cStat;
+        Retorno.xMotivo = AsyncReply->xMotivo;
+        Retorno.cUF = AsyncReply->cUF;
+        dhRecbto = AsyncReply->infRec.dhRecbto;
+        tMed = AsyncReply->infRec.tMed;
+        nRec = fscAuxiliar::Trim(AsyncReply->infRec.nRec);
+        Mensagem = Retorno.xMotivo;
+        return Retorno.cStat == 103;
+    }
+
+    std::string text = RespostaServico;
+    if (lower(text).find("retenvinfe") != std::string::npos)
+        text = replaceAllNoCase(text, "retEnviNFe", "retConsSitNFe");
+    else if (lower(text).find("retconsrecinfe") != std::string::npos)
+        text = replaceAllNoCase(text, "retConsReciNFe", "retConsSitNFe");
+    SyncReply->Leitor.Arquivo = text;
+    if (!SyncReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + SyncReply->MsgErro);
+    const auto& r = *SyncReply;
+    Retorno.versao = r.versao;
+    Retorno.tpAmb = r.tpAmb;
+    Retorno.verAplic = r.verAplic;
+    nRec = fscAuxiliar::Trim(r.nRec);
+    Retorno.cUF = r.cUF;
+    Retorno.cStat = r.protNFe.cStat > 0 ? r.protNFe.cStat : r.cStat;
+    Retorno.xMotivo = !r.protNFe.xMotivo.empty() ? r.protNFe.xMotivo : r.xMotivo;
+    Mensagem = Retorno.xMotivo;
+    dhRecbto = r.dhRecbto;
+    ArquivoResposta = nRec.empty() ? "pro-lot" : "pro-rec";
+
+    const bool ok = r.cStat == 104 && TFscNFe::IsProcessedStatus(r.protNFe.cStat);
+    if (!ok)
+        return false;
+    const std::string key = fscAuxiliar::OnlyDigits(r.protNFe.chNFe);
+    for (int i = 0; i < m_notas.Count(); ++i) {
+        NotaFiscal& n = m_notas.Items(i);
+        if (n.GetAccessKey() != key)
+            continue;
+        fscDFe::TProcNFe prot;
+        prot.tpAmb = r.tpAmb;
+        prot.verAplic = r.verAplic;
+        prot.chNFe = r.protNFe.chNFe;
+        prot.dhRecbto = r.protNFe.dhRecbto;
+        prot.nProt = r.protNFe.nProt;
+        prot.digVal = r.protNFe.digVal;
+        prot.cStat = r.protNFe.cStat;
+        prot.xMotivo = r.protNFe.xMotivo;
+        AnexarProtocolo(Componente(), n, prot, r.XMLprotNFe, VersaoDados, false);
+        break;
+    }
+    return true;
+}
+
+std::string TNFeRecepcao::PrefixoArquivo()
+{
+    return indSinc && !nRec.empty() ? nRec : fscAuxiliar::Trim(idLote);
+}
+
+std::string TNFeRecepcao::TextoLogResposta()
+{
+    const auto& R = Retorno;
+    if (indSinc)
+        return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+               + R.verAplic + " \r\nStatus Código: " + std::to_string(SyncReply->protNFe.cStat)
+               + " \r\nStatus Descrição: " + SyncReply->protNFe.xMotivo + " \r\nUF: " + ufText(R.cUF)
+               + " \r\ndhRecbto: " + dateText(dhRecbto, false) + " \r\nchNFe: " + SyncReply->chNFe + " \r\n";
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+           + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat) + " \r\nStatus Descrição: " + R.xMotivo
+           + " \r\nUF: " + ufText(R.cUF) + " \r\nRecibo: " + nRec + " \r\nRecebimento: " + dateText(dhRecbto, true)
+           + " \r\nTempo Médio: " + std::to_string(tMed) + " \r\n";
+}
+
+// ---- TNFeRetRecepcao ---------------------------------------------------------------
+
+TNFeRetRecepcao::TNFeRetRecepcao(TFscNFe& owner, TNotasFiscais& notas) : TNFeWebService(owner), m_notas(notas)
+{
+    Limpar();
+}
+
+void TNFeRetRecepcao::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 3;
+    Layout = fscConversaoNFe::LayNfeRetAutorizacao;
+    ArquivoEnvio = "ped-rec";
+    ArquivoResposta = "pro-rec";
+    Retorno = {};
+    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+    cMsg = 0;
+    xMsg.clear();
+    // Only the protocols of the last attempt stay on the notes.
+    if (BatchReply)
+        for (const auto& prot : BatchReply->ProtDFe)
+            for (int i = 0; i < m_notas.Count(); ++i) {
+                NotaFiscal& n = m_notas.Items(i);
+                if (n.GetAccessKey() != fscAuxiliar::OnlyDigits(prot.chDFe))
+                    continue;
+                auto& p = n.NFe().procNFe;
+                p.verAplic.clear();
+                p.chNFe.clear();
+                p.dhRecbto = {};
+                p.nProt.clear();
+                p.digVal.clear();
+                p.cStat = 0;
+                p.xMotivo.clear();
+            }
+    BatchReply = std::make_unique<fscRetornos::TRetConsReciDFe>("NFe");
+}
+
+void TNFeRetRecepcao::PrepararServico()
+{
+    LayoutVersion = batchVersion(m_notas, ConfiguracoesNFe());
+    TNFeWebService::PrepararServico();
+    ElementoCabecalho = LayoutVersion < FscDFe::ve400 ? m_oldCabecalho : std::string();
+}
+
+void TNFeRetRecepcao::DefinirURL()
+{
+    auto& c = ConfiguracoesNFe();
+    FscDFe::TfscModeloDF model = c.Geral().ModeloDF();
+    int cUF = c.WebServices().UFCodigo();
+    if (m_notas.Count() > 0) {
+        const fscNFe::TNFe& first = m_notas.Items(0).NFe();
+        model = first.ide.mod == 65 ? FscDFe::moNFCe : FscDFe::moNFe;
+        cUF = first.ide.cUF;
+        if (first.ide.tpAmb != c.WebServices().Ambiente)
+            throw EFscNFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                   "(Configuracoes.WebServices.Ambiente)");
+    }
+    Layout = TFscNFe::UsesAuthorizationLayout(LayoutVersion, model, cUF) ? fscConversaoNFe::LayNfeRetAutorizacao
+                                                                          : fscConversaoNFe::LayNfeRetRecepcao;
+    DefinirURLPara(model, cUF, LayoutVersion);
+}
+
+void TNFeRetRecepcao::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    if (Layout == fscConversaoNFe::LayNfeRetRecepcao) {
+        Servico = root + "NfeRetRecepcao2";
+        SoapAction = Servico;
+    } else if (LayoutVersion < FscDFe::ve400) {
+        Servico = root + "NfeRetAutorizacao";
+        SoapAction = Servico;
+    } else {
+        if (Servico.empty())
+            Servico = root + "NFeRetAutorizacao4";
+        if (SoapAction.empty())
+            SoapAction = Servico + "/nfeRetAutorizacaoLote";
+    }
+}
+
+void TNFeRetRecepcao::DefinirDadosMsg()
+{
+    fscRetornos::TConsReciDFe msg(VersaoDados, "NFe");
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    msg.nRec = fscAuxiliar::Trim(nRec);
+    msg.GerarXML();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeRetRecepcao::TratarResposta()
+{
+    LerResultado({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
+    BatchReply->Leitor.Arquivo = RespostaServico;
+    if (!BatchReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + BatchReply->MsgErro);
+    const auto& r = *BatchReply;
+    Retorno.versao = r.versao;
+    Retorno.tpAmb = r.tpAmb;
+    Retorno.verAplic = r.verAplic;
+    Retorno.cStat = r.cStat;
+    Retorno.cUF = r.cUF;
+    Retorno.xMotivo = r.xMotivo;
+    cMsg = r.cMsg;
+    xMsg = r.xMsg;
+    Mensagem = r.xMotivo;
+    return r.cStat == 105;
+}
+
+bool TNFeRetRecepcao::Executar()
+{
+    auto& ws = ConfiguracoesNFe().WebServices();
+    Componente().SetStatus(3);
+    m_restoreStatus = false;
+    Tentativas = 0;
+    try {
+        if (ws.AguardarConsultaRet > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ws.AguardarConsultaRet));
+        int retries = 0;
+        ++Tentativas;
+        bool inProcess = Processar();
+        while (inProcess && retries < ws.Tentativas()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1000u, ws.IntervaloTentativas())));
+            ++retries;
+            ++Tentativas;
+            inProcess = Processar();
+        }
+    } catch (...) {
+        m_restoreStatus = true;
+        Componente().SetStatus(0);
+        throw;
+    }
+    m_restoreStatus = true;
+    Componente().SetStatus(0);
+    return Retorno.cStat == 104 && anexarProtocolos();
+}
+
+bool TNFeRetRecepcao::anexarProtocolos()
+{
+    const auto& prots = BatchReply->ProtDFe;
+    if (!prots.empty()) {
+        Mensagem = prots.front().xMotivo;
+        Retorno.xMotivo = prots.front().xMotivo;
+    }
+    for (const auto& prot : prots) {
+        const std::string key = fscAuxiliar::OnlyDigits(prot.chDFe);
+        for (int i = 0; i < m_notas.Count(); ++i) {
+            NotaFiscal& n = m_notas.Items(i);
+            if (n.GetAccessKey() != key)
+                continue;
+            fscDFe::TProcNFe p;
+            p.tpAmb = prot.tpAmb;
+            p.verAplic = prot.verAplic;
+            p.chNFe = prot.chDFe;
+            p.dhRecbto = prot.dhRecbto;
+            p.nProt = prot.nProt;
+            p.digVal = prot.digVal;
+            p.cStat = prot.cStat;
+            p.xMotivo = prot.xMotivo;
+            AnexarProtocolo(Componente(), n, p, prot.XMLprotDFe, VersaoDados, true);
+            break;
+        }
+    }
+    bool anyConfirmed = false;
+    std::string missing;
+    for (int i = 0; i < m_notas.Count(); ++i) {
+        NotaFiscal& n = m_notas.Items(i);
+        if (n.GetConfirmed()) {
+            anyConfirmed = true;
+            continue;
+        }
+        missing += std::to_string(n.NFe().ide.nNF) + "->" + std::to_string(n.GetStatusCode()) + "-"
+                   + n.GetProtocolReason() + "\r\n";
+    }
+    if (!missing.empty())
+        Mensagem = "Nota(s) não confirmadas:\r\n" + missing;
+    if (!prots.empty()) {
+        chNFe = prots.front().chDFe;
+        nProt = prots.front().nProt;
+        Retorno.cStat = prots.front().cStat;
+    }
+    return anyConfirmed;
+}
+
+std::string TNFeRetRecepcao::TextoLogResposta()
+{
+    const auto& R = Retorno;
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+           + R.verAplic + " \r\nRecibo: " + nRec + " \r\nStatus Código: " + std::to_string(R.cStat)
+           + " \r\nStatus Descrição: " + R.xMotivo + " \r\nUF: " + ufText(R.cUF) + " \r\ncMsg: "
+           + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
+}
+
+// ---- TNFeRecibo ----------------------------------------------------------------------
+
+void TNFeRecibo::Limpar()
+{
+    TNFeRetRecepcao::Limpar();
+    Status = 7;
+}
+
+bool TNFeRecibo::TratarResposta()
+{
+    TNFeRetRecepcao::TratarResposta();
+    return Retorno.cStat == 104;
+}
+
+} // namespace FscNFe

@@ -1,0 +1,323 @@
+// The batch services of the NF-e component against the stand-in SEFAZ:
+// synchronous and asynchronous submission, the batch result with its
+// attempts, rejections and the protocols attached as nfeProc.
+
+#include "Fixtures.h"
+#include "TestPki.h"
+
+#include "dfe/component/FscNFeWebServices.h"
+#include "dfe/testing/MockSefaz.h"
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/fscAuxiliar.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace FscNFe;
+using dfetesting::MockSefaz;
+
+namespace {
+
+const std::string kAut = "/ws/NFeAutorizacao4.asmx";
+const std::string kRet = "/ws/NFeRetAutorizacao4.asmx";
+const std::string kSenha = "senha123";
+
+std::string soap(const std::string& resultElement, const std::string& wsdl, const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+           "soap-envelope\"><soap:Body><"
+           + resultElement + " xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + body + "</"
+           + resultElement + "></soap:Body></soap:Envelope>";
+}
+
+std::string protNFe(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
+{
+    return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" + key
+           + "</chNFe><dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"
+           + (cStat == 100 ? "<nProt>135240000012345</nProt>" : "") + "<digVal>" + digest + "</digVal><cStat>"
+           + std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo></infProt></protNFe>";
+}
+
+std::string retEnvi(int cStat, const std::string& motivo, const std::string& inner)
+{
+    return soap("nfeResultMsg", "NFeAutorizacao4",
+                "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>"
+                    + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
+                    + "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto>" + inner
+                    + "</retEnviNFe>");
+}
+
+std::string retConsReci(int cStat, const std::string& motivo, const std::string& inner)
+{
+    return soap("nfeResultMsg", "NFeRetAutorizacao4",
+                "<retConsReciNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>"
+                    + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
+                    + "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:31:05-03:00</dhRecbto>" + inner
+                    + "</retConsReciNFe>");
+}
+
+class NFeServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        folder = m_dir.path().toStdString();
+        client = testpki::Make(folder, "empresa", kSenha);
+        server = dfetesting::MakeServerPki(folder, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
+        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+    }
+    void TearDown() override { fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema); }
+
+    // Replies by path, each a list of texts served in turn.
+    std::unique_ptr<MockSefaz> startMock(const std::map<std::string, std::vector<std::string>>& replies)
+    {
+        MockSefaz::Options o;
+        o.server = server;
+        o.clientCaPem = client.caPem;
+        int n = 0;
+        for (const auto& [path, texts] : replies) {
+            std::string files;
+            for (const std::string& t : texts) {
+                const std::string file = folder + "/reply" + std::to_string(++n) + ".xml";
+                testpki::WriteFile(file, t);
+                files += (files.empty() ? "" : ";") + file;
+            }
+            o.replies[path] = files;
+        }
+        std::filesystem::remove_all(folder + "/rec");
+        std::filesystem::create_directories(folder + "/rec");
+        o.recordFolder = folder + "/rec";
+        return std::make_unique<MockSefaz>(o);
+    }
+
+    std::unique_ptr<TFscNFe> component()
+    {
+        auto c = std::make_unique<TFscNFe>();
+        auto& conf = c->Configuracoes();
+        conf.Geral().SetModeloDF(FscDFe::moNFCe);
+        conf.Geral().SetSSLLib(FscDFe::libOpenSSL);
+        conf.Geral().VersaoQRCode = FscDFe::veqr200;
+        conf.Geral().SetIdCSC("1");
+        conf.Geral().SetCSC("0123456789ABCDEF0123456789ABCDEF");
+        conf.WebServices().SetUF("SP");
+        conf.WebServices().Ambiente = fscConversao::taHomologacao;
+        conf.WebServices().SetTimeOut(5000);
+        conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
+        conf.WebServices().SetCABundle(server.caPem);
+        conf.Arquivos().SetPathSalvar(folder + "/docs");
+        conf.Arquivos().SetPathSchemas(fixtures::schemaDir());
+        conf.Arquivos().PathNFe = folder + "/nfe";
+        conf.Arquivos().Salvar = true;
+        conf.Certificados().SetArquivoPFX(client.pfxPath);
+        conf.Certificados().SetSenha(kSenha);
+        return c;
+    }
+
+    void pointAt(TFscNFe& c, const MockSefaz& mock)
+    {
+        c.Configuracoes().WebServices().Params = {"[NFCe_SP_H]", "NFeAutorizacao_4.00=" + mock.url(kAut),
+                                                  "NFeRetAutorizacao_4.00=" + mock.url(kRet)};
+        c.LoadServiceParams(false);
+    }
+
+    NotaFiscal& signedNote(TFscNFe& c)
+    {
+        NotaFiscal& n = c.NotasFiscais().Add();
+        fixtures::buildNFCe(n.NFe());
+        n.NFe().signature = {};
+        n.NFe().infNFeSupl = {};
+        n.Sign();
+        n.Validate();
+        return n;
+    }
+
+    void expectValidAndVerified(const std::string& xml, const std::string& schema)
+    {
+        EXPECT_EQ(fixtures::validate(xml, schema), "");
+        const std::string file = folder + "/verify.xml";
+        testpki::WriteFile(file, xml);
+        std::string out;
+        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + client.caPem + " " + file,
+                               &out),
+                  0)
+            << out;
+    }
+
+    QTemporaryDir m_dir;
+    std::string folder;
+    testpki::Certificate client;
+    dfetesting::ServerPki server;
+};
+
+TEST_F(NFeServices, SynchronousBatchAuthorisedAttachesTheProtocolAndRewritesTheFile)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string digest = n.NFe().signature.DigestValue;
+    auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", protNFe(key, digest, 100, "Autorizado o uso da NF-e"))}}});
+    pointAt(*c, *mock);
+
+    TNFeRecepcao ws(*c, c->NotasFiscais());
+    ws.idLote = "42";
+    ws.indSinc = true;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Retorno.cStat, 100);
+    EXPECT_EQ(ws.Mensagem, "Autorizado o uso da NF-e");
+    EXPECT_EQ(c->Status(), 0);
+
+    // The request: no SOAP header at 4.00, the batch with indSinc 1 and the note.
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body.find("Header"), std::string::npos);
+    EXPECT_NE(received[0].body.find("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                    "<idLote>42</idLote><indSinc>1</indSinc><NFe xmlns"),
+              std::string::npos);
+    EXPECT_NE(received[0].headers.find("NFeAutorizacao4/nfeAutorizacaoLote"), std::string::npos);
+
+    EXPECT_TRUE(n.GetConfirmed());
+    EXPECT_EQ(n.NFe().procNFe.nProt, "135240000012345");
+    EXPECT_EQ(n.XmlOriginal().find("<nfeProc"), 38u) << n.XmlOriginal().substr(0, 120);
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+
+    const std::string file = folder + "/nfe/" + key + "-nfe.xml";
+    EXPECT_EQ(n.NomeArq(), file);
+    EXPECT_EQ(testpki::ReadFile(file), n.XmlOriginal());
+    // No receipt in the reply: the reply file is named after the batch.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/docs/42-env-lot.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/docs/42-pro-lot.xml"));
+}
+
+TEST_F(NFeServices, RejectionsReachTheCallerAndLeaveTheNoteUnsent)
+{
+    struct Case {
+        std::string reply;
+        int cStat;
+        std::string motivo;
+    };
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string digest = n.NFe().signature.DigestValue;
+    const std::string signedXml = n.XmlOriginal();
+    const Case cases[] = {
+        {retEnvi(104, "Lote processado", protNFe(key, digest, 225, "Rejeição: Falha no Schema XML do lote de NFe")),
+         225, "Rejeição: Falha no Schema XML do lote de NFe"},
+        {retEnvi(215, "Rejeição: Falha no schema XML", ""), 215, "Rejeição: Falha no schema XML"},
+    };
+    for (const Case& k : cases) {
+        auto mock = startMock({{kAut, {k.reply}}});
+        pointAt(*c, *mock);
+        TNFeRecepcao ws(*c, c->NotasFiscais());
+        ws.idLote = "7";
+        ws.indSinc = true;
+        EXPECT_FALSE(ws.Processar());
+        EXPECT_EQ(ws.Retorno.cStat, k.cStat);
+        EXPECT_EQ(ws.Mensagem, k.motivo);
+        EXPECT_FALSE(n.GetConfirmed());
+        EXPECT_EQ(n.XmlOriginal(), signedXml);
+        // The file written at signing is left as it was.
+        EXPECT_EQ(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), signedXml);
+    }
+}
+
+TEST_F(NFeServices, AsynchronousBatchQueriesTheReceiptTheConfiguredTimes)
+{
+    struct Case {
+        int tentativas;
+        std::vector<int> replies;   // cStat of each batch-result reply in turn
+        size_t attempts;
+        bool result;
+    };
+    const Case cases[] = {
+        {5, {105, 105, 104}, 3, true},   // processed on the third attempt
+        {1, {105, 105, 104}, 2, false},  // one retry allowed: still in processing
+    };
+    for (const Case& k : cases) {
+        auto c = component();
+        c->Configuracoes().WebServices().SetTentativas(k.tentativas);
+        c->Configuracoes().WebServices().SetIntervaloTentativas(1000);
+        NotaFiscal& n = signedNote(*c);
+        const std::string key = n.GetAccessKey();
+        std::vector<std::string> ret;
+        for (int s : k.replies)
+            ret.push_back(s == 104 ? retConsReci(104, "Lote processado",
+                                                 protNFe(key, n.NFe().signature.DigestValue, 100,
+                                                         "Autorizado o uso da NF-e"))
+                                   : retConsReci(105, "Lote em processamento", ""));
+        const std::string accepted =
+            retEnvi(103, "Lote recebido com sucesso",
+                    "<infRec><nRec>351000000123456</nRec><tMed>1</tMed></infRec>");
+        auto mock = startMock({{kAut, {accepted}}, {kRet, ret}});
+        pointAt(*c, *mock);
+
+        TNFeRecepcao env(*c, c->NotasFiscais());
+        env.idLote = "43";
+        ASSERT_TRUE(env.Processar()) << env.Mensagem;
+        EXPECT_EQ(env.Retorno.cStat, 103);
+        EXPECT_EQ(env.nRec, "351000000123456");
+        EXPECT_EQ(env.tMed, 1);
+        EXPECT_TRUE(std::filesystem::exists(folder + "/docs/43-rec.xml"));
+
+        TNFeRetRecepcao ret2(*c, c->NotasFiscais());
+        ret2.nRec = env.nRec;
+        EXPECT_EQ(ret2.Executar(), k.result) << ret2.Mensagem;
+        EXPECT_EQ(size_t(ret2.Tentativas), k.attempts);
+        EXPECT_EQ(mock->requests().size(), 1 + k.attempts);
+        EXPECT_EQ(c->Status(), 0);
+        if (k.result) {
+            EXPECT_TRUE(n.GetConfirmed());
+            EXPECT_EQ(ret2.nProt, "135240000012345");
+            expectValidAndVerified(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), "procNFe_v4.00.xsd");
+            EXPECT_TRUE(std::filesystem::exists(folder + "/docs/351000000123456-pro-rec.xml"));
+        } else {
+            EXPECT_EQ(ret2.Retorno.cStat, 105);
+            EXPECT_FALSE(n.GetConfirmed());
+        }
+        std::filesystem::remove_all(folder + "/nfe");
+        std::filesystem::remove_all(folder + "/docs");
+    }
+}
+
+TEST_F(NFeServices, RefusalsBeforeAndAfterTheSend)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    auto mock = startMock({{kAut, {retEnvi(104, "Lote processado",
+                                           protNFe(n.GetAccessKey(), "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", 100,
+                                                   "Autorizado o uso da NF-e"))}}});
+    pointAt(*c, *mock);
+    TNFeRecepcao ws(*c, c->NotasFiscais());
+    ws.idLote = "9";
+    ws.indSinc = true;
+    // A protocol whose digest is not the note's is not attached.
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("DigestValue do documento " + n.GetAccessKey() + " não confere."),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(n.NFe().procNFe.nProt, "");
+    EXPECT_EQ(c->Status(), 0);
+
+    // A note of the other environment is never sent.
+    n.NFe().ide.tpAmb = fscConversao::taProducao;
+    const size_t before = mock->requests().size();
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("Ambiente do XML (tpAmb) é diferente do configurado"), std::string::npos);
+    }
+    EXPECT_EQ(mock->requests().size(), before);
+}
+
+} // namespace
