@@ -495,7 +495,11 @@ std::string TFscNFe::GetSchemaFileName(TSchemaNFe schema, double version)
 {
     if (version == 0)
         return {};
-    std::string name = fscConversaoNFe::SchemaNFeToStr(schema);
+    // An event's detail has a schema of its own ("e110111"); the others go
+    // by their file-name stem.
+    std::string name = fscConversaoNFe::SchemaEventoToStr(schema);
+    if (name.empty())
+        name = fscConversaoNFe::SchemaNFeToStr(schema);
     if (schema == fscConversaoNFe::schEnvEPEC)
         name += DocumentModelName();
     char buf[32];

@@ -693,4 +693,672 @@ bool TNFeRecibo::TratarResposta()
     return Retorno.cStat == 104;
 }
 
+
+// ---- TNFeStatusServico ---------------------------------------------------------------
+
+TNFeStatusServico::TNFeStatusServico(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TNFeStatusServico::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 1;
+    Layout = fscConversaoNFe::LayNfeStatusServico;
+    ArquivoEnvio = "ped-sta";
+    ArquivoResposta = "sta";
+    Retorno = fscRetornos::TRetConsStatServ();
+    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+}
+
+void TNFeStatusServico::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    const auto& c = ConfiguracoesNFe();
+    if (c.Geral().VersaoDF < FscDFe::ve400) {
+        if (c.WebServices().UFCodigo() == 29 && c.Geral().ModeloDF() == FscDFe::moNFe
+            && c.Geral().VersaoDF == FscDFe::ve310 && c.Geral().FormaEmissao == fscConversao::teNormal) {
+            Servico = root + "NfeStatusServico";
+            SoapAction = Servico + "/NfeStatusServicoNF";
+        } else {
+            Servico = root + "NfeStatusServico2";
+            SoapAction = Servico;
+        }
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + "NFeStatusServico4";
+    if (SoapAction.empty())
+        SoapAction = Servico + "/nfeStatusServicoNF";
+}
+
+void TNFeStatusServico::DefinirDadosMsg()
+{
+    fscRetornos::TConsStatServ msg(VersaoDados, true);
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    msg.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+    msg.GerarXML();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeStatusServico::TratarResposta()
+{
+    LerResultado({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
+    Retorno.Leitor.Arquivo = RespostaServico;
+    if (!Retorno.LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + Retorno.MsgErro);
+    Mensagem = Retorno.xMotivo + "\r\n" + Retorno.xObs;
+    auto& ws = ConfiguracoesNFe().WebServices();
+    if (ws.AjustaAguardaConsultaRet)
+        ws.AguardarConsultaRet = unsigned(std::max(0, Retorno.tMed)) * 1000u;
+    return Retorno.cStat == 107;
+}
+
+std::string TNFeStatusServico::TextoLogResposta()
+{
+    const auto& R = Retorno;
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + "\r\nVersão Aplicativo: "
+           + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat) + "\r\nStatus Descrição: " + R.xMotivo
+           + "\r\nUF: " + ufText(R.cUF) + "\r\nRecebimento: " + dateText(R.dhRecbto, true) + "\r\nTempo Médio: "
+           + std::to_string(R.tMed) + "\r\nRetorno: " + dateText(R.dhRetorno, true) + "\r\nObservação: " + R.xObs
+           + "\r\n";
+}
+
+std::string TNFeStatusServico::TextoErro(const std::exception&)
+{
+    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- TNFeConsulta ---------------------------------------------------------------------
+
+TNFeConsulta::TNFeConsulta(TFscNFe& owner, TNotasFiscais& notas) : TNFeWebService(owner), m_notas(notas)
+{
+    Limpar();
+}
+
+void TNFeConsulta::SetChNFe(const std::string& key)
+{
+    if (key == m_chNFe)
+        return;
+    const std::string digits = fscAuxiliar::OnlyDigits(key);
+    if (!fscAuxiliar::ValidateAccessKey(digits))
+        throw EFscNFeException("Chave \"" + key + "\" inválida.");
+    m_chNFe = digits;
+}
+
+void TNFeConsulta::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 4;
+    Layout = fscConversaoNFe::LayNfeConsulta;
+    ArquivoEnvio = "ped-sit";
+    ArquivoResposta = "sit";
+    Retorno = {};
+    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+    nProt.clear();
+    dhRecbto = {};
+    Reply = std::make_unique<fscRetornos::TRetConsSitNFe>();
+}
+
+void TNFeConsulta::DefinirURL()
+{
+    const auto model = m_chNFe.size() == 44 && m_chNFe.substr(20, 2) == "65" ? FscDFe::moNFCe : FscDFe::moNFe;
+    m_cUF = m_chNFe.size() >= 2 ? std::stoi(m_chNFe.substr(0, 2)) : ConfiguracoesNFe().WebServices().UFCodigo();
+    Retorno.cUF = m_cUF;
+    Retorno.tpAmb =
+        m_notas.Count() > 0 ? m_notas.Items(0).NFe().ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
+    DefinirURLPara(model, m_cUF, ConfiguracoesNFe().Geral().VersaoDF);
+}
+
+void TNFeConsulta::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    const auto& c = ConfiguracoesNFe();
+    if (c.Geral().VersaoDF < FscDFe::ve400) {
+        const bool ba = m_cUF == 29 && c.Geral().ModeloDF() == FscDFe::moNFe && c.Geral().VersaoDF == FscDFe::ve310
+                        && c.Geral().FormaEmissao == fscConversao::teNormal;
+        Servico = root + (ba ? "NfeConsulta" : "NfeConsulta2");
+        SoapAction = Servico;
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + "NFeConsultaProtocolo4";
+    if (SoapAction.empty())
+        SoapAction = Servico + "/nfeConsultaNF";
+}
+
+std::string TNFeConsulta::MontarUFSoap()
+{
+    return "<cUF>" + std::to_string(m_cUF) + "</cUF>";
+}
+
+void TNFeConsulta::DefinirDadosMsg()
+{
+    fscRetornos::TConsSitNFe msg;
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = Retorno.tpAmb;
+    msg.chNFe = m_chNFe;
+    msg.Versao = VersaoDados;
+    msg.GerarXML();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeConsulta::TratarResposta()
+{
+    LerResultado({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"});
+    Reply->Leitor.Arquivo = RespostaServico;
+    if (!Reply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + Reply->MsgErro);
+    const auto& r = *Reply;
+    Retorno.versao = r.versao;
+    Retorno.tpAmb = r.tpAmb;
+    Retorno.verAplic = r.verAplic;
+    Retorno.cStat = r.cStat;
+    Retorno.xMotivo = r.xMotivo;
+    Retorno.cUF = r.cUF;
+    Mensagem = r.xMotivo;
+
+    bool cancelledByProtocol = false;
+    if (r.retCancNFe.cStat > 0) {
+        nProt = r.retCancNFe.nProt;
+        dhRecbto = r.retCancNFe.dhRecbto;
+        cancelledByProtocol = true;
+    }
+    for (const auto& ev : r.procEventoNFe)
+        for (const auto& info : ev->retEvento) {
+            const std::string type = fscConversao::TpEventoToStr(info.tpEvento);
+            if (type == "110111" || type == "110112") {
+                nProt = info.nProt;
+                dhRecbto = info.dhRegEvento;
+                Mensagem = info.xMotivo;
+                cancelledByProtocol = true;
+            }
+        }
+    if (!cancelledByProtocol && !r.protNFe.nProt.empty()) {
+        nProt = r.protNFe.nProt;
+        dhRecbto = r.protNFe.dhRecbto;
+        Mensagem = r.protNFe.xMotivo;
+    }
+    const bool result = TFscNFe::IsProcessedStatus(r.cStat) || TFscNFe::IsCancelledStatus(r.cStat);
+
+    NotaFiscal* note = nullptr;
+    for (int i = 0; i < m_notas.Count() && !note; ++i)
+        if (m_notas.Items(i).GetAccessKey() == m_chNFe)
+            note = &m_notas.Items(i);
+    if (!note)
+        return result;
+    const bool atualizarCancelado = ConfiguracoesNFe().Geral().AtualizarXMLCancelado;
+    bool update = !r.XMLprotNFe.empty() && !(TFscNFe::IsCancelledStatus(r.cStat) && !atualizarCancelado);
+    if (TFscNFe::IsProcessedStatus(r.protNFe.cStat))
+        update = true;
+    auto& p = note->NFe().procNFe;
+    if (update && ConfiguracoesNFe().Geral().ValidarDigest && !r.protNFe.digVal.empty()
+        && !note->NFe().signature.DigestValue.empty()
+        && lower(r.protNFe.digVal) != lower(note->NFe().signature.DigestValue))
+        throw EFscNFeException("DigestValue do documento " + m_chNFe + " não confere.");
+    p.cStat = r.cStat;
+    if (!update)
+        return result;
+    if (TFscNFe::IsCancelledStatus(r.cStat) && atualizarCancelado) {
+        p.tpAmb = r.tpAmb;
+        p.verAplic = r.verAplic;
+        p.chNFe = r.chNFe;
+        p.dhRecbto = dhRecbto;
+        p.nProt = nProt;
+        p.cStat = r.cStat;
+        p.xMotivo = r.xMotivo;
+        note->GenerateXml();
+    } else {
+        const std::string version = r.protNFe.Versao.empty() ? VersaoDados : r.protNFe.Versao;
+        AnexarProtocolo(Componente(), *note, r.protNFe, r.XMLprotNFe, version, false, true);
+    }
+    return result;
+}
+
+std::string TNFeConsulta::TextoLogResposta()
+{
+    const auto& R = Retorno;
+    return "Versão Layout: " + R.versao + " \r\nIdentificador: " + m_chNFe + " \r\nAmbiente: " + ambText(R.tpAmb)
+           + " \r\nVersão Aplicativo: " + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat)
+           + " \r\nStatus Descrição: " + R.xMotivo + " \r\nUF: " + ufText(R.cUF) + " \r\nChave Acesso: " + m_chNFe
+           + " \r\nRecebimento: " + dateText(dhRecbto, false) + " \r\nProtocolo: " + nProt
+           + " \r\nDigest Value: " + Reply->protNFe.digVal + " \r\n";
+}
+
+// ---- TNFeInutilizacao -------------------------------------------------------------------
+
+TNFeInutilizacao::TNFeInutilizacao(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TNFeInutilizacao::SetXJust(const std::string& text)
+{
+    m_xJust = fscAuxiliar::Trim(text);
+    if (m_xJust.empty())
+        LancarErro("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+    else if (m_xJust.size() < 15)
+        LancarErro("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 "
+                   "caracteres");
+}
+
+void TNFeInutilizacao::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 6;
+    Layout = fscConversaoNFe::LayNfeInutilizacao;
+    ArquivoEnvio = "ped-inu";
+    ArquivoResposta = "inu";
+    Retorno = fscRetornos::TRetInutNFe();
+    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+    ProcInutXml.clear();
+}
+
+void TNFeInutilizacao::DefinirURL()
+{
+    if (mod != 55 && mod != 65)
+        throw EFscNFeException("Modelo Inválido: " + std::to_string(mod));
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    const auto& c = ConfiguracoesNFe();
+    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
+    std::string wsdl;
+    Componente().LoadServiceUrl(mod == 65 ? "NFCe" : "NFe", c.WebServices().UF(), c.WebServices().Ambiente,
+                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(v);
+}
+
+void TNFeInutilizacao::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    const auto& c = ConfiguracoesNFe();
+    if (c.Geral().VersaoDF < FscDFe::ve400) {
+        if (c.WebServices().UFCodigo() == 29 && mod == 55 && c.Geral().VersaoDF == FscDFe::ve310
+            && c.Geral().FormaEmissao == fscConversao::teNormal) {
+            if (Servico.empty())
+                Servico = root + "NfeInutilizacao";
+            SoapAction = Servico + "/NfeInutilizacao";
+        } else {
+            Servico = root + "NfeInutilizacao2";
+            SoapAction = Servico;
+        }
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + "NFeInutilizacao4";
+    if (SoapAction.empty())
+        SoapAction = Servico + "/nfeInutilizacaoNF";
+}
+
+void TNFeInutilizacao::DefinirDadosMsg()
+{
+    const auto& c = ConfiguracoesNFe();
+    fscRetornos::TinutNFe msg;
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = c.WebServices().Ambiente;
+    msg.cUF = c.WebServices().UFCodigo();
+    msg.ano = ano;
+    msg.CNPJ = CNPJ;
+    msg.mod = mod;
+    msg.serie = serie;
+    msg.nNFIni = nNFIni;
+    msg.nNFFin = nNFFin;
+    msg.xJust = m_xJust;
+    msg.Versao = VersaoDados;
+    if (!msg.GerarXML()) {
+        std::string alerts;
+        for (const std::string& a : msg.Gerador.ListaDeAlertas)
+            alerts += "\r\n" + a;
+        throw EFscNFeException("Inutilização inválida:" + alerts);
+    }
+    AssinarDados(FscDFe::ConverteXMLtoUTF8(msg.Gerador.ArquivoFormatoXML), "inutNFe", "infInut",
+                 "Falha ao assinar Inutilização Nota Fiscal Eletrônica ");
+    Id = msg.Id;
+}
+
+void TNFeInutilizacao::GravarEnvio()
+{
+    TNFeWebService::GravarEnvio();
+    auto& conf = ConfiguracoesNFe();
+    if (conf.Geral().Salvar)
+        Componente().SaveXmlFile(PrefixoArquivo() + "-ped-inu.xml", DadosMsg,
+                                 conf.Arquivos().GetPathInu(conf.Arquivos().SepararPorCNPJ ? CNPJ : std::string()),
+                                 true);
+}
+
+void TNFeInutilizacao::GravarResposta()
+{
+    TNFeWebService::GravarResposta();
+    auto& conf = ConfiguracoesNFe();
+    if (conf.Geral().Salvar && !RespostaServico.empty())
+        Componente().SaveXmlFile(PrefixoArquivo() + "-inu.xml", RespostaServico,
+                                 conf.Arquivos().GetPathInu(conf.Arquivos().SepararPorCNPJ ? CNPJ : std::string()),
+                                 true);
+}
+
+bool TNFeInutilizacao::TratarResposta()
+{
+    LerResultado({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
+    Retorno.Leitor.Arquivo = RespostaServico;
+    if (!Retorno.LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + Retorno.MsgErro);
+    Mensagem = Retorno.xMotivo;
+    if (Retorno.cStat == 102 || Retorno.cStat == 563) {
+        std::string request = DadosMsg;
+        if (request.compare(0, 2, "<?") == 0) {
+            const size_t e = request.find("?>");
+            if (e != std::string::npos)
+                request = request.substr(e + 2);
+        }
+        ProcInutXml = std::string(FscDFe::Utf8Declaration()) + "<ProcInutNFe versao=\"" + VersaoDados + "\" xmlns=\""
+                      + fscDFe::NAMESPACE_NFE + "\">" + request + RespostaServico + "</ProcInutNFe>";
+        auto& conf = ConfiguracoesNFe();
+        const std::string folder = FscDFe::IncludeTrailingPathDelimiter(
+            conf.Arquivos().GetPathInu(conf.Arquivos().SepararPorCNPJ ? CNPJ : std::string()));
+        FileName = folder + PrefixoArquivo() + "-procInutNFe.xml";
+        if (conf.Arquivos().Salvar)
+            Componente().SaveXmlFile(FileName, ProcInutXml, {}, true);
+    }
+    return Retorno.cStat == 102;
+}
+
+std::string TNFeInutilizacao::TextoLogResposta()
+{
+    const auto& R = Retorno;
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+           + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat) + " \r\nStatus Descrição: " + R.xMotivo
+           + " \r\nUF: " + ufText(R.cUF) + " \r\nRecebimento: " + dateText(R.dhRecbto, true) + " \r\n";
+}
+
+
+// ---- TNFeEnvEvento --------------------------------------------------------------------
+
+namespace {
+
+// The n-th (1-based) element `name` of the text, whole; empty when missing.
+std::string nthElement(const std::string& text, const std::string& name, int n)
+{
+    size_t from = 0;
+    for (int i = 1;; ++i) {
+        size_t a = text.find("<" + name, from);
+        while (a != std::string::npos && text[a + name.size() + 1] != ' ' && text[a + name.size() + 1] != '>')
+            a = text.find("<" + name, a + 1);
+        if (a == std::string::npos)
+            return {};
+        const size_t b = text.find("</" + name + ">", a);
+        if (b == std::string::npos)
+            return {};
+        if (i == n)
+            return text.substr(a, b + name.size() + 3 - a);
+        from = b;
+    }
+}
+
+bool isAuthoriserEvent(const std::string& code)
+{
+    for (const char* c : {"110110", "110111", "110112", "111500", "111501", "111502", "111503"})
+        if (code == c)
+            return true;
+    return false;
+}
+
+TSchemaNFe eventSchema(const std::string& code)
+{
+    static const std::pair<const char*, TSchemaNFe> table[] = {
+        {"110110", fscConversaoNFe::schEnvCCe},
+        {"110111", fscConversaoNFe::schcancNFe},
+        {"110112", fscConversaoNFe::schCancSubst},
+        {"110140", fscConversaoNFe::schEnvEPEC},
+        {"111500", fscConversaoNFe::schPedProrrog1},
+        {"111501", fscConversaoNFe::schPedProrrog2},
+        {"111502", fscConversaoNFe::schCanPedProrrog1},
+        {"111503", fscConversaoNFe::schCanPedProrrog2},
+        {"210200", fscConversaoNFe::schManifDestConfirmacao},
+        {"210210", fscConversaoNFe::schManifDestCiencia},
+        {"210220", fscConversaoNFe::schManifDestDesconhecimento},
+        {"210240", fscConversaoNFe::schManifDestOperNaoRealizada},
+    };
+    for (const auto& [c, s] : table)
+        if (code == c)
+            return s;
+    return fscConversaoNFe::schErro;
+}
+
+} // namespace
+
+TNFeEnvEvento::TNFeEnvEvento(TFscNFe& owner, fscEventoNFe::TEventoNFe& eventos)
+    : TNFeWebService(owner), m_eventos(eventos)
+{
+    Limpar();
+}
+
+void TNFeEnvEvento::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 11;
+    Layout = fscConversaoNFe::LayNFeEvento;
+    ArquivoEnvio = "ped-eve";
+    ArquivoResposta = "eve";
+    cStat = 0;
+    xMotivo.clear();
+    CNPJ.clear();
+    tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    EventReply = std::make_unique<fscRetornos::TRetEventoNFe>();
+    Resultados.clear();
+}
+
+void TNFeEnvEvento::DefinirURL()
+{
+    Layout = fscConversaoNFe::LayNFeEvento;
+    if (m_eventos.Evento.empty())
+        throw EFscNFeException("ERRO: Nenhum Evento adicionado ao Lote");
+    const auto& first = m_eventos.Evento.front().InfEvento;
+    CNPJ = first.CNPJ;
+    tpAmb = first.tpAmb;
+    const std::string key = fscAuxiliar::OnlyDigits(first.chNFe);
+    const auto model = key.size() == 44 && key.substr(20, 2) == "65" ? FscDFe::moNFCe : FscDFe::moNFe;
+    const auto& c = ConfiguracoesNFe();
+    std::string authoriser = key.size() >= 2 ? fscConversao::CUFToUF(std::stoi(key.substr(0, 2))) : c.WebServices().UF();
+    if (c.Geral().FormaEmissao == fscConversao::teSVCAN)
+        authoriser = "SVC-AN";
+    else if (c.Geral().FormaEmissao == fscConversao::teSVCRS)
+        authoriser = "SVC-RS";
+    const std::string code = first.GetEventTypeCode();
+    if (code == "110140" && c.WebServices().UFCodigo() == 35 && c.Geral().ModeloDF() == FscDFe::moNFCe) {
+        Layout = fscConversaoNFe::LayNFCeEPEC;
+    } else if (!isAuthoriserEvent(code)) {
+        Layout = fscConversaoNFe::LayNFeEventoAN;
+        authoriser = "AN";
+    }
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
+    std::string wsdl;
+    Componente().LoadServiceUrl(FscDFe::ModeloDFToPrefixo(model), authoriser, tpAmb,
+                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(v);
+}
+
+void TNFeEnvEvento::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    if (ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400) {
+        Servico = root + "RecepcaoEvento";
+        SoapAction = Servico;
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + "NFeRecepcaoEvento4";
+    if (SoapAction.empty())
+        SoapAction = Servico + "/nfeRecepcaoEvento";
+}
+
+void TNFeEnvEvento::DefinirDadosMsg()
+{
+    fscEventoNFe::TEventoNFe request;
+    request.idLote = int(idLote);
+    TSchemaNFe schema = fscConversaoNFe::schErro;
+    for (const auto& item : m_eventos.Evento) {
+        auto& e = request.Evento.emplace_back();
+        e.InfEvento = item.InfEvento;
+        e.InfEvento.tpAmb = tpAmb;
+        if (const TSchemaNFe s = eventSchema(item.InfEvento.GetEventTypeCode()); s != fscConversaoNFe::schErro)
+            schema = s;
+    }
+    request.Versao = VersaoDados;
+    ConfigurarGerador(request.Gerador);
+    if (!request.GerarXml())
+        throw EFscNFeException("Falha na validação dos dados do Evento: " + request.Gerador.AlertText());
+    const std::string text = request.Gerador.ArquivoFormatoXML;
+
+    const size_t firstEvent = text.find("<evento ");
+    if (firstEvent == std::string::npos)
+        throw EFscNFeException("ERRO: Nenhum Evento adicionado ao Lote");
+    std::string head = text.substr(0, firstEvent);
+    const size_t declEnd = head.compare(0, 2, "<?") == 0 ? head.find("?>") : std::string::npos;
+    std::string declaration;
+    if (declEnd != std::string::npos) {
+        declaration = head.substr(0, declEnd + 2);
+        head = head.substr(declEnd + 2);
+    }
+    std::string joined;
+    for (int i = 1;; ++i) {
+        const std::string piece = nthElement(text, "evento", i);
+        if (piece.empty())
+            break;
+        AssinarDados(FscDFe::ConverteXMLtoUTF8(piece), "evento", "infEvento", "Falha ao assinar o Envio de Evento ");
+        std::string signedPiece = DadosMsg;
+        if (signedPiece.compare(0, 2, "<?") == 0)
+            signedPiece = signedPiece.substr(signedPiece.find("?>") + 2);
+        joined += signedPiece;
+    }
+    DadosMsg = declaration + head + joined + "</envEvento>";
+
+    Mensagem.clear();
+    const std::string schemaFile = Componente().GetSchemaFileForLayout(Layout, std::stod(VersaoDados));
+    std::string messages;
+    const bool ok = !schemaFile.empty() && Componente().SSL().ValidateSchema(DadosMsg, schemaFile, messages);
+    Mensagem = messages;
+    if (ok && schema != fscConversaoNFe::schErro) {
+        const std::string detSchema = Componente().GetSchemaFileName(schema, std::stod(VersaoDados));
+        for (int i = 1;; ++i) {
+            const std::string det = nthElement(text, "detEvento", i);
+            if (det.empty())
+                break;
+            const size_t gt = det.find('>');
+            const std::string content = det.substr(gt + 1, det.size() - gt - 1 - 12);
+            const std::string wrapped = "<detEvento versao=\"" + VersaoDados + "\" xmlns=\"" + fscDFe::NAMESPACE_NFE
+                                        + "\">" + content + "</detEvento>";
+            std::string detMessages;
+            if (!Componente().SSL().ValidateSchema(wrapped, detSchema, detMessages)) {
+                Mensagem = detMessages;
+                throw EFscNFeException("Falha na validação dos dados do Evento: " + Mensagem);
+            }
+        }
+        for (size_t i = 0; i < m_eventos.Evento.size() && i < request.Evento.size(); ++i)
+            m_eventos.Evento[i].InfEvento.Id = request.Evento[i].InfEvento.Id;
+        return;
+    }
+    if (schema == fscConversaoNFe::schErro && Mensagem.empty())
+        Mensagem = "Schema do Evento não foi definido";
+    throw EFscNFeException("Falha na validação da Mensagem do Evento: " + Mensagem);
+}
+
+std::string TNFeEnvEvento::pastaEventos()
+{
+    const auto type = m_eventos.Evento.empty() ? fscConversao::teNaoMapeado : m_eventos.Evento.front().InfEvento.tpEvento;
+    return ConfiguracoesNFe().Arquivos().GetPathEvento(type, CNPJ);
+}
+
+void TNFeEnvEvento::GravarEnvio()
+{
+    const auto& c = ConfiguracoesNFe();
+    if (c.Geral().Salvar)
+        Componente().SaveXmlFile(PrefixoArquivo() + "-ped-eve.xml", DadosMsg, pastaEventos(), true);
+    if (c.WebServices().Salvar)
+        Componente().SaveXmlFile(PrefixoArquivo() + "-ped-eve-soap.xml", EnvelopeSoap, pastaEventos(), true);
+}
+
+void TNFeEnvEvento::GravarResposta()
+{
+    const auto& c = ConfiguracoesNFe();
+    if (c.Geral().Salvar && !RespostaServico.empty())
+        Componente().SaveXmlFile(PrefixoArquivo() + "-eve.xml", RespostaServico, pastaEventos(), true);
+    if (c.WebServices().Salvar && !RespostaBruta.empty())
+        Componente().SaveXmlFile(PrefixoArquivo() + "-eve-soap.xml", RespostaBruta, pastaEventos(), true);
+}
+
+bool TNFeEnvEvento::TratarResposta()
+{
+    m_eventos.idLote = int(idLote);
+    LerResultado({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
+    EventReply->Leitor.Arquivo = RespostaServico;
+    if (!EventReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + EventReply->MsgErro);
+    cStat = EventReply->cStat;
+    xMotivo = EventReply->xMotivo;
+    tpAmb = EventReply->tpAmb;
+    Mensagem = xMotivo;
+    Resultados.assign(m_eventos.Evento.size(), {});
+    if (cStat != 128)
+        return false;
+    const std::string version = twoDecimals(std::stod(Componente().GetServiceVersion(fscConversaoNFe::LayNFeEvento)));
+    const auto& replies = EventReply->retEvento;
+    for (size_t i = 0; i < m_eventos.Evento.size(); ++i) {
+        auto& ev = m_eventos.Evento[i].InfEvento;
+        for (size_t j = 0; j < replies.size(); ++j) {
+            const auto& r = replies[j];
+            if (fscAuxiliar::OnlyDigits(r.chNFe) != fscAuxiliar::OnlyDigits(ev.chNFe))
+                continue;
+            TResultadoEvento& out = Resultados[i];
+            out.tpAmb = r.tpAmb;
+            out.nProt = r.nProt;
+            out.dhRegEvento = r.dhRegEvento;
+            out.cStat = r.cStat;
+            out.xMotivo = r.xMotivo;
+            if (r.cStat == 135 || r.cStat == 136 || r.cStat == 155) {
+                const int n = int(i) + 1;
+                out.XML = "<procEventoNFe versao=\"" + version + "\" xmlns=\"" + fscDFe::NAMESPACE_NFE + "\">"
+                          + "<evento versao=\"" + version + "\">" + nthElement(DadosMsg, "infEvento", n)
+                          + "<Signature xmlns=\"" + fscDFe::NAMESPACE_DSIG + "\">"
+                          + nthElement(DadosMsg, "SignedInfo", n) + nthElement(DadosMsg, "SignatureValue", n)
+                          + nthElement(DadosMsg, "KeyInfo", n) + "</Signature></evento><retEvento versao=\""
+                          + version + "\">" + nthElement(RespostaServico, "infEvento", int(j) + 1)
+                          + "</retEvento></procEventoNFe>";
+                if (ConfiguracoesNFe().Arquivos().Salvar) {
+                    const std::string folder = FscDFe::IncludeTrailingPathDelimiter(
+                        ConfiguracoesNFe().Arquivos().GetPathEvento(m_eventos.Evento.front().InfEvento.tpEvento,
+                                                                     ev.CNPJ));
+                    out.FileName = folder + fscAuxiliar::OnlyDigits(ev.Id) + "-procEventoNFe.xml";
+                    Componente().SaveXmlFile(out.FileName, out.XML, {}, true);
+                }
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+std::string TNFeEnvEvento::TextoLogResposta()
+{
+    const auto& R = *EventReply;
+    std::string t = "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+                    + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat) + " \r\nStatus Descrição: "
+                    + R.xMotivo + " \r\n";
+    if (!R.retEvento.empty())
+        t += "Recebimento: " + dateText(R.retEvento.front().dhRegEvento, true) + " \r\n";
+    return t;
+}
+
 } // namespace FscNFe

@@ -9,10 +9,13 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/ssl/FscDFeWebService.h"
 #include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscEventoNFe.h"
+#include "dfe/xml/fscMensagensSefaz.h"
 #include "dfe/xml/fscRetornos.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace FscNFe {
 
@@ -137,6 +140,121 @@ public:
 protected:
     bool TratarResposta() override;
     std::string PrefixoArquivo() override { return TDFeWebService::PrefixoArquivo(); }
+};
+
+class TNFeStatusServico : public TNFeWebService {
+public:
+    explicit TNFeStatusServico(TFscNFe& owner);
+    const char* ClassName() const override { return "TNFeStatusServico"; }
+    fscRetornos::TRetConsStatServ Retorno;
+    void Limpar() override;
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string TextoLogResposta() override;
+    std::string TextoErro(const std::exception&) override;
+};
+
+class TNFeConsulta : public TNFeWebService {
+public:
+    TNFeConsulta(TFscNFe& owner, TNotasFiscais& notas);
+    const char* ClassName() const override { return "TNFeConsulta"; }
+
+    const std::string& chNFe() const { return m_chNFe; }
+    // Keeps the digits of a valid access key; refuses any other text.
+    void SetChNFe(const std::string& key);
+
+    TRetornoLote Retorno;
+    std::string nProt;
+    dfe::DateTime dhRecbto;
+    std::unique_ptr<fscRetornos::TRetConsSitNFe> Reply;
+    void Limpar() override;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarUFSoap() override;
+    std::string TextoLogResposta() override;
+    std::string PrefixoArquivo() override { return m_chNFe; }
+
+private:
+    TNotasFiscais& m_notas;
+    std::string m_chNFe;
+    int m_cUF = 0;
+};
+
+class TNFeInutilizacao : public TNFeWebService {
+public:
+    explicit TNFeInutilizacao(TFscNFe& owner);
+    const char* ClassName() const override { return "TNFeInutilizacao"; }
+
+    std::string CNPJ;
+    int mod = 55, serie = 0, ano = 0, nNFIni = 0, nNFFin = 0;
+    const std::string& xJust() const { return m_xJust; }
+    void SetXJust(const std::string& text);
+
+    std::string Id;
+    fscRetornos::TRetInutNFe Retorno;
+    std::string ProcInutXml;
+    std::string FileName;
+    void Limpar() override;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    void GravarEnvio() override;
+    void GravarResposta() override;
+    std::string TextoLogResposta() override;
+    std::string PrefixoArquivo() override { return fscAuxiliar::OnlyDigits(Id); }
+
+private:
+    std::string m_xJust;
+};
+
+// What SEFAZ answered for one event of the request, by position.
+struct TResultadoEvento {
+    fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taHomologacao;
+    std::string nProt;
+    dfe::DateTime dhRegEvento;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string XML;        // the procEventoNFe of a registered event
+    std::string FileName;   // where it was saved
+};
+
+class TNFeEnvEvento : public TNFeWebService {
+public:
+    TNFeEnvEvento(TFscNFe& owner, fscEventoNFe::TEventoNFe& eventos);
+    const char* ClassName() const override { return "TNFeEnvEvento"; }
+
+    long long idLote = 0;
+    std::string CNPJ;
+    fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taHomologacao;
+    int cStat = 0;
+    std::string xMotivo;
+    std::unique_ptr<fscRetornos::TRetEventoNFe> EventReply;
+    std::vector<TResultadoEvento> Resultados;
+    void Limpar() override;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    void GravarEnvio() override;
+    void GravarResposta() override;
+    std::string TextoLogResposta() override;
+    std::string PrefixoArquivo() override { return std::to_string(idLote); }
+
+private:
+    std::string pastaEventos();
+    fscEventoNFe::TEventoNFe& m_eventos;
 };
 
 // Attaches a protocol to the note (the digest checked when ValidarDigest is

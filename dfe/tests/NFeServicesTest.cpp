@@ -24,6 +24,10 @@ namespace {
 
 const std::string kAut = "/ws/NFeAutorizacao4.asmx";
 const std::string kRet = "/ws/NFeRetAutorizacao4.asmx";
+const std::string kSta = "/ws/NFeStatusServico4.asmx";
+const std::string kSit = "/ws/NFeConsultaProtocolo4.asmx";
+const std::string kInu = "/ws/NFeInutilizacao4.asmx";
+const std::string kEve = "/ws/NFeRecepcaoEvento4.asmx";
 const std::string kSenha = "senha123";
 
 std::string soap(const std::string& resultElement, const std::string& wsdl, const std::string& body)
@@ -121,8 +125,13 @@ protected:
 
     void pointAt(TFscNFe& c, const MockSefaz& mock)
     {
-        c.Configuracoes().WebServices().Params = {"[NFCe_SP_H]", "NFeAutorizacao_4.00=" + mock.url(kAut),
-                                                  "NFeRetAutorizacao_4.00=" + mock.url(kRet)};
+        c.Configuracoes().WebServices().Params = {"[NFCe_SP_H]",
+                                                  "NFeAutorizacao_4.00=" + mock.url(kAut),
+                                                  "NFeRetAutorizacao_4.00=" + mock.url(kRet),
+                                                  "NfeStatusServico_4.00=" + mock.url(kSta),
+                                                  "NfeConsultaProtocolo_4.00=" + mock.url(kSit),
+                                                  "NfeInutilizacao_4.00=" + mock.url(kInu),
+                                                  "RecepcaoEvento_4.00=" + mock.url(kEve)};
         c.LoadServiceParams(false);
     }
 
@@ -137,13 +146,15 @@ protected:
         return n;
     }
 
-    void expectValidAndVerified(const std::string& xml, const std::string& schema)
+    void expectValidAndVerified(const std::string& xml, const std::string& schema,
+                                const std::string& signedElement = "infNFe")
     {
         EXPECT_EQ(fixtures::validate(xml, schema), "");
         const std::string file = folder + "/verify.xml";
         testpki::WriteFile(file, xml);
         std::string out;
-        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + client.caPem + " " + file,
+        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id " + signedElement + " --trusted-pem " + client.caPem
+                                   + " " + file,
                                &out),
                   0)
             << out;
@@ -318,6 +329,144 @@ TEST_F(NFeServices, RefusalsBeforeAndAfterTheSend)
         EXPECT_NE(std::string(e.what()).find("Ambiente do XML (tpAmb) é diferente do configurado"), std::string::npos);
     }
     EXPECT_EQ(mock->requests().size(), before);
+}
+
+TEST_F(NFeServices, StatusInOperationSetsTheWaitFromTheAverageTime)
+{
+    const std::string reply = soap("nfeResultMsg", "NFeStatusServico4",
+                                   "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                   "<tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>107</cStat>"
+                                   "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                   "<dhRecbto>2024-05-10T14:30:12-03:00</dhRecbto><tMed>3</tMed></retConsStatServ>");
+    auto mock = startMock({{kSta, {reply}}});
+    auto c = component();
+    pointAt(*c, *mock);
+    c->Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+    std::vector<int> statuses;
+    TFscNFe* raw = c.get();
+    c->OnStatusChange = [&statuses, raw] { statuses.push_back(raw->Status()); };
+    TNFeStatusServico ws(*c);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Retorno.cStat, 107);
+    EXPECT_EQ(ws.Mensagem, "Serviço em Operação\r\n");
+    EXPECT_EQ(c->Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+    EXPECT_EQ(statuses, (std::vector<int>{1, 0}));
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                    "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"),
+              std::string::npos)
+        << received[0].body;
+}
+
+TEST_F(NFeServices, VoidingHomologatedWritesItsProcessedDocument)
+{
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeInutilizacao4",
+        "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>102</cStat><xMotivo>Inutilizacao de numero homologado"
+        "</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>2</serie>"
+        "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-03-15T10:40:00-03:00</dhRecbto>"
+        "<nProt>135240000000777</nProt></infInut></retInutNFe>");
+    auto mock = startMock({{kInu, {reply}}});
+    auto c = component();
+    c->Configuracoes().Arquivos().PathInu = folder + "/inu";
+    pointAt(*c, *mock);
+    TNFeInutilizacao ws(*c);
+    ws.CNPJ = fixtures::kCnpjEmit;
+    ws.mod = 65;
+    ws.serie = 2;
+    ws.ano = 2024;
+    ws.nNFIni = 10;
+    ws.nNFFin = 12;
+    ws.SetXJust("Numeracao pulada por falha do sistema");
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Id, "ID35241122233300018165002000000010000000012");
+    EXPECT_EQ(ws.Retorno.nProt, "135240000000777");
+    EXPECT_EQ(ws.FileName, folder + "/inu/35241122233300018165002000000010000000012-procInutNFe.xml");
+    EXPECT_EQ(testpki::ReadFile(ws.FileName), ws.ProcInutXml);
+    expectValidAndVerified(ws.ProcInutXml, "procInutNFe_v4.00.xsd", "infInut");
+
+    // Refusals before anything is sent.
+    const size_t sent = mock->requests().size();
+    EXPECT_THROW(ws.SetXJust("curta"), dfe::EFscDFeException);
+    ws.SetXJust("Numeracao pulada por falha do sistema");
+    ws.mod = 59;
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_STREQ(e.what(), "Modelo Inválido: 59");
+    }
+    EXPECT_EQ(mock->requests().size(), sent);
+}
+
+TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeRecepcaoEvento4",
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
+        "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
+        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+        "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key + "</chNFe><tpEvento>110111"
+        "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
+        "</retEvento></retEnvEvento>");
+    auto mock = startMock({{kEve, {reply}}});
+    pointAt(*c, *mock);
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+
+    fscEventoNFe::TEventoNFe eventos;
+    auto& ev = eventos.Evento.emplace_back().InfEvento;
+    ev.tpAmb = fscConversao::taHomologacao;
+    ev.CNPJ = fixtures::kCnpjEmit;
+    ev.chNFe = key;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = "135240000012345";
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+
+    TNFeEnvEvento ws(*c, eventos);
+    ws.idLote = 1234567890;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.cStat, 128);
+    ASSERT_EQ(ws.Resultados.size(), 1u);
+    const auto& r = ws.Resultados[0];
+    EXPECT_EQ(r.cStat, 135);
+    EXPECT_EQ(r.nProt, "135240000099999");
+    EXPECT_EQ(ev.Id, "ID110111" + key + "01");
+    EXPECT_EQ(r.FileName, folder + "/eventos/110111" + key + "01-procEventoNFe.xml");
+    const std::string proc = testpki::ReadFile(r.FileName);
+    expectValidAndVerified(proc, "procEventoCancNFe_v1.00.xsd", "infEvento");
+}
+
+TEST_F(NFeServices, ProtocolQueryAttachesTheAuthorisation)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeConsultaProtocolo4",
+        "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+        "<cUF>35</cUF><dhRecbto>2024-03-15T10:45:00-03:00</dhRecbto><chNFe>" + key + "</chNFe>"
+        + protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e") + "</retConsSitNFe>");
+    auto mock = startMock({{kSit, {reply}}});
+    pointAt(*c, *mock);
+
+    TNFeConsulta ws(*c, c->NotasFiscais());
+    EXPECT_THROW(ws.SetChNFe(key.substr(0, 43)), dfe::EFscDFeException);
+    ws.SetChNFe(key);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.nProt, "135240000012345");
+    EXPECT_TRUE(n.GetConfirmed());
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+    EXPECT_EQ(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), n.XmlOriginal());
 }
 
 } // namespace
