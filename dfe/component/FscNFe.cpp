@@ -1,4 +1,5 @@
 #include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
 
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/FscDFeUtil.h"
@@ -433,6 +434,7 @@ TFscNFe::TFscNFe()
 {
     Init();
     m_notas = std::make_unique<TNotasFiscais>(this);
+    m_webServices = std::make_unique<TWebServices>(*this);
 }
 
 TFscNFe::~TFscNFe() = default;
@@ -659,6 +661,94 @@ std::string TFscNFe::GetContingencyKey(const fscNFe::TNFe& note)
     const int rest = sum % 11;
     digits += char('0' + (rest <= 1 ? 0 : 11 - rest));
     return digits;
+}
+
+bool TFscNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado)
+{
+    m_webServices->Enviar.Limpar();
+    m_webServices->Retorno.Limpar();
+    const int count = m_notas->Count();
+    if (count <= 0)
+        RaiseError("ERRO: Nenhuma NF-e adicionada ao Lote");
+    if (count > 50)
+        RaiseError("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: "
+                   + std::to_string(count));
+    m_notas->SignAll();
+    m_notas->ValidateAll();
+    const bool result = m_webServices->Envia(lote, sincrono, zipado);
+    if (m_danfe && imprimir)
+        for (int i = 0; i < m_notas->Count(); ++i)
+            if (m_notas->Items(i).GetConfirmed())
+                m_notas->Items(i).PrintDanfe();
+    return result;
+}
+
+bool TFscNFe::Consultar(const std::string& chave)
+{
+    if (m_notas->Count() == 0 && chave.empty())
+        RaiseError("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+    TNFeConsulta& query = m_webServices->Consulta;
+    if (!chave.empty()) {
+        m_notas->Clear();
+        query.SetChNFe(chave);
+        query.Processar();
+        return true;
+    }
+    for (int i = 0; i < m_notas->Count(); ++i) {
+        query.SetChNFe(m_notas->Items(i).GetAccessKey());
+        query.Processar();
+    }
+    return true;
+}
+
+bool TFscNFe::EnviarEvento(long long lote)
+{
+    const size_t count = m_evento.Evento.size();
+    if (count == 0)
+        RaiseError("ERRO: Nenhum Evento adicionado ao Lote");
+    if (count > 20)
+        RaiseError("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: "
+                   + std::to_string(count));
+    TNFeEnvEvento& service = m_webServices->EnvEvento;
+    service.idLote = lote;
+    for (auto& item : m_evento.Evento) {
+        auto& ev = item.InfEvento;
+        if (ev.nSeqEvento == 0)
+            ev.nSeqEvento = 1;
+        ev.tpAmb = Configuracoes().WebServices().Ambiente;
+        if (m_notas->Count() == 0)
+            continue;
+        const std::string key = fscAuxiliar::OnlyDigits(ev.chNFe);
+        NotaFiscal* note = nullptr;
+        if (key.empty()) {
+            note = &m_notas->Items(0);
+        } else {
+            for (int i = 0; i < m_notas->Count() && !note; ++i)
+                if (m_notas->Items(i).GetAccessKey() == key)
+                    note = &m_notas->Items(i);
+            if (!note)
+                RaiseError("Não existe NFe com a chave [" + key + "] carregada");
+        }
+        if (!note)
+            continue;
+        if (fscAuxiliar::Trim(ev.CNPJ).empty())
+            ev.CNPJ = note->NFe().emit.CNPJCPF;
+        if (key.empty())
+            ev.chNFe = note->GetAccessKey();
+        if (ev.tpEvento == fscConversao::teCancelamento && fscAuxiliar::Trim(ev.detEvento.nProt).empty()) {
+            ev.detEvento.nProt = note->NFe().procNFe.nProt;
+            if (fscAuxiliar::Trim(ev.detEvento.nProt).empty()) {
+                TNFeConsulta& query = m_webServices->Consulta;
+                query.SetChNFe(note->GetAccessKey());
+                if (!query.Processar())
+                    RaiseError(query.Mensagem);
+                ev.detEvento.nProt = query.nProt;
+            }
+        }
+    }
+    if (!service.Processar())
+        RaiseError(service.Mensagem);
+    return true;
 }
 
 void TFscNFe::SetStatus(unsigned char value)

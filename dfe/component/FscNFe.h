@@ -8,6 +8,7 @@
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscDFe.h"
 #include "dfe/model/fscNFe.h"
+#include "dfe/xml/fscEventoNFe.h"
 #include "dfe/xml/fscNFeR.h"
 #include "dfe/xml/fscNFeW.h"
 
@@ -23,6 +24,7 @@ using fscConversaoNFe::TSchemaNFe;
 
 class TFscNFe;
 class TNotasFiscais;
+class TWebServices;
 
 // What the component needs of the printout linked to it.
 class TNFeDANFELink {
@@ -134,6 +136,21 @@ public:
         return static_cast<FscDFe::TConfiguracoesNFe&>(TFscDFe::Configuracoes());
     }
     TNotasFiscais& NotasFiscais() { return *m_notas; }
+    fscEventoNFe::TEventoNFe& EventoNFe() { return m_evento; }
+    TWebServices& WebServices() { return *m_webServices; }
+
+    // Signs and validates every note of the list (a note that fails is never
+    // sent), then sends them as one batch; confirmed notes are printed when
+    // asked and a printout is linked. Errors are raised.
+    bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false, bool zipado = false);
+    bool EnviarLoteNumero(int lote, bool imprimir = true, bool sincrono = false, bool zipado = false)
+    {
+        return Enviar(std::to_string(lote), imprimir, sincrono, zipado);
+    }
+    // The situation of the key (the list is cleared first), or of every note.
+    bool Consultar(const std::string& chave = {});
+    // Sends the events of EventoNFe, completed from the loaded notes.
+    bool EnviarEvento(long long lote);
 
     // Not owned; the owner of the printout clears the link before freeing it.
     TNFeDANFELink* DANFE() const { return m_danfe; }
@@ -172,6 +189,8 @@ private:
 
     TNFeDANFELink* m_danfe = nullptr;
     std::unique_ptr<TNotasFiscais> m_notas;
+    fscEventoNFe::TEventoNFe m_evento;
+    std::unique_ptr<TWebServices> m_webServices;
     unsigned char m_status = 0;
 };
 

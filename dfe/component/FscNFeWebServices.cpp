@@ -1361,4 +1361,49 @@ std::string TNFeEnvEvento::TextoLogResposta()
     return t;
 }
 
+
+// ---- TWebServices -------------------------------------------------------------------------
+
+TWebServices::TWebServices(TFscNFe& owner)
+    : StatusServico(owner), Enviar(owner, owner.NotasFiscais()), Retorno(owner, owner.NotasFiscais()),
+      Recibo(owner, owner.NotasFiscais()), Consulta(owner, owner.NotasFiscais()), Inutilizacao(owner),
+      EnvEvento(owner, owner.EventoNFe()), m_owner(owner)
+{
+}
+
+bool TWebServices::Envia(const std::string& lote, bool sincrono, bool zipado)
+{
+    Enviar.Limpar();
+    Retorno.Limpar();
+    Enviar.idLote = lote;
+    Enviar.indSinc = sincrono;
+    Enviar.Compressed = zipado;
+    if (!Enviar.Processar())
+        m_owner.RaiseError(Enviar.Mensagem);
+    if (sincrono && (fscAuxiliar::Trim(Enviar.nRec).empty() || Enviar.Retorno.cStat != 103))
+        return true;
+    Retorno.nRec = Enviar.nRec;
+    if (!Retorno.Executar())
+        m_owner.RaiseError(Retorno.Mensagem);
+    return true;
+}
+
+void TWebServices::Inutiliza(const std::string& cnpj, const std::string& justificativa, int ano, int modelo,
+                             int serie, int numeroInicial, int numeroFinal)
+{
+    const std::string digits = fscAuxiliar::OnlyDigits(cnpj);
+    const bool valid = digits.size() > 11 ? fscAuxiliar::IsValidCNPJ(digits) : fscAuxiliar::IsValidCPF(digits);
+    if (!valid)
+        throw EFscNFeException("CNPJ: " + digits + ", inválido.");
+    Inutilizacao.CNPJ = digits;
+    Inutilizacao.mod = modelo;
+    Inutilizacao.serie = serie;
+    Inutilizacao.ano = ano;
+    Inutilizacao.nNFIni = numeroInicial;
+    Inutilizacao.nNFFin = numeroFinal;
+    Inutilizacao.SetXJust(justificativa);
+    if (!Inutilizacao.Processar())
+        m_owner.RaiseError(Inutilizacao.Mensagem);
+}
+
 } // namespace FscNFe

@@ -257,6 +257,30 @@ private:
     fscEventoNFe::TEventoNFe& m_eventos;
 };
 
+// The services the NF-e component reaches the SEFAZ through, and the two
+// compound operations: sending a batch (submission, then the batch result
+// when the reply is not final) and voiding a range of numbers.
+class TWebServices {
+public:
+    explicit TWebServices(TFscNFe& owner);
+
+    TNFeStatusServico StatusServico;
+    TNFeRecepcao Enviar;
+    TNFeRetRecepcao Retorno;
+    TNFeRecibo Recibo;
+    TNFeConsulta Consulta;
+    TNFeInutilizacao Inutilizacao;
+    TNFeEnvEvento EnvEvento;
+
+    // Errors are raised through the component (unless its log marks them handled).
+    bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);
+    void Inutiliza(const std::string& cnpj, const std::string& justificativa, int ano, int modelo, int serie,
+                   int numeroInicial, int numeroFinal);
+
+private:
+    TFscNFe& m_owner;
+};
+
 // Attaches a protocol to the note (the digest checked when ValidarDigest is
 // on), wraps a processed note as nfeProc and saves it as the file settings
 // say. `onlyProcessed`: a protocol that is not processed stops after the

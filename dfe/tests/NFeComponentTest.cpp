@@ -386,3 +386,20 @@ TEST(NFeComponent, ContingencyKey)
     n.total.ICMSTot.vNF = fixtures::m("-1");
     EXPECT_NE(raised([&] { TFscNFe::GetContingencyKey(n); }), "(nothing raised)");
 }
+
+TEST(NFeComponent, BatchLimitsAreCheckedBeforeSigning)
+{
+    Component c;
+    EXPECT_EQ(raised([&] { c.nfe.Enviar("1"); }), "ERRO: Nenhuma NF-e adicionada ao Lote");
+    EXPECT_EQ(raised([&] { c.nfe.Consultar(); }), "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+    EXPECT_EQ(raised([&] { c.nfe.EnviarEvento(1234567890); }), "ERRO: Nenhum Evento adicionado ao Lote");
+    for (int i = 0; i < 51; ++i)
+        c.addFixture();
+    EXPECT_EQ(raised([&] { c.nfe.Enviar("1"); }),
+              "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: 51");
+    for (int i = 0; i < 51; ++i)
+        EXPECT_TRUE(c.nfe.NotasFiscais().Items(i).XmlAssinado().empty());
+    c.nfe.EventoNFe().Evento.resize(21);
+    EXPECT_EQ(raised([&] { c.nfe.EnviarEvento(1234567890); }),
+              "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+}

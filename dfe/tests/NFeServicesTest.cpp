@@ -131,7 +131,9 @@ protected:
                                                   "NfeStatusServico_4.00=" + mock.url(kSta),
                                                   "NfeConsultaProtocolo_4.00=" + mock.url(kSit),
                                                   "NfeInutilizacao_4.00=" + mock.url(kInu),
-                                                  "RecepcaoEvento_4.00=" + mock.url(kEve)};
+                                                  "RecepcaoEvento_4.00=" + mock.url(kEve),
+                                                  "URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode",
+                                                  "URL-ConsultaNFCe=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta"};
         c.LoadServiceParams(false);
     }
 
@@ -467,6 +469,120 @@ TEST_F(NFeServices, ProtocolQueryAttachesTheAuthorisation)
     EXPECT_TRUE(n.GetConfirmed());
     expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
     EXPECT_EQ(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), n.XmlOriginal());
+}
+
+TEST_F(NFeServices, ComponentSendsOnlyValidNotesAndGoesOfflineWhenTheAuthorityIsSilent)
+{
+    // A note that fails the schema is never sent; the error names the element.
+    {
+        auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", "")}}});
+        auto c = component();
+        pointAt(*c, *mock);
+        NotaFiscal& n = c->NotasFiscais().Add();
+        fixtures::buildNFCe(n.NFe());
+        n.NFe().signature = {};
+        n.NFe().infNFeSupl = {};
+        n.NFe().ide.natOp.clear();   // required by the layout
+        try {
+            c->Enviar("1", false, true);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const dfe::EFscNFeException& e) {
+            EXPECT_NE(std::string(e.what()).find("natOp"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(mock->requests().empty());
+    }
+
+    // Silent authority: the send fails within the time-out; the note is made
+    // again in offline contingency, with a key and a QR code of that form.
+    MockSefaz::Options o;
+    o.server = server;
+    o.clientCaPem = client.caPem;
+    o.silent = true;
+    MockSefaz mock(o);
+    auto c = component();
+    c->Configuracoes().WebServices().SetTimeOut(1500);
+    pointAt(*c, mock);
+    NotaFiscal& n = c->NotasFiscais().Add();
+    fixtures::buildNFCe(n.NFe());
+    n.NFe().signature = {};
+    n.NFe().infNFeSupl = {};
+    EXPECT_THROW(c->Enviar("2", false, true), dfe::EFscDFeException);
+    EXPECT_EQ(c->Status(), 0);
+    EXPECT_FALSE(n.GetConfirmed());
+    const std::string onlineKey = n.GetAccessKey();
+    EXPECT_EQ(onlineKey[34], '1');
+
+    auto& ide = n.NFe().ide;
+    ide.tpEmis = fscConversao::teOffLine;
+    ide.dhCont = dfe::DateTime(2024, 3, 15, 10, 31, 0);
+    ide.xJust = "Falha de comunicacao com a SEFAZ";
+    n.NFe().infNFe.Id.clear();
+    n.NFe().signature = {};
+    n.Sign();
+    n.Validate();
+    const std::string key = n.GetAccessKey();
+    EXPECT_EQ(key[34], '9');
+    EXPECT_EQ(key.substr(0, 34), onlineKey.substr(0, 34));
+    const std::string& xml = n.XmlAssinado();
+    EXPECT_NE(xml.find("<tpEmis>9</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("<dhCont>2024-03-15T10:31:00-03:00</dhCont>"), std::string::npos);
+    const std::string digestHex = [&] {
+        std::string h;
+        for (unsigned char ch : n.NFe().signature.DigestValue) {
+            char b[3];
+            std::snprintf(b, sizeof b, "%02x", ch);
+            h += b;
+        }
+        return h;
+    }();
+    EXPECT_NE(xml.find("?p=" + key + "|2|2|15|" + n.NFe().total.ICMSTot.vNF.toDecimalString(2).toStdString() + "|"
+                       + digestHex + "|1|"),
+              std::string::npos)
+        << xml.substr(xml.find("<qrCode>"), 300);
+    expectValidAndVerified(xml, "nfe_v4.00.xsd");
+}
+
+TEST_F(NFeServices, ComponentEventsAreCompletedFromTheLoadedNotes)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    n.NFe().procNFe.nProt = "135240000012345";
+    auto& ev = c->EventoNFe().Evento.emplace_back().InfEvento;
+    ev.chNFe = "35240311222333000181650020000987651999999990";
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    try {
+        c->EnviarEvento(1234567890);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("Não existe NFe com a chave [" + ev.chNFe + "] carregada"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    // With an empty key the first note gives key, CNPJ and protocol.
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeRecepcaoEvento4",
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
+        "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento "
+        "Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
+            + n.GetAccessKey()
+            + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00"
+              "</dhRegEvento><nProt>135240000099999</nProt></infEvento></retEvento></retEnvEvento>");
+    auto mock = startMock({{kEve, {reply}}});
+    pointAt(*c, *mock);
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+    ev.chNFe.clear();
+    ASSERT_TRUE(c->EnviarEvento(1234567890));
+    EXPECT_EQ(ev.chNFe, n.GetAccessKey());
+    EXPECT_EQ(ev.nSeqEvento, 1);
+    EXPECT_EQ(ev.detEvento.nProt, "135240000012345");
+    EXPECT_EQ(c->WebServices().EnvEvento.Resultados.at(0).cStat, 135);
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<CNPJ>" + fixtures::kCnpjEmit + "</CNPJ>"), std::string::npos);
 }
 
 } // namespace
