@@ -20,13 +20,13 @@ namespace FscNFe {
 using dfe::EFscNFeException;
 using FscDFe::TConfiguracoesNFe;
 
-namespace {
-
-std::string lower(std::string s)
+std::string LowerAscii(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
+
+namespace {
 
 std::string sha1Hex(const std::string& data)
 {
@@ -74,7 +74,7 @@ std::string referenceUri(const std::string& xml)
 
 bool holdsSignature(const std::string& xml)
 {
-    return lower(xml).find("<signature") != std::string::npos;
+    return LowerAscii(xml).find("<signature") != std::string::npos;
 }
 
 std::string leftPadded(const std::string& text, size_t width)
@@ -580,8 +580,8 @@ std::string TFscNFe::GetQrCodeUrl(int cUF, fscConversao::TfscTipoAmbiente tpAmb,
         FscDFeSSL::HexEncode(fscAuxiliar::FormatDateTimeXml(dhEmi) + fscAuxiliar::GetUTCOffsetForUF(uf, dhEmi));
     std::string digest = FscDFeSSL::HexEncode(digestValue);
     if (cUF == 35 || cUF == 41 || cUF == 50) {
-        emission = lower(emission);
-        digest = lower(digest);
+        emission = LowerAscii(emission);
+        digest = LowerAscii(digest);
     }
 
     std::string token = geral.CSC();

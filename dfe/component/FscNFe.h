@@ -26,6 +26,9 @@ class TFscNFe;
 class TNotasFiscais;
 class TWebServices;
 
+// The text with its ASCII letters in lower case.
+std::string LowerAscii(std::string s);
+
 // What the component needs of the printout linked to it.
 class TNFeDANFELink {
 public:

@@ -21,12 +21,6 @@ using FscDFe::TfscVersaoDF;
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 std::string twoDecimals(double v)
 {
     char buf[32];
@@ -37,8 +31,8 @@ std::string twoDecimals(double v)
 // Every " xmlns=\"<NF-e namespace>\"", in any letter case.
 std::string removeNFeNamespace(std::string xml)
 {
-    const std::string needle = lower(std::string(" xmlns=\"") + fscDFe::NAMESPACE_NFE + "\"");
-    std::string low = lower(xml);
+    const std::string needle = LowerAscii(std::string(" xmlns=\"") + fscDFe::NAMESPACE_NFE + "\"");
+    std::string low = LowerAscii(xml);
     for (size_t p; (p = low.find(needle)) != std::string::npos;) {
         xml.erase(p, needle.size());
         low.erase(p, needle.size());
@@ -49,8 +43,8 @@ std::string removeNFeNamespace(std::string xml)
 // The content of the first element `name` (any prefix, any case), trimmed.
 std::string elementContent(const std::string& raw, const std::string& name)
 {
-    const std::string low = lower(raw);
-    const std::string n = lower(name);
+    const std::string low = LowerAscii(raw);
+    const std::string n = LowerAscii(name);
     for (size_t p = low.find('<'); p != std::string::npos; p = low.find('<', p + 1)) {
         size_t q = p + 1;
         if (q < low.size() && (low[q] == '/' || low[q] == '?' || low[q] == '!'))
@@ -80,11 +74,11 @@ std::string elementContent(const std::string& raw, const std::string& name)
 
 std::string replaceAllNoCase(std::string text, const std::string& what, const std::string& with)
 {
-    std::string low = lower(text);
-    const std::string w = lower(what);
+    std::string low = LowerAscii(text);
+    const std::string w = LowerAscii(what);
     for (size_t p = low.find(w); p != std::string::npos; p = low.find(w, p + with.size())) {
         text.replace(p, what.size(), with);
-        low.replace(p, what.size(), lower(with));
+        low.replace(p, what.size(), LowerAscii(with));
     }
     return text;
 }
@@ -133,6 +127,23 @@ TfscVersaoDF batchVersion(TNotasFiscais& notas, const FscDFe::TConfiguracoesNFe&
         return conf.Geral().VersaoDF;
     const double v = notas.Items(0).NFe().infNFe.versao;
     return VersaoDFDeNumero(v > 0 ? v : 2.00);
+}
+
+// Model and state of a batch: those of its first note (whose environment
+// must be the configured one), else the configured ones.
+void batchModelAndState(TNotasFiscais& notas, const FscDFe::TConfiguracoesNFe& c, FscDFe::TfscModeloDF& model,
+                        int& cUF)
+{
+    model = c.Geral().ModeloDF();
+    cUF = c.WebServices().UFCodigo();
+    if (notas.Count() == 0)
+        return;
+    const fscNFe::TNFe& first = notas.Items(0).NFe();
+    model = first.ide.mod == 65 ? FscDFe::moNFCe : FscDFe::moNFe;
+    cUF = first.ide.cUF;
+    if (first.ide.tpAmb != c.WebServices().Ambiente)
+        throw EFscNFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                               "(Configuracoes.WebServices.Ambiente)");
 }
 
 } // namespace
@@ -259,7 +270,7 @@ void AnexarProtocolo(TFscNFe& component, NotaFiscal& note, const fscDFe::TProcNF
     fscNFe::TNFe& nfe = note.NFe();
     if (conf.Geral().ValidarDigest && !prot.digVal.empty()) {
         const std::string& mine = nfe.signature.DigestValue;
-        const bool same = digestIgnoringCase ? lower(mine) == lower(prot.digVal) : mine == prot.digVal;
+        const bool same = digestIgnoringCase ? LowerAscii(mine) == LowerAscii(prot.digVal) : mine == prot.digVal;
         if (!same)
             throw EFscNFeException("DigestValue do documento " + note.GetAccessKey() + " não confere.");
     }
@@ -335,16 +346,9 @@ void TNFeRecepcao::PrepararServico()
 void TNFeRecepcao::DefinirURL()
 {
     auto& c = ConfiguracoesNFe();
-    FscDFe::TfscModeloDF model = c.Geral().ModeloDF();
-    int cUF = c.WebServices().UFCodigo();
-    if (m_notas.Count() > 0) {
-        const fscNFe::TNFe& first = m_notas.Items(0).NFe();
-        model = first.ide.mod == 65 ? FscDFe::moNFCe : FscDFe::moNFe;
-        cUF = first.ide.cUF;
-        if (first.ide.tpAmb != c.WebServices().Ambiente)
-            throw EFscNFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                                   "(Configuracoes.WebServices.Ambiente)");
-    }
+    FscDFe::TfscModeloDF model;
+    int cUF;
+    batchModelAndState(m_notas, c, model, cUF);
     Retorno.tpAmb = c.WebServices().Ambiente;
     Layout = TFscNFe::UsesAuthorizationLayout(LayoutVersion, model, cUF) ? fscConversaoNFe::LayNfeAutorizacao
                                                                           : fscConversaoNFe::LayNfeRecepcao;
@@ -425,9 +429,9 @@ bool TNFeRecepcao::TratarResposta()
     }
 
     std::string text = RespostaServico;
-    if (lower(text).find("retenvinfe") != std::string::npos)
+    if (LowerAscii(text).find("retenvinfe") != std::string::npos)
         text = replaceAllNoCase(text, "retEnviNFe", "retConsSitNFe");
-    else if (lower(text).find("retconsrecinfe") != std::string::npos)
+    else if (LowerAscii(text).find("retconsrecinfe") != std::string::npos)
         text = replaceAllNoCase(text, "retConsReciNFe", "retConsSitNFe");
     SyncReply->Leitor.Arquivo = text;
     if (!SyncReply->LerXml())
@@ -534,16 +538,9 @@ void TNFeRetRecepcao::PrepararServico()
 void TNFeRetRecepcao::DefinirURL()
 {
     auto& c = ConfiguracoesNFe();
-    FscDFe::TfscModeloDF model = c.Geral().ModeloDF();
-    int cUF = c.WebServices().UFCodigo();
-    if (m_notas.Count() > 0) {
-        const fscNFe::TNFe& first = m_notas.Items(0).NFe();
-        model = first.ide.mod == 65 ? FscDFe::moNFCe : FscDFe::moNFe;
-        cUF = first.ide.cUF;
-        if (first.ide.tpAmb != c.WebServices().Ambiente)
-            throw EFscNFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                                   "(Configuracoes.WebServices.Ambiente)");
-    }
+    FscDFe::TfscModeloDF model;
+    int cUF;
+    batchModelAndState(m_notas, c, model, cUF);
     Layout = TFscNFe::UsesAuthorizationLayout(LayoutVersion, model, cUF) ? fscConversaoNFe::LayNfeRetAutorizacao
                                                                           : fscConversaoNFe::LayNfeRetRecepcao;
     DefinirURLPara(model, cUF, LayoutVersion);
@@ -898,7 +895,7 @@ bool TNFeConsulta::TratarResposta()
     auto& p = note->NFe().procNFe;
     if (update && ConfiguracoesNFe().Geral().ValidarDigest && !r.protNFe.digVal.empty()
         && !note->NFe().signature.DigestValue.empty()
-        && lower(r.protNFe.digVal) != lower(note->NFe().signature.DigestValue))
+        && LowerAscii(r.protNFe.digVal) != LowerAscii(note->NFe().signature.DigestValue))
         throw EFscNFeException("DigestValue do documento " + m_chNFe + " não confere.");
     p.cStat = r.cStat;
     if (!update)
