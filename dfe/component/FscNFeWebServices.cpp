@@ -1359,12 +1359,174 @@ std::string TNFeEnvEvento::TextoLogResposta()
 }
 
 
+// ---- TNFeConsultaCadastro ---------------------------------------------------------------
+
+TNFeConsultaCadastro::TNFeConsultaCadastro(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TNFeConsultaCadastro::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 8;
+    Layout = fscConversaoNFe::LayNfeCadastro;
+    ArquivoEnvio = "ped-cad";
+    ArquivoResposta = "cad";
+    RegistryReply = std::make_unique<fscRetornos::TRetConsCad>();
+}
+
+void TNFeConsultaCadastro::PrepararServico()
+{
+    TNFeWebService::PrepararServico();
+    m_oldCorpo = ElementoCorpo;
+    if (ConfiguracoesNFe().Geral().VersaoDF == FscDFe::ve400 && FscDFe::TIniDoc::Upper(UF) == "MT")
+        ElementoCorpo = "consultaCadastro";
+}
+
+void TNFeConsultaCadastro::EncerrarServico()
+{
+    TNFeWebService::EncerrarServico();
+    if (!m_oldCorpo.empty())
+        ElementoCorpo = m_oldCorpo;
+}
+
+void TNFeConsultaCadastro::DefinirURL()
+{
+    auto& c = ConfiguracoesNFe();
+    if (UF.empty())
+        UF = c.WebServices().UF();
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
+    std::string wsdl;
+    Componente().LoadServiceUrl(Componente().DocumentModelName(), UF, c.WebServices().Ambiente,
+                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(v);
+}
+
+void TNFeConsultaCadastro::DefinirServicoEAction()
+{
+    const std::string root = UrlWsdl();
+    if (ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400) {
+        Servico = root + "CadConsultaCadastro2";
+        SoapAction = Servico;
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + "CadConsultaCadastro4";
+    if (SoapAction.empty())
+        SoapAction = Servico + "/consultaCadastro";
+}
+
+std::string TNFeConsultaCadastro::MontarUFSoap()
+{
+    return "<cUF>" + std::to_string(fscAuxiliar::GetCodeFromUF(UF)) + "</cUF>";
+}
+
+void TNFeConsultaCadastro::DefinirDadosMsg()
+{
+    fscRetornos::TConsCad msg;
+    ConfigurarGerador(msg.Gerador);
+    msg.UF = UF;
+    msg.IE = IE;
+    msg.CNPJ = CNPJ;
+    msg.CPF = CPF;
+    const bool mt = FscDFe::TIniDoc::Upper(UF) == "MT";
+    msg.Versao = mt ? "2.00" : VersaoDados;
+    msg.GerarXML();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+    if (mt && ConfiguracoesNFe().Geral().VersaoDF == FscDFe::ve400)
+        DadosMsg = "<nfeDadosMsg>" + DadosMsg + "</nfeDadosMsg>";
+}
+
+bool TNFeConsultaCadastro::TratarResposta()
+{
+    LerResultado({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
+    RegistryReply->Leitor.Arquivo = RespostaServico;
+    if (!RegistryReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + RegistryReply->MsgErro);
+    Mensagem = RegistryReply->xMotivo;
+    return RegistryReply->cStat == 111 || RegistryReply->cStat == 112;
+}
+
+std::string TNFeConsultaCadastro::TextoLogResposta()
+{
+    const auto& R = *RegistryReply;
+    return "Versão Layout: " + R.versao + " \r\nVersão Aplicativo: " + R.verAplic + " \r\nStatus Código: "
+           + std::to_string(R.cStat) + " \r\nStatus Descrição: " + R.xMotivo + " \r\nUF: " + ufText(R.cUF)
+           + " \r\nConsulta: " + dateText(R.dhCons, false) + " \r\n";
+}
+
+// ---- TAdministrarCSCNFCe -----------------------------------------------------------------
+
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TAdministrarCSCNFCe::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 14;
+    Layout = fscConversaoNFe::LayAdministrarCSCNFCe;
+    // Request and reply may carry CSC values: no files.
+    ArquivoEnvio.clear();
+    ArquivoResposta.clear();
+    CscReply = std::make_unique<fscRetornos::TRetAdmCSCNFCe>();
+}
+
+void TAdministrarCSCNFCe::DefinirServicoEAction()
+{
+    Servico = UrlWsdl() + "CscNFCe";
+    SoapAction = Servico + "/admCscNFCe";
+}
+
+void TAdministrarCSCNFCe::DefinirDadosMsg()
+{
+    fscRetornos::TAdmCSCNFCe msg;
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    msg.raizCNPJ = raizCNPJ;
+    msg.indOp = indOp;
+    msg.idCsc = idCsc;
+    msg.codigoCsc = codigoCsc;
+    msg.Versao = VersaoDados;
+    msg.GerarXml();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+}
+
+bool TAdministrarCSCNFCe::TratarResposta()
+{
+    LerResultado({"cscNFCeResult", "nfeResultMsg"});
+    CscReply->Leitor.Arquivo = RespostaServico;
+    if (!CscReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + CscReply->MsgErro);
+    Mensagem = CscReply->xMotivo;
+    return CscReply->cStat >= 150 && CscReply->cStat <= 153;
+}
+
+std::string TAdministrarCSCNFCe::TextoLogResposta()
+{
+    const auto& R = *CscReply;
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nStatus Código: "
+           + std::to_string(R.cStat) + " \r\nStatus Descrição: " + R.xMotivo + " \r\n";
+}
+
+std::string TAdministrarCSCNFCe::TextoErro(const std::exception&)
+{
+    return "WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- TWebServices -------------------------------------------------------------------------
 
 TWebServices::TWebServices(TFscNFe& owner)
     : StatusServico(owner), Enviar(owner, owner.NotasFiscais()), Retorno(owner, owner.NotasFiscais()),
       Recibo(owner, owner.NotasFiscais()), Consulta(owner, owner.NotasFiscais()), Inutilizacao(owner),
-      EnvEvento(owner, owner.EventoNFe()), m_owner(owner)
+      ConsultaCadastro(owner), EnvEvento(owner, owner.EventoNFe()), AdministrarCSCNFCe(owner), m_owner(owner)
 {
 }
 

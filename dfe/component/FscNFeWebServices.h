@@ -9,6 +9,7 @@
 #include "dfe/component/FscNFe.h"
 #include "dfe/ssl/FscDFeWebService.h"
 #include "dfe/xml/fscAuxiliar.h"
+#include "dfe/xml/fscConsultas.h"
 #include "dfe/xml/fscEventoNFe.h"
 #include "dfe/xml/fscMensagensSefaz.h"
 #include "dfe/xml/fscRetornos.h"
@@ -217,6 +218,50 @@ private:
     std::string m_xJust;
 };
 
+class TNFeConsultaCadastro : public TNFeWebService {
+public:
+    explicit TNFeConsultaCadastro(TFscNFe& owner);
+    const char* ClassName() const override { return "TNFeConsultaCadastro"; }
+
+    std::string UF, IE, CNPJ, CPF;
+    std::unique_ptr<fscRetornos::TRetConsCad> RegistryReply;
+    void Limpar() override;
+
+protected:
+    void PrepararServico() override;
+    void EncerrarServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarUFSoap() override;
+    std::string TextoLogResposta() override;
+
+private:
+    std::string m_oldCorpo;
+};
+
+class TAdministrarCSCNFCe : public TNFeWebService {
+public:
+    explicit TAdministrarCSCNFCe(TFscNFe& owner);
+    const char* ClassName() const override { return "TAdministrarCSCNFCe"; }
+
+    std::string raizCNPJ;
+    fscConversao::TfscIndOp indOp = fscConversao::ioConsultaCSC;
+    int idCsc = 0;
+    // The CSC to revoke: a secret, never written to the request files.
+    std::string codigoCsc;
+    std::unique_ptr<fscRetornos::TRetAdmCSCNFCe> CscReply;
+    void Limpar() override;
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string TextoLogResposta() override;
+    std::string TextoErro(const std::exception&) override;
+};
+
 // What SEFAZ answered for one event of the request, by position.
 struct TResultadoEvento {
     fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taHomologacao;
@@ -270,7 +315,9 @@ public:
     TNFeRecibo Recibo;
     TNFeConsulta Consulta;
     TNFeInutilizacao Inutilizacao;
+    TNFeConsultaCadastro ConsultaCadastro;
     TNFeEnvEvento EnvEvento;
+    TAdministrarCSCNFCe AdministrarCSCNFCe;
 
     // Errors are raised through the component (unless its log marks them handled).
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

@@ -585,4 +585,51 @@ TEST_F(NFeServices, ComponentEventsAreCompletedFromTheLoadedNotes)
     EXPECT_NE(received[0].body.find("<CNPJ>" + fixtures::kCnpjEmit + "</CNPJ>"), std::string::npos);
 }
 
+TEST_F(NFeServices, RegistryQueryAndCscAdministration)
+{
+    const std::string cad = soap(
+        "nfeResultMsg", "CadConsultaCadastro4",
+        "<retConsCad versao=\"2.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infCons><verAplic>SP</verAplic>"
+        "<cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo><UF>MT</UF>"
+        "<CNPJ>11222333000181</CNPJ><dhCons>2024-03-15T10:00:00-04:00</dhCons><cUF>51</cUF><infCad>"
+        "<IE>131234565</IE><CNPJ>11222333000181</CNPJ><UF>MT</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+        "<indCredCTe>4</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>");
+    const std::string csc = soap(
+        "cscNFCeResult", "CscNFCe",
+        "<retAdmCscNFCe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<indOp>1</indOp><cStat>150</cStat><xMotivo>Consulta realizada com sucesso</xMotivo><dadosCsc>"
+        "<idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF0123456789ABCDEF</codigoCsc></dadosCsc>"
+        "</retAdmCscNFCe>");
+    auto mock = startMock({{"/cad", {cad}}, {"/csc", {csc}}});
+    auto c = component();
+    c->Configuracoes().WebServices().Salvar = true;
+    c->Configuracoes().WebServices().Params = {"[NFCe_MT_H]", "NfeConsultaCadastro_4.00=" + mock->url("/cad"),
+                                               "[NFCe_SP_H]", "AdministrarCSCNFCe_1.00=" + mock->url("/csc")};
+    c->LoadServiceParams(false);
+
+    TNFeConsultaCadastro& reg = c->WebServices().ConsultaCadastro;
+    reg.UF = "MT";
+    reg.CNPJ = fixtures::kCnpjEmit;
+    ASSERT_TRUE(reg.Processar()) << reg.Mensagem;
+    EXPECT_EQ(reg.RegistryReply->cStat, 111);
+    auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    // Mato Grosso takes version 2.00 in its own body element, wrapped.
+    EXPECT_NE(received[0].body.find("<consultaCadastro xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                                    "CadConsultaCadastro4\"><nfeDadosMsg><ConsCad "),
+              std::string::npos)
+        << received[0].body;
+    EXPECT_NE(received[0].body.find("versao=\"2.00\""), std::string::npos);
+
+    // The CSC service writes no file: its messages carry the secret.
+    std::filesystem::remove_all(folder + "/docs");
+    TAdministrarCSCNFCe& adm = c->WebServices().AdministrarCSCNFCe;
+    adm.raizCNPJ = fixtures::kCnpjEmit.substr(0, 8);
+    adm.indOp = fscConversao::ioConsultaCSC;
+    ASSERT_TRUE(adm.Processar()) << adm.Mensagem;
+    ASSERT_EQ(adm.CscReply->dadosCsc.size(), 1u);
+    EXPECT_EQ(adm.CscReply->dadosCsc[0].idCsc, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/docs"));
+}
+
 } // namespace
