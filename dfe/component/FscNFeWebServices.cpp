@@ -1521,12 +1521,196 @@ std::string TAdministrarCSCNFCe::TextoErro(const std::exception&)
     return "WebService Administrar CSC da NFC-e:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
+// ---- TDistribuicaoDFe ------------------------------------------------------------------
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TDistribuicaoDFe::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 15;
+    Layout = fscConversaoNFe::LayDistDFeInt;
+    ArquivoEnvio = "con-dist-dfe";
+    ArquivoResposta = "dist-dfe";
+    ElementoCorpo = "nfeDistDFeInteresse";
+    ElementoCabecalho.clear();
+    DistReply = std::make_unique<fscRetornos::TRetDistDFeInt>("NFe");
+    CurrentFileName.clear();
+    FileNames.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL()
+{
+    const auto& c = ConfiguracoesNFe();
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
+    std::string wsdl;
+    Componente().LoadServiceUrl(Componente().DocumentModelName(), "AN", c.WebServices().Ambiente,
+                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    Servico = wsdl;
+    VersaoDados = twoDecimals(v);
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction()
+{
+    Servico = UrlWsdl() + "NFeDistribuicaoDFe";
+    SoapAction = Servico + "/nfeDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg()
+{
+    fscRetornos::TDistDFeInt msg(VersaoDados, fscRetornos::NFeNamespaceAttribute(), "nfeDadosMsg", "consChNFe",
+                                 "chNFe");
+    ConfigurarGerador(msg.Gerador);
+    msg.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    msg.cUFAutor = cUFAutor;
+    msg.CNPJCPF = fscAuxiliar::Trim(CNPJCPF);
+    msg.ultNSU = fscAuxiliar::Trim(ultNSU);
+    msg.NSU = fscAuxiliar::Trim(NSU);
+    msg.chDFe = fscAuxiliar::Trim(chNFe);
+    msg.GerarXml();
+    DadosMsg = msg.Gerador.ArquivoFormatoXML;
+}
+
+bool TDistribuicaoDFe::TratarResposta()
+{
+    LerResultado({"nfeDistDFeInteresseResult", "nfeResultMsg"});
+    DistReply->Leitor.Arquivo = RespostaServico;
+    if (!DistReply->LerXml())
+        throw dfe::EFscDFeException("Resposta inválida do serviço: " + DistReply->MsgErro);
+    Mensagem = DistReply->xMotivo;
+    auto& files = ConfiguracoesNFe().Arquivos();
+    for (const auto& doc : DistReply->docZip) {
+        if (doc.XML.empty())
+            continue;
+        CurrentFileName.clear();
+        bool isEvent = false;
+        std::string folder;
+        const dfe::DateTime when =
+            !files.EmissaoPathNFe ? dfe::DateTime()
+            : doc.resDFe.dhEmi.isSet() ? doc.resDFe.dhEmi
+            : doc.resEvento.dhEvento.isSet() ? doc.resEvento.dhEvento
+                                             : doc.procEvento.dhEvento;
+        switch (doc.schema) {
+        case fscConversao::schresNFe:
+            CurrentFileName = fscAuxiliar::OnlyDigits(doc.resDFe.chDFe) + "-resNFe.xml";
+            folder = files.GetPathDownload(doc.resDFe.xNome, doc.resDFe.CNPJCPF, when);
+            break;
+        case fscConversao::schresEvento: {
+            char seq[8];
+            std::snprintf(seq, sizeof seq, "%02d", doc.resEvento.nSeqEvento);
+            CurrentFileName = fscAuxiliar::OnlyDigits(fscConversao::TpEventoToStr(doc.resEvento.tpEvento))
+                              + fscAuxiliar::OnlyDigits(doc.resEvento.chDFe) + seq + "-resEventoNFe.xml";
+            folder = files.GetPathEvento(doc.resEvento.tpEvento, doc.resEvento.CNPJCPF, when);
+            isEvent = true;
+            break;
+        }
+        case fscConversao::schprocNFe:
+            CurrentFileName = fscAuxiliar::OnlyDigits(doc.resDFe.chDFe) + "-nfe.xml";
+            folder = files.GetPathDownload(doc.resDFe.xNome, doc.resDFe.CNPJCPF, when);
+            break;
+        case fscConversao::schprocEventoNFe:
+            CurrentFileName = fscAuxiliar::OnlyDigits(doc.procEvento.Id) + "-procEventoNFe.xml";
+            folder = files.GetPathEvento(doc.procEvento.tpEvento, doc.procEvento.CNPJ, when);
+            isEvent = true;
+            break;
+        default:
+            break;
+        }
+        if (CurrentFileName.empty())
+            continue;
+        FileNames.push_back(CurrentFileName);
+        if (files.Salvar && (!isEvent || files.SalvarEvento))
+            Componente().SaveXmlFile(CurrentFileName, doc.XML, folder, true);
+    }
+    return DistReply->cStat == 137 || DistReply->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::TextoLogResposta()
+{
+    const auto& R = *DistReply;
+    return "Versão Layout: " + R.versao + " \r\nAmbiente: " + ambText(R.tpAmb) + " \r\nVersão Aplicativo: "
+           + R.verAplic + " \r\nStatus Código: " + std::to_string(R.cStat) + " \r\nStatus Descrição: " + R.xMotivo
+           + " \r\nResposta: " + dateText(R.dhResp, true) + " \r\nÚltimo NSU: " + R.ultNSU + " \r\nMáximo NSU: "
+           + R.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::TextoErro(const std::exception&)
+{
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---- TNFeEnvioWebService ------------------------------------------------------------------
+
+TNFeEnvioWebService::TNFeEnvioWebService(TFscNFe& owner) : TNFeWebService(owner)
+{
+    Limpar();
+}
+
+void TNFeEnvioWebService::Limpar()
+{
+    TNFeWebService::Limpar();
+    Status = 16;
+    ArquivoEnvio.clear();
+    ArquivoResposta.clear();
+    versao.clear();
+}
+
+void TNFeEnvioWebService::PrepararServico()
+{
+    TNFeWebService::PrepararServico();
+    Componente().SetStatus(16);
+}
+
+void TNFeEnvioWebService::DefinirServicoEAction()
+{
+    Servico = SoapActionEnvio;
+    SoapAction = SoapActionEnvio;
+}
+
+void TNFeEnvioWebService::DefinirDadosMsg()
+{
+    versao.clear();
+    size_t start = XMLEnvio.find('<');
+    while (start != std::string::npos && start + 1 < XMLEnvio.size() && XMLEnvio[start + 1] == '?')
+        start = XMLEnvio.find('<', start + 1);
+    if (start != std::string::npos) {
+        const size_t end = XMLEnvio.find('>', start);
+        const std::string tag = XMLEnvio.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t v = tag.find("versao=\"");
+        if (v != std::string::npos) {
+            const size_t q = tag.find('"', v + 8);
+            if (q != std::string::npos)
+                versao = tag.substr(v + 8, q - v - 8);
+        }
+    }
+    DadosMsg = XMLEnvio;
+}
+
+bool TNFeEnvioWebService::TratarResposta()
+{
+    LerResultado({"Body"});
+    return true;
+}
+
+std::string TNFeEnvioWebService::TextoErro(const std::exception&)
+{
+    return "WebService: " + Servico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---- TWebServices -------------------------------------------------------------------------
 
 TWebServices::TWebServices(TFscNFe& owner)
     : StatusServico(owner), Enviar(owner, owner.NotasFiscais()), Retorno(owner, owner.NotasFiscais()),
       Recibo(owner, owner.NotasFiscais()), Consulta(owner, owner.NotasFiscais()), Inutilizacao(owner),
-      ConsultaCadastro(owner), EnvEvento(owner, owner.EventoNFe()), AdministrarCSCNFCe(owner), m_owner(owner)
+      ConsultaCadastro(owner), EnvEvento(owner, owner.EventoNFe()), AdministrarCSCNFCe(owner),
+      DistribuicaoDFe(owner), EnvioWebService(owner), m_owner(owner)
 {
 }
 

@@ -262,6 +262,47 @@ protected:
     std::string TextoErro(const std::exception&) override;
 };
 
+class TDistribuicaoDFe : public TNFeWebService {
+public:
+    explicit TDistribuicaoDFe(TFscNFe& owner);
+    const char* ClassName() const override { return "TDistribuicaoDFe"; }
+
+    int cUFAutor = 0;
+    std::string CNPJCPF, ultNSU, NSU, chNFe;
+    std::unique_ptr<fscRetornos::TRetDistDFeInt> DistReply;
+    std::string CurrentFileName;
+    std::vector<std::string> FileNames;
+    void Limpar() override;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string TextoLogResposta() override;
+    std::string TextoErro(const std::exception&) override;
+};
+
+// Posts an XML the caller prepared to the address and action the caller gives.
+class TNFeEnvioWebService : public TNFeWebService {
+public:
+    explicit TNFeEnvioWebService(TFscNFe& owner);
+    const char* ClassName() const override { return "TNFeEnvioWebService"; }
+
+    std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+    std::string versao;
+    void Limpar() override;
+
+protected:
+    void PrepararServico() override;
+    void DefinirURL() override { URL = URLEnvio; }
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + versao + "</versaoDados>"; }
+    bool TratarResposta() override;
+    std::string TextoErro(const std::exception&) override;
+};
+
 // What SEFAZ answered for one event of the request, by position.
 struct TResultadoEvento {
     fscConversao::TfscTipoAmbiente tpAmb = fscConversao::taHomologacao;
@@ -318,6 +359,8 @@ public:
     TNFeConsultaCadastro ConsultaCadastro;
     TNFeEnvEvento EnvEvento;
     TAdministrarCSCNFCe AdministrarCSCNFCe;
+    TDistribuicaoDFe DistribuicaoDFe;
+    TNFeEnvioWebService EnvioWebService;
 
     // Errors are raised through the component (unless its log marks them handled).
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);

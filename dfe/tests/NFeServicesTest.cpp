@@ -632,4 +632,62 @@ TEST_F(NFeServices, RegistryQueryAndCscAdministration)
     EXPECT_FALSE(std::filesystem::exists(folder + "/docs"));
 }
 
+TEST_F(NFeServices, DistributionSavesNotesAndEventsByTheSettings)
+{
+    // A note summary and an event summary of a supplier (gzip + Base64).
+    const std::string reply = soap(
+        "nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+        "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>1.5.11</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
+        "<dhResp>2024-03-15T10:00:00-03:00</dhResp><ultNSU>000000000000002</ultNSU><maxNSU>000000000000002</maxNSU>"
+        "<loteDistDFeInt><docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">"
+        "H4sIAAAAAAACA3VRXYuDMBD8K+J7zUbjScsaKK3CHYctVu7d2ngKfqGh9uffaq4PPbglZHcnMzuwwVFNSaysR9t0U2hXWg87xuZ5doZ+1HlT1lORN07dlc51ZF2pbOuuxinvQ5s7wG2JRUV66fmuAI9zIUQQBADA37jvU4I1uOvxZ+EjMxo8JOcP+apBtoL4SPpWyfiUJtEhOp5SK4suWWR9Zsc9MvOI7xGJAYQrtkBTkBGAtypqa+mCKzbgbThksN0B0KGWbmSGgHpIYkl2a8b70vjgLISlxlv9/ZU3cv9/hDTKkMgzVcVV939t+YvtLwe789hrydeNmZ1QIDMwFpdaL8sh5FkiM58kfwCBc0BVrQEAAA=="
+        "</docZip><docZip NSU=\"000000000000002\" schema=\"resEvento_v1.01.xsd\">"
+        "H4sIAAAAAAACA2VQ0W7CIBT9FdN3y72Urpm58mLmgw/OzP0AMrqaVOgosX7+ENtmZjcEzjkcuAfIm/7tamxwi9ultf06a0LoVowNw5B3zgfV1udeqzY/2zo/eWZrky2uxvfKrTPMATNJ+t1/KyeLktgIabM/7CSiEKKqKgDAFySWRNLNfmuimQsonh1lGRdIhbzACdyvTWfoq3lklRy4WEKxRPyE1xVAHJHGmdjsodCNCBEQY/9ZIHs0P9MmsT+MbiPYKKtNqy53QmxSY4IPo0//E+BTgtFD9uBdkJjemorHiv2STGz+e/kLjx6v+ocBAAA="
+        "</docZip></loteDistDFeInt></retDistDFeInt>");
+    auto mock = startMock({{"/dist", {reply}}});
+    auto c = component();
+    c->Configuracoes().WebServices().Params = {"[NFCe_AN_H]", "NFeDistribuicaoDFe_1.01=" + mock->url("/dist")};
+    c->LoadServiceParams(false);
+    c->Configuracoes().Arquivos().DownloadDFe.PathDownload = folder + "/download";
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+
+    TDistribuicaoDFe& ws = c->WebServices().DistribuicaoDFe;
+    ws.cUFAutor = 35;
+    ws.CNPJCPF = fixtures::kCnpjEmit;
+    ws.ultNSU = "000000000000000";
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    const std::string key = "35240311444777000161550010000001231000001235";
+    EXPECT_EQ(ws.FileNames, (std::vector<std::string>{key + "-resNFe.xml", "110111" + key + "01-resEventoNFe.xml"}));
+    // Events are written only with SalvarEvento on.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/download/" + key + "-resNFe.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/eventos/110111" + key + "01-resEventoNFe.xml"));
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                                    "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt"),
+              std::string::npos)
+        << received[0].body;
+}
+
+TEST_F(NFeServices, GenericSendingPostsTheCallersMessage)
+{
+    const std::string reply = soap("nfeResultMsg", "NFeStatusServico4",
+                                   "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                   "<tpAmb>2</tpAmb><cStat>107</cStat></retConsStatServ>");
+    auto mock = startMock({{"/any", {reply}}});
+    auto c = component();
+    TNFeEnvioWebService& ws = c->WebServices().EnvioWebService;
+    ws.XMLEnvio = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                  "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+    ws.URLEnvio = mock->url("/any");
+    ws.SoapActionEnvio = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+    ASSERT_TRUE(ws.Processar());
+    EXPECT_EQ(ws.versao, "4.00");
+    EXPECT_NE(ws.RespostaServico.find("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb>"), std::string::npos)
+        << ws.RespostaServico;
+    ASSERT_EQ(mock->requests().size(), 1u);
+    EXPECT_NE(mock->requests()[0].body.find(ws.XMLEnvio), std::string::npos);
+}
+
 } // namespace
