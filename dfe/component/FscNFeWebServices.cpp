@@ -798,6 +798,7 @@ void TNFeConsulta::Limpar()
     Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
     nProt.clear();
     dhRecbto = {};
+    NFeDFeXml.clear();
     Reply = std::make_unique<fscRetornos::TRetConsSitNFe>();
 }
 
@@ -912,6 +913,29 @@ bool TNFeConsulta::TratarResposta()
     } else {
         const std::string version = r.protNFe.Versao.empty() ? VersaoDados : r.protNFe.Versao;
         AnexarProtocolo(Componente(), *note, r.protNFe, r.XMLprotNFe, version, false, true);
+    }
+
+    const size_t events = RespostaServico.find("<procEventoNFe");
+    if (events != std::string::npos) {
+        const std::string& doc = note->XmlOriginal();
+        const size_t a = doc.find("<nfeProc");
+        const size_t a2 = a == std::string::npos ? a : doc.find('>', a);
+        const size_t b = doc.rfind("</nfeProc>");
+        const std::string content = a2 != std::string::npos && b != std::string::npos && b > a2
+                                        ? doc.substr(a2 + 1, b - a2 - 1)
+                                        : std::string();
+        const size_t end = RespostaServico.find("</retConsSitNFe", events);
+        NFeDFeXml = std::string(FscDFe::Utf8Declaration()) + "<NFeDFe><procNFe versao=\"" + r.versao + "\">"
+                    + content + "</procNFe><procEventoNFe versao=\"" + r.versao + "\">"
+                    + RespostaServico.substr(events, end == std::string::npos ? std::string::npos : end - events)
+                    + "</procEventoNFe></NFeDFe>";
+    }
+    auto& files = ConfiguracoesNFe().Arquivos();
+    if (result && files.Salvar && !NFeDFeXml.empty()) {
+        const fscNFe::TNFe& nfe = note->NFe();
+        const std::string folder = files.GetPathNFe(files.EmissaoPathNFe ? nfe.ide.dEmi : dfe::DateTime(),
+                                                    nfe.emit.CNPJCPF, nfe.ide.mod);
+        Componente().SaveXmlFile(m_chNFe + "-NFeDFe.xml", NFeDFeXml, folder, true);
     }
     return result;
 }

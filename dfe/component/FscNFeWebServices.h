@@ -170,6 +170,8 @@ public:
     TRetornoLote Retorno;
     std::string nProt;
     dfe::DateTime dhRecbto;
+    // The note and its events in one document, when the reply has events.
+    std::string NFeDFeXml;
     std::unique_ptr<fscRetornos::TRetConsSitNFe> Reply;
     void Limpar() override;
 

@@ -690,4 +690,44 @@ TEST_F(NFeServices, GenericSendingPostsTheCallersMessage)
     EXPECT_NE(mock->requests()[0].body.find(ws.XMLEnvio), std::string::npos);
 }
 
+TEST_F(NFeServices, ProtocolQueryOfACancelledNoteKeepsTheEvents)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string event =
+        "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + key + "01\">"
+        "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + fixtures::kCnpjEmit + "</CNPJ><chNFe>" + key + "</chNFe>"
+        "<dhEvento>2024-03-15T10:59:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+        "<nProt>135240000012345</nProt><xJust>Venda cancelada a pedido do cliente</xJust></detEvento>"
+        "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key
+        + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00"
+          "</dhRegEvento><nProt>135240000099999</nProt></infEvento></retEvento></procEventoNFe>";
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeConsultaProtocolo4",
+        "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado"
+        "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T11:05:00-03:00</dhRecbto><chNFe>" + key + "</chNFe>"
+        + protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e") + event + "</retConsSitNFe>");
+    auto mock = startMock({{kSit, {reply}}});
+    pointAt(*c, *mock);
+
+    TNFeConsulta& ws = c->WebServices().Consulta;
+    ws.SetChNFe(key);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    // The cancelling event decides the protocol; the authorisation is attached.
+    EXPECT_EQ(ws.nProt, "135240000099999");
+    EXPECT_EQ(ws.Mensagem, "Evento registrado e vinculado a NF-e");
+    EXPECT_EQ(n.NFe().procNFe.nProt, "135240000012345");
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+    const std::string combined = testpki::ReadFile(folder + "/nfe/" + key + "-NFeDFe.xml");
+    EXPECT_EQ(combined, ws.NFeDFeXml);
+    EXPECT_EQ(combined.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"4.00\"><NFe xmlns", 0),
+              0u)
+        << combined.substr(0, 200);
+    EXPECT_NE(combined.find("<nProt>135240000099999</nProt>"), std::string::npos);
+}
+
 } // namespace
