@@ -198,22 +198,45 @@ void TNFeWebService::DefinirURL()
 
 void TNFeWebService::DefinirURLPara(FscDFe::TfscModeloDF model, int cUF, TfscVersaoDF version)
 {
-    VersaoDados.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     const auto& c = ConfiguracoesNFe();
     std::string authoriser = fscConversao::CUFToUF(cUF);
     if (c.Geral().FormaEmissao == fscConversao::teSVCAN)
         authoriser = "SVC-AN";
     else if (c.Geral().FormaEmissao == fscConversao::teSVCRS)
         authoriser = "SVC-RS";
-    double v = FscDFe::VersaoDFToDouble(version);
+    BuscarURL(FscDFe::ModeloDFToPrefixo(model), authoriser, c.WebServices().Ambiente,
+              FscDFe::VersaoDFToDouble(version));
+}
+
+void TNFeWebService::BuscarURL(const std::string& modelo, const std::string& autorizador,
+                               fscConversao::TfscTipoAmbiente amb, double versao)
+{
+    VersaoDados.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double v = versao;
     std::string wsdl;
-    m_nfe.LoadServiceUrl(FscDFe::ModeloDFToPrefixo(model), authoriser, c.WebServices().Ambiente,
-                         fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
+    m_nfe.LoadServiceUrl(modelo, autorizador, amb, fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl,
+                         SoapAction);
     Servico = wsdl;
     VersaoDados = twoDecimals(v);
+}
+
+void TNFeWebService::NomesServico(bool anterior, bool antes400, const std::string& nomeAnterior,
+                                  const std::string& nome310, const std::string& nome400,
+                                  const std::string& operacao400)
+{
+    const std::string root = UrlWsdl();
+    if (anterior || antes400) {
+        Servico = root + (anterior ? nomeAnterior : nome310);
+        SoapAction = Servico;
+        return;
+    }
+    if (Servico.empty())
+        Servico = root + nome400;
+    if (SoapAction.empty())
+        SoapAction = Servico + "/" + operacao400;
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap()
@@ -357,19 +380,8 @@ void TNFeRecepcao::DefinirURL()
 
 void TNFeRecepcao::DefinirServicoEAction()
 {
-    const std::string root = UrlWsdl();
-    if (Layout == fscConversaoNFe::LayNfeRecepcao) {
-        Servico = root + "NfeRecepcao2";
-        SoapAction = Servico;
-    } else if (LayoutVersion < FscDFe::ve400) {
-        Servico = root + "NfeAutorizacao";
-        SoapAction = Servico;
-    } else {
-        if (Servico.empty())
-            Servico = root + "NFeAutorizacao4";
-        if (SoapAction.empty())
-            SoapAction = Servico + "/nfeAutorizacaoLote";
-    }
+    NomesServico(Layout == fscConversaoNFe::LayNfeRecepcao, LayoutVersion < FscDFe::ve400, "NfeRecepcao2",
+                 "NfeAutorizacao", "NFeAutorizacao4", "nfeAutorizacaoLote");
     if (Compressed) {
         SoapAction += LayoutVersion < FscDFe::ve400 ? "LoteZip" : "ZIP";
         ElementoCorpo = "nfeDadosMsgZip";
@@ -548,19 +560,8 @@ void TNFeRetRecepcao::DefinirURL()
 
 void TNFeRetRecepcao::DefinirServicoEAction()
 {
-    const std::string root = UrlWsdl();
-    if (Layout == fscConversaoNFe::LayNfeRetRecepcao) {
-        Servico = root + "NfeRetRecepcao2";
-        SoapAction = Servico;
-    } else if (LayoutVersion < FscDFe::ve400) {
-        Servico = root + "NfeRetAutorizacao";
-        SoapAction = Servico;
-    } else {
-        if (Servico.empty())
-            Servico = root + "NFeRetAutorizacao4";
-        if (SoapAction.empty())
-            SoapAction = Servico + "/nfeRetAutorizacaoLote";
-    }
+    NomesServico(Layout == fscConversaoNFe::LayNfeRetRecepcao, LayoutVersion < FscDFe::ve400, "NfeRetRecepcao2",
+                 "NfeRetAutorizacao", "NFeRetAutorizacao4", "nfeRetAutorizacaoLote");
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg()
@@ -814,19 +815,11 @@ void TNFeConsulta::DefinirURL()
 
 void TNFeConsulta::DefinirServicoEAction()
 {
-    const std::string root = UrlWsdl();
     const auto& c = ConfiguracoesNFe();
-    if (c.Geral().VersaoDF < FscDFe::ve400) {
-        const bool ba = m_cUF == 29 && c.Geral().ModeloDF() == FscDFe::moNFe && c.Geral().VersaoDF == FscDFe::ve310
-                        && c.Geral().FormaEmissao == fscConversao::teNormal;
-        Servico = root + (ba ? "NfeConsulta" : "NfeConsulta2");
-        SoapAction = Servico;
-        return;
-    }
-    if (Servico.empty())
-        Servico = root + "NFeConsultaProtocolo4";
-    if (SoapAction.empty())
-        SoapAction = Servico + "/nfeConsultaNF";
+    const bool ba = m_cUF == 29 && c.Geral().ModeloDF() == FscDFe::moNFe && c.Geral().VersaoDF == FscDFe::ve310
+                    && c.Geral().FormaEmissao == fscConversao::teNormal;
+    NomesServico(false, c.Geral().VersaoDF < FscDFe::ve400, {}, ba ? "NfeConsulta" : "NfeConsulta2",
+                 "NFeConsultaProtocolo4", "nfeConsultaNF");
 }
 
 std::string TNFeConsulta::MontarUFSoap()
@@ -984,17 +977,9 @@ void TNFeInutilizacao::DefinirURL()
 {
     if (mod != 55 && mod != 65)
         throw EFscNFeException("Modelo Inválido: " + std::to_string(mod));
-    VersaoDados.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
     const auto& c = ConfiguracoesNFe();
-    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
-    std::string wsdl;
-    Componente().LoadServiceUrl(mod == 65 ? "NFCe" : "NFe", c.WebServices().UF(), c.WebServices().Ambiente,
-                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
-    Servico = wsdl;
-    VersaoDados = twoDecimals(v);
+    BuscarURL(mod == 65 ? "NFCe" : "NFe", c.WebServices().UF(), c.WebServices().Ambiente,
+              FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -1199,30 +1184,13 @@ void TNFeEnvEvento::DefinirURL()
         Layout = fscConversaoNFe::LayNFeEventoAN;
         authoriser = "AN";
     }
-    VersaoDados.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
-    std::string wsdl;
-    Componente().LoadServiceUrl(FscDFe::ModeloDFToPrefixo(model), authoriser, tpAmb,
-                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
-    Servico = wsdl;
-    VersaoDados = twoDecimals(v);
+    BuscarURL(FscDFe::ModeloDFToPrefixo(model), authoriser, tpAmb, FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
 {
-    const std::string root = UrlWsdl();
-    if (ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400) {
-        Servico = root + "RecepcaoEvento";
-        SoapAction = Servico;
-        return;
-    }
-    if (Servico.empty())
-        Servico = root + "NFeRecepcaoEvento4";
-    if (SoapAction.empty())
-        SoapAction = Servico + "/nfeRecepcaoEvento";
+    NomesServico(false, ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400, {}, "RecepcaoEvento",
+                 "NFeRecepcaoEvento4", "nfeRecepcaoEvento");
 }
 
 void TNFeEnvEvento::DefinirDadosMsg()
@@ -1420,30 +1388,14 @@ void TNFeConsultaCadastro::DefinirURL()
     auto& c = ConfiguracoesNFe();
     if (UF.empty())
         UF = c.WebServices().UF();
-    VersaoDados.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
-    std::string wsdl;
-    Componente().LoadServiceUrl(Componente().DocumentModelName(), UF, c.WebServices().Ambiente,
-                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
-    Servico = wsdl;
-    VersaoDados = twoDecimals(v);
+    BuscarURL(Componente().DocumentModelName(), UF, c.WebServices().Ambiente,
+              FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
 {
-    const std::string root = UrlWsdl();
-    if (ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400) {
-        Servico = root + "CadConsultaCadastro2";
-        SoapAction = Servico;
-        return;
-    }
-    if (Servico.empty())
-        Servico = root + "CadConsultaCadastro4";
-    if (SoapAction.empty())
-        SoapAction = Servico + "/consultaCadastro";
+    NomesServico(false, ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400, {}, "CadConsultaCadastro2",
+                 "CadConsultaCadastro4", "consultaCadastro");
 }
 
 std::string TNFeConsultaCadastro::MontarUFSoap()
@@ -1569,16 +1521,8 @@ void TDistribuicaoDFe::Limpar()
 void TDistribuicaoDFe::DefinirURL()
 {
     const auto& c = ConfiguracoesNFe();
-    VersaoDados.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double v = FscDFe::VersaoDFToDouble(c.Geral().VersaoDF);
-    std::string wsdl;
-    Componente().LoadServiceUrl(Componente().DocumentModelName(), "AN", c.WebServices().Ambiente,
-                                fscConversaoNFe::LayOutToServico(Layout), v, URL, wsdl, SoapAction);
-    Servico = wsdl;
-    VersaoDados = twoDecimals(v);
+    BuscarURL(Componente().DocumentModelName(), "AN", c.WebServices().Ambiente,
+              FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
 void TDistribuicaoDFe::DefinirServicoEAction()

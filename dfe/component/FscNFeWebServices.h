@@ -46,6 +46,15 @@ protected:
     void LerResultado(std::initializer_list<const char*> candidates);
     // The table's address for `layout` of the given model and state.
     void DefinirURLPara(FscDFe::TfscModeloDF model, int cUF, FscDFe::TfscVersaoDF version);
+    // Address, WSDL namespace, action and version of the table's entry for
+    // Layout under the model prefix, authoriser and environment.
+    void BuscarURL(const std::string& modelo, const std::string& autorizador, fscConversao::TfscTipoAmbiente amb,
+                   double versao);
+    // Service and action: the older service's names (`anterior`), the names
+    // before layout 4.00 (action equal to the service), and at 4.00 only what
+    // the services table left empty (action: service + "/" + operation).
+    void NomesServico(bool anterior, bool antes400, const std::string& nomeAnterior, const std::string& nome310,
+                      const std::string& nome400, const std::string& operacao400);
 
     FscDFeSSL::TSSLType m_oldSSLType = FscDFeSSL::LT_all;
     std::string m_oldCabecalho;
