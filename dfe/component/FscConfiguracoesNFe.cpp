@@ -2,11 +2,13 @@
 #include "dfe/xml/fscAuxiliar.h"
 
 #include "dfe/component/FscDFe.h"
+#include "core/SecretStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace FscDFe {
 
@@ -40,6 +42,19 @@ void TGeralConfNFe::SetCSC(const std::string& v)
 {
     if (v != m_csc)
         m_csc = fscAuxiliar::Trim(v);
+}
+
+void TGeralConfNFe::SetCSCFromSecretStore(const SecretStore& store, const QString& name)
+{
+    std::optional<QString> value;
+    try {
+        value = store.get(name);
+    } catch (const SecretStoreError& e) {
+        throw dfe::EFscDFeException(std::string("CSC não pôde ser lido: ") + e.what());
+    }
+    if (!value)
+        throw dfe::EFscDFeException("CSC não encontrado: " + name.toStdString());
+    SetCSC(value->toStdString());
 }
 
 void TGeralConfNFe::Assign(const TGeralConf& source)

@@ -6,6 +6,10 @@
 
 #include "dfe/component/FscDFeConfiguracoes.h"
 
+#include <QString>
+
+class SecretStore;
+
 namespace FscDFe {
 
 enum TfscModeloDF : unsigned char { moNFe, moNFCe };
@@ -31,6 +35,10 @@ public:
     void SetIdCSC(const std::string& v);
     const std::string& CSC() const { return m_csc; }
     void SetCSC(const std::string& v);
+    // The CSC of the NFC-e is a secret of the taxpayer: taken from the core's
+    // secret store (a missing secret raises), never written to the settings.
+    void SetCSCFromSecretStore(const SecretStore& store, const QString& name = CSCSecret());
+    static QString CSCSecret() { return QStringLiteral("dfe.csc"); }
     TfscVersaoQrCode VersaoQRCode = veqr000;
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;

@@ -451,4 +451,88 @@ TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode)
     return fromStr<TfscTpEvento>(ok, eventCode, kEventosNFe);
 }
 
+namespace {
+struct LayoutRow {
+    TLayOutNFe layout;
+    const char* service;
+    TSchemaNFe schema;
+};
+constexpr LayoutRow kLayouts[] = {
+    {LayNfeRecepcao, "NfeRecepcao", schNfe},
+    {LayNfeRetRecepcao, "NfeRetRecepcao", schconsReciNFe},
+    {LayNfeCancelamento, "NfeCancelamento", schcancNFe},
+    {LayNfeInutilizacao, "NfeInutilizacao", schInutNFe},
+    {LayNfeConsulta, "NfeConsultaProtocolo", schconsSitNFe},
+    {LayNfeStatusServico, "NfeStatusServico", schconsStatServ},
+    {LayNfeCadastro, "NfeConsultaCadastro", schconsCad},
+    {LayNFeCCe, "RecepcaoEvento", schenvEvento},
+    {LayNFeEvento, "RecepcaoEvento", schenvEvento},
+    {LayNFeEventoAN, "RecepcaoEvento", schenvEvento},
+    {LayNFeConsNFeDest, "NfeConsultaDest", schconsNFeDest},
+    {LayNFeDownloadNFe, "NfeDownloadNF", schdownloadNFe},
+    {LayNfeAutorizacao, "NfeAutorizacao", schNfe},
+    {LayNfeRetAutorizacao, "NfeRetAutorizacao", schretEnviNFe},
+    {LayAdministrarCSCNFCe, "AdministrarCSCNFCe", schadmCscNFCe},
+    {LayDistDFeInt, "NFeDistribuicaoDFe", schdistDFeInt},
+    {LayNFCeEPEC, "EventoEPEC", scheventoEPEC},
+};
+constexpr const char* kSchemaNames[] = {
+    "Erro", "Nfe", "cancNFe", "InutNFe", "EnvCCe", "EnvEventoCancNFe", "EnvConfRecebto", "EnvEPEC",
+    "consReciNFe", "consSitNFe", "consStatServ", "consCad", "envEvento", "consNFeDest", "downloadNFe",
+    "retEnviNFe", "admCscNFCe", "distDFeInt", "eventoEPEC", "CancSubst", "PedProrrog1", "PedProrrog2",
+    "CanPedProrrog1", "CanPedProrrog2", "ManifDestConfirmacao", "ManifDestCiencia",
+    "ManifDestDesconhecimento", "ManifDestOperNaoRealizada"};
+} // namespace
+
+std::string LayOutToServico(TLayOutNFe v)
+{
+    for (const auto& row : kLayouts)
+        if (row.layout == v)
+            return row.service;
+    return {};
+}
+
+TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s)
+{
+    for (const auto& row : kLayouts)
+        if (s == row.service) {
+            ok = true;
+            return row.layout;
+        }
+    ok = false;
+    return LayNfeRecepcao;
+}
+
+TSchemaNFe LayOutToSchema(TLayOutNFe v)
+{
+    for (const auto& row : kLayouts)
+        if (row.layout == v)
+            return row.schema;
+    return schErro;
+}
+
+std::string SchemaNFeToStr(TSchemaNFe v)
+{
+    return size_t(v) < std::size(kSchemaNames) ? kSchemaNames[v] : std::string();
+}
+
+std::string SchemaEventoToStr(TSchemaNFe v)
+{
+    switch (v) {
+    case schEnvCCe: return "e110110";
+    case schcancNFe: return "e110111";
+    case schCancSubst: return "e110112";
+    case schEnvEPEC: return "e110140";
+    case schPedProrrog1: return "e111500";
+    case schPedProrrog2: return "e111501";
+    case schCanPedProrrog1: return "e111502";
+    case schCanPedProrrog2: return "e111503";
+    case schManifDestConfirmacao: return "e210200";
+    case schManifDestCiencia: return "e210210";
+    case schManifDestDesconhecimento: return "e210220";
+    case schManifDestOperNaoRealizada: return "e210240";
+    default: return {};
+    }
+}
+
 } // namespace fscConversaoNFe

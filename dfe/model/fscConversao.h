@@ -300,6 +300,30 @@ TfscIndEscala StrToIndEscala(bool& ok, std::string_view s);
 std::string IndIntermedToStr(TfscIndIntermed v);
 TfscIndIntermed StrToIndIntermed(bool& ok, std::string_view s);
 
+// Service layouts, by the name the services table lists each under, and
+// the schema each request is checked against.
+enum TLayOutNFe : uint8_t {
+    LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
+    LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN, LayNFeConsNFeDest,
+    LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao, LayAdministrarCSCNFCe, LayDistDFeInt,
+    LayNFCeEPEC
+};
+enum TSchemaNFe : uint8_t {
+    schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto, schEnvEPEC,
+    schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento, schconsNFeDest, schdownloadNFe,
+    schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC, schCancSubst, schPedProrrog1, schPedProrrog2,
+    schCanPedProrrog1, schCanPedProrrog2, schManifDestConfirmacao, schManifDestCiencia,
+    schManifDestDesconhecimento, schManifDestOperNaoRealizada
+};
+std::string LayOutToServico(TLayOutNFe v);
+// The first layout listed under the name; ok false for an unknown name.
+TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s);
+TSchemaNFe LayOutToSchema(TLayOutNFe v);
+// The schema's file-name stem ("consReciNFe" for schconsReciNFe).
+std::string SchemaNFeToStr(TSchemaNFe v);
+// "e" and the event code for an event's schema, else empty.
+std::string SchemaEventoToStr(TSchemaNFe v);
+
 // The NF-e event-code converter, registered under "NFe" at start-up.
 fscConversao::TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode);
 

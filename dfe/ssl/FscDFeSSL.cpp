@@ -35,18 +35,6 @@ std::string declaration(const std::string& xml)
     return xml.substr(a, b + 2 - a);
 }
 
-std::string toHex(const std::string& bytes)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 std::string trim(const std::string& s)
 {
     size_t a = 0, b = s.size();
@@ -703,7 +691,7 @@ std::string TDFeSSL::CalcHash(const std::string& data, TSSLDgst digest, int outp
         throw EFscDFeException("Stream vazio");
     const std::string raw = m_crypt->CalcHash(data, digest, sign);
     if (outputFormat == 0)
-        return toHex(raw);
+        return HexEncode(raw);
     if (outputFormat == 1)
         return trim(Base64Encode(raw));
     return raw;
@@ -844,6 +832,18 @@ std::string TDFeSSL::EnviarPorThread(const std::string& content, const std::stri
     if (reply.empty())
         throw EFscDFeException("Timeout - Não foi possível obter a resposta do servidor");
     return reply;
+}
+
+std::string HexEncode(const std::string& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
 }
 
 } // namespace FscDFeSSL

@@ -296,6 +296,8 @@ std::string NormalizarNumeroSerie(const std::string& serial);
 // The time of day as "hhnnsszzz", the key of Scramble for passwords held in memory.
 std::string TimeOfDayKey();
 std::string Base64Encode(const std::string& bytes);
+// Two upper-case hexadecimal digits a byte.
+std::string HexEncode(const std::string& bytes);
 // Blanks and line breaks are ignored; malformed text raises.
 std::string Base64Decode(const std::string& text);
 

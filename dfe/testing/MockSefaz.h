@@ -36,7 +36,7 @@ public:
     struct Options {
         ServerPki server;
         std::string clientCaPem;                                 // issuer of accepted client certificates
-        std::map<std::string, std::string> replies;              // path -> reply file
+        std::map<std::string, std::string> replies;              // path -> reply file ("a;b": in turn, the last repeated)
         std::map<std::string, int> statuses;                     // path -> HTTP status (200)
         bool silent = false;
         double delaySeconds = 0;

@@ -24,7 +24,8 @@ def parse_args():
     p.add_argument("--key", required=True, help="server private key, PEM")
     p.add_argument("--client-ca", required=True, help="CA that issues the accepted client certificates")
     p.add_argument("--reply", action="append", default=[],
-                   help="PATH=FILE[,STATUS]: the body (and HTTP status, 200 by default) for a path")
+                   help="PATH=FILE[;FILE...][,STATUS]: the body (and HTTP status, 200 by default) "
+                        "for a path; several files are served in turn, the last one repeated")
     p.add_argument("--record", help="folder receiving NNN.headers and NNN.body of each request")
     p.add_argument("--silent", action="store_true")
     p.add_argument("--delay", type=float, default=0.0)
@@ -40,7 +41,8 @@ class Mock:
         for item in args.reply:
             path, _, rest = item.partition("=")
             file, _, status = rest.partition(",")
-            self.replies[path] = (file, int(status or "200"))
+            self.replies[path] = (file.split(";"), int(status or "200"))
+        self.served = {}
         self.count = 0
         self.lock = threading.Lock()
         self.stop = threading.Event()
@@ -97,7 +99,13 @@ class Mock:
                 return
             if self.args.delay > 0:
                 time.sleep(self.args.delay)
-            file, status = self.replies.get(path, (None, 404))
+            files, status = self.replies.get(path, (None, 404))
+            file = None
+            if files:
+                with self.lock:
+                    n = self.served.get(path, 0)
+                    self.served[path] = n + 1
+                file = files[min(n, len(files) - 1)]
             payload = b""
             if file:
                 with open(file, "rb") as f:

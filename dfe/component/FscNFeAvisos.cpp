@@ -1,0 +1,89 @@
+#include "dfe/component/FscNFeAvisos.h"
+
+#include "core/Prompt.h"
+
+#include <exception>
+
+namespace FscNFe {
+
+int TRetentarNFCe::Executar()
+{
+    QString choice = m_textoContingencia;
+    choice.remove(QLatin1Char('&'));
+    Prompt p;
+    p.icon = Prompt::Icon::Error;
+    p.buttons = Prompt::Buttons::YesNo;
+    p.defaultYes = true;
+    p.caption = QStringLiteral("Erro NFCe");
+    p.text = QStringLiteral("ALERTA NFC-e\n\n") + m_mensagem + QStringLiteral("\n\nSim: Tentar Novamente\nNão: ")
+             + choice;
+    const PromptAnswer a = prompts::ask(p);
+    // Only the other button gives up; closing the box tries again.
+    m_opcao = a.button == PromptAnswer::Button::No ? OpcaoDesistir : OpcaoTentar;
+    return m_opcao;
+}
+
+bool TentarAteDesistir(const std::function<void()>& step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& e) {
+            TRetentarNFCe dialog;
+            dialog.SetMensagem(QString::fromStdString(e.what()));
+            dialog.SetTextoContingencia(QStringLiteral("Tentar Mais Tarde"));
+            if (dialog.Executar() == TRetentarNFCe::OpcaoDesistir)
+                return false;
+        }
+    }
+}
+
+void MostrarAguarde(bool show)
+{
+    if (show)
+        prompts::responder().showWait(QStringLiteral("Aguarde..."));
+    else
+        prompts::responder().closeWait();
+}
+
+void MostrarStatus(const QString& text)
+{
+    if (text.isEmpty())
+        prompts::responder().closeWait();
+    else
+        prompts::responder().showWait(QStringLiteral("Status do Emissor NFCe\n") + text);
+}
+
+QString RemoveAccents(const QString& text)
+{
+    static const QString from = QStringLiteral("àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ");
+    static const QString to = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN");
+    QString out = text;
+    for (QChar& c : out) {
+        const qsizetype i = from.indexOf(c);
+        if (i >= 0)
+            c = to.at(i);
+    }
+    return out;
+}
+
+QString RemoveSpecialChars(const QString& text)
+{
+    static const QString special = QStringLiteral("!@#$%^&*()+={}|\\][\":;?/>.<,-");
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!special.contains(c))
+            out += c;
+    return out;
+}
+
+QString RemoveBlanks(const QString& text)
+{
+    QString out = text;
+    out.remove(QLatin1Char(' '));
+    return out;
+}
+
+} // namespace FscNFe

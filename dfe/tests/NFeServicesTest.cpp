@@ -1,0 +1,733 @@
+// The batch services of the NF-e component against the stand-in SEFAZ:
+// synchronous and asynchronous submission, the batch result with its
+// attempts, rejections and the protocols attached as nfeProc.
+
+#include "Fixtures.h"
+#include "TestPki.h"
+
+#include "dfe/component/FscNFeWebServices.h"
+#include "dfe/testing/MockSefaz.h"
+#include "dfe/xml/DFeException.h"
+#include "dfe/xml/fscAuxiliar.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace FscNFe;
+using dfetesting::MockSefaz;
+
+namespace {
+
+const std::string kAut = "/ws/NFeAutorizacao4.asmx";
+const std::string kRet = "/ws/NFeRetAutorizacao4.asmx";
+const std::string kSta = "/ws/NFeStatusServico4.asmx";
+const std::string kSit = "/ws/NFeConsultaProtocolo4.asmx";
+const std::string kInu = "/ws/NFeInutilizacao4.asmx";
+const std::string kEve = "/ws/NFeRecepcaoEvento4.asmx";
+const std::string kSenha = "senha123";
+
+std::string soap(const std::string& resultElement, const std::string& wsdl, const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+           "soap-envelope\"><soap:Body><"
+           + resultElement + " xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + wsdl + "\">" + body + "</"
+           + resultElement + "></soap:Body></soap:Envelope>";
+}
+
+std::string protNFe(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
+{
+    return "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" + key
+           + "</chNFe><dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"
+           + (cStat == 100 ? "<nProt>135240000012345</nProt>" : "") + "<digVal>" + digest + "</digVal><cStat>"
+           + std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo></infProt></protNFe>";
+}
+
+std::string retEnvi(int cStat, const std::string& motivo, const std::string& inner)
+{
+    return soap("nfeResultMsg", "NFeAutorizacao4",
+                "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>"
+                    + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
+                    + "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto>" + inner
+                    + "</retEnviNFe>");
+}
+
+std::string retConsReci(int cStat, const std::string& motivo, const std::string& inner)
+{
+    return soap("nfeResultMsg", "NFeRetAutorizacao4",
+                "<retConsReciNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><nRec>351000000123456</nRec><cStat>"
+                    + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
+                    + "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:31:05-03:00</dhRecbto>" + inner
+                    + "</retConsReciNFe>");
+}
+
+class NFeServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        folder = m_dir.path().toStdString();
+        client = testpki::Make(folder, "empresa", kSenha);
+        server = dfetesting::MakeServerPki(folder, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
+        fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzPCN);
+    }
+    void TearDown() override { fscAuxiliar::GetTimeZoneConf().SetModoDeteccao(fscAuxiliar::tzSistema); }
+
+    // Replies by path, each a list of texts served in turn.
+    std::unique_ptr<MockSefaz> startMock(const std::map<std::string, std::vector<std::string>>& replies)
+    {
+        MockSefaz::Options o;
+        o.server = server;
+        o.clientCaPem = client.caPem;
+        int n = 0;
+        for (const auto& [path, texts] : replies) {
+            std::string files;
+            for (const std::string& t : texts) {
+                const std::string file = folder + "/reply" + std::to_string(++n) + ".xml";
+                testpki::WriteFile(file, t);
+                files += (files.empty() ? "" : ";") + file;
+            }
+            o.replies[path] = files;
+        }
+        std::filesystem::remove_all(folder + "/rec");
+        std::filesystem::create_directories(folder + "/rec");
+        o.recordFolder = folder + "/rec";
+        return std::make_unique<MockSefaz>(o);
+    }
+
+    std::unique_ptr<TFscNFe> component()
+    {
+        auto c = std::make_unique<TFscNFe>();
+        auto& conf = c->Configuracoes();
+        conf.Geral().SetModeloDF(FscDFe::moNFCe);
+        conf.Geral().SetSSLLib(FscDFe::libOpenSSL);
+        conf.Geral().VersaoQRCode = FscDFe::veqr200;
+        conf.Geral().SetIdCSC("1");
+        conf.Geral().SetCSC("0123456789ABCDEF0123456789ABCDEF");
+        conf.WebServices().SetUF("SP");
+        conf.WebServices().Ambiente = fscConversao::taHomologacao;
+        conf.WebServices().SetTimeOut(5000);
+        conf.WebServices().TimeZoneConf.SetModoDeteccao(fscAuxiliar::tzPCN);
+        conf.WebServices().SetCABundle(server.caPem);
+        conf.Arquivos().SetPathSalvar(folder + "/docs");
+        conf.Arquivos().SetPathSchemas(fixtures::schemaDir());
+        conf.Arquivos().PathNFe = folder + "/nfe";
+        conf.Arquivos().Salvar = true;
+        conf.Certificados().SetArquivoPFX(client.pfxPath);
+        conf.Certificados().SetSenha(kSenha);
+        return c;
+    }
+
+    void pointAt(TFscNFe& c, const MockSefaz& mock)
+    {
+        c.Configuracoes().WebServices().Params = {"[NFCe_SP_H]",
+                                                  "NFeAutorizacao_4.00=" + mock.url(kAut),
+                                                  "NFeRetAutorizacao_4.00=" + mock.url(kRet),
+                                                  "NfeStatusServico_4.00=" + mock.url(kSta),
+                                                  "NfeConsultaProtocolo_4.00=" + mock.url(kSit),
+                                                  "NfeInutilizacao_4.00=" + mock.url(kInu),
+                                                  "RecepcaoEvento_4.00=" + mock.url(kEve),
+                                                  "URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode",
+                                                  "URL-ConsultaNFCe=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta"};
+        c.LoadServiceParams(false);
+    }
+
+    NotaFiscal& signedNote(TFscNFe& c)
+    {
+        NotaFiscal& n = c.NotasFiscais().Add();
+        fixtures::buildNFCe(n.NFe());
+        n.NFe().signature = {};
+        n.NFe().infNFeSupl = {};
+        n.Sign();
+        n.Validate();
+        return n;
+    }
+
+    void expectValidAndVerified(const std::string& xml, const std::string& schema,
+                                const std::string& signedElement = "infNFe")
+    {
+        EXPECT_EQ(fixtures::validate(xml, schema), "");
+        const std::string file = folder + "/verify.xml";
+        testpki::WriteFile(file, xml);
+        std::string out;
+        EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id " + signedElement + " --trusted-pem " + client.caPem
+                                   + " " + file,
+                               &out),
+                  0)
+            << out;
+    }
+
+    QTemporaryDir m_dir;
+    std::string folder;
+    testpki::Certificate client;
+    dfetesting::ServerPki server;
+};
+
+TEST_F(NFeServices, SynchronousBatchAuthorisedAttachesTheProtocolAndRewritesTheFile)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string digest = n.NFe().signature.DigestValue;
+    auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", protNFe(key, digest, 100, "Autorizado o uso da NF-e"))}}});
+    pointAt(*c, *mock);
+
+    TNFeRecepcao ws(*c, c->NotasFiscais());
+    ws.idLote = "42";
+    ws.indSinc = true;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Retorno.cStat, 100);
+    EXPECT_EQ(ws.Mensagem, "Autorizado o uso da NF-e");
+    EXPECT_EQ(c->Status(), 0);
+
+    // The request: no SOAP header at 4.00, the batch with indSinc 1 and the note.
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body.find("Header"), std::string::npos);
+    EXPECT_NE(received[0].body.find("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                    "<idLote>42</idLote><indSinc>1</indSinc><NFe xmlns"),
+              std::string::npos);
+    EXPECT_NE(received[0].headers.find("NFeAutorizacao4/nfeAutorizacaoLote"), std::string::npos);
+
+    EXPECT_TRUE(n.GetConfirmed());
+    EXPECT_EQ(n.NFe().procNFe.nProt, "135240000012345");
+    EXPECT_EQ(n.XmlOriginal().find("<nfeProc"), 38u) << n.XmlOriginal().substr(0, 120);
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+
+    const std::string file = folder + "/nfe/" + key + "-nfe.xml";
+    EXPECT_EQ(n.NomeArq(), file);
+    EXPECT_EQ(testpki::ReadFile(file), n.XmlOriginal());
+    // No receipt in the reply: the reply file is named after the batch.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/docs/42-env-lot.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/docs/42-pro-lot.xml"));
+}
+
+TEST_F(NFeServices, RejectionsReachTheCallerAndLeaveTheNoteUnsent)
+{
+    struct Case {
+        std::string reply;
+        int cStat;
+        std::string motivo;
+    };
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string digest = n.NFe().signature.DigestValue;
+    const std::string signedXml = n.XmlOriginal();
+    const Case cases[] = {
+        {retEnvi(104, "Lote processado", protNFe(key, digest, 225, "Rejeição: Falha no Schema XML do lote de NFe")),
+         225, "Rejeição: Falha no Schema XML do lote de NFe"},
+        {retEnvi(215, "Rejeição: Falha no schema XML", ""), 215, "Rejeição: Falha no schema XML"},
+    };
+    for (const Case& k : cases) {
+        auto mock = startMock({{kAut, {k.reply}}});
+        pointAt(*c, *mock);
+        TNFeRecepcao ws(*c, c->NotasFiscais());
+        ws.idLote = "7";
+        ws.indSinc = true;
+        EXPECT_FALSE(ws.Processar());
+        EXPECT_EQ(ws.Retorno.cStat, k.cStat);
+        EXPECT_EQ(ws.Mensagem, k.motivo);
+        EXPECT_FALSE(n.GetConfirmed());
+        EXPECT_EQ(n.XmlOriginal(), signedXml);
+        // The file written at signing is left as it was.
+        EXPECT_EQ(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), signedXml);
+    }
+}
+
+TEST_F(NFeServices, AsynchronousBatchQueriesTheReceiptTheConfiguredTimes)
+{
+    struct Case {
+        int tentativas;
+        std::vector<int> replies;   // cStat of each batch-result reply in turn
+        size_t attempts;
+        bool result;
+    };
+    const Case cases[] = {
+        {5, {105, 105, 104}, 3, true},   // processed on the third attempt
+        {1, {105, 105, 104}, 2, false},  // one retry allowed: still in processing
+    };
+    for (const Case& k : cases) {
+        auto c = component();
+        c->Configuracoes().WebServices().SetTentativas(k.tentativas);
+        c->Configuracoes().WebServices().SetIntervaloTentativas(1000);
+        NotaFiscal& n = signedNote(*c);
+        const std::string key = n.GetAccessKey();
+        std::vector<std::string> ret;
+        for (int s : k.replies)
+            ret.push_back(s == 104 ? retConsReci(104, "Lote processado",
+                                                 protNFe(key, n.NFe().signature.DigestValue, 100,
+                                                         "Autorizado o uso da NF-e"))
+                                   : retConsReci(105, "Lote em processamento", ""));
+        const std::string accepted =
+            retEnvi(103, "Lote recebido com sucesso",
+                    "<infRec><nRec>351000000123456</nRec><tMed>1</tMed></infRec>");
+        auto mock = startMock({{kAut, {accepted}}, {kRet, ret}});
+        pointAt(*c, *mock);
+
+        TNFeRecepcao env(*c, c->NotasFiscais());
+        env.idLote = "43";
+        ASSERT_TRUE(env.Processar()) << env.Mensagem;
+        EXPECT_EQ(env.Retorno.cStat, 103);
+        EXPECT_EQ(env.nRec, "351000000123456");
+        EXPECT_EQ(env.tMed, 1);
+        EXPECT_TRUE(std::filesystem::exists(folder + "/docs/43-rec.xml"));
+
+        TNFeRetRecepcao ret2(*c, c->NotasFiscais());
+        ret2.nRec = env.nRec;
+        EXPECT_EQ(ret2.Executar(), k.result) << ret2.Mensagem;
+        EXPECT_EQ(size_t(ret2.Tentativas), k.attempts);
+        EXPECT_EQ(mock->requests().size(), 1 + k.attempts);
+        EXPECT_EQ(c->Status(), 0);
+        if (k.result) {
+            EXPECT_TRUE(n.GetConfirmed());
+            EXPECT_EQ(ret2.nProt, "135240000012345");
+            expectValidAndVerified(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), "procNFe_v4.00.xsd");
+            EXPECT_TRUE(std::filesystem::exists(folder + "/docs/351000000123456-pro-rec.xml"));
+        } else {
+            EXPECT_EQ(ret2.Retorno.cStat, 105);
+            EXPECT_FALSE(n.GetConfirmed());
+        }
+        std::filesystem::remove_all(folder + "/nfe");
+        std::filesystem::remove_all(folder + "/docs");
+    }
+}
+
+TEST_F(NFeServices, RefusalsBeforeAndAfterTheSend)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    auto mock = startMock({{kAut, {retEnvi(104, "Lote processado",
+                                           protNFe(n.GetAccessKey(), "AAAAAAAAAAAAAAAAAAAAAAAAAAA=", 100,
+                                                   "Autorizado o uso da NF-e"))}}});
+    pointAt(*c, *mock);
+    TNFeRecepcao ws(*c, c->NotasFiscais());
+    ws.idLote = "9";
+    ws.indSinc = true;
+    // A protocol whose digest is not the note's is not attached.
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("DigestValue do documento " + n.GetAccessKey() + " não confere."),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(n.NFe().procNFe.nProt, "");
+    EXPECT_EQ(c->Status(), 0);
+
+    // A note of the other environment is never sent.
+    n.NFe().ide.tpAmb = fscConversao::taProducao;
+    const size_t before = mock->requests().size();
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("Ambiente do XML (tpAmb) é diferente do configurado"), std::string::npos);
+    }
+    EXPECT_EQ(mock->requests().size(), before);
+}
+
+TEST_F(NFeServices, StatusInOperationSetsTheWaitFromTheAverageTime)
+{
+    const std::string reply = soap("nfeResultMsg", "NFeStatusServico4",
+                                   "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                   "<tpAmb>2</tpAmb><verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>107</cStat>"
+                                   "<xMotivo>Serviço em Operação</xMotivo><cUF>35</cUF>"
+                                   "<dhRecbto>2024-05-10T14:30:12-03:00</dhRecbto><tMed>3</tMed></retConsStatServ>");
+    auto mock = startMock({{kSta, {reply}}});
+    auto c = component();
+    pointAt(*c, *mock);
+    c->Configuracoes().WebServices().AjustaAguardaConsultaRet = true;
+    std::vector<int> statuses;
+    TFscNFe* raw = c.get();
+    c->OnStatusChange = [&statuses, raw] { statuses.push_back(raw->Status()); };
+    TNFeStatusServico ws(*c);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Retorno.cStat, 107);
+    EXPECT_EQ(ws.Mensagem, "Serviço em Operação\r\n");
+    EXPECT_EQ(c->Configuracoes().WebServices().AguardarConsultaRet, 3000u);
+    EXPECT_EQ(statuses, (std::vector<int>{1, 0}));
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                    "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"),
+              std::string::npos)
+        << received[0].body;
+}
+
+TEST_F(NFeServices, VoidingHomologatedWritesItsProcessedDocument)
+{
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeInutilizacao4",
+        "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>102</cStat><xMotivo>Inutilizacao de numero homologado"
+        "</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>2</serie>"
+        "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-03-15T10:40:00-03:00</dhRecbto>"
+        "<nProt>135240000000777</nProt></infInut></retInutNFe>");
+    auto mock = startMock({{kInu, {reply}}});
+    auto c = component();
+    c->Configuracoes().Arquivos().PathInu = folder + "/inu";
+    pointAt(*c, *mock);
+    TNFeInutilizacao ws(*c);
+    ws.CNPJ = fixtures::kCnpjEmit;
+    ws.mod = 65;
+    ws.serie = 2;
+    ws.ano = 2024;
+    ws.nNFIni = 10;
+    ws.nNFFin = 12;
+    ws.SetXJust("Numeracao pulada por falha do sistema");
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.Id, "ID35241122233300018165002000000010000000012");
+    EXPECT_EQ(ws.Retorno.nProt, "135240000000777");
+    EXPECT_EQ(ws.FileName, folder + "/inu/35241122233300018165002000000010000000012-procInutNFe.xml");
+    EXPECT_EQ(testpki::ReadFile(ws.FileName), ws.ProcInutXml);
+    expectValidAndVerified(ws.ProcInutXml, "procInutNFe_v4.00.xsd", "infInut");
+
+    // Refusals before anything is sent.
+    const size_t sent = mock->requests().size();
+    EXPECT_THROW(ws.SetXJust("curta"), dfe::EFscDFeException);
+    ws.SetXJust("Numeracao pulada por falha do sistema");
+    ws.mod = 59;
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_STREQ(e.what(), "Modelo Inválido: 59");
+    }
+    EXPECT_EQ(mock->requests().size(), sent);
+}
+
+TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeRecepcaoEvento4",
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
+        "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
+        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+        "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key + "</chNFe><tpEvento>110111"
+        "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
+        "</retEvento></retEnvEvento>");
+    auto mock = startMock({{kEve, {reply}}});
+    pointAt(*c, *mock);
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+
+    fscEventoNFe::TEventoNFe eventos;
+    auto& ev = eventos.Evento.emplace_back().InfEvento;
+    ev.tpAmb = fscConversao::taHomologacao;
+    ev.CNPJ = fixtures::kCnpjEmit;
+    ev.chNFe = key;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = "135240000012345";
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+
+    TNFeEnvEvento ws(*c, eventos);
+    ws.idLote = 1234567890;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.cStat, 128);
+    ASSERT_EQ(ws.Resultados.size(), 1u);
+    const auto& r = ws.Resultados[0];
+    EXPECT_EQ(r.cStat, 135);
+    EXPECT_EQ(r.nProt, "135240000099999");
+    EXPECT_EQ(ev.Id, "ID110111" + key + "01");
+    EXPECT_EQ(r.FileName, folder + "/eventos/110111" + key + "01-procEventoNFe.xml");
+    const std::string proc = testpki::ReadFile(r.FileName);
+    expectValidAndVerified(proc, "procEventoCancNFe_v1.00.xsd", "infEvento");
+}
+
+TEST_F(NFeServices, ProtocolQueryAttachesTheAuthorisation)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeConsultaProtocolo4",
+        "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+        "<cUF>35</cUF><dhRecbto>2024-03-15T10:45:00-03:00</dhRecbto><chNFe>" + key + "</chNFe>"
+        + protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e") + "</retConsSitNFe>");
+    auto mock = startMock({{kSit, {reply}}});
+    pointAt(*c, *mock);
+
+    TNFeConsulta ws(*c, c->NotasFiscais());
+    EXPECT_THROW(ws.SetChNFe(key.substr(0, 43)), dfe::EFscDFeException);
+    ws.SetChNFe(key);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.nProt, "135240000012345");
+    EXPECT_TRUE(n.GetConfirmed());
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+    EXPECT_EQ(testpki::ReadFile(folder + "/nfe/" + key + "-nfe.xml"), n.XmlOriginal());
+}
+
+TEST_F(NFeServices, ComponentSendsOnlyValidNotesAndGoesOfflineWhenTheAuthorityIsSilent)
+{
+    // A note that fails the schema is never sent; the error names the element.
+    {
+        auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", "")}}});
+        auto c = component();
+        pointAt(*c, *mock);
+        NotaFiscal& n = c->NotasFiscais().Add();
+        fixtures::buildNFCe(n.NFe());
+        n.NFe().signature = {};
+        n.NFe().infNFeSupl = {};
+        n.NFe().ide.natOp.clear();   // required by the layout
+        try {
+            c->Enviar("1", false, true);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const dfe::EFscNFeException& e) {
+            EXPECT_NE(std::string(e.what()).find("natOp"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(mock->requests().empty());
+    }
+
+    // Silent authority: the send fails within the time-out; the note is made
+    // again in offline contingency, with a key and a QR code of that form.
+    MockSefaz::Options o;
+    o.server = server;
+    o.clientCaPem = client.caPem;
+    o.silent = true;
+    MockSefaz mock(o);
+    auto c = component();
+    c->Configuracoes().WebServices().SetTimeOut(1500);
+    pointAt(*c, mock);
+    NotaFiscal& n = c->NotasFiscais().Add();
+    fixtures::buildNFCe(n.NFe());
+    n.NFe().signature = {};
+    n.NFe().infNFeSupl = {};
+    EXPECT_THROW(c->Enviar("2", false, true), dfe::EFscDFeException);
+    EXPECT_EQ(c->Status(), 0);
+    EXPECT_FALSE(n.GetConfirmed());
+    const std::string onlineKey = n.GetAccessKey();
+    EXPECT_EQ(onlineKey[34], '1');
+
+    auto& ide = n.NFe().ide;
+    ide.tpEmis = fscConversao::teOffLine;
+    ide.dhCont = dfe::DateTime(2024, 3, 15, 10, 31, 0);
+    ide.xJust = "Falha de comunicacao com a SEFAZ";
+    n.NFe().infNFe.Id.clear();
+    n.NFe().signature = {};
+    n.Sign();
+    n.Validate();
+    const std::string key = n.GetAccessKey();
+    EXPECT_EQ(key[34], '9');
+    EXPECT_EQ(key.substr(0, 34), onlineKey.substr(0, 34));
+    const std::string& xml = n.XmlAssinado();
+    EXPECT_NE(xml.find("<tpEmis>9</tpEmis>"), std::string::npos);
+    EXPECT_NE(xml.find("<dhCont>2024-03-15T10:31:00-03:00</dhCont>"), std::string::npos);
+    const std::string digestHex = [&] {
+        std::string h;
+        for (unsigned char ch : n.NFe().signature.DigestValue) {
+            char b[3];
+            std::snprintf(b, sizeof b, "%02x", ch);
+            h += b;
+        }
+        return h;
+    }();
+    EXPECT_NE(xml.find("?p=" + key + "|2|2|15|" + n.NFe().total.ICMSTot.vNF.toDecimalString(2).toStdString() + "|"
+                       + digestHex + "|1|"),
+              std::string::npos)
+        << xml.substr(xml.find("<qrCode>"), 300);
+    expectValidAndVerified(xml, "nfe_v4.00.xsd");
+}
+
+TEST_F(NFeServices, ComponentEventsAreCompletedFromTheLoadedNotes)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    n.NFe().procNFe.nProt = "135240000012345";
+    auto& ev = c->EventoNFe().Evento.emplace_back().InfEvento;
+    ev.chNFe = "35240311222333000181650020000987651999999990";
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    try {
+        c->EnviarEvento(1234567890);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_NE(std::string(e.what()).find("Não existe NFe com a chave [" + ev.chNFe + "] carregada"),
+                  std::string::npos)
+            << e.what();
+    }
+
+    // With an empty key the first note gives key, CNPJ and protocol.
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeRecepcaoEvento4",
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
+        "<tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento "
+        "Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
+            + n.GetAccessKey()
+            + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00"
+              "</dhRegEvento><nProt>135240000099999</nProt></infEvento></retEvento></retEnvEvento>");
+    auto mock = startMock({{kEve, {reply}}});
+    pointAt(*c, *mock);
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+    ev.chNFe.clear();
+    ASSERT_TRUE(c->EnviarEvento(1234567890));
+    EXPECT_EQ(ev.chNFe, n.GetAccessKey());
+    EXPECT_EQ(ev.nSeqEvento, 1);
+    EXPECT_EQ(ev.detEvento.nProt, "135240000012345");
+    EXPECT_EQ(c->WebServices().EnvEvento.Resultados.at(0).cStat, 135);
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<CNPJ>" + fixtures::kCnpjEmit + "</CNPJ>"), std::string::npos);
+}
+
+TEST_F(NFeServices, RegistryQueryAndCscAdministration)
+{
+    const std::string cad = soap(
+        "nfeResultMsg", "CadConsultaCadastro4",
+        "<retConsCad versao=\"2.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infCons><verAplic>SP</verAplic>"
+        "<cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo><UF>MT</UF>"
+        "<CNPJ>11222333000181</CNPJ><dhCons>2024-03-15T10:00:00-04:00</dhCons><cUF>51</cUF><infCad>"
+        "<IE>131234565</IE><CNPJ>11222333000181</CNPJ><UF>MT</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+        "<indCredCTe>4</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>");
+    const std::string csc = soap(
+        "cscNFCeResult", "CscNFCe",
+        "<retAdmCscNFCe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<indOp>1</indOp><cStat>150</cStat><xMotivo>Consulta realizada com sucesso</xMotivo><dadosCsc>"
+        "<idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF0123456789ABCDEF</codigoCsc></dadosCsc>"
+        "</retAdmCscNFCe>");
+    auto mock = startMock({{"/cad", {cad}}, {"/csc", {csc}}});
+    auto c = component();
+    c->Configuracoes().WebServices().Salvar = true;
+    c->Configuracoes().WebServices().Params = {"[NFCe_MT_H]", "NfeConsultaCadastro_4.00=" + mock->url("/cad"),
+                                               "[NFCe_SP_H]", "AdministrarCSCNFCe_1.00=" + mock->url("/csc")};
+    c->LoadServiceParams(false);
+
+    TNFeConsultaCadastro& reg = c->WebServices().ConsultaCadastro;
+    reg.UF = "MT";
+    reg.CNPJ = fixtures::kCnpjEmit;
+    ASSERT_TRUE(reg.Processar()) << reg.Mensagem;
+    EXPECT_EQ(reg.RegistryReply->cStat, 111);
+    auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    // Mato Grosso takes version 2.00 in its own body element, wrapped.
+    EXPECT_NE(received[0].body.find("<consultaCadastro xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                                    "CadConsultaCadastro4\"><nfeDadosMsg><ConsCad "),
+              std::string::npos)
+        << received[0].body;
+    EXPECT_NE(received[0].body.find("versao=\"2.00\""), std::string::npos);
+
+    // The CSC service writes no file: its messages carry the secret.
+    std::filesystem::remove_all(folder + "/docs");
+    TAdministrarCSCNFCe& adm = c->WebServices().AdministrarCSCNFCe;
+    adm.raizCNPJ = fixtures::kCnpjEmit.substr(0, 8);
+    adm.indOp = fscConversao::ioConsultaCSC;
+    ASSERT_TRUE(adm.Processar()) << adm.Mensagem;
+    ASSERT_EQ(adm.CscReply->dadosCsc.size(), 1u);
+    EXPECT_EQ(adm.CscReply->dadosCsc[0].idCsc, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/docs"));
+}
+
+TEST_F(NFeServices, DistributionSavesNotesAndEventsByTheSettings)
+{
+    // A note summary and an event summary of a supplier (gzip + Base64).
+    const std::string reply = soap(
+        "nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+        "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>1.5.11</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
+        "<dhResp>2024-03-15T10:00:00-03:00</dhResp><ultNSU>000000000000002</ultNSU><maxNSU>000000000000002</maxNSU>"
+        "<loteDistDFeInt><docZip NSU=\"000000000000001\" schema=\"resNFe_v1.01.xsd\">"
+        "H4sIAAAAAAACA3VRXYuDMBD8K+J7zUbjScsaKK3CHYctVu7d2ngKfqGh9uffaq4PPbglZHcnMzuwwVFNSaysR9t0U2hXWg87xuZ5doZ+1HlT1lORN07dlc51ZF2pbOuuxinvQ5s7wG2JRUV66fmuAI9zIUQQBADA37jvU4I1uOvxZ+EjMxo8JOcP+apBtoL4SPpWyfiUJtEhOp5SK4suWWR9Zsc9MvOI7xGJAYQrtkBTkBGAtypqa+mCKzbgbThksN0B0KGWbmSGgHpIYkl2a8b70vjgLISlxlv9/ZU3cv9/hDTKkMgzVcVV939t+YvtLwe789hrydeNmZ1QIDMwFpdaL8sh5FkiM58kfwCBc0BVrQEAAA=="
+        "</docZip><docZip NSU=\"000000000000002\" schema=\"resEvento_v1.01.xsd\">"
+        "H4sIAAAAAAACA2VQ0W7CIBT9FdN3y72Urpm58mLmgw/OzP0AMrqaVOgosX7+ENtmZjcEzjkcuAfIm/7tamxwi9ultf06a0LoVowNw5B3zgfV1udeqzY/2zo/eWZrky2uxvfKrTPMATNJ+t1/KyeLktgIabM/7CSiEKKqKgDAFySWRNLNfmuimQsonh1lGRdIhbzACdyvTWfoq3lklRy4WEKxRPyE1xVAHJHGmdjsodCNCBEQY/9ZIHs0P9MmsT+MbiPYKKtNqy53QmxSY4IPo0//E+BTgtFD9uBdkJjemorHiv2STGz+e/kLjx6v+ocBAAA="
+        "</docZip></loteDistDFeInt></retDistDFeInt>");
+    auto mock = startMock({{"/dist", {reply}}});
+    auto c = component();
+    c->Configuracoes().WebServices().Params = {"[NFCe_AN_H]", "NFeDistribuicaoDFe_1.01=" + mock->url("/dist")};
+    c->LoadServiceParams(false);
+    c->Configuracoes().Arquivos().DownloadDFe.PathDownload = folder + "/download";
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+
+    TDistribuicaoDFe& ws = c->WebServices().DistribuicaoDFe;
+    ws.cUFAutor = 35;
+    ws.CNPJCPF = fixtures::kCnpjEmit;
+    ws.ultNSU = "000000000000000";
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    const std::string key = "35240311444777000161550010000001231000001235";
+    EXPECT_EQ(ws.FileNames, (std::vector<std::string>{key + "-resNFe.xml", "110111" + key + "01-resEventoNFe.xml"}));
+    // Events are written only with SalvarEvento on.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/download/" + key + "-resNFe.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/eventos/110111" + key + "01-resEventoNFe.xml"));
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].body.find("<nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                                    "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt"),
+              std::string::npos)
+        << received[0].body;
+}
+
+TEST_F(NFeServices, GenericSendingPostsTheCallersMessage)
+{
+    const std::string reply = soap("nfeResultMsg", "NFeStatusServico4",
+                                   "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                   "<tpAmb>2</tpAmb><cStat>107</cStat></retConsStatServ>");
+    auto mock = startMock({{"/any", {reply}}});
+    auto c = component();
+    TNFeEnvioWebService& ws = c->WebServices().EnvioWebService;
+    ws.XMLEnvio = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                  "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+    ws.URLEnvio = mock->url("/any");
+    ws.SoapActionEnvio = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+    ASSERT_TRUE(ws.Processar());
+    EXPECT_EQ(ws.versao, "4.00");
+    EXPECT_NE(ws.RespostaServico.find("<retConsStatServ versao=\"4.00\"><tpAmb>2</tpAmb>"), std::string::npos)
+        << ws.RespostaServico;
+    ASSERT_EQ(mock->requests().size(), 1u);
+    EXPECT_NE(mock->requests()[0].body.find(ws.XMLEnvio), std::string::npos);
+}
+
+TEST_F(NFeServices, ProtocolQueryOfACancelledNoteKeepsTheEvents)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string event =
+        "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + key + "01\">"
+        "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + fixtures::kCnpjEmit + "</CNPJ><chNFe>" + key + "</chNFe>"
+        "<dhEvento>2024-03-15T10:59:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento</descEvento>"
+        "<nProt>135240000012345</nProt><xJust>Venda cancelada a pedido do cliente</xJust></detEvento>"
+        "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key
+        + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00"
+          "</dhRegEvento><nProt>135240000099999</nProt></infEvento></retEvento></procEventoNFe>";
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeConsultaProtocolo4",
+        "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado"
+        "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T11:05:00-03:00</dhRecbto><chNFe>" + key + "</chNFe>"
+        + protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e") + event + "</retConsSitNFe>");
+    auto mock = startMock({{kSit, {reply}}});
+    pointAt(*c, *mock);
+
+    TNFeConsulta& ws = c->WebServices().Consulta;
+    ws.SetChNFe(key);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    // The cancelling event decides the protocol; the authorisation is attached.
+    EXPECT_EQ(ws.nProt, "135240000099999");
+    EXPECT_EQ(ws.Mensagem, "Evento registrado e vinculado a NF-e");
+    EXPECT_EQ(n.NFe().procNFe.nProt, "135240000012345");
+    expectValidAndVerified(n.XmlOriginal(), "procNFe_v4.00.xsd");
+    const std::string combined = testpki::ReadFile(folder + "/nfe/" + key + "-NFeDFe.xml");
+    EXPECT_EQ(combined, ws.NFeDFeXml);
+    EXPECT_EQ(combined.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFeDFe><procNFe versao=\"4.00\"><NFe xmlns", 0),
+              0u)
+        << combined.substr(0, 200);
+    EXPECT_NE(combined.find("<nProt>135240000099999</nProt>"), std::string::npos);
+}
+
+} // namespace
