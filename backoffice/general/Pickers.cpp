@@ -22,6 +22,24 @@ OperatorChoice& OperatorChoice::instance()
     return c;
 }
 
+SaleUnitChoice& SaleUnitChoice::instance()
+{
+    static SaleUnitChoice c;
+    return c;
+}
+
+bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen)
+{
+    if (chosen <= Money() || chosen == Money::fromDb(line.value(u"Precoped"_s)))
+        return false;
+    const Money quantity = Money::fromDb(line.value(u"qtdped"_s));
+    db::exec(nucleo.conexao().GetAdoConnection(),
+             u"UPDATE Orc2 SET Precoped = ?, Preco1 = ?, vlrtot = ? WHERE terminal = ? AND sessao = ? AND item = ?"_s,
+             {chosen.toDb(), nucleo::RoundDecimals(2, chosen).toDb(), nucleo::RoundDecimals(2, quantity.mul(chosen)).toDb(),
+              line.value(u"terminal"_s), line.value(u"sessao"_s), line.value(u"item"_s)});
+    return true;
+}
+
 PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
 
 void PrintSetup::show()

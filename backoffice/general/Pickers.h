@@ -51,6 +51,21 @@ struct PriceTable {
 };
 QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QString& store);
 
+// The sale unit chosen in the sale-unit dialog, program-wide; the price-table
+// dialog leaves the chosen table's price in it too (empty when it opens and
+// after Esc).
+struct SaleUnitChoice {
+    QString unit;
+    double factor = 1;
+    Money price, commission;
+    static SaleUnitChoice& instance();
+};
+// After the price-table dialog: a chosen price above 0 that differs from the
+// work line's Precoped goes into the line (Orc2, by terminal, session and
+// item): Precoped the price, Preco1 the price to two places, vlrtot the
+// quantity times the price to two places. True when the line changed.
+bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen);
+
 // "VENDEDORES": the salespeople ("%VEND%" posts) of a store pattern ("%%" in
 // the back office, the workstation's store elsewhere), by short name.
 QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, const QString& workstationStore);

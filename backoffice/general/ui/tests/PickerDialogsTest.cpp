@@ -1,0 +1,219 @@
+// The shared small dialogs on screen: the print set-up's ways out, the
+// salesperson, operator and price-table lists with their keys, the printer
+// choice and the agreement export type.
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Scrambler.h"
+#include "core/access/LoginSession.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+// The launchers show their dialog through this, one action per run.
+struct ScriptedShow {
+    explicit ScriptedShow(std::function<void(QDialog&)> act) { pickers::shower() = [act](QDialog& d) { d.show(); act(d); }; }
+    ~ScriptedShow() { pickers::shower() = [](QDialog& d) { d.exec(); }; }
+};
+
+} // namespace
+
+TEST(PrintSetupDialog, OnlyOkKeepsTheChosenKind)
+{
+    ScopedResponder responder;
+    enum Way { Ok, Fechar, CloseBox, BadCopies };
+    const struct {
+        Way way;
+        int kind, copies;
+        bool open;
+    } cases[] = {{Ok, 2, 3, false}, {Fechar, 99, 1, false}, {CloseBox, 99, 1, false}, {BadCopies, 2, 1, true}};
+    for (const auto& c : cases) {
+        PrintChoice choice;
+        choice.kind = 1;
+        choice.copies = 1;
+        TfrmSetupPrint d(3, choice);
+        EXPECT_EQ(d.rules().result(), 3);
+        d.show();
+        EXPECT_EQ(choice.kind, 99);
+        EXPECT_EQ(d.edCopias->text(), u"1"_s);
+        d.rgTipo->button(2)->setChecked(true);
+        d.edCopias->setText(c.way == BadCopies ? u"x"_s : u"3"_s);
+        switch (c.way) {
+        case Ok:
+        case BadCopies: d.btnOK->click(); break;
+        case Fechar: d.btnFechar->click(); break;
+        case CloseBox: d.close(); break;
+        }
+        EXPECT_EQ(choice.kind, c.kind) << c.way;
+        EXPECT_EQ(choice.copies, c.copies) << c.way;
+        EXPECT_EQ(d.isVisible(), c.open) << c.way;
+        EXPECT_EQ(responder->texts().isEmpty(), c.way != BadCopies) << c.way;
+        responder->clear();
+    }
+}
+
+TEST(PrinterDialog, OkKeepsTheSelectedPrinterElseTheCurrentOne)
+{
+    const struct {
+        int select;   // -1: nothing selected
+        bool ok;
+        int index;
+        QString name;
+    } cases[] = {{1, true, 1, u"FISCAL"_s}, {1, false, 0, QString()}, {-1, true, 0, QString()}};
+    for (const auto& c : cases) {
+        TfrmSelecionaImpressora d({u"LASER"_s, u"FISCAL"_s}, 0);
+        d.show();
+        if (c.select >= 0)
+            d.list->setCurrentRow(c.select);
+        else
+            d.list->clearSelection();
+        (c.ok ? d.btnOK : d.btnCancelar)->click();
+        EXPECT_EQ(d.printerIndex(), c.index) << c.select << c.ok;
+        EXPECT_EQ(d.printerName(), c.name) << c.select << c.ok;
+    }
+}
+
+TEST(AgreementExportDialog, EnterTakesTheType)
+{
+    TfrmPadraoExpConvenio d(2);
+    EXPECT_EQ(d.rgtpExpConv->checkedId(), 2);
+    EXPECT_EQ(TfrmPadraoExpConvenio(9).rgtpExpConv->checkedId(), 0);
+    d.rgtpExpConv->button(3)->setChecked(true);
+    key(d.rgtpExpConv->button(3), Qt::Key_Return);
+    EXPECT_EQ(agreementExportType(), 3);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+}
+
+class PickerDialogs : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        login::session() = login::Session();
+        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"01"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
+        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"02"_s}, {u"Descar"_s, u"OPERADOR DE CAIXA"_s}});
+        const struct {
+            const char *code, *name, *post, *store;
+        } people[] = {{"00001", "ZECA", "01", "01"}, {"00002", "ANA", "01", "02"}, {"00003", "BIA", "02", "01"}, {"00004", "CAIO", "02", "02"}};
+        for (const auto& p : people)
+            insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, QString::fromLatin1(p.code)}, {u"Nomfun"_s, QString::fromLatin1(p.name)},
+                                            {u"Nomabv"_s, QString::fromLatin1(p.name)}, {u"Codcar"_s, QString::fromLatin1(p.post)},
+                                            {u"Codloj"_s, QString::fromLatin1(p.store)},
+                                            {u"Senha"_s, scrambler::EncodeScrambledText(u"abc123"_s)},
+                                            {u"ComissaoVenda"_s, Money::fromCents(250).toDb()}});
+    }
+    static QStringList column(const QTableWidget* g, int c)
+    {
+        QStringList cells;
+        for (int r = 0; r < g->rowCount(); ++r)
+            cells << g->item(r, c)->text();
+        return cells;
+    }
+};
+
+TEST_F(PickerDialogs, SalespersonListChoosesClearsAndAsksThePassword)
+{
+    SaleState state;
+    {
+        TfrmListaVendedores d(nucleo(), u"WJX"_s, u"01"_s, state);
+        // every store's salespeople in the back office, by short name
+        EXPECT_EQ(column(d.grid, 1), (QStringList{u"ANA"_s, u"ZECA"_s}));
+        EXPECT_FALSE(d.edComissao->isVisibleTo(&d));
+        key(d.grid, Qt::Key_Return);
+        EXPECT_EQ(state.salespersonCode, u"00002"_s);
+        EXPECT_EQ(state.salespersonName, u"ANA"_s);
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    {
+        TfrmListaVendedores d(nucleo(), u"CAIXA"_s, u"01"_s, state);
+        EXPECT_EQ(column(d.grid, 0), QStringList{u"00001"_s});
+        key(d.grid, Qt::Key_Escape);
+        EXPECT_TRUE(state.salespersonCode.isEmpty());
+        EXPECT_TRUE(state.salespersonName.isEmpty());
+    }
+    // with the password and commission switches on: a wrong case is refused,
+    // the right password shows the commission, Enter there keeps the typed one
+    state.askSalespersonPassword = true;
+    state.enterCommission = true;
+    TfrmListaVendedores d(nucleo(), u"WJX"_s, u"01"_s, state);
+    EXPECT_TRUE(d.edComissao->isVisibleTo(&d));
+    responder->type(u"ABC123"_s).ok().cancel().ok();
+    key(d.grid, Qt::Key_Return);
+    EXPECT_TRUE(responder->texts().contains(u"Senha Inválida!"_s));
+    EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
+    EXPECT_TRUE(state.salespersonCode.isEmpty());
+    responder->type(u"abc123"_s);
+    key(d.grid, Qt::Key_Return);
+    EXPECT_EQ(state.salespersonCode, u"00002"_s);
+    EXPECT_EQ(d.edComissao->text(), u"2,5000"_s);
+    d.edComissao->setText(u"3,75"_s);
+    key(d.edComissao, Qt::Key_Return);
+    EXPECT_EQ(state.salespersonCommission, Money::fromCents(375));
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+}
+
+TEST_F(PickerDialogs, OperatorListShowsEveryStore)
+{
+    OperatorChoice choice;
+    ScriptedShow show([](QDialog& d) {
+        auto* grid = d.findChild<QTableWidget*>(u"grid"_s);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(1, 0);
+        key(grid, Qt::Key_Return);
+    });
+    OperatorChoice::instance() = OperatorChoice();
+    pickers::ShowOperatorsList(nucleo());
+    EXPECT_EQ(OperatorChoice::instance().code, u"00004"_s);
+    EXPECT_EQ(OperatorChoice::instance().name, u"CAIO"_s);
+}
+
+TEST_F(PickerDialogs, PriceTableChoiceGoesIntoTheWorkLine)
+{
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"A1"_s}, {u"Cod_Produto"_s, u"A1"_s}, {u"Codlin"_s, u"L1"_s},
+                           {u"PrecoVenda"_s, Money::fromUnits(100).toDb()}, {u"PrecoVenda2"_s, Money::fromRaw(903333).toDb()}});
+    for (const auto& t : {std::pair{1, "VAREJO"}, std::pair{2, "ATACADO"}})
+        insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, t.first}, {u"NomeTabela"_s, QString::fromLatin1(t.second)},
+                                       {u"MargemTabela"_s, Money().toDb()}, {u"SenhaTabela"_s, 0}});
+    insertRow(u"Orc2"_s, {{u"terminal"_s, u"01"_s}, {u"sessao"_s, u"S1"_s}, {u"item"_s, 1}, {u"Codprd"_s, u"A1"_s},
+                          {u"qtdped"_s, Money::fromUnits(3).toDb()}, {u"Precoped"_s, Money::fromUnits(100).toDb()},
+                          {u"Preco1"_s, Money::fromUnits(100).toDb()}, {u"vlrtot"_s, Money::fromUnits(300).toDb()}});
+    const QSqlRecord line = db::fetchOne(db(), u"SELECT * FROM Orc2"_s).value();
+    const auto prices = [&] {
+        const QSqlRecord r = db::fetchOne(db(), u"SELECT Precoped, Preco1, vlrtot FROM Orc2"_s).value();
+        return QList<Money>{Money::fromDb(r.value(0)), Money::fromDb(r.value(1)), Money::fromDb(r.value(2))};
+    };
+    const QList<Money> before = prices();
+    {
+        // Esc: nothing chosen, the line stays
+        ScriptedShow show([](QDialog& d) { key(d.findChild<QTableWidget*>(u"grid"_s), Qt::Key_Escape); });
+        pickers::SelectPriceTable(nucleo(), u"L1"_s, line);
+        EXPECT_EQ(prices(), before);
+    }
+    ScriptedShow show([](QDialog& d) {
+        auto* grid = d.findChild<QTableWidget*>(u"grid"_s);
+        EXPECT_EQ(grid->item(1, 0)->text(), u"0002"_s);
+        EXPECT_EQ(grid->item(1, 2)->text(), u"90,33"_s);
+        grid->setCurrentCell(1, 0);
+        key(grid, Qt::Key_Return);
+    });
+    pickers::SelectPriceTable(nucleo(), u"L1"_s, line);
+    // 90.3333 kept, 90.33 shown, 3 x 90.3333 = 271.00
+    EXPECT_EQ(prices(), (QList<Money>{Money::fromRaw(903333), Money::fromCents(9033), Money::fromUnits(271)}));
+}
