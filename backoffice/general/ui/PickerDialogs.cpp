@@ -1,6 +1,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 
 #include "core/TNucleo.h"
+#include "report/ui/ReportPrinter.h"
 #include "core/Tparametro.h"
 
 #include <QButtonGroup>
@@ -371,13 +372,26 @@ void ShowOperatorsList(TNucleo& nucleo, QWidget* parent)
     shower()(d);
 }
 
-int SelectPrinter(QWidget* parent)
+int SelectPrinter(QWidget* parent, QString* name)
 {
     const QStringList names = QPrinterInfo::availablePrinterNames();
     const int current = int(names.indexOf(QPrinterInfo::defaultPrinterName()));
     TfrmSelecionaImpressora d(names, current, parent);
     shower()(d);
+    if (name)
+        *name = d.printerName();
     return d.printerIndex();
+}
+
+void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent)
+{
+    QString printer;
+    SelectPrinter(parent, &printer);
+    const report::Document doc = GeneralReceiptDocument(nucleo, receipt);
+    reportui::ReportPreview preview(doc, parent);
+    preview.setObjectName(u"TfrmrelReciboGeral"_s);
+    preview.setPrinterName(printer);
+    shower()(preview);
 }
 
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent)

@@ -3,6 +3,7 @@
 // backoffice/general (Pickers.h), and the launchers that create, show and
 // free them.
 
+#include "backoffice/general/GeneralReceipt.h"
 #include "backoffice/general/Pickers.h"
 
 #include <QDialog>
@@ -132,8 +133,11 @@ Shower& shower();
 void ShowPrintSetup(TNucleo& nucleo, QWidget* parent = nullptr);
 void ShowSalespeopleList(TNucleo& nucleo, const QString& systemName, QWidget* parent = nullptr);
 void ShowOperatorsList(TNucleo& nucleo, QWidget* parent = nullptr);
-// The index of the chosen printer (the current one when none was chosen).
-int SelectPrinter(QWidget* parent = nullptr);
+// The index of the chosen printer (the current one when none was chosen);
+// name: the chosen printer's name, empty when none was chosen.
+int SelectPrinter(QWidget* parent = nullptr, QString* name = nullptr);
+// The printer chosen, then the receipt's preview set to print on it.
+void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent = nullptr);
 // The line's price tables in the workstation's store, when there are any,
 // then the chosen price into the work line.
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent = nullptr);
