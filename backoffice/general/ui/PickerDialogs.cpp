@@ -1,6 +1,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 
 #include "core/TNucleo.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 #include "core/Tparametro.h"
 
@@ -280,6 +281,50 @@ bool TfrmSelecionaTabPreco::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// ---------------------------------------------------------------- sale units
+
+TfrmConversaoUND::TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_choice(choice)
+{
+    setObjectName(u"TfrmConversaoUND"_s);
+    setWindowTitle(u"CONVERSÃO"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"CONVERSÃO"_s, this));
+    grid = listGrid(this, {u"Und."_s, u"Múltiplo"_s, u"Venda"_s});
+    layout->addWidget(grid);
+    layout->addWidget(new QLabel(u"ENTER - Seleciona a Unidade"_s, this));
+    askPermission = [] { return RequestAccessPermission(2, 8, u"GeralPermiteMovimentarProdutos"_s); };
+}
+
+bool TfrmConversaoUND::Acha_Unidades(const QString& productCode)
+{
+    m_choice = SaleUnitChoice();
+    m_choice.unit.clear();
+    m_units = FindSaleUnits(m_nucleo, productCode);
+    grid->setRowCount(0);
+    for (const QSqlRecord& u : m_units)
+        addRow(grid, {u.value(u"Und"_s).toString(), Money::fromDb(u.value(u"Multiplo"_s)).format(u"0.000"),
+                      Money::fromDb(u.value(u"PrecoVenda"_s)).format(u"0.00")});
+    grid->setFocus();
+    return !m_units.isEmpty();
+}
+
+bool TfrmConversaoUND::eventFilter(QObject* watched, QEvent* event)
+{
+    const int key = keyOf(event);
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (isEnter(key)) {
+        const int r = grid->currentRow();
+        if (r >= 0 && r < m_units.size() && ChooseSaleUnit(m_units[r], askPermission, m_choice))
+            accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- printers
 
 TfrmSelecionaImpressora::TfrmSelecionaImpressora(const QStringList& names, int current, QWidget* parent)
@@ -402,6 +447,13 @@ void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& wo
         shower()(d);
     }
     ApplyChosenPriceToWorkLine(nucleo, workLine, SaleUnitChoice::instance().price);
+}
+
+void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* parent)
+{
+    TfrmConversaoUND d(nucleo, SaleUnitChoice::instance(), parent);
+    if (d.Acha_Unidades(productCode))
+        shower()(d);
 }
 
 void ShowAgreementExport(int associationType, QWidget* parent)

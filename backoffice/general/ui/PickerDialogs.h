@@ -92,6 +92,28 @@ private:
     SaleUnitChoice& m_choice;
 };
 
+// "CONVERSÃO": the product's sale units; Enter chooses the row's unit.
+class TfrmConversaoUND : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice = SaleUnitChoice::instance(), QWidget* parent = nullptr);
+    // Opens the units of the product code (the chosen unit emptied); true
+    // when there is any.
+    bool Acha_Unidades(const QString& productCode);
+    QTableWidget* grid = nullptr;
+    // The supervisor's permission for a unit with a password
+    // ("GeralPermiteMovimentarProdutos"); tests replace it.
+    std::function<bool()> askPermission;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TNucleo& m_nucleo;
+    QList<QSqlRecord> m_units;
+    SaleUnitChoice& m_choice;
+};
+
 // "Seleciona Impressora": the printers by name.
 class TfrmSelecionaImpressora : public QDialog {
     Q_OBJECT
@@ -141,6 +163,8 @@ void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget
 // The line's price tables in the workstation's store, when there are any,
 // then the chosen price into the work line.
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent = nullptr);
+// The sale-unit dialog, shown only when the product has sale units.
+void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* parent = nullptr);
 // The export type dialog, started on the association's type.
 void ShowAgreementExport(int associationType, QWidget* parent = nullptr);
 

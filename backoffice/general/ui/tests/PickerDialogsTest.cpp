@@ -217,3 +217,54 @@ TEST_F(PickerDialogs, PriceTableChoiceGoesIntoTheWorkLine)
     // 90.3333 kept, 90.33 shown, 3 x 90.3333 = 271.00
     EXPECT_EQ(prices(), (QList<Money>{Money::fromRaw(903333), Money::fromCents(9033), Money::fromUnits(271)}));
 }
+
+TEST_F(PickerDialogs, SaleUnitsShownOnlyWhenThereAreAny)
+{
+    const struct {
+        const char* unit;
+        int factor, price;
+        const char* password;
+    } units[] = {{"CX", 12, 100, "0"}, {"FD", 24, 190, "1"}};
+    for (const auto& u : units)
+        insertRow(u"tbConversaoUND"_s, {{u"Codigo"_s, u"789"_s}, {u"Und"_s, QString::fromLatin1(u.unit)},
+                                        {u"Multiplo"_s, Money::fromUnits(u.factor).toDb()},
+                                        {u"PrecoVenda"_s, Money::fromUnits(u.price).toDb()},
+                                        {u"Comissao"_s, Money::fromCents(150).toDb()}, {u"Senha"_s, QString::fromLatin1(u.password)}});
+    int shown = 0;
+    {
+        ScriptedShow show([&](QDialog&) { ++shown; });
+        pickers::ShowUnitConversion(nucleo(), u"000"_s);
+    }
+    EXPECT_EQ(shown, 0);
+
+    SaleUnitChoice choice;
+    choice.unit = u"UN"_s;
+    TfrmConversaoUND d(nucleo(), choice);
+    int asked = 0;
+    bool permit = false;
+    d.askPermission = [&] {
+        ++asked;
+        return permit;
+    };
+    ASSERT_TRUE(d.Acha_Unidades(u"789"_s));
+    EXPECT_TRUE(choice.unit.isEmpty());
+    EXPECT_EQ(column(d.grid, 1), (QStringList{u"12,000"_s, u"24,000"_s}));
+    EXPECT_EQ(column(d.grid, 2), (QStringList{u"100,00"_s, u"190,00"_s}));
+    // the guarded unit: refused, then permitted
+    d.grid->setCurrentCell(1, 0);
+    key(d.grid, Qt::Key_Return);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(choice.unit.isEmpty());
+    permit = true;
+    key(d.grid, Qt::Key_Return);
+    EXPECT_EQ(choice.unit, u"FD"_s);
+    EXPECT_EQ(choice.factor, 24.0);
+    EXPECT_EQ(choice.price, Money::fromUnits(190));
+    EXPECT_EQ(choice.commission, Money::fromCents(150));
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    // an unguarded one needs no permission
+    d.grid->setCurrentCell(0, 0);
+    key(d.grid, Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(choice.unit, u"CX"_s);
+}
