@@ -55,6 +55,26 @@ void addRow(QTableWidget* g, const QStringList& cells)
         g->setCurrentCell(0, 0);
 }
 
+// The keys of a list dialog: Esc runs onEscape and rejects; Enter runs
+// onEnter with the grid's current row (-1 for none) and accepts when it
+// says so. True when the event was one of them.
+bool listKeys(QDialog* dialog, QTableWidget* grid, int rows, QEvent* event, const std::function<void()>& onEscape,
+              const std::function<bool(int)>& onEnter)
+{
+    const int key = keyOf(event);
+    if (key == Qt::Key_Escape) {
+        onEscape();
+        dialog->reject();
+        return true;
+    }
+    if (!isEnter(key))
+        return false;
+    const int r = grid->currentRow();
+    if (onEnter(r >= 0 && r < rows ? r : -1))
+        dialog->accept();
+    return true;
+}
+
 // A radio group whose buttons are numbered in order.
 QButtonGroup* radioGroup(QDialog* dialog, QVBoxLayout* layout, const QString& title, const QStringList& items)
 {
@@ -69,6 +89,16 @@ QButtonGroup* radioGroup(QDialog* dialog, QVBoxLayout* layout, const QString& ti
     }
     layout->addWidget(box);
     return group;
+}
+
+// The dialog's buttons at the right under its body.
+void buttonRow(QVBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    layout->addLayout(row);
 }
 
 void check(QButtonGroup* group, int id)
@@ -100,11 +130,7 @@ TfrmSetupPrint::TfrmSetupPrint(int parameterKind, PrintChoice& choice, QWidget* 
     layout->addLayout(copies);
     btnOK = new QPushButton(u"&OK"_s, this);
     btnFechar = new QPushButton(u"&FECHAR"_s, this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnFechar);
-    layout->addLayout(buttons);
+    buttonRow(layout, {btnOK, btnFechar});
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (m_rules.ok(rgTipo->checkedId(), edCopias->text()))
             accept();
@@ -227,21 +253,14 @@ TfrmListaOperadores::TfrmListaOperadores(TNucleo& nucleo, OperatorChoice& choice
 
 bool TfrmListaOperadores::eventFilter(QObject* watched, QEvent* event)
 {
-    const int key = keyOf(event);
-    if (key == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (isEnter(key)) {
-        const int r = grid->currentRow();
-        if (r >= 0 && r < m_rows.size()) {
+    const auto enter = [this](int r) {
+        if (r >= 0) {
             m_choice.name = m_rows[r].value(u"Nomabv"_s).toString();
             m_choice.code = m_rows[r].value(u"Codfun"_s).toString();
         }
-        accept();
         return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    };
+    return listKeys(this, grid, int(m_rows.size()), event, [] {}, enter) || QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- price tables
@@ -265,20 +284,13 @@ TfrmSelecionaTabPreco::TfrmSelecionaTabPreco(QList<PriceTable> tables, SaleUnitC
 
 bool TfrmSelecionaTabPreco::eventFilter(QObject* watched, QEvent* event)
 {
-    const int key = keyOf(event);
-    if (key == Qt::Key_Escape) {
-        m_choice.price = Money();
-        reject();
-        return true;
-    }
-    if (isEnter(key)) {
-        const int r = grid->currentRow();
-        if (r >= 0 && r < m_tables.size())
+    const auto enter = [this](int r) {
+        if (r >= 0)
             m_choice.price = m_tables[r].price;
-        accept();
         return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    };
+    return listKeys(this, grid, int(m_tables.size()), event, [this] { m_choice.price = Money(); }, enter)
+        || QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- sale units
@@ -311,18 +323,8 @@ bool TfrmConversaoUND::Acha_Unidades(const QString& productCode)
 
 bool TfrmConversaoUND::eventFilter(QObject* watched, QEvent* event)
 {
-    const int key = keyOf(event);
-    if (key == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    if (isEnter(key)) {
-        const int r = grid->currentRow();
-        if (r >= 0 && r < m_units.size() && ChooseSaleUnit(m_units[r], askPermission, m_choice))
-            accept();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    const auto enter = [this](int r) { return r >= 0 && ChooseSaleUnit(m_units[r], askPermission, m_choice); };
+    return listKeys(this, grid, int(m_units.size()), event, [] {}, enter) || QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- printers
@@ -338,11 +340,7 @@ TfrmSelecionaImpressora::TfrmSelecionaImpressora(const QStringList& names, int c
     layout->addWidget(list);
     btnOK = new QPushButton(u"OK"_s, this);
     btnCancelar = new QPushButton(u"Cancelar"_s, this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
+    buttonRow(layout, {btnOK, btnCancelar});
     connect(btnOK, &QPushButton::clicked, this, [this] {
         const int r = list->currentRow();
         if (r < 0 || !list->currentItem()->isSelected()) {

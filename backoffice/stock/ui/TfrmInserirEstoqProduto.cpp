@@ -105,12 +105,8 @@ void TfrmInserirEstoqProduto::Save()
     const bool edit = m_rules.mode() == StoreStockEditor::Edit;
     if (!readFields(edit))
         return;
-    try {
-        m_rules.Save();
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
+    if (!stockui::savedOrShown([this] { m_rules.Save(); }))
         return;
-    }
     showFields();
     if (refreshList)
         refreshList();

@@ -2,9 +2,9 @@
 // salesperson, operator and price-table lists with their keys, the printer
 // choice and the agreement export type.
 
+#include "backoffice/general/tests/StaffRows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/testing/BackOfficeFixture.h"
-#include "core/Scrambler.h"
 #include "core/access/LoginSession.h"
 
 #include <QButtonGroup>
@@ -106,17 +106,7 @@ protected:
     {
         BackOfficeTest::SetUp();
         login::session() = login::Session();
-        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"01"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
-        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"02"_s}, {u"Descar"_s, u"OPERADOR DE CAIXA"_s}});
-        const struct {
-            const char *code, *name, *post, *store;
-        } people[] = {{"00001", "ZECA", "01", "01"}, {"00002", "ANA", "01", "02"}, {"00003", "BIA", "02", "01"}, {"00004", "CAIO", "02", "02"}};
-        for (const auto& p : people)
-            insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, QString::fromLatin1(p.code)}, {u"Nomfun"_s, QString::fromLatin1(p.name)},
-                                            {u"Nomabv"_s, QString::fromLatin1(p.name)}, {u"Codcar"_s, QString::fromLatin1(p.post)},
-                                            {u"Codloj"_s, QString::fromLatin1(p.store)},
-                                            {u"Senha"_s, scrambler::EncodeScrambledText(u"abc123"_s)},
-                                            {u"ComissaoVenda"_s, Money::fromCents(250).toDb()}});
+        insertStaff(db());
     }
     static QStringList column(const QTableWidget* g, int c)
     {
