@@ -1,10 +1,12 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/TNucleo.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 #include "core/Tparametro.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -452,6 +454,17 @@ void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* pa
     TfrmConversaoUND d(nucleo, SaleUnitChoice::instance(), parent);
     if (d.Acha_Unidades(productCode))
         shower()(d);
+}
+
+bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TfrmEtiquetaProdutos*>(w); form && form->isVisible()) {
+            form->txtcod->setText(code);
+            form->AddProductToLabelList(code, monthYear, quantity, date);
+            return true;
+        }
+    return false;
 }
 
 void ShowAgreementExport(int associationType, QWidget* parent)

@@ -165,6 +165,9 @@ void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent = nullptr);
 // The sale-unit dialog, shown only when the product has sale units.
 void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* parent = nullptr);
+// The code into the open label form's code field, then the product added to
+// its list; false when no label form is open.
+bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date);
 // The export type dialog, started on the association's type.
 void ShowAgreementExport(int associationType, QWidget* parent = nullptr);
 

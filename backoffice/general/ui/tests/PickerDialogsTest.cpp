@@ -4,6 +4,7 @@
 
 #include "backoffice/general/tests/StaffRows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/access/LoginSession.h"
 
@@ -257,4 +258,21 @@ TEST_F(PickerDialogs, SaleUnitsShownOnlyWhenThereAreAny)
     key(d.grid, Qt::Key_Return);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(choice.unit, u"CX"_s);
+}
+
+TEST_F(PickerDialogs, AProductGoesIntoTheOpenLabelForm)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"M1"_s}, {u"Codlin"_s, u"L1"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"L1"_s}, {u"CodMod"_s, u"M1"_s}});
+    EXPECT_FALSE(pickers::AddProductToLabelForm(u"789"_s, QString(), Money::fromUnits(2), QString()));
+    LabelSettings settings;
+    settings.programFolder = folder();
+    TfrmEtiquetaProdutos form(nucleo(), settings);
+    form.show();
+    form.SetStore(u"0001"_s);
+    EXPECT_TRUE(pickers::AddProductToLabelForm(u"789"_s, QString(), Money::fromUnits(2), QString()));
+    ASSERT_EQ(form.grOrcamento->rowCount(), 1) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(form.grOrcamento->item(0, 0)->text(), u"2"_s);
 }
