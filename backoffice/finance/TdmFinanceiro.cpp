@@ -101,14 +101,12 @@ void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& sto
                                               const QString& system, const QString& user, const QDateTime& date)
 {
     const db::Dialect x = db::Dialect::of(d);
-    const QString sameDay = x.isPostgres() ? QStringLiteral(" = ?") : QStringLiteral(") = julianday(?)");
-    const QString on = [&](const QString& column) {
-        return x.isPostgres() ? column + sameDay : QStringLiteral("julianday(") + column + sameDay;
-    }(QStringLiteral("Dtanfi"));
-    const QString issued = x.isPostgres() ? QStringLiteral("dtEmissao = ?") : QStringLiteral("julianday(dtEmissao) = julianday(?)");
+    const QString issued = x.sameInstant(QStringLiteral("dtEmissao"), QStringLiteral("?"));
     const QString company = QStringLiteral("00") + store;
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ") + on, {number, store, date});
+    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
+                    + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
+             {number, store, date});
     db::exec(d,
              QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
                  + issued + QStringLiteral(")"),
@@ -116,6 +114,78 @@ void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& sto
     db::exec(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
     t.commit();
     TdtmSistema(m_nucleo).WriteSystemLog(system, user, auditText);
+}
+
+void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i)
+{
+    const QString card = i.cardNumber.trimmed();
+    db::exec(m_nucleo.conexao().GetAdoConnection(),
+             QStringLiteral("INSERT INTO tbContasReceber (Numnfi, Dtanfi, Codloj, codope, numparc, valparc, dtavct, codban, agencia, conta, "
+                            "numdoc, NumCartao, NumAutorizacao, NumLote, Observacao, Faturado, Codcli) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {i.number, i.date, i.store, i.paymentForm, i.instalment, QVariant::fromValue(i.value), i.due, i.bank, i.agency,
+              i.account, i.documentNumber, card.right(4), i.authorisation, i.batch, i.note, i.billed ? 1 : 0, i.customer});
+}
+
+void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::exec(d,
+             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
+                 + db::Dialect::of(d).sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
+             {number, store, date});
+}
+
+void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
+                                                        const QString& paymentForm)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString company = QStringLiteral("00") + store;
+    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND ")
+        + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?"));
+    const QVariantList key{number, store, paymentForm, date};
+    db::Transaction t(d);
+    counters::lock(d, QStringLiteral("tbContas00"), QString());
+    qint64 title = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00")).toLongLong() + 1;
+    qint64 instalmentId = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01")).toLongLong() + 1;
+    qint64 titleNumber = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(") + x.digitsAsInteger(QStringLiteral("Numtit"))
+                                           + QStringLiteral("), 0) FROM tbContas00"))
+                             .toLongLong()
+        + 1;
+    const QList<QSqlRecord> customers = db::fetchAll(
+        d,
+        QStringLiteral("SELECT Codcli, MIN(dtavct) AS venc, MAX(") + x.digitsAsInteger(QStringLiteral("numparc"))
+            + QStringLiteral(") AS parcs, SUM(valparc) AS total") + plan + QStringLiteral(" GROUP BY Codcli ORDER BY ")
+            + x.ciOrder(QStringLiteral("Codcli")),
+        key);
+    for (const QSqlRecord& c : customers) {
+        // each customer's title has its own key and number, and its own
+        // instalments
+        const QVariant customer = c.value(0);
+        const QString numtit = QString::number(titleNumber++).rightJustified(10, QLatin1Char('0'));
+        const QVariant total = QVariant::fromValue(Money::fromDb(c.value(3)));
+        db::exec(d,
+                 QStringLiteral("INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, Codope, dtEmissao, dtVenc, qtdParc, NumLote, "
+                                "Vlrtit, Status, Vlrtot, Codcre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '')"),
+                 {title, numtit, customer, company, paymentForm, date, db::toDateTime(c.value(1)), c.value(2).toInt(), number, total,
+                  total});
+        const QList<QSqlRecord> rows = db::fetchAll(
+            d,
+            QStringLiteral("SELECT numparc, dtavct, valparc, numdoc, codban, agencia, conta") + plan
+                + QStringLiteral(" AND COALESCE(Codcli, '') = ? ORDER BY ") + x.digitsAsInteger(QStringLiteral("numparc")),
+            key + QVariantList{customer.toString()});
+        for (const QSqlRecord& r : rows) {
+            const QVariant value = QVariant::fromValue(Money::fromDb(r.value(2)));
+            db::exec(d,
+                     QStringLiteral("INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, NumParc, Codemp, Venc, Valor, Status, Vlrtot, "
+                                    "Saldo, NumLote, Codban, Agencia, Conta, Codcre) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, '')"),
+                     {instalmentId++, title, numtit, customer, r.value(0), company, db::toDateTime(r.value(1)), value, value, value,
+                      r.value(3), r.value(4), r.value(5), r.value(6)});
+        }
+        ++title;
+    }
+    t.commit();
 }
 
 int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& company)

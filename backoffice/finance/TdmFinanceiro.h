@@ -63,6 +63,33 @@ public:
     void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
                                    const QString& system, const QString& user, const QDateTime& date);
 
+    // --- the instalment plan of a sale document (tbContasReceber)
+    struct SaleInstallment {
+        QString store, number;   // the document
+        QDateTime date;          // the document's date
+        QString paymentForm;     // Codope
+        QString instalment;      // numparc
+        Money value;             // valparc, as given
+        QDateTime due;           // dtavct
+        QString bank, agency, account;
+        QString documentNumber;  // numdoc
+        QString cardNumber;      // only its last four digits are kept
+        QString authorisation, batch, note;
+        bool billed = false;     // Faturado: the form bills automatically
+        QString customer;
+    };
+    void InsertSaleInstallment(const SaleInstallment& i);
+    void DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date);
+    // The receivable title of the document's plan rows of one payment form:
+    // one open title per customer of those rows (company "00" + store, batch
+    // = the number, issued on the document's date, first due date the
+    // earliest, value the sum) with its instalments, the keys and title
+    // numbers taken under the counter "tbContas00" the document routines
+    // hold. No plan row of the form writes nothing. Runs inside the caller's
+    // transaction when there is one.
+    void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
+                                             const QString& paymentForm);
+
     // Payables, receivable instalments and company cash movements of a company.
     int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
 

@@ -27,15 +27,25 @@ FiscalCouponRequest::FiscalCouponRequest(TNucleo& nucleo, RotinasECF& printer, S
 
 bool FiscalCouponRequest::LoadCouponDocument(const QString& document, const QString& store, const QDateTime& date)
 {
-    const QDateTime day = date.date().startOfDay();
-    m_document.rows = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                   u"SELECT N.TROCA, N.Descon AS DESCON, N.Vlrtab AS VLRTAB, N.Acrescimo, N.Codcli, I.* "
-                                   "FROM Notven N INNER JOIN Iteven I ON (I.Numnfi = N.Numnfi AND I.Codloj = N.Codloj "
-                                   "AND I.Status = N.Status AND I.Dtasai = N.Dtanfi) "
-                                   "WHERE N.Numnfi = ? AND N.Codloj = ? AND N.Status = 1 AND N.Dtanfi >= ? AND N.Dtanfi < ? "
-                                   "ORDER BY I.Itens"_s,
-                                   {document, store, day, day.addDays(1)});
+    // the routine leaves the services out unless asked to print them, and
+    // the parameter that names them is read the other way round
+    const bool printServices = !m_nucleo.parametro().GetECFemitirServiconoCupomFiscal();
+    m_document.rows = m_nucleo.conexao()
+                          .CallProcedure(u"Sp_Ver_Pedido"_s, {{u"NumBoleto"_s, document},
+                                                              {u"LOJA"_s, store},
+                                                              {u"DATA"_s, date.date().startOfDay()},
+                                                              {u"ImprimirServico"_s, printServices}})
+                          .rows;
     m_document.first();
+    // the items' own Troca comes first in the routine's rows under the same
+    // name, so the document's exchange mark is read from its header
+    const QDateTime day = date.date().startOfDay();
+    m_exchange = !m_document.isEmpty()
+        && db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                      u"SELECT COALESCE(TROCA, 0) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi >= ? AND Dtanfi < ?"_s,
+                      {document, store, day, day.addDays(1)})
+                   .toInt()
+            != 0;
     return !m_document.isEmpty();
 }
 
@@ -71,7 +81,7 @@ void FiscalCouponRequest::IssueFiscalCoupon(const QString& document, const QStri
         return;
     }
     m_state.noPaymentLines = false;
-    if (m_document.value(u"TROCA"_s).toInt() != 0) {
+    if (m_exchange) {
         screen.closeWait();
         prompts::warning(ExchangeText());
         m_state.noPaymentLines = true;

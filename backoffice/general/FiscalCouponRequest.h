@@ -27,7 +27,9 @@ public:
     // "OK" or the device's text of the last fiscal-printer command.
     const QString& status() const { return m_status; }
 
-    // The document's items with their header (TROCA, discount, surcharge).
+    // The document's coupon lines (Sp_Ver_Pedido), an item a row with its
+    // header; services only when the parameter ECFemitirServiconoCupomFiscal
+    // is off, as the routine's flag is the parameter negated.
     bool LoadCouponDocument(const QString& document, const QString& store, const QDateTime& date);
     // The document's payment lines.
     bool LoadCouponPayments(const QString& document, const QString& store, const QDateTime& date);
@@ -44,6 +46,7 @@ private:
     SaleState& m_state;
     QString m_status;
     RowSet m_document, m_payments;
+    bool m_exchange = false;   // the document's TROCA
 };
 
 // The collector's seven communication settings, passed on as text.

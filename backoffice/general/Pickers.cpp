@@ -22,6 +22,47 @@ OperatorChoice& OperatorChoice::instance()
     return c;
 }
 
+SaleUnitChoice& SaleUnitChoice::instance()
+{
+    static SaleUnitChoice c;
+    return c;
+}
+
+QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    return db::fetchAll(c,
+                        u"SELECT Codigo, Und, Multiplo, PrecoVenda, Comissao, Senha FROM tbConversaoUND WHERE Codigo = ? ORDER BY "_s
+                            + db::Dialect::of(c).ciOrder(u"Und"_s) + u", Multiplo DESC"_s,
+                        {productCode});
+}
+
+bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permission, SaleUnitChoice& choice)
+{
+    // the column is text: a set mark reads 1, "true", "S" or "T"
+    const QString mark = unit.value(u"Senha"_s).toString().trimmed().toUpper();
+    const bool guarded = mark == u"1"_s || mark == u"TRUE"_s || mark == u"S"_s || mark == u"T"_s;
+    if (guarded && !(permission && permission()))
+        return false;
+    choice.unit = unit.value(u"Und"_s).toString();
+    choice.factor = double(Money::fromDb(unit.value(u"Multiplo"_s)).raw()) / 10000.0;
+    choice.price = Money::fromDb(unit.value(u"PrecoVenda"_s));
+    choice.commission = Money::fromDb(unit.value(u"Comissao"_s));
+    return true;
+}
+
+bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen)
+{
+    if (chosen <= Money() || chosen == Money::fromDb(line.value(u"Precoped"_s)))
+        return false;
+    const Money quantity = Money::fromDb(line.value(u"qtdped"_s));
+    db::exec(nucleo.conexao().GetAdoConnection(),
+             u"UPDATE Orc2 SET Precoped = ?, Preco1 = ?, vlrtot = ? WHERE terminal = ? AND sessao = ? AND item = ?"_s,
+             {chosen.toDb(), nucleo::RoundDecimals(2, chosen).toDb(), nucleo::RoundDecimals(2, quantity.mul(chosen)).toDb(),
+              line.value(u"terminal"_s), line.value(u"sessao"_s), line.value(u"item"_s)});
+    return true;
+}
+
 PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
 
 void PrintSetup::show()

@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
+
 class TNucleo;
 
 // Print kind (0 text file, 1 dot-matrix or thermal, 2 spreadsheet, 3 ink-jet
@@ -50,6 +52,30 @@ struct PriceTable {
     bool password = false;
 };
 QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QString& store);
+
+// The sale unit chosen in the sale-unit dialog, program-wide; the price-table
+// dialog leaves the chosen table's price in it too (empty when it opens and
+// after Esc).
+struct SaleUnitChoice {
+    QString unit;
+    double factor = 1;   // a quantity factor, not an amount
+    Money price, commission;
+    static SaleUnitChoice& instance();
+};
+// Acha_Unidades: the sale units of a product code (Und, Multiplo,
+// PrecoVenda, Comissao, Senha), by unit and the largest factor first.
+QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode);
+// Enter on a unit: one with a password first needs the supervisor's
+// permission (refused: nothing chosen, false); otherwise its unit, factor,
+// price and commission become the chosen sale unit.
+bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permission,
+                    SaleUnitChoice& choice = SaleUnitChoice::instance());
+
+// After the price-table dialog: a chosen price above 0 that differs from the
+// work line's Precoped goes into the line (Orc2, by terminal, session and
+// item): Precoped the price, Preco1 the price to two places, vlrtot the
+// quantity times the price to two places. True when the line changed.
+bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen);
 
 // "VENDEDORES": the salespeople ("%VEND%" posts) of a store pattern ("%%" in
 // the back office, the workstation's store elsewhere), by short name.

@@ -1,5 +1,6 @@
 #include "backoffice/general/SaleSupport.h"
 
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
@@ -82,6 +83,16 @@ int SaleSupport::NextSaleItemNumber(const QString& document, const QDateTime& da
     } catch (const std::exception&) {
         return 1;   // the highest item could not be read
     }
+}
+
+QString SaleSupport::NextManifestNumber(const QString& company)
+{
+    return Tdmpedidos(m_nucleo).NextManifestNumber(company);
+}
+
+int SaleSupport::NextManifestItemNumber(const QString& manifest, const QDateTime& date, const QString& company)
+{
+    return Tdmpedidos(m_nucleo).MaxManifestItem(manifest, date, company) + 1;
 }
 
 int SaleSupport::NextProductionOrderItemNumber(const QString& order)
@@ -354,6 +365,52 @@ bool SaleSupport::RegisterSalePayments(const QString& document, const QDateTime&
             && sales.GetDeductsCustomerCreditFlag(form) != 0)
             sales.PostLoyaltyEntry(u"00"_s + store, m_state.customerCode, document, debitText, date, Money(), amount, user,
                                    session.systemName);
+    }
+    t.commit();
+    return true;
+}
+
+bool SaleSupport::GenerateSaleTitles(const QString& document, const QDateTime& date, const QString& store, int mode)
+{
+    TdtmVenda sales(m_nucleo);
+    TdmFinanceiro finance(m_nucleo);
+    db::Transaction t(sales.connection());
+    finance.DeleteSaleInstallments(document, store, date);
+    sales.OpenSessionTitles(m_state.terminal, m_state.sessionId);
+    const RowSet& titles = sales.tbTitulo();
+    QList<bool> billed;
+    for (const QSqlRecord& r : titles.rows) {
+        TdmFinanceiro::SaleInstallment i;
+        i.store = store;
+        i.number = document;
+        i.date = date;
+        i.paymentForm = r.value(u"Codope"_s).toString();
+        i.billed = sales.GetCreditTypeAutoBillingFlag(i.paymentForm) != 0;
+        i.note = r.value(u"Observacao"_s).toString();
+        i.batch = r.value(u"LoteCartao"_s).toString();
+        i.authorisation = r.value(u"AutorizacaoCartao"_s).toString();
+        i.cardNumber = r.value(u"NumeroCartao"_s).toString();
+        i.documentNumber = document;
+        i.account = r.value(u"Conta"_s).toString();
+        i.agency = r.value(u"Agencia"_s).toString();
+        i.bank = r.value(u"CodBanco"_s).toString();
+        i.value = Money::fromDb(r.value(u"ValParc"_s));
+        i.due = db::toDateTime(r.value(u"DtaVct"_s));
+        i.instalment = r.value(u"Parc"_s).toString();
+        i.customer = r.value(u"Codcli"_s).toString();
+        finance.InsertSaleInstallment(i);
+        billed.append(i.billed);
+    }
+    if (mode == 0 || mode == 1) {
+        // a title takes every plan row of its form, so each form once
+        QStringList done;
+        for (int k = 0; k < titles.count(); ++k) {
+            const QString form = titles.rows[k].value(u"Codope"_s).toString();
+            if (billed[k] && !done.contains(form)) {
+                finance.GenerateReceivableTitleFromDocument(store, document, date, form);
+                done << form;
+            }
+        }
     }
     t.commit();
     return true;

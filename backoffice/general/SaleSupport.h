@@ -46,6 +46,11 @@ public:
     int NextProductionOrderItemNumber(const QString& order);
     // Production orders: "0000001" for none or after "9999999".
     QString NextCompanyDocumentNumber(const QString& company);
+    // Cargo manifests: the company's next manifest number, reserved until its
+    // header is written ("0000001" for none or after "9999999"), and the next
+    // line of one manifest (1 for the first).
+    QString NextManifestNumber(const QString& company);
+    int NextManifestItemNumber(const QString& manifest, const QDateTime& date, const QString& company);
     // The numbers of the latest year that has documents of the kind.
     QString NextDocumentNumberOfYear(int status, const QString& store);
     // The next of a fixed-width number: after the top, or from nothing or a
@@ -77,6 +82,11 @@ public:
     // Moves the session's temporary payments into the document's payment
     // lines in one transaction; the change goes on the last line.
     bool RegisterSalePayments(const QString& document, const QDateTime& date, const QString& store, bool force);
+    // Replaces the document's instalment plan by the session's temporary
+    // titles and, with mode 0 or 1, writes the receivable title of each
+    // payment form that bills automatically (once per form), in one
+    // transaction.
+    bool GenerateSaleTitles(const QString& document, const QDateTime& date, const QString& store, int mode);
 
 private:
     TNucleo& m_nucleo;

@@ -26,6 +26,16 @@ StoreStockEditor::StoreStockEditor(TNucleo& nucleo, Mode mode, const QSqlRecord&
     m_margin = Money::fromDb(row.value(u"Margem"_s));
 }
 
+QString StoreStockEditor::rightKey(Mode mode)
+{
+    return mode == Insert ? u"WJXListaProdutoInserir"_s : u"WJXListaProdutoEditarPrecos"_s;
+}
+
+bool StoreStockEditor::MayOpen(TNucleo& nucleo, Mode mode)
+{
+    return nucleo.conexao().CheckAccessRight(rightKey(mode), login::session().profileCode, true);
+}
+
 QString StoreStockEditor::title() const
 {
     return m_mode == Insert ? u"INSERINDO PRODUTO"_s : u"EDITANDO PRODUTO"_s;

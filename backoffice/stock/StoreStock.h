@@ -20,6 +20,12 @@ public:
     StoreStockEditor(TNucleo& nucleo, Mode mode, const QSqlRecord& row, const QString& line,
                      PriceFormationValues& values = PriceFormationValues::instance());
 
+    // The caller's right to open the form in the mode (WJXListaProdutoInserir,
+    // WJXListaProdutoEditarPrecos) for the logged-in profile; the refusal's
+    // box when not granted.
+    static QString rightKey(Mode mode);
+    static bool MayOpen(TNucleo& nucleo, Mode mode);
+
     QString title() const;
     Mode mode() const { return m_mode; }
     QString store() const { return m_store; }

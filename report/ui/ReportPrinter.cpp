@@ -51,6 +51,10 @@ void print(const report::Document& doc, const QString& printerName, int copies) 
     printOn(printer, doc);
 }
 
+void ReportPreview::setPrinterName(const QString& name) { m_printer->setPrinterName(name); }
+
+QString ReportPreview::printerName() const { return m_printer->printerName(); }
+
 ReportPreview::ReportPreview(const report::Document& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_printer(new QPrinter(QPrinter::HighResolution)) {
     setWindowTitle(doc.title);

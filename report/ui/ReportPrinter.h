@@ -31,6 +31,9 @@ public:
     ~ReportPreview() override;
     int pageCount() const;
     QPrintPreviewWidget* view() const { return m_view; }
+    // The printer its print button prints on (empty: the system's default).
+    void setPrinterName(const QString& name);
+    QString printerName() const;
 
 private:
     report::Document m_doc;

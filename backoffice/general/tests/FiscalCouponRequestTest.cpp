@@ -6,6 +6,7 @@
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillClock.h"
 #include "devices/till/TillFiscalPrinters.h"
+#include "schema/procedures/Procedures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,7 @@ protected:
     void SetUp() override
     {
         BackOfficeTest::SetUp();
+        schema::procedures::installCaller();
         TillClock::set(now);
         ctx.settings.programFolder = folder();
         ctx.pause = [](int) {};
@@ -97,6 +99,25 @@ TEST_F(CouponRequest, DocumentPaymentsExchangeAndThePrinterSwitch)
         if (QByteArray(c.number) != "000009" && QByteArray(c.number) != "000002") {
             EXPECT_EQ(state.noPaymentLines, c.noPaymentLines) << c.number;
         }
+    }
+}
+
+TEST_F(CouponRequest, AServiceOnlyDocumentFollowsThePrintServicesParameter)
+{
+    // a document whose one item is a service
+    document(u"000004"_s, 0, true);
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s}, {u"Cod_produto"_s, u"789"_s}, {u"Servico"_s, 1}});
+    const QString missing = u"Pedido de Venda:000004 Data:01/02/2027 Local:01 Não Foi Localizado!!!"_s;
+    const struct {
+        int parameter;
+        QString message;
+    } cases[] = {{0, FiscalCouponRequest::NotActivatedText()}, {1, missing}};
+    FiscalCouponRequest r(nucleo(), ecf, state);
+    for (const auto& c : cases) {
+        responder->clear();
+        setParameter(u"ECFemitirServiconoCupomFiscal"_s, c.parameter);
+        r.IssueFiscalCoupon(u"000004"_s, u"01"_s, day);
+        EXPECT_EQ(responder->texts(), QStringList{c.message}) << c.parameter;
     }
 }
 

@@ -2,8 +2,8 @@
 // a line, and the salesperson and operator lists.
 
 #include "backoffice/general/Pickers.h"
+#include "backoffice/general/tests/StaffRows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
-#include "core/Scrambler.h"
 #include "core/access/LoginSession.h"
 
 using namespace Qt::StringLiterals;
@@ -51,16 +51,7 @@ protected:
         for (const auto& t : tables)
             insertRow(u"tbTabelaPreco"_s, {{u"idTabela"_s, t.id}, {u"NomeTabela"_s, QString::fromLatin1(t.name)},
                                            {u"MargemTabela"_s, Money::fromUnits(t.margin).toDb()}, {u"SenhaTabela"_s, 0}});
-        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"01"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
-        insertRow(u"cCargo"_s, {{u"Codcar"_s, u"02"_s}, {u"Descar"_s, u"OPERADOR DE CAIXA"_s}});
-        const struct {
-            const char *code, *name, *post, *store;
-        } people[] = {{"00001", "ZECA", "01", "01"}, {"00002", "ANA", "01", "02"}, {"00003", "BIA", "02", "01"}, {"00004", "CAIO", "02", "02"}};
-        for (const auto& p : people)
-            insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, QString::fromLatin1(p.code)}, {u"Nomabv"_s, QString::fromLatin1(p.name)},
-                                            {u"Codcar"_s, QString::fromLatin1(p.post)}, {u"Codloj"_s, QString::fromLatin1(p.store)},
-                                            {u"Senha"_s, scrambler::EncodeScrambledText(u"abc123"_s)},
-                                            {u"ComissaoVenda"_s, Money::fromCents(250).toDb()}});
+        insertStaff(db());
     }
     static QStringList names(const QList<QSqlRecord>& rows)
     {

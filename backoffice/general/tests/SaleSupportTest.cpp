@@ -86,6 +86,28 @@ TEST_F(SaleSupportTest, NextNumbersFromTheDocuments)
     EXPECT_EQ(s.NextProductionOrderItemNumber(u"0000041"_s), 3);
 }
 
+TEST_F(SaleSupportTest, ManifestNumbersAndLines)
+{
+    SaleSupport s(nucleo(), state);
+    const QDateTime day(QDate(2026, 5, 4), QTime());
+    EXPECT_EQ(s.NextManifestItemNumber(u"0000041"_s, day, u"0001"_s), 1);
+    struct Case {
+        const char* company;
+        const char* highest;
+        const char* next;
+    } cases[] = {{"0001", "0000041", "0000042"}, {"0002", "9999999", "0000001"}, {"0003", nullptr, "0000001"}};
+    for (const Case& c : cases) {
+        if (c.highest)
+            insertRow(u"tbMancar01"_s, {{u"Codman"_s, QString::fromLatin1(c.highest)}, {u"Dtaman"_s, day},
+                                        {u"Codemp"_s, QString::fromLatin1(c.company)}});
+        EXPECT_EQ(s.NextManifestNumber(QString::fromLatin1(c.company)), QString::fromLatin1(c.next)) << c.company;
+    }
+    insertRow(u"tbMancar02"_s, {{u"Codman"_s, u"0000041"_s}, {u"Dtaman"_s, day}, {u"Codemp"_s, u"0001"_s}, {u"Numite"_s, 2}});
+    EXPECT_EQ(s.NextManifestItemNumber(u"0000041"_s, day, u"0001"_s), 3);
+    // another company's manifest of that number has its own lines
+    EXPECT_EQ(s.NextManifestItemNumber(u"0000041"_s, day, u"0002"_s), 1);
+}
+
 TEST_F(SaleSupportTest, SearchCustomersByPhoneNameAndCode)
 {
     customer(u"0100000001"_s, u"ANA SEM FONE"_s, QVariant(QMetaType::fromType<QString>()));
@@ -213,4 +235,66 @@ TEST_F(SaleSupportTest, RegisterSalePaymentsPutsTheChangeOnTheLastLine)
         EXPECT_EQ(Money::fromDb(lines[i].value(2)), Money::fromUnits(amounts[i]));
         EXPECT_EQ(Money::fromDb(lines[i].value(3)), i == 2 ? Money::fromUnits(5) : Money()) << i;
     }
+}
+
+TEST_F(SaleSupportTest, GenerateSaleTitlesReplacesThePlanAndBillsAutomaticForms)
+{
+    const QDateTime date(QDate(2026, 5, 4), QTime());
+    // "CR" bills automatically, "CH" does not
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CR"_s}, {u"FatAutRec"_s, 1}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CH"_s}, {u"FatAutRec"_s, 0}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"05"_s}, {u"CODTIP"_s, u"CR"_s}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"06"_s}, {u"CODTIP"_s, u"CH"_s}});
+    // an earlier plan row of the document, and a title already numbered
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000050"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"99"_s}});
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 7}, {u"Numtit"_s, u"0000000012"_s}});
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 20}, {u"idxcr0"_s, 7}});
+
+    TdtmVenda sales(nucleo());
+    // the credit form's instalments fall before and after the cheque's
+    const struct {
+        const char* form;
+        const char* parc;
+        int value, day;
+    } rows[] = {{"05", "1", 40, 10}, {"06", "1", 25, 15}, {"05", "2", 35, 20}};
+    for (const auto& r : rows)
+        sales.AppendSessionTitle(state.terminal, state.sessionId, QString::fromLatin1(r.form), u"0100000001"_s,
+                                 QString::fromLatin1(r.parc), u"341"_s, u"D1"_s, u"0001"_s, u"12345"_s, u"4111111111111111"_s,
+                                 u"12/30"_s, u"AUT"_s, u"L1"_s, u"OBS"_s, Money::fromUnits(r.value), Money::fromUnits(r.value),
+                                 QDateTime(QDate(2026, 6, r.day), QTime()));
+    SaleSupport s(nucleo(), state);
+    const auto count = [&](const QString& table) { return value(u"SELECT COUNT(*) FROM "_s + table).toInt(); };
+    const struct {
+        int mode, titles, instalments;
+    } cases[] = {{2, 1, 1}, {0, 2, 3}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(s.GenerateSaleTitles(u"000050"_s, date, u"01"_s, c.mode));
+        EXPECT_EQ(count(u"tbContasReceber"_s), 3) << c.mode;   // the earlier plan row is gone
+        EXPECT_EQ(count(u"tbContas00"_s), c.titles) << c.mode;
+        EXPECT_EQ(count(u"tbContas01"_s), c.instalments) << c.mode;
+    }
+    const auto plan = db::fetchAll(db(), u"SELECT codope, Faturado, numdoc, NumCartao, valparc FROM tbContasReceber ORDER BY dtavct"_s);
+    ASSERT_EQ(plan.size(), 3);
+    EXPECT_EQ(plan[0].value(1).toInt(), 1);
+    EXPECT_EQ(plan[1].value(1).toInt(), 0);
+    EXPECT_EQ(plan[0].value(2).toString(), u"000050"_s);   // the document's number
+    EXPECT_EQ(plan[0].value(3).toString(), u"1111"_s);     // never the whole card number
+
+    // one title of the credit form, numbered after the highest, with its two instalments
+    const auto title = db::fetchOne(db(), u"SELECT idxcr0, Numtit, Codemp, Codope, qtdParc, Vlrtit, NumLote, dtVenc FROM tbContas00 WHERE idxcr0 <> 7"_s);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->value(0).toInt(), 8);
+    EXPECT_EQ(title->value(1).toString(), u"0000000013"_s);
+    EXPECT_EQ(title->value(2).toString(), u"0001"_s);
+    EXPECT_EQ(title->value(3).toString(), u"05"_s);
+    EXPECT_EQ(title->value(4).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(title->value(5)), Money::fromUnits(75));
+    EXPECT_EQ(title->value(6).toString(), u"000050"_s);
+    EXPECT_EQ(db::toDateTime(title->value(7)).date(), QDate(2026, 6, 10));
+    const auto parts = db::fetchAll(db(), u"SELECT idxcr1, idxcr0, NumParc, Valor, Saldo FROM tbContas01 WHERE idxcr0 = 8 ORDER BY idxcr1"_s);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].value(0).toInt(), 21);
+    EXPECT_EQ(parts[1].value(2).toString(), u"2"_s);
+    EXPECT_EQ(Money::fromDb(parts[1].value(3)), Money::fromUnits(35));
+    EXPECT_EQ(Money::fromDb(parts[1].value(4)), Money::fromUnits(35));
 }

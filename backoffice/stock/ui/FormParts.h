@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/Prompt.h"
+
+#include <exception>
 #include <initializer_list>
 
 namespace stockui {
@@ -61,6 +64,19 @@ QGridLayout* pricingRows(QWidget* screen, const Rows& rows, Edit edit)
         ++r;
     }
     return grid;
+}
+
+// Runs a screen's save; a refusal shows its message and gives false.
+template <class Save>
+bool savedOrShown(Save save)
+{
+    try {
+        save();
+        return true;
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 } // namespace stockui

@@ -114,13 +114,8 @@ void TfrmAjustedePreco::btnSalvarClick()
 {
     if (!readFields())
         return;
-    try {
-        m_rules.Save();
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-        return;
-    }
-    accept();
+    if (stockui::savedOrShown([this] { m_rules.Save(); }))
+        accept();
 }
 
 bool TfrmAjustedePreco::eventFilter(QObject* watched, QEvent* event)

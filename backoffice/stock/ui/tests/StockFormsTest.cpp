@@ -5,9 +5,11 @@
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 #include "backoffice/stock/ui/TfrmListaLoteProduto.h"
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/access/LoginSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -253,4 +255,127 @@ TEST_F(StockForms, LotListCreatesAndDeactivatesLots)
     EXPECT_EQ(list.lbTotal->text(), u"0"_s);
     EXPECT_EQ(list.grid->item(0, 4)->text(), u"Não"_s);
     EXPECT_EQ(list.grid->item(0, 0)->foreground().color(), QColor(Qt::red));
+}
+
+TEST_F(StockForms, StoreStockFormNeedsTheCallersRight)
+{
+    insertRow(u"tbPerfilUsuarios"_s, {{u"CodPerfil"_s, u"005"_s}, {u"NomePerfil"_s, u"VENDAS"_s}, {u"WJXListaProdutoInserir"_s, 0},
+                                      {u"WJXListaProdutoEditarPrecos"_s, 1}});
+    login::session().profileCode = u"005"_s;
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT * FROM Estoq WHERE Codloj = '01' AND Codprd = 'A1'"_s).value();
+    // refused before any form opens
+    EXPECT_FALSE(TfrmInserirEstoqProduto::Open(nucleo(), StoreStockEditor::Insert, row, u"L1"_s));
+    EXPECT_EQ(responder->lastText(), u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s);
+    EXPECT_TRUE(StoreStockEditor::MayOpen(nucleo(), StoreStockEditor::Edit));
+    login::session() = login::Session();
+}
+
+TEST_F(StockForms, StoreStockFormAddsTheLineToAnotherStore)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0003"_s}, {u"Nomfan"_s, u"NORTE"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Nomfan"_s, u"SUL"_s}});
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT * FROM Estoq WHERE Codloj = '01' AND Codprd = 'A1'"_s).value();
+    PriceFormationValues values;
+    TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Insert, row, u"L1"_s, values);
+    int refreshed = 0;
+    form.refreshList = [&] { ++refreshed; };
+    EXPECT_EQ(form.lbTitulo->text(), u"INSERINDO PRODUTO"_s);
+    EXPECT_TRUE(form.edLoja->isEnabled());
+    EXPECT_EQ(form.edLoja->text(), QString());
+    EXPECT_EQ(form.edCompra->text(), u"40,0000"_s);
+
+    const struct {
+        const char* typed;
+        QString box;   // empty: accepted
+    } stores[] = {
+        {"7", u"ESTA LOJA NÃO EXISTE NO CADASTRO DE EMPRESA"_s},
+        {"2", u"OPERAÇÃO NÃO PODE SER REALIZADA COM ESTA LOJA,\r\nPOIS A MESMA JÁ POSSUI ESTE PRODUTO CADASTRADO NO SEU ESTOQUE"_s},
+        {"3", QString()},
+    };
+    for (const auto& c : stores) {
+        responder->clear();
+        form.edLoja->setText(QString::fromLatin1(c.typed));
+        leave(form.edLoja);
+        EXPECT_EQ(responder->texts(), c.box.isEmpty() ? QStringList() : QStringList{c.box}) << c.typed;
+    }
+    EXPECT_EQ(form.edLoja->text(), u"03"_s);
+
+    form.edCompra->setText(u"10"_s);
+    leave(form.edCompra);
+    EXPECT_EQ(form.edCompra->text(), u"10,0000"_s);
+    form.edMargem->setText(u"50"_s);
+    leave(form.edMargem);
+    EXPECT_EQ(form.edVenda->text(), u"15,0000"_s);
+    form.edVenda->setText(u"12"_s);
+    key(form.edVenda, Qt::Key_Return);
+    EXPECT_EQ(form.edMargem->text(), u"20,0000"_s);
+    EXPECT_EQ(refreshed, 1);
+    // both products of the line, stock 0, the same prices
+    const auto rows = db::fetchAll(db(), u"SELECT Atual, PrecoCompra, Margem, PrecoVenda FROM Estoq WHERE Codloj = '03'"_s);
+    ASSERT_EQ(rows.size(), 2);
+    for (const QSqlRecord& r : rows) {
+        EXPECT_EQ(Money::fromDb(r.value(0)), Money());
+        EXPECT_EQ(Money::fromDb(r.value(1)), Money::fromUnits(10));
+        EXPECT_EQ(Money::fromDb(r.value(2)), Money::fromUnits(20));
+        EXPECT_EQ(Money::fromDb(r.value(3)), Money::fromUnits(12));
+    }
+    EXPECT_EQ(value(u"SELECT Operacao FROM tbLogSystem WHERE Operacao LIKE 'Realizando Inser%'"_s).toString(),
+              u"Realizando Inserção de Produto na Estoque - CodLoja: 03 Linha: L1;10,0000;20,0000;12,0000"_s);
+    // the form stays open for another store
+    EXPECT_EQ(form.result(), 0);
+}
+
+TEST_F(StockForms, StoreStockFormEditsAStoresPrices)
+{
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT * FROM Estoq WHERE Codloj = '02' AND Codprd = 'A1'"_s).value();
+    const auto logs = [&] { return value(u"SELECT count(*) FROM tbProdutoPrecoAlterado"_s).toInt(); };
+    // the purchase price alone, then the sale price
+    const struct {
+        const char *purchase, *sale;
+        int logRows;
+    } cases[] = {{"30", "60", 0}, {"30", "75", 1}};
+    for (const auto& c : cases) {
+        PriceFormationValues values;
+        TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Edit, row, u"L1"_s, values);
+        EXPECT_EQ(form.lbTitulo->text(), u"EDITANDO PRODUTO"_s);
+        EXPECT_EQ(form.edLoja->text(), u"02"_s);
+        EXPECT_FALSE(form.edLoja->isEnabled());
+        form.edCompra->setText(QString::fromLatin1(c.purchase));
+        form.edVenda->setText(QString::fromLatin1(c.sale));
+        key(form.edVenda, Qt::Key_Return);
+        EXPECT_EQ(form.result(), int(QDialog::Accepted)) << c.sale;
+        EXPECT_EQ(logs(), c.logRows) << c.sale;
+    }
+    // store 02 only, both products
+    EXPECT_EQ(value(u"SELECT count(*) FROM Estoq WHERE Codloj = '02' AND PrecoVenda = ? AND PrecoCompra = ?"_s,
+                    {Money::fromUnits(75).toDb(), Money::fromUnits(30).toDb()})
+                  .toInt(),
+              2);
+    EXPECT_EQ(value(u"SELECT count(*) FROM Estoq WHERE Codloj = '01' AND PrecoVenda = ?"_s, {Money::fromUnits(60).toDb()}).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT count(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando Ajuste de Pre%'"_s).toInt(), 2);
+}
+
+TEST_F(StockForms, StoreStockFormPriceFormationNeedsAPurchasePrice)
+{
+    const QSqlRecord row = db::fetchOne(db(), u"SELECT * FROM Estoq WHERE Codloj = '02' AND Codprd = 'A1'"_s).value();
+    PriceFormationValues values;
+    TfrmInserirEstoqProduto form(nucleo(), StoreStockEditor::Edit, row, u"L1"_s, values);
+    int opened = 0;
+    form.openCalculator = [&](PriceFormationValues& v) {
+        ++opened;
+        EXPECT_EQ(v.salePrice, Money::fromUnits(60));
+        v.acquisitionPrice = v.purchasePrice = Money::fromUnits(45);
+        v.salePrice = Money::fromUnits(90);
+        v.markup = Money::fromUnits(100);
+        v.confirmed = true;
+    };
+    form.edCompra->setText(u"0"_s);
+    form.btnFormacao->click();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(responder->lastText().startsWith(u"VALOR DE COMPRA INVÁLIDO"_s));
+    form.edCompra->setText(u"40"_s);
+    form.btnFormacao->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form.edVenda->text(), u"90,0000"_s);
+    EXPECT_EQ(form.edMargem->text(), u"100,0000"_s);
 }
