@@ -32,6 +32,20 @@ QString sameInstant(const db::Dialect& d, const QString& column)
 
 const QString kDuplicate = u"Item Já Lançado na Nota. Favor Alterar Diretamente sua Quantidade."_s;
 
+// A Yes/No question whose default is No; true when Yes was answered.
+bool askNoByDefault(const QString& caption, const QString& text)
+{
+    Prompt p;
+    p.icon = Prompt::Icon::Question;
+    p.buttons = Prompt::Buttons::YesNo;
+    p.defaultYes = false;
+    p.caption = caption;
+    p.text = text;
+    return prompts::ask(p).button == PromptAnswer::Button::Yes;
+}
+
+bool askInclusion(const QString& text) { return askNoByDefault(u"Inclusão"_s, text); }
+
 } // namespace
 
 ItemPicker::ItemPicker(TNucleo& nucleo, picker::DocumentKind kind, const picker::DocumentKey& document)
@@ -53,13 +67,7 @@ int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
     }
     prompts::responder().closeWait();
     if (n == 0) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Pesquisa"_s;
-        p.text = u"Produto não Localizado Deseja Cadastrá-lo?"_s;
-        if (prompts::ask(p).button == PromptAnswer::Button::Yes) {
+        if (askNoByDefault(u"Pesquisa"_s, u"Produto não Localizado Deseja Cadastrá-lo?"_s)) {
             if (openProductList)
                 openProductList();
             n = search(filter);
@@ -150,17 +158,6 @@ void ItemPicker::showWriteError(const QString& message)
                          + u"ESTÃO CORRETAMENTE PREENCHIDOS OU "_s + nl + u"SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS"_s
                          + nl + u"ESTÁ NO AR."_s + nl + u" "_s + nl + u"EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s;
     prompts::error(text, u"ERRO DE SISTEMA"_s);
-}
-
-static bool askInclusion(const QString& text)
-{
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Inclusão"_s;
-    p.text = text;
-    return prompts::ask(p).button == PromptAnswer::Button::Yes;
 }
 
 picker::Outcome ItemPicker::AddCurrent()
