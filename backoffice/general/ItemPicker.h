@@ -1,0 +1,90 @@
+#pragma once
+// The rules of the item picker ("FILTRO DE CADASTRO DE PRODUTOS"): it lists
+// the registered products of the document's store and adds the current one,
+// or every listed one, as item lines of a sale note with quantity 1 and the
+// product's registered prices. The purchase-note, transfer and purchase-order
+// screens are not in the program yet, so only the sale note is served.
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+#include <functional>
+
+class TNucleo;
+
+namespace picker {
+
+// The program-wide kind the document screen records before it opens the
+// picker: 0 purchase order, 1 sale note, 2 transfer, 3 purchase note.
+enum class DocumentKind { PurchaseOrder = 0, SaleNote = 1, Transfer = 2, PurchaseNote = 3 };
+DocumentKind& DocumentScreenKind();
+
+// The calling screen's current document.
+struct DocumentKey {
+    QString number;
+    QDateTime date;
+    QString store;
+    int status = 1;
+};
+
+// The filter boxes; empty texts and an invalid date filter nothing.
+struct Filter {
+    QString code = {};
+    QString description = {};   // the product line's name
+    QString reference = {};
+    QString brand = {};
+    QString supplier = {};      // Codforn of the chosen supplier, empty for none
+    QDate registeredFrom = {};
+};
+
+enum class Outcome {
+    Added,      // the line(s) were written; the picker stays open after one
+    Declined,   // the user answered No
+    Duplicate,  // the product is on the note already; the picker closes on it
+    Refused,    // the note is issued or cancelled; the picker closes
+    Failed,     // a database error was shown; the picker closes after all rows
+    NoRow,
+};
+
+} // namespace picker
+
+class ItemPicker {
+public:
+    ItemPicker(TNucleo& nucleo, picker::DocumentKind kind, const picker::DocumentKey& document);
+
+    // Opens the products list (modally) when the user agrees to register a
+    // product that was not found.
+    std::function<void()> openProductList;
+
+    // Search (Ativa_Consulta); asks to register a product when nothing was
+    // found and, after the products list, searches again.
+    int Ativa_Consulta(const picker::Filter& filter);
+
+    const QList<QSqlRecord>& rows() const { return m_rows; }
+    int current() const { return m_current; }
+    void setCurrent(int row) { m_current = row; }
+
+    // Enter in the grid and F2 in the grid.
+    picker::Outcome AddCurrent();
+    picker::Outcome AddAll();
+
+    // The product the note's grid should move to after a duplicate.
+    QString duplicateProduct() const { return m_duplicate; }
+
+private:
+    int search(const picker::Filter& filter);
+    bool documentLocked();
+    bool alreadyOnNote(const QSqlRecord& row);
+    void insertLine(const QSqlRecord& row);
+    void showWriteError(const QString& message);
+
+    TNucleo& m_nucleo;
+    picker::DocumentKind m_kind;
+    picker::DocumentKey m_document;
+    QList<QSqlRecord> m_rows;
+    int m_current = 0;
+    QString m_duplicate;
+};
