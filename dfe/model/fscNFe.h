@@ -225,6 +225,7 @@ public:
     TfscTpViaTransp tpViaTransp = tvMaritima;
     Money vAFRMM;
     TfscTpIntermedio tpIntermedio = tiContaPropria;
+    // CNPJ, or the CPF of an acquirer or ordering party who is a person.
     std::string CNPJ;
     std::string UFTerceiro;
     std::string cExportador;

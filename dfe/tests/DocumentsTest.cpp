@@ -4,12 +4,14 @@
 
 #include "Fixtures.h"
 
+#include "dfe/xml/FscDFeUtil.h"
 #include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "dfe/xml/fscNFeR.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -161,6 +163,42 @@ TEST(Documents, WhatTheReaderKeeps)
     ASSERT_EQ(island.pag.Count(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(island.pag.Items(i).tPag, kinds[i]) << i;
+}
+
+TEST(Documents, ImportDeclarationKeepsItsPartyAsGiven)
+{
+    // The acquirer or ordering party of an import is a company or a person;
+    // the layout takes either, and a person's CPF stays a CPF.
+    struct Case {
+        const char* party;
+        const char* number;
+    };
+    for (const Case c : {Case{"CNPJ", "11444777000161"}, Case{"CPF", "52998224725"}, Case{nullptr, ""}}) {
+        SCOPED_TRACE(c.party ? c.party : "own account");
+        std::string xml = readFile("nfe-pe-noronha.xml");
+        // A registration number of this year (the writer checks its year).
+        char nDI[13];
+        std::snprintf(nDI, sizeof nDI, "%02d0123456789", FscDFeUtil::CurrentYearTwoDigits());
+        std::string di = std::string("<DI><nDI>") + nDI + "</nDI><dDI>2025-03-01</dDI>"
+                         + "<xLocDesemb>PORTO DE SUAPE</xLocDesemb><UFDesemb>PE</UFDesemb><dDesemb>2025-03-05</dDesemb><tpViaTransp>1</tpViaTransp>"
+                         "<vAFRMM>12.50</vAFRMM>";
+        if (c.party)
+            di += std::string("<tpIntermedio>2</tpIntermedio><") + c.party + ">" + c.number + "</" + c.party
+                + "><UFTerceiro>SP</UFTerceiro>";
+        else
+            di += "<tpIntermedio>1</tpIntermedio>";
+        di += "<cExportador>EXP-001</cExportador><adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic>"
+              "<cFabricante>FAB-9</cFabricante></adi></DI>";
+        xml.insert(xml.find("<indTot>1</indTot>") + 18, di);
+        ASSERT_EQ(validate(xml), "");
+        TNFe nfe;
+        const auto r = readAndWrite(xml, nfe);
+        ASSERT_TRUE(r.read) << r.error;
+        EXPECT_EQ(nfe.det.Items(0).prod.DI.Items(0).CNPJ, c.number);
+        EXPECT_TRUE(r.written.ok) << joined(r.written.alerts);
+        EXPECT_EQ(difference(xml, r.written.xml), "");
+        EXPECT_EQ(validate(r.written.xml), "");
+    }
 }
 
 TEST(Documents, RecipientWithoutIndicatorStaysWithoutOne)

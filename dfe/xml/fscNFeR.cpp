@@ -424,7 +424,8 @@ void readProd(xmlNodePtr n, TProd& p)
         code(d, "tpViaTransp", di.tpViaTransp, fscConversao::StrToTpViaTransp);
         money(d, "vAFRMM", di.vAFRMM);
         code(d, "tpIntermedio", di.tpIntermedio, fscConversao::StrToTpIntermedio);
-        str(d, "CNPJ", di.CNPJ);
+        // The acquirer or ordering party of an import may be a person.
+        di.CNPJ = cnpjOrCpf(d);
         str(d, "UFTerceiro", di.UFTerceiro);
         str(d, "cExportador", di.cExportador);
         for (xmlNodePtr a : children(d, "adi")) {

@@ -707,7 +707,8 @@ void TNFeW::GerarDI(const TProd& p)
                  "Via de Transporte Internacional");
             dec2("I23b", "vAFRMM", di.tpViaTransp == fscConversao::tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM", 0, 15);
             text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
-            text("I23d", "CNPJ", 14, 14, 0, di.CNPJ, "CNPJ(MF)");
+            if (!Trim(di.CNPJ).empty())
+                Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false);
             text("I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
             if (!di.UFTerceiro.empty() && !IsValidUF(di.UFTerceiro))
                 Gerador.AddAlert("I23e", "UFTerceiro", "Conteúdo inválido", "Sigla da UF");
