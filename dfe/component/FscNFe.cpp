@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace FscNFe {
 
@@ -437,7 +438,23 @@ TFscNFe::TFscNFe()
     m_webServices = std::make_unique<TWebServices>(*this);
 }
 
-TFscNFe::~TFscNFe() = default;
+TFscNFe::~TFscNFe()
+{
+    if (TNFeDANFELink* danfe = std::exchange(m_danfe, nullptr); danfe && danfe->GetFscNFe() == this)
+        danfe->SetFscNFe(nullptr);
+}
+
+void TFscNFe::SetDANFE(TNFeDANFELink* value)
+{
+    if (value == m_danfe)
+        return;
+    TNFeDANFELink* old = std::exchange(m_danfe, value);
+    // The old printout's link is cleared only while it still points here.
+    if (old && old->GetFscNFe() == this)
+        old->SetFscNFe(nullptr);
+    if (value)
+        value->SetFscNFe(this);
+}
 
 std::unique_ptr<FscDFe::TConfiguracoes> TFscNFe::NewConfiguration()
 {

@@ -39,6 +39,9 @@ public:
     virtual void ImprimirDANFEPDF(const fscNFe::TNFe* note) = 0;
     // The folder the PDFs are written to.
     virtual std::string PathPDF() const = 0;
+    // The printout's own link back to the component, kept by SetDANFE.
+    virtual TFscNFe* GetFscNFe() const { return nullptr; }
+    virtual void SetFscNFe(TFscNFe* /*value*/) {}
 };
 
 class NotaFiscal {
@@ -155,9 +158,11 @@ public:
     // Sends the events of EventoNFe, completed from the loaded notes.
     bool EnviarEvento(long long lote);
 
-    // Not owned; the owner of the printout clears the link before freeing it.
+    // Not owned. Linking sets the printout's link back here and clears the
+    // previous printout's; a printout freed first clears this link, and the
+    // component's end clears the printout's.
     TNFeDANFELink* DANFE() const { return m_danfe; }
-    void SetDANFE(TNFeDANFELink* value) { m_danfe = value; }
+    void SetDANFE(TNFeDANFELink* value);
 
     std::string DocumentModelName() const override;
     std::string DocumentNamespace() const override { return fscDFe::NAMESPACE_NFE; }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace fscDANFE {
@@ -48,7 +49,16 @@ struct TDanfeDatasetSettings : TFscNFeDANFEClass {
 
     QString MarcaDaguaMSG;
     bool ExpandirDadosAdicionaisAuto = false;
+    // What the datasets and print operations read of the NF-e component:
+    // SetFscNFe points it at a view of the linked TFscNFe (and clears it
+    // with the link); a caller may also set a link of its own.
     const INFeLink* FscNFe = nullptr;
+
+protected:
+    void FscNFeChanged() override;
+
+private:
+    std::unique_ptr<INFeLink> m_componentLink;
 };
 
 class TFscNFeFRClass {

@@ -2,6 +2,10 @@
 
 #include "dfe/xml/DFeException.h"
 
+#include <QDateTime>
+
+#include <utility>
+
 namespace fscDANFE {
 
 using fscNFe::TNFe;
@@ -27,6 +31,49 @@ QString observations(const List& list) {
 }
 
 }  // namespace
+
+TFscDFeDANFeReport::TFscDFeDANFeReport() = default;
+
+TFscDFeDANFeReport::~TFscDFeDANFeReport() {
+    if (FscNFe::TFscNFe* nfe = std::exchange(m_fscNFe, nullptr); nfe && nfe->DANFE() == &m_side)
+        nfe->SetDANFE(nullptr);
+}
+
+void TFscDFeDANFeReport::SetFscNFe(FscNFe::TFscNFe* value) {
+    if (value == m_fscNFe)
+        return;
+    FscNFe::TFscNFe* old = std::exchange(m_fscNFe, value);
+    // The old component's link is cleared only while it still points here.
+    if (old && old->DANFE() == &m_side)
+        old->SetDANFE(nullptr);
+    if (value)
+        value->SetDANFE(&m_side);
+    FscNFeChanged();
+}
+
+QString TFscDFeDANFeReport::GetDocumentPathPDF(const QString& folder) const {
+    if (!m_fscNFe || m_fscNFe->NotasFiscais().Count() == 0)
+        return folder;
+    const TNFe& note = m_fscNFe->NotasFiscais().Items(0).NFe();
+    FscDFe::TArquivosConfNFe& files = m_fscNFe->Configuracoes().Arquivos();
+    dfe::DateTime date = note.ide.dEmi;
+    if (!files.EmissaoPathNFe) {
+        const QDateTime now = QDateTime::currentDateTime();
+        date = dfe::DateTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+                             now.time().minute(), now.time().second());
+    }
+    std::string literal;
+    if (files.AdicionarLiteral) {
+        switch (note.ide.mod) {
+        case 0: literal = m_fscNFe->DocumentModelName(); break;
+        case 55: literal = "NFe"; break;
+        case 65: literal = "NFCe"; break;
+        default: break;
+        }
+    }
+    return QString::fromStdString(
+        files.GetPath(folder.toStdString(), literal, note.emit.CNPJCPF, date, literal));
+}
 
 void TFscDFeDANFeReport::SetTipoDANFE(fscConversao::TfscTipoImpressao value) {
     if (value != m_tipoDANFE)

@@ -5,6 +5,7 @@
 // model's fields.
 #pragma once
 
+#include "dfe/component/FscNFe.h"
 #include "dfe/danfe/FscDFeReport.h"
 #include "dfe/model/fscNFe.h"
 
@@ -32,7 +33,24 @@ QString MoneyText(Money value);
 
 class TFscDFeDANFeReport : public TFscDFeReport {
 public:
-    TFscDFeDANFeReport() = default;
+    TFscDFeDANFeReport();
+    // Clears the linked NF-e component's link to this printout.
+    ~TFscDFeDANFeReport() override;
+    TFscDFeDANFeReport(const TFscDFeDANFeReport&) = delete;
+    TFscDFeDANFeReport& operator=(const TFscDFeDANFeReport&) = delete;
+
+    // The NF-e component whose notes are printed when no note is given. The
+    // link goes both ways: the component's DANFE becomes this printout, the
+    // old component's link to it is cleared, and the component's end clears
+    // this link.
+    FscNFe::TFscNFe* GetFscNFe() const { return m_fscNFe; }
+    void SetFscNFe(FscNFe::TFscNFe* value);
+
+    // With a linked component holding notes: the folder the file settings'
+    // path builder gives for the first note (its emission date with
+    // EmissaoPathNFe, else today; the model literal with AdicionarLiteral);
+    // otherwise `folder` unchanged.
+    QString GetDocumentPathPDF(const QString& folder) const override;
 
     // The class name the not-implemented messages give.
     virtual QString ClassName() const { return QStringLiteral("TFscDFeDANFeReport"); }
@@ -98,9 +116,28 @@ public:
 
 protected:
     [[noreturn]] void NotImplemented(const QString& operation) const;
+    // Called after the linked component changed (GetFscNFe gives the new one).
+    virtual void FscNFeChanged() {}
 
 private:
+    // What the NF-e component sees of this printout.
+    class TDANFESide : public FscNFe::TNFeDANFELink {
+    public:
+        explicit TDANFESide(TFscDFeDANFeReport& report) : m_report(report) {}
+        fscConversao::TfscTipoImpressao TipoDANFE() const override { return m_report.TipoDANFE(); }
+        void ImprimirDANFE(const fscNFe::TNFe* note) override { m_report.ImprimirDANFE(note); }
+        void ImprimirDANFEPDF(const fscNFe::TNFe* note) override { m_report.ImprimirDANFEPDF(note); }
+        std::string PathPDF() const override { return m_report.PathPDF().toStdString(); }
+        FscNFe::TFscNFe* GetFscNFe() const override { return m_report.GetFscNFe(); }
+        void SetFscNFe(FscNFe::TFscNFe* value) override { m_report.SetFscNFe(value); }
+
+    private:
+        TFscDFeDANFeReport& m_report;
+    };
+
     fscConversao::TfscTipoImpressao m_tipoDANFE = fscConversao::tiRetrato;
+    FscNFe::TFscNFe* m_fscNFe = nullptr;
+    TDANFESide m_side{*this};
 };
 
 }  // namespace fscDANFE

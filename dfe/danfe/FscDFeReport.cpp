@@ -85,7 +85,7 @@ QString TFscDFeReport::PathPDF() const {
     if (path.isEmpty())
         path = withSeparator(QCoreApplication::applicationDirPath()) + QStringLiteral("pdf/");
     if (UsaSeparadorPathPDF)
-        path = withSeparator(DocumentFolder(path));
+        path = withSeparator(GetDocumentPathPDF(path));
     return path;
 }
 

@@ -68,7 +68,7 @@ public:
 
     // The PDF folder: the stored one, or the program's folder + "pdf/";
     // always with a trailing separator; with UsaSeparadorPathPDF the
-    // per-document sub-folder of DocumentFolder.
+    // per-document sub-folder of GetDocumentPathPDF.
     QString PathPDF() const;
     // A path with a file name keeps its folder and makes the name the
     // document name.
@@ -80,7 +80,8 @@ public:
     // name without extension; an empty name keeps the stored one.
     void setNomeDocumento(const QString& name);
 
-    virtual QString DocumentFolder(const QString& folder) const { return folder; }
+    // The per-document folder under `folder`; this base keeps it unchanged.
+    virtual QString GetDocumentPathPDF(const QString& folder) const { return folder; }
     // A whole quantity without force prints as its shortest text ("3"); any
     // other by the mask or the places of qCom.
     virtual QString FormatQuantity(const dfe::Decimal& value, bool forceMask) const;

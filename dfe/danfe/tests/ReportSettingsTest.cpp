@@ -82,7 +82,7 @@ TEST(ReportSettings, PdfFolderAndDocumentName) {
     EXPECT_EQ(r.NomeDocumento(), QStringLiteral("evento.pdf"));
 
     struct PerDocument : TFscDFeReport {
-        QString DocumentFolder(const QString& folder) const override { return folder + QStringLiteral("2024/01"); }
+        QString GetDocumentPathPDF(const QString& folder) const override { return folder + QStringLiteral("2024/01"); }
     } d;
     d.setPathPDF(QStringLiteral("/srv/pdf"));
     d.UsaSeparadorPathPDF = true;
