@@ -94,6 +94,8 @@ private:
     void createVehicle();
     void editVehicle();
     void deleteVehicle();
+    // F7 on the purchases tab: the printer chosen, then the purchases printout previewed
+    void printPurchases();
     // the period and store the customer's loading set
     void showPurchasesFilter();
 

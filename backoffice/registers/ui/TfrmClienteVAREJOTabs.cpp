@@ -3,6 +3,7 @@
 
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
@@ -11,6 +12,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QBrush>
 #include <QGridLayout>
@@ -115,11 +117,14 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the items, payments, instalments and report screens are not part of this program yet
-    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
-                                                        {&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    // the items, payments and instalments screens are not part of this program yet
+    auto* purchaseKeys = customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                               {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
+                                                               {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}});
+    purchaseKeys->addLayout(customerui::keyButtons(tabCompras, {{&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    pl->addLayout(purchaseKeys);
+    grdCompras->installEventFilter(this);
+    connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
     connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
@@ -281,11 +286,31 @@ void TfrmClienteVAREJO::refreshVehicles()
 
 bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grdFidelidade && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert) {
-        insertLoyaltyEntry();
-        return true;
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (watched == grdFidelidade && key == Qt::Key_Insert) {
+            insertLoyaltyEntry();
+            return true;
+        }
+        if (watched == grdCompras && key == Qt::Key_F7) {
+            printPurchases();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void TfrmClienteVAREJO::printPurchases()
+{
+    if (!m_rules.loaded())
+        return;
+    QString printer;
+    pickers::SelectPrinter(this, &printer);
+    const report::Document doc = m_tabs.PurchasesReport(txtCodigo->text(), txtDtInicio->text(), txtDtFim->text(), txtLoja->text(), txtNome->text());
+    reportui::ReportPreview preview(doc, this);
+    preview.setObjectName(QStringLiteral("TfrmRelComprasCliente"));
+    preview.setPrinterName(printer);
+    pickers::shower()(preview);
 }
 
 void TfrmClienteVAREJO::insertLoyaltyEntry()

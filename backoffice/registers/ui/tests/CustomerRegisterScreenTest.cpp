@@ -1,10 +1,12 @@
 // The customer register offscreen.
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,6 +208,19 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(form.lblSaldos[r][c]->text(), QString::fromLatin1(expected[r][c])) << r << c;
     EXPECT_EQ(form.lblSaldoTotal->text(), QStringLiteral("550,50"));
+
+    // F7: the printer chosen, then the purchases printout previewed
+    QStringList shown;
+    int pages = 0;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
+            pages = preview->pageCount();
+    };
+    QTest::keyClick(form.grdCompras, Qt::Key_F7);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("TfrmSelecionaImpressora"), QStringLiteral("TfrmRelComprasCliente")}));
+    EXPECT_GE(pages, 1);
 
     // a store typed and Enter: the tab is refreshed for that store
     form.txtLoja->setFocus();
