@@ -52,6 +52,10 @@ struct CurrentSale {
     // first, so the operator can correct it.
     bool CorrectCustomerAtIdentification = false;
 
+    // The program's option of showing the customer data display after a
+    // customer has been identified; off unless the program sets it.
+    bool ShowCustomerDataAfterIdentification = false;
+
     SaleWorkRecord WorkRecord;
 
     // The identification window: its mode (0 phones, 1 agreement, 2 vehicles),

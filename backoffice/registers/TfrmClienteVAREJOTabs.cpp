@@ -2,6 +2,7 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
+#include "backoffice/registers/TfrmRelComprasCliente.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -61,6 +62,15 @@ void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString&
     if (m_nucleo.parametro().GetGeralTabeladePrecosporCliente())
         OpenPrices(code, m_nucleo.parametro().GetIdEstoqueAcabado());
     m_record.ReloadMunicipalities(m_record.field(QStringLiteral("idEstado")).toString());
+}
+
+report::Document TfrmClienteVAREJOTabs::PurchasesReport(const QString& code, const QString& from, const QString& to, const QString& store,
+                                                        const QString& customerName)
+{
+    const QDate a = typedDate(from), b = typedDate(to);
+    TfrmRelComprasCliente report(m_nucleo);
+    report.Open(code, a, b, QStringLiteral("%") + store + QStringLiteral("%"));
+    return report.Build(from + QStringLiteral(" à ") + to, customerName);
 }
 
 void TfrmClienteVAREJOTabs::RefreshAllPurchases(const QString& code)

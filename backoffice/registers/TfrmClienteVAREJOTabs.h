@@ -7,6 +7,7 @@
 
 #include "backoffice/sales/RowSet.h"
 #include "core/Money.h"
+#include "report/ReportDocument.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -86,6 +87,11 @@ public:
     // ---- "&Veículos"
     int OpenVehicles(const QString& code);
     const RowSet& vehicles() const { return m_vehicles; }
+
+    // F7: the purchases printout of the customer for the period and store as
+    // typed; a period that is not a date throws as the refresh does.
+    report::Document PurchasesReport(const QString& code, const QString& from, const QString& to, const QString& store,
+                                     const QString& customerName);
 
     static QString purchasesCaption()
     {

@@ -98,14 +98,21 @@ void showBalances(const TfrmClienteVAREJOTabs& tabs, QLabel* const (&cells)[3][3
     total->setText(tabs.totalAvailable().format(u"##0.00"));
 }
 
-QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
+QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
 {
     auto* row = new QHBoxLayout;
     for (const auto& [button, caption] : keys) {
         *button = new QPushButton(caption, parent);
-        (*button)->setEnabled(false);
         row->addWidget(*button);
     }
+    return row;
+}
+
+QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
+{
+    QHBoxLayout* row = keyButtons(parent, keys);
+    for (const auto& key : keys)
+        (*key.first)->setEnabled(false);
     return row;
 }
 

@@ -38,6 +38,8 @@ int runSearch(TfrmClienteVAREJORules& rules, TfrmClienteVAREJORules::SearchBy by
 QGridLayout* balanceBoxes(QWidget* parent, QLabel* (&cells)[3][3], QLabel*& total);
 void showBalances(const TfrmClienteVAREJOTabs& tabs, QLabel* const (&cells)[3][3], QLabel* total);
 
+// A row of buttons for the keys of a tab.
+QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);
 // Buttons for keys whose screens are not part of the program yet, disabled.
 QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);
 

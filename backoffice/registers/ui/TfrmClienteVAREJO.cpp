@@ -46,8 +46,8 @@ void upperCase(QLineEdit* e)
 } // namespace
 
 TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile, QWidget* parent)
-    : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, system, user, profile),
-      m_tabs(nucleo, m_customers, m_rules, profile), m_postal(PostalCodeLookup::fromConfig())
+    : QDialog(parent), m_nucleo(nucleo), m_system(system), m_user(user), m_customers(nucleo),
+      m_rules(nucleo, m_customers, system, user, profile), m_tabs(nucleo, m_customers, m_rules, profile), m_vehicles(nucleo), m_postal(PostalCodeLookup::fromConfig())
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
     build();

@@ -2,6 +2,7 @@
 // The customer register ("CADASTRO DE CLIENTES", customer-form type 0): a
 // thin window over TfrmClienteVAREJORules.
 
+#include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
@@ -70,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
@@ -87,12 +89,22 @@ private:
     void refreshAccount();
     void showPayments();
     void refreshVehicles();
+    // INS on the loyalty tab; the vehicle buttons
+    void insertLoyaltyEntry();
+    void createVehicle();
+    void editVehicle();
+    void deleteVehicle();
+    // F7 on the purchases tab: the printer chosen, then the purchases printout previewed
+    void printPurchases();
     // the period and store the customer's loading set
     void showPurchasesFilter();
 
+    TNucleo& m_nucleo;
+    QString m_system, m_user;
     Tdmclientes m_customers;
     TfrmClienteVAREJORules m_rules;
     TfrmClienteVAREJOTabs m_tabs;
+    TdmVeiculo m_vehicles;
     PostalCodeLookup m_postal;
     struct Binding {
         enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };

@@ -3,13 +3,20 @@
 
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
+#include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
+#include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/Tmsn.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QBrush>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,11 +117,14 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the items, payments, instalments and report screens are not part of this program yet
-    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
-                                                        {&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    // the items, payments and instalments screens are not part of this program yet
+    auto* purchaseKeys = customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                               {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
+                                                               {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}});
+    purchaseKeys->addLayout(customerui::keyButtons(tabCompras, {{&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    pl->addLayout(purchaseKeys);
+    grdCompras->installEventFilter(this);
+    connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
     connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
@@ -173,9 +183,10 @@ void TfrmClienteVAREJO::buildAccountTabs()
                                          {"Inicial", "vlrInicial", Shown::Amount}, {"Crédito", "vlrCredito", Shown::Amount},
                                          {"Débito", "vlrDebito", Shown::Amount}, {"Saldo", "vlrFinal", Shown::Amount}});
     fl->addWidget(grdFidelidade);
-    // the loyalty entry form is not part of this program yet
-    fl->addLayout(customerui::disabledKeys(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
+    fl->addLayout(customerui::keyButtons(tabFidelidade, {{&cmdInserirFidelidade, QStringLiteral("INS - Inserir Lançamento")}}));
     tabs->addTab(tabFidelidade, QStringLiteral("&Fidelidade"));
+    grdFidelidade->installEventFilter(this);
+    connect(cmdInserirFidelidade, &QPushButton::clicked, this, [this] { insertLoyaltyEntry(); });
 
     // ---- prices: shown, never edited
     tabPrecos = new QWidget;
@@ -185,16 +196,19 @@ void TfrmClienteVAREJO::buildAccountTabs()
     prl->addWidget(grdPrecos);
     tabs->addTab(tabPrecos, QStringLiteral("&Preços"));
 
-    // ---- vehicles; the vehicle form is not part of this program yet
+    // ---- vehicles
     tabVeiculos = new QWidget;
     auto* vl = new QVBoxLayout(tabVeiculos);
     grdVeiculos = grid(tabVeiculos, {{"PLACA", "PlacaVeiculo"}, {"UF", "idUF"}, {"MARCA", "MarcaVeiculo"}, {"MODELO", "ModeloVeiculo"},
                                      {"POTÊNCIA", "PotenciaVeiculo"}, {"COMBUSTÍVEL", "CombustivelVeiculo"}, {"ARO", "AroVeiculo"}});
     vl->addWidget(grdVeiculos);
-    vl->addLayout(customerui::disabledKeys(tabVeiculos, {{&cmdCriarVeiculo, QStringLiteral("Criar")},
-                                                         {&cmdEditarVeiculo, QStringLiteral("Editar")},
-                                                         {&cmdExcluirVeiculo, QStringLiteral("Excluir")}}));
+    vl->addLayout(customerui::keyButtons(tabVeiculos, {{&cmdCriarVeiculo, QStringLiteral("Criar")},
+                                                       {&cmdEditarVeiculo, QStringLiteral("Editar")},
+                                                       {&cmdExcluirVeiculo, QStringLiteral("Excluir")}}));
     tabs->addTab(tabVeiculos, QStringLiteral("&Veículos"));
+    connect(cmdCriarVeiculo, &QPushButton::clicked, this, [this] { createVehicle(); });
+    connect(cmdEditarVeiculo, &QPushButton::clicked, this, [this] { editVehicle(); });
+    connect(cmdExcluirVeiculo, &QPushButton::clicked, this, [this] { deleteVehicle(); });
     connect(grdVeiculos, &QTableWidget::cellDoubleClicked, this, [this] { refreshAccount(); });
 }
 
@@ -266,6 +280,86 @@ void TfrmClienteVAREJO::showPayments() { fill(grdPagtos, m_customers.qrPagtos())
 
 void TfrmClienteVAREJO::refreshVehicles()
 {
-    m_tabs.OpenVehicles(txtCodigo->text());
-    fill(grdVeiculos, m_tabs.vehicles());
+    m_vehicles.ListCustomerVehicles(txtCodigo->text());
+    fill(grdVeiculos, m_vehicles.qryLista());
+}
+
+bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (watched == grdFidelidade && key == Qt::Key_Insert) {
+            insertLoyaltyEntry();
+            return true;
+        }
+        if (watched == grdCompras && key == Qt::Key_F7) {
+            printPurchases();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmClienteVAREJO::printPurchases()
+{
+    if (!m_rules.loaded())
+        return;
+    QString printer;
+    pickers::SelectPrinter(this, &printer);
+    const report::Document doc = m_tabs.PurchasesReport(txtCodigo->text(), txtDtInicio->text(), txtDtFim->text(), txtLoja->text(), txtNome->text());
+    reportui::ReportPreview preview(doc, this);
+    preview.setObjectName(QStringLiteral("TfrmRelComprasCliente"));
+    preview.setPrinterName(printer);
+    pickers::shower()(preview);
+}
+
+void TfrmClienteVAREJO::insertLoyaltyEntry()
+{
+    if (!m_rules.loaded() || !m_tabs.InsertLoyaltyEntryAllowed())
+        return;
+    {
+        TfrmLancCreditoFidelidade entry(m_nucleo, m_system, m_user, this);
+        entry.rules().CustomerCode = txtCodigo->text();
+        entry.exec();
+    }
+    refreshPurchases();
+    refreshAccount();
+}
+
+void TfrmClienteVAREJO::createVehicle()
+{
+    // a pending record is saved through its checks first; one refused stays on screen
+    if (cmdSalvar->isEnabled()) {
+        cmdSalvar->click();
+        if (m_rules.editing())
+            return;
+    }
+    if (!m_rules.loaded())
+        return;
+    m_vehicles.InsertMode = true;
+    ShowVehicleForm(m_nucleo, m_vehicles, txtCodigo->text(), this);
+    refreshVehicles();
+}
+
+void TfrmClienteVAREJO::editVehicle()
+{
+    RowSet& list = m_vehicles.qryLista();
+    list.current = grdVeiculos->currentRow();
+    if (list.current >= 0 && list.current < list.count()) {
+        m_vehicles.InsertMode = false;
+        ShowVehicleForm(m_nucleo, m_vehicles, txtCodigo->text(), this);
+    }
+    refreshVehicles();
+}
+
+void TfrmClienteVAREJO::deleteVehicle()
+{
+    RowSet& list = m_vehicles.qryLista();
+    const int row = grdVeiculos->currentRow();
+    if (row >= 0 && row < list.count()
+        && prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Veículo?"), Tmsn::defaultCaption(), false)) {
+        list.current = row;
+        m_vehicles.DeleteVehicle(list.value(QStringLiteral("idVeiculo")).toInt());
+    }
+    refreshVehicles();
 }

@@ -5,6 +5,9 @@
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
+#include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Prompt.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "backoffice/registers/ui/BoxBehaviour.h"
@@ -234,6 +237,33 @@ void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool pa
 {
     currentSale().IdentificationMode = mode;
     currentSale().IdentifyingPayer = payer;
-    TfrmIDCliente w(nucleo, customers, parent);
-    w.exec();
+    {
+        TfrmIDCliente w(nucleo, customers, parent);
+        w.exec();
+    }
+    const CurrentSale& sale = currentSale();
+    if (!sale.SaleCustomerCode.isEmpty()) {
+        const Money balance = TdtmVenda(nucleo).GetLoyaltyBalance(sale.SaleCustomerCode);
+        if (balance.isPositive())
+            prompts::info(loyaltyBalanceNotice(balance));
+    }
+    if (sale.ShowCustomerDataAfterIdentification && sale.CustomerChosen) {
+        TfrmExibeDadosClienteRules::Customer shown;
+        shown.view = payer ? TfrmExibeDadosClienteRules::View::Payments : TfrmExibeDadosClienteRules::View::Purchases;
+        shown.code = sale.SaleCustomerCode;
+        shown.name = sale.SaleCustomerName;
+        shown.street = sale.SaleCustomerAddress;
+        shown.reference = sale.SaleCustomerReference;
+        shown.district = sale.SaleCustomerDistrict;
+        shown.bonus = sale.CustomerBonusBalance;
+        shown.agreementAvailable = sale.AgreementAvailable;
+        shown.storeCreditAvailable = sale.StoreCreditAvailable;
+        TfrmExibeDadosCliente data(nucleo, shown, parent);
+        data.exec();
+    }
+}
+
+QString loyaltyBalanceNotice(const Money& balance)
+{
+    return QStringLiteral("CLIENTE POSSUI R$") + balance.format(u"####0.00") + QStringLiteral(" EM CRÉDITO NA LOJA");
 }

@@ -53,5 +53,10 @@ private:
     int m_mode = 0;
 };
 
-// Opens the identification window modally for the mode and payer flag given.
+// Opens the identification window modally for the mode and payer flag given;
+// then the loyalty-balance notice of the customer left in the sale, and the
+// customer data display when the program asks for it and one was chosen.
 void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool payer, QWidget* parent = nullptr);
+// "CLIENTE POSSUI R$ ... EM CRÉDITO NA LOJA", shown after the identification
+// when the customer holds a loyalty balance.
+QString loyaltyBalanceNotice(const Money& balance);

@@ -1,13 +1,17 @@
 // The customer identification window offscreen.
 
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TfrmLancCreditoFidelidadeRules.h"
+#include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -150,4 +154,50 @@ TEST_F(IdentificationScreen, TheSalesResellerIsRefused)
     EXPECT_EQ(responder->lastText(), TfrmIDClienteRules::resellerRefusalText());
     EXPECT_FALSE(currentSale().CustomerChosen);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(IdentificationScreen, AfterAChoiceTheLoyaltyNoticeAndTheCustomerData)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    TfrmLancCreditoFidelidadeRules entry(nucleo(), u"WJX"_s, u"ANA"_s);
+    entry.CustomerCode = u"0100000001"_s;
+    entry.FormShow();
+    entry.document = u"DOC1"_s;
+    entry.description = u"AJUSTE"_s;
+    entry.debit = u"0,00"_s;
+    entry.credit = u"12,50"_s;
+    ASSERT_TRUE(entry.Salvar()) << responder->lastText().toStdString();
+    const struct {
+        const char* name;
+        bool showData;
+        bool notice;
+    } cases[] = {{"mario", false, false}, {"maria", false, true}, {"maria", true, true}};
+    for (const auto& c : cases) {
+        currentSale() = CurrentSale();
+        currentSale().ShowCustomerDataAfterIdentification = c.showData;
+        responder->clear();
+        QStringList opened;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TfrmIDCliente*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            w->rules().hooks.requestAccess = [](int, int, const QString&) { return false; };
+            opened << w->metaObject()->className();
+            typeAndSearch(*w, QString::fromLatin1(c.name));
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<TfrmExibeDadosCliente*>(QApplication::activeModalWidget())) {
+                    opened << d->metaObject()->className();
+                    d->reject();
+                }
+            });
+            QTest::keyClick(w->GridFone, Qt::Key_Return);
+        });
+        IdentifyCustomer(nucleo(), *m_customers, 0, false);
+        EXPECT_TRUE(currentSale().CustomerChosen) << c.name;
+        EXPECT_EQ(responder->texts().contains(u"CLIENTE POSSUI R$12,50 EM CRÉDITO NA LOJA"_s), c.notice)
+            << c.name << responder->texts().join(u" | "_s).toStdString();
+        QStringList expected{u"TfrmIDCliente"_s};
+        if (c.showData)
+            expected << u"TfrmExibeDadosCliente"_s;
+        EXPECT_EQ(opened, expected) << c.name;
+    }
 }

@@ -1,18 +1,27 @@
 // The customer register offscreen.
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
+#include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using CustomerScreen = BackOfficeTest;
 
@@ -187,7 +196,7 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
     EXPECT_EQ(form.txtDtInicio->text(), today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(form.txtLoja->text(), QStringLiteral("01"));
     EXPECT_FALSE(form.tabPrecos->isEnabled());
-    for (QPushButton* b : {form.cmdItens, form.cmdImpressao, form.cmdInserirFidelidade, form.cmdCriarVeiculo, form.cmdExcluirVeiculo})
+    for (QPushButton* b : {form.cmdItens, form.cmdFormasPagto, form.cmdVencimentos})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
     form.tabs->setCurrentWidget(form.tabCompras);
@@ -199,6 +208,19 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(form.lblSaldos[r][c]->text(), QString::fromLatin1(expected[r][c])) << r << c;
     EXPECT_EQ(form.lblSaldoTotal->text(), QStringLiteral("550,50"));
+
+    // F7: the printer chosen, then the purchases printout previewed
+    QStringList shown;
+    int pages = 0;
+    pickers::shower() = [&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* preview = qobject_cast<reportui::ReportPreview*>(&d))
+            pages = preview->pageCount();
+    };
+    QTest::keyClick(form.grdCompras, Qt::Key_F7);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("TfrmSelecionaImpressora"), QStringLiteral("TfrmRelComprasCliente")}));
+    EXPECT_GE(pages, 1);
 
     // a store typed and Enter: the tab is refreshed for that store
     form.txtLoja->setFocus();
@@ -215,4 +237,116 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
     EXPECT_EQ(form.lblContas[0][1]->text(), QStringLiteral("20,00"));
     EXPECT_EQ(form.lblContas[2][0]->text(), QStringLiteral("1"));
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace {
+
+// Runs body on the modal window of type W once it is shown, then closes it.
+template <class W>
+void onModal(std::function<void(W&)> body)
+{
+    QTimer::singleShot(0, [body] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        body(*w);
+        if (w->isVisible())
+            w->reject();
+    });
+}
+
+} // namespace
+
+TEST_F(CustomerScreen, LoyaltyInsertPostsOneEntryUnderItsRight)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    sql(QStringLiteral("delete from tbClienteFidelidade"));
+    const QString code = QStringLiteral("0100000001");
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), code}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")}});
+    sql(QStringLiteral("insert into tbPerfilUsuarios (codperfil, WJXClienteInserirCreditoFidelidade) values ('002', 0)"));
+    const auto entries = [&] { return value(QStringLiteral("select count(*) from tbClienteFidelidade where idCliente = '0100000001'")).toInt(); };
+
+    {   // refused: the right's box and the blocked-operation warning, nothing opens
+        TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("002"));
+        form.SetCustomerCode(code);
+        form.show();
+        form.tabs->setCurrentWidget(form.tabFidelidade);
+        responder->clear();
+        QTest::keyClick(form.grdFidelidade, Qt::Key_Insert);
+        EXPECT_EQ(responder->lastText(), TfrmClienteVAREJOTabs::blockedInsertText());
+        EXPECT_GE(responder->shown().size(), 2);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(entries(), 0);
+    }
+
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetCustomerCode(code);
+    form.show();
+    form.tabs->setCurrentWidget(form.tabFidelidade);
+    bool opened = false;
+    onModal<TfrmLancCreditoFidelidade>([&](TfrmLancCreditoFidelidade& w) {
+        opened = true;
+        EXPECT_EQ(w.rules().CustomerCode, code);
+        w.txtDocumento->setText(QStringLiteral("DOC1"));
+        w.txtDescricao->setText(QStringLiteral("AJUSTE"));
+        w.txtCredito->setText(QStringLiteral("10,00"));
+        w.btnSalvar->click();
+        w.btnSalvar->click();   // a second press posts nothing more
+    });
+    QTest::keyClick(form.grdFidelidade, Qt::Key_Insert);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(entries(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(form.grdFidelidade->rowCount(), 1);
+    EXPECT_EQ(form.grdFidelidade->item(0, 8)->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(form.lblSaldoFidelidade->text().contains(QStringLiteral("10,00"))) << form.lblSaldoFidelidade->text().toStdString();
+}
+
+TEST_F(CustomerScreen, VehiclesTabCreatesEditsAndDeletesThroughTheVehicleForm)
+{
+    sql(QStringLiteral("delete from tbClienteVeiculo"));
+    if (value(QStringLiteral("select count(*) from tbMunicipio where SiglaUF = 'SP'")).toInt() == 0)
+        insertRow(QStringLiteral("tbMunicipio"), {{QStringLiteral("UF"), QStringLiteral("35")}, {QStringLiteral("Munic"), QStringLiteral("50308")},
+                                                  {QStringLiteral("SiglaUF"), QStringLiteral("SP")}, {QStringLiteral("NomeMunic"), QStringLiteral("SAO PAULO")}});
+    const QString code = QStringLiteral("0100000001");
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), code}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")}});
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetCustomerCode(code);
+    form.show();
+    form.tabs->setCurrentWidget(form.tabVeiculos);
+    EXPECT_EQ(form.grdVeiculos->rowCount(), 0);
+
+    onModal<TfrmVeiculoCliente>([](TfrmVeiculoCliente& w) {
+        w.rbMercosul->setChecked(true);
+        w.txtPlaca->setFocus();
+        w.txtPlaca->setCursorPosition(0);
+        QTest::keyClicks(w.txtPlaca, QStringLiteral("abc1d23"));
+        w.cbUF->setCurrentIndex(w.cbUF->findText(QStringLiteral("SP")));
+        for (QLineEdit* box : {w.txtMarca, w.txtModelo, w.txtPotencia, w.txtCor, w.txtCombustivel})
+            box->setText(QStringLiteral("X"));
+        w.txtAnoModelo->setText(QStringLiteral("2015"));
+        w.txtAnoFab->setText(QStringLiteral("2014"));
+        w.txtAro->setText(QStringLiteral("14"));
+        w.btnSalvar->click();
+    });
+    form.cmdCriarVeiculo->click();
+    ASSERT_EQ(form.grdVeiculos->rowCount(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(form.grdVeiculos->item(0, 0)->text(), QStringLiteral("ABC1D23"));
+    EXPECT_EQ(form.grdVeiculos->item(0, 1)->text(), QStringLiteral("SP"));
+
+    onModal<TfrmVeiculoCliente>([](TfrmVeiculoCliente& w) {
+        EXPECT_EQ(TfrmVeiculoClienteRules::plateText(w.txtPlaca->text()), QStringLiteral("ABC1D23"));
+        w.txtModelo->setText(QStringLiteral("UNO"));
+        w.btnSalvar->click();
+    });
+    form.cmdEditarVeiculo->click();
+    ASSERT_EQ(form.grdVeiculos->rowCount(), 1);
+    EXPECT_EQ(form.grdVeiculos->item(0, 3)->text(), QStringLiteral("UNO"));
+
+    responder->no();
+    form.cmdExcluirVeiculo->click();
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Deseja Realmente Excluir Este Veículo?"));
+    EXPECT_EQ(form.grdVeiculos->rowCount(), 1);
+    responder->yes();
+    form.cmdExcluirVeiculo->click();
+    EXPECT_EQ(form.grdVeiculos->rowCount(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbClienteVeiculo")).toInt(), 0);
 }
