@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -43,6 +44,19 @@ QFont fontOf(const TextStyle& style, double pointSize) {
 constexpr double mmPerDot = 25.4 / MeasureDpi;
 
 }  // namespace
+
+void Page::fit(const QRectF& from, const QRectF& to) {
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    const double k = std::min(to.width() / from.width(), to.height() / from.height());
+    auto point = [&](QPointF p) { return to.topLeft() + (p - from.topLeft()) * k; };
+    for (Item& it : items) {
+        it.rect = QRectF(point(it.rect.topLeft()), point(it.rect.bottomRight()));
+        it.penWidth *= k;
+        it.style.pointSize *= k;
+        it.style.minPointSize *= k;
+    }
+}
 
 Item& Page::text(const QRectF& rectMm, const QString& t, const TextStyle& style) {
     Item it;

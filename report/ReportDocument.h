@@ -56,6 +56,11 @@ struct Item {
 struct Page {
     QList<Item> items;
 
+    // Moves what was drawn for the area `fromMm` into the area `toMm`, at one
+    // scale for both directions (the smaller of the two), from the top-left
+    // corner: boxes, pen widths and letter sizes alike.
+    void fit(const QRectF& fromMm, const QRectF& toMm);
+
     Item& text(const QRectF& rectMm, const QString& text, const TextStyle& style = {});
     Item& frame(const QRectF& rectMm, double penWidthMm = 0.2, bool filled = false);
     Item& line(QPointF fromMm, QPointF toMm, double penWidthMm = 0.2);

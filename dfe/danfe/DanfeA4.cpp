@@ -224,6 +224,17 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
         }
     }
 
+    // The component's margins (centimetres) give the printable area; the
+    // sheets drawn above fill it.
+    const double left = s.MargemEsquerda * 10, right = s.MargemDireita * 10;
+    const double top = s.MargemSuperior * 10, bottom = s.MargemInferior * 10;
+    if (left < 0 || right < 0 || top < 0 || bottom < 0)
+        throw std::invalid_argument("as margens do DANFE não podem ser negativas");
+    const QRectF area(left, top, 210.0 - left - right, 297.0 - top - bottom);
+    if (area.width() < 100.0 || area.height() < 150.0)
+        throw std::invalid_argument("as margens do DANFE não deixam espaço para a folha");
+    for (Page& page : doc.pages)
+        page.fit(QRectF(Left, Top, Width, 297.0 - Top - Bottom), area);
     return doc;
 }
 

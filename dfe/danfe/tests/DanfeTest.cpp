@@ -89,3 +89,52 @@ TEST(Danfe, EveryTextStaysOnItsSheet) {
             EXPECT_LE(it.rect.bottom(), 297.0) << it.text.left(40).toStdString();
         }
 }
+
+// The component's margins (centimetres) give the printable area of every
+// sheet; the layout is scaled into it at one scale, letters too.
+TEST(Danfe, SheetsFillTheAreaTheMarginsLeave) {
+    TNFe n;
+    nfe(n, 30);
+    TDanfeDatasetSettings plain;
+    plain.MargemEsquerda = 0.6;
+    plain.MargemDireita = 0.6;
+    plain.MargemSuperior = 0.6;
+    plain.MargemInferior = 0.6;
+    const report::Document reference = DanfeDocument(n, plain);
+
+    TDanfeDatasetSettings s;
+    s.MargemEsquerda = 2.0;
+    s.MargemDireita = 1.0;
+    s.MargemSuperior = 1.5;
+    s.MargemInferior = 1.0;
+    const report::Document doc = DanfeDocument(n, s);
+    ASSERT_EQ(doc.pages.size(), reference.pages.size());
+    const double k = std::min((210.0 - 30.0) / 198.0, (297.0 - 25.0) / 285.0);
+    double minLeft = 210, minTop = 297;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        const report::Page& page = doc.pages[i];
+        ASSERT_EQ(page.items.size(), reference.pages[i].items.size());
+        for (int j = 0; j < page.items.size(); ++j) {
+            const report::Item& it = page.items[j];
+            const report::Item& was = reference.pages[i].items[j];
+            if (it.rotation != 0)
+                continue;  // the watermark is centred on the sheet
+            EXPECT_GE(it.rect.left(), 20.0 - 1e-6);
+            EXPECT_GE(it.rect.top(), 15.0 - 1e-6);
+            EXPECT_LE(it.rect.right(), 200.0 + 1e-6);
+            EXPECT_LE(it.rect.bottom(), 287.0 + 1e-6);
+            EXPECT_NEAR(it.rect.width(), was.rect.width() * k, 1e-6);
+            EXPECT_NEAR(it.style.pointSize, was.style.pointSize * k, 1e-9);
+            minLeft = std::min(minLeft, it.rect.left());
+            minTop = std::min(minTop, it.rect.top());
+        }
+    }
+    EXPECT_NEAR(minLeft, 20.0, 1e-6);
+    EXPECT_NEAR(minTop, 15.0, 1e-6);
+
+    s.MargemEsquerda = -0.1;
+    EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument);
+    s.MargemEsquerda = 10.0;
+    s.MargemDireita = 10.0;
+    EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument);
+}
