@@ -51,7 +51,7 @@ QString SaleUnits::Prepare(int mode)
         const QSqlRecord& r = rows().at(current);
         entry.unit = r.value(u"Und"_s).toString().trimmed();
         entry.barcode = r.value(u"Codprd"_s).toString().trimmed();
-        entry.multiple = four(Money::fromRatio(qRound64(r.value(u"Multiplo"_s).toDouble() * 10000), 10000));
+        entry.multiple = four(Money::fromDb(r.value(u"Multiplo"_s)));
         entry.cost = four(Money::fromDb(r.value(u"PrecoCusto"_s)));
         entry.margin = four(Money::fromDb(r.value(u"Margem"_s)));
         entry.retail = four(Money::fromDb(r.value(u"PrecoVenda"_s)));
@@ -161,7 +161,7 @@ bool SaleUnits::Grava_Unidade()
     u.productId = m_line;
     u.barcode = entry.barcode.trimmed();
     u.unit = entry.unit.trimmed();
-    u.factor = double(multiple->raw()) / Money::Scale;
+    u.factor = *multiple;
     u.cost = *number(entry.cost);
     u.margin = *number(entry.margin);
     u.retailPrice = *number(entry.retail);

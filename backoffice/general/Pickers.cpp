@@ -45,7 +45,7 @@ bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permiss
     if (guarded && !(permission && permission()))
         return false;
     choice.unit = unit.value(u"Und"_s).toString();
-    choice.factor = double(Money::fromDb(unit.value(u"Multiplo"_s)).raw()) / 10000.0;
+    choice.factor = Money::fromDb(unit.value(u"Multiplo"_s));
     choice.price = Money::fromDb(unit.value(u"PrecoVenda"_s));
     choice.commission = Money::fromDb(unit.value(u"Comissao"_s));
     return true;

@@ -58,7 +58,7 @@ QList<PriceTable> FindPriceTables(TNucleo& nucleo, const QString& line, const QS
 // after Esc).
 struct SaleUnitChoice {
     QString unit;
-    double factor = 1;   // a quantity factor, not an amount
+    Money factor = Money::fromUnits(1);   // a quantity factor, four decimals, not an amount
     Money price, commission;
     static SaleUnitChoice& instance();
 };

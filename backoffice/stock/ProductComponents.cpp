@@ -301,14 +301,14 @@ bool TdtmProduto::SaleUnitExists(const QString& productId, const QString& unit)
 
 void TdtmProduto::InsertSaleUnit(const SaleUnit& u)
 {
-    if (!(u.factor > 0))
+    if (u.factor <= Money())
         throw ProductError(u"O múltiplo da unidade deve ser maior que zero."_s);
     QSqlDatabase c = connection();
     db::Transaction t(c);
     db::exec(c,
              u"INSERT INTO tbConversaoUND (Codigo, Codprd, Und, Multiplo, PrecoCusto, Margem, PrecoVenda, PrecoVenda2, Comissao, Senha) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {u.productId, u.barcode, u.unit, u.factor, u.cost.toDb(), u.margin.toDb(), u.retailPrice.toDb(),
+             {u.productId, u.barcode, u.unit, u.factor.toDb(), u.cost.toDb(), u.margin.toDb(), u.retailPrice.toDb(),
               u.wholesalePrice.toDb(), u.commission.toDb(), u.senha});
     audit(login::session().systemName, login::session().userName,
           u"Ins.Unidade para Produto:"_s + u.productId + u'-' + u.barcode + u' ' + u.unit);
@@ -317,14 +317,14 @@ void TdtmProduto::InsertSaleUnit(const SaleUnit& u)
 
 void TdtmProduto::UpdateSaleUnit(const SaleUnit& u)
 {
-    if (!(u.factor > 0))
+    if (u.factor <= Money())
         throw ProductError(u"O múltiplo da unidade deve ser maior que zero."_s);
     QSqlDatabase c = connection();
     db::Transaction t(c);
     db::exec(c,
              u"UPDATE tbConversaoUND SET Codprd = ?, Multiplo = ?, PrecoCusto = ?, Margem = ?, PrecoVenda = ?, PrecoVenda2 = ?, "
              "Comissao = ?, Senha = ? WHERE Codigo = ? AND Und = ?"_s,
-             {u.barcode, u.factor, u.cost.toDb(), u.margin.toDb(), u.retailPrice.toDb(), u.wholesalePrice.toDb(),
+             {u.barcode, u.factor.toDb(), u.cost.toDb(), u.margin.toDb(), u.retailPrice.toDb(), u.wholesalePrice.toDb(),
               u.commission.toDb(), u.senha, u.productId, u.unit});
     audit(login::session().systemName, login::session().userName,
           u"Alt.Unidade do Produto:"_s + u.productId + u'-' + u.barcode + u' ' + u.unit);

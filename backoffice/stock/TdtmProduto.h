@@ -210,7 +210,7 @@ public:
     // ---- sale units
     struct SaleUnit {
         QString productId, barcode, unit;
-        double factor = 1;
+        Money factor = Money::fromUnits(1);   // units of sale per product unit, four decimals
         Money cost, margin, retailPrice, wholesalePrice, commission;
         bool senha = false;
     };

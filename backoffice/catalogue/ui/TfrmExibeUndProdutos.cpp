@@ -158,7 +158,7 @@ void TfrmExibeUndProdutos::Ativa_Lista_Unds()
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
         m_grid->setItem(r, 0, new QTableWidgetItem(row.value(u"Und"_s).toString()));
-        m_grid->setItem(r, 1, new QTableWidgetItem(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(row.value(u"Multiplo"_s).toDouble())));
+        m_grid->setItem(r, 1, new QTableWidgetItem(Money::fromDb(row.value(u"Multiplo"_s)).format(u"##0.####")));
         m_grid->setItem(r, 2, new QTableWidgetItem(Money::fromDb(row.value(u"PrecoVenda"_s)).format()));
         m_grid->setItem(r, 3, new QTableWidgetItem(Money::fromDb(row.value(u"PrecoVenda2"_s)).format()));
     }

@@ -131,14 +131,16 @@ TEST_F(ProductComponents, LotsAndTheirActiveQuantity)
 TEST_F(ProductComponents, SaleUnitsSmallestFirst)
 {
     TdtmProduto p(nucleo());
-    TdtmProduto::SaleUnit box{u"C1"_s, u"BOX12"_s, u"CX"_s, 12, Money::fromUnits(10), Money(), Money::fromUnits(20), Money(), Money(), true};
-    TdtmProduto::SaleUnit unit{u"C1"_s, u"BC1"_s, u"UN"_s, 1, Money::fromUnits(1), Money(), Money::fromUnits(2), Money(), Money(), false};
+    TdtmProduto::SaleUnit box{u"C1"_s, u"BOX12"_s, u"CX"_s, Money::fromUnits(12), Money::fromUnits(10), Money(), Money::fromUnits(20), Money(), Money(), true};
+    TdtmProduto::SaleUnit unit{u"C1"_s, u"BC1"_s, u"UN"_s, Money::fromUnits(1), Money::fromUnits(1), Money(), Money::fromUnits(2), Money(), Money(), false};
     p.InsertSaleUnit(box);
     p.InsertSaleUnit(unit);
     EXPECT_THROW(p.InsertSaleUnit(unit), db::Error);   // the key refuses a second UN
     ASSERT_EQ(p.OpenSaleUnits(u"C1"_s), 2);
     EXPECT_EQ(p.qryUndVenda().at(0).value(u"Und"_s).toString(), u"UN"_s);
     EXPECT_TRUE(p.SaleUnitExists(u"C1"_s, u"CX"_s));
+    // the multiple is kept as the column's fixed point, as every reader takes it
+    EXPECT_EQ(Money::fromDb(value(u"select Multiplo from tbConversaoUND where Und = 'CX'"_s)), Money::fromUnits(12));
     box.retailPrice = Money::fromUnits(22);
     p.UpdateSaleUnit(box);
     EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from tbConversaoUND where Und = 'CX'"_s)), Money::fromUnits(22));

@@ -249,7 +249,7 @@ TEST_F(PickerDialogs, SaleUnitsShownOnlyWhenThereAreAny)
     permit = true;
     key(d.grid, Qt::Key_Return);
     EXPECT_EQ(choice.unit, u"FD"_s);
-    EXPECT_EQ(choice.factor, 24.0);
+    EXPECT_EQ(choice.factor, Money::fromUnits(24));
     EXPECT_EQ(choice.price, Money::fromUnits(190));
     EXPECT_EQ(choice.commission, Money::fromCents(150));
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
