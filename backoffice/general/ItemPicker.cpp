@@ -55,6 +55,26 @@ ItemPicker::ItemPicker(TNucleo& nucleo, picker::DocumentKind kind, const picker:
         throw std::invalid_argument("the item picker serves only the sale note");
 }
 
+QStringList ItemPicker::Brands()
+{
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    QStringList names;
+    for (const QSqlRecord& r : db::fetchAll(c, u"SELECT Descri FROM Marcas ORDER BY "_s + db::Dialect::of(c).ciOrder(u"Descri"_s)))
+        names << r.value(0).toString();
+    return names;
+}
+
+QList<QPair<QString, QString>> ItemPicker::Suppliers()
+{
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    QList<QPair<QString, QString>> list;
+    for (const QSqlRecord& r : db::fetchAll(c, u"SELECT Codforn, Nomfan FROM tbDistribuidor WHERE RAZSOC IS NOT NULL AND RAZSOC <> '' "
+                                               "AND Nomfan IS NOT NULL AND Nomfan <> '' ORDER BY "_s
+                                                   + db::Dialect::of(c).ciOrder(u"Nomfan"_s)))
+        list.append({r.value(0).toString(), r.value(1).toString()});
+    return list;
+}
+
 int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
 {
     prompts::responder().showWait(QString());

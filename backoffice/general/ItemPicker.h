@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QSqlRecord>
 #include <QString>
 
@@ -58,6 +60,11 @@ public:
     // Opens the products list (modally) when the user agrees to register a
     // product that was not found.
     std::function<void()> openProductList;
+
+    // The filter lists: brand names (Marcas by Descri) and the suppliers
+    // with both names (tbDistribuidor by Nomfan: Codforn and Nomfan).
+    QStringList Brands();
+    QList<QPair<QString, QString>> Suppliers();
 
     // Search (Ativa_Consulta); asks to register a product when nothing was
     // found and, after the products list, searches again.

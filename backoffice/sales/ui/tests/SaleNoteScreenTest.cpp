@@ -1,0 +1,171 @@
+// The sale note on screen: opened as the sale-notes list opens it, two
+// products taken through the item picker's window, a payment, the save.
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/tests/SaleNoteFixture.h"
+#include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString screenshotFolder() { return qEnvironmentVariable("MARLUNE_SCREENSHOTS"); }
+
+// Puts the launchers' shower back after the test.
+struct ShowerGuard {
+    pickers::Shower kept = pickers::shower();
+    ~ShowerGuard() { pickers::shower() = kept; }
+};
+
+void choose(QComboBox* box, const QString& key)
+{
+    const int i = box->findData(key);
+    ASSERT_GE(i, 0) << key.toStdString();
+    box->setCurrentIndex(i);
+}
+
+} // namespace
+
+class SaleNoteScreen : public SaleNoteFixture {
+protected:
+    void SetUp() override
+    {
+        SaleNoteFixture::SetUp();
+        if (!HasFatalFailure())
+            nucleo().SetUserName(u"ANA PAULA"_s);
+    }
+};
+
+TEST_F(SaleNoteScreen, ANewNoteTakesTwoPickedItemsAndAPaymentAndIsSaved)
+{
+    ShowerGuard guard;
+    QStringList opened;
+    QString number;
+    pickers::shower() = [&](QDialog& d) {
+        opened << d.objectName();
+        if (auto* picker = qobject_cast<TfrmFiltroItensCadastrados*>(&d)) {
+            picker->show();
+            QCoreApplication::processEvents();
+            QTest::keyClick(picker->txtLinha, Qt::Key_Return);   // every product of the store
+            ASSERT_EQ(picker->grid->rowCount(), 2);
+            EXPECT_EQ(picker->grid->item(0, 0)->text(), u"P2"_s);   // by line name: CALCA before CAMISA
+            for (int row = 0; row < 2; ++row) {
+                picker->grid->setCurrentCell(row, 0);
+                responder->yes();
+                QTest::keyClick(picker->grid, Qt::Key_Return);
+                EXPECT_TRUE(picker->isVisible());
+            }
+            QTest::keyClick(picker->grid, Qt::Key_Escape);
+            return;
+        }
+        if (auto* pay = qobject_cast<TfrmPagamento*>(&d)) {
+            pay->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(pay->lblTotal->text(), u"172,00"_s);
+            QTest::keyClicks(pay->txtCodOpe, u"1"_s);
+            QTest::keyClick(pay->txtCodOpe, Qt::Key_Return);
+            pay->txtVlrpag->selectAll();
+            QTest::keyClicks(pay->txtVlrpag, u"200,00"_s);
+            for (QLineEdit* box : {pay->txtVlrpag, pay->txtQtdprc, pay->txtPrazo, pay->txtIntervalo}) {
+                if (!pay->isVisible())
+                    break;
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            EXPECT_EQ(pay->result(), QDialog::Accepted);
+            return;
+        }
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        ASSERT_TRUE(note);
+        note->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(note->windowTitle(), u"PEDIDO DE VENDA DE PRODUTOS"_s);
+        EXPECT_EQ(note->cboEmpresa->currentData().toString(), u"0001"_s);
+        EXPECT_EQ(note->lblResponsavel->text(), u"ANA PAULA"_s);
+        number = note->lblNumero->text();
+        EXPECT_FALSE(number.isEmpty());
+        choose(note->cboDestinatario, u"0100000001"_s);
+        choose(note->cboVendedor, u"00007"_s);
+        choose(note->cboNatureza, u"5102"_s);
+        note->txtObservacao->setText(u"BALCAO"_s);
+
+        // Insert saves the header, then the picker adds the two lines
+        QTest::keyClick(note->grdItens, Qt::Key_Insert);
+        ASSERT_EQ(note->grdItens->rowCount(), 2);
+        EXPECT_EQ(note->grdItens->item(0, TfrmNotasdeVenda::ColCodigo)->text(), u"P2"_s);
+        EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColItem)->text(), u"2"_s);
+        EXPECT_EQ(note->txtProdutos->text(), u"170,00"_s);
+        EXPECT_EQ(note->txtIpi->text(), u"12,00"_s);
+
+        // a discount, then the save: the paid total differs, the payment form opens
+        note->txtDesconto->setText(u"10"_s);
+        QTest::keyClick(note->txtDesconto, Qt::Key_Return);
+        EXPECT_EQ(note->txtValorNota->text(), u"172,00"_s);
+        EXPECT_EQ(note->txtPercDesconto->text(), u"5,88"_s);
+        QTest::mouseClick(note->btnSalvar, Qt::LeftButton);
+        EXPECT_EQ(note->lblNumero->text(), number);
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
+            note->grab().save(QDir(folder).filePath(u"sale-note.png"_s));
+        // paid now: "&Pagamento" opens nothing more
+        QTest::mouseClick(note->btnPagamento, Qt::LeftButton);
+        QTest::mouseClick(note->btnSair, Qt::LeftButton);
+    };
+    showSaleNote(nullptr, nucleo(), 0, QSqlRecord());
+
+    EXPECT_EQ(opened, (QStringList{u"frmNotasdeVenda"_s, u"frmFiltroItensCadastrados"_s, u"frmPagamento"_s}));
+    EXPECT_TRUE(responder->texts().contains(salenote::texts::PaidDiffers));
+    const auto head = db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(Money::fromDb(head->value(u"Vlrnfi"_s)), Money::fromUnits(172));
+    EXPECT_EQ(Money::fromDb(head->value(u"Descon"_s)), Money::fromUnits(10));
+    EXPECT_EQ(head->value(u"InfAdicional1"_s).toString(), u"BALCAO"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {number}).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Codope = '001'"_s, {number}).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {number})), Money::fromUnits(28));
+}
+
+TEST_F(SaleNoteScreen, AnEditedNoteOpensOnTheListRowAndDeletesALine)
+{
+    ShowerGuard guard;
+    const QDateTime date(QDate(2026, 6, 1), QTime(0, 0));
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000777"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Codcli"_s, u"0100000001"_s}, {u"CODOPE"_s, u"5102"_s}, {u"InfAdicional4"_s, u"1 - Emitente"_s},
+                            {u"Vlrtab"_s, Money::fromUnits(30).toDb()}, {u"Vlrnfi"_s, Money::fromUnits(30).toDb()}});
+    for (int i = 1; i <= 3; ++i)
+        itemLine(u"000777"_s, date, i, u"P%1"_s.arg(i), Money::fromUnits(10));
+    pickers::shower() = [&](QDialog& d) {
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        ASSERT_TRUE(note);
+        note->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(note->lblNumero->text(), u"000777"_s);
+        EXPECT_EQ(note->txtData->text(), u"01/06/2026"_s);
+        EXPECT_EQ(note->rgFrete->checkedId(), 0);
+        ASSERT_EQ(note->grdItens->rowCount(), 3);
+        // F5 finds a line by its code
+        QTest::keyClick(note->grdItens, Qt::Key_F5);
+        QTest::keyClicks(note->txtPesqCodigo, u"P2"_s);
+        QTest::keyClick(note->txtPesqCodigo, Qt::Key_Return);
+        EXPECT_EQ(note->grdItens->currentRow(), 1);
+        note->grdItens->selectRow(1);
+        responder->yes();
+        QTest::keyClick(note->grdItens, Qt::Key_Delete);
+        ASSERT_EQ(note->grdItens->rowCount(), 2);
+        EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColCodigo)->text(), u"P3"_s);
+        EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColItem)->text(), u"2"_s);
+        EXPECT_EQ(note->txtProdutos->text(), u"20,00"_s);
+        note->reject();
+    };
+    showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000777'"_s).toInt(), 2);
+}
