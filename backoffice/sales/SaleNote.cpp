@@ -267,47 +267,72 @@ QString SaleNote::auditText(const QString& prefix, const QString& number) const
     return prefix + number + u';' + m_header.date.toString(u"dd/MM/yyyy"_s) + u';' + m_totals.noteValue.format(u"##0.00");
 }
 
-void SaleNote::insertHeader(const QString& number, const QString& store)
+// The columns a save writes, insert and update alike, with their values.
+QList<QPair<QString, QVariant>> SaleNote::headerValues(const QString& store) const
 {
     const salenote::Totals& n = m_totals;
     const QDateTime date(m_header.date, QTime(0, 0));
     const QString freight = m_header.freight >= 0 && m_header.freight < salenote::FreightOptions().size()
                                 ? salenote::FreightOptions().at(m_header.freight)
                                 : QString();
+    return {{u"Dtanfi"_s, date},
+            {u"Dtaent"_s, date},
+            {u"DataMov"_s, QDateTime(m_nucleo.GetServerDate(), QTime(0, 0))},
+            {u"Horven"_s, QTime::currentTime().toString(u"hh:mm:ss"_s)},
+            {u"Vlrnfi"_s, n.noteValue.toDb()},
+            {u"Vlrtab"_s, n.products.toDb()},
+            {u"CodCaixa"_s, m_nucleo.parametro().GetCaixa()},
+            {u"Codloj"_s, store},
+            {u"Codcli"_s, m_header.customer},
+            {u"Descon"_s, n.discount.toDb()},
+            {u"VFrete"_s, n.freight.toDb()},
+            {u"Codven"_s, m_header.seller},
+            {u"CODOPE"_s, m_header.nature},
+            {u"BcIcms"_s, n.icmsBase.toDb()},
+            {u"VICMS"_s, n.icmsValue.toDb()},
+            {u"BCICMSSUB"_s, n.substitutionBase.toDb()},
+            {u"VICMSSUB"_s, n.substitutionValue.toDb()},
+            {u"vtipi"_s, n.ipi.toDecimalString()},   // a text column
+            {u"Terminal"_s, m_nucleo.parametro().GetTerminal()},
+            {u"Codcai"_s, m_header.seller},
+            {u"Acrescimo"_s, n.freight.toDb()},
+            {u"InfAdicional1"_s, m_header.observation.left(50)},
+            {u"InfAdicional4"_s, freight},
+            {u"vseguro"_s, n.insurance.toDecimalString()},   // a text column
+            {u"out_desp"_s, n.otherExpenses.toDb()}};
+}
+
+void SaleNote::insertHeader(const QString& number, const QString& store)
+{
+    QStringList columns{u"Numnfi"_s, u"RespCancel"_s};
+    QVariantList values{number, m_header.responsible};
+    for (const auto& [column, v] : headerValues(store)) {
+        columns << column;
+        values << v;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << u"?"_s;
     db::exec(connection(),
-             u"INSERT INTO Notven (Numnfi, NumeroNF, Tipo, Dtanfi, Dtaent, DataMov, Horven, Vlrnfi, Vlrtab, RespCancel, CodCaixa, "
-             "Codloj, Codcli, Descon, VFrete, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, vtipi, Transferencia, Codven, "
-             "CODOPE, BcIcms, VICMS, BCICMSSUB, VICMSSUB, Replicado, TIPOCONTA, Terminal, Codcai, Acrescimo, InfAdicional1, "
-             "InfAdicional4, vseguro, out_desp) VALUES (?, '', '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 'N', '0', 0, 0, 'VENDA', ?, 0, "
-             "?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)"_s,
-             {number, date, date, QDateTime(m_nucleo.GetServerDate(), QTime(0, 0)), QTime::currentTime().toString(u"hh:mm:ss"_s),
-              n.noteValue.toDb(), n.products.toDb(), m_header.responsible, m_nucleo.parametro().GetCaixa(), store,
-              m_header.customer, n.discount.toDb(), n.freight.toDb(), n.ipi.toDecimalString(), m_header.seller, m_header.nature,
-              n.icmsBase.toDb(), n.icmsValue.toDb(), n.substitutionBase.toDb(), n.substitutionValue.toDb(),
-              m_nucleo.parametro().GetTerminal(), m_header.seller, n.freight.toDb(), m_header.observation.left(50), freight,
-              n.insurance.toDecimalString(), n.otherExpenses.toDb()});
+             u"INSERT INTO Notven (NumeroNF, Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "
+             "TIPOCONTA, "_s
+                 + columns.join(u", "_s) + u") VALUES ('', '1', 1, 'N', '0', 0, 0, 'VENDA', 0, 0, 0, "_s + marks.join(u", "_s)
+                 + u')',
+             values);
 }
 
 void SaleNote::updateHeader(const QString& store)
 {
-    const salenote::Totals& n = m_totals;
     const db::Dialect d = db::Dialect::of(connection());
     const QDateTime date(m_header.date, QTime(0, 0));
-    const QString freight = m_header.freight >= 0 && m_header.freight < salenote::FreightOptions().size()
-                                ? salenote::FreightOptions().at(m_header.freight)
-                                : QString();
-    db::exec(connection(),
-             u"UPDATE Notven SET NumeroNF = '', Dtanfi = ?, Dtaent = ?, DataMov = ?, Horven = ?, Vlrnfi = ?, Vlrtab = ?, CodCaixa = ?, "
-             "Codloj = ?, Codcli = ?, Descon = ?, VFrete = ?, Codven = ?, CODOPE = ?, BcIcms = ?, VICMS = ?, BCICMSSUB = ?, "
-             "VICMSSUB = ?, vtipi = ?, Terminal = ?, Codcai = ?, Acrescimo = ?, InfAdicional1 = ?, InfAdicional4 = ?, vseguro = ?, "
-             "out_desp = ? WHERE "_s
-                 + headerKey(d),
-             {date, date, QDateTime(m_nucleo.GetServerDate(), QTime(0, 0)), QTime::currentTime().toString(u"hh:mm:ss"_s),
-              n.noteValue.toDb(), n.products.toDb(), m_nucleo.parametro().GetCaixa(), store, m_header.customer,
-              n.discount.toDb(), n.freight.toDb(), m_header.seller, m_header.nature, n.icmsBase.toDb(), n.icmsValue.toDb(),
-              n.substitutionBase.toDb(), n.substitutionValue.toDb(), n.ipi.toDecimalString(), m_nucleo.parametro().GetTerminal(),
-              m_header.seller, n.freight.toDb(), m_header.observation.left(50), freight, n.insurance.toDecimalString(),
-              n.otherExpenses.toDb(), m_number, m_store, m_date});
+    QStringList sets{u"NumeroNF = ''"_s};
+    QVariantList values;
+    for (const auto& [column, v] : headerValues(store)) {
+        sets << column + u" = ?"_s;
+        values << v;
+    }
+    db::exec(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + headerKey(d),
+             values + QVariantList{m_number, m_store, m_date});
     // the items, and the payment lines and instalments already keyed, go with
     // the note to its new date and store
     db::exec(connection(), u"UPDATE Iteven SET DTASAI = ?, Codloj = ? WHERE "_s + itemKey(d), {date, store, m_number, m_store, m_date});

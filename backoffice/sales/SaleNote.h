@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -174,6 +175,7 @@ private:
     QSqlDatabase connection() const;
     QString takeNumber(const QString& store);
     QString nextNumber(const QString& store);
+    QList<QPair<QString, QVariant>> headerValues(const QString& store) const;
     void insertHeader(const QString& number, const QString& store);
     void updateHeader(const QString& store);
     void readItems();
