@@ -152,6 +152,12 @@ TEST_F(SaleNoteScreen, AnEditedNoteOpensOnTheListRowAndDeletesALine)
         EXPECT_EQ(note->txtData->text(), u"01/06/2026"_s);
         EXPECT_EQ(note->rgFrete->checkedId(), 0);
         ASSERT_EQ(note->grdItens->rowCount(), 3);
+        // a quantity typed in place is written when the cursor leaves the line
+        note->grdItens->setCurrentCell(0, TfrmNotasdeVenda::ColQtd);
+        note->grdItens->item(0, TfrmNotasdeVenda::ColQtd)->setText(u"3"_s);
+        QTest::keyClick(note->grdItens, Qt::Key_Down);
+        EXPECT_EQ(note->grdItens->item(0, TfrmNotasdeVenda::ColTotal)->text(), u"30,0000"_s);
+        EXPECT_EQ(note->txtProdutos->text(), u"50,00"_s);
         // F5 finds a line by its code
         QTest::keyClick(note->grdItens, Qt::Key_F5);
         QTest::keyClicks(note->txtPesqCodigo, u"P2"_s);
@@ -163,9 +169,30 @@ TEST_F(SaleNoteScreen, AnEditedNoteOpensOnTheListRowAndDeletesALine)
         ASSERT_EQ(note->grdItens->rowCount(), 2);
         EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColCodigo)->text(), u"P3"_s);
         EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColItem)->text(), u"2"_s);
-        EXPECT_EQ(note->txtProdutos->text(), u"20,00"_s);
+        EXPECT_EQ(note->txtProdutos->text(), u"40,00"_s);
         note->reject();
     };
     showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000777'"_s).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoTotal FROM Iteven WHERE Numnfi = '000777' AND ITENS = 1"_s)), Money::fromUnits(30));
+}
+
+TEST_F(SaleNoteScreen, InsertWithoutARecipientOpensNoPicker)
+{
+    ShowerGuard guard;
+    QStringList opened;
+    pickers::shower() = [&](QDialog& d) {
+        opened << d.objectName();
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        ASSERT_TRUE(note);
+        note->show();
+        QCoreApplication::processEvents();
+        QTest::keyClick(note->grdItens, Qt::Key_Insert);
+        EXPECT_EQ(note->focusWidget(), note->cboDestinatario);
+        note->reject();
+    };
+    showSaleNote(nullptr, nucleo(), 0, QSqlRecord());
+    EXPECT_EQ(opened, QStringList{u"frmNotasdeVenda"_s});
+    EXPECT_TRUE(responder->texts().contains(salenote::texts::NoCustomer));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
 }
