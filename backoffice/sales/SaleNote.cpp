@@ -11,6 +11,8 @@
 
 #include <QTime>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace salenote {
@@ -331,8 +333,10 @@ void SaleNote::updateHeader(const QString& store)
         sets << column + u" = ?"_s;
         values << v;
     }
-    db::exec(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + headerKey(d),
-             values + QVariantList{m_number, m_store, m_date});
+    if (db::execAffected(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + headerKey(d),
+                         values + QVariantList{m_number, m_store, m_date})
+        == 0)
+        throw std::runtime_error(("Nota de venda não encontrada: " + m_number + u' ' + m_store).toStdString());
     // the items, and the payment lines and instalments already keyed, go with
     // the note to its new date and store
     db::exec(connection(), u"UPDATE Iteven SET DTASAI = ?, Codloj = ? WHERE "_s + itemKey(d), {date, store, m_number, m_store, m_date});

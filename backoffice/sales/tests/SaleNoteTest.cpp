@@ -296,6 +296,11 @@ TEST_F(SaleNoteTest, ChangingTheDateOrCompanyMovesTheItemsAndPayments)
     EXPECT_EQ(note->CurrentStore(), u"02"_s);
     EXPECT_EQ(note->Items().size(), 5);
     EXPECT_FALSE(note->PaymentToAdjust());   // 50,00 paid for five lines of 10,00
+
+    // a note gone meanwhile is not reported as saved
+    sql(u"DELETE FROM Notven"_s);
+    EXPECT_THROW(note->Salvar(), std::runtime_error);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Alt. Nota de Venda: 000500;03/06/2026;%'"_s).toInt(), 1);
 }
 
 TEST_F(SaleNoteTest, DeletingLinesRenumbersTheRest)

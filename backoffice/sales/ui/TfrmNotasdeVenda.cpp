@@ -410,6 +410,11 @@ bool TfrmNotasdeVenda::Salvar()
 {
     if (m_saving)
         return false;
+    if (!QDate::fromString(txtData->text(), u"dd/MM/yyyy"_s).isValid()) {
+        prompts::error(u"Data Inválida!!!"_s);
+        txtData->setFocus();
+        return false;
+    }
     m_saving = true;
     takeHeader();
     m_rules.Atualiza_Total_Notas(typed());
