@@ -85,8 +85,10 @@ QList<QSqlRecord> SaleNote::Sellers()
 
 QList<QSqlRecord> SaleNote::Natures()
 {
-    return db::fetchAll(connection(), u"SELECT CFOP, natureza AS NATUREZA FROM Natureza WHERE TIPO = 'S' AND natureza LIKE '%VENDA%' "
-                                      "ORDER BY CFOP"_s);
+    const db::Dialect d = db::Dialect::of(connection());
+    return db::fetchAll(connection(), u"SELECT CFOP, natureza AS NATUREZA FROM Natureza WHERE TIPO = 'S' AND "_s
+                                          + d.ciLike(u"natureza"_s, u"?"_s) + u" ORDER BY CFOP"_s,
+                        {u"%VENDA%"_s});
 }
 
 // ------------------------------------------------------------------ numbers
