@@ -186,6 +186,25 @@ public:
     // TOTAL - PAGO, the amount the value box offers.
     Money Remaining() const { return m_total - m_paid; }
 
+    // ---- what the form does for the till's sale screen (the back office
+    // sets none of these)
+    struct TillScreen {
+        // The fiscal printer's coupon closing with the automatic discount and
+        // the cart total, when the form opens at a till whose printer is in
+        // use (controlaECF); its result is not read.
+        std::function<void(Money discount, Money cartTotal)> startCouponClosing;
+        // The sale screen's notice (lblAviso): "CUPOM FISCAL ABERTO" after FECHAR.
+        std::function<void(const QString&)> setNotice;
+        // The sale screen's total (TotalcUPOM) as the form closes with
+        // payments registered, "###,###,##0.00".
+        std::function<void(const QString&)> showCouponTotal;
+    };
+    void SetTillScreen(TillScreen t) { m_till = std::move(t); }
+    // Spreads a payment surcharge over the session's sold work lines (Orc2):
+    // terminal, session, surcharge. Without it the lines keep theirs.
+    using SurchargeSpread = std::function<void(const QString& terminal, const QString& session, Money surcharge)>;
+    void SetSurchargeSpread(SurchargeSpread s) { m_spread = std::move(s); }
+
     // ---- kinds of payment and their titles
     using Permission = std::function<bool(const QString& right)>;
     using Clock = std::function<QDate()>;
@@ -246,6 +265,9 @@ public:
     Finish Ok();
     // FECHAR: the session's payments and titles are dropped.
     void Close();
+    // The form closes (after OK or FECHAR): with payments still registered
+    // the sale screen shows the till total.
+    void Closing();
 
     QString Terminal() const { return m_terminal; }
     QString Session() const { return m_sale.session; }
@@ -261,8 +283,6 @@ private:
     Money tillTotal() const;
     void loadForms();
     void loadBanks();
-    void registerDocumentPayments();
-    void writeDocumentReceivables();
 
     TNucleo& m_nucleo;
     TdtmVenda& m_venda;
@@ -282,6 +302,8 @@ private:
     Permission m_permission;
     CustomerSelector* m_customers = nullptr;
     Clock m_clock;
+    TillScreen m_till;
+    SurchargeSpread m_spread;
 
     SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
     void appendTitle(const QString& customer, const TitleEntry& t, Money value);

@@ -1,7 +1,10 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/ui/RegisterCustomerSelector.h"
+#include "backoffice/registers/SaleCustomerSelector.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -161,8 +164,16 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
         tmrAutoClose->setInterval(5000);
     });
 
-    m_defaultCustomers = std::make_unique<RegisterCustomerSelector>(nucleo);
+    // the customer identification window, with its credit check at sale
+    m_defaultCustomers = std::make_unique<SaleCustomerSelector>(nucleo, [this, &nucleo](int mode, bool payer) {
+        Tdmclientes customers(nucleo);
+        IdentifyCustomer(nucleo, customers, mode, payer, this);
+    });
     m_rules.SetCustomerSelector(m_defaultCustomers.get());
+    // the payment surcharge goes over the session's work lines
+    m_rules.SetSurchargeSpread([&nucleo](const QString& terminal, const QString& session, Money surcharge) {
+        Tdm2(nucleo).SpreadSurcharge(terminal, session, surcharge);
+    });
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPagamento::okClicked);
@@ -430,6 +441,12 @@ void TfrmPagamento::closeClicked()
     m_rules.Close();
     m_closing = true;
     QDialog::reject();
+}
+
+void TfrmPagamento::done(int r)
+{
+    m_rules.Closing();
+    QDialog::done(r);
 }
 
 void TfrmPagamento::reject()
