@@ -129,6 +129,7 @@ void PaymentRules::Open()
     loadBanks();
     m_current.clear();
     m_sale.change = Money();
+    m_ticketTotal = Money();
     if (m_documentMode) {
         m_paid = Money();
         m_total = m_gross + m_surcharge - m_discount;
@@ -267,6 +268,13 @@ bool PaymentRules::Registra_Pagamento_Temporario(const PaymentEntry& e)
                                  Money(), Money(), e.instalments, e.days, e.interval, due);
     RefreshTotals();
     return true;
+}
+
+Money PaymentRules::LoyaltyProposal()
+{
+    const Money remaining = Remaining();
+    const Money balance = m_venda.GetLoyaltyBalance(m_sale.saleCustomer);
+    return balance <= remaining ? balance : remaining;
 }
 
 void PaymentRules::RemoveFormPayments(const QString& code)

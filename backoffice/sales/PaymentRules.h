@@ -185,6 +185,11 @@ public:
     Money Change() const { return m_sale.change; }
     // TOTAL - PAGO, the amount the value box offers.
     Money Remaining() const { return m_total - m_paid; }
+    // What a loyalty form offers: TOTAL - PAGO, or the sale customer's
+    // loyalty balance when that is not above it.
+    Money LoyaltyProposal();
+    // The bank list again, after the bank register was opened.
+    void ReloadBanks() { loadBanks(); }
 
     // ---- what the form does for the till's sale screen (the back office
     // sets none of these)
@@ -270,6 +275,7 @@ public:
     void Closing();
 
     QString Terminal() const { return m_terminal; }
+    QString System() const { return m_system; }
     QString Session() const { return m_sale.session; }
     SaleContext& Sale() { return m_sale; }
     TdtmVenda& Venda() { return m_venda; }

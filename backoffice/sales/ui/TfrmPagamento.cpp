@@ -4,6 +4,7 @@
 #include "backoffice/registers/SaleCustomerSelector.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Db.h"
@@ -209,6 +210,9 @@ void TfrmPagamento::showEvent(QShowEvent* e)
         grdOperacoes->setItem(i, 0, new QTableWidgetItem(forms[i].code));
         grdOperacoes->setItem(i, 1, new QTableWidgetItem(forms[i].description));
     }
+    // at the till the instalment boxes follow the workstation's parameter
+    if (!m_rules.DocumentMode())
+        enableInstalments(m_rules.Nucleo().parametro().GetECFinformarParcelas());
     txtCodOpe->clear();
     ResetEntryFields();
     showTotals();
@@ -266,6 +270,7 @@ void TfrmPagamento::enableInstalments(bool on)
     txtQtdprc->setEnabled(on);
     txtPrazo->setEnabled(on);
     txtIntervalo->setEnabled(on);
+    cboBanco->setEnabled(on);
     grdPagamentos->setEnabled(on);
 }
 
@@ -288,6 +293,8 @@ void TfrmPagamento::codeEntered()
     if (code.isEmpty()) {
         if (m_rules.Balance().isZero())
             okClicked();
+        else
+            txtVlrpag->setFocus();
         return;
     }
     m_rules.Sale().saleCustomer =
@@ -317,8 +324,14 @@ void TfrmPagamento::codeEntered()
     }
     const payment::PaymentForm* f = m_rules.Form(code);
     enableInstalments(f && f->askInstalments && !f->tef);
-    txtVlrpag->setText(m_rules.Remaining().format(u"0.00"));
+    txtVlrpag->setText((f && f->loyalty ? m_rules.LoyaltyProposal() : m_rules.Remaining()).format(u"0.00"));
     showTotals();
+    if (panels->currentWidget() == pnTicket) {
+        // vouchers are keyed one by one from their number
+        txtTicket->setFocus();
+        txtTicket->selectAll();
+        return;
+    }
     txtVlrpag->setFocus();
     txtVlrpag->selectAll();
 }
@@ -612,6 +625,21 @@ QWidget* TfrmPagamento::buildCheque()
     cboBanco = new QComboBox(p);
     cboBanco->setObjectName(QStringLiteral("cboBanco"));
     l->addWidget(cboBanco, 1, 0);
+    // "...": the bank register, then the list again
+    auto* banks = new QPushButton(QStringLiteral("..."), p);
+    banks->setObjectName(QStringLiteral("cmdBancos"));
+    banks->setAutoDefault(false);
+    l->addWidget(banks, 1, 7);
+    connect(banks, &QPushButton::clicked, this, [this] {
+        TfrmBancos::SetModuleAndUser(m_rules.System(), m_rules.Nucleo().GetUserName());
+        {
+            TfrmBancos form(m_rules.Nucleo(), this);
+            form.exec();
+        }
+        m_rules.ReloadBanks();
+        fillBanks();
+        cboBanco->setFocus();
+    });
     txtAgencia = panelBox(p, l, 1, QStringLiteral("AGÊNCIA"), "txtAgencia");
     txtConta = panelBox(p, l, 2, QStringLiteral("CONTA"), "txtConta");
     txtCheque = panelBox(p, l, 3, QStringLiteral("CHEQUE"), "txtCheque");
@@ -686,7 +714,7 @@ QWidget* TfrmPagamento::buildVoucher()
     l->addWidget(correct, 1, 6);
     connect(finish, &QPushButton::clicked, this, [this] {
         txtVlrpag->setText(m_rules.TicketTotal().format(u"0.00"));
-        registerPayment();
+        txtQtdprc->setFocus();
     });
     connect(correct, &QPushButton::clicked, this, [this] {
         m_rules.CorrectVouchers();
@@ -697,6 +725,14 @@ QWidget* TfrmPagamento::buildVoucher()
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("NumeroCartao"), QStringLiteral("ValParc")}});
     return p;
+}
+
+void TfrmPagamento::fillBanks()
+{
+    cboBanco->clear();
+    for (const payment::Bank& b : m_rules.Banks())
+        cboBanco->addItem(b.name, b.code);
+    cboBanco->setCurrentIndex(-1);
 }
 
 void TfrmPagamento::showPanel(QWidget* panel)
@@ -742,10 +778,7 @@ void TfrmPagamento::showKindPanel(const payment::PaymentForm& f)
     if (f.cheque) {
         showPanel(PnCheque);
         customer(0);
-        cboBanco->clear();
-        for (const payment::Bank& b : m_rules.Banks())
-            cboBanco->addItem(b.name, b.code);
-        cboBanco->setCurrentIndex(-1);
+        fillBanks();
     }
     if (f.card || f.debit) {
         showPanel(f.askCardData && !f.tef ? pnCartao : pnPagamento);

@@ -125,6 +125,7 @@ private:
     // Panels per kind of payment.
     void showPanel(QWidget* panel);
     void showKindPanel(const payment::PaymentForm& f);
+    void fillBanks();
     void showTitles();
     payment::PaymentEntry entry() const;
     bool panelKey(QLineEdit* box, const QKeyEvent* k);
