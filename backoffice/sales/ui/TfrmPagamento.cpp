@@ -201,7 +201,16 @@ void TfrmPagamento::showEvent(QShowEvent* e)
         return;
     m_opened = true;
     m_capture.Reset();
-    if (!m_rules.Sale().saleCustomer.isEmpty())
+    // the customer the identification chose for this sale brings his data,
+    // limits and terms
+    payment::SaleContext& sale = m_rules.Sale();
+    const CurrentSale& chosen = currentSale();
+    if (chosen.CustomerChosen && !chosen.SaleCustomerCode.isEmpty()
+        && (sale.saleCustomer.isEmpty() || sale.saleCustomer == chosen.SaleCustomerCode)) {
+        SaleCustomerSelector::CopyChosenCustomer(chosen, sale);
+        sale.saleCustomer = chosen.SaleCustomerCode;
+    }
+    if (!sale.saleCustomer.isEmpty())
         Mostra_Dados_Cliente();
     m_rules.Open();
     const auto& forms = m_rules.Forms();

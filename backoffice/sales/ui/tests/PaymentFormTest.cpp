@@ -1,6 +1,7 @@
 // The payment form on screen: keys through the entry row, the totals shown,
 // the finishing by itself once the document is covered.
 
+#include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/RegisterCustomerSelector.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -235,4 +236,38 @@ TEST_F(PaymentFormScreen, AtTheTillTheFormTellsTheSaleScreenWhatBecameOfTheCoupo
             EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1'")).toInt(), 1);
         }
     }
+}
+
+TEST_F(PaymentFormScreen, TheCustomerChosenForTheSaleBringsHisLimits)
+{
+    struct Case {
+        QString saleCustomer;
+        bool taken;
+    } cases[] = {{QString(), true}, {QStringLiteral("0100000003"), true}, {QStringLiteral("0100000009"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saleCustomer.toStdString());
+        currentSale() = CurrentSale();
+        currentSale().CustomerChosen = true;
+        currentSale().SaleCustomerCode = QStringLiteral("0100000003");
+        currentSale().SaleCustomerName = QStringLiteral("JOAO DA SILVA");
+        currentSale().AgreementAvailable = Money::fromUnits(50);
+        currentSale().StoreCreditTerm = 28;
+        currentSale().FirstDueDate = QStringLiteral("10/06/2026");
+        payment::SaleContext s;
+        s.session = QStringLiteral("W2");
+        s.saleCustomer = c.saleCustomer;
+        s.customerName = QStringLiteral("OUTRO");
+        TfrmPagamento f(nucleo(), *venda, s, QStringLiteral("Marlune"));
+        f.SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+        f.SetDocumentAmounts(Money::fromUnits(100), Money(), Money(), Money());
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.saleCustomer, c.taken ? QStringLiteral("0100000003") : c.saleCustomer);
+        EXPECT_EQ(f.lblNome->text(), c.taken ? QStringLiteral("JOAO DA SILVA") : QStringLiteral("OUTRO"));
+        EXPECT_EQ(s.agreementBalance, c.taken ? Money::fromUnits(50) : Money());
+        EXPECT_EQ(s.creditDays, c.taken ? 28 : 0);
+        EXPECT_EQ(s.agreementDue, c.taken ? QDate(2026, 6, 10) : QDate());
+        f.reject();
+    }
+    currentSale() = CurrentSale();
 }
