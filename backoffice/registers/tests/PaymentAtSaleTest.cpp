@@ -10,9 +10,7 @@
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/tests/PaymentFixture.h"
-#include "core/access/LoginController.h"
-#include "core/access/LoginSession.h"
-#include "core/access/PasswordHash.h"
+#include "backoffice/registers/tests/SupervisorLogin.h"
 
 using namespace Qt::StringLiterals;
 using payment::PaymentRules;
@@ -47,11 +45,7 @@ protected:
         paymentForm(u"006"_s, u"CREDIARIO"_s, u"06"_s, 6, 60);
         paymentForm(u"010"_s, u"CONVENIO"_s, u"10"_s, 6, 60);
         // supervisors: one holding the right to sell above the limit, one not
-        sql(u"insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values ('002', 'GERENTE'), ('003', 'BALCAO')"_s);
-        sql(u"update tbPerfilUsuarios set GeralVendaAcimadoLimite = 1 where CodPerfil = '002'"_s);
-        for (const auto& [name, profile, pw] : {std::tuple{u"GERENTE"_s, u"002"_s, u"Gere2"_s}, std::tuple{u"BALCAO"_s, u"003"_s, u"Balc3"_s}})
-            sql(u"insert into senhas (se_Nomope, SE_NSENHA, SE_NIVELO, Desconto, CodPerfil, SE_SOMA) values (?, ?, 8, 0, ?, 0)"_s,
-                {name, passwordhash::hash(pw), profile});
+        addLimitSupervisors(db());
 
         customers = std::make_unique<Tdmclientes>(nucleo());
         identification = std::make_unique<TfrmIDClienteRules>(nucleo(), *customers);
@@ -81,19 +75,12 @@ protected:
         customers.reset();
         PaymentFixture::TearDown();
     }
-    // The supervisor types the password into the access dialog's rules.
+    // The supervisor on duty types the password into the access dialog.
     bool supervisor(int mode, int level, const QString& key)
     {
         rightsAsked << key;
-        login::Session& s = login::session();
-        s.accessGranted = false;
-        s.openingMode = mode;
-        s.requiredLevel = level;
-        s.loginPurpose = key;
-        LoginController c(nucleo());
-        c.FormShow();
-        c.Ok(supervisorName, supervisorName == u"GERENTE"_s ? u"Gere2"_s : u"Balc3"_s);
-        return s.accessGranted;
+        return supervisorGrants(nucleo(), mode, level, key, supervisorName,
+                                supervisorName == u"GERENTE"_s ? u"Gere2"_s : u"Balc3"_s);
     }
     void receivable(int id, const QString& form, Money open, const QDate& due)
     {
