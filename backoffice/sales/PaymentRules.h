@@ -41,6 +41,12 @@ struct SaleContext {
     bool fortnightlyAgreement = false;   // FecConvQuinz
     QDate agreementDue;           // the agreement's next due date
     QDate proposedDue;            // the due date last proposed for an instalment
+    // The card exchange of the sale, as the payment form leaves it: the next
+    // TEF transaction number (it numbers the receipt files), the count of TEF
+    // transactions, the time of the last TEF request and the MF-e payment
+    // counter.
+    int tefTransactionNumber = 1, tefTransactionCount = 1, mfePaymentCounter = 1;
+    QTime lastTefRequest;
     // Results.
     Money paidTotal;              // the till's paid total
     Money change;                 // the change of the last finishing
