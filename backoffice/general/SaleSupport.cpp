@@ -1,6 +1,7 @@
 #include "backoffice/general/SaleSupport.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/SalePayments.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
@@ -311,107 +312,25 @@ QString SaleSupport::GetTemporaryPaymentsTotal()
     return m_state.paymentsTotalText;
 }
 
-QString SaleSupport::EmptyPaymentsText()
-{
-    return u"ATENÇÃO !!!\r\n \r\nARQUIVO DE REGISTRO TEMPORÁRIO DE PAGAMENTO VAZIO,\r\nINDICANDO AUSÊNCIA DE PAGAMENTOS A SEREM "
-           "REGISTRADOS.\r\n \r\nPOR FAVOR ANOTE ESTA MENSAGEM E CONTATE O SUPORTE TÉCNICO."_s;
-}
+QString SaleSupport::EmptyPaymentsText() { return salepayments::EmptyPaymentsText(); }
 
 bool SaleSupport::RegisterSalePayments(const QString& document, const QDateTime& date, const QString& store, bool force)
 {
     TdtmVenda sales(m_nucleo);
-    QSqlDatabase c = sales.connection();
-    sales.OpenSessionPayments(m_state.terminal, m_state.sessionId);
-    const RowSet& payments = sales.tbPagamento();
-    if (payments.isEmpty() && !m_state.noPaymentLines) {
-        prompts::warning(EmptyPaymentsText());
-        return false;
-    }
-    const login::Session& session = login::session();
-    const bool writes = session.systemName == u"WJX"_s || force;
-    const QString user = m_nucleo.GetUserName();
-    db::Transaction t(c);
-    if (writes)
-        sales.DeleteDocumentPayments(store, document, date, user, session.systemName,
-                                     u"Exclusão de pagamentos anteriores registrados no Documento:"_s + document + u";Dt:"_s
-                                         + date.toString(u"dd/MM/yyyy"_s) + u";Lj:"_s + store + u" - "_s
-                                         + u"Chamada através da função Registra_Pagamentos"_s);
-    Tparametro& parameters = m_nucleo.parametro();
-    const bool creditBonus = parameters.GetGeralCreditarAutomaticoTrocaDevolucao();
-    const QString debitText = u"Débito Referente a Pagamento de Compra"_s;
-    // the bonus ledger takes the document as a number: the sale's, else this one
-    const QString bonusDocument = m_state.saleDocumentNumber.trimmed().isEmpty() ? document : m_state.saleDocumentNumber;
-    int item = 0;
-    for (int i = 0; i < payments.count(); ++i) {
-        const QSqlRecord& r = payments.rows[i];
-        const QString form = r.value(u"Codope"_s).toString();
-        if (form.trimmed().isEmpty())
-            continue;
-        ++item;
-        const Money amount = Money::fromDb(r.value(u"Vlrpag"_s));
-        if (writes) {
-            const bool last = i == payments.count() - 1;
-            sales.InsertPaymentLine(store, document, form, date, item, amount, last ? m_state.change : Money(),
-                                    r.value(u"Qtdprc"_s).toInt(), r.value(u"Numdia"_s).toInt(),
-                                    r.value(u"Codbanco"_s).toString(), r.value(u"Agencia"_s).toString(),
-                                    r.value(u"Conta"_s).toString(), r.value(u"Numdoc"_s).toString(),
-                                    r.value(u"CodCli"_s).toString(), db::toDateTime(r.value(u"Dtavct"_s)));
-        }
-        if (creditBonus && sales.GetCreditTypeBonusFlag(form) != 0)
-            TdmDataAccess::InsertCustomerBonus(c, parameters.GetIdEstoqueAcabado(), m_state.customerCode, bonusDocument,
-                                               m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s), debitText, Money(),
-                                               amount);
-        if (session.systemName == u"CAIXA"_s && sales.GetCreditTypeLoyaltyFlag(form) != 0
-            && sales.GetDeductsCustomerCreditFlag(form) != 0)
-            sales.PostLoyaltyEntry(u"00"_s + store, m_state.customerCode, document, debitText, date, Money(), amount, user,
-                                   session.systemName);
-    }
-    t.commit();
-    return true;
+    salepayments::Registration r;
+    r.terminal = m_state.terminal;
+    r.session = m_state.sessionId;
+    r.system = login::session().systemName;
+    r.user = m_nucleo.GetUserName();
+    r.change = m_state.change;
+    r.noPaymentLines = m_state.noPaymentLines;
+    r.customer = m_state.customerCode;
+    r.bonusDocument = m_state.saleDocumentNumber;
+    return salepayments::RegisterSalePayments(m_nucleo, sales, r, document, date, store, force);
 }
 
 bool SaleSupport::GenerateSaleTitles(const QString& document, const QDateTime& date, const QString& store, int mode)
 {
     TdtmVenda sales(m_nucleo);
-    TdmFinanceiro finance(m_nucleo);
-    db::Transaction t(sales.connection());
-    finance.DeleteSaleInstallments(document, store, date);
-    sales.OpenSessionTitles(m_state.terminal, m_state.sessionId);
-    const RowSet& titles = sales.tbTitulo();
-    QList<bool> billed;
-    for (const QSqlRecord& r : titles.rows) {
-        TdmFinanceiro::SaleInstallment i;
-        i.store = store;
-        i.number = document;
-        i.date = date;
-        i.paymentForm = r.value(u"Codope"_s).toString();
-        i.billed = sales.GetCreditTypeAutoBillingFlag(i.paymentForm) != 0;
-        i.note = r.value(u"Observacao"_s).toString();
-        i.batch = r.value(u"LoteCartao"_s).toString();
-        i.authorisation = r.value(u"AutorizacaoCartao"_s).toString();
-        i.cardNumber = r.value(u"NumeroCartao"_s).toString();
-        i.documentNumber = document;
-        i.account = r.value(u"Conta"_s).toString();
-        i.agency = r.value(u"Agencia"_s).toString();
-        i.bank = r.value(u"CodBanco"_s).toString();
-        i.value = Money::fromDb(r.value(u"ValParc"_s));
-        i.due = db::toDateTime(r.value(u"DtaVct"_s));
-        i.instalment = r.value(u"Parc"_s).toString();
-        i.customer = r.value(u"Codcli"_s).toString();
-        finance.InsertSaleInstallment(i);
-        billed.append(i.billed);
-    }
-    if (mode == 0 || mode == 1) {
-        // a title takes every plan row of its form, so each form once
-        QStringList done;
-        for (int k = 0; k < titles.count(); ++k) {
-            const QString form = titles.rows[k].value(u"Codope"_s).toString();
-            if (billed[k] && !done.contains(form)) {
-                finance.GenerateReceivableTitleFromDocument(store, document, date, form);
-                done << form;
-            }
-        }
-    }
-    t.commit();
-    return true;
+    return salepayments::GenerateSaleTitles(m_nucleo, sales, m_state.terminal, m_state.sessionId, document, date, store, mode);
 }

@@ -18,6 +18,15 @@ void CardCapture::Reset()
     m_mfeCounter = 1;
     m_approved = false;
     m_awaiting = false;
+    publish();
+}
+
+void CardCapture::publish()
+{
+    SaleContext& sale = m_rules.Sale();
+    sale.tefTransactionNumber = m_tefNumber;
+    sale.tefTransactionCount = m_tefCount;
+    sale.mfePaymentCounter = m_mfeCounter;
 }
 
 bool CardCapture::ValueExceedsBalance(Money value)
@@ -61,6 +70,7 @@ CardCapture::Outcome CardCapture::CardValueLeft(PaymentEntry& entry)
             }
         }
         ++m_mfeCounter;
+        publish();
     }
 
     if (!tef) {
@@ -73,8 +83,9 @@ CardCapture::Outcome CardCapture::CardValueLeft(PaymentEntry& entry)
     if (!m_awaiting) {
         m_tef.ConfirmPendingTransaction(false);
         tef::TRespostaTransacao answer;
+        sale.lastTefRequest = QTime::currentTime();
         const int result = m_tef.RunTefTransaction(sale.saleNumber, tef::CentsText(entry.value), m_tefNumber, answer,
-                                                   QTime::currentTime(), false);
+                                                   sale.lastTefRequest, false);
         if (result != tef::Approved) {
             if (!answer.Mensagem.isEmpty()) {
                 out.panelMessage = answer.Mensagem;
@@ -91,6 +102,7 @@ CardCapture::Outcome CardCapture::CardValueLeft(PaymentEntry& entry)
             entry.instalments = 1;
         ++m_tefNumber;
         ++m_tefCount;
+        publish();
         if (!answer.Mensagem.isEmpty()) {
             out.panelMessage = answer.Mensagem;
             out.panelClosesItself = true;

@@ -81,6 +81,8 @@ public:
 
 private:
     void audit(const QString& message, const PaymentEntry& entry);
+    // The counters into the sale's values, where the till reads them.
+    void publish();
 
     PaymentRules& m_rules;
     tef::TLibTEF& m_tef;

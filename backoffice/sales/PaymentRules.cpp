@@ -1,11 +1,13 @@
 #include "backoffice/sales/PaymentRules.h"
 
+#include "backoffice/sales/SalePayments.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
 #include "core/Tparametro.h"
 
 #include <QSqlRecord>
@@ -127,6 +129,7 @@ void PaymentRules::Open()
     loadBanks();
     m_current.clear();
     m_sale.change = Money();
+    m_ticketTotal = Money();
     if (m_documentMode) {
         m_paid = Money();
         m_total = m_gross + m_surcharge - m_discount;
@@ -135,6 +138,13 @@ void PaymentRules::Open()
         m_sale.exchangeSale = m_venda.ExchangeSale();
         m_sale.automaticDiscount = TwoDecimals(m_sale.automaticDiscount);
         m_sale.paymentSurcharge = TwoDecimals(m_sale.paymentSurcharge);
+        if (!m_sale.automaticDiscount.isNegative()) {
+            // the coupon's closing starts on the fiscal printer while the form opens
+            m_nucleo.msn().ShowWaitWindow(0);
+            if (m_nucleo.parametro().GetControlaECF() && m_till.startCouponClosing)
+                m_till.startCouponClosing(m_sale.automaticDiscount, m_sale.cartTotal);
+            m_nucleo.msn().CloseWaitWindow();
+        }
         m_sale.paidTotal = m_venda.SumTemporaryPayments(m_terminal, m_sale.session);
         m_paid = m_sale.paidTotal;
         m_total = tillTotal();
@@ -184,9 +194,17 @@ int PaymentRules::Checa_Codope(const QString& typed)
                 return LoyaltyUsed;
             }
     }
-    if (f->surchargePercent.isPositive()) {
-        const Money balance = m_total - m_paid;
+    if (f->surchargePercent.isPositive() && !m_documentMode) {
+        // The till's surcharge of the form, on what is left to pay, spread
+        // over the sold work lines. A saved document keeps its amounts: its
+        // total is the document's, not the work lines'.
+        const Money balance = m_total > m_paid ? m_total - m_paid : Money();
+        m_sale.cartTotal = TwoDecimals(m_venda.GetCartSaleTotal(m_terminal, m_sale.session));
+        m_sale.exchangeSale = m_venda.ExchangeSale();
+        m_sale.automaticDiscount = TwoDecimals(m_sale.automaticDiscount);
         m_sale.paymentSurcharge = TwoDecimals(f->surchargePercent.mul(balance).div(Money::fromUnits(100)));
+        if (m_spread)
+            m_spread(m_terminal, m_sale.session, m_sale.paymentSurcharge);
         RefreshTotals();
     }
     m_current = code;
@@ -252,6 +270,13 @@ bool PaymentRules::Registra_Pagamento_Temporario(const PaymentEntry& e)
     return true;
 }
 
+Money PaymentRules::LoyaltyProposal()
+{
+    const Money remaining = Remaining();
+    const Money balance = m_venda.GetLoyaltyBalance(m_sale.saleCustomer);
+    return balance <= remaining ? balance : remaining;
+}
+
 void PaymentRules::RemoveFormPayments(const QString& code)
 {
     m_venda.DeleteSessionPaymentsOfForm(m_terminal, m_sale.session, code);
@@ -291,8 +316,17 @@ PaymentRules::Finish PaymentRules::Ok()
         m_venda.DeleteDocumentPayments(m_store, m_number, m_date, m_nucleo.GetUserName(), m_system,
                                        QStringLiteral("Alterando pagamento da venda - Exclusão dos titulos: ") + m_number + u'-' +
                                            m_store + u'-' + m_date.toString(QStringLiteral("dd/MM/yyyy")));
-        registerDocumentPayments();
-        writeDocumentReceivables();
+        salepayments::Registration r;
+        r.terminal = m_terminal;
+        r.session = m_sale.session;
+        r.system = m_system;
+        r.user = m_nucleo.GetUserName();
+        r.change = m_sale.change;
+        r.noPaymentLines = m_sale.exchangeSale;
+        r.customer = m_sale.saleCustomer;
+        r.bonusDocument = m_sale.saleNumber;
+        salepayments::RegisterSalePayments(m_nucleo, m_venda, r, m_number, m_date, m_store, true);
+        salepayments::GenerateSaleTitles(m_nucleo, m_venda, m_terminal, m_sale.session, m_number, m_date, m_store, 0);
         t.commit();
     }
     m_venda.ClearSessionPayments(m_terminal, m_sale.session);
@@ -300,46 +334,18 @@ PaymentRules::Finish PaymentRules::Ok()
     return Finish::Done;
 }
 
-void PaymentRules::registerDocumentPayments()
-{
-    m_venda.OpenSessionPayments(m_terminal, m_sale.session);
-    const RowSet& rows = m_venda.tbPagamento();
-    for (int i = 0; i < rows.count(); ++i) {
-        const QSqlRecord& r = rows.rows[i];
-        m_venda.InsertPaymentLine(m_store, m_number, r.value(QStringLiteral("Codope")).toString(), m_date, i + 1,
-                                  Money::fromDb(r.value(QStringLiteral("Vlrpag"))), Money::fromDb(r.value(QStringLiteral("Troco"))),
-                                  r.value(QStringLiteral("Qtdprc")).toInt(), r.value(QStringLiteral("Numdia")).toInt(),
-                                  r.value(QStringLiteral("Codbanco")).toString(), r.value(QStringLiteral("Agencia")).toString(),
-                                  r.value(QStringLiteral("Conta")).toString(), r.value(QStringLiteral("Numdoc")).toString(),
-                                  r.value(QStringLiteral("CodCli")).toString(), db::toDateTime(r.value(QStringLiteral("Dtavct"))));
-    }
-}
-
-void PaymentRules::writeDocumentReceivables()
-{
-    m_venda.OpenSessionTitles(m_terminal, m_sale.session);
-    const RowSet& rows = m_venda.tbTitulo();
-    QSqlDatabase d = m_venda.connection();
-    for (int i = 0; i < rows.count(); ++i) {
-        const QSqlRecord& r = rows.rows[i];
-        // Only the last digits of a card number reach the receivable.
-        const QString card = r.value(QStringLiteral("NumeroCartao")).toString().right(4);
-        db::exec(d,
-                 QStringLiteral("INSERT INTO tbContasReceber (Numnfi, Dtanfi, Codloj, codope, numparc, valparc, dtavct, codban, agencia, "
-                                "conta, numdoc, NumCartao, NumAutorizacao, NumLote, Observacao, Item, Codcli, Faturado) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                 {m_number, m_date, m_store, r.value(QStringLiteral("Codope")), r.value(QStringLiteral("Parc")),
-                  r.value(QStringLiteral("ValParc")), r.value(QStringLiteral("DtaVct")), r.value(QStringLiteral("CodBanco")),
-                  r.value(QStringLiteral("Agencia")), r.value(QStringLiteral("Conta")), r.value(QStringLiteral("Numdoc")), card,
-                  r.value(QStringLiteral("AutorizacaoCartao")), r.value(QStringLiteral("LoteCartao")),
-                  r.value(QStringLiteral("Observacao")), i + 1, r.value(QStringLiteral("Codcli"))});
-    }
-}
-
 void PaymentRules::Close()
 {
     m_venda.ClearSessionPayments(m_terminal, m_sale.session);
     m_venda.ClearSessionTitles(m_terminal, m_sale.session);
+    if (m_till.setNotice)
+        m_till.setNotice(texts::CouponOpen);
+}
+
+void PaymentRules::Closing()
+{
+    if (m_venda.OpenSessionPayments(m_terminal, m_sale.session) > 0 && m_till.showCouponTotal)
+        m_till.showCouponTotal(tillTotal().format(u"###,###,##0.00"));
 }
 
 } // namespace payment

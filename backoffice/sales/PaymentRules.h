@@ -41,6 +41,12 @@ struct SaleContext {
     bool fortnightlyAgreement = false;   // FecConvQuinz
     QDate agreementDue;           // the agreement's next due date
     QDate proposedDue;            // the due date last proposed for an instalment
+    // The card exchange of the sale, as the payment form leaves it: the next
+    // TEF transaction number (it numbers the receipt files), the count of TEF
+    // transactions, the time of the last TEF request and the MF-e payment
+    // counter.
+    int tefTransactionNumber = 1, tefTransactionCount = 1, mfePaymentCounter = 1;
+    QTime lastTefRequest;
     // Results.
     Money paidTotal;              // the till's paid total
     Money change;                 // the change of the last finishing
@@ -185,6 +191,30 @@ public:
     Money Change() const { return m_sale.change; }
     // TOTAL - PAGO, the amount the value box offers.
     Money Remaining() const { return m_total - m_paid; }
+    // What a loyalty form offers: TOTAL - PAGO, or the sale customer's
+    // loyalty balance when that is not above it.
+    Money LoyaltyProposal();
+    // The bank list again, after the bank register was opened.
+    void ReloadBanks() { loadBanks(); }
+
+    // ---- what the form does for the till's sale screen (the back office
+    // sets none of these)
+    struct TillScreen {
+        // The fiscal printer's coupon closing with the automatic discount and
+        // the cart total, when the form opens at a till whose printer is in
+        // use (controlaECF); its result is not read.
+        std::function<void(Money discount, Money cartTotal)> startCouponClosing;
+        // The sale screen's notice (lblAviso): "CUPOM FISCAL ABERTO" after FECHAR.
+        std::function<void(const QString&)> setNotice;
+        // The sale screen's total (TotalcUPOM) as the form closes with
+        // payments registered, "###,###,##0.00".
+        std::function<void(const QString&)> showCouponTotal;
+    };
+    void SetTillScreen(TillScreen t) { m_till = std::move(t); }
+    // Spreads a payment surcharge over the session's sold work lines (Orc2):
+    // terminal, session, surcharge. Without it the lines keep theirs.
+    using SurchargeSpread = std::function<void(const QString& terminal, const QString& session, Money surcharge)>;
+    void SetSurchargeSpread(SurchargeSpread s) { m_spread = std::move(s); }
 
     // ---- kinds of payment and their titles
     using Permission = std::function<bool(const QString& right)>;
@@ -246,8 +276,12 @@ public:
     Finish Ok();
     // FECHAR: the session's payments and titles are dropped.
     void Close();
+    // The form closes (after OK or FECHAR): with payments still registered
+    // the sale screen shows the till total.
+    void Closing();
 
     QString Terminal() const { return m_terminal; }
+    QString System() const { return m_system; }
     QString Session() const { return m_sale.session; }
     SaleContext& Sale() { return m_sale; }
     TdtmVenda& Venda() { return m_venda; }
@@ -261,8 +295,6 @@ private:
     Money tillTotal() const;
     void loadForms();
     void loadBanks();
-    void registerDocumentPayments();
-    void writeDocumentReceivables();
 
     TNucleo& m_nucleo;
     TdtmVenda& m_venda;
@@ -282,6 +314,8 @@ private:
     Permission m_permission;
     CustomerSelector* m_customers = nullptr;
     Clock m_clock;
+    TillScreen m_till;
+    SurchargeSpread m_spread;
 
     SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
     void appendTitle(const QString& customer, const TitleEntry& t, Money value);

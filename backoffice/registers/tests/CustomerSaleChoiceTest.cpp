@@ -3,10 +3,9 @@
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
+#include "backoffice/registers/tests/SupervisorLogin.h"
 #include "backoffice/testing/BackOfficeFixture.h"
-#include "core/access/LoginController.h"
 #include "core/access/LoginSession.h"
-#include "core/access/PasswordHash.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,11 +66,7 @@ protected:
                                   {u"Limite"_s, m(Money::fromUnits(900))}, {u"LimiteCred"_s, m(Money::fromUnits(200))},
                                   {u"MesAnv"_s, u"0"_s}});
         // supervisors: one holding the right, one not
-        sql(u"insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values ('002', 'GERENTE'), ('003', 'BALCAO')"_s);
-        sql(u"update tbPerfilUsuarios set GeralVendaAcimadoLimite = 1 where CodPerfil = '002'"_s);
-        for (const auto& [name, profile, pw] : {std::tuple{u"GERENTE"_s, u"002"_s, u"Gere2"_s}, std::tuple{u"BALCAO"_s, u"003"_s, u"Balc3"_s}})
-            sql(u"insert into senhas (se_Nomope, SE_NSENHA, SE_NIVELO, Desconto, CodPerfil, SE_SOMA) values (?, ?, 8, 0, ?, 0)"_s,
-                {name, passwordhash::hash(pw), profile});
+        addLimitSupervisors(db());
         sql(u"delete from tbLogSystem"_s);
     }
     void TearDown() override
@@ -88,15 +83,7 @@ protected:
         r->today = kToday;
         r->hooks.requestAccess = [this, supervisor, password](int mode, int level, const QString& key) {
             requests << key;
-            login::Session& s = login::session();
-            s.accessGranted = false;
-            s.openingMode = mode;
-            s.requiredLevel = level;
-            s.loginPurpose = key;
-            LoginController c(nucleo());
-            c.FormShow();
-            c.Ok(supervisor, password);
-            return s.accessGranted;
+            return supervisorGrants(nucleo(), mode, level, key, supervisor, password);
         };
         r->hooks.birthdayNotice = [this](const QString& name, const QString& date) { birthdays << name + u" "_s + date; };
         r->hooks.setCustomerLabel = [this](const QString& t) { labels << u"cliente "_s + t; };

@@ -110,6 +110,10 @@ TEST_F(CardCaptureTest, AnApprovalInThreeInstalmentsWritesThreeCardTitlesAndOneP
     EXPECT_TRUE(peer->requests().first().contains(QStringLiteral("002-000 = 000070\r\n003-000 = 9000\r\n")));
     EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(QStringLiteral("PENDENTE.TXT"))));
     EXPECT_EQ(capture->TefNumber(), 2);
+    // the till reads the counters from the sale's values after the form
+    EXPECT_EQ(sale.tefTransactionNumber, 2);
+    EXPECT_EQ(sale.tefTransactionCount, 2);
+    EXPECT_TRUE(sale.lastTefRequest.isValid());
     EXPECT_TRUE(capture->TefApproved());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = 'Operação TEF - Resposta:Transacao OK!;Valor:90,00;SessãoT1'")).toInt(), 1);
 }
@@ -170,6 +174,7 @@ TEST_F(CardCaptureTest, TheMfeIntegratorGivesTheValueAndInstalments)
     EXPECT_EQ(e.value, Money::fromCents(4550));
     EXPECT_EQ(e.instalments, 2);
     EXPECT_EQ(capture->MfeCounter(), 2);
+    EXPECT_EQ(sale.mfePaymentCounter, 2);
 
     mfe.accept = false;
     EXPECT_EQ(capture->CardValueLeft(e).next, CardCapture::Next::BackToCode);

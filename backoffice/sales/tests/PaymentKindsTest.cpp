@@ -277,3 +277,30 @@ TEST_F(PaymentKinds, ChangingAProposedDueDateMayNeedTheSupervisor)
     EXPECT_TRUE(rules->AcceptDueDateChange(proposed.addDays(5)));
     EXPECT_EQ(sale.proposedDue, proposed.addDays(5));
 }
+
+TEST_F(PaymentKinds, ALoyaltyFormOffersTheBalanceDueOrTheLoyaltyBalanceWhicheverIsLower)
+{
+    kind(QStringLiteral("11"), {{QStringLiteral("tipfid"), 1}});
+    paymentForm(QStringLiteral("011"), QStringLiteral("FIDELIDADE"), QStringLiteral("11"), 1, 0);
+    rules->Open();
+    ASSERT_EQ(rules->Checa_Codope(QStringLiteral("011")), PaymentRules::Accepted);
+    struct Case { Money credit; Money offered; };
+    // the customer's loyalty balance grows case by case: 30, 100, 150
+    Money held;
+    for (const Case& c : {Case{Money::fromUnits(30), Money::fromUnits(30)}, Case{Money::fromUnits(70), Money::fromUnits(100)},
+                          Case{Money::fromUnits(50), Money::fromUnits(100)}}) {
+        venda->PostLoyaltyEntry(QStringLiteral("0001"), sale.saleCustomer, QStringLiteral("000001"), QStringLiteral("CREDITO"),
+                                QDateTime(today, QTime()), c.credit, Money(), QStringLiteral("ADM"), QStringLiteral("CAIXA"));
+        held += c.credit;
+        SCOPED_TRACE(held.format(u"0.00").toStdString());
+        EXPECT_EQ(rules->LoyaltyProposal(), c.offered);
+    }
+    // chosen a second time, the form's line goes and what is left is offered again
+    PaymentEntry e = entry(QStringLiteral("011"), Money::fromUnits(40), 1, 0, 0);
+    ASSERT_TRUE(rules->Registra_Pagamento_Temporario(e));
+    EXPECT_EQ(rules->LoyaltyProposal(), Money::fromUnits(60));
+    EXPECT_EQ(rules->Checa_Codope(QStringLiteral("011")), PaymentRules::LoyaltyUsed);
+    rules->RemoveFormPayments(QStringLiteral("011"));
+    EXPECT_EQ(payments(), 0);
+    EXPECT_EQ(rules->LoyaltyProposal(), Money::fromUnits(100));
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The customer identification the payment form uses until the
-// identification window is plugged in: the customer code is asked through
-// the message service and read from the register (Clientes, Tdmclientes).
+// A customer identification without the identification window: the
+// customer code is asked through the message service and read from the
+// register (Clientes, Tdmclientes). The payment form's own default is the
+// identification window with its credit check (SaleCustomerSelector).
 
 #include "backoffice/sales/PaymentRules.h"
 

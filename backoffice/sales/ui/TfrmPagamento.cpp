@@ -1,7 +1,11 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 
 #include "backoffice/sales/TdtmVenda.h"
-#include "backoffice/sales/ui/RegisterCustomerSelector.h"
+#include "backoffice/registers/SaleCustomerSelector.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmBancos.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -161,8 +165,16 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
         tmrAutoClose->setInterval(5000);
     });
 
-    m_defaultCustomers = std::make_unique<RegisterCustomerSelector>(nucleo);
+    // the customer identification window, with its credit check at sale
+    m_defaultCustomers = std::make_unique<SaleCustomerSelector>(nucleo, [this, &nucleo](int mode, bool payer) {
+        Tdmclientes customers(nucleo);
+        IdentifyCustomer(nucleo, customers, mode, payer, this);
+    });
     m_rules.SetCustomerSelector(m_defaultCustomers.get());
+    // the payment surcharge goes over the session's work lines
+    m_rules.SetSurchargeSpread([&nucleo](const QString& terminal, const QString& session, Money surcharge) {
+        Tdm2(nucleo).SpreadSurcharge(terminal, session, surcharge);
+    });
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmPagamento::okClicked);
@@ -189,7 +201,16 @@ void TfrmPagamento::showEvent(QShowEvent* e)
         return;
     m_opened = true;
     m_capture.Reset();
-    if (!m_rules.Sale().saleCustomer.isEmpty())
+    // the customer the identification chose for this sale brings his data,
+    // limits and terms
+    payment::SaleContext& sale = m_rules.Sale();
+    const CurrentSale& chosen = currentSale();
+    if (chosen.CustomerChosen && !chosen.SaleCustomerCode.isEmpty()
+        && (sale.saleCustomer.isEmpty() || sale.saleCustomer == chosen.SaleCustomerCode)) {
+        SaleCustomerSelector::CopyChosenCustomer(chosen, sale);
+        sale.saleCustomer = chosen.SaleCustomerCode;
+    }
+    if (!sale.saleCustomer.isEmpty())
         Mostra_Dados_Cliente();
     m_rules.Open();
     const auto& forms = m_rules.Forms();
@@ -198,6 +219,9 @@ void TfrmPagamento::showEvent(QShowEvent* e)
         grdOperacoes->setItem(i, 0, new QTableWidgetItem(forms[i].code));
         grdOperacoes->setItem(i, 1, new QTableWidgetItem(forms[i].description));
     }
+    // at the till the instalment boxes follow the workstation's parameter
+    if (!m_rules.DocumentMode())
+        enableInstalments(m_rules.Nucleo().parametro().GetECFinformarParcelas());
     txtCodOpe->clear();
     ResetEntryFields();
     showTotals();
@@ -255,6 +279,7 @@ void TfrmPagamento::enableInstalments(bool on)
     txtQtdprc->setEnabled(on);
     txtPrazo->setEnabled(on);
     txtIntervalo->setEnabled(on);
+    cboBanco->setEnabled(on);
     grdPagamentos->setEnabled(on);
 }
 
@@ -277,6 +302,8 @@ void TfrmPagamento::codeEntered()
     if (code.isEmpty()) {
         if (m_rules.Balance().isZero())
             okClicked();
+        else
+            txtVlrpag->setFocus();
         return;
     }
     m_rules.Sale().saleCustomer =
@@ -306,8 +333,14 @@ void TfrmPagamento::codeEntered()
     }
     const payment::PaymentForm* f = m_rules.Form(code);
     enableInstalments(f && f->askInstalments && !f->tef);
-    txtVlrpag->setText(m_rules.Remaining().format(u"0.00"));
+    txtVlrpag->setText((f && f->loyalty ? m_rules.LoyaltyProposal() : m_rules.Remaining()).format(u"0.00"));
     showTotals();
+    if (panels->currentWidget() == pnTicket) {
+        // vouchers are keyed one by one from their number
+        txtTicket->setFocus();
+        txtTicket->selectAll();
+        return;
+    }
     txtVlrpag->setFocus();
     txtVlrpag->selectAll();
 }
@@ -430,6 +463,12 @@ void TfrmPagamento::closeClicked()
     m_rules.Close();
     m_closing = true;
     QDialog::reject();
+}
+
+void TfrmPagamento::done(int r)
+{
+    m_rules.Closing();
+    QDialog::done(r);
 }
 
 void TfrmPagamento::reject()
@@ -595,6 +634,21 @@ QWidget* TfrmPagamento::buildCheque()
     cboBanco = new QComboBox(p);
     cboBanco->setObjectName(QStringLiteral("cboBanco"));
     l->addWidget(cboBanco, 1, 0);
+    // "...": the bank register, then the list again
+    auto* banks = new QPushButton(QStringLiteral("..."), p);
+    banks->setObjectName(QStringLiteral("cmdBancos"));
+    banks->setAutoDefault(false);
+    l->addWidget(banks, 1, 7);
+    connect(banks, &QPushButton::clicked, this, [this] {
+        TfrmBancos::SetModuleAndUser(m_rules.System(), m_rules.Nucleo().GetUserName());
+        {
+            TfrmBancos form(m_rules.Nucleo(), this);
+            form.exec();
+        }
+        m_rules.ReloadBanks();
+        fillBanks();
+        cboBanco->setFocus();
+    });
     txtAgencia = panelBox(p, l, 1, QStringLiteral("AGÊNCIA"), "txtAgencia");
     txtConta = panelBox(p, l, 2, QStringLiteral("CONTA"), "txtConta");
     txtCheque = panelBox(p, l, 3, QStringLiteral("CHEQUE"), "txtCheque");
@@ -669,7 +723,7 @@ QWidget* TfrmPagamento::buildVoucher()
     l->addWidget(correct, 1, 6);
     connect(finish, &QPushButton::clicked, this, [this] {
         txtVlrpag->setText(m_rules.TicketTotal().format(u"0.00"));
-        registerPayment();
+        txtQtdprc->setFocus();
     });
     connect(correct, &QPushButton::clicked, this, [this] {
         m_rules.CorrectVouchers();
@@ -680,6 +734,14 @@ QWidget* TfrmPagamento::buildVoucher()
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("NumeroCartao"), QStringLiteral("ValParc")}});
     return p;
+}
+
+void TfrmPagamento::fillBanks()
+{
+    cboBanco->clear();
+    for (const payment::Bank& b : m_rules.Banks())
+        cboBanco->addItem(b.name, b.code);
+    cboBanco->setCurrentIndex(-1);
 }
 
 void TfrmPagamento::showPanel(QWidget* panel)
@@ -725,10 +787,7 @@ void TfrmPagamento::showKindPanel(const payment::PaymentForm& f)
     if (f.cheque) {
         showPanel(PnCheque);
         customer(0);
-        cboBanco->clear();
-        for (const payment::Bank& b : m_rules.Banks())
-            cboBanco->addItem(b.name, b.code);
-        cboBanco->setCurrentIndex(-1);
+        fillBanks();
     }
     if (f.card || f.debit) {
         showPanel(f.askCardData && !f.tef ? pnCartao : pnPagamento);

@@ -91,12 +91,16 @@ public:
     QLineEdit* txtLiquido = nullptr;
     QLabel* lblTotalLiquido = nullptr;
 
-    // The customer identification (the register's by default) and the
-    // supervisor's permission for a right (the access dialog by default).
+    // The customer identification (the identification window by default,
+    // choosing through the credit check at sale) and the supervisor's
+    // permission for a right (the access dialog by default). The till's
+    // sale screen and the surcharge spread are set on rules().
     void SetCustomerSelector(payment::CustomerSelector* s) { m_rules.SetCustomerSelector(s); }
     void SetPermission(payment::PaymentRules::Permission p) { m_rules.SetPermission(std::move(p)); }
 
     void reject() override;
+    // Closing after OK or FECHAR: the till's sale screen shows its total.
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -121,6 +125,7 @@ private:
     // Panels per kind of payment.
     void showPanel(QWidget* panel);
     void showKindPanel(const payment::PaymentForm& f);
+    void fillBanks();
     void showTitles();
     payment::PaymentEntry entry() const;
     bool panelKey(QLineEdit* box, const QKeyEvent* k);

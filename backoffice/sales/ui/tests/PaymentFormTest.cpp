@@ -1,6 +1,7 @@
 // The payment form on screen: keys through the entry row, the totals shown,
 // the finishing by itself once the document is covered.
 
+#include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/RegisterCustomerSelector.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -196,4 +197,77 @@ TEST_F(PaymentFormScreen, ACardChargedThroughTheTefManagerPaysTheDocument)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020' and Codope = '007' and QtdPrc = 3")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and NumAutorizacao = 'AUT987'")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where NumCartao like '%4111%'")).toInt(), 0);
+}
+
+TEST_F(PaymentFormScreen, AtTheTillTheFormTellsTheSaleScreenWhatBecameOfTheCoupon)
+{
+    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QStringLiteral("01")}, {QStringLiteral("sessao"), QStringLiteral("W1")},
+                                       {QStringLiteral("item"), 1}, {QStringLiteral("codprd"), QStringLiteral("P")},
+                                       {QStringLiteral("Troca"), QStringLiteral("S")},
+                                       {QStringLiteral("Precoped"), QVariant::fromValue(Money::fromUnits(50))},
+                                       {QStringLiteral("qtdped"), QVariant::fromValue(Money::fromUnits(1))}, {QStringLiteral("Deletado"), 0}});
+    // the workstation's parameter decides whether instalments are keyed at the till
+    for (const int keyed : {0, 1}) {
+        SCOPED_TRACE(keyed);
+        setParameter(QStringLiteral("ECFinformarParcelas"), keyed);
+        QStringList screen;
+        form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("CAIXA"));
+        form->SetDocument(false, QString(), QString(), QDateTime());
+        payment::PaymentRules::TillScreen till;
+        till.setNotice = [&](const QString& text) { screen << QStringLiteral("notice ") + text; };
+        till.showCouponTotal = [&](const QString& text) { screen << QStringLiteral("total ") + text; };
+        form->rules().SetTillScreen(till);
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->lblTotal->text(), QStringLiteral("50,00"));
+        for (QWidget* box : std::initializer_list<QWidget*>{form->txtQtdprc, form->txtPrazo, form->txtIntervalo, form->cboBanco})
+            EXPECT_EQ(box->isEnabled(), keyed == 1) << box->objectName().toStdString();
+        if (keyed == 0) {
+            // FECHAR: the coupon stays open on the sale screen
+            QTest::keyClick(form->txtCodOpe, Qt::Key_Escape);
+            EXPECT_EQ(form->result(), QDialog::Rejected);
+            EXPECT_EQ(screen, QStringList{QStringLiteral("notice CUPOM FISCAL ABERTO")});
+        } else {
+            // paid: the payments stay for the till's finalisation and the total is shown
+            payCash(QStringLiteral("1"), QStringLiteral("60,00"));
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_TRUE(sale.paymentCompleted);
+            EXPECT_EQ(screen, QStringList{QStringLiteral("total 50,00")});
+            EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1'")).toInt(), 1);
+        }
+    }
+}
+
+TEST_F(PaymentFormScreen, TheCustomerChosenForTheSaleBringsHisLimits)
+{
+    struct Case {
+        QString saleCustomer;
+        bool taken;
+    } cases[] = {{QString(), true}, {QStringLiteral("0100000003"), true}, {QStringLiteral("0100000009"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saleCustomer.toStdString());
+        currentSale() = CurrentSale();
+        currentSale().CustomerChosen = true;
+        currentSale().SaleCustomerCode = QStringLiteral("0100000003");
+        currentSale().SaleCustomerName = QStringLiteral("JOAO DA SILVA");
+        currentSale().AgreementAvailable = Money::fromUnits(50);
+        currentSale().StoreCreditTerm = 28;
+        currentSale().FirstDueDate = QStringLiteral("10/06/2026");
+        payment::SaleContext s;
+        s.session = QStringLiteral("W2");
+        s.saleCustomer = c.saleCustomer;
+        s.customerName = QStringLiteral("OUTRO");
+        TfrmPagamento f(nucleo(), *venda, s, QStringLiteral("Marlune"));
+        f.SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+        f.SetDocumentAmounts(Money::fromUnits(100), Money(), Money(), Money());
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.saleCustomer, c.taken ? QStringLiteral("0100000003") : c.saleCustomer);
+        EXPECT_EQ(f.lblNome->text(), c.taken ? QStringLiteral("JOAO DA SILVA") : QStringLiteral("OUTRO"));
+        EXPECT_EQ(s.agreementBalance, c.taken ? Money::fromUnits(50) : Money());
+        EXPECT_EQ(s.creditDays, c.taken ? 28 : 0);
+        EXPECT_EQ(s.agreementDue, c.taken ? QDate(2026, 6, 10) : QDate());
+        f.reject();
+    }
+    currentSale() = CurrentSale();
 }
