@@ -24,6 +24,7 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 
 namespace {
 
@@ -103,5 +104,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         auto* list = new TfrmListaProdutos(nucleo, o, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
+    });
+    // the sale-note entry screen is given to the list by openSaleNote
+    d.registerScreen(QStringLiteral("TfrmListaNotasdeVenda"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaNotasdeVenda(nucleo, ProgramValues::instance().userName, owner);
     });
 }
