@@ -224,8 +224,8 @@ report::Document TfrmrelNotasdeVendaGeral::Build(const QList<QSqlRecord>& rows, 
         p.text({10, top + 10, 190, 7}, title, centred);
         p.text({10, top + 17, 190, 5}, u"Período: "_s + periodStart + u" à "_s + periodEnd, report::textStyle(8, false, report::Align::Center));
         const double h = top + 24;
-        p.text({10, h, 30, 5}, u"Pedido"_s, bold);
-        p.text({40, h, 55, 5}, u"Destinatário"_s, bold);
+        p.text({10, h, 36, 5}, u"Pedido"_s, bold);
+        p.text({47, h, 48, 5}, u"Destinatário"_s, bold);
         p.text({95, h, 22, 5}, u"Produtos"_s, boldRight);
         p.text({117, h, 22, 5}, u"Desconto"_s, boldRight);
         p.text({139, h, 24, 5}, u"Valor Nota"_s, boldRight);
@@ -238,8 +238,8 @@ report::Document TfrmrelNotasdeVendaGeral::Build(const QList<QSqlRecord>& rows, 
     double y = 0;
     for (const QSqlRecord& r : rows) {
         report::Page& p = flow.place(5, y);
-        p.text({10, y, 30, 5}, r.value(u"Numnfi"_s).toString() + u" - "_s + DateText(db::toDate(r.value(u"Dtanfi"_s))), plain);
-        p.text({40, y, 55, 5}, r.value(u"Cliente"_s).toString(), plain);
+        p.text({10, y, 36, 5}, r.value(u"Numnfi"_s).toString() + u" - "_s + DateText(db::toDate(r.value(u"Dtanfi"_s))), plain);
+        p.text({47, y, 48, 5}, r.value(u"Cliente"_s).toString(), plain);
         p.text({95, y, 22, 5}, money(r.value(u"Vlrtab"_s)), right);
         p.text({117, y, 22, 5}, money(r.value(u"Descon"_s)), right);
         p.text({139, y, 24, 5}, money(r.value(u"Vlrnfi"_s)), right);

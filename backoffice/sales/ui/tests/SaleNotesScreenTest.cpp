@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +75,10 @@ TEST_F(SaleNotesScreen, InsAndF2OpenTheSaleNoteOrTheItemsOfAFinishedNote)
     ASSERT_EQ(list->grdNotas->rowCount(), 3);
     EXPECT_EQ(list->grdNotas->item(0, 3)->text(), u"ALFA LOJA"_s);
     EXPECT_EQ(list->grdNotas->item(0, 5)->text(), u"100,00"_s);
+    if (const QString folder = qEnvironmentVariable("MARLUNE_SCREENSHOTS"); !folder.isEmpty()) {
+        list->resize(900, 420);
+        list->grab().save(QDir(folder).filePath(u"sale-notes-list.png"_s));
+    }
 
     // without the entry screen the keys say so
     key(list->grdNotas, Qt::Key_Insert);
