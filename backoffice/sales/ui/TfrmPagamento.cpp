@@ -1,5 +1,7 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 
+#include "backoffice/sales/NoteItems.h"
+
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/SaleCustomerSelector.h"
 #include "backoffice/registers/Tdm2.h"
@@ -450,9 +452,11 @@ void TfrmPagamento::okClicked()
         txtCodOpe->setFocus();
         return;
     }
-    if (m_rules.Change().isPositive())
-        prompts::info(QStringLiteral("OBRIGADO PELA\nPREFERÊNCIA\nTROCO\n") + m_rules.Change().format(u"###,##0.00"),
-                      QStringLiteral("TROCO"));
+    if (m_rules.Change().isPositive()) {
+        noteitems::TfrmTroco& notice = noteitems::TfrmTroco::instance();
+        notice.SetAmount(m_rules.Change());
+        notice.ShowModal();
+    }
     accept();
 }
 

@@ -24,6 +24,10 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -102,6 +106,17 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         o.profile = pv.profileCode;
         auto* list = new TfrmListaProdutos(nucleo, o, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    // The list opens the sale note; the note's "..." buttons open the
+    // company and employee registers through the dispatcher.
+    d.registerScreen(QStringLiteral("TfrmListaNotasdeVenda"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaNotasdeVenda(nucleo, ProgramValues::instance().userName, owner);
+        list->openSaleNote = [&nucleo, &d](QWidget* parent, int formMode, const QSqlRecord& current) {
+            saleNoteScreenOpener() = [&d](int number) { d.Abre_Tela(number); };
+            const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
+            showSaleNote(parent, nucleo, formMode, current);
+        };
         return list;
     });
 }
