@@ -1,7 +1,10 @@
 // The sales screens the main menu opens: "Pedidos de Venda" opens the
-// sale-notes list once, with its right, and not without.
+// sale-notes list once, with its right, and not without; a sale note is
+// keyed from it.
 
+#include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/tests/SaleNoteDriver.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
@@ -49,4 +52,72 @@ TEST_F(SalesScreens, SaleNotesListOpensFromItsEntryOnceWithItsRight)
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_menu->dispatcher().singleList(55), nullptr);
+}
+
+// A sale note keyed from the menu: "Pedidos de Venda" opens the list, INS
+// the note, which takes two products from the picker and its payment and is
+// saved; the list then shows it, pending until it is confirmed.
+class SaleNoteFromMenu : public SaleNoteFixture {
+protected:
+    void SetUp() override
+    {
+        SaleNoteFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
+        ProgramValues& pv = ProgramValues::instance();
+        pv = ProgramValues();
+        pv.systemName = u"WJX"_s;
+        pv.userName = u"ANA PAULA"_s;
+        pv.profileCode = u"000"_s;   // the administrators' profile holds every right
+        nucleo().SetUserName(pv.userName);
+        m_log = std::make_unique<TdtmSistema>(nucleo());
+        m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log);
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->dispatcher().showSingleList = [](QWidget* w) { w->show(); };
+        m_menu->refreshAvailability();
+        m_menu->show();   // the list is a child window of the main window
+    }
+
+    void TearDown() override
+    {
+        pickers::shower() = m_shower;
+        m_menu.reset();
+        SaleNoteFixture::TearDown();
+    }
+
+    pickers::Shower m_shower = pickers::shower();
+    std::unique_ptr<TdtmSistema> m_log;
+    std::unique_ptr<TfrmMenu> m_menu;
+};
+
+TEST_F(SaleNoteFromMenu, TheNoteOpensFromTheListTakesTwoItemsAndAPaymentAndIsSaved)
+{
+    m_menu->menuAction(2004)->trigger();
+    auto* list = qobject_cast<TfrmListaNotasdeVenda*>(m_menu->dispatcher().singleList(55));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->grdNotas->rowCount(), 0);
+
+    salenotetest::Keyed keyed;
+    pickers::shower() = salenotetest::newNoteDriver(*responder, keyed);
+    QTest::keyClick(list->grdNotas, Qt::Key_Insert);
+
+    EXPECT_EQ(keyed.opened, (QStringList{u"frmNotasdeVenda"_s, u"frmFiltroItensCadastrados"_s, u"frmPagamento"_s}));
+    const auto head = db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {keyed.number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(u"TipNatureza"_s).toString(), u"VENDA"_s);
+    EXPECT_EQ(Money::fromDb(head->value(u"Vlrnfi"_s)), Money::fromUnits(172));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {keyed.number}).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {keyed.number})), Money::fromUnits(28));
+
+    // back on the list: the new note, pending until it is confirmed in stock
+    ASSERT_EQ(list->grdNotas->rowCount(), 1);
+    EXPECT_EQ(list->grdNotas->item(0, 0)->text(), keyed.number);
+    ASSERT_EQ(list->rules().rows().size(), 1);
+    EXPECT_EQ(salenotes::StatusLabel(list->rules().rows().first()), u"PEND."_s);
+    sql(u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ?"_s, {keyed.number});
+    list->Reload();
+    EXPECT_EQ(salenotes::StatusLabel(list->rules().rows().first()), u"CONF."_s);
+    EXPECT_FALSE(responder->texts().contains(u"Data Inválida !!!"_s)) << responder->texts().join(u" | "_s).toStdString();
+    list->close();
 }

@@ -6,6 +6,7 @@
 #include "backoffice/sales/tests/SaleNoteFixture.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/sales/ui/tests/SaleNoteDriver.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -28,13 +29,6 @@ struct ShowerGuard {
     ~ShowerGuard() { pickers::shower() = kept; }
 };
 
-void choose(QComboBox* box, const QString& key)
-{
-    const int i = box->findData(key);
-    ASSERT_GE(i, 0) << key.toStdString();
-    box->setCurrentIndex(i);
-}
-
 } // namespace
 
 class SaleNoteScreen : public SaleNoteFixture {
@@ -50,88 +44,24 @@ protected:
 TEST_F(SaleNoteScreen, ANewNoteTakesTwoPickedItemsAndAPaymentAndIsSaved)
 {
     ShowerGuard guard;
-    QStringList opened;
-    QString number;
-    pickers::shower() = [&](QDialog& d) {
-        opened << d.objectName();
-        if (auto* picker = qobject_cast<TfrmFiltroItensCadastrados*>(&d)) {
-            picker->show();
-            QCoreApplication::processEvents();
-            QTest::keyClick(picker->txtLinha, Qt::Key_Return);   // every product of the store
-            ASSERT_EQ(picker->grid->rowCount(), 2);
-            EXPECT_EQ(picker->grid->item(0, 0)->text(), u"P2"_s);   // by line name: CALCA before CAMISA
-            for (int row = 0; row < 2; ++row) {
-                picker->grid->setCurrentCell(row, 0);
-                responder->yes();
-                QTest::keyClick(picker->grid, Qt::Key_Return);
-                EXPECT_TRUE(picker->isVisible());
-            }
-            QTest::keyClick(picker->grid, Qt::Key_Escape);
-            return;
-        }
-        if (auto* pay = qobject_cast<TfrmPagamento*>(&d)) {
-            pay->show();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(pay->lblTotal->text(), u"172,00"_s);
-            QTest::keyClicks(pay->txtCodOpe, u"1"_s);
-            QTest::keyClick(pay->txtCodOpe, Qt::Key_Return);
-            pay->txtVlrpag->selectAll();
-            QTest::keyClicks(pay->txtVlrpag, u"200,00"_s);
-            for (QLineEdit* box : {pay->txtVlrpag, pay->txtQtdprc, pay->txtPrazo, pay->txtIntervalo}) {
-                if (!pay->isVisible())
-                    break;
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-            EXPECT_EQ(pay->result(), QDialog::Accepted);
-            return;
-        }
-        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
-        ASSERT_TRUE(note);
-        note->show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(note->windowTitle(), u"PEDIDO DE VENDA DE PRODUTOS"_s);
-        EXPECT_EQ(note->cboEmpresa->currentData().toString(), u"0001"_s);
-        EXPECT_EQ(note->lblResponsavel->text(), u"ANA PAULA"_s);
-        number = note->lblNumero->text();
-        EXPECT_FALSE(number.isEmpty());
-        choose(note->cboDestinatario, u"0100000001"_s);
-        choose(note->cboVendedor, u"00007"_s);
-        choose(note->cboNatureza, u"5102"_s);
-        note->txtObservacao->setText(u"BALCAO"_s);
-
-        // Insert saves the header, then the picker adds the two lines
-        QTest::keyClick(note->grdItens, Qt::Key_Insert);
-        ASSERT_EQ(note->grdItens->rowCount(), 2);
-        EXPECT_EQ(note->grdItens->item(0, TfrmNotasdeVenda::ColCodigo)->text(), u"P2"_s);
-        EXPECT_EQ(note->grdItens->item(1, TfrmNotasdeVenda::ColItem)->text(), u"2"_s);
-        EXPECT_EQ(note->txtProdutos->text(), u"170,00"_s);
-        EXPECT_EQ(note->txtIpi->text(), u"12,00"_s);
-
-        // a discount, then the save: the paid total differs, the payment form opens
-        note->txtDesconto->setText(u"10"_s);
-        QTest::keyClick(note->txtDesconto, Qt::Key_Return);
-        EXPECT_EQ(note->txtValorNota->text(), u"172,00"_s);
-        EXPECT_EQ(note->txtPercDesconto->text(), u"5,88"_s);
-        QTest::mouseClick(note->btnSalvar, Qt::LeftButton);
-        EXPECT_EQ(note->lblNumero->text(), number);
+    salenotetest::Keyed keyed;
+    pickers::shower() = salenotetest::newNoteDriver(*responder, keyed, [](TfrmNotasdeVenda& note) {
+        EXPECT_EQ(note.lblResponsavel->text(), u"ANA PAULA"_s);
         if (const QString folder = screenshotFolder(); !folder.isEmpty())
-            note->grab().save(QDir(folder).filePath(u"sale-note.png"_s));
-        // paid now: "&Pagamento" opens nothing more
-        QTest::mouseClick(note->btnPagamento, Qt::LeftButton);
-        QTest::mouseClick(note->btnSair, Qt::LeftButton);
-    };
+            note.grab().save(QDir(folder).filePath(u"sale-note.png"_s));
+    });
     showSaleNote(nullptr, nucleo(), 0, QSqlRecord());
 
-    EXPECT_EQ(opened, (QStringList{u"frmNotasdeVenda"_s, u"frmFiltroItensCadastrados"_s, u"frmPagamento"_s}));
+    EXPECT_EQ(keyed.opened, (QStringList{u"frmNotasdeVenda"_s, u"frmFiltroItensCadastrados"_s, u"frmPagamento"_s}));
     EXPECT_TRUE(responder->texts().contains(salenote::texts::PaidDiffers));
-    const auto head = db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {number});
+    const auto head = db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = ? AND Status = 1"_s, {keyed.number});
     ASSERT_TRUE(head);
     EXPECT_EQ(Money::fromDb(head->value(u"Vlrnfi"_s)), Money::fromUnits(172));
     EXPECT_EQ(Money::fromDb(head->value(u"Descon"_s)), Money::fromUnits(10));
     EXPECT_EQ(head->value(u"InfAdicional1"_s).toString(), u"BALCAO"_s);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {number}).toInt(), 2);
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Codope = '001'"_s, {number}).toInt(), 1);
-    EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {number})), Money::fromUnits(28));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND ITENS IN (1, 2)"_s, {keyed.number}).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven3 WHERE Numnfi = ? AND Codope = '001'"_s, {keyed.number}).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Troco FROM Notven3 WHERE Numnfi = ?"_s, {keyed.number})), Money::fromUnits(28));
 }
 
 TEST_F(SaleNoteScreen, AnEditedNoteOpensOnTheListRowAndDeletesALine)
