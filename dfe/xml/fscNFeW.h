@@ -68,6 +68,8 @@ private:
 
     void GerarIde();
     void GerarRefs();
+    void GerarCompraGov();
+    void GerarPagAntecipado();
     void GerarEmit();
     void GerarEnderEmit();
     void GerarAvulsa();
@@ -99,6 +101,8 @@ private:
     void GerarICMSUFDest(const fscNFe::TICMSUFDest& d);
     void GerarImpostoDevol(const fscNFe::TDetCollectionItem& item);
     void GerarTotal();
+    void GerarISTot();
+    void GerarIBSCBSTot();
     void GerarTransp();
     void GerarCobr();
     void GerarPag();
@@ -108,6 +112,8 @@ private:
     void GerarCompra();
     void GerarCana();
     void GerarInfRespTec();
+    void GerarInfSolicNFF();
+    void GerarAgropecuario();
     void GerarInfNFeSupl();
     std::string ProtocolText() const;
     // The offset a date-time carries; a new one takes the issuer's state
