@@ -175,6 +175,9 @@ enum TfscCSTCofins : uint8_t {
     cof71, cof72, cof73, cof74, cof75, cof98, cof99
 };
 enum TfscCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtSimplesNacionalMEI };
+// The regimes whose items give the simplified regime's ICMS situation
+// (CSOSN): the simplified regime and its individual micro-entrepreneurs.
+inline bool CRTUsesCSOSN(TfscCRT v) { return v == crtSimplesNacional || v == crtSimplesNacionalMEI; }
 enum TfscIndTot : uint8_t { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TfscISSQNcSitTrib : uint8_t {
     ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,

@@ -375,6 +375,9 @@ const std::vector<Variant>& variants()
           {"URI=\"#NFe26250411222333000181550010000007771627384950\"",
            "URI=\"#NFe26250411444777000161550010000007771627384950\""},
           {"<procEmi>0</procEmi>", "<procEmi>1</procEmi>"},
+          {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>20.5000</pICMS>"
+           "<vICMS>20.50</vICMS></ICMS00>",
+           "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>"},
           {"<xNome>POUSADA E EMPORIO DA ILHA LTDA</xNome>",
            "<xNome>POUSADA E EMPORIO DA ILHA LTDA</xNome><xFant>EMPORIO DA ILHA</xFant>"},
           {"<xPais>BRASIL</xPais></enderEmit>", "<xPais>BRASIL</xPais><fone>8133330000</fone></enderEmit>"},
@@ -449,7 +452,7 @@ const std::vector<Variant>& variants()
            "<idTermPag>TERM-9</idTermPag></card></detPag><detPag><indPag>0</indPag><tPag>18</tPag>"},
           {"<vPag>5.00</vPag></detPag></pag>", "<vPag>5.00</vPag></detPag><vTroco>10.00</vTroco></pag>"}}},
         {"rail transport",
-         {{"<transp><modFrete>9</modFrete></transp>", "<transp><modFrete>1</modFrete><vagao>VAGAO-77</vagao></transp>"}}},
+         {{"<transp><modFrete>9</modFrete></transp>", "<transp><modFrete>1</modFrete><vagao>VAGAO-77</vagao><vol><pesoL>1.000</pesoL><pesoB>1.200</pesoB></vol></transp>"}}},
         {"river transport",
          {{"<transp><modFrete>9</modFrete></transp>", "<transp><modFrete>3</modFrete><balsa>BALSA-12</balsa></transp>"}}},
         {"additional information, export, purchase, sugar cane, technical contact, NFF request and pesticides",
@@ -552,6 +555,7 @@ TEST(Documents, TheHeaderGroupsReadIntoTheModel)
     ASSERT_TRUE(readAndWrite(variantXml(variant("issuer of the individuals' regime, a note of the tax authority's form")),
                              form).read);
     EXPECT_EQ(form.emit.CRT, crtSimplesNacionalMEI);
+    EXPECT_EQ(form.det.Items(0).imposto.ICMS.CSOSN, csosn102);
     EXPECT_EQ(form.avulsa.vDAR, m("35.10"));
 }
 

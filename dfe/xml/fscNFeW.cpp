@@ -1030,7 +1030,7 @@ bool TNFeW::vICMSSubstitutoMandatory() const
 void TNFeW::GerarICMS(const TICMS& icms)
 {
     Gerador.WriteGroup("ICMS", "N01");
-    if (NFe.emit.CRT == fscConversao::crtSimplesNacional)
+    if (fscConversao::CRTUsesCSOSN(NFe.emit.CRT))
         GerarICMSSN(icms);
     else
         GerarICMSCST(icms);
@@ -1834,7 +1834,8 @@ void TNFeW::GerarTransp()
     text("X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
     for (const auto& vol : t.vol) {
         Gerador.WriteGroup("vol", "X26");
-        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados");
+        // Optional: a volume given by its weights alone has no count.
+        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 0, vol.qVol, "Quantidade de volumes transportados");
         text("X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
         text("X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados");
         text("X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
