@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace fscNFe;
@@ -87,6 +88,23 @@ Rewritten readAndWrite(const std::string& xml, TNFe& nfe)
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The text with `from` replaced by `to` fails to read, the error names the
+// element, and the document it was given is left as it was.
+void expectRefused(std::string xml, const std::string& from, const std::string& to, const std::string& element)
+{
+    ASSERT_NE(xml.find(from), std::string::npos);
+    xml.replace(xml.find(from), from.size(), to);
+    TNFe nfe;
+    nfe.ide.natOp = "ANTES DA LEITURA";
+    fscNFeR::TNFeR reader(nfe);
+    EXPECT_FALSE(reader.LerXml(xml));
+    EXPECT_TRUE(has(reader.Erro, element)) << reader.Erro;
+    EXPECT_EQ(nfe.ide.natOp, "ANTES DA LEITURA");
+    EXPECT_EQ(nfe.det.Count(), 0);
+    EXPECT_EQ(nfe.pag.Count(), 0);
+    EXPECT_TRUE(nfe.infNFe.Id.empty());
 }
 
 } // namespace
@@ -319,19 +337,7 @@ TEST(Documents, ValuesTheModelCannotHoldAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string xml = original;
-        ASSERT_NE(xml.find(c.from), std::string::npos);
-        xml.replace(xml.find(c.from), std::string(c.from).size(), c.to);
-        // A failed read leaves the document it was given as it was.
-        TNFe nfe;
-        nfe.ide.natOp = "ANTES DA LEITURA";
-        fscNFeR::TNFeR reader(nfe);
-        EXPECT_FALSE(reader.LerXml(xml));
-        EXPECT_TRUE(has(reader.Erro, c.element)) << reader.Erro;
-        EXPECT_EQ(nfe.ide.natOp, "ANTES DA LEITURA");
-        EXPECT_EQ(nfe.det.Count(), 0);
-        EXPECT_EQ(nfe.pag.Count(), 0);
-        EXPECT_TRUE(nfe.infNFe.Id.empty());
+        expectRefused(original, c.from, c.to, c.element);
     }
 }
 
@@ -647,14 +653,78 @@ TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.variant) + ": " + c.to);
-        std::string xml = variantXml(variant(c.variant));
-        ASSERT_NE(xml.find(c.from), std::string::npos);
-        xml.replace(xml.find(c.from), std::string(c.from).size(), c.to);
+        expectRefused(variantXml(variant(c.variant)), c.from, c.to, c.element);
+    }
+}
+
+TEST(Documents, ValuesOutsideTheItemsTheLayoutCannotTakeAreAlerts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TNFe&)> set;
+        const char* alert;   // part of the alert expected
+    };
+    const Case cases[] = {
+        {"advance payment key with a wrong check digit",
+         [](TNFe& n) { n.ide.gPagAntecipado.New().refNFe = "26250411222333000181550010000007701123456780"; },
+         "ID:B36/refNFe"},
+        {"more than 99 advance payment keys",
+         [](TNFe& n) {
+             for (int i = 0; i < 100; ++i)
+                 n.ide.gPagAntecipado.New().refNFe = kKeyAdvance;
+         },
+         "Máximo 99"},
+        {"municipality of the IBS/CBS event", [](TNFe& n) { n.ide.cMunFGIBS = 123; }, "ID:B12b/cMunFGIBS"},
+        {"prescriptions and a transit permit together",
+         [](TNFe& n) {
+             auto& d = n.agropecuario.defensivo.New();
+             d.nReceituario = "REC-1";
+             d.CPFRespTec = kCpf;
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+         },
+         "ID:ZF04/guiaTransito"},
+        {"prescription with a wrong CPF",
+         [](TNFe& n) {
+             auto& d = n.agropecuario.defensivo.New();
+             d.nReceituario = "REC-1";
+             d.CPFRespTec = "52998224720";
+         },
+         "ID:ZF03a/CPFRespTec"},
+        {"transit permit of a state abroad",
+         [](TNFe& n) {
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+             n.agropecuario.guiaTransito.UFGuia = "EX";
+             n.agropecuario.guiaTransito.nGuia = "12";
+         },
+         "ID:ZF06/UFGuia"},
+        {"transit permit number with letters",
+         [](TNFe& n) {
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+             n.agropecuario.guiaTransito.UFGuia = "PE";
+             n.agropecuario.guiaTransito.nGuia = "12A";
+         },
+         "ID:ZF08/nGuia"},
+        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.vIS = m("-3.00"); },
+         "ID:W33/vIS(Valor total do Imposto Seletivo) - Valor negativo não permitido"},
+        {"negative total of the note", [](TNFe& n) { n.total.ICMSTot.vNF = m("-0.01"); },
+         "ID:W16/vNF(Valor Total do DF-e) - Valor negativo não permitido"},
+        {"negative withholding rate of the transport",
+         [](TNFe& n) {
+             n.transp.retTransp.vServ = m("10.00");
+             n.transp.retTransp.pICMSRet = m("-12.00");
+             n.transp.retTransp.CFOP = "5353";
+             n.transp.retTransp.cMunFG = 2604106;
+         },
+         "ID:X14/pICMSRet(Alíquota da Retenção) - Valor negativo não permitido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TNFe nfe;
-        nfe.ide.natOp = "ANTES DA LEITURA";
-        fscNFeR::TNFeR reader(nfe);
-        EXPECT_FALSE(reader.LerXml(xml));
-        EXPECT_TRUE(has(reader.Erro, c.element)) << reader.Erro;
-        EXPECT_EQ(nfe.ide.natOp, "ANTES DA LEITURA");
+        buildNFe(nfe);
+        ASSERT_TRUE(write(nfe).ok);
+        c.set(nfe);
+        const auto w = write(nfe);
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(has(joined(w.alerts), c.alert)) << joined(w.alerts);
     }
 }

@@ -31,8 +31,17 @@ TNFeW::TNFeW(TNFe& document) : NFe(document)
     Gerador.PathIgnoreList = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }
 
+// The layout's amounts, quantities and rates have no sign: a negative value
+// is written as it is and recorded as an alert.
+void TNFeW::negativeAlert(std::string_view id, std::string_view tag, Money value, std::string_view desc)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
+}
+
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
+    negativeAlert(id, tag, value, desc);
     if (m_ver310)
         Gerador.WriteField(xfDecimal4, id, tag, 1, 7, occ, value, desc);
     else
@@ -42,6 +51,7 @@ void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value
 void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
                  int minSize, int maxSize)
 {
+    negativeAlert(id, tag, value, desc);
     Gerador.WriteField(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
@@ -1698,7 +1708,7 @@ void TNFeW::GerarTotal()
 void TNFeW::GerarISTot()
 {
     const auto& t = NFe.total.ISTot;
-    if (!pos(t.vIS))
+    if (t.vIS.isZero())
         return;
     Gerador.WriteGroup("ISTot", "W31");
     dec2("W33", "vIS", 1, t.vIS, "Valor total do Imposto Seletivo");
