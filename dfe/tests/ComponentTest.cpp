@@ -260,6 +260,9 @@ TEST(WebServiceBase, TransmitEventAndStarActionAndNoHeader)
 {
     TNFCeTeste dfe;
     dfe.Conf().WebServices().Params = {"[NFCe_SP_H]", "NfeStatusServico_4.00=https://x/ws"};
+    // The exchange files go to a folder of the test's own, not the current one.
+    QTemporaryDir files;
+    dfe.Conf().Arquivos().SetPathSalvar(files.path().toStdString());
     std::string sentAction = "unset";
     dfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& action, const std::string&,
                          std::string& resposta, int&, int&) {
