@@ -634,6 +634,8 @@ TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)
         {debit, "<tpEnteGov>4</tpEnteGov>", "<tpEnteGov>5</tpEnteGov>", "gCompraGov/tpEnteGov"},
         {debit, "<tpEnteGov>4</tpEnteGov>", "", "gCompraGov/tpEnteGov"},
         {debit, "<tpOperGov>2</tpOperGov>", "<tpOperGov>3</tpOperGov>", "gCompraGov/tpOperGov"},
+        {debit, "<tpOperGov>2</tpOperGov>", "", "gCompraGov/tpOperGov"},
+        {debit, "<pRedutor>12.3456</pRedutor>", "", "gCompraGov/pRedutor"},
         {debit, "<pRedutor>12.3456</pRedutor>", "<pRedutor>12.34567</pRedutor>", "gCompraGov/pRedutor"},
         {debit, "<mod>2D</mod>", "<mod>2E</mod>", "refECF/mod"},
         {credit, "<CRT>3</CRT>", "<CRT>5</CRT>", "emit/CRT"},
@@ -650,6 +652,9 @@ TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)
         {rest, "<qtde>10.1234567891</qtde>", "<qtde>10.12345678912</qtde>", "forDia/qtde"},
         {permit, "<tpGuia>7</tpGuia>", "<tpGuia>8</tpGuia>", "guiaTransito/tpGuia"},
         {permit, "<tpGuia>7</tpGuia>", "", "guiaTransito/tpGuia"},
+        {permit, "<nGuia>000123456</nGuia>", "", "guiaTransito/nGuia"},
+        {rest, "<CPFRespTec>52998224725</CPFRespTec></defensivo><defensivo>", "</defensivo><defensivo>",
+         "defensivo/CPFRespTec"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.variant) + ": " + c.to);

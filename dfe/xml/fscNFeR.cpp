@@ -138,6 +138,14 @@ void givenCode(xmlNodePtr n, const char* tag, E& out, F conv, E none, bool requi
         refuse(n, tag, "Código desconhecido", text(n, tag));
 }
 
+// The elements a group cannot be without.
+void required(xmlNodePtr n, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags)
+        if (!has(n, tag))
+            refuse(n, tag, "Elemento obrigatório ausente", "");
+}
+
 void str(xmlNodePtr n, const char* tag, std::string& out)
 {
     if (has(n, tag))
@@ -280,6 +288,7 @@ void readIde(xmlNodePtr n, TIde& ide)
         }
     }
     if (xmlNodePtr g = child(n, "gCompraGov")) {
+        required(g, {"pRedutor", "tpOperGov"});
         givenCode(g, "tpEnteGov", ide.gCompraGov.tpEnteGov, fscConversaoNFe::StrToTpEnteGov,
                   fscConversaoNFe::tegNenhum, true);
         money(g, "pRedutor", ide.gCompraGov.pRedutor);
@@ -881,11 +890,13 @@ bool TNFeR::LerXml(const std::string& xml)
         if (xmlNodePtr n = child(inf, "agropecuario")) {
             auto& a = doc.agropecuario;
             for (xmlNodePtr d : children(n, "defensivo")) {
+                required(d, {"nReceituario", "CPFRespTec"});
                 auto& item = a.defensivo.New();
                 str(d, "nReceituario", item.nReceituario);
                 str(d, "CPFRespTec", item.CPFRespTec);
             }
             if (xmlNodePtr g = child(n, "guiaTransito")) {
+                required(g, {"UFGuia", "nGuia"});
                 givenCode(g, "tpGuia", a.guiaTransito.tpGuia, fscConversaoNFe::StrToTpGuia,
                           fscConversaoNFe::tgNenhum, true);
                 str(g, "UFGuia", a.guiaTransito.UFGuia);
