@@ -282,6 +282,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& s)
     SetTentativas(s.Tentativas());
     SetIntervaloTentativas(s.IntervaloTentativas());
     AjustaAguardaConsultaRet = s.AjustaAguardaConsultaRet;
+    HostSVRS = s.HostSVRS;
     Salvar = s.Salvar;
     Params = s.Params;
     SetTimeOut(s.TimeOut());
@@ -617,6 +618,7 @@ void TWebServicesConf::SaveToIni(TIniDoc& ini) const
     ini.WriteBool(doc, "TimeoutPorThread", m_timeOutPorThread);
     ini.WriteBool(doc, "Visualizar", Visualizar);
     ini.WriteBool(doc, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    ini.WriteString(doc, "HostSVRS", HostSVRS);
     ini.WriteString(doc, "QuebradeLinha", QuebradeLinha);
 }
 
@@ -649,6 +651,7 @@ void TWebServicesConf::LoadFromIni(const TIniDoc& ini)
     SetTimeOutPorThread(ini.ReadBool(doc, "TimeoutPorThread", m_timeOutPorThread));
     Visualizar = ini.ReadBool(doc, "Visualizar", Visualizar);
     AjustaAguardaConsultaRet = ini.ReadBool(doc, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
+    HostSVRS = ini.ReadString(doc, "HostSVRS", HostSVRS);
     QuebradeLinha = ini.ReadString(doc, "QuebradeLinha", QuebradeLinha);
 }
 

@@ -111,6 +111,9 @@ public:
     unsigned IntervaloTentativas() const { return m_intervalo; }
     void SetIntervaloTentativas(unsigned v) { m_intervalo = v < 1000 ? 1000 : v; }
     bool AjustaAguardaConsultaRet = false;
+    // The host name that marks a service address as the SVRS authoriser's
+    // (its status replies have their time corrected).
+    std::string HostSVRS = "svrs.rs.gov.br";
     bool Salvar = false;
     std::vector<std::string> Params;
 

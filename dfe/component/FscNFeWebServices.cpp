@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -742,6 +743,28 @@ void TNFeStatusServico::DefinirDadosMsg()
     DadosMsg = msg.Gerador.ArquivoFormatoXML;
 }
 
+dfe::DateTime StatusReceiptTime(const dfe::DateTime& dhRecbto, const dfe::DateTime& now, const std::string& url,
+                                const std::string& hostSVRS, int cUF)
+{
+    const std::string host = fscAuxiliar::UpperCase(fscAuxiliar::Trim(hostSVRS));
+    if (host.empty() || !dhRecbto.isSet() || fscAuxiliar::UpperCase(url).find(host) == std::string::npos)
+        return dhRecbto;
+    int64_t apart = dhRecbto.toSeconds() - now.toSeconds();
+    if (apart < 0)
+        apart = -apart;
+    if (apart / 60 <= 50 || fscAuxiliar::IsSummerTime(fscAuxiliar::GetUFFromCode(cUF), dhRecbto))
+        return dhRecbto;
+    const int64_t seconds = dhRecbto.toSeconds() - 3600;
+    const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int64_t time = seconds - days * 86400;
+    dfe::DateTime earlier = dfe::DateTime::fromDayNumber(days);
+    earlier.hour = int(time / 3600);
+    earlier.minute = int(time / 60 % 60);
+    earlier.second = int(time % 60);
+    earlier.utcOffset = dhRecbto.utcOffset;
+    return earlier;
+}
+
 bool TNFeStatusServico::TratarResposta()
 {
     LerResultado({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
@@ -750,6 +773,13 @@ bool TNFeStatusServico::TratarResposta()
         throw dfe::EFscDFeException("Resposta inválida do serviço: " + Retorno.MsgErro);
     Mensagem = Retorno.xMotivo + "\r\n" + Retorno.xObs;
     auto& ws = ConfiguracoesNFe().WebServices();
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const dfe::DateTime now(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                            local.tm_sec);
+    Retorno.dhRecbto = StatusReceiptTime(Retorno.dhRecbto, now, URL, ws.HostSVRS,
+                                         Retorno.cUF ? Retorno.cUF : ws.UFCodigo());
     if (ws.AjustaAguardaConsultaRet)
         ws.AguardarConsultaRet = unsigned(std::max(0, Retorno.tMed)) * 1000u;
     return Retorno.cStat == 107;

@@ -152,6 +152,15 @@ protected:
     std::string PrefixoArquivo() override { return TDFeWebService::PrefixoArquivo(); }
 };
 
+// The receipt time of a status reply. The SVRS authoriser's servers answer
+// an hour ahead outside summer time: when the service URL holds the SVRS host
+// name (a setting, compared without regard to case), the reply's time lies
+// more than 50 whole minutes from the workstation's clock `now` (either
+// side) and the state of cUF is not in summer time at that date, the reply's
+// time less one hour; otherwise the reply's time as it stands.
+dfe::DateTime StatusReceiptTime(const dfe::DateTime& dhRecbto, const dfe::DateTime& now, const std::string& url,
+                                const std::string& hostSVRS, int cUF);
+
 class TNFeStatusServico : public TNFeWebService {
 public:
     explicit TNFeStatusServico(TFscNFe& owner);

@@ -194,7 +194,7 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
         const auto& item = n.det[i];
         const auto& pr = item.prod;
         const auto& icms = item.imposto.ICMS;
-        const QString cst = n.emit.CRT == crtSimplesNacional ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN))
+        const QString cst = CRTUsesCSOSN(n.emit.CRT) ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN))
                                                               : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST));
         const QString description = q(pr.xProd);
         const QString values[] = {q(pr.cProd),

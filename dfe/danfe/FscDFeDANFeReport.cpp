@@ -193,7 +193,7 @@ QString TFscDFeDANFeReport::GetPrintedItemTotal(Money vDesc, Money vProd) const 
 
 QString TFscDFeDANFeReport::GetPrintedTaxSituation(fscConversao::TfscCRT crt, fscConversao::TfscCSOSNIcms csosn,
                                                    fscConversao::TfscCSTIcms cst) const {
-    return q(crt == fscConversao::crtSimplesNacional ? fscConversao::CSOSNIcmsToStr(csosn)
+    return q(fscConversao::CRTUsesCSOSN(crt) ? fscConversao::CSOSNIcmsToStr(csosn)
                                                      : fscConversao::CSTICMSToStr(cst));
 }
 

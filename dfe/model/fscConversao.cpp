@@ -94,7 +94,7 @@ FSC_CODES(kTPag, "01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15
 FSC_CODES(kTBand, "01", "02", "03", "04", "05", "06", "07", "08", "09", "99", "10", "11", "12", "13", "14", "15",
           "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "");
 FSC_CODES(kTpIntegra, "", "1", "2");
-FSC_CODES(kIndProc, "0", "1", "2", "3", "9");
+FSC_CODES(kIndProc, "0", "1", "2", "3", "9", "4");
 
 // ICMS situation: the written code and the code read differ for six values.
 constexpr std::array<CodePair, 21> kCSTIcmsWrite{{
@@ -112,8 +112,9 @@ constexpr std::array<CodePair, 20> kCSTIcmsRead{{
 FSC_CODES(kCSOSNWrite, "0", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900");
 FSC_CODES(kCSOSNRead, "", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900");
 
-constexpr std::array<CodePair, 4> kCRT{{{"", crtRegimeNormal}, {"1", crtSimplesNacional},
-                                        {"2", crtSimplesExcessoReceita}, {"3", crtRegimeNormal}}};
+constexpr std::array<CodePair, 5> kCRT{{{"", crtRegimeNormal}, {"1", crtSimplesNacional},
+                                        {"2", crtSimplesExcessoReceita}, {"3", crtRegimeNormal},
+                                        {"4", crtSimplesNacionalMEI}}};
 constexpr std::array<CodePair, 2> kIndTot{{{"0", itNaoSomaTotalNFe}, {"1", itSomaTotalNFe}}};
 constexpr std::array<CodePair, 7> kCRegTrib{{{"0", RTNenhum}, {"1", RTMicroempresaMunicipal},
                                              {"2", RTEstimativa}, {"3", RTSociedadeProfissionais},
@@ -323,6 +324,7 @@ std::string IndProcToTexto(TfscIndProc v)
     case ipJusticaEstadual: return "JUSTIÇA ESTADUAL";
     case ipSecexRFB: return "SECEX / RFB";
     case ipOutros: return "OUTROS";
+    case ipCONFAZ: return "CONFAZ";
     }
     return {};
 }
@@ -401,7 +403,23 @@ using fscConversao::CodePair;
 
 namespace {
 
-constexpr std::array<CodePair, 4> kFinNFe{{{"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste}, {"4", fnDevolucao}}};
+constexpr std::array<CodePair, 6> kFinNFe{{{"1", fnNormal}, {"2", fnComplementar}, {"3", fnAjuste}, {"4", fnDevolucao},
+                                           {"5", fnNotaCredito}, {"6", fnNotaDebito}}};
+constexpr std::array<CodePair, 9> kTpNFDebito{{{"01", tdTransferenciaCreditoCooperativa}, {"02", tdAnulacaoCredito},
+                                               {"03", tdDebitoNaoProcessado}, {"04", tdMultaJuros},
+                                               {"05", tdTransferenciaCreditoSucessao}, {"06", tdPagamentoAntecipado},
+                                               {"07", tdPerdaEstoque}, {"08", tdDesenquadramentoSN}, {"", tdNenhum}}};
+constexpr std::array<CodePair, 6> kTpNFCredito{{{"01", tcMultaJuros}, {"02", tcApropriacaoCreditoPresumido},
+                                                {"03", tcRetornoRecusaEntrega}, {"04", tcReducaoValores},
+                                                {"05", tcTransferenciaCreditoSucessao}, {"", tcNenhum}}};
+constexpr std::array<CodePair, 5> kTpEnteGov{{{"1", tegUniao}, {"2", tegEstados}, {"3", tegDistritoFederal},
+                                              {"4", tegMunicipios}, {"", tegNenhum}}};
+constexpr std::array<CodePair, 2> kTpOperGov{{{"1", togFornecimento}, {"2", togRecebimentoPagamento}}};
+constexpr std::array<CodePair, 6> kTpAto{{{"08", tpaTermoAcordo}, {"10", tpaRegimeEspecial},
+                                          {"12", tpaAutorizacaoEspecifica}, {"14", tpaAjusteSINIEF},
+                                          {"15", tpaConvenioICMS}, {"", tpaNenhum}}};
+constexpr std::array<CodePair, 8> kTpGuia{{{"1", tgGTA}, {"2", tgTTA}, {"3", tgDTA}, {"4", tgATV}, {"5", tgPTV},
+                                           {"6", tgGTV}, {"7", tgGuiaFlorestal}, {"", tgNenhum}}};
 constexpr std::array<CodePair, 6> kModFrete{{{"0", mfContaEmitente}, {"1", mfContaDestinatario},
                                              {"2", mfContaTerceiros}, {"3", mfProprioRemetente},
                                              {"4", mfProprioDestinatario}, {"9", mfSemFrete}}};
@@ -445,6 +463,12 @@ FSC_ROUTINES(TfscCondVeic, CondVeicToStr, StrToCondVeic, kCondVeic)
 FSC_ROUTINES(TfscTpArma, TpArmaToStr, StrToTpArma, kTpArma)
 FSC_ROUTINES(TfscIndEscala, IndEscalaToStr, StrToIndEscala, kIndEscala)
 FSC_ROUTINES(TfscIndIntermed, IndIntermedToStr, StrToIndIntermed, kIndIntermed)
+FSC_ROUTINES(TfscTpNFDebito, TpNFDebitoToStr, StrToTpNFDebito, kTpNFDebito)
+FSC_ROUTINES(TfscTpNFCredito, TpNFCreditoToStr, StrToTpNFCredito, kTpNFCredito)
+FSC_ROUTINES(TfscTpEnteGov, TpEnteGovToStr, StrToTpEnteGov, kTpEnteGov)
+FSC_ROUTINES(TfscTpOperGov, TpOperGovToStr, StrToTpOperGov, kTpOperGov)
+FSC_ROUTINES(TfscTpAto, TpAtoToStr, StrToTpAto, kTpAto)
+FSC_ROUTINES(TfscTpGuia, TpGuiaToStr, StrToTpGuia, kTpGuia)
 
 TfscTpEvento StrToTpEventoNFe(bool& ok, std::string_view eventCode)
 {

@@ -174,7 +174,10 @@ enum TfscCSTCofins : uint8_t {
     cof53, cof54, cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70,
     cof71, cof72, cof73, cof74, cof75, cof98, cof99
 };
-enum TfscCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+enum TfscCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtSimplesNacionalMEI };
+// The regimes whose items give the simplified regime's ICMS situation
+// (CSOSN): the simplified regime and its individual micro-entrepreneurs.
+inline bool CRTUsesCSOSN(TfscCRT v) { return v == crtSimplesNacional || v == crtSimplesNacionalMEI; }
 enum TfscIndTot : uint8_t { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TfscISSQNcSitTrib : uint8_t {
     ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
@@ -250,7 +253,7 @@ enum TfscTBand : uint8_t {
     bcVR, bcTicket, bcNaoInformado
 };
 enum TfscTpIntegra : uint8_t { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
-enum TfscIndProc : uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+enum TfscIndProc : uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros, ipCONFAZ };
 
 std::string IndIEDestToStr(TfscIndIEDest v);
 TfscIndIEDest StrToIndIEDest(bool& ok, std::string_view s);
@@ -273,7 +276,27 @@ std::string IndProcToTexto(TfscIndProc v);
 // Code tables that belong to the NF-e itself.
 namespace fscConversaoNFe {
 
-enum TfscFinNFe : uint8_t { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum TfscFinNFe : uint8_t { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnNotaCredito, fnNotaDebito };
+// Kinds of debit note ("01" to "08") and credit note ("01" to "05"); the last
+// value of each: not informed.
+enum TfscTpNFDebito : uint8_t {
+    tdTransferenciaCreditoCooperativa, tdAnulacaoCredito, tdDebitoNaoProcessado, tdMultaJuros,
+    tdTransferenciaCreditoSucessao, tdPagamentoAntecipado, tdPerdaEstoque, tdDesenquadramentoSN, tdNenhum
+};
+enum TfscTpNFCredito : uint8_t {
+    tcMultaJuros, tcApropriacaoCreditoPresumido, tcRetornoRecusaEntrega, tcReducaoValores,
+    tcTransferenciaCreditoSucessao, tcNenhum
+};
+// Purchase by a government body: the kind of body ("1" Union to "4"
+// municipalities; tegNenhum: no such purchase) and of operation.
+enum TfscTpEnteGov : uint8_t { tegUniao, tegEstados, tegDistritoFederal, tegMunicipios, tegNenhum };
+enum TfscTpOperGov : uint8_t { togFornecimento, togRecebimentoPagamento };
+// Kind of concession act of a process ("08", "10", "12", "14", "15").
+enum TfscTpAto : uint8_t {
+    tpaTermoAcordo, tpaRegimeEspecial, tpaAutorizacaoEspecifica, tpaAjusteSINIEF, tpaConvenioICMS, tpaNenhum
+};
+// Kind of transit permit of agricultural goods ("1" GTA to "7" forest permit).
+enum TfscTpGuia : uint8_t { tgGTA, tgTTA, tgDTA, tgATV, tgPTV, tgGTV, tgGuiaFlorestal, tgNenhum };
 enum TfscModFrete : uint8_t {
     mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
     mfProprioDestinatario, mfSemFrete
@@ -299,6 +322,18 @@ std::string IndEscalaToStr(TfscIndEscala v);
 TfscIndEscala StrToIndEscala(bool& ok, std::string_view s);
 std::string IndIntermedToStr(TfscIndIntermed v);
 TfscIndIntermed StrToIndIntermed(bool& ok, std::string_view s);
+std::string TpNFDebitoToStr(TfscTpNFDebito v);
+TfscTpNFDebito StrToTpNFDebito(bool& ok, std::string_view s);
+std::string TpNFCreditoToStr(TfscTpNFCredito v);
+TfscTpNFCredito StrToTpNFCredito(bool& ok, std::string_view s);
+std::string TpEnteGovToStr(TfscTpEnteGov v);
+TfscTpEnteGov StrToTpEnteGov(bool& ok, std::string_view s);
+std::string TpOperGovToStr(TfscTpOperGov v);
+TfscTpOperGov StrToTpOperGov(bool& ok, std::string_view s);
+std::string TpAtoToStr(TfscTpAto v);
+TfscTpAto StrToTpAto(bool& ok, std::string_view s);
+std::string TpGuiaToStr(TfscTpGuia v);
+TfscTpGuia StrToTpGuia(bool& ok, std::string_view s);
 
 // Service layouts, by the name the services table lists each under, and
 // the schema each request is checked against.

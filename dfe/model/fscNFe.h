@@ -79,12 +79,28 @@ public:
 class TNFrefCollectionItem {
 public:
     std::string refNFe;
+    std::string refNFeSig;   // key of a referenced NF-e that has no signature
     std::string refCTe;
     TRefNF refNF;
     TRefNFP refNFP;
     TRefECF refECF;
 };
 class TNFrefCollection : public TOwnedList<TNFrefCollectionItem> {};
+
+// Purchase by a government body; absent while tpEnteGov is tegNenhum.
+class TgCompraGov {
+public:
+    TfscTpEnteGov tpEnteGov = tegNenhum;
+    Money pRedutor;           // reduction of the rate, in percent
+    TfscTpOperGov tpOperGov = togFornecimento;
+};
+
+// Keys of the notes of an advance payment this note settles.
+class TgPagAntecipadoCollectionItem {
+public:
+    std::string refNFe;
+};
+class TgPagAntecipadoCollection : public TOwnedList<TgPagAntecipadoCollectionItem> {};
 
 class TIde {
 public:
@@ -98,15 +114,19 @@ public:
     DateTime dEmi;
     DateTime dSaiEnt;
     DateTime hSaiEnt;
+    DateTime dPrevEntrega;       // expected delivery date
     TfscTpNF tpNF = tnEntrada;
     TfscIdDest idDest = doInterna;
     int cMunFG = 0;
+    int cMunFGIBS = 0;           // municipality of the IBS/CBS taxable event
     TNFrefCollection NFref;
     TfscTipoImpressao tpImp = tiSemGeracao;
     TfscTipoEmissao tpEmis = teNormal;
     int cDV = 0;
     TfscTipoAmbiente tpAmb = taProducao;
     TfscFinNFe finNFe = fnNormal;
+    TfscTpNFDebito tpNFDebito = tdNenhum;
+    TfscTpNFCredito tpNFCredito = tcNenhum;
     TfscIndFinal indFinal = cfNao;
     TfscIndPres indPres = pcNao;
     TfscIndIntermed indIntermed = iiIntermedNaoInformado;
@@ -114,6 +134,8 @@ public:
     std::string verProc;
     DateTime dhCont;
     std::string xJust;
+    TgCompraGov gCompraGov;
+    TgPagAntecipadoCollection gPagAntecipado;
 };
 
 // ---- parties and places ------------------------------------------------------
@@ -570,6 +592,9 @@ public:
     Money vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST,
         vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF,
         vTotTrib;
+    // Single-phase ICMS on fuels: quantities taxed and amounts, own,
+    // withheld and withheld before.
+    Money qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet;
 };
 class TISSQNtot {
 public:
@@ -582,11 +607,54 @@ class TretTrib {
 public:
     Money vRetPIS, vRetCOFINS, vRetCSLL, vBCIRRF, vIRRF, vBCRetPrev, vRetPrev;
 };
+// Totals of the selective tax (IS) and of the IBS and CBS.
+class TISTot {
+public:
+    Money vIS;
+};
+class TgIBSUFTot {
+public:
+    Money vDif, vDevTrib, vIBSUF;
+};
+class TgIBSMunTot {
+public:
+    Money vDif, vDevTrib, vIBSMun;
+};
+class TgIBSTot {
+public:
+    TgIBSUFTot gIBSUF;
+    TgIBSMunTot gIBSMun;
+    Money vIBS, vCredPres, vCredPresCondSus;
+};
+class TgCBSTot {
+public:
+    Money vDif, vDevTrib, vCBS, vCredPres, vCredPresCondSus;
+};
+class TgMonoTot {
+public:
+    Money vIBSMono, vCBSMono, vIBSMonoReten, vCBSMonoReten, vIBSMonoRet, vCBSMonoRet;
+};
+class TgEstornoCredTot {
+public:
+    Money vIBSEstCred, vCBSEstCred;
+};
+class TIBSCBSTot {
+public:
+    Money vBCIBSCBS;
+    TgIBSTot gIBS;
+    TgCBSTot gCBS;
+    TgMonoTot gMono;
+    TgEstornoCredTot gEstornoCred;
+};
+
 class TTotal {
 public:
     TICMSTot ICMSTot;
     TISSQNtot ISSQNtot;
     TretTrib retTrib;
+    TISTot ISTot;
+    TIBSCBSTot IBSCBSTot;
+    Money vNFTot;   // the note's value with the IBS, CBS and IS
 };
 
 class TTransporta {
@@ -696,6 +764,7 @@ class TprocRefCollectionItem {
 public:
     std::string nProc;
     TfscIndProc indProc = ipSEFAZ;
+    TfscTpAto tpAto = tpaNenhum;
 };
 class TprocRefCollection : public TOwnedList<TprocRefCollectionItem> {};
 
@@ -720,7 +789,7 @@ public:
 class TForDiaCollectionItem {
 public:
     int dia = 0;
-    Money qtde;
+    Decimal qtde;   // up to ten decimals, as the totals of the month
 };
 class TForDiaCollection : public TOwnedList<TForDiaCollectionItem> {};
 class TDeducCollectionItem {
@@ -747,6 +816,32 @@ public:
     std::string CNPJ, xContato, email, fone;
     int idCSRT = 0;
     std::string hashCSRT;
+};
+
+// Request of a note issued by the tax authority's form (NFF).
+class TinfSolicNFF {
+public:
+    std::string xSolic;
+};
+
+// Agricultural goods: the pesticide prescriptions, or the transit permit.
+class TdefensivoCollectionItem {
+public:
+    std::string nReceituario;
+    std::string CPFRespTec;
+};
+class TdefensivoCollection : public TOwnedList<TdefensivoCollectionItem> {};
+class TguiaTransito {
+public:
+    TfscTpGuia tpGuia = tgNenhum;   // tgNenhum: no permit
+    std::string UFGuia;
+    std::string serieGuia;
+    std::string nGuia;
+};
+class Tagropecuario {
+public:
+    TdefensivoCollection defensivo;
+    TguiaTransito guiaTransito;
 };
 
 // ---- the document -----------------------------------------------------------------
@@ -780,6 +875,8 @@ public:
     fscDFe::TSignature signature;
     fscDFe::TProcNFe procNFe;
     TinfRespTec infRespTec;
+    TinfSolicNFF infSolicNFF;
+    Tagropecuario agropecuario;
 };
 
 } // namespace fscNFe

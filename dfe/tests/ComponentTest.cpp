@@ -4,6 +4,7 @@
 #include "SefazFixture.h"
 #include "TestPki.h"
 
+#include "dfe/component/FscNFeWebServices.h"
 #include "dfe/xml/DFeException.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,9 @@ TEST(WebServiceBase, TransmitEventAndStarActionAndNoHeader)
 {
     TNFCeTeste dfe;
     dfe.Conf().WebServices().Params = {"[NFCe_SP_H]", "NfeStatusServico_4.00=https://x/ws"};
+    // The exchange files go to a folder of the test's own, not the current one.
+    QTemporaryDir files;
+    dfe.Conf().Arquivos().SetPathSalvar(files.path().toStdString());
     std::string sentAction = "unset";
     dfe.OnTransmit = [&](const std::string& dados, const std::string&, const std::string& action, const std::string&,
                          std::string& resposta, int&, int&) {
@@ -430,3 +434,75 @@ TEST(ServicesTable, SchemaFilesOfTheFolderSetTheVersion)
 }
 
 } // namespace
+
+TEST(StatusReply, TimeOfTheSvrsAuthoriserIsCorrectedOutsideSummerTime)
+{
+    const std::string svrs = "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx";
+    const std::string other = "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeStatusServico4.asmx";
+    const std::string host = "svrs.rs.gov.br";
+    struct Case {
+        const char* name;
+        std::string url;
+        dfe::DateTime now;
+        int minutes;     // the reply's time minus now
+        int seconds;
+        bool corrected;
+    };
+    const dfe::DateTime winter(2024, 5, 10, 14, 0, 0);   // no summer time any more
+    const dfe::DateTime summer(2017, 12, 10, 14, 0, 0);  // summer time in SP
+    const Case cases[] = {
+        {"SVRS, 49 minutes ahead", svrs, winter, 49, 0, false},
+        {"SVRS, 50 minutes ahead", svrs, winter, 50, 0, false},
+        {"SVRS, 50 minutes and 59 seconds ahead", svrs, winter, 50, 59, false},
+        {"SVRS, 51 minutes ahead", svrs, winter, 51, 0, true},
+        {"SVRS, 49 minutes behind", svrs, winter, -49, 0, false},
+        {"SVRS, 50 minutes behind", svrs, winter, -50, 0, false},
+        {"SVRS, 51 minutes behind", svrs, winter, -51, 0, true},
+        {"SVRS, an hour ahead", svrs, winter, 60, 0, true},
+        {"SVRS in summer time, an hour ahead", svrs, summer, 60, 0, false},
+        {"SVRS in summer time, 51 minutes behind", svrs, summer, -51, 0, false},
+        {"another authoriser, an hour ahead", other, winter, 60, 0, false},
+        {"another authoriser, 51 minutes behind", other, winter, -51, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t at = c.now.toSeconds() + c.minutes * 60 + (c.minutes < 0 ? -c.seconds : c.seconds);
+        dfe::DateTime reply = dfe::DateTime::fromDayNumber(at / 86400);
+        reply.hour = int(at % 86400 / 3600);
+        reply.minute = int(at % 3600 / 60);
+        reply.second = int(at % 60);
+        reply.utcOffset = -180;
+        const dfe::DateTime got = FscNFe::StatusReceiptTime(reply, c.now, c.url, host, 35);
+        EXPECT_EQ(got.toSeconds(), reply.toSeconds() - (c.corrected ? 3600 : 0));
+        EXPECT_EQ(got.utcOffset, -180);
+    }
+    // The host name is a setting, compared without regard to case; without
+    // one nothing is corrected, nor a reply without a time.
+    const dfe::DateTime ahead(2024, 5, 10, 15, 0, 0);
+    EXPECT_EQ(FscNFe::StatusReceiptTime(ahead, winter, "https://NFE.SVRS.RS.GOV.BR/ws", host, 35),
+              dfe::DateTime(2024, 5, 10, 14, 0, 0));
+    EXPECT_EQ(FscNFe::StatusReceiptTime(ahead, winter, "https://127.0.0.1:4443/ws", "127.0.0.1", 35),
+              dfe::DateTime(2024, 5, 10, 14, 0, 0));
+    EXPECT_EQ(FscNFe::StatusReceiptTime(ahead, winter, svrs, "", 35), ahead);
+    EXPECT_FALSE(FscNFe::StatusReceiptTime(dfe::DateTime(), winter, svrs, host, 35).isSet());
+    // The hour before midnight is on the day before.
+    EXPECT_EQ(FscNFe::StatusReceiptTime(dfe::DateTime(2024, 5, 11, 0, 30, 0), winter, svrs, host, 35),
+              dfe::DateTime(2024, 5, 10, 23, 30, 0));
+}
+
+TEST(StatusReply, SvrsHostIsAKeptSetting)
+{
+    TNFCeTeste a;
+    EXPECT_EQ(a.Conf().WebServices().HostSVRS, "svrs.rs.gov.br");
+    a.Conf().WebServices().HostSVRS = "svrs.example.br";
+    FscDFe::TIniDoc ini;
+    a.Conf().SaveToIni(ini);
+    TNFCeTeste b;
+    FscDFe::TIniDoc back;
+    back.SetText(ini.Text());
+    b.Conf().LoadFromIni(back);
+    EXPECT_EQ(b.Conf().WebServices().HostSVRS, "svrs.example.br");
+    TNFCeTeste c;
+    c.Conf().WebServices().Assign(a.Conf().WebServices());
+    EXPECT_EQ(c.Conf().WebServices().HostSVRS, "svrs.example.br");
+}

@@ -60,7 +60,7 @@ std::vector<Table> tables()
         table("CSTCOFINS", CSTCOFINSToStr, StrToCSTCOFINS,
               {"01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55", "56",
                "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"}),
-        table("CRT", CRTToStr, StrToCRT, {"1", "2", "3"}, 2),
+        table("CRT", CRTToStr, StrToCRT, {"1", "2", "3", "4"}, 2),
         table("IndTot", IndTotToStr, StrToIndTot, {"1", "0"}, 1),
         table("ISSQNcSitTrib", ISSQNcSitTribToStr, StrToISSQNcSitTrib, {"", "N", "R", "S", "I"}),
         table("CRegTrib", CRegTribToStr, StrToCRegTrib, {"1", "2", "3", "4", "5", "6", "0"}, 6),
@@ -76,8 +76,14 @@ std::vector<Table> tables()
                                                 "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22",
                                                 "23", "24", "25", "26", "27", ""}),
         table("TpIntegra", TpIntegraToStr, StrToTpIntegra, {"", "1", "2"}),
-        table("IndProc", IndProcToStr, StrToIndProc, {"0", "1", "2", "3", "9"}),
-        table("FinNFe", FinNFeToStr, StrToFinNFe, {"1", "2", "3", "4"}),
+        table("IndProc", IndProcToStr, StrToIndProc, {"0", "1", "2", "3", "9", "4"}),
+        table("FinNFe", FinNFeToStr, StrToFinNFe, {"1", "2", "3", "4", "5", "6"}),
+        table("TpNFDebito", TpNFDebitoToStr, StrToTpNFDebito, {"01", "02", "03", "04", "05", "06", "07", "08", ""}),
+        table("TpNFCredito", TpNFCreditoToStr, StrToTpNFCredito, {"01", "02", "03", "04", "05", ""}),
+        table("TpEnteGov", TpEnteGovToStr, StrToTpEnteGov, {"1", "2", "3", "4", ""}),
+        table("TpOperGov", TpOperGovToStr, StrToTpOperGov, {"1", "2"}),
+        table("TpAto", TpAtoToStr, StrToTpAto, {"08", "10", "12", "14", "15", ""}),
+        table("TpGuia", TpGuiaToStr, StrToTpGuia, {"1", "2", "3", "4", "5", "6", "7", ""}),
         table("ModFrete", ModFreteToStr, StrToModFrete, {"0", "1", "2", "3", "4", "9"}),
         table("TpOP", TpOPToStr, StrToTpOP, {"1", "2", "3", "0"}),
         table("CondVeic", CondVeicToStr, StrToCondVeic, {"1", "2", "3"}),
@@ -203,7 +209,7 @@ TEST(CodeTables, TieBreaksOfTheTablesWithRepeatedPairs)
 {
     bool ok = true;
     EXPECT_EQ(CRTToStr(crtRegimeNormal), "3");
-    EXPECT_EQ(StrToCRT(ok, "4"), crtRegimeNormal);
+    EXPECT_EQ(StrToCRT(ok, "5"), crtRegimeNormal);
     EXPECT_FALSE(ok);
     EXPECT_EQ(StrToIndTot(ok, "1"), itSomaTotalNFe);
     EXPECT_TRUE(ok);
@@ -248,6 +254,7 @@ TEST(CodeTables, ProcessAuthorityNames)
     EXPECT_EQ(IndProcToTexto(ipOutros), "OUTROS");
     EXPECT_EQ(IndProcToTexto(ipJusticaFederal), "JUSTIÇA FEDERAL");
     EXPECT_EQ(IndProcToTexto(ipSecexRFB), "SECEX / RFB");
+    EXPECT_EQ(IndProcToTexto(ipCONFAZ), "CONFAZ");
 }
 
 TEST(EventTypes, CodesNamesAndTheNFeConverter)

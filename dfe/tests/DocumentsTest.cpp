@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace fscNFe;
@@ -87,6 +88,23 @@ Rewritten readAndWrite(const std::string& xml, TNFe& nfe)
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The text with `from` replaced by `to` fails to read, the error names the
+// element, and the document it was given is left as it was.
+void expectRefused(std::string xml, const std::string& from, const std::string& to, const std::string& element)
+{
+    ASSERT_NE(xml.find(from), std::string::npos);
+    xml.replace(xml.find(from), from.size(), to);
+    TNFe nfe;
+    nfe.ide.natOp = "ANTES DA LEITURA";
+    fscNFeR::TNFeR reader(nfe);
+    EXPECT_FALSE(reader.LerXml(xml));
+    EXPECT_TRUE(has(reader.Erro, element)) << reader.Erro;
+    EXPECT_EQ(nfe.ide.natOp, "ANTES DA LEITURA");
+    EXPECT_EQ(nfe.det.Count(), 0);
+    EXPECT_EQ(nfe.pag.Count(), 0);
+    EXPECT_TRUE(nfe.infNFe.Id.empty());
 }
 
 } // namespace
@@ -319,18 +337,399 @@ TEST(Documents, ValuesTheModelCannotHoldAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string xml = original;
-        ASSERT_NE(xml.find(c.from), std::string::npos);
-        xml.replace(xml.find(c.from), std::string(c.from).size(), c.to);
-        // A failed read leaves the document it was given as it was.
+        expectRefused(original, c.from, c.to, c.element);
+    }
+}
+
+namespace {
+
+// The groups outside the items, each in a small document made from the island
+// note: what each case changes in it. Every document is checked against the
+// official schema before it is read.
+struct Variant {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+};
+
+const std::string kKeyNFe = "35250311444777000161550010000123451000000010";
+const std::string kKeyUnsigned = "26250311222333000181550010000007001000000027";
+const std::string kKeyCTe = "43250111444777000161570010000000421000000038";
+const std::string kKeyAdvance = "26250411222333000181550010000007701123456787";
+
+const std::vector<Variant>& variants()
+{
+    static const std::vector<Variant> v{
+        {"debit note with references, government purchase and advance payment",
+         {{"</dhEmi>", "</dhEmi><dhSaiEnt>2025-04-10T09:30:00-02:00</dhSaiEnt><dPrevEntrega>2025-04-20</dPrevEntrega>"},
+          {"<cMunFG>2605459</cMunFG>", "<cMunFG>2605459</cMunFG><cMunFGIBS>2611606</cMunFGIBS>"},
+          {"<finNFe>1</finNFe>", "<finNFe>6</finNFe><tpNFDebito>04</tpNFDebito>"},
+          {"<verProc>ILHA 1.0</verProc></ide>",
+           "<verProc>ILHA 1.0</verProc><NFref><refNFe>" + kKeyNFe + "</refNFe></NFref><NFref><refNFeSig>" + kKeyUnsigned
+               + "</refNFeSig></NFref><NFref><refNF><cUF>26</cUF><AAMM>2503</AAMM><CNPJ>11444777000161</CNPJ>"
+                 "<mod>01</mod><serie>1</serie><nNF>1234</nNF></refNF></NFref><NFref><refNFP><cUF>26</cUF>"
+                 "<AAMM>2502</AAMM><CPF>52998224725</CPF><IE>ISENTO</IE><mod>04</mod><serie>0</serie><nNF>55</nNF>"
+                 "</refNFP></NFref><NFref><refCTe>" + kKeyCTe + "</refCTe></NFref><NFref><refECF><mod>2D</mod>"
+                 "<nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref><gCompraGov><tpEnteGov>4</tpEnteGov>"
+                 "<pRedutor>12.3456</pRedutor><tpOperGov>2</tpOperGov></gCompraGov><gPagAntecipado><refNFe>"
+               + kKeyAdvance + "</refNFe><refNFe>" + kKeyNFe + "</refNFe></gPagAntecipado></ide>"}}},
+        {"credit note",
+         {{"<finNFe>1</finNFe>", "<finNFe>5</finNFe><tpNFCredito>03</tpNFCredito>"},
+          {"<indPres>2</indPres>", "<indPres>5</indPres>"}}},
+        {"issuer of the individuals' regime, a note of the tax authority's form",
+         {{"Id=\"NFe26250411222333000181550010000007771627384950\"",
+           "Id=\"NFe26250411444777000161550010000007771627384950\""},
+          {"URI=\"#NFe26250411222333000181550010000007771627384950\"",
+           "URI=\"#NFe26250411444777000161550010000007771627384950\""},
+          {"<procEmi>0</procEmi>", "<procEmi>1</procEmi>"},
+          {"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>20.5000</pICMS>"
+           "<vICMS>20.50</vICMS></ICMS00>",
+           "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>"},
+          {"<xNome>POUSADA E EMPORIO DA ILHA LTDA</xNome>",
+           "<xNome>POUSADA E EMPORIO DA ILHA LTDA</xNome><xFant>EMPORIO DA ILHA</xFant>"},
+          {"<xPais>BRASIL</xPais></enderEmit>", "<xPais>BRASIL</xPais><fone>8133330000</fone></enderEmit>"},
+          {"<IE>032141840</IE><CRT>3</CRT></emit>",
+           "<IE>032141840</IE><IEST>1234567890</IEST><IM>98765</IM><CNAE>4711302</CNAE><CRT>4</CRT></emit>"
+           "<avulsa><CNPJ>11444777000161</CNPJ><xOrgao>SECRETARIA DA FAZENDA</xOrgao><matr>12345</matr>"
+           "<xAgente>ANA SOUZA</xAgente><fone>8133334444</fone><UF>PE</UF><nDAR>DAR-778</nDAR><dEmi>2025-04-09</dEmi>"
+           "<vDAR>35.10</vDAR><repEmi>RECIFE</repEmi><dPag>2025-04-09</dPag></avulsa>"}}},
+        {"recipient abroad, pick-up and delivery places, authorised readers",
+         {{"<dest><CPF>52998224725</CPF><xNome>JOAO PEREIRA DOS SANTOS</xNome><enderDest><xLgr>RUA DO BOLDRO</xLgr>"
+           "<nro>12B</nro><xBairro>BOLDRO</xBairro><cMun>2605459</cMun><xMun>FERNANDO DE NORONHA</xMun><UF>PE</UF>"
+           "<CEP>53990000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>9</indIEDest>"
+           "<email>joao@exemplo.com.br</email></dest>",
+           "<dest><idEstrangeiro>AB1234567</idEstrangeiro><xNome>JOHN SMITH</xNome><enderDest><xLgr>MAIN STREET</xLgr>"
+           "<nro>100</nro><xBairro>DOWNTOWN</xBairro><cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>"
+           "<cPais>2496</cPais><xPais>ESTADOS UNIDOS</xPais><fone>12125550100</fone></enderDest>"
+           "<indIEDest>9</indIEDest><email>john@example.com</email></dest>"
+           "<retirada><CPF>52998224725</CPF><xNome>DEPOSITO DO PORTO</xNome><xLgr>RUA DO PORTO</xLgr><nro>500</nro>"
+           "<xCpl>GALPAO 2</xCpl><xBairro>CENTRO</xBairro><cMun>2611606</cMun><xMun>RECIFE</xMun><UF>PE</UF>"
+           "<CEP>50030230</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>8133221100</fone>"
+           "<email>deposito@exemplo.com.br</email><IE>ISENTO</IE></retirada>"
+           "<entrega><CNPJ>11444777000161</CNPJ><xNome>LOJA DO CENTRO</xNome><xLgr>AV CONDE DA BOA VISTA</xLgr>"
+           "<nro>800</nro><xBairro>BOA VISTA</xBairro><cMun>2611606</cMun><xMun>RECIFE</xMun><UF>PE</UF>"
+           "<CEP>50060004</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><IE>032141840</IE></entrega>"
+           "<autXML><CNPJ>11444777000161</CNPJ></autXML><autXML><CPF>52998224725</CPF></autXML>"}}},
+        {"totals of services, withholdings, single-phase ICMS and the reform",
+         {{"<vICMSDeson>0.00</vICMSDeson>",
+           "<vICMSDeson>0.00</vICMSDeson><vFCPUFDest>1.00</vFCPUFDest><vICMSUFDest>2.00</vICMSUFDest>"
+           "<vICMSUFRemet>0.50</vICMSUFRemet>"},
+          {"<vFCPSTRet>0.00</vFCPSTRet>",
+           "<vFCPSTRet>0.00</vFCPSTRet><qBCMono>100.00</qBCMono><vICMSMono>12.00</vICMSMono>"
+           "<qBCMonoReten>50.00</qBCMonoReten><vICMSMonoReten>6.00</vICMSMonoReten><qBCMonoRet>20.00</qBCMonoRet>"
+           "<vICMSMonoRet>2.40</vICMSMonoRet>"},
+          {"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF><vTotTrib>31.45</vTotTrib></ICMSTot><ISSQNtot><vServ>50.00</vServ><vBC>50.00</vBC>"
+           "<vISS>2.50</vISS><vPIS>0.33</vPIS><vCOFINS>1.52</vCOFINS><dCompet>2025-04-10</dCompet>"
+           "<vDeducao>1.00</vDeducao><vOutro>0.50</vOutro><vDescIncond>0.40</vDescIncond><vDescCond>0.30</vDescCond>"
+           "<vISSRet>0.20</vISSRet><cRegTrib>6</cRegTrib></ISSQNtot><retTrib><vRetPIS>0.65</vRetPIS>"
+           "<vRetCOFINS>3.00</vRetCOFINS><vRetCSLL>1.00</vRetCSLL><vBCIRRF>100.00</vBCIRRF><vIRRF>1.50</vIRRF>"
+           "<vBCRetPrev>100.00</vBCRetPrev><vRetPrev>11.00</vRetPrev></retTrib><ISTot><vIS>3.00</vIS></ISTot>"
+           "<IBSCBSTot><vBCIBSCBS>100.00</vBCIBSCBS><gIBS><gIBSUF><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib>"
+           "<vIBSUF>0.10</vIBSUF></gIBSUF><gIBSMun><vDif>0.01</vDif><vDevTrib>0.02</vDevTrib><vIBSMun>0.00</vIBSMun>"
+           "</gIBSMun><vIBS>0.10</vIBS><vCredPres>0.03</vCredPres><vCredPresCondSus>0.04</vCredPresCondSus></gIBS>"
+           "<gCBS><vDif>0.05</vDif><vDevTrib>0.06</vDevTrib><vCBS>0.90</vCBS><vCredPres>0.07</vCredPres>"
+           "<vCredPresCondSus>0.08</vCredPresCondSus></gCBS><gMono><vIBSMono>1.00</vIBSMono><vCBSMono>2.00</vCBSMono>"
+           "<vIBSMonoReten>0.50</vIBSMonoReten><vCBSMonoReten>0.60</vCBSMonoReten><vIBSMonoRet>0.30</vIBSMonoRet>"
+           "<vCBSMonoRet>0.40</vCBSMonoRet></gMono><gEstornoCred><vIBSEstCred>0.09</vIBSEstCred>"
+           "<vCBSEstCred>0.11</vCBSEstCred></gEstornoCred></IBSCBSTot><vNFTot>104.00</vNFTot></total>"}}},
+        {"totals of the CBS alone",
+         {{"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF></ICMSTot><IBSCBSTot><vBCIBSCBS>100.00</vBCIBSCBS><gCBS><vDif>0.00</vDif>"
+           "<vDevTrib>0.00</vDevTrib><vCBS>0.90</vCBS><vCredPres>0.00</vCredPres><vCredPresCondSus>0.00</vCredPresCondSus>"
+           "</gCBS></IBSCBSTot></total>"}}},
+        {"road transport with trailers and sealed volumes, billing and a card payment",
+         {{"<transp><modFrete>9</modFrete></transp>",
+           "<transp><modFrete>0</modFrete><transporta><CNPJ>11444777000161</CNPJ>"
+           "<xNome>TRANSPORTES DO AGRESTE LTDA</xNome><IE>032141840</IE><xEnder>RODOVIA BR 232 KM 10</xEnder>"
+           "<xMun>CARUARU</xMun><UF>PE</UF></transporta><retTransp><vServ>80.00</vServ><vBCRet>80.00</vBCRet>"
+           "<pICMSRet>12.3456</pICMSRet><vICMSRet>9.88</vICMSRet><CFOP>5353</CFOP><cMunFG>2604106</cMunFG>"
+           "</retTransp><veicTransp><placa>ABC1D23</placa><UF>PE</UF><RNTC>12345678</RNTC></veicTransp>"
+           "<reboque><placa>XYZ9876</placa><UF>PB</UF><RNTC>87654321</RNTC></reboque><reboque><placa>KLM4E56</placa>"
+           "<UF>PE</UF></reboque><vol><qVol>2</qVol><esp>CAIXA</esp><marca>ILHA</marca><nVol>1-2</nVol>"
+           "<pesoL>10.500</pesoL><pesoB>11.250</pesoB><lacres><nLacre>L-001</nLacre></lacres><lacres>"
+           "<nLacre>L-002</nLacre></lacres></vol><vol><qVol>1</qVol><esp>SACO</esp></vol></transp>"
+           "<cobr><fat><nFat>FAT-777</nFat><vOrig>100.00</vOrig><vDesc>0.00</vDesc><vLiq>100.00</vLiq></fat>"
+           "<dup><nDup>001</nDup><dVenc>2025-05-10</dVenc><vDup>50.00</vDup></dup><dup><nDup>002</nDup>"
+           "<dVenc>2025-06-10</dVenc><vDup>50.00</vDup></dup></cobr>"},
+          {"<pag><detPag><tPag>18</tPag>",
+           "<pag><detPag><indPag>1</indPag><tPag>03</tPag><xPag>CARTAO PARCELADO</xPag><vPag>80.00</vPag>"
+           "<dPag>2025-04-10</dPag><CNPJPag>11444777000161</CNPJPag><UFPag>PE</UFPag><card><tpIntegra>2</tpIntegra>"
+           "<CNPJ>11222333000181</CNPJ><tBand>02</tBand><cAut>AUT123456</cAut><CNPJReceb>11444777000161</CNPJReceb>"
+           "<idTermPag>TERM-9</idTermPag></card></detPag><detPag><indPag>0</indPag><tPag>18</tPag>"},
+          {"<vPag>5.00</vPag></detPag></pag>", "<vPag>5.00</vPag></detPag><vTroco>10.00</vTroco></pag>"}}},
+        {"rail transport",
+         {{"<transp><modFrete>9</modFrete></transp>", "<transp><modFrete>1</modFrete><vagao>VAGAO-77</vagao><vol><pesoL>1.000</pesoL><pesoB>1.200</pesoB></vol></transp>"}}},
+        {"river transport",
+         {{"<transp><modFrete>9</modFrete></transp>", "<transp><modFrete>3</modFrete><balsa>BALSA-12</balsa></transp>"}}},
+        {"additional information, export, purchase, sugar cane, technical contact, NFF request and pesticides",
+         {{"</infIntermed>",
+           "</infIntermed><infAdic><infAdFisco>DOCUMENTO COM REGIME ESPECIAL</infAdFisco>"
+           "<infCpl>PEDIDO 4455 - ENTREGA AGENDADA</infCpl><obsCont xCampo=\"Pedido\"><xTexto>4455</xTexto></obsCont>"
+           "<obsCont xCampo=\"Vendedor\"><xTexto>MARIA</xTexto></obsCont><obsFisco xCampo=\"Regime\">"
+           "<xTexto>ESPECIAL 12</xTexto></obsFisco><procRef><nProc>PROC-2025-01</nProc><indProc>0</indProc>"
+           "<tpAto>10</tpAto></procRef><procRef><nProc>CONVENIO 52/2025</nProc><indProc>4</indProc></procRef>"
+           "</infAdic><exporta><UFSaidaPais>PE</UFSaidaPais><xLocExporta>PORTO DE SUAPE</xLocExporta>"
+           "<xLocDespacho>RECINTO ALFANDEGADO</xLocDespacho></exporta><compra><xNEmp>2025NE000123</xNEmp>"
+           "<xPed>PED-4455</xPed><xCont>CONTRATO 9/2025</xCont></compra><cana><safra>2024/2025</safra>"
+           "<ref>03/2025</ref><forDia dia=\"1\"><qtde>10.1234567891</qtde></forDia><forDia dia=\"2\">"
+           "<qtde>12.0000000000</qtde></forDia><qTotMes>22.1234567891</qTotMes><qTotAnt>100.0000000000</qTotAnt>"
+           "<qTotGer>122.1234567891</qTotGer><deduc><xDed>TAXA DE TRANSPORTE</xDed><vDed>5.00</vDed></deduc>"
+           "<vFor>1000.00</vFor><vTotDed>5.00</vTotDed><vLiqFor>995.00</vLiqFor></cana>"},
+          {"<fone>1133334444</fone></infRespTec>",
+           "<fone>5581999887766</fone><idCSRT>01</idCSRT><hashCSRT>EfatjsUqKYSrqv18O1FlA3hcIHI=</hashCSRT>"
+           "</infRespTec><infSolicNFF><xSolic>SOLICITO A EMISSAO DA NOTA PELO FORMULARIO DO FISCO</xSolic>"
+           "</infSolicNFF><agropecuario><defensivo><nReceituario>REC-2025-0001</nReceituario>"
+           "<CPFRespTec>52998224725</CPFRespTec></defensivo><defensivo><nReceituario>REC-2025-0002</nReceituario>"
+           "<CPFRespTec>52998224725</CPFRespTec></defensivo></agropecuario>"}}},
+        {"transit permit of agricultural goods",
+         {{"</infRespTec>",
+           "</infRespTec><agropecuario><guiaTransito><tpGuia>7</tpGuia><UFGuia>PA</UFGuia><serieGuia>A1</serieGuia>"
+           "<nGuia>000123456</nGuia></guiaTransito></agropecuario>"}}},
+    };
+    return v;
+}
+
+std::string variantXml(const Variant& v)
+{
+    std::string xml = readFile("nfe-pe-noronha.xml");
+    for (const auto& [from, to] : v.changes) {
+        const auto at = xml.find(from);
+        if (at == std::string::npos)
+            return "missing: " + from;
+        xml.replace(at, from.size(), to);
+    }
+    return xml;
+}
+
+const Variant& variant(const char* name)
+{
+    for (const auto& v : variants())
+        if (std::string(v.name) == name)
+            return v;
+    throw std::invalid_argument(name);
+}
+
+} // namespace
+
+TEST(Documents, EveryGroupOutsideTheItemsIsWrittenBack)
+{
+    for (const auto& v : variants()) {
+        SCOPED_TRACE(v.name);
+        const std::string original = variantXml(v);
+        ASSERT_EQ(validate(original), "");
         TNFe nfe;
-        nfe.ide.natOp = "ANTES DA LEITURA";
-        fscNFeR::TNFeR reader(nfe);
-        EXPECT_FALSE(reader.LerXml(xml));
-        EXPECT_TRUE(has(reader.Erro, c.element)) << reader.Erro;
-        EXPECT_EQ(nfe.ide.natOp, "ANTES DA LEITURA");
-        EXPECT_EQ(nfe.det.Count(), 0);
-        EXPECT_EQ(nfe.pag.Count(), 0);
-        EXPECT_TRUE(nfe.infNFe.Id.empty());
+        const auto r = readAndWrite(original, nfe);
+        ASSERT_TRUE(r.read) << r.error;
+        EXPECT_TRUE(r.written.ok) << joined(r.written.alerts);
+        EXPECT_EQ(difference(original, r.written.xml), "");
+        EXPECT_EQ(validate(r.written.xml), "");
+        // And the written text reads into the same document again.
+        TNFe again;
+        const auto twice = readAndWrite(r.written.xml, again);
+        ASSERT_TRUE(twice.read) << twice.error;
+        EXPECT_EQ(twice.written.xml, r.written.xml);
+    }
+}
+
+TEST(Documents, TheHeaderGroupsReadIntoTheModel)
+{
+    TNFe debit;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("debit note with references, government purchase and advance payment")),
+                             debit).read);
+    EXPECT_EQ(debit.ide.dPrevEntrega, dfe::DateTime(2025, 4, 20));
+    EXPECT_EQ(debit.ide.cMunFGIBS, 2611606);
+    EXPECT_EQ(debit.ide.finNFe, fnNotaDebito);
+    EXPECT_EQ(debit.ide.tpNFDebito, tdMultaJuros);
+    EXPECT_EQ(debit.ide.tpNFCredito, tcNenhum);
+    ASSERT_EQ(debit.ide.NFref.Count(), 6);
+    EXPECT_EQ(debit.ide.NFref.Items(1).refNFeSig, kKeyUnsigned);
+    EXPECT_EQ(debit.ide.NFref.Items(3).refNFP.CNPJCPF, kCpf);
+    EXPECT_EQ(debit.ide.NFref.Items(5).refECF.mod, ECFModRef2D);
+    EXPECT_EQ(debit.ide.gCompraGov.tpEnteGov, tegMunicipios);
+    EXPECT_EQ(debit.ide.gCompraGov.pRedutor, m("12.3456"));
+    EXPECT_EQ(debit.ide.gCompraGov.tpOperGov, togRecebimentoPagamento);
+    ASSERT_EQ(debit.ide.gPagAntecipado.Count(), 2);
+    EXPECT_EQ(debit.ide.gPagAntecipado.Items(0).refNFe, kKeyAdvance);
+
+    TNFe credit;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("credit note")), credit).read);
+    EXPECT_EQ(credit.ide.finNFe, fnNotaCredito);
+    EXPECT_EQ(credit.ide.tpNFCredito, tcRetornoRecusaEntrega);
+    EXPECT_EQ(credit.ide.tpNFDebito, tdNenhum);
+
+    TNFe form;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("issuer of the individuals' regime, a note of the tax authority's form")),
+                             form).read);
+    EXPECT_EQ(form.emit.CRT, crtSimplesNacionalMEI);
+    EXPECT_EQ(form.det.Items(0).imposto.ICMS.CSOSN, csosn102);
+    EXPECT_EQ(form.avulsa.vDAR, m("35.10"));
+}
+
+TEST(Documents, TheTotalAndClosingGroupsReadIntoTheModel)
+{
+    TNFe t;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("totals of services, withholdings, single-phase ICMS and the reform")),
+                             t).read);
+    EXPECT_EQ(t.total.ICMSTot.qBCMonoReten, m("50.00"));
+    EXPECT_EQ(t.total.ICMSTot.vICMSMonoRet, m("2.40"));
+    EXPECT_EQ(t.total.ISTot.vIS, m("3.00"));
+    const auto& b = t.total.IBSCBSTot;
+    EXPECT_EQ(b.vBCIBSCBS, m("100.00"));
+    EXPECT_EQ(b.gIBS.gIBSMun.vDevTrib, m("0.02"));
+    EXPECT_EQ(b.gIBS.vCredPresCondSus, m("0.04"));
+    EXPECT_EQ(b.gCBS.vCBS, m("0.90"));
+    EXPECT_EQ(b.gMono.vCBSMonoReten, m("0.60"));
+    EXPECT_EQ(b.gEstornoCred.vCBSEstCred, m("0.11"));
+    EXPECT_EQ(t.total.vNFTot, m("104.00"));
+
+    TNFe road;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("road transport with trailers and sealed volumes, billing and a card payment")),
+                             road).read);
+    EXPECT_EQ(road.transp.retTransp.pICMSRet, m("12.3456"));
+    EXPECT_EQ(road.pag.Items(0).indPag, ipPrazo);
+
+    TNFe rest;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("additional information, export, purchase, sugar cane, technical contact, NFF request and pesticides")),
+                             rest).read);
+    EXPECT_EQ(rest.infAdic.procRef.Items(0).tpAto, tpaRegimeEspecial);
+    EXPECT_EQ(rest.infAdic.procRef.Items(1).indProc, ipCONFAZ);
+    EXPECT_EQ(rest.infAdic.procRef.Items(1).tpAto, tpaNenhum);
+    EXPECT_EQ(rest.cana.forDia.Items(0).qtde, d("10.1234567891"));
+    EXPECT_EQ(rest.infRespTec.idCSRT, 1);
+    EXPECT_EQ(rest.infRespTec.hashCSRT, "EfatjsUqKYSrqv18O1FlA3hcIHI=");
+    EXPECT_EQ(rest.infSolicNFF.xSolic, "SOLICITO A EMISSAO DA NOTA PELO FORMULARIO DO FISCO");
+    ASSERT_EQ(rest.agropecuario.defensivo.Count(), 2);
+    EXPECT_EQ(rest.agropecuario.defensivo.Items(1).nReceituario, "REC-2025-0002");
+    EXPECT_EQ(rest.agropecuario.guiaTransito.tpGuia, tgNenhum);
+
+    TNFe permit;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("transit permit of agricultural goods")), permit).read);
+    EXPECT_EQ(permit.agropecuario.guiaTransito.tpGuia, tgGuiaFlorestal);
+    EXPECT_EQ(permit.agropecuario.guiaTransito.nGuia, "000123456");
+    EXPECT_TRUE(permit.agropecuario.defensivo.empty());
+}
+
+TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)
+{
+    struct Case {
+        const char* variant;
+        const char* from;
+        const char* to;
+        const char* element;   // named in the error
+    };
+    const char* debit = "debit note with references, government purchase and advance payment";
+    const char* credit = "credit note";
+    const char* road = "road transport with trailers and sealed volumes, billing and a card payment";
+    const char* rest = "additional information, export, purchase, sugar cane, technical contact, NFF request and pesticides";
+    const char* totals = "totals of services, withholdings, single-phase ICMS and the reform";
+    const char* permit = "transit permit of agricultural goods";
+    const Case cases[] = {
+        {debit, "<finNFe>6</finNFe>", "<finNFe>7</finNFe>", "ide/finNFe"},
+        {debit, "<tpNFDebito>04</tpNFDebito>", "<tpNFDebito>09</tpNFDebito>", "ide/tpNFDebito"},
+        {debit, "<tpNFDebito>04</tpNFDebito>", "<tpNFDebito>4</tpNFDebito>", "ide/tpNFDebito"},
+        {debit, "<tpNFDebito>04</tpNFDebito>", "<tpNFDebito></tpNFDebito>", "ide/tpNFDebito"},
+        {credit, "<tpNFCredito>03</tpNFCredito>", "<tpNFCredito>06</tpNFCredito>", "ide/tpNFCredito"},
+        {debit, "<dPrevEntrega>2025-04-20</dPrevEntrega>", "<dPrevEntrega>2025-02-30</dPrevEntrega>", "ide/dPrevEntrega"},
+        {debit, "<cMunFGIBS>2611606</cMunFGIBS>", "<cMunFGIBS>26116O6</cMunFGIBS>", "ide/cMunFGIBS"},
+        {debit, "<tpEnteGov>4</tpEnteGov>", "<tpEnteGov>5</tpEnteGov>", "gCompraGov/tpEnteGov"},
+        {debit, "<tpEnteGov>4</tpEnteGov>", "", "gCompraGov/tpEnteGov"},
+        {debit, "<tpOperGov>2</tpOperGov>", "<tpOperGov>3</tpOperGov>", "gCompraGov/tpOperGov"},
+        {debit, "<tpOperGov>2</tpOperGov>", "", "gCompraGov/tpOperGov"},
+        {debit, "<pRedutor>12.3456</pRedutor>", "", "gCompraGov/pRedutor"},
+        {debit, "<pRedutor>12.3456</pRedutor>", "<pRedutor>12.34567</pRedutor>", "gCompraGov/pRedutor"},
+        {debit, "<mod>2D</mod>", "<mod>2E</mod>", "refECF/mod"},
+        {credit, "<CRT>3</CRT>", "<CRT>5</CRT>", "emit/CRT"},
+        {credit, "<indPres>5</indPres>", "<indPres>6</indPres>", "ide/indPres"},
+        {credit, "<idDest>1</idDest>", "<idDest>4</idDest>", "ide/idDest"},
+        {road, "<modFrete>0</modFrete>", "<modFrete>5</modFrete>", "transp/modFrete"},
+        {road, "<indPag>1</indPag>", "<indPag>2</indPag>", "detPag/indPag"},
+        {road, "<tBand>02</tBand>", "<tBand>28</tBand>", "card/tBand"},
+        {totals, "<cRegTrib>6</cRegTrib>", "<cRegTrib>7</cRegTrib>", "ISSQNtot/cRegTrib"},
+        {totals, "<vIS>3.00</vIS>", "<vIS>3.O0</vIS>", "ISTot/vIS"},
+        {totals, "<vCBS>0.90</vCBS>", "<vCBS>0.90001</vCBS>", "gCBS/vCBS"},
+        {rest, "<indProc>0</indProc>", "<indProc>5</indProc>", "procRef/indProc"},
+        {rest, "<tpAto>10</tpAto>", "<tpAto>11</tpAto>", "procRef/tpAto"},
+        {rest, "<qtde>10.1234567891</qtde>", "<qtde>10.12345678912</qtde>", "forDia/qtde"},
+        {permit, "<tpGuia>7</tpGuia>", "<tpGuia>8</tpGuia>", "guiaTransito/tpGuia"},
+        {permit, "<tpGuia>7</tpGuia>", "", "guiaTransito/tpGuia"},
+        {permit, "<nGuia>000123456</nGuia>", "", "guiaTransito/nGuia"},
+        {rest, "<CPFRespTec>52998224725</CPFRespTec></defensivo><defensivo>", "</defensivo><defensivo>",
+         "defensivo/CPFRespTec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variant) + ": " + c.to);
+        expectRefused(variantXml(variant(c.variant)), c.from, c.to, c.element);
+    }
+}
+
+TEST(Documents, ValuesOutsideTheItemsTheLayoutCannotTakeAreAlerts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TNFe&)> set;
+        const char* alert;   // part of the alert expected
+    };
+    const Case cases[] = {
+        {"advance payment key with a wrong check digit",
+         [](TNFe& n) { n.ide.gPagAntecipado.New().refNFe = "26250411222333000181550010000007701123456780"; },
+         "ID:B36/refNFe"},
+        {"more than 99 advance payment keys",
+         [](TNFe& n) {
+             for (int i = 0; i < 100; ++i)
+                 n.ide.gPagAntecipado.New().refNFe = kKeyAdvance;
+         },
+         "Máximo 99"},
+        {"municipality of the IBS/CBS event", [](TNFe& n) { n.ide.cMunFGIBS = 123; }, "ID:B12b/cMunFGIBS"},
+        {"prescriptions and a transit permit together",
+         [](TNFe& n) {
+             auto& d = n.agropecuario.defensivo.New();
+             d.nReceituario = "REC-1";
+             d.CPFRespTec = kCpf;
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+         },
+         "ID:ZF04/guiaTransito"},
+        {"prescription with a wrong CPF",
+         [](TNFe& n) {
+             auto& d = n.agropecuario.defensivo.New();
+             d.nReceituario = "REC-1";
+             d.CPFRespTec = "52998224720";
+         },
+         "ID:ZF03a/CPFRespTec"},
+        {"transit permit of a state abroad",
+         [](TNFe& n) {
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+             n.agropecuario.guiaTransito.UFGuia = "EX";
+             n.agropecuario.guiaTransito.nGuia = "12";
+         },
+         "ID:ZF06/UFGuia"},
+        {"transit permit number with letters",
+         [](TNFe& n) {
+             n.agropecuario.guiaTransito.tpGuia = tgGTA;
+             n.agropecuario.guiaTransito.UFGuia = "PE";
+             n.agropecuario.guiaTransito.nGuia = "12A";
+         },
+         "ID:ZF08/nGuia"},
+        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.vIS = m("-3.00"); },
+         "ID:W33/vIS(Valor total do Imposto Seletivo) - Valor negativo não permitido"},
+        {"negative total of the note", [](TNFe& n) { n.total.ICMSTot.vNF = m("-0.01"); },
+         "ID:W16/vNF(Valor Total do DF-e) - Valor negativo não permitido"},
+        {"negative withholding rate of the transport",
+         [](TNFe& n) {
+             n.transp.retTransp.vServ = m("10.00");
+             n.transp.retTransp.pICMSRet = m("-12.00");
+             n.transp.retTransp.CFOP = "5353";
+             n.transp.retTransp.cMunFG = 2604106;
+         },
+         "ID:X14/pICMSRet(Alíquota da Retenção) - Valor negativo não permitido"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNFe nfe;
+        buildNFe(nfe);
+        ASSERT_TRUE(write(nfe).ok);
+        c.set(nfe);
+        const auto w = write(nfe);
+        EXPECT_FALSE(w.ok);
+        EXPECT_TRUE(has(joined(w.alerts), c.alert)) << joined(w.alerts);
     }
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace FscNFe;
@@ -359,6 +360,36 @@ TEST_F(NFeServices, StatusInOperationSetsTheWaitFromTheAverageTime)
                                     "<tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"),
               std::string::npos)
         << received[0].body;
+}
+
+TEST_F(NFeServices, StatusOfTheSvrsAuthoriserHasItsTimeCorrected)
+{
+    // The reply says two hours from now; the address is the SVRS authoriser's
+    // by the host setting, and no state keeps summer time any more.
+    const std::time_t t = std::time(nullptr) + 2 * 3600;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &local);
+    const std::string reply = soap("nfeResultMsg", "NFeStatusServico4",
+                                   "<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                                   "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>107</cStat>"
+                                   "<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>"
+                                   + std::string(when) + "-03:00</dhRecbto><tMed>1</tMed></retConsStatServ>");
+    for (const bool svrs : {false, true}) {
+        SCOPED_TRACE(svrs ? "SVRS" : "another authoriser");
+        auto mock = startMock({{kSta, {reply}}});
+        auto c = component();
+        pointAt(*c, *mock);
+        if (svrs)
+            c->Configuracoes().WebServices().HostSVRS = "LOCALHOST";
+        TNFeStatusServico ws(*c);
+        ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+        const dfe::DateTime& got = ws.Retorno.dhRecbto;
+        EXPECT_EQ(got.hour, (local.tm_hour + (svrs ? 23 : 0)) % 24);
+        EXPECT_EQ(got.minute, local.tm_min);
+        EXPECT_EQ(got.second, local.tm_sec);
+    }
 }
 
 TEST_F(NFeServices, VoidingHomologatedWritesItsProcessedDocument)

@@ -483,7 +483,7 @@ TEST(NFeWriter, ValuesTooLargeForTheLayoutAreAlertsNeverExceptions)
     p.vUnCom = dfe::Decimal(std::numeric_limits<int64_t>::max(), 0);   // 19 digits, 10 more places
     nfe.cana.safra = "2024/2025";
     nfe.cana.ref = "03/2024";
-    nfe.cana.forDia.New().qtde = max;                                   // written with ten places
+    nfe.cana.forDia.New().qtde = dfe::Decimal(std::numeric_limits<int64_t>::max(), 4);   // written with ten places
     fixtures::Written w;
     ASSERT_NO_THROW(w = write(nfe));
     EXPECT_FALSE(w.ok);

@@ -122,6 +122,30 @@ void code(xmlNodePtr n, const char* tag, E& out, F conv)
     out = v;
 }
 
+// A code whose table keeps a value for "not informed" (the empty code): an
+// element that is there must hold one of the real codes, and a required one
+// must be there.
+template <class E, class F>
+void givenCode(xmlNodePtr n, const char* tag, E& out, F conv, E none, bool required = false)
+{
+    if (!has(n, tag)) {
+        if (required)
+            refuse(n, tag, "Elemento obrigatório ausente", "");
+        return;
+    }
+    code(n, tag, out, conv);
+    if (out == none)
+        refuse(n, tag, "Código desconhecido", text(n, tag));
+}
+
+// The elements a group cannot be without.
+void required(xmlNodePtr n, std::initializer_list<const char*> tags)
+{
+    for (const char* tag : tags)
+        if (!has(n, tag))
+            refuse(n, tag, "Elemento obrigatório ausente", "");
+}
+
 void str(xmlNodePtr n, const char* tag, std::string& out)
 {
     if (has(n, tag))
@@ -216,14 +240,18 @@ void readIde(xmlNodePtr n, TIde& ide)
     date(n, "dhSaiEnt", ide.dSaiEnt);
     date(n, "dSaiEnt", ide.dSaiEnt);
     date(n, "hSaiEnt", ide.hSaiEnt);
+    date(n, "dPrevEntrega", ide.dPrevEntrega);
     code(n, "tpNF", ide.tpNF, fscConversao::StrToTpNF);
     code(n, "idDest", ide.idDest, fscConversao::StrToIdDest);
     integer(n, "cMunFG", ide.cMunFG);
+    integer(n, "cMunFGIBS", ide.cMunFGIBS);
     code(n, "tpImp", ide.tpImp, fscConversao::StrToTpImp);
     code(n, "tpEmis", ide.tpEmis, fscConversao::StrToTpEmis);
     integer(n, "cDV", ide.cDV);
     code(n, "tpAmb", ide.tpAmb, fscConversao::StrToTpAmb);
     code(n, "finNFe", ide.finNFe, fscConversaoNFe::StrToFinNFe);
+    givenCode(n, "tpNFDebito", ide.tpNFDebito, fscConversaoNFe::StrToTpNFDebito, fscConversaoNFe::tdNenhum);
+    givenCode(n, "tpNFCredito", ide.tpNFCredito, fscConversaoNFe::StrToTpNFCredito, fscConversaoNFe::tcNenhum);
     code(n, "indFinal", ide.indFinal, fscConversao::StrToIndFinal);
     code(n, "indPres", ide.indPres, fscConversao::StrToIndPres);
     code(n, "indIntermed", ide.indIntermed, fscConversaoNFe::StrToIndIntermed);
@@ -234,6 +262,7 @@ void readIde(xmlNodePtr n, TIde& ide)
     for (xmlNodePtr r : children(n, "NFref")) {
         auto& ref = ide.NFref.New();
         str(r, "refNFe", ref.refNFe);
+        str(r, "refNFeSig", ref.refNFeSig);
         str(r, "refCTe", ref.refCTe);
         if (xmlNodePtr nf = child(r, "refNF")) {
             integer(nf, "cUF", ref.refNF.cUF);
@@ -258,6 +287,16 @@ void readIde(xmlNodePtr n, TIde& ide)
             str(e, "nCOO", ref.refECF.nCOO);
         }
     }
+    if (xmlNodePtr g = child(n, "gCompraGov")) {
+        required(g, {"pRedutor", "tpOperGov"});
+        givenCode(g, "tpEnteGov", ide.gCompraGov.tpEnteGov, fscConversaoNFe::StrToTpEnteGov,
+                  fscConversaoNFe::tegNenhum, true);
+        money(g, "pRedutor", ide.gCompraGov.pRedutor);
+        code(g, "tpOperGov", ide.gCompraGov.tpOperGov, fscConversaoNFe::StrToTpOperGov);
+    }
+    if (xmlNodePtr g = child(n, "gPagAntecipado"))
+        for (xmlNodePtr k : children(g, "refNFe"))
+            ide.gPagAntecipado.New().refNFe = content(k);
 }
 
 void readICMS(xmlNodePtr icmsGroup, TICMS& i)
@@ -550,7 +589,10 @@ void readTotal(xmlNodePtr n, TTotal& t)
                      {"vProd", &TICMSTot::vProd}, {"vFrete", &TICMSTot::vFrete}, {"vSeg", &TICMSTot::vSeg},
                      {"vDesc", &TICMSTot::vDesc}, {"vII", &TICMSTot::vII}, {"vIPI", &TICMSTot::vIPI},
                      {"vIPIDevol", &TICMSTot::vIPIDevol}, {"vPIS", &TICMSTot::vPIS}, {"vCOFINS", &TICMSTot::vCOFINS},
-                     {"vOutro", &TICMSTot::vOutro}, {"vNF", &TICMSTot::vNF}, {"vTotTrib", &TICMSTot::vTotTrib}});
+                     {"vOutro", &TICMSTot::vOutro}, {"vNF", &TICMSTot::vNF}, {"vTotTrib", &TICMSTot::vTotTrib},
+                     {"qBCMono", &TICMSTot::qBCMono}, {"vICMSMono", &TICMSTot::vICMSMono},
+                     {"qBCMonoReten", &TICMSTot::qBCMonoReten}, {"vICMSMonoReten", &TICMSTot::vICMSMonoReten},
+                     {"qBCMonoRet", &TICMSTot::qBCMonoRet}, {"vICMSMonoRet", &TICMSTot::vICMSMonoRet}});
     if (xmlNodePtr g = child(n, "ISSQNtot")) {
         auto& s = t.ISSQNtot;
         moneyFields(g, s, {{"vServ", &TISSQNtot::vServ}, {"vBC", &TISSQNtot::vBC}, {"vISS", &TISSQNtot::vISS},
@@ -567,6 +609,35 @@ void readTotal(xmlNodePtr n, TTotal& t)
                                    {"vRetCSLL", &TretTrib::vRetCSLL}, {"vBCIRRF", &TretTrib::vBCIRRF},
                                    {"vIRRF", &TretTrib::vIRRF}, {"vBCRetPrev", &TretTrib::vBCRetPrev},
                                    {"vRetPrev", &TretTrib::vRetPrev}});
+    if (xmlNodePtr g = child(n, "ISTot"))
+        money(g, "vIS", t.ISTot.vIS);
+    if (xmlNodePtr g = child(n, "IBSCBSTot")) {
+        auto& b = t.IBSCBSTot;
+        money(g, "vBCIBSCBS", b.vBCIBSCBS);
+        if (xmlNodePtr i = child(g, "gIBS")) {
+            if (xmlNodePtr u = child(i, "gIBSUF"))
+                moneyFields(u, b.gIBS.gIBSUF, {{"vDif", &TgIBSUFTot::vDif}, {"vDevTrib", &TgIBSUFTot::vDevTrib},
+                                               {"vIBSUF", &TgIBSUFTot::vIBSUF}});
+            if (xmlNodePtr m = child(i, "gIBSMun"))
+                moneyFields(m, b.gIBS.gIBSMun, {{"vDif", &TgIBSMunTot::vDif}, {"vDevTrib", &TgIBSMunTot::vDevTrib},
+                                                {"vIBSMun", &TgIBSMunTot::vIBSMun}});
+            moneyFields(i, b.gIBS, {{"vIBS", &TgIBSTot::vIBS}, {"vCredPres", &TgIBSTot::vCredPres},
+                                    {"vCredPresCondSus", &TgIBSTot::vCredPresCondSus}});
+        }
+        if (xmlNodePtr c = child(g, "gCBS"))
+            moneyFields(c, b.gCBS, {{"vDif", &TgCBSTot::vDif}, {"vDevTrib", &TgCBSTot::vDevTrib},
+                                    {"vCBS", &TgCBSTot::vCBS}, {"vCredPres", &TgCBSTot::vCredPres},
+                                    {"vCredPresCondSus", &TgCBSTot::vCredPresCondSus}});
+        if (xmlNodePtr m = child(g, "gMono"))
+            moneyFields(m, b.gMono, {{"vIBSMono", &TgMonoTot::vIBSMono}, {"vCBSMono", &TgMonoTot::vCBSMono},
+                                     {"vIBSMonoReten", &TgMonoTot::vIBSMonoReten},
+                                     {"vCBSMonoReten", &TgMonoTot::vCBSMonoReten},
+                                     {"vIBSMonoRet", &TgMonoTot::vIBSMonoRet}, {"vCBSMonoRet", &TgMonoTot::vCBSMonoRet}});
+        if (xmlNodePtr e = child(g, "gEstornoCred"))
+            moneyFields(e, b.gEstornoCred, {{"vIBSEstCred", &TgEstornoCredTot::vIBSEstCred},
+                                            {"vCBSEstCred", &TgEstornoCredTot::vCBSEstCred}});
+    }
+    money(n, "vNFTot", t.vNFTot);
 }
 
 void readTransp(xmlNodePtr n, TTransp& t)
@@ -615,6 +686,10 @@ void readTransp(xmlNodePtr n, TTransp& t)
 void readPayment(xmlNodePtr n, TpagCollectionItem& p)
 {
     code(n, "indPag", p.indPag, fscConversao::StrToIndPag);
+    // A payment line is paid at sight or in instalments; "2" (other) belongs
+    // to the older layouts' identification group only.
+    if (has(n, "indPag") && (p.indPag == fscConversao::ipOutras || p.indPag == fscConversao::ipNenhum))
+        refuse(n, "indPag", "Código desconhecido", text(n, "indPag"));
     if (!has(n, "tPag"))
         refuse(n, "tPag", "Elemento obrigatório ausente", "");
     code(n, "tPag", p.tPag, fscConversao::StrToTPag);
@@ -764,6 +839,7 @@ bool TNFeR::LerXml(const std::string& xml)
                 auto& r = a.procRef.New();
                 str(p, "nProc", r.nProc);
                 code(p, "indProc", r.indProc, fscConversao::StrToIndProc);
+                givenCode(p, "tpAto", r.tpAto, fscConversaoNFe::StrToTpAto, fscConversaoNFe::tpaNenhum);
             }
         }
         if (xmlNodePtr n = child(inf, "exporta")) {
@@ -786,7 +862,7 @@ bool TNFeR::LerXml(const std::string& xml)
             for (xmlNodePtr f : children(n, "forDia")) {
                 auto& d = c.forDia.New();
                 d.dia = toInt(f, "@dia", attribute(f, "dia"));
-                money(f, "qtde", d.qtde);
+                decimal(f, "qtde", d.qtde);
             }
             decimal(n, "qTotMes", c.qTotMes);
             decimal(n, "qTotAnt", c.qTotAnt);
@@ -808,6 +884,25 @@ bool TNFeR::LerXml(const std::string& xml)
             str(n, "fone", r.fone);
             integer(n, "idCSRT", r.idCSRT);
             str(n, "hashCSRT", r.hashCSRT);
+        }
+        if (xmlNodePtr n = child(inf, "infSolicNFF"))
+            str(n, "xSolic", doc.infSolicNFF.xSolic);
+        if (xmlNodePtr n = child(inf, "agropecuario")) {
+            auto& a = doc.agropecuario;
+            for (xmlNodePtr d : children(n, "defensivo")) {
+                required(d, {"nReceituario", "CPFRespTec"});
+                auto& item = a.defensivo.New();
+                str(d, "nReceituario", item.nReceituario);
+                str(d, "CPFRespTec", item.CPFRespTec);
+            }
+            if (xmlNodePtr g = child(n, "guiaTransito")) {
+                required(g, {"UFGuia", "nGuia"});
+                givenCode(g, "tpGuia", a.guiaTransito.tpGuia, fscConversaoNFe::StrToTpGuia,
+                          fscConversaoNFe::tgNenhum, true);
+                str(g, "UFGuia", a.guiaTransito.UFGuia);
+                str(g, "serieGuia", a.guiaTransito.serieGuia);
+                str(g, "nGuia", a.guiaTransito.nGuia);
+            }
         }
         if (xmlNodePtr n = child(nfe, "infNFeSupl")) {
             str(n, "qrCode", doc.infNFeSupl.qrCode);

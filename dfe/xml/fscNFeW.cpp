@@ -31,8 +31,17 @@ TNFeW::TNFeW(TNFe& document) : NFe(document)
     Gerador.PathIgnoreList = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }
 
+// The layout's amounts, quantities and rates have no sign: a negative value
+// is written as it is and recorded as an alert.
+void TNFeW::negativeAlert(std::string_view id, std::string_view tag, Money value, std::string_view desc)
+{
+    if (value.isNegative())
+        Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
+}
+
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
+    negativeAlert(id, tag, value, desc);
     if (m_ver310)
         Gerador.WriteField(xfDecimal4, id, tag, 1, 7, occ, value, desc);
     else
@@ -42,6 +51,7 @@ void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value
 void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
                  int minSize, int maxSize)
 {
+    negativeAlert(id, tag, value, desc);
     Gerador.WriteField(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
@@ -164,8 +174,11 @@ bool TNFeW::GerarXmlDocumento()
     GerarExporta();
     GerarCompra();
     GerarCana();
-    if (ge(4))
+    if (ge(4)) {
         GerarInfRespTec();
+        GerarInfSolicNFF();
+        GerarAgropecuario();
+    }
     Gerador.WriteGroup("/infNFe");
 
     if (!NFe.infNFeSupl.qrCode.empty())
@@ -255,6 +268,9 @@ void TNFeW::GerarIde()
         if (ide.mod == 55 && ide.dSaiEnt.isSet())
             text("B10", "dhSaiEnt", 25, 25, 0, FormatDateTimeXml(ide.dSaiEnt) + UTCOffset(ide.dSaiEnt),
                  "Data de saída ou entrada da mercadoria/produto");
+        if (ge(4) && ide.dPrevEntrega.isSet())
+            Gerador.WriteField(xfDate, "B10b", "dPrevEntrega", 10, 10, 0, ide.dPrevEntrega,
+                               "Data da previsão de entrega ou disponibilização do bem");
     } else {
         Gerador.WriteField(xfDate, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão");
         Gerador.WriteField(xfDate, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt,
@@ -269,6 +285,12 @@ void TNFeW::GerarIde()
     Gerador.WriteField(xfInteger, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
     if (!IsValidMunicipalCode(ide.cMunFG))
         Gerador.AddAlert("B12", "cMunFG", "Conteúdo inválido", "Código do Município FG");
+    if (ge(4) && ide.cMunFGIBS != 0) {
+        Gerador.WriteField(xfInteger, "B12b", "cMunFGIBS", 7, 7, 1, ide.cMunFGIBS,
+                           "Código do Município do fato gerador do IBS/CBS");
+        if (!IsValidMunicipalCode(ide.cMunFGIBS))
+            Gerador.AddAlert("B12b", "cMunFGIBS", "Conteúdo inválido", "Código do Município do fato gerador do IBS/CBS");
+    }
     if (lt(3)) {
         GerarRefs();
         Gerador.IDNivel = "B01";
@@ -278,6 +300,11 @@ void TNFeW::GerarIde()
     Gerador.WriteField(xfInteger, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
     text("B24", "tpAmb", 1, 1, 1, fscConversao::TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
     text("B25", "finNFe", 1, 1, 1, fscConversaoNFe::FinNFeToStr(ide.finNFe), "Finalidade de emissão da NFe");
+    if (ge(4) && ide.tpNFDebito != fscConversaoNFe::tdNenhum)
+        text("B25d", "tpNFDebito", 2, 2, 1, fscConversaoNFe::TpNFDebitoToStr(ide.tpNFDebito), "Tipo de Nota de Débito");
+    if (ge(4) && ide.tpNFCredito != fscConversaoNFe::tcNenhum)
+        text("B25e", "tpNFCredito", 2, 2, 1, fscConversaoNFe::TpNFCreditoToStr(ide.tpNFCredito),
+             "Tipo de Nota de Crédito");
     if (ge(3)) {
         text("B25a", "indFinal", 1, 1, 1, fscConversao::IndFinalToStr(ide.indFinal),
              "Indicador de Operação com Consumidor Final");
@@ -299,7 +326,41 @@ void TNFeW::GerarIde()
     }
     if (ge(3))
         GerarRefs();
+    if (ge(4)) {
+        GerarCompraGov();
+        GerarPagAntecipado();
+    }
     Gerador.WriteGroup("/ide");
+}
+
+void TNFeW::GerarCompraGov()
+{
+    const auto& g = NFe.ide.gCompraGov;
+    if (g.tpEnteGov == fscConversaoNFe::tegNenhum)
+        return;
+    Gerador.WriteGroup("gCompraGov", "B31");
+    text("B32", "tpEnteGov", 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
+    Gerador.WriteField(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
+                       "Percentual de redução de alíquota em compra governamental");
+    text("B34", "tpOperGov", 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
+         "Tipo da operação com ente governamental");
+    Gerador.WriteGroup("/gCompraGov");
+}
+
+void TNFeW::GerarPagAntecipado()
+{
+    const auto& keys = NFe.ide.gPagAntecipado;
+    if (keys.empty())
+        return;
+    Gerador.WriteGroup("gPagAntecipado", "B35");
+    for (const auto& k : keys) {
+        Gerador.WriteField(xfDigits, "B36", "refNFe", 44, 44, 1, OnlyDigits(k.refNFe),
+                           "Chave de acesso da NF-e de antecipação de pagamento");
+        if (!ValidateAccessKey(k.refNFe))
+            Gerador.AddAlert("B36", "refNFe", "Conteúdo inválido", "Chave de acesso da NF-e de antecipação de pagamento");
+    }
+    limitAlert(keys.Count(), 99, "B35", "gPagAntecipado", "Chave de acesso da NF-e de antecipação de pagamento");
+    Gerador.WriteGroup("/gPagAntecipado");
 }
 
 void TNFeW::GerarRefs()
@@ -312,6 +373,13 @@ void TNFeW::GerarRefs()
                                "Chave de acesso das NF-e referenciadas");
             if (!ValidateAccessKey(r.refNFe))
                 Gerador.AddAlert("B13", "refNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
+        }
+        if (!r.refNFeSig.empty() && ge(4)) {
+            Gerador.WriteField(xfDigits, "B13a", "refNFeSig", 44, 44, 1, OnlyDigits(r.refNFeSig),
+                               "Chave de acesso da NF-e referenciada sem assinatura");
+            if (!ValidateAccessKey(r.refNFeSig))
+                Gerador.AddAlert("B13a", "refNFeSig", "Conteúdo inválido",
+                                 "Chave de acesso da NF-e referenciada sem assinatura");
         }
         if (r.refNF.nNF > 0) {
             Gerador.WriteGroup("refNF", "B14");
@@ -972,7 +1040,7 @@ bool TNFeW::vICMSSubstitutoMandatory() const
 void TNFeW::GerarICMS(const TICMS& icms)
 {
     Gerador.WriteGroup("ICMS", "N01");
-    if (NFe.emit.CRT == fscConversao::crtSimplesNacional)
+    if (fscConversao::CRTUsesCSOSN(NFe.emit.CRT))
         GerarICMSSN(icms);
     else
         GerarICMSCST(icms);
@@ -1570,6 +1638,12 @@ void TNFeW::GerarTotal()
     if (ge(4)) {
         dec2("W06a", "vFCPST", 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
         dec2("W06b", "vFCPSTRet", 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
+        dec2("W06c", "qBCMono", 0, t.qBCMono, "Quantidade tributada do ICMS monofásico próprio");
+        dec2("W06d", "vICMSMono", 0, t.vICMSMono, "Valor total do ICMS monofásico próprio");
+        dec2("W06e", "qBCMonoReten", 0, t.qBCMonoReten, "Quantidade tributada do ICMS monofásico sujeito a retenção");
+        dec2("W06f", "vICMSMonoReten", 0, t.vICMSMonoReten, "Valor total do ICMS monofásico sujeito a retenção");
+        dec2("W06g", "qBCMonoRet", 0, t.qBCMonoRet, "Quantidade tributada do ICMS monofásico retido anteriormente");
+        dec2("W06h", "vICMSMonoRet", 0, t.vICMSMonoRet, "Valor do ICMS monofásico retido anteriormente");
     }
     dec2("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
     dec2("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
@@ -1587,7 +1661,9 @@ void TNFeW::GerarTotal()
     Gerador.WriteGroup("/ICMSTot");
 
     const auto& s = NFe.total.ISSQNtot;
-    if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)) {
+    if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)
+        || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
+                         || pos(s.vISSRet)))) {
         Gerador.WriteGroup("ISSQNtot", "W17");
         dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
@@ -1621,7 +1697,89 @@ void TNFeW::GerarTotal()
         dec2("W30", "vRetPrev", 0, r.vRetPrev, "Valor da Retenção da Previdência Social");
         Gerador.WriteGroup("/retTrib");
     }
+    if (ge(4)) {
+        GerarISTot();
+        GerarIBSCBSTot();
+        dec2("W60", "vNFTot", 0, NFe.total.vNFTot, "Valor total da NF-e com IBS / CBS / IS");
+    }
     Gerador.WriteGroup("/total");
+}
+
+void TNFeW::GerarISTot()
+{
+    const auto& t = NFe.total.ISTot;
+    if (t.vIS.isZero())
+        return;
+    Gerador.WriteGroup("ISTot", "W31");
+    dec2("W33", "vIS", 1, t.vIS, "Valor total do Imposto Seletivo");
+    Gerador.WriteGroup("/ISTot");
+}
+
+void TNFeW::GerarIBSCBSTot()
+{
+    const auto& t = NFe.total.IBSCBSTot;
+    const auto any = [](std::initializer_list<Money> values) {
+        for (Money v : values)
+            if (!v.isZero())
+                return true;
+        return false;
+    };
+    const auto& i = t.gIBS;
+    const bool hasIBS = any({i.gIBSUF.vDif, i.gIBSUF.vDevTrib, i.gIBSUF.vIBSUF, i.gIBSMun.vDif, i.gIBSMun.vDevTrib,
+                             i.gIBSMun.vIBSMun, i.vIBS, i.vCredPres, i.vCredPresCondSus});
+    const auto& c = t.gCBS;
+    const bool hasCBS = any({c.vDif, c.vDevTrib, c.vCBS, c.vCredPres, c.vCredPresCondSus});
+    const auto& m = t.gMono;
+    const bool hasMono = any({m.vIBSMono, m.vCBSMono, m.vIBSMonoReten, m.vCBSMonoReten, m.vIBSMonoRet, m.vCBSMonoRet});
+    const auto& e = t.gEstornoCred;
+    const bool hasEstorno = any({e.vIBSEstCred, e.vCBSEstCred});
+    if (!hasIBS && !hasCBS && !hasMono && !hasEstorno && t.vBCIBSCBS.isZero())
+        return;
+    Gerador.WriteGroup("IBSCBSTot", "W34");
+    dec2("W35", "vBCIBSCBS", 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
+    if (hasIBS) {
+        Gerador.WriteGroup("gIBS", "W36");
+        Gerador.WriteGroup("gIBSUF", "W37");
+        dec2("W38", "vDif", 1, i.gIBSUF.vDif, "Valor total do diferimento");
+        dec2("W39", "vDevTrib", 1, i.gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W40", "vIBSUF", 1, i.gIBSUF.vIBSUF, "Valor total do IBS da UF");
+        Gerador.WriteGroup("/gIBSUF");
+        Gerador.WriteGroup("gIBSMun", "W41");
+        dec2("W42", "vDif", 1, i.gIBSMun.vDif, "Valor total do diferimento");
+        dec2("W43", "vDevTrib", 1, i.gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W44", "vIBSMun", 1, i.gIBSMun.vIBSMun, "Valor total do IBS do município");
+        Gerador.WriteGroup("/gIBSMun");
+        dec2("W45", "vIBS", 1, i.vIBS, "Valor total do IBS");
+        dec2("W46", "vCredPres", 1, i.vCredPres, "Valor total do crédito presumido");
+        dec2("W47", "vCredPresCondSus", 1, i.vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        Gerador.WriteGroup("/gIBS");
+    }
+    if (hasCBS) {
+        Gerador.WriteGroup("gCBS", "W48");
+        dec2("W49", "vDif", 1, c.vDif, "Valor total do diferimento");
+        dec2("W50", "vDevTrib", 1, c.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W51", "vCBS", 1, c.vCBS, "Valor total da CBS");
+        dec2("W52", "vCredPres", 1, c.vCredPres, "Valor total do crédito presumido");
+        dec2("W53", "vCredPresCondSus", 1, c.vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        Gerador.WriteGroup("/gCBS");
+    }
+    if (hasMono) {
+        Gerador.WriteGroup("gMono", "W54");
+        dec2("W55", "vIBSMono", 1, m.vIBSMono, "Valor total do IBS monofásico");
+        dec2("W56", "vCBSMono", 1, m.vCBSMono, "Valor total da CBS monofásica");
+        dec2("W56a", "vIBSMonoReten", 1, m.vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
+        dec2("W56b", "vCBSMonoReten", 1, m.vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
+        dec2("W57", "vIBSMonoRet", 1, m.vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
+        dec2("W58", "vCBSMonoRet", 1, m.vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
+        Gerador.WriteGroup("/gMono");
+    }
+    if (hasEstorno) {
+        Gerador.WriteGroup("gEstornoCred", "W59");
+        dec2("W59a", "vIBSEstCred", 1, e.vIBSEstCred, "Valor total do IBS estornado");
+        dec2("W59b", "vCBSEstCred", 1, e.vCBSEstCred, "Valor total da CBS estornada");
+        Gerador.WriteGroup("/gEstornoCred");
+    }
+    Gerador.WriteGroup("/IBSCBSTot");
 }
 
 void TNFeW::GerarTransp()
@@ -1653,7 +1811,7 @@ void TNFeW::GerarTransp()
         Gerador.WriteGroup("retTransp", "X11");
         dec2("X12", "vServ", 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("X13", "vBCRet", 1, r.vBCRet, "BC da Retenção do ICMS");
-        dec2("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção", 1, 5);
+        rate("X14", "pICMSRet", 1, r.pICMSRet, "Alíquota da Retenção");
         dec2("X15", "vICMSRet", 1, r.vICMSRet, "Valor do ICMS Retido");
         Gerador.WriteField(xfDigits, "X16", "CFOP", 4, 4, 1, OnlyDigits(r.CFOP), "CFOP");
         text("X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG");
@@ -1686,7 +1844,8 @@ void TNFeW::GerarTransp()
     text("X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa");
     for (const auto& vol : t.vol) {
         Gerador.WriteGroup("vol", "X26");
-        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 1, vol.qVol, "Quantidade de volumes transportados");
+        // Optional: a volume given by its weights alone has no count.
+        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 0, vol.qVol, "Quantidade de volumes transportados");
         text("X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
         text("X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados");
         text("X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
@@ -1838,6 +1997,8 @@ void TNFeW::GerarInfAdic()
         Gerador.WriteGroup("procRef", "Z10");
         text("Z11", "nProc", 1, 60, 1, p.nProc, "Identificador do processo ou ato concessório");
         text("Z12", "indProc", 1, 1, 1, fscConversao::IndProcToStr(p.indProc), "Indicador da origem do processo");
+        if (ge(4) && p.tpAto != fscConversaoNFe::tpaNenhum)
+            text("Z13", "tpAto", 2, 2, 1, fscConversaoNFe::TpAtoToStr(p.tpAto), "Tipo do ato concessório");
         Gerador.WriteGroup("/procRef");
     }
     Gerador.WriteGroup("/infAdic");
@@ -1914,14 +2075,68 @@ void TNFeW::GerarInfRespTec()
     Gerador.WriteCNPJ("#82", r.CNPJ, 1058, true);
     text("#083", "xContato", 2, 60, 1, r.xContato, "Nome do Contato");
     text("#084", "email", 6, 60, 1, r.email, "Endereço de Email");
-    text("#085", "fone", 7, 12, 1, r.fone, "Telefone");
+    text("#085", "fone", 6, 14, 1, r.fone, "Telefone");
+    // The hash of the writer's own CSRT; a document read from a file keeps
+    // the one it has.
     if (IdCSRT != 0 && !CSRT.empty()) {
         Gerador.WriteField(xfInteger, "#086", "idCSRT", 2, 2, 1, IdCSRT,
                            "Identificador CSRT - Código de Segurança do Responsável Técnico");
         text("#087", "hashCSRT", 28, 28, 1, FscDFeUtil::CalcHashCSRT(CSRT, m_chave),
              "Hash do CSRT - Código de Segurança do Responsável Técnico");
+    } else if (!r.hashCSRT.empty()) {
+        Gerador.WriteField(xfInteger, "#086", "idCSRT", 2, 2, 1, r.idCSRT,
+                           "Identificador CSRT - Código de Segurança do Responsável Técnico");
+        text("#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
     Gerador.WriteGroup("/infRespTec");
+}
+
+void TNFeW::GerarInfSolicNFF()
+{
+    const auto& s = NFe.infSolicNFF;
+    if (Trim(s.xSolic).empty())
+        return;
+    Gerador.WriteGroup("infSolicNFF", "ZD01");
+    text("ZD02", "xSolic", 2, 5000, 1, s.xSolic, "Solicitação do pedido de emissão da NFF");
+    Gerador.WriteGroup("/infSolicNFF");
+}
+
+void TNFeW::GerarAgropecuario()
+{
+    const auto& a = NFe.agropecuario;
+    const bool guia = a.guiaTransito.tpGuia != fscConversaoNFe::tgNenhum;
+    if (a.defensivo.empty() && !guia)
+        return;
+    Gerador.WriteGroup("agropecuario", "ZF01");
+    if (!a.defensivo.empty()) {
+        // The group holds either the prescriptions or the permit.
+        if (guia)
+            Gerador.AddAlert("ZF04", "guiaTransito", "Informe o receituário ou a guia de trânsito, não ambos",
+                             "Guia de trânsito");
+        for (const auto& d : a.defensivo) {
+            Gerador.WriteGroup("defensivo", "ZF02");
+            text("ZF03", "nReceituario", 1, 30, 1, d.nReceituario, "Número do receituário ou receita do defensivo");
+            Gerador.WriteField(xfDigits, "ZF03a", "CPFRespTec", 11, 11, 1, OnlyDigits(d.CPFRespTec),
+                               "CPF do responsável técnico pelo receituário");
+            if (!IsValidCPF(d.CPFRespTec))
+                Gerador.AddAlert("ZF03a", "CPFRespTec", "Conteúdo inválido", "CPF do responsável técnico pelo receituário");
+            Gerador.WriteGroup("/defensivo");
+        }
+        limitAlert(a.defensivo.Count(), 20, "ZF02", "defensivo", "Defensivo agrícola");
+    } else {
+        const auto& g = a.guiaTransito;
+        Gerador.WriteGroup("guiaTransito", "ZF04");
+        text("ZF05", "tpGuia", 1, 1, 1, fscConversaoNFe::TpGuiaToStr(g.tpGuia), "Tipo da guia");
+        text("ZF06", "UFGuia", 2, 2, 1, g.UFGuia, "UF de emissão da guia");
+        if (!IsValidUF(g.UFGuia) || g.UFGuia == UF_EXTERIOR)
+            Gerador.AddAlert("ZF06", "UFGuia", "Conteúdo inválido", "UF de emissão da guia");
+        text("ZF07", "serieGuia", 1, 9, 0, g.serieGuia, "Série da guia");
+        Gerador.WriteField(xfDigits, "ZF08", "nGuia", 1, 9, 1, g.nGuia, "Número da guia");
+        if (OnlyDigits(g.nGuia) != g.nGuia)
+            Gerador.AddAlert("ZF08", "nGuia", "Conteúdo inválido", "Número da guia");
+        Gerador.WriteGroup("/guiaTransito");
+    }
+    Gerador.WriteGroup("/agropecuario");
 }
 
 void TNFeW::GerarInfNFeSupl()

@@ -58,6 +58,7 @@ private:
     bool ge(double v) const { return m_versao >= v - 1e-9; }
     bool lt(double v) const { return !ge(v); }
     // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
+    void negativeAlert(std::string_view id, std::string_view tag, Money value, std::string_view desc);
     void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
     void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
               int minSize = 1, int maxSize = 15);
@@ -68,6 +69,8 @@ private:
 
     void GerarIde();
     void GerarRefs();
+    void GerarCompraGov();
+    void GerarPagAntecipado();
     void GerarEmit();
     void GerarEnderEmit();
     void GerarAvulsa();
@@ -99,6 +102,8 @@ private:
     void GerarICMSUFDest(const fscNFe::TICMSUFDest& d);
     void GerarImpostoDevol(const fscNFe::TDetCollectionItem& item);
     void GerarTotal();
+    void GerarISTot();
+    void GerarIBSCBSTot();
     void GerarTransp();
     void GerarCobr();
     void GerarPag();
@@ -108,6 +113,8 @@ private:
     void GerarCompra();
     void GerarCana();
     void GerarInfRespTec();
+    void GerarInfSolicNFF();
+    void GerarAgropecuario();
     void GerarInfNFeSupl();
     std::string ProtocolText() const;
     // The offset a date-time carries; a new one takes the issuer's state
