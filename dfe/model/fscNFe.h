@@ -228,7 +228,7 @@ public:
     std::string UFDesemb;
     DateTime dDesemb;
     TfscTpViaTransp tpViaTransp = tvMaritima;
-    Money vAFRMM;
+    std::optional<Money> vAFRMM;   // written as zero on a sea freight that lacks it
     TfscTpIntermedio tpIntermedio = tiContaPropria;
     // CNPJ, or the CPF of an acquirer or ordering party who is a person.
     std::string CNPJ;
@@ -474,7 +474,7 @@ public:
     Money vCredICMSSN;
     Money vBCSTDest;
     Money vICMSSTDest;
-    Money vICMSDeson;
+    std::optional<Money> vICMSDeson;   // with motDesICMS
     Money vICMSOp;
     Money pDif;
     Money vICMSDif;

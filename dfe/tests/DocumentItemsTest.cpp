@@ -5,9 +5,7 @@
 
 #include "Fixtures.h"
 
-#include "dfe/model/Decimal.h"
 #include "dfe/xml/FscDFeUtil.h"
-#include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/fscNFeR.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +16,6 @@
 
 using namespace fscNFe;
 using namespace fixtures;
-using namespace dfe::xmlnode;
 
 namespace {
 
@@ -38,52 +35,11 @@ std::string readFixture(const std::string& name)
     return text;
 }
 
-std::string attributesOf(xmlNodePtr n)
-{
-    std::string r;
-    for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        const char* an = reinterpret_cast<const char*>(a->name);
-        r += std::string(" ") + an + "=\"" + attribute(n, an) + "\"";
-    }
-    return r;
-}
-
-// Two leaf texts say the same when they are equal or are the same number
-// ("40.0000" and "40.00", "0" and "0.00").
-bool sameValue(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    const auto da = dfe::Decimal::parse(a), db = dfe::Decimal::parse(b);
-    return da && db && *da == *db && a.find(',') == std::string::npos && b.find(',') == std::string::npos;
-}
-
-// The first difference between two element trees (names, attributes, the
-// value of leaf elements, the order and count of children), as a path.
-std::string difference(xmlNodePtr a, xmlNodePtr b, const std::string& path)
-{
-    const std::string here = path + "/" + name(a);
-    if (name(a) != name(b))
-        return here + ": element " + name(b) + " instead";
-    if (attributesOf(a) != attributesOf(b))
-        return here + ": attributes" + attributesOf(b) + " instead of" + attributesOf(a);
-    const auto ca = children(a), cb = children(b);
-    if (ca.empty() && cb.empty())
-        return sameValue(content(a), content(b)) ? std::string()
-                                                 : here + ": \"" + content(b) + "\" instead of \"" + content(a) + "\"";
-    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
-        if (auto d = difference(ca[i], cb[i], here); !d.empty())
-            return d;
-    if (ca.size() != cb.size())
-        return here + ": " + std::to_string(cb.size()) + " children instead of " + std::to_string(ca.size());
-    return {};
-}
-
+// Numbers compare by value: another system may write "40.0000" where ours
+// writes "40.00".
 std::string difference(const std::string& original, const std::string& written)
 {
-    const auto a = dfe::XmlDocument::Parse(original);
-    const auto b = dfe::XmlDocument::Parse(written);
-    return difference(a.root(), b.root(), "");
+    return xmlDifference(original, written, true);
 }
 
 bool read(const std::string& xml, TNFe& nfe, std::string* error = nullptr)
@@ -219,6 +175,17 @@ TEST(DocumentItems, WhatTheModelKeeps)
     EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.indDoacao, "1");
     EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.gAjusteCompet->vCBS, m("2"));
     EXPECT_FALSE(reform.det.Items(3).imposto.IBSCBS.gIBSCBS.has_value());
+    // An exemption of zero and a freight levy of zero on a road import stay.
+    EXPECT_EQ(reform.det.Items(2).imposto.ICMS.vICMSDeson, m("0"));
+    EXPECT_FALSE(reform.det.Items(1).imposto.ICMS.vICMSDeson.has_value());
+    EXPECT_EQ(imp.prod.DI.Items(0).vAFRMM, m("0"));
+
+    // ICMS retained earlier stays on a sale to a final consumer that gives it.
+    TNFe consumer;
+    ASSERT_TRUE(read(readFixture("nfe-itens-simples.xml"), consumer));
+    ASSERT_EQ(consumer.ide.indFinal, cfConsumidorFinal);
+    const Written w = write(consumer);
+    EXPECT_NE(w.xml.find("<vBCSTRet>80.00</vBCSTRet><pST>18.0000</pST>"), std::string::npos);
 }
 
 TEST(DocumentItems, TheReaderRefusesWhatTheLayoutLacks)

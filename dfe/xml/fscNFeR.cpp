@@ -359,7 +359,7 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
                        {"pBCOp", &TICMS::pBCOp}, {"vBCSTRet", &TICMS::vBCSTRet}, {"vICMSSTRet", &TICMS::vICMSSTRet},
                        {"pCredSN", &TICMS::pCredSN}, {"vCredICMSSN", &TICMS::vCredICMSSN},
                        {"vBCSTDest", &TICMS::vBCSTDest}, {"vICMSSTDest", &TICMS::vICMSSTDest},
-                       {"vICMSDeson", &TICMS::vICMSDeson}, {"vICMSOp", &TICMS::vICMSOp}, {"pDif", &TICMS::pDif},
+                       {"vICMSOp", &TICMS::vICMSOp}, {"pDif", &TICMS::pDif},
                        {"vICMSDif", &TICMS::vICMSDif}, {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
                        {"vFCP", &TICMS::vFCP}, {"vBCFCPST", &TICMS::vBCFCPST}, {"pFCPST", &TICMS::pFCPST},
                        {"vFCPST", &TICMS::vFCPST}, {"vBCFCPSTRet", &TICMS::vBCFCPSTRet},
@@ -369,6 +369,7 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
                        {"vICMSSubstituto", &TICMS::vICMSSubstituto}, {"vFCPDif", &TICMS::vFCPDif},
                        {"adRemICMSReten", &TICMS::adRemICMSReten}, {"vICMSMonoReten", &TICMS::vICMSMonoReten},
                        {"adRemICMSRet", &TICMS::adRemICMSRet}, {"vICMSMonoRet", &TICMS::vICMSMonoRet}});
+    money(g, "vICMSDeson", i.vICMSDeson);
     money(g, "vICMSSTDeson", i.vICMSSTDeson);
     if (has(g, "motDesICMSST")) {
         // The exempted ICMS ST takes only three of the reasons.

@@ -19,6 +19,12 @@ const std::string kMaxMsg = "Número de ocorrências maior que o máximo permiti
 
 bool pos(Money m) { return m.isPositive(); }
 
+// ICMS retained earlier by substitution (CST 60, CSOSN 500) given in the item.
+bool retainedGiven(const TICMS& i)
+{
+    return pos(i.vBCSTRet) || pos(i.pST) || pos(i.vICMSSubstituto) || pos(i.vICMSSTRet);
+}
+
 std::string ieDigitsOrIsento(const std::string& ie)
 {
     return Trim(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
@@ -744,7 +750,8 @@ void TNFeW::GerarDI(const TProd& p)
         if (ge(3)) {
             text("I23a", "tpViaTransp", 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
                  "Via de Transporte Internacional");
-            dec2("I23b", "vAFRMM", di.tpViaTransp == fscConversao::tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM", 0, 15);
+            if (di.vAFRMM || di.tpViaTransp == fscConversao::tvMaritima)
+                dec2("I23b", "vAFRMM", 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
             text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
             if (!Trim(di.CNPJ).empty())
                 Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false);
@@ -1102,8 +1109,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
                    "Indica se o valor do ICMS desonerado deduz do valor do item");
     };
     auto deson = [&](bool versionOk) {
-        if (pos(i.vICMSDeson) && versionOk) {
-            dec2("N27a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+        if (i.vICMSDeson && versionOk) {
+            dec2("N27a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
             text("N28", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
             deduz();
         }
@@ -1183,8 +1190,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
             dec2("N17", "vICMS", 0, i.vICMS, "Valor do ICMS");
             if (pos(i.vICMS))
                 text("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
-        } else if (pos(i.vICMSDeson)) {
-            dec2("N13a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+        } else if (i.vICMSDeson) {
+            dec2("N13a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
             text("N13b", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
             deduz();
         }
@@ -1242,7 +1249,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         break;
     case cst60:
         if (ge(2)) {
-            if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+            // Required of an NF-e to a taxpayer; kept whenever the values are given.
+            if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
                 dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
                 if (ge(4)) {
                     rate("N26a", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
@@ -1351,7 +1359,7 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         fcpst(1);
         break;
     case csosn500:
-        if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+        if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
             dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
             if (ge(4)) {
                 rate("N26.1", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
