@@ -475,9 +475,10 @@ public:
     Money vBCSTDest;
     Money vICMSSTDest;
     std::optional<Money> vICMSDeson;   // with motDesICMS
-    Money vICMSOp;
-    Money pDif;
-    Money vICMSDif;
+    // Deferral (CST 51; pDif also CST 53), each written when given.
+    std::optional<Money> vICMSOp;
+    std::optional<Money> pDif;
+    std::optional<Money> vICMSDif;
     Money vBCFCP;
     Money pFCP;
     Money vFCP;
@@ -498,6 +499,10 @@ public:
     std::optional<Money> vICMSSTDeson;
     TfscMotDesICMS motDesICMSST = mdiOutros;
     std::string indDeduzDeson;
+    // CST 51 leaves every value optional: which of pRedBC, vBC, pICMS and
+    // vICMS (values other groups share) the item gives; a new item gives
+    // them all. An absent modBC reads as dbiNenhum.
+    bool pRedBC51 = true, vBC51 = true, pICMS51 = true, vICMS51 = true;
     // Benefit code of the base reduction, deferred FCP (CST 51).
     std::string cBenefRBC;
     std::optional<Money> pFCPDif;
@@ -515,7 +520,6 @@ public:
     std::optional<Money> pRedAdRem;
     std::string motRedAdRem;   // "1" / "9" with pRedAdRem
     std::optional<Money> vICMSMonoOp;
-    std::optional<Money> pDifMono;   // the pDif of CST 53, optional there
     std::optional<Money> vICMSMonoDif;
     std::optional<Money> qBCMonoDif;
     std::optional<Money> adRemICMSDif;

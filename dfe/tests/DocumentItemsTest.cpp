@@ -135,7 +135,7 @@ TEST(DocumentItems, WhatTheModelKeeps)
     EXPECT_EQ(fuel.det.Items(1).imposto.ICMS.motRedAdRem, "1");
     const auto& deferred = fuel.det.Items(2).imposto.ICMS;
     EXPECT_EQ(deferred.CST, cst53);
-    EXPECT_EQ(deferred.pDifMono, m("50"));
+    EXPECT_EQ(deferred.pDif, m("50"));
     EXPECT_FALSE(deferred.qBCMonoDif.has_value());
     EXPECT_FALSE(fuel.det.Items(4).imposto.ICMS.qBCMono.has_value());
     EXPECT_EQ(fuel.det.Items(3).imposto.ICMS.CST, cst61);
@@ -143,6 +143,15 @@ TEST(DocumentItems, WhatTheModelKeeps)
     EXPECT_EQ(paper.cBenefRBC, "SP123456");
     EXPECT_EQ(paper.pFCPDif, m("50"));
     EXPECT_EQ(paper.vFCPEfet, m("0.9"));
+    // A deferral group gives only what it has; the rest stays absent.
+    const auto& total = fuel.det.Items(6).imposto.ICMS;
+    EXPECT_TRUE(total.vICMS51);
+    EXPECT_FALSE(total.vBC51);
+    EXPECT_EQ(total.pDif, m("100"));
+    const auto& bare = fuel.det.Items(7).imposto.ICMS;
+    EXPECT_EQ(bare.modBC, dbiNenhum);
+    EXPECT_FALSE(bare.pRedBC51 || bare.vBC51 || bare.pICMS51 || bare.vICMS51);
+    EXPECT_FALSE(bare.vICMSOp || bare.pDif || bare.vICMSDif);
 
     TNFe st;
     ASSERT_TRUE(read(readFixture("nfe-itens-st.xml"), st));

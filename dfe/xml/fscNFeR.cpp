@@ -359,8 +359,7 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
                        {"pBCOp", &TICMS::pBCOp}, {"vBCSTRet", &TICMS::vBCSTRet}, {"vICMSSTRet", &TICMS::vICMSSTRet},
                        {"pCredSN", &TICMS::pCredSN}, {"vCredICMSSN", &TICMS::vCredICMSSN},
                        {"vBCSTDest", &TICMS::vBCSTDest}, {"vICMSSTDest", &TICMS::vICMSSTDest},
-                       {"vICMSOp", &TICMS::vICMSOp}, {"pDif", &TICMS::pDif},
-                       {"vICMSDif", &TICMS::vICMSDif}, {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
+                       {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
                        {"vFCP", &TICMS::vFCP}, {"vBCFCPST", &TICMS::vBCFCPST}, {"pFCPST", &TICMS::pFCPST},
                        {"vFCPST", &TICMS::vFCPST}, {"vBCFCPSTRet", &TICMS::vBCFCPSTRet},
                        {"pFCPSTRet", &TICMS::pFCPSTRet}, {"vFCPSTRet", &TICMS::vFCPSTRet}, {"pST", &TICMS::pST},
@@ -388,8 +387,17 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
     money(g, "pRedAdRem", i.pRedAdRem);
     codeIn(g, "motRedAdRem", i.motRedAdRem, {"1", "9"});
     money(g, "vICMSMonoOp", i.vICMSMonoOp);
-    if (group == "ICMS53")
-        money(g, "pDif", i.pDifMono);
+    money(g, "vICMSOp", i.vICMSOp);
+    money(g, "pDif", i.pDif);
+    money(g, "vICMSDif", i.vICMSDif);
+    if (group == "ICMS51") {
+        if (!has(g, "modBC"))
+            i.modBC = fscConversao::dbiNenhum;
+        i.pRedBC51 = has(g, "pRedBC");
+        i.vBC51 = has(g, "vBC");
+        i.pICMS51 = has(g, "pICMS");
+        i.vICMS51 = has(g, "vICMS");
+    }
     money(g, "vICMSMonoDif", i.vICMSMonoDif);
     money(g, "qBCMonoDif", i.qBCMonoDif);
     money(g, "adRemICMSDif", i.adRemICMSDif);

@@ -1199,14 +1199,20 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst51:
         if (i.modBC != dbiNenhum)
             modBC();
-        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        if (i.pRedBC51)
+            rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
         if (ge(4))
             text("N14a", "cBenefRBC", 8, 10, 0, i.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item");
-        vBC(); pICMS();
-        dec2("N16a", "vICMSOp", 1, i.vICMSOp, "Valor do ICMS");
-        rate("N16b", "pDif", 1, i.pDif, "Percentual do diferimento");
-        dec2("N16c", "vICMSDif", 1, i.vICMSDif, "Valor do ICMS");
-        vICMS();
+        if (i.vBC51)
+            vBC();
+        if (i.pICMS51)
+            pICMS();
+        optDec2("N16a", "vICMSOp", i.vICMSOp, "Valor do ICMS");
+        if (i.pDif)
+            rate("N16b", "pDif", 1, *i.pDif, "Percentual do diferimento");
+        optDec2("N16c", "vICMSDif", i.vICMSDif, "Valor do ICMS");
+        if (i.vICMS51)
+            vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
         if (ge(4) && i.pFCPDif) {
             dec4("N17d", "pFCPDif", 1, *i.pFCPDif, "Percentual do diferimento do ICMS relativo ao FCP", 8);
@@ -1236,7 +1242,7 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         if (i.adRemICMS)
             monoRate("N37b", "adRemICMS", *i.adRemICMS, "Alíquota ad rem do imposto");
         optDec2("N37i", "vICMSMonoOp", i.vICMSMonoOp, "Valor do ICMS da operação");
-        optDec4("N37j", "pDif", i.pDifMono, "Percentual do diferimento", 8);
+        optDec4("N37j", "pDif", i.pDif, "Percentual do diferimento", 8);
         optDec2("N37k", "vICMSMonoDif", i.vICMSMonoDif, "Valor do ICMS diferido");
         optDec2("N37c", "vICMSMono", i.vICMSMono, "Valor do ICMS próprio devido");
         monoQty("N37l", "qBCMonoDif", i.qBCMonoDif, "Quantidade tributada diferida");
