@@ -503,6 +503,11 @@ public:
     // vICMS (values other groups share) the item gives; a new item gives
     // them all. An absent modBC reads as dbiNenhum.
     bool pRedBC51 = true, vBC51 = true, pICMS51 = true, vICMS51 = true;
+    // CST 90 and CSOSN 900 leave their sets of values optional: whether the
+    // item gives the own operation (modBC ... vICMS), the ST values
+    // (modBCST ... vICMSST) and, under CSOSN 900, the credit (pCredSN,
+    // vCredICMSSN). Unset (a new item): written when they are above zero.
+    std::optional<bool> proprio90, st90, credSN900;
     // Benefit code of the base reduction, deferred FCP (CST 51).
     std::string cBenefRBC;
     std::optional<Money> pFCPDif;
@@ -763,7 +768,7 @@ public:
 
 class TImposto {
 public:
-    Money vTotTrib;
+    std::optional<Money> vTotTrib;   // approximate taxes of the item, when given
     TICMS ICMS;
     TIPI IPI;
     TII II;

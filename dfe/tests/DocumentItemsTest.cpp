@@ -163,6 +163,11 @@ TEST(DocumentItems, WhatTheModelKeeps)
     EXPECT_EQ(st.det.Items(0).imposto.COFINSST.indSomaCOFINSST, "0");
     EXPECT_EQ(st.det.Items(5).imposto.ICMS.CST, cstPart10);
     EXPECT_EQ(st.det.Items(6).imposto.ICMS.CST, cstRep41);
+    // Other operations given as zeros stay given; so do approximate taxes of zero.
+    EXPECT_EQ(st.det.Items(8).imposto.ICMS.proprio90, true);
+    EXPECT_EQ(st.det.Items(8).imposto.ICMS.st90, false);
+    EXPECT_EQ(st.det.Items(8).imposto.vTotTrib, m("0"));
+    EXPECT_FALSE(st.det.Items(7).imposto.vTotTrib.has_value());
 
     TNFe reform;
     ASSERT_TRUE(read(readFixture("nfe-itens-reforma.xml"), reform));

@@ -390,6 +390,12 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
     money(g, "vICMSOp", i.vICMSOp);
     money(g, "pDif", i.pDif);
     money(g, "vICMSDif", i.vICMSDif);
+    if (group == "ICMS90" || group == "ICMSSN900") {
+        i.proprio90 = has(g, "vBC");
+        i.st90 = has(g, "vBCST");
+        if (group == "ICMSSN900")
+            i.credSN900 = has(g, "pCredSN");
+    }
     if (group == "ICMS51") {
         if (!has(g, "modBC"))
             i.modBC = fscConversao::dbiNenhum;

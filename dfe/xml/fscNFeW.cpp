@@ -996,7 +996,7 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
 {
     auto& imp = item.imposto;
     Gerador.WriteGroup("imposto", "M01");
-    dec2("M02", "vTotTrib", 0, imp.vTotTrib, "Valor Aproximado Total de Tributos");
+    optDec2("M02", "vTotTrib", imp.vTotTrib, "Valor Aproximado Total de Tributos");
     const bool service = imp.ISSQN.cSitTrib != fscConversao::ISSQNcSitTribVazio
         || (m_versao > 3 + 1e-9 && !imp.ISSQN.cListServ.empty());
     if (service) {
@@ -1287,13 +1287,14 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         break;
     case cst90:
     case cstPart90:
-        if (pos(i.vBC) || pos(i.vICMS)) {
+        // The partition group always has both sets.
+        if (cst == cstPart90 || i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
             modBC(); vBC();
             rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
             pICMS(); vICMS();
         }
         fcp(0, "N17a", "N17b", "N17c", true);
-        if (pos(i.vBCST) || pos(i.vICMSST))
+        if (cst == cstPart90 || i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st(true);
         fcpst(0);
         deson(cst == cst90 && m_ver310);
@@ -1389,17 +1390,17 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         }
         break;
     case csosn900:
-        if (pos(i.vBC) || pos(i.vICMS)) {
+        if (i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
             text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
             dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS");
             rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
             rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto");
             dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS");
         }
-        if (pos(i.vBCST) || pos(i.vICMSST))
+        if (i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st();
         fcpst(1);
-        if (pos(i.pCredSN))
+        if (i.credSN900.value_or(pos(i.pCredSN)))
             sncred();
         break;
     default:
