@@ -20,7 +20,7 @@ using namespace fixtures;
 namespace {
 
 const char* const kFiles[] = {"nfe-itens-produto.xml", "nfe-itens-combustivel.xml", "nfe-itens-st.xml",
-                              "nfe-itens-simples.xml", "nfe-itens-reforma.xml"};
+                              "nfe-itens-simples.xml", "nfe-itens-reforma.xml", "nfce-itens-reforma.xml"};
 
 // The export registration number carries the year; the fixture takes this year's.
 std::string readFixture(const std::string& name)
