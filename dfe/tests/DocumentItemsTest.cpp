@@ -214,6 +214,8 @@ TEST(DocumentItems, TheReaderRefusesWhatTheLayoutLacks)
         {"nfe-itens-produto.xml", "<indBemMovelUsado>1<", "<indBemMovelUsado>2<", "indBemMovelUsado"},
         {"nfe-itens-produto.xml", "<tpCredPresIBSZFM>1<", "<tpCredPresIBSZFM>5<", "tpCredPresIBSZFM"},
         {"nfe-itens-produto.xml", "<tpViaTransp>13<", "<tpViaTransp>14<", "tpViaTransp"},
+        {"nfe-itens-produto.xml", "<nAdicao>2<", "<nAdicao>0<", "nAdicao"},
+        {"nfe-itens-produto.xml", "<nItem>3<", "<nItem>991<", "nItem"},
         {"nfe-itens-produto.xml", "<indDeduzDeson>1<", "<indDeduzDeson>2<", "indDeduzDeson"},
         {"nfe-itens-combustivel.xml", "<motRedAdRem>1<", "<motRedAdRem>2<", "motRedAdRem"},
         {"nfe-itens-combustivel.xml", "<indImport>1<", "<indImport>2<", "indImport"},

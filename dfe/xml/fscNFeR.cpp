@@ -670,6 +670,9 @@ void readProd(xmlNodePtr n, TProd& p)
         for (xmlNodePtr a : children(d, "adi")) {
             auto& ad = di.adi.New();
             integer(a, "nAdicao", ad.nAdicao);
+            // 0 stands for an absent number in the model.
+            if (has(a, "nAdicao") && ad.nAdicao == 0)
+                refuse(a, "nAdicao", "Número fora do limite", text(a, "nAdicao"));
             integer(a, "nSeqAdic", ad.nSeqAdic);
             str(a, "cFabricante", ad.cFabricante);
             money(a, "vDescDI", ad.vDescDI);
@@ -982,6 +985,8 @@ bool TNFeR::LerXml(const std::string& xml)
             if (xmlNodePtr r = child(n, "DFeReferenciado")) {
                 str(r, "chaveAcesso", item.DFeReferenciado.chaveAcesso);
                 integer(r, "nItem", item.DFeReferenciado.nItem);
+                if (has(r, "nItem") && (item.DFeReferenciado.nItem < 1 || item.DFeReferenciado.nItem > 990))
+                    refuse(r, "nItem", "Número fora do limite", text(r, "nItem"));
             }
         }
         if (xmlNodePtr n = child(inf, "total"))
