@@ -22,7 +22,14 @@ namespace {
 const char* const kFiles[] = {"nfe-itens-produto.xml", "nfe-itens-combustivel.xml", "nfe-itens-st.xml",
                               "nfe-itens-simples.xml", "nfe-itens-reforma.xml", "nfce-itens-reforma.xml"};
 
-// The export registration number carries the year; the fixture takes this year's.
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t p; (p = text.find(from)) != std::string::npos;)
+        text.replace(p, from.size(), to);
+}
+
+// The export registration and the drawback numbers carry a year the writer
+// checks against today's: the fixtures take this year's.
 std::string readFixture(const std::string& name)
 {
     std::ifstream in(std::string(DFE_TEST_DATA) + "/" + name, std::ios::binary);
@@ -30,8 +37,9 @@ std::string readFixture(const std::string& name)
     s << in.rdbuf();
     std::string text = s.str();
     const std::string yy = std::to_string(100 + FscDFeUtil::CurrentYearTwoDigits()).substr(1);
-    for (size_t p; (p = text.find("{YY}")) != std::string::npos;)
-        text.replace(p, 4, yy);
+    const std::string drawback = yy + "000123";
+    replaceAll(text, "{YY}", yy);
+    replaceAll(text, "{DRAWBACK}", "20" + drawback + std::to_string(FscDFeUtil::Modulo11(drawback)));
     return text;
 }
 
