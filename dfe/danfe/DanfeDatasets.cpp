@@ -655,7 +655,7 @@ void TFscNFeFRClass::FillItems() {
         ds.set("vICMS", MoneyText(icms.vICMS));
         ds.set("vIPI", MoneyText(item.imposto.IPI.vIPI));
         ds.set("pIPI", MoneyText(item.imposto.IPI.pIPI));
-        ds.set("VTotTrib", o.GetPrintedItemTaxTotal(item.imposto.vTotTrib));
+        ds.set("VTotTrib", o.GetPrintedItemTaxTotal(item.imposto.vTotTrib.value_or(Money())));
         ds.set("ChaveNFe", q(n.infNFe.Id));
         ds.set("vISSQN", MoneyText(item.imposto.ISSQN.vISSQN));
         ds.set("vBcISSQN", MoneyText(item.imposto.ISSQN.vBC));

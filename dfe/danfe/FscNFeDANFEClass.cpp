@@ -50,7 +50,7 @@ QString TFscNFeDANFEClass::GetItemTaxText(const TNFe& nfe, int index) const {
     if (!ExibeTotalTributosItem || !validIndex(nfe, index))
         return QString();
     const auto& item = nfe.det[index];
-    const Money taxes = item.imposto.vTotTrib;
+    const Money taxes = item.imposto.vTotTrib.value_or(Money());
     if (taxes == Money())
         return QString();
     const auto& p = item.prod;

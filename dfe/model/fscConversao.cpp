@@ -87,7 +87,7 @@ FSC_CODES(kIndISS, "1", "2", "3", "4", "5", "6", "7");
 FSC_CODES(kIndIncentivo, "1", "2");
 
 FSC_CODES(kIndIEDest, "1", "2", "9", "");
-FSC_CODES(kTpViaTransp, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12");
+FSC_CODES(kTpViaTransp, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13");
 FSC_CODES(kTpIntermedio, "1", "2", "3");
 FSC_CODES(kTPag, "01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99", "16", "17", "18",
           "19", "20", "21", "22");
@@ -97,17 +97,19 @@ FSC_CODES(kTpIntegra, "", "1", "2");
 FSC_CODES(kIndProc, "0", "1", "2", "3", "9", "4");
 
 // ICMS situation: the written code and the code read differ for six values.
-constexpr std::array<CodePair, 21> kCSTIcmsWrite{{
+constexpr std::array<CodePair, 25> kCSTIcmsWrite{{
     {"", cstVazio}, {"00", cst00}, {"10", cst10}, {"20", cst20}, {"30", cst30}, {"40", cst40},
     {"41", cst41}, {"45", cst45}, {"50", cst50}, {"51", cst51}, {"60", cst60}, {"70", cst70},
     {"80", cst80}, {"81", cst81}, {"90", cst90}, {"90", cstICMSOutraUF}, {"SN", cstICMSSN},
     {"10", cstPart10}, {"90", cstPart90}, {"41", cstRep41}, {"60", cstRep60},
+    {"02", cst02}, {"15", cst15}, {"53", cst53}, {"61", cst61},
 }};
-constexpr std::array<CodePair, 20> kCSTIcmsRead{{
+constexpr std::array<CodePair, 24> kCSTIcmsRead{{
     {"00", cst00}, {"10", cst10}, {"20", cst20}, {"30", cst30}, {"40", cst40}, {"41", cst41},
     {"45", cst45}, {"50", cst50}, {"51", cst51}, {"60", cst60}, {"70", cst70}, {"80", cst80},
     {"81", cst81}, {"90", cst90}, {"91", cstICMSOutraUF}, {"SN", cstICMSSN},
     {"10part", cstPart10}, {"90part", cstPart90}, {"41rep", cstRep41}, {"60rep", cstRep60},
+    {"02", cst02}, {"15", cst15}, {"53", cst53}, {"61", cst61},
 }};
 FSC_CODES(kCSOSNWrite, "0", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900");
 FSC_CODES(kCSOSNRead, "", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900");
@@ -274,12 +276,16 @@ std::string CSTICMSToGrupoId(TfscCSTIcms v)
 {
     switch (v) {
     case cst00: return "02";
+    case cst02: return "02a";
     case cst10: return "03";
+    case cst15: return "03a";
     case cst20: return "04";
     case cst30: return "05";
     case cst40: case cst41: case cst50: return "06";
     case cst51: return "07";
+    case cst53: return "07a";
     case cst60: return "08";
+    case cst61: return "08a";
     case cst70: return "09";
     case cst80: return "10";
     case cst81: return "11";

@@ -144,7 +144,9 @@ enum TfscOrig : uint8_t {
 };
 enum TfscCSTIcms : uint8_t {
     cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81,
-    cst90, cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60
+    cst90, cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60,
+    // monophasic fuel ICMS
+    cst02, cst15, cst53, cst61
 };
 enum TfscCSOSNIcms : uint8_t {
     csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
@@ -232,7 +234,7 @@ TfscIndIncentivo StrToIndIncentivo(bool& ok, std::string_view s);
 enum TfscIndIEDest : uint8_t { inContribuinte, inIsento, inNaoContribuinte, inNaoInformado };
 enum TfscTpViaTransp : uint8_t {
     tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-    tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos
+    tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
 };
 enum TfscTpIntermedio : uint8_t { tiContaPropria, tiContaOrdem, tiEncomenda };
 // Payment kinds of the technical notes in force: "16" bank deposit, "17"

@@ -11,6 +11,7 @@
 #include "dfe/model/fscConversao.h"
 #include "dfe/xml/fscSignature.h"
 
+#include <optional>
 #include <string>
 
 // The issuer group is named emit, as in the layout; Qt's keyword macro of the
@@ -227,9 +228,13 @@ public:
 class TautXMLCollection : public TOwnedList<TautXMLCollectionItem> {};
 
 // ---- items and products --------------------------------------------------------
+// Optional leaf values and sub-groups of the item lines whose zero is a value
+// of its own are std::optional: a document that has them keeps them, zero
+// included, and one that lacks them stays without them.
+
 class TAdiCollectionItem {
 public:
-    int nAdicao = 0;
+    int nAdicao = 0;   // 0: not given
     int nSeqAdic = 0;
     std::string cFabricante;
     Money vDescDI;
@@ -239,13 +244,13 @@ class TAdiCollection : public TOwnedList<TAdiCollectionItem> {};
 
 class TDICollectionItem {
 public:
-    std::string nDI;
+    std::string nDI;   // DI, DSI, DA or DUImp number
     DateTime dDI;
     std::string xLocDesemb;
     std::string UFDesemb;
     DateTime dDesemb;
     TfscTpViaTransp tpViaTransp = tvMaritima;
-    Money vAFRMM;
+    std::optional<Money> vAFRMM;   // written as zero on a sea freight that lacks it
     TfscTpIntermedio tpIntermedio = tiContaPropria;
     // CNPJ, or the CPF of an acquirer or ordering party who is a person.
     std::string CNPJ;
@@ -260,6 +265,30 @@ public:
     std::string NVE;
 };
 class TNVECollection : public TOwnedList<TNVECollectionItem> {};
+
+// Presumed ICMS credit of the item (up to four).
+class TgCredCollectionItem {
+public:
+    std::string cCredPresumido;
+    Money pCredPresumido;
+    Money vCredPresumido;
+};
+class TgCredCollection : public TOwnedList<TgCredCollectionItem> {};
+
+// Product of a fiscal form note (NFF): written when cProdFisco is given.
+class TinfProdNFF {
+public:
+    std::string cProdFisco;
+    std::string cOperNFF;
+};
+
+// Packaging of the product: written when xEmb is given.
+class TinfProdEmb {
+public:
+    std::string xEmb;
+    Money qVolEmb;
+    std::string uEmb;
+};
 
 class TdetExportCollectionItem {
 public:
@@ -362,6 +391,15 @@ public:
     Money vEncFin;
 };
 
+// Origin of the fuel (up to thirty): national or imported, state, share.
+class TorigCombCollectionItem {
+public:
+    std::string indImport;   // "0" national, "1" imported
+    int cUFOrig = 0;
+    Money pOrig;
+};
+class TorigCombCollection : public TOwnedList<TorigCombCollectionItem> {};
+
 class TComb {
 public:
     int cProdANP = 0;
@@ -379,6 +417,8 @@ public:
     TICMSInter ICMSInter;
     TICMSCons ICMSCons;
     Tencerrante encerrante;
+    std::optional<Money> pBio;   // share of biofuel
+    TorigCombCollection origComb;
 };
 
 class TProd {
@@ -386,6 +426,7 @@ public:
     std::string cProd;
     int nItem = 0;
     std::string cEAN;
+    std::string cBarra;          // own or third-party bar code other than GTIN
     std::string xProd;
     std::string NCM;
     std::string EXTIPI;
@@ -395,6 +436,7 @@ public:
     Decimal vUnCom;
     Money vProd;
     std::string cEANTrib;
+    std::string cBarraTrib;
     std::string uTrib;
     Money qTrib;
     Decimal vUnTrib;
@@ -403,6 +445,7 @@ public:
     Money vDesc;
     Money vOutro;
     TfscIndTot indTot = itSomaTotalNFe;
+    std::string indBemMovelUsado;   // "1": used movable good; empty: not given
     TDICollection DI;
     std::string xPed;
     std::string nItemPed;
@@ -412,6 +455,10 @@ public:
     TmedCollection med;
     TarmaCollection arma;
     TComb comb;
+    TinfProdNFF infProdNFF;
+    TinfProdEmb infProdEmb;
+    TgCredCollection gCred;
+    std::string tpCredPresIBSZFM;   // "0".."4"; empty: not given
     std::string nRECOPI;
     std::string nFCI;
     TNVECollection NVE;
@@ -449,10 +496,11 @@ public:
     Money vCredICMSSN;
     Money vBCSTDest;
     Money vICMSSTDest;
-    Money vICMSDeson;
-    Money vICMSOp;
-    Money pDif;
-    Money vICMSDif;
+    std::optional<Money> vICMSDeson;   // with motDesICMS
+    // Deferral (CST 51; pDif also CST 53), each written when given.
+    std::optional<Money> vICMSOp;
+    std::optional<Money> pDif;
+    std::optional<Money> vICMSDif;
     Money vBCFCP;
     Money pFCP;
     Money vFCP;
@@ -468,6 +516,43 @@ public:
     Money pICMSEfet;
     Money vICMSEfet;
     Money vICMSSubstituto;
+    // Exempted ICMS ST (CST 10, 70, 90) and whether the exempted ICMS is
+    // deducted from the item ("0" / "1"; empty: not given).
+    std::optional<Money> vICMSSTDeson;
+    TfscMotDesICMS motDesICMSST = mdiOutros;
+    std::string indDeduzDeson;
+    // CST 51 leaves every value optional: which of pRedBC, vBC, pICMS and
+    // vICMS (values other groups share) the item gives; a new item gives
+    // them all. An absent modBC reads as dbiNenhum.
+    bool pRedBC51 = true, vBC51 = true, pICMS51 = true, vICMS51 = true;
+    // CST 90 and CSOSN 900 leave their sets of values optional: whether the
+    // item gives the own operation (modBC ... vICMS), the ST values
+    // (modBCST ... vICMSST) and, under CSOSN 900, the credit (pCredSN,
+    // vCredICMSSN). Unset (a new item): written when they are above zero.
+    std::optional<bool> proprio90, st90, credSN900;
+    // Benefit code of the base reduction, deferred FCP (CST 51).
+    std::string cBenefRBC;
+    std::optional<Money> pFCPDif;
+    Money vFCPDif;
+    std::optional<Money> vFCPEfet;
+    // Monophasic fuel ICMS (CST 02, 15, 53, 61): own operation, retention,
+    // deferral and earlier retention. Optional where one of the groups may
+    // leave them out.
+    std::optional<Money> qBCMono;
+    std::optional<Money> adRemICMS;
+    std::optional<Money> vICMSMono;
+    std::optional<Money> qBCMonoReten;
+    Money adRemICMSReten;
+    Money vICMSMonoReten;
+    std::optional<Money> pRedAdRem;
+    std::string motRedAdRem;   // "1" / "9" with pRedAdRem
+    std::optional<Money> vICMSMonoOp;
+    std::optional<Money> vICMSMonoDif;
+    std::optional<Money> qBCMonoDif;
+    std::optional<Money> adRemICMSDif;
+    std::optional<Money> qBCMonoRet;
+    Money adRemICMSRet;
+    Money vICMSMonoRet;
 };
 
 class TIPI {
@@ -509,6 +594,7 @@ public:
     Money qBCProd;
     Money vAliqProd;
     Money vPIS;
+    std::string indSomaPISST;   // "0" / "1"; empty: not given
 };
 class TCOFINS {
 public:
@@ -526,6 +612,7 @@ public:
     Money qBCProd;
     Money vAliqProd;
     Money vCOFINS;
+    std::string indSomaCOFINSST;   // "0" / "1"; empty: not given
 };
 
 class TISSQN {
@@ -562,9 +649,148 @@ public:
     Money vICMSUFRemet;
 };
 
+// ---- item taxes of the consumption-tax reform: IS and IBS/CBS ----------------------
+// Codes (CST, cClassTrib, cCredPres) are kept as their digits.
+
+// Selective tax: written when CSTIS is given; the values when vBCIS is.
+class TIS {
+public:
+    std::string CSTIS;
+    std::string cClassTribIS;
+    std::optional<Money> vBCIS;
+    Money pIS;
+    std::optional<Money> pISEspec;
+    std::string uTrib;   // with qTrib, when the rate is per unit
+    Money qTrib;
+    Money vIS;
+};
+
+class TDif {
+public:
+    Money pDif;
+    Money vDif;
+};
+class TDevTrib {
+public:
+    Money vDevTrib;
+};
+class TRed {
+public:
+    Money pRedAliq;
+    Money pAliqEfet;
+};
+// The rate, its optional deferral, refund and reduction, and the value, of
+// one of the three parts (IBS of the state, of the municipality, CBS).
+class TIBSCBSParte {
+public:
+    Money pAliq;
+    std::optional<TDif> gDif;
+    std::optional<TDevTrib> gDevTrib;
+    std::optional<TRed> gRed;
+    Money vTrib;
+};
+class TTribRegular {
+public:
+    std::string CSTReg;
+    std::string cClassTribReg;
+    Money pAliqEfetRegIBSUF, vTribRegIBSUF, pAliqEfetRegIBSMun, vTribRegIBSMun, pAliqEfetRegCBS, vTribRegCBS;
+};
+class TTribCompraGov {
+public:
+    Money pAliqIBSUF, vTribIBSUF, pAliqIBSMun, vTribIBSMun, pAliqCBS, vTribCBS;
+};
+class TCIBS {
+public:
+    Money vBC;
+    TIBSCBSParte gIBSUF;
+    TIBSCBSParte gIBSMun;
+    Money vIBS;
+    TIBSCBSParte gCBS;
+    std::optional<TTribRegular> gTribRegular;
+    std::optional<TTribCompraGov> gTribCompraGov;
+};
+class TMonoPadrao {
+public:
+    Money qBCMono, adRemIBS, adRemCBS, vIBSMono, vCBSMono;
+};
+class TMonoReten {
+public:
+    Money qBCMonoReten, adRemIBSReten, vIBSMonoReten, adRemCBSReten, vCBSMonoReten;
+};
+class TMonoRet {
+public:
+    Money qBCMonoRet, adRemIBSRet, vIBSMonoRet, adRemCBSRet, vCBSMonoRet;
+};
+class TMonoDif {
+public:
+    Money pDifIBS, vIBSMonoDif, pDifCBS, vCBSMonoDif;
+};
+class TMonofasia {
+public:
+    std::optional<TMonoPadrao> gMonoPadrao;
+    std::optional<TMonoReten> gMonoReten;
+    std::optional<TMonoRet> gMonoRet;
+    std::optional<TMonoDif> gMonoDif;
+    Money vTotIBSMonoItem;
+    Money vTotCBSMonoItem;
+};
+class TTransfCred {
+public:
+    Money vIBS;
+    Money vCBS;
+};
+class TAjusteCompet {
+public:
+    std::string competApur;   // "YYYY-MM"
+    Money vIBS;
+    Money vCBS;
+};
+class TEstornoCred {
+public:
+    Money vIBSEstCred;
+    Money vCBSEstCred;
+};
+class TCredPres {
+public:
+    Money pCredPres;
+    // Either the presumed credit or the credit under suspensive condition.
+    std::optional<Money> vCredPres;
+    std::optional<Money> vCredPresCondSus;
+};
+class TCredPresOper {
+public:
+    Money vBCCredPres;
+    std::string cCredPres;
+    std::optional<TCredPres> gIBSCredPres;
+    std::optional<TCredPres> gCBSCredPres;
+};
+class TCredPresIBSZFM {
+public:
+    std::string competApur;   // "YYYY-MM"
+    std::string tpCredPresIBSZFM;
+    Money vCredPresIBSZFM;
+};
+
+// IBS and CBS of the item: written when CST is given. At most one of
+// gIBSCBS, gIBSCBSMono, gTransfCred and gAjusteCompet, and at most one of
+// gCredPresOper and gCredPresIBSZFM.
+class TIBSCBS {
+public:
+    std::string CST;
+    std::string cClassTrib;
+    std::string indDoacao;   // "1": donation; empty: not given
+    std::optional<TCIBS> gIBSCBS;
+    std::optional<TMonofasia> gIBSCBSMono;
+    std::optional<TTransfCred> gTransfCred;
+    std::optional<TAjusteCompet> gAjusteCompet;
+    std::optional<TEstornoCred> gEstornoCred;
+    std::optional<TCredPresOper> gCredPresOper;
+    std::optional<TCredPresIBSZFM> gCredPresIBSZFM;
+};
+
 class TImposto {
 public:
-    Money vTotTrib;
+    std::optional<Money> vTotTrib;   // approximate taxes of the item, when given
     TICMS ICMS;
     TIPI IPI;
     TII II;
@@ -574,6 +800,28 @@ public:
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
+    TIS IS;
+    TIBSCBS IBSCBS;
+};
+
+// Observation of the item for the taxpayer or the tax authority: written
+// when xCampo is given.
+class TobsItemCampo {
+public:
+    std::string xCampo;
+    std::string xTexto;
+};
+class TobsItem {
+public:
+    TobsItemCampo obsCont;
+    TobsItemCampo obsFisco;
+};
+
+// Document (and item of it) the item refers to: written when chaveAcesso is given.
+class TDFeReferenciado {
+public:
+    std::string chaveAcesso;
+    int nItem = 0;   // 0: not given
 };
 
 class TDetCollectionItem {
@@ -583,6 +831,9 @@ public:
     Money pDevol;
     Money vIPIDevol;
     std::string infAdProd;
+    TobsItem obsItem;
+    std::optional<Money> vItem;   // total value of the item
+    TDFeReferenciado DFeReferenciado;
 };
 class TDetCollection : public TOwnedList<TDetCollectionItem> {};
 

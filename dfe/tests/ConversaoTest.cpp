@@ -68,7 +68,7 @@ std::vector<Table> tables()
         table("IndIncentivo", IndIncentivoToStr, StrToIndIncentivo, {"1", "2"}),
         table("IndIEDest", IndIEDestToStr, StrToIndIEDest, {"1", "2", "9", ""}),
         table("TpViaTransp", TpViaTranspToStr, StrToTpViaTransp,
-              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}),
         table("TpIntermedio", TpIntermedioToStr, StrToTpIntermedio, {"1", "2", "3"}),
         table("TPag", TPagToStr, StrToTPag, {"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "90", "99",
                                              "16", "17", "18", "19", "20", "21", "22"}),
@@ -150,6 +150,8 @@ TEST(CodeTables, IcmsSituationWritesAndReadsDifferentCodes)
         {cstPart10, "10", "10part"}, {cstPart90, "90", "90part"}, {cstRep41, "41", "41rep"},
         {cstRep60, "60", "60rep"},   {cstICMSOutraUF, "90", "91"}, {cstICMSSN, "SN", "SN"},
         {cst45, "45", "45"},         {cst80, "80", "80"},          {cst81, "81", "81"},
+        {cst02, "02", "02"},         {cst15, "15", "15"},          {cst53, "53", "53"},
+        {cst61, "61", "61"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CSTICMSToStr(c.value), c.written);

@@ -30,42 +30,9 @@ std::string readFile(const std::string& name)
     return s.str();
 }
 
-std::string attributesOf(xmlNodePtr n)
-{
-    std::string r;
-    for (xmlAttrPtr a = n->properties; a; a = a->next)
-        r += " " + std::string(reinterpret_cast<const char*>(a->name)) + "=\"" + attribute(n, reinterpret_cast<const char*>(a->name)) + "\"";
-    return r;
-}
-
-// The first difference between two element trees (names, attributes, the text
-// of leaf elements, the order of children), as a path; empty when equal.
-std::string difference(xmlNodePtr a, xmlNodePtr b, const std::string& path)
-{
-    const std::string here = path + "/" + name(a);
-    if (name(a) != name(b))
-        return here + ": element " + name(b) + " instead";
-    if (attributesOf(a) != attributesOf(b))
-        return here + ": attributes" + attributesOf(b) + " instead of" + attributesOf(a);
-    const auto ca = children(a), cb = children(b);
-    if (ca.empty() && cb.empty()) {
-        if (content(a) != content(b))
-            return here + ": \"" + content(b) + "\" instead of \"" + content(a) + "\"";
-        return {};
-    }
-    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
-        if (auto d = difference(ca[i], cb[i], here); !d.empty())
-            return d;
-    if (ca.size() != cb.size())
-        return here + ": " + std::to_string(cb.size()) + " children instead of " + std::to_string(ca.size());
-    return {};
-}
-
 std::string difference(const std::string& original, const std::string& written)
 {
-    const auto a = dfe::XmlDocument::Parse(original);
-    const auto b = dfe::XmlDocument::Parse(written);
-    return difference(a.root(), b.root(), "");
+    return xmlDifference(original, written);
 }
 
 struct Rewritten {

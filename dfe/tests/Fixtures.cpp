@@ -350,6 +350,58 @@ std::string validate(const std::string& xml, const std::string& schema)
     return errors.empty() ? std::string("invalid") : joined(errors);
 }
 
+namespace {
+
+std::string attributesOf(xmlNodePtr n)
+{
+    std::string r;
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        const char* an = reinterpret_cast<const char*>(a->name);
+        r += std::string(" ") + an + "=\"" + dfe::xmlnode::attribute(n, an) + "\"";
+    }
+    return r;
+}
+
+bool sameLeaf(const std::string& a, const std::string& b, bool sameNumbers)
+{
+    if (a == b)
+        return true;
+    if (!sameNumbers || a.find(',') != std::string::npos || b.find(',') != std::string::npos)
+        return false;
+    const auto da = dfe::Decimal::parse(a), db = dfe::Decimal::parse(b);
+    return da && db && *da == *db;
+}
+
+std::string treeDifference(xmlNodePtr a, xmlNodePtr b, const std::string& path, bool sameNumbers)
+{
+    using namespace dfe::xmlnode;
+    const std::string here = path + "/" + name(a);
+    if (name(a) != name(b))
+        return here + ": element " + name(b) + " instead";
+    if (attributesOf(a) != attributesOf(b))
+        return here + ": attributes" + attributesOf(b) + " instead of" + attributesOf(a);
+    const auto ca = children(a), cb = children(b);
+    if (ca.empty() && cb.empty())
+        return sameLeaf(content(a), content(b), sameNumbers)
+            ? std::string()
+            : here + ": \"" + content(b) + "\" instead of \"" + content(a) + "\"";
+    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
+        if (auto d = treeDifference(ca[i], cb[i], here, sameNumbers); !d.empty())
+            return d;
+    if (ca.size() != cb.size())
+        return here + ": " + std::to_string(cb.size()) + " children instead of " + std::to_string(ca.size());
+    return {};
+}
+
+} // namespace
+
+std::string xmlDifference(const std::string& original, const std::string& written, bool sameNumbers)
+{
+    const auto a = dfe::XmlDocument::Parse(original);
+    const auto b = dfe::XmlDocument::Parse(written);
+    return treeDifference(a.root(), b.root(), "", sameNumbers);
+}
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string r;

@@ -51,4 +51,10 @@ std::string validate(const std::string& xml, const std::string& schema = "nfe_v4
 
 std::string joined(const std::vector<std::string>& lines);
 
+// The first difference between two XML texts (names, attributes, the text of
+// leaf elements, the order and count of children), as a path; empty when
+// equal. With `sameNumbers`, leaf texts that are the same number ("40.0000"
+// and "40.00") are equal.
+std::string xmlDifference(const std::string& original, const std::string& written, bool sameNumbers = false);
+
 } // namespace fixtures

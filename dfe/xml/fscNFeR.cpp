@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace fscNFeR {
@@ -192,6 +193,59 @@ void moneyFields(xmlNodePtr n, T& obj, std::initializer_list<std::pair<const cha
         money(n, tag, obj.*member);
 }
 
+// ---- item-line helpers ----
+void money(xmlNodePtr n, const char* tag, std::optional<Money>& out)
+{
+    if (has(n, tag))
+        out = toMoney(n, tag, text(n, tag));
+}
+
+// A code kept as its text: one of `allowed`, or refused.
+void codeIn(xmlNodePtr n, const char* tag, std::string& out, std::initializer_list<std::string_view> allowed)
+{
+    if (!has(n, tag))
+        return;
+    const std::string t = text(n, tag);
+    for (std::string_view a : allowed)
+        if (t == a) {
+            out = t;
+            return;
+        }
+    refuse(n, tag, "Código desconhecido", t);
+}
+
+// A code of exactly `length` digits (the reform's CST, cClassTrib, cCredPres).
+void digitsCode(xmlNodePtr n, const char* tag, std::string& out, size_t length)
+{
+    if (!has(n, tag))
+        return;
+    const std::string t = text(n, tag);
+    bool ok = t.size() == length;
+    for (char c : t)
+        ok = ok && c >= '0' && c <= '9';
+    if (!ok)
+        refuse(n, tag, "Código desconhecido", t);
+    out = t;
+}
+
+// A period of assessment, "YYYY-MM".
+void yearMonth(xmlNodePtr n, const char* tag, std::string& out)
+{
+    if (!has(n, tag))
+        return;
+    const std::string t = text(n, tag);
+    bool ok = t.size() == 7 && t[4] == '-';
+    for (size_t i = 0; ok && i < 7; ++i)
+        ok = i == 4 || (t[i] >= '0' && t[i] <= '9');
+    if (ok) {
+        const int month = (t[5] - '0') * 10 + (t[6] - '0');
+        ok = month >= 1 && month <= 12;
+    }
+    if (!ok)
+        refuse(n, tag, "Data inválida", t);
+    out = t;
+}
+
 void readEndereco(xmlNodePtr n, TEndereco& a)
 {
     str(n, "xLgr", a.xLgr);
@@ -344,14 +398,181 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
                        {"pBCOp", &TICMS::pBCOp}, {"vBCSTRet", &TICMS::vBCSTRet}, {"vICMSSTRet", &TICMS::vICMSSTRet},
                        {"pCredSN", &TICMS::pCredSN}, {"vCredICMSSN", &TICMS::vCredICMSSN},
                        {"vBCSTDest", &TICMS::vBCSTDest}, {"vICMSSTDest", &TICMS::vICMSSTDest},
-                       {"vICMSDeson", &TICMS::vICMSDeson}, {"vICMSOp", &TICMS::vICMSOp}, {"pDif", &TICMS::pDif},
-                       {"vICMSDif", &TICMS::vICMSDif}, {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
+                       {"vBCFCP", &TICMS::vBCFCP}, {"pFCP", &TICMS::pFCP},
                        {"vFCP", &TICMS::vFCP}, {"vBCFCPST", &TICMS::vBCFCPST}, {"pFCPST", &TICMS::pFCPST},
                        {"vFCPST", &TICMS::vFCPST}, {"vBCFCPSTRet", &TICMS::vBCFCPSTRet},
                        {"pFCPSTRet", &TICMS::pFCPSTRet}, {"vFCPSTRet", &TICMS::vFCPSTRet}, {"pST", &TICMS::pST},
                        {"pRedBCEfet", &TICMS::pRedBCEfet}, {"vBCEfet", &TICMS::vBCEfet},
                        {"pICMSEfet", &TICMS::pICMSEfet}, {"vICMSEfet", &TICMS::vICMSEfet},
-                       {"vICMSSubstituto", &TICMS::vICMSSubstituto}});
+                       {"vICMSSubstituto", &TICMS::vICMSSubstituto}, {"vFCPDif", &TICMS::vFCPDif},
+                       {"adRemICMSReten", &TICMS::adRemICMSReten}, {"vICMSMonoReten", &TICMS::vICMSMonoReten},
+                       {"adRemICMSRet", &TICMS::adRemICMSRet}, {"vICMSMonoRet", &TICMS::vICMSMonoRet}});
+    money(g, "vICMSDeson", i.vICMSDeson);
+    money(g, "vICMSSTDeson", i.vICMSSTDeson);
+    if (has(g, "motDesICMSST")) {
+        // The exempted ICMS ST takes only three of the reasons.
+        std::string reason;
+        codeIn(g, "motDesICMSST", reason, {"3", "9", "12"});
+        code(g, "motDesICMSST", i.motDesICMSST, fscConversao::StrToMotDesICMS);
+    }
+    codeIn(g, "indDeduzDeson", i.indDeduzDeson, {"0", "1"});
+    str(g, "cBenefRBC", i.cBenefRBC);
+    money(g, "pFCPDif", i.pFCPDif);
+    money(g, "vFCPEfet", i.vFCPEfet);
+    money(g, "qBCMono", i.qBCMono);
+    money(g, "adRemICMS", i.adRemICMS);
+    money(g, "vICMSMono", i.vICMSMono);
+    money(g, "qBCMonoReten", i.qBCMonoReten);
+    money(g, "pRedAdRem", i.pRedAdRem);
+    codeIn(g, "motRedAdRem", i.motRedAdRem, {"1", "9"});
+    money(g, "vICMSMonoOp", i.vICMSMonoOp);
+    money(g, "vICMSOp", i.vICMSOp);
+    money(g, "pDif", i.pDif);
+    money(g, "vICMSDif", i.vICMSDif);
+    if (group == "ICMS90" || group == "ICMSSN900") {
+        i.proprio90 = has(g, "vBC");
+        i.st90 = has(g, "vBCST");
+        if (group == "ICMSSN900")
+            i.credSN900 = has(g, "pCredSN");
+    }
+    if (group == "ICMS51") {
+        if (!has(g, "modBC"))
+            i.modBC = fscConversao::dbiNenhum;
+        i.pRedBC51 = has(g, "pRedBC");
+        i.vBC51 = has(g, "vBC");
+        i.pICMS51 = has(g, "pICMS");
+        i.vICMS51 = has(g, "vICMS");
+    }
+    money(g, "vICMSMonoDif", i.vICMSMonoDif);
+    money(g, "qBCMonoDif", i.qBCMonoDif);
+    money(g, "adRemICMSDif", i.adRemICMSDif);
+    money(g, "qBCMonoRet", i.qBCMonoRet);
+}
+
+void readIBSCBSParte(xmlNodePtr g, const char* rate, const char* value, TIBSCBSParte& p)
+{
+    money(g, rate, p.pAliq);
+    if (xmlNodePtr d = child(g, "gDif")) {
+        auto& dif = p.gDif.emplace();
+        money(d, "pDif", dif.pDif);
+        money(d, "vDif", dif.vDif);
+    }
+    if (xmlNodePtr d = child(g, "gDevTrib"))
+        money(d, "vDevTrib", p.gDevTrib.emplace().vDevTrib);
+    if (xmlNodePtr r = child(g, "gRed")) {
+        auto& red = p.gRed.emplace();
+        money(r, "pRedAliq", red.pRedAliq);
+        money(r, "pAliqEfet", red.pAliqEfet);
+    }
+    money(g, value, p.vTrib);
+}
+
+void readCredPres(xmlNodePtr g, TCredPres& c)
+{
+    money(g, "pCredPres", c.pCredPres);
+    money(g, "vCredPres", c.vCredPres);
+    money(g, "vCredPresCondSus", c.vCredPresCondSus);
+}
+
+void readIS(xmlNodePtr g, TIS& is)
+{
+    digitsCode(g, "CSTIS", is.CSTIS, 3);
+    digitsCode(g, "cClassTribIS", is.cClassTribIS, 6);
+    money(g, "vBCIS", is.vBCIS);
+    money(g, "pIS", is.pIS);
+    money(g, "pISEspec", is.pISEspec);
+    str(g, "uTrib", is.uTrib);
+    money(g, "qTrib", is.qTrib);
+    money(g, "vIS", is.vIS);
+}
+
+void readIBSCBS(xmlNodePtr g, TIBSCBS& t)
+{
+    digitsCode(g, "CST", t.CST, 3);
+    digitsCode(g, "cClassTrib", t.cClassTrib, 6);
+    codeIn(g, "indDoacao", t.indDoacao, {"1"});
+    if (xmlNodePtr c = child(g, "gIBSCBS")) {
+        auto& v = t.gIBSCBS.emplace();
+        money(c, "vBC", v.vBC);
+        if (xmlNodePtr p = child(c, "gIBSUF"))
+            readIBSCBSParte(p, "pIBSUF", "vIBSUF", v.gIBSUF);
+        if (xmlNodePtr p = child(c, "gIBSMun"))
+            readIBSCBSParte(p, "pIBSMun", "vIBSMun", v.gIBSMun);
+        money(c, "vIBS", v.vIBS);
+        if (xmlNodePtr p = child(c, "gCBS"))
+            readIBSCBSParte(p, "pCBS", "vCBS", v.gCBS);
+        if (xmlNodePtr r = child(c, "gTribRegular")) {
+            auto& reg = v.gTribRegular.emplace();
+            digitsCode(r, "CSTReg", reg.CSTReg, 3);
+            digitsCode(r, "cClassTribReg", reg.cClassTribReg, 6);
+            moneyFields(r, reg, {{"pAliqEfetRegIBSUF", &TTribRegular::pAliqEfetRegIBSUF},
+                                 {"vTribRegIBSUF", &TTribRegular::vTribRegIBSUF},
+                                 {"pAliqEfetRegIBSMun", &TTribRegular::pAliqEfetRegIBSMun},
+                                 {"vTribRegIBSMun", &TTribRegular::vTribRegIBSMun},
+                                 {"pAliqEfetRegCBS", &TTribRegular::pAliqEfetRegCBS},
+                                 {"vTribRegCBS", &TTribRegular::vTribRegCBS}});
+        }
+        if (xmlNodePtr r = child(c, "gTribCompraGov"))
+            moneyFields(r, v.gTribCompraGov.emplace(),
+                        {{"pAliqIBSUF", &TTribCompraGov::pAliqIBSUF}, {"vTribIBSUF", &TTribCompraGov::vTribIBSUF},
+                         {"pAliqIBSMun", &TTribCompraGov::pAliqIBSMun}, {"vTribIBSMun", &TTribCompraGov::vTribIBSMun},
+                         {"pAliqCBS", &TTribCompraGov::pAliqCBS}, {"vTribCBS", &TTribCompraGov::vTribCBS}});
+    }
+    if (xmlNodePtr c = child(g, "gIBSCBSMono")) {
+        auto& m = t.gIBSCBSMono.emplace();
+        if (xmlNodePtr p = child(c, "gMonoPadrao"))
+            moneyFields(p, m.gMonoPadrao.emplace(),
+                        {{"qBCMono", &TMonoPadrao::qBCMono}, {"adRemIBS", &TMonoPadrao::adRemIBS},
+                         {"adRemCBS", &TMonoPadrao::adRemCBS}, {"vIBSMono", &TMonoPadrao::vIBSMono},
+                         {"vCBSMono", &TMonoPadrao::vCBSMono}});
+        if (xmlNodePtr p = child(c, "gMonoReten"))
+            moneyFields(p, m.gMonoReten.emplace(),
+                        {{"qBCMonoReten", &TMonoReten::qBCMonoReten}, {"adRemIBSReten", &TMonoReten::adRemIBSReten},
+                         {"vIBSMonoReten", &TMonoReten::vIBSMonoReten}, {"adRemCBSReten", &TMonoReten::adRemCBSReten},
+                         {"vCBSMonoReten", &TMonoReten::vCBSMonoReten}});
+        if (xmlNodePtr p = child(c, "gMonoRet"))
+            moneyFields(p, m.gMonoRet.emplace(),
+                        {{"qBCMonoRet", &TMonoRet::qBCMonoRet}, {"adRemIBSRet", &TMonoRet::adRemIBSRet},
+                         {"vIBSMonoRet", &TMonoRet::vIBSMonoRet}, {"adRemCBSRet", &TMonoRet::adRemCBSRet},
+                         {"vCBSMonoRet", &TMonoRet::vCBSMonoRet}});
+        if (xmlNodePtr p = child(c, "gMonoDif"))
+            moneyFields(p, m.gMonoDif.emplace(),
+                        {{"pDifIBS", &TMonoDif::pDifIBS}, {"vIBSMonoDif", &TMonoDif::vIBSMonoDif},
+                         {"pDifCBS", &TMonoDif::pDifCBS}, {"vCBSMonoDif", &TMonoDif::vCBSMonoDif}});
+        money(c, "vTotIBSMonoItem", m.vTotIBSMonoItem);
+        money(c, "vTotCBSMonoItem", m.vTotCBSMonoItem);
+    }
+    if (xmlNodePtr c = child(g, "gTransfCred")) {
+        auto& v = t.gTransfCred.emplace();
+        money(c, "vIBS", v.vIBS);
+        money(c, "vCBS", v.vCBS);
+    }
+    if (xmlNodePtr c = child(g, "gAjusteCompet")) {
+        auto& v = t.gAjusteCompet.emplace();
+        yearMonth(c, "competApur", v.competApur);
+        money(c, "vIBS", v.vIBS);
+        money(c, "vCBS", v.vCBS);
+    }
+    if (xmlNodePtr c = child(g, "gEstornoCred")) {
+        auto& v = t.gEstornoCred.emplace();
+        money(c, "vIBSEstCred", v.vIBSEstCred);
+        money(c, "vCBSEstCred", v.vCBSEstCred);
+    }
+    if (xmlNodePtr c = child(g, "gCredPresOper")) {
+        auto& v = t.gCredPresOper.emplace();
+        money(c, "vBCCredPres", v.vBCCredPres);
+        digitsCode(c, "cCredPres", v.cCredPres, 2);
+        if (xmlNodePtr p = child(c, "gIBSCredPres"))
+            readCredPres(p, v.gIBSCredPres.emplace());
+        if (xmlNodePtr p = child(c, "gCBSCredPres"))
+            readCredPres(p, v.gCBSCredPres.emplace());
+    }
+    if (xmlNodePtr c = child(g, "gCredPresIBSZFM")) {
+        auto& v = t.gCredPresIBSZFM.emplace();
+        yearMonth(c, "competApur", v.competApur);
+        codeIn(c, "tpCredPresIBSZFM", v.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"});
+        money(c, "vCredPresIBSZFM", v.vCredPresIBSZFM);
+    }
 }
 
 void readImposto(xmlNodePtr n, TDetCollectionItem& item)
@@ -385,9 +606,11 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
                                      {"qBCProd", &TPIS::qBCProd}, {"vAliqProd", &TPIS::vAliqProd}});
         }
     }
-    for (xmlNodePtr g : children(n, "PISST"))
+    for (xmlNodePtr g : children(n, "PISST")) {
         moneyFields(g, imp.PISST, {{"vBC", &TPISST::vBC}, {"pPIS", &TPISST::pPIS}, {"qBCProd", &TPISST::qBCProd},
                                    {"vAliqProd", &TPISST::vAliqProd}, {"vPIS", &TPISST::vPIS}});
+        codeIn(g, "indSomaPISST", imp.PISST.indSomaPISST, {"0", "1"});
+    }
     if (xmlNodePtr cof = child(n, "COFINS")) {
         for (xmlNodePtr g : children(cof)) {
             code(g, "CST", imp.COFINS.CST, fscConversao::StrToCSTCOFINS);
@@ -400,6 +623,8 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
         moneyFields(g, imp.COFINSST, {{"vBC", &TCOFINSST::vBC}, {"pCOFINS", &TCOFINSST::pCOFINS},
                                       {"qBCProd", &TCOFINSST::qBCProd}, {"vAliqProd", &TCOFINSST::vAliqProd},
                                       {"vCOFINS", &TCOFINSST::vCOFINS}});
+    if (xmlNodePtr g = child(n, "COFINSST"))
+        codeIn(g, "indSomaCOFINSST", imp.COFINSST.indSomaCOFINSST, {"0", "1"});
     if (xmlNodePtr s = child(n, "ISSQN")) {
         auto& q = imp.ISSQN;
         moneyFields(s, q, {{"vBC", &TISSQN::vBC}, {"vAliq", &TISSQN::vAliq}, {"vISSQN", &TISSQN::vISSQN},
@@ -423,12 +648,17 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
                      {"pICMSInter", &TICMSUFDest::pICMSInter}, {"pICMSInterPart", &TICMSUFDest::pICMSInterPart},
                      {"vFCPUFDest", &TICMSUFDest::vFCPUFDest}, {"vICMSUFDest", &TICMSUFDest::vICMSUFDest},
                      {"vICMSUFRemet", &TICMSUFDest::vICMSUFRemet}});
+    if (xmlNodePtr g = child(n, "IS"))
+        readIS(g, imp.IS);
+    if (xmlNodePtr g = child(n, "IBSCBS"))
+        readIBSCBS(g, imp.IBSCBS);
 }
 
 void readProd(xmlNodePtr n, TProd& p)
 {
     str(n, "cProd", p.cProd);
     str(n, "cEAN", p.cEAN);
+    str(n, "cBarra", p.cBarra);
     str(n, "xProd", p.xProd);
     str(n, "NCM", p.NCM);
     for (xmlNodePtr v : children(n, "NVE"))
@@ -437,6 +667,13 @@ void readProd(xmlNodePtr n, TProd& p)
     code(n, "indEscala", p.indEscala, fscConversaoNFe::StrToIndEscala);
     str(n, "CNPJFab", p.CNPJFab);
     str(n, "cBenef", p.cBenef);
+    for (xmlNodePtr g : children(n, "gCred")) {
+        auto& c = p.gCred.New();
+        str(g, "cCredPresumido", c.cCredPresumido);
+        money(g, "pCredPresumido", c.pCredPresumido);
+        money(g, "vCredPresumido", c.vCredPresumido);
+    }
+    codeIn(n, "tpCredPresIBSZFM", p.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"});
     str(n, "EXTIPI", p.EXTIPI);
     if (has(n, "CFOP"))
         p.SetCFOP(text(n, "CFOP"));
@@ -445,6 +682,7 @@ void readProd(xmlNodePtr n, TProd& p)
     decimal(n, "vUnCom", p.vUnCom);
     money(n, "vProd", p.vProd);
     str(n, "cEANTrib", p.cEANTrib);
+    str(n, "cBarraTrib", p.cBarraTrib);
     str(n, "uTrib", p.uTrib);
     money(n, "qTrib", p.qTrib);
     decimal(n, "vUnTrib", p.vUnTrib);
@@ -453,6 +691,7 @@ void readProd(xmlNodePtr n, TProd& p)
     money(n, "vDesc", p.vDesc);
     money(n, "vOutro", p.vOutro);
     code(n, "indTot", p.indTot, fscConversao::StrToIndTot);
+    codeIn(n, "indBemMovelUsado", p.indBemMovelUsado, {"1"});
     for (xmlNodePtr d : children(n, "DI")) {
         auto& di = p.DI.New();
         str(d, "nDI", di.nDI);
@@ -470,6 +709,9 @@ void readProd(xmlNodePtr n, TProd& p)
         for (xmlNodePtr a : children(d, "adi")) {
             auto& ad = di.adi.New();
             integer(a, "nAdicao", ad.nAdicao);
+            // 0 stands for an absent number in the model.
+            if (has(a, "nAdicao") && ad.nAdicao == 0)
+                refuse(a, "nAdicao", "Número fora do limite", text(a, "nAdicao"));
             integer(a, "nSeqAdic", ad.nSeqAdic);
             str(a, "cFabricante", ad.cFabricante);
             money(a, "vDescDI", ad.vDescDI);
@@ -495,6 +737,15 @@ void readProd(xmlNodePtr n, TProd& p)
         date(r, "dFab", ra.dFab);
         date(r, "dVal", ra.dVal);
         str(r, "cAgreg", ra.cAgreg);
+    }
+    if (xmlNodePtr f = child(n, "infProdNFF")) {
+        str(f, "cProdFisco", p.infProdNFF.cProdFisco);
+        str(f, "cOperNFF", p.infProdNFF.cOperNFF);
+    }
+    if (xmlNodePtr e = child(n, "infProdEmb")) {
+        str(e, "xEmb", p.infProdEmb.xEmb);
+        money(e, "qVolEmb", p.infProdEmb.qVolEmb);
+        str(e, "uEmb", p.infProdEmb.uEmb);
     }
     if (xmlNodePtr v = child(n, "veicProd")) {
         auto& vp = p.veicProd;
@@ -573,6 +824,15 @@ void readProd(xmlNodePtr n, TProd& p)
             moneyFields(g, cb.ICMSCons, {{"vBCICMSSTCons", &TICMSCons::vBCICMSSTCons},
                                          {"vICMSSTCons", &TICMSCons::vICMSSTCons}});
             str(g, "UFCons", cb.ICMSCons.UFcons);
+        }
+        money(c, "pBio", cb.pBio);
+        for (xmlNodePtr o : children(c, "origComb")) {
+            auto& orig = cb.origComb.New();
+            codeIn(o, "indImport", orig.indImport, {"0", "1"});
+            integer(o, "cUFOrig", orig.cUFOrig);
+            if (has(o, "cUFOrig") && !fscAuxiliar::IsValidUFCode(orig.cUFOrig))
+                refuse(o, "cUFOrig", "Código desconhecido", text(o, "cUFOrig"));
+            money(o, "pOrig", orig.pOrig);
         }
     }
     str(n, "nRECOPI", p.nRECOPI);
@@ -788,6 +1048,21 @@ bool TNFeR::LerXml(const std::string& xml)
                     money(ipi, "vIPIDevol", item.vIPIDevol);
             }
             str(n, "infAdProd", item.infAdProd);
+            if (xmlNodePtr o = child(n, "obsItem")) {
+                for (auto [tag, field] : {std::pair{"obsCont", &item.obsItem.obsCont},
+                                          std::pair{"obsFisco", &item.obsItem.obsFisco}})
+                    if (xmlNodePtr c = child(o, tag)) {
+                        field->xCampo = attribute(c, "xCampo");
+                        str(c, "xTexto", field->xTexto);
+                    }
+            }
+            money(n, "vItem", item.vItem);
+            if (xmlNodePtr r = child(n, "DFeReferenciado")) {
+                str(r, "chaveAcesso", item.DFeReferenciado.chaveAcesso);
+                integer(r, "nItem", item.DFeReferenciado.nItem);
+                if (has(r, "nItem") && (item.DFeReferenciado.nItem < 1 || item.DFeReferenciado.nItem > 990))
+                    refuse(r, "nItem", "Número fora do limite", text(r, "nItem"));
+            }
         }
         if (xmlNodePtr n = child(inf, "total"))
             readTotal(n, doc.total);

@@ -19,6 +19,12 @@ const std::string kMaxMsg = "Número de ocorrências maior que o máximo permiti
 
 bool pos(Money m) { return m.isPositive(); }
 
+// ICMS retained earlier by substitution (CST 60, CSOSN 500) given in the item.
+bool retainedGiven(const TICMS& i)
+{
+    return pos(i.vBCSTRet) || pos(i.pST) || pos(i.vICMSSubstituto) || pos(i.vICMSSTRet);
+}
+
 std::string ieDigitsOrIsento(const std::string& ie)
 {
     return Trim(ie) == "ISENTO" ? std::string("ISENTO") : OnlyDigits(ie);
@@ -677,6 +683,11 @@ void TNFeW::GerarDet()
             GerarImpostoDevol(item);
         Gerador.IDNivel = "H01";
         text("V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
+        if (ge(4)) {
+            GerarObsItem(item.obsItem);
+            optDec2("VB01", "vItem", item.vItem, "Valor total do item");
+            GerarDFeReferenciado(item.DFeReferenciado);
+        }
         Gerador.WriteGroup("/det");
     }
     if (NFe.det.Count() > 990)
@@ -696,6 +707,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     }
     const std::string xProd = (p.nItem == 1 && NFe.ide.mod == 65 && NFe.ide.tpAmb == fscConversao::taHomologacao)
         ? std::string("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL") : p.xProd;
+    if (ge(4))
+        text("I03a", "cBarra", 3, 30, 0, p.cBarra, "Código de barras diferente do padrão GTIN");
     text("I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
     text("I05", "NCM", 2, 8, ge(2) ? 1 : 0, p.NCM, "Código NCM");
     for (const auto& n : p.NVE) {
@@ -714,6 +727,16 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
             text("I05e", "CNPJFab", 14, 14, 0, p.CNPJFab, "CNPJ do Fabricante da Mercadoria");
         }
         text("I05f", "cBenef", 8, 10, 0, p.cBenef, "Código de Benefício Fiscal na UF aplicado ao item");
+        for (const auto& c : p.gCred) {
+            Gerador.WriteGroup("gCred", "I05g");
+            text("I05h", "cCredPresumido", 8, 10, 1, c.cCredPresumido, "Código de Benefício Fiscal de Crédito Presumido");
+            dec4("I05i", "pCredPresumido", 1, c.pCredPresumido, "Percentual do Crédito Presumido", 8);
+            dec2("I05j", "vCredPresumido", 1, c.vCredPresumido, "Valor do Crédito Presumido");
+            Gerador.WriteGroup("/gCred");
+        }
+        limitAlert(p.gCred.Count(), 4, "I05g", "gCred", "Crédito Presumido");
+        codeIn("I05k", "tpCredPresIBSZFM", 0, p.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
+               "Classificação para subapuração do IBS na ZFM");
     } else {
         text("I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
     }
@@ -730,6 +753,8 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         if (!err.empty())
             Gerador.AddAlert("I12", "cEANTrib", err, "Código de Barra do Item Tributação");
     }
+    if (ge(4))
+        text("I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib, "Código de barras da unidade tributável diferente do GTIN");
     text("I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
     Gerador.WriteField(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
     Gerador.WriteField(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
@@ -740,13 +765,31 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     dec2("I17a", "vOutro", 0, p.vOutro, "Outras Despesas Acessórias", 0, 15);
     if (ge(2))
         text("I17b", "indTot", 1, 1, 1, fscConversao::IndTotToStr(p.indTot), "Indicador de soma no total da NFe");
+    if (ge(4))
+        codeIn("I17c", "indBemMovelUsado", 0, p.indBemMovelUsado, {"1"}, "Indicador de bem móvel usado");
     GerarDI(p);
     GerarDetExport(p);
     text("I30", "xPed", 1, 15, 0, p.xPed, "Pedido");
     text("I31", "nItemPed", 1, 6, 0, OnlyDigits(p.nItemPed), "Item do Pedido de Compra da DI – adição");
     text("I70", "nFCI", 36, 36, 0, p.nFCI, "Número de Controle da FCI");
-    if (ge(4))
+    if (ge(4)) {
         GerarRastro(p);
+        if (!p.infProdNFF.cProdFisco.empty()) {
+            Gerador.WriteGroup("infProdNFF", "I90");
+            text("I91", "cProdFisco", 14, 14, 1, p.infProdNFF.cProdFisco, "Código Fiscal do Produto");
+            text("I92", "cOperNFF", 1, 5, 1, p.infProdNFF.cOperNFF, "Código da operação selecionada na NFF");
+            if (OnlyDigits(p.infProdNFF.cOperNFF) != p.infProdNFF.cOperNFF)
+                Gerador.AddAlert("I92", "cOperNFF", "Conteúdo inválido", "Código da operação selecionada na NFF");
+            Gerador.WriteGroup("/infProdNFF");
+        }
+        if (!p.infProdEmb.xEmb.empty()) {
+            Gerador.WriteGroup("infProdEmb", "I93");
+            text("I94", "xEmb", 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
+            Gerador.WriteField(xfDecimal3, "I95", "qVolEmb", 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
+            text("I96", "uEmb", 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
+            Gerador.WriteGroup("/infProdEmb");
+        }
+    }
     GerarVeicProd(p);
     GerarMed(p);
     GerarArma(p);
@@ -761,8 +804,10 @@ void TNFeW::GerarDI(const TProd& p)
 {
     for (const auto& di : p.DI) {
         Gerador.WriteGroup("DI", "I18");
-        text("I19", "nDI", 1, 12, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA");
-        if (!FscDFeUtil::IsValidImportDocument(di.nDI) && !FscDFeUtil::IsValidImportDocumentDV(di.nDI))
+        text("I19", "nDI", 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
+        // A DUImp number is not all digits and has no check digit of its own.
+        if (OnlyDigits(di.nDI) == di.nDI && !FscDFeUtil::IsValidImportDocument(di.nDI)
+            && !FscDFeUtil::IsValidImportDocumentDV(di.nDI))
             Gerador.AddAlert("I19", "nDI", "Conteúdo inválido", "Numero do Documento de Importação DI/DSI/DA");
         Gerador.WriteField(xfDate, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
         text("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
@@ -773,7 +818,8 @@ void TNFeW::GerarDI(const TProd& p)
         if (ge(3)) {
             text("I23a", "tpViaTransp", 1, 2, 1, fscConversao::TpViaTranspToStr(di.tpViaTransp),
                  "Via de Transporte Internacional");
-            dec2("I23b", "vAFRMM", di.tpViaTransp == fscConversao::tvMaritima ? 1 : 0, di.vAFRMM, "Valor da AFRMM", 0, 15);
+            if (di.vAFRMM || di.tpViaTransp == fscConversao::tvMaritima)
+                dec2("I23b", "vAFRMM", 1, di.vAFRMM.value_or(Money()), "Valor da AFRMM", 0, 15);
             text("I23c", "tpIntermedio", 1, 1, 1, fscConversao::TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
             if (!Trim(di.CNPJ).empty())
                 Gerador.WriteCNPJCPF("I23d", "I23d", di.CNPJ, false, false);
@@ -784,12 +830,12 @@ void TNFeW::GerarDI(const TProd& p)
         text("I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
         for (const auto& a : di.adi) {
             Gerador.WriteGroup("adi", "I25");
-            Gerador.WriteField(xfInteger, "I26", "nAdicao", 1, 3, 1, a.nAdicao, "Numero da Adição");
-            Gerador.WriteField(xfInteger, "I27", "nSeqAdic", 1, 3, 1, a.nSeqAdic,
+            Gerador.WriteField(xfInteger, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
+            Gerador.WriteField(xfInteger, "I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic,
                                "Numero seqüencial do item dentro da adição");
             text("I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
             dec2("I29", "vDescDI", 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
-            text("I29a", "nDraw", 9, 11, 0, a.nDraw, "Número do Drawback");
+            text("I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
             if (!Trim(a.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(a.nDraw)))
                 Gerador.AddAlert("I29a", "nDraw", "Conteúdo inválido", "Número do Drawback");
             Gerador.WriteGroup("/adi");
@@ -806,7 +852,7 @@ void TNFeW::GerarDetExport(const TProd& p)
 {
     for (const auto& e : p.detExport) {
         Gerador.WriteGroup("detExport", "I50");
-        text("I51", "nDraw", 9, 11, 0, e.nDraw, "Número do Drawback");
+        text("I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
         if (!Trim(e.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(e.nDraw)))
             Gerador.AddAlert("I51", "nDraw", "Conteúdo inválido", "Número do Drawback");
         if (!e.nRE.empty() || !e.chNFe.empty()) {
@@ -971,6 +1017,19 @@ void TNFeW::GerarComb(const TProd& p)
                                "Valor do Encerrante no final do abastecimento");
             Gerador.WriteGroup("/encerrante");
         }
+        if (ge(4)) {
+            optDec4("LA17", "pBio", c.pBio, "Percentual do índice de mistura do Biodiesel", 8);
+            for (const auto& o : c.origComb) {
+                Gerador.WriteGroup("origComb", "LA18");
+                codeIn("LA19", "indImport", 1, o.indImport, {"0", "1"}, "Indicador de importação");
+                Gerador.WriteField(xfInteger, "LA20", "cUFOrig", 2, 2, 1, o.cUFOrig, "UF de origem do produtor ou do importado");
+                if (!IsValidUFCode(o.cUFOrig))
+                    Gerador.AddAlert("LA20", "cUFOrig", "Conteúdo inválido", "UF de origem do produtor ou do importado");
+                dec4("LA21", "pOrig", 1, o.pOrig, "Percentual originário para a UF", 8);
+                Gerador.WriteGroup("/origComb");
+            }
+            limitAlert(c.origComb.Count(), 30, "LA18", "origComb", "Origem do combustível");
+        }
     } else {
         cide();
         Gerador.WriteGroup("ICMSComb", "L109");
@@ -1005,7 +1064,7 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
 {
     auto& imp = item.imposto;
     Gerador.WriteGroup("imposto", "M01");
-    dec2("M02", "vTotTrib", 0, imp.vTotTrib, "Valor Aproximado Total de Tributos");
+    optDec2("M02", "vTotTrib", imp.vTotTrib, "Valor Aproximado Total de Tributos");
     const bool service = imp.ISSQN.cSitTrib != fscConversao::ISSQNcSitTribVazio
         || (m_versao > 3 + 1e-9 && !imp.ISSQN.cListServ.empty());
     if (service) {
@@ -1023,6 +1082,10 @@ void TNFeW::GerarImposto(TDetCollectionItem& item)
     GerarCOFINSST(imp.COFINSST);
     if (pos(imp.ICMSUFDest.pICMSInterPart))
         GerarICMSUFDest(imp.ICMSUFDest);
+    if (ge(4)) {
+        GerarIS(imp.IS);
+        GerarIBSCBS(imp.IBSCBS);
+    }
     Gerador.WriteGroup("/imposto");
 }
 
@@ -1067,6 +1130,10 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cstPart10: case cstPart90: suffix = "Part"; break;
     case cstRep41: suffix = "ST"; break;
     case cstRep60: suffix = ge(4) ? "ST" : "60"; break;
+    case cst02: suffix = "02"; break;
+    case cst15: suffix = "15"; break;
+    case cst53: suffix = "53"; break;
+    case cst61: suffix = "61"; break;
     default: suffix.clear();
     }
     const std::string group = "ICMS" + suffix;
@@ -1104,12 +1171,29 @@ void TNFeW::GerarICMSCST(const TICMS& i)
             dec2("N23d", "vFCPST", occ, i.vFCPST, "Valor do FCP retido por Substituição Tributária");
         }
     };
+    auto deduz = [&] {
+        if (ge(4))
+            codeIn("N28b", "indDeduzDeson", 0, i.indDeduzDeson, {"0", "1"},
+                   "Indica se o valor do ICMS desonerado deduz do valor do item");
+    };
     auto deson = [&](bool versionOk) {
-        if (pos(i.vICMSDeson) && versionOk) {
-            dec2("N27a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+        if (i.vICMSDeson && versionOk) {
+            dec2("N27a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
             text("N28", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            deduz();
         }
     };
+    auto stDeson = [&] {
+        if (ge(4) && i.vICMSSTDeson) {
+            dec2("N33a", "vICMSSTDeson", 1, *i.vICMSSTDeson, "Valor do ICMS-ST desonerado");
+            text("N33b", "motDesICMSST", 1, 2, 1, MotDesICMSToStr(i.motDesICMSST), "Motivo da desoneração do ICMS-ST");
+        }
+    };
+    // Monophasic fuel ICMS: quantities and ad rem rates of four decimals.
+    auto monoQty = [&](const char* id, const char* tag, const std::optional<Money>& v, const char* desc) {
+        optDec4(id, tag, v, desc);
+    };
+    auto monoRate = [&](const char* id, const char* tag, Money v, const char* desc) { dec4(id, tag, 1, v, desc, 8); };
     auto partCond = [&](TfscCSTIcms partValue) {
         return !i.UFST.empty() || !i.pBCOp.isZero() || cst == partValue;
     };
@@ -1151,6 +1235,8 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         fcp(1, "N17a", "N17b", "N17c", true);
         st(false);
         fcpst(1);
+        if (cst == cst10)
+            stDeson();
         part(cstPart10);
         break;
     case cst20:
@@ -1172,25 +1258,73 @@ void TNFeW::GerarICMSCST(const TICMS& i)
             dec2("N17", "vICMS", 0, i.vICMS, "Valor do ICMS");
             if (pos(i.vICMS))
                 text("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
-        } else if (pos(i.vICMSDeson)) {
-            dec2("N13a", "vICMSDeson", 1, i.vICMSDeson, "Valor do ICMS Desoneração");
+        } else if (i.vICMSDeson) {
+            dec2("N13a", "vICMSDeson", 1, *i.vICMSDeson, "Valor do ICMS Desoneração");
             text("N13b", "motDesICMS", 1, 2, 1, MotDesICMSToStr(i.motDesICMS), "Motivo da desoneração do ICMS");
+            deduz();
         }
         break;
     case cst51:
         if (i.modBC != dbiNenhum)
             modBC();
-        rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
-        vBC(); pICMS();
-        dec2("N16a", "vICMSOp", 1, i.vICMSOp, "Valor do ICMS");
-        rate("N16b", "pDif", 1, i.pDif, "Percentual do diferimento");
-        dec2("N16c", "vICMSDif", 1, i.vICMSDif, "Valor do ICMS");
-        vICMS();
+        if (i.pRedBC51)
+            rate("N14", "pRedBC", 1, i.pRedBC, "Percentual da Redução de BC");
+        if (ge(4))
+            text("N14a", "cBenefRBC", 8, 10, 0, i.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item");
+        if (i.vBC51)
+            vBC();
+        if (i.pICMS51)
+            pICMS();
+        optDec2("N16a", "vICMSOp", i.vICMSOp, "Valor do ICMS");
+        if (i.pDif)
+            rate("N16b", "pDif", 1, *i.pDif, "Percentual do diferimento");
+        optDec2("N16c", "vICMSDif", i.vICMSDif, "Valor do ICMS");
+        if (i.vICMS51)
+            vICMS();
         fcp(1, "N17a", "N17b", "N17c", true);
+        if (ge(4) && i.pFCPDif) {
+            dec4("N17d", "pFCPDif", 1, *i.pFCPDif, "Percentual do diferimento do ICMS relativo ao FCP", 8);
+            dec2("N17e", "vFCPDif", 1, i.vFCPDif, "Valor do ICMS relativo ao FCP diferido");
+            optDec2("N17f", "vFCPEfet", i.vFCPEfet, "Valor efetivo do ICMS relativo ao FCP");
+        }
+        break;
+    case cst02:
+        monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
+        monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
+        dec2("N37c", "vICMSMono", 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        break;
+    case cst15:
+        monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
+        monoRate("N37b", "adRemICMS", i.adRemICMS.value_or(Money()), "Alíquota ad rem do imposto");
+        dec2("N37c", "vICMSMono", 1, i.vICMSMono.value_or(Money()), "Valor do ICMS próprio");
+        monoQty("N37d", "qBCMonoReten", i.qBCMonoReten, "Quantidade tributada sujeita a retenção");
+        monoRate("N37e", "adRemICMSReten", i.adRemICMSReten, "Alíquota ad rem do imposto com retenção");
+        dec2("N37f", "vICMSMonoReten", 1, i.vICMSMonoReten, "Valor do ICMS com retenção");
+        if (i.pRedAdRem) {
+            dec2("N37g", "pRedAdRem", 1, *i.pRedAdRem, "Percentual de redução do valor da alíquota ad rem do ICMS", 1, 6);
+            codeIn("N37h", "motRedAdRem", 1, i.motRedAdRem, {"1", "9"}, "Motivo da redução do ad rem");
+        }
+        break;
+    case cst53:
+        monoQty("N37a", "qBCMono", i.qBCMono, "Quantidade tributada");
+        if (i.adRemICMS)
+            monoRate("N37b", "adRemICMS", *i.adRemICMS, "Alíquota ad rem do imposto");
+        optDec2("N37i", "vICMSMonoOp", i.vICMSMonoOp, "Valor do ICMS da operação");
+        optDec4("N37j", "pDif", i.pDif, "Percentual do diferimento", 8);
+        optDec2("N37k", "vICMSMonoDif", i.vICMSMonoDif, "Valor do ICMS diferido");
+        optDec2("N37c", "vICMSMono", i.vICMSMono, "Valor do ICMS próprio devido");
+        monoQty("N37l", "qBCMonoDif", i.qBCMonoDif, "Quantidade tributada diferida");
+        optDec4("N37m", "adRemICMSDif", i.adRemICMSDif, "Alíquota ad rem do imposto diferido", 8);
+        break;
+    case cst61:
+        monoQty("N37n", "qBCMonoRet", i.qBCMonoRet, "Quantidade tributada retida anteriormente");
+        monoRate("N37o", "adRemICMSRet", i.adRemICMSRet, "Alíquota ad rem do imposto retido anteriormente");
+        dec2("N37p", "vICMSMonoRet", 1, i.vICMSMonoRet, "Valor do ICMS retido anteriormente");
         break;
     case cst60:
         if (ge(2)) {
-            if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+            // Required of an NF-e to a taxpayer; kept whenever the values are given.
+            if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
                 dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
                 if (ge(4)) {
                     rate("N26a", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
@@ -1217,19 +1351,23 @@ void TNFeW::GerarICMSCST(const TICMS& i)
         st(false);
         fcpst(1);
         deson(ge(3));
+        stDeson();
         break;
     case cst90:
     case cstPart90:
-        if (pos(i.vBC) || pos(i.vICMS)) {
+        // The partition group always has both sets.
+        if (cst == cstPart90 || i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
             modBC(); vBC();
             rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
             pICMS(); vICMS();
         }
         fcp(0, "N17a", "N17b", "N17c", true);
-        if (pos(i.vBCST) || pos(i.vICMSST))
+        if (cst == cstPart90 || i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st(true);
         fcpst(0);
         deson(cst == cst90 && m_ver310);
+        if (cst == cst90)
+            stDeson();
         part(cstPart90);
         break;
     case cstRep41:
@@ -1296,7 +1434,7 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         fcpst(1);
         break;
     case csosn500:
-        if (NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) {
+        if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
             dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
             if (ge(4)) {
                 rate("N26.1", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
@@ -1320,17 +1458,17 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         }
         break;
     case csosn900:
-        if (pos(i.vBC) || pos(i.vICMS)) {
+        if (i.proprio90.value_or(pos(i.vBC) || pos(i.vICMS))) {
             text("N13", "modBC", 1, 1, 1, ModBCToStr(i.modBC), "Modalidade de determinação da BC do ICMS");
             dec2("N15", "vBC", 1, i.vBC, "Valor da BC do ICMS");
             rate("N14", "pRedBC", 0, i.pRedBC, "Percentual da Redução de BC");
             rate("N16", "pICMS", 1, i.pICMS, "Alíquota do imposto");
             dec2("N17", "vICMS", 1, i.vICMS, "Valor do ICMS");
         }
-        if (pos(i.vBCST) || pos(i.vICMSST))
+        if (i.st90.value_or(pos(i.vBCST) || pos(i.vICMSST)))
             st();
         fcpst(1);
-        if (pos(i.pCredSN))
+        if (i.credSN900.value_or(pos(i.pCredSN)))
             sncred();
         break;
     default:
@@ -1455,11 +1593,16 @@ void TNFeW::GerarPISST(const TPISST& p)
         Gerador.AddAlert("R01", "PISST",
                          "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                          "Grupo PIS Substituição Tributária");
+    auto pisInd = [&] {
+        if (ge(4))
+            codeIn("R07", "indSomaPISST", 0, p.indSomaPISST, {"0", "1"}, "Indica se o valor do PISST compõe o valor total da NF-e");
+    };
     if (byValue) {
         Gerador.WriteGroup("PISST", "R01");
         dec2("R02", "vBC", 1, p.vBC, "Valor da Base de Cálculo do PIS ST");
         rate("R03", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
         dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        pisInd();
         Gerador.WriteGroup("/PISST");
     }
     if (byQty) {
@@ -1467,6 +1610,7 @@ void TNFeW::GerarPISST(const TPISST& p)
         Gerador.WriteField(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
         Gerador.WriteField(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
         dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
+        pisInd();
         Gerador.WriteGroup("/PISST");
     }
 }
@@ -1529,11 +1673,17 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
         Gerador.AddAlert("T01", "COFINSST",
                          "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                          "Grupo de COFINS Substituição Tributária");
+    auto cofinsInd = [&] {
+        if (ge(4))
+            codeIn("T07", "indSomaCOFINSST", 0, c.indSomaCOFINSST, {"0", "1"},
+                   "Indica se o valor da COFINS ST compõe o valor total da NF-e");
+    };
     if (byValue) {
         Gerador.WriteGroup("COFINSST", "T01");
         dec2("T02", "vBC", 1, c.vBC, "Valor da Base de Cálculo da COFINS ST");
         rate("T03", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
         dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        cofinsInd();
         Gerador.WriteGroup("/COFINSST");
     }
     if (byQty) {
@@ -1541,6 +1691,7 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
         Gerador.WriteField(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
         Gerador.WriteField(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
         dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
+        cofinsInd();
         Gerador.WriteGroup("/COFINSST");
     }
 }
@@ -1614,6 +1765,276 @@ void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
     dec2("U61", "vIPIDevol", 1, item.vIPIDevol, "Valor do IPI Devolvido");
     Gerador.WriteGroup("/IPI");
     Gerador.WriteGroup("/impostoDevol");
+}
+
+void TNFeW::optDec2(std::string_view id, std::string_view tag, const std::optional<Money>& value,
+                    std::string_view desc)
+{
+    if (value)
+        dec2(id, tag, 1, *value, desc);
+}
+
+void TNFeW::dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize)
+{
+    Gerador.WriteField(xfDecimal4, id, tag, 1, maxSize, occ, value, desc);
+}
+
+void TNFeW::optDec4(std::string_view id, std::string_view tag, const std::optional<Money>& value,
+                    std::string_view desc, int maxSize)
+{
+    if (value)
+        dec4(id, tag, 1, *value, desc, maxSize);
+}
+
+void TNFeW::codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                   std::initializer_list<std::string_view> allowed, std::string_view desc)
+{
+    if (value.empty() && occ == 0)
+        return;
+    text(id, tag, 1, 2, occ, value, desc);
+    for (std::string_view a : allowed)
+        if (value == a)
+            return;
+    Gerador.AddAlert(id, tag, "Código desconhecido [" + value + "]", desc);
+}
+
+void TNFeW::digitsCode(std::string_view id, std::string_view tag, const std::string& value, size_t length,
+                       std::string_view desc)
+{
+    text(id, tag, int(length), int(length), 1, value, desc);
+    if (value.size() != length || OnlyDigits(value) != value)
+        Gerador.AddAlert(id, tag, "Código desconhecido [" + value + "]", desc);
+}
+
+void TNFeW::GerarIS(const TIS& is)
+{
+    if (is.CSTIS.empty())
+        return;
+    Gerador.WriteGroup("IS", "UB01");
+    digitsCode("UB02", "CSTIS", is.CSTIS, 3, "Código da Situação Tributária do Imposto Seletivo");
+    digitsCode("UB03", "cClassTribIS", is.cClassTribIS, 6, "Código de Classificação Tributária do Imposto Seletivo");
+    if (is.vBCIS) {
+        dec2("UB05", "vBCIS", 1, *is.vBCIS, "Valor da Base de Cálculo do Imposto Seletivo");
+        dec4("UB06", "pIS", 1, is.pIS, "Alíquota do Imposto Seletivo", 8);
+        optDec4("UB07", "pISEspec", is.pISEspec, "Alíquota específica por unidade de medida apropriada", 8);
+        if (!is.uTrib.empty()) {
+            text("UB09", "uTrib", 1, 6, 1, is.uTrib, "Unidade de medida apropriada");
+            dec4("UB10", "qTrib", 1, is.qTrib, "Quantidade com base no campo uTrib informado");
+            if (!pos(is.qTrib))
+                Gerador.AddAlert("UB10", "qTrib", "Conteúdo inválido", "Quantidade com base no campo uTrib informado");
+        }
+        dec2("UB04", "vIS", 1, is.vIS, "Valor do Imposto Seletivo");
+    }
+    Gerador.WriteGroup("/IS");
+}
+
+void TNFeW::GerarIBSCBSParte(const TIBSCBSParte& p, const char* group, const char* rate, const char* value)
+{
+    Gerador.WriteGroup(group);
+    dec4("UB18", rate, 1, p.pAliq, "Alíquota", 8);
+    if (p.gDif) {
+        Gerador.WriteGroup("gDif");
+        dec4("UB20", "pDif", 1, p.gDif->pDif, "Percentual do diferimento", 8);
+        dec2("UB21", "vDif", 1, p.gDif->vDif, "Valor do diferimento");
+        Gerador.WriteGroup("/gDif");
+    }
+    if (p.gDevTrib) {
+        Gerador.WriteGroup("gDevTrib");
+        dec2("UB23", "vDevTrib", 1, p.gDevTrib->vDevTrib, "Valor do tributo devolvido");
+        Gerador.WriteGroup("/gDevTrib");
+    }
+    if (p.gRed) {
+        Gerador.WriteGroup("gRed");
+        dec4("UB25", "pRedAliq", 1, p.gRed->pRedAliq, "Percentual da redução de alíquota", 8);
+        dec4("UB26", "pAliqEfet", 1, p.gRed->pAliqEfet, "Alíquota efetiva", 8);
+        Gerador.WriteGroup("/gRed");
+    }
+    dec2("UB35", value, 1, p.vTrib, "Valor do tributo");
+    Gerador.WriteGroup(std::string("/") + group);
+}
+
+void TNFeW::GerarCredPres(const TCredPres& c, const char* group)
+{
+    Gerador.WriteGroup(group);
+    dec4("UB124", "pCredPres", 1, c.pCredPres, "Percentual do crédito presumido", 8);
+    if (c.vCredPres.has_value() == c.vCredPresCondSus.has_value())
+        Gerador.AddAlert("UB125", "vCredPres",
+                         "Informe o valor do crédito presumido ou o valor sob condição suspensiva, um deles",
+                         "Valor do crédito presumido");
+    if (c.vCredPres)
+        dec2("UB125", "vCredPres", 1, *c.vCredPres, "Valor do crédito presumido");
+    else
+        dec2("UB126", "vCredPresCondSus", 1, c.vCredPresCondSus.value_or(Money()),
+             "Valor do crédito presumido em condição suspensiva");
+    Gerador.WriteGroup(std::string("/") + group);
+}
+
+void TNFeW::GerarIBSCBS(const TIBSCBS& t)
+{
+    if (t.CST.empty())
+        return;
+    Gerador.WriteGroup("IBSCBS", "UB12");
+    digitsCode("UB13", "CST", t.CST, 3, "Código de Situação Tributária do IBS e CBS");
+    digitsCode("UB14", "cClassTrib", t.cClassTrib, 6, "Código de Classificação Tributária do IBS e CBS");
+    codeIn("UB14a", "indDoacao", 0, t.indDoacao, {"1"}, "Indicador de doação");
+    const int alternatives = int(t.gIBSCBS.has_value()) + int(t.gIBSCBSMono.has_value())
+        + int(t.gTransfCred.has_value()) + int(t.gAjusteCompet.has_value());
+    if (alternatives > 1)
+        Gerador.AddAlert("UB15", "gIBSCBS",
+                         "Informe apenas um dos grupos gIBSCBS, gIBSCBSMono, gTransfCred e gAjusteCompet",
+                         "Grupo de informações do IBS e da CBS");
+    if (t.gIBSCBS) {
+        const auto& g = *t.gIBSCBS;
+        Gerador.WriteGroup("gIBSCBS", "UB15");
+        dec2("UB16", "vBC", 1, g.vBC, "Base de cálculo do IBS e CBS");
+        GerarIBSCBSParte(g.gIBSUF, "gIBSUF", "pIBSUF", "vIBSUF");
+        GerarIBSCBSParte(g.gIBSMun, "gIBSMun", "pIBSMun", "vIBSMun");
+        dec2("UB54", "vIBS", 1, g.vIBS, "Valor do IBS");
+        GerarIBSCBSParte(g.gCBS, "gCBS", "pCBS", "vCBS");
+        if (g.gTribRegular) {
+            const auto& r = *g.gTribRegular;
+            Gerador.WriteGroup("gTribRegular", "UB68");
+            digitsCode("UB69", "CSTReg", r.CSTReg, 3, "Código de Situação Tributária do IBS e CBS");
+            digitsCode("UB70", "cClassTribReg", r.cClassTribReg, 6, "Código de Classificação Tributária do IBS e CBS");
+            dec4("UB71", "pAliqEfetRegIBSUF", 1, r.pAliqEfetRegIBSUF, "Alíquota efetiva de tributação regular do IBS estadual", 8);
+            dec2("UB72", "vTribRegIBSUF", 1, r.vTribRegIBSUF, "Valor da tributação regular do IBS estadual");
+            dec4("UB73", "pAliqEfetRegIBSMun", 1, r.pAliqEfetRegIBSMun, "Alíquota efetiva de tributação regular do IBS municipal", 8);
+            dec2("UB74", "vTribRegIBSMun", 1, r.vTribRegIBSMun, "Valor da tributação regular do IBS municipal");
+            dec4("UB75", "pAliqEfetRegCBS", 1, r.pAliqEfetRegCBS, "Alíquota efetiva de tributação regular da CBS", 8);
+            dec2("UB76", "vTribRegCBS", 1, r.vTribRegCBS, "Valor da tributação regular da CBS");
+            Gerador.WriteGroup("/gTribRegular");
+        }
+        if (g.gTribCompraGov) {
+            const auto& c = *g.gTribCompraGov;
+            Gerador.WriteGroup("gTribCompraGov", "UB82a");
+            dec4("UB82b", "pAliqIBSUF", 1, c.pAliqIBSUF, "Alíquota do IBS de competência do estado", 8);
+            dec2("UB82c", "vTribIBSUF", 1, c.vTribIBSUF, "Valor do tributo do IBS da UF calculado");
+            dec4("UB82d", "pAliqIBSMun", 1, c.pAliqIBSMun, "Alíquota do IBS de competência do município", 8);
+            dec2("UB82e", "vTribIBSMun", 1, c.vTribIBSMun, "Valor do tributo do IBS do município calculado");
+            dec4("UB82f", "pAliqCBS", 1, c.pAliqCBS, "Alíquota da CBS", 8);
+            dec2("UB82g", "vTribCBS", 1, c.vTribCBS, "Valor do tributo da CBS calculado");
+            Gerador.WriteGroup("/gTribCompraGov");
+        }
+        Gerador.WriteGroup("/gIBSCBS");
+    } else if (t.gIBSCBSMono) {
+        const auto& m = *t.gIBSCBSMono;
+        Gerador.WriteGroup("gIBSCBSMono", "UB84");
+        if (m.gMonoPadrao) {
+            const auto& g = *m.gMonoPadrao;
+            Gerador.WriteGroup("gMonoPadrao", "UB84a");
+            dec4("UB85", "qBCMono", 1, g.qBCMono, "Quantidade tributada na monofasia");
+            dec4("UB86", "adRemIBS", 1, g.adRemIBS, "Alíquota ad rem do IBS", 8);
+            dec4("UB87", "adRemCBS", 1, g.adRemCBS, "Alíquota ad rem da CBS", 8);
+            dec2("UB88", "vIBSMono", 1, g.vIBSMono, "Valor do IBS monofásico");
+            dec2("UB89", "vCBSMono", 1, g.vCBSMono, "Valor da CBS monofásica");
+            Gerador.WriteGroup("/gMonoPadrao");
+        }
+        if (m.gMonoReten) {
+            const auto& g = *m.gMonoReten;
+            Gerador.WriteGroup("gMonoReten", "UB90");
+            dec4("UB91", "qBCMonoReten", 1, g.qBCMonoReten, "Quantidade tributada sujeita a retenção na monofasia");
+            dec4("UB92", "adRemIBSReten", 1, g.adRemIBSReten, "Alíquota ad rem do IBS sujeito a retenção", 8);
+            dec2("UB93", "vIBSMonoReten", 1, g.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
+            dec4("UB93a", "adRemCBSReten", 1, g.adRemCBSReten, "Alíquota ad rem da CBS sujeita a retenção", 8);
+            dec2("UB93b", "vCBSMonoReten", 1, g.vCBSMonoReten, "Valor da CBS monofásica sujeita a retenção");
+            Gerador.WriteGroup("/gMonoReten");
+        }
+        if (m.gMonoRet) {
+            const auto& g = *m.gMonoRet;
+            Gerador.WriteGroup("gMonoRet", "UB94");
+            dec4("UB95", "qBCMonoRet", 1, g.qBCMonoRet, "Quantidade tributada retida anteriormente");
+            dec4("UB96", "adRemIBSRet", 1, g.adRemIBSRet, "Alíquota ad rem do IBS retido anteriormente", 8);
+            dec2("UB97", "vIBSMonoRet", 1, g.vIBSMonoRet, "Valor do IBS retido anteriormente");
+            dec4("UB97a", "adRemCBSRet", 1, g.adRemCBSRet, "Alíquota ad rem da CBS retida anteriormente", 8);
+            dec2("UB97b", "vCBSMonoRet", 1, g.vCBSMonoRet, "Valor da CBS retida anteriormente");
+            Gerador.WriteGroup("/gMonoRet");
+        }
+        if (m.gMonoDif) {
+            const auto& g = *m.gMonoDif;
+            Gerador.WriteGroup("gMonoDif", "UB98");
+            dec4("UB99", "pDifIBS", 1, g.pDifIBS, "Percentual do diferimento do imposto monofásico", 8);
+            dec2("UB100", "vIBSMonoDif", 1, g.vIBSMonoDif, "Valor do IBS monofásico diferido");
+            dec4("UB101", "pDifCBS", 1, g.pDifCBS, "Percentual do diferimento do imposto monofásico", 8);
+            dec2("UB102", "vCBSMonoDif", 1, g.vCBSMonoDif, "Valor da CBS monofásica diferida");
+            Gerador.WriteGroup("/gMonoDif");
+        }
+        dec2("UB103", "vTotIBSMonoItem", 1, m.vTotIBSMonoItem, "Total de IBS monofásico do item");
+        dec2("UB104", "vTotCBSMonoItem", 1, m.vTotCBSMonoItem, "Total da CBS monofásica do item");
+        Gerador.WriteGroup("/gIBSCBSMono");
+    } else if (t.gTransfCred) {
+        Gerador.WriteGroup("gTransfCred", "UB106");
+        dec2("UB107", "vIBS", 1, t.gTransfCred->vIBS, "Valor do IBS a ser transferido");
+        dec2("UB108", "vCBS", 1, t.gTransfCred->vCBS, "Valor da CBS a ser transferida");
+        Gerador.WriteGroup("/gTransfCred");
+    } else if (t.gAjusteCompet) {
+        const auto& a = *t.gAjusteCompet;
+        Gerador.WriteGroup("gAjusteCompet", "UB112a");
+        text("UB112b", "competApur", 7, 7, 1, a.competApur, "Ano e mês de referência do período de apuração");
+        dec2("UB112c", "vIBS", 1, a.vIBS, "Valor do IBS");
+        dec2("UB112d", "vCBS", 1, a.vCBS, "Valor da CBS");
+        Gerador.WriteGroup("/gAjusteCompet");
+    }
+    if (t.gEstornoCred) {
+        Gerador.WriteGroup("gEstornoCred", "UB112e");
+        dec2("UB112f", "vIBSEstCred", 1, t.gEstornoCred->vIBSEstCred, "Valor do IBS a ser estornado");
+        dec2("UB112g", "vCBSEstCred", 1, t.gEstornoCred->vCBSEstCred, "Valor da CBS a ser estornada");
+        Gerador.WriteGroup("/gEstornoCred");
+    }
+    if (t.gCredPresOper && t.gCredPresIBSZFM)
+        Gerador.AddAlert("UB109", "gCredPresOper", "Informe apenas um dos grupos gCredPresOper e gCredPresIBSZFM",
+                         "Crédito presumido");
+    if (t.gCredPresOper) {
+        const auto& c = *t.gCredPresOper;
+        Gerador.WriteGroup("gCredPresOper", "UB120");
+        dec2("UB121", "vBCCredPres", 1, c.vBCCredPres, "Valor da base de cálculo do crédito presumido");
+        digitsCode("UB122", "cCredPres", c.cCredPres, 2, "Código de classificação do crédito presumido");
+        if (c.gIBSCredPres)
+            GerarCredPres(*c.gIBSCredPres, "gIBSCredPres");
+        if (c.gCBSCredPres)
+            GerarCredPres(*c.gCBSCredPres, "gCBSCredPres");
+        Gerador.WriteGroup("/gCredPresOper");
+    } else if (t.gCredPresIBSZFM) {
+        const auto& z = *t.gCredPresIBSZFM;
+        Gerador.WriteGroup("gCredPresIBSZFM", "UB109");
+        text("UB110", "competApur", 7, 7, 1, z.competApur, "Ano e mês de referência do período de apuração");
+        codeIn("UB111", "tpCredPresIBSZFM", 1, z.tpCredPresIBSZFM, {"0", "1", "2", "3", "4"},
+               "Tipo de classificação do crédito presumido IBS ZFM");
+        dec2("UB112", "vCredPresIBSZFM", 1, z.vCredPresIBSZFM, "Valor do crédito presumido IBS ZFM");
+        Gerador.WriteGroup("/gCredPresIBSZFM");
+    }
+    Gerador.WriteGroup("/IBSCBS");
+}
+
+void TNFeW::GerarObsItem(const TobsItem& o)
+{
+    if (o.obsCont.xCampo.empty() && o.obsFisco.xCampo.empty())
+        return;
+    Gerador.WriteGroup("obsItem", "VA01");
+    for (auto [tag, field] : {std::pair{"obsCont", &o.obsCont}, std::pair{"obsFisco", &o.obsFisco}}) {
+        if (field->xCampo.empty())
+            continue;
+        // The attribute value is escaped so that it cannot break the document.
+        Gerador.WriteGroup(std::string(tag) + " xCampo=\"" + EscapeXml(field->xCampo) + "\"", "VA02");
+        if (field->xCampo.size() > 20)
+            Gerador.AddAlert("VA03", "xCampo", "Tamanho maior que o máximo permitido", "Identificação do Campo");
+        text("VA04", "xTexto", 1, 60, 1, field->xTexto, "Conteúdo do Campo");
+        Gerador.WriteGroup(std::string("/") + tag);
+    }
+    Gerador.WriteGroup("/obsItem");
+}
+
+void TNFeW::GerarDFeReferenciado(const TDFeReferenciado& r)
+{
+    if (r.chaveAcesso.empty())
+        return;
+    Gerador.WriteGroup("DFeReferenciado", "VC01");
+    Gerador.WriteField(xfDigits, "VC02", "chaveAcesso", 44, 44, 1, r.chaveAcesso, "Chave de acesso do DF-e referenciado");
+    if (!ValidateAccessKey(r.chaveAcesso))
+        Gerador.AddAlert("VC02", "chaveAcesso", "Conteúdo inválido", "Chave de acesso do DF-e referenciado");
+    if (r.nItem < 0 || r.nItem > 990)
+        Gerador.AddAlert("VC03", "nItem", "Conteúdo inválido", "Número do item do documento referenciado");
+    Gerador.WriteField(xfInteger, "VC03", "nItem", 1, 3, 0, r.nItem, "Número do item do documento referenciado");
+    Gerador.WriteGroup("/DFeReferenciado");
 }
 
 // ---- totals, transport, billing, payments ----------------------------------------------------

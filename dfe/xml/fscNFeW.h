@@ -6,6 +6,8 @@
 #include "dfe/model/fscNFe.h"
 #include "dfe/xml/fscGerador.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace fscNFeW {
@@ -101,6 +103,23 @@ private:
     void GerarISSQN(const fscNFe::TISSQN& issqn);
     void GerarICMSUFDest(const fscNFe::TICMSUFDest& d);
     void GerarImpostoDevol(const fscNFe::TDetCollectionItem& item);
+    void GerarIS(const fscNFe::TIS& is);
+    void GerarIBSCBS(const fscNFe::TIBSCBS& t);
+    void GerarIBSCBSParte(const fscNFe::TIBSCBSParte& p, const char* group, const char* rate, const char* value);
+    void GerarCredPres(const fscNFe::TCredPres& c, const char* group);
+    void GerarObsItem(const fscNFe::TobsItem& o);
+    void GerarDFeReferenciado(const fscNFe::TDFeReferenciado& r);
+    // Item-line fields: an optional value written whenever it is given (zero
+    // too), four-decimal values, and codes kept as text checked against the
+    // layout's list or digit count.
+    void optDec2(std::string_view id, std::string_view tag, const std::optional<Money>& value, std::string_view desc);
+    void dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize = 16);
+    void optDec4(std::string_view id, std::string_view tag, const std::optional<Money>& value, std::string_view desc,
+                 int maxSize = 16);
+    void codeIn(std::string_view id, std::string_view tag, int occ, const std::string& value,
+                std::initializer_list<std::string_view> allowed, std::string_view desc);
+    void digitsCode(std::string_view id, std::string_view tag, const std::string& value, size_t length,
+                    std::string_view desc);
     void GerarTotal();
     void GerarISTot();
     void GerarIBSCBSTot();

@@ -1,0 +1,300 @@
+// Item lines of layout-4.00 documents as suppliers' systems write them
+// (dfe/tests/data/nfe-itens-*.xml, each valid against the official schema):
+// every group under det is read, written back with no field lost, and a code
+// the layout does not have is refused by the reader and by the writer.
+
+#include "Fixtures.h"
+
+#include "dfe/xml/FscDFeUtil.h"
+#include "dfe/xml/fscNFeR.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace fscNFe;
+using namespace fixtures;
+
+namespace {
+
+const char* const kFiles[] = {"nfe-itens-produto.xml", "nfe-itens-combustivel.xml", "nfe-itens-st.xml",
+                              "nfe-itens-simples.xml", "nfe-itens-reforma.xml", "nfce-itens-reforma.xml"};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t p; (p = text.find(from)) != std::string::npos;)
+        text.replace(p, from.size(), to);
+}
+
+// The export registration and the drawback numbers carry a year the writer
+// checks against today's: the fixtures take this year's.
+std::string readFixture(const std::string& name)
+{
+    std::ifstream in(std::string(DFE_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    const std::string yy = std::to_string(100 + FscDFeUtil::CurrentYearTwoDigits()).substr(1);
+    const std::string drawback = yy + "000123";
+    replaceAll(text, "{YY}", yy);
+    replaceAll(text, "{DRAWBACK}", "20" + drawback + std::to_string(FscDFeUtil::Modulo11(drawback)));
+    return text;
+}
+
+// Numbers compare by value: another system may write "40.0000" where ours
+// writes "40.00".
+std::string difference(const std::string& original, const std::string& written)
+{
+    return xmlDifference(original, written, true);
+}
+
+bool read(const std::string& xml, TNFe& nfe, std::string* error = nullptr)
+{
+    fscNFeR::TNFeR reader(nfe);
+    const bool ok = reader.LerXml(xml);
+    if (error)
+        *error = reader.Erro;
+    return ok;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t p = text.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos)
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+TEST(DocumentItems, EveryGroupIsWrittenBackWithNoFieldLost)
+{
+    for (const char* file : kFiles) {
+        SCOPED_TRACE(file);
+        const std::string original = readFixture(file);
+        ASSERT_FALSE(original.empty());
+        ASSERT_EQ(validate(original), "");
+        TNFe nfe;
+        std::string error;
+        ASSERT_TRUE(read(original, nfe, &error)) << error;
+        const Written first = write(nfe);
+        EXPECT_TRUE(first.ok) << joined(first.alerts);
+        EXPECT_EQ(difference(original, first.xml), "");
+        EXPECT_EQ(validate(first.xml), "");
+        // What was written reads and writes again to the same text.
+        TNFe again;
+        ASSERT_TRUE(read(first.xml, again, &error)) << error;
+        EXPECT_EQ(write(again).xml, first.xml);
+    }
+}
+
+TEST(DocumentItems, TheComparisonSeesALostOrAddedValue)
+{
+    const std::string original = readFixture("nfe-itens-st.xml");
+    EXPECT_NE(difference(original, replaced(original, "<vICMSSTDeson>0.00</vICMSSTDeson><motDesICMSST>3</motDesICMSST>", "")), "");
+    EXPECT_NE(difference(original, replaced(original, "<pMVAST>40.0000</pMVAST>", "<pMVAST>40.0001</pMVAST>")), "");
+    EXPECT_EQ(difference(original, replaced(original, "<pMVAST>40.0000</pMVAST>", "<pMVAST>40.00</pMVAST>")), "");
+}
+
+TEST(DocumentItems, WhatTheModelKeeps)
+{
+    TNFe p;
+    ASSERT_TRUE(read(readFixture("nfe-itens-produto.xml"), p));
+    const auto& imp = p.det.Items(0);
+    EXPECT_EQ(imp.prod.cBarra, "ABC-123-XYZ");
+    EXPECT_EQ(imp.prod.cBarraTrib, "ABC-123-TRIB");
+    ASSERT_EQ(imp.prod.gCred.Count(), 2);
+    EXPECT_EQ(imp.prod.gCred.Items(1).cCredPresumido, "SP00000003");
+    EXPECT_EQ(imp.prod.gCred.Items(1).pCredPresumido, m("1.5"));
+    EXPECT_EQ(imp.prod.indBemMovelUsado, "1");
+    const auto& di = imp.prod.DI.Items(0);
+    EXPECT_EQ(di.nDI, "25BR0000123456");
+    EXPECT_EQ(di.tpViaTransp, tvPorReboque);
+    EXPECT_EQ(di.adi.Items(0).nAdicao, 0);
+    EXPECT_EQ(di.adi.Items(0).nSeqAdic, 12345);
+    EXPECT_EQ(imp.prod.infProdEmb.qVolEmb, m("12"));
+    EXPECT_EQ(imp.prod.arma.Count(), 2);
+    // An optional value present as zero stays present; an absent one stays absent.
+    ASSERT_TRUE(imp.vItem.has_value());
+    EXPECT_TRUE(imp.vItem->isZero());
+    EXPECT_FALSE(p.det.Items(1).vItem.has_value());
+    EXPECT_EQ(imp.obsItem.obsFisco.xCampo, "Processo");
+    EXPECT_EQ(imp.DFeReferenciado.nItem, 3);
+    EXPECT_EQ(p.det.Items(1).DFeReferenciado.nItem, 0);
+    EXPECT_EQ(p.det.Items(1).imposto.ICMS.indDeduzDeson, "1");
+
+    TNFe fuel;
+    ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
+    const auto& diesel = fuel.det.Items(0);
+    EXPECT_EQ(diesel.prod.comb.pBio, m("14"));
+    ASSERT_EQ(diesel.prod.comb.origComb.Count(), 2);
+    EXPECT_EQ(diesel.prod.comb.origComb.Items(1).cUFOrig, 41);
+    EXPECT_EQ(diesel.imposto.ICMS.CST, cst02);
+    EXPECT_EQ(diesel.imposto.ICMS.vICMSMono, m("1120"));
+    const auto& mono = diesel.imposto.IBSCBS.gIBSCBSMono;
+    ASSERT_TRUE(mono.has_value());
+    EXPECT_TRUE(mono->gMonoPadrao.has_value());
+    EXPECT_FALSE(mono->gMonoReten.has_value());
+    EXPECT_EQ(mono->gMonoDif->vCBSMonoDif, m("90"));
+    EXPECT_EQ(fuel.det.Items(1).imposto.ICMS.CST, cst15);
+    EXPECT_EQ(fuel.det.Items(1).imposto.ICMS.motRedAdRem, "1");
+    const auto& deferred = fuel.det.Items(2).imposto.ICMS;
+    EXPECT_EQ(deferred.CST, cst53);
+    EXPECT_EQ(deferred.pDif, m("50"));
+    EXPECT_FALSE(deferred.qBCMonoDif.has_value());
+    EXPECT_FALSE(fuel.det.Items(4).imposto.ICMS.qBCMono.has_value());
+    EXPECT_EQ(fuel.det.Items(3).imposto.ICMS.CST, cst61);
+    const auto& paper = fuel.det.Items(5).imposto.ICMS;
+    EXPECT_EQ(paper.cBenefRBC, "SP123456");
+    EXPECT_EQ(paper.pFCPDif, m("50"));
+    EXPECT_EQ(paper.vFCPEfet, m("0.9"));
+    // A deferral group gives only what it has; the rest stays absent.
+    const auto& total = fuel.det.Items(6).imposto.ICMS;
+    EXPECT_TRUE(total.vICMS51);
+    EXPECT_FALSE(total.vBC51);
+    EXPECT_EQ(total.pDif, m("100"));
+    const auto& bare = fuel.det.Items(7).imposto.ICMS;
+    EXPECT_EQ(bare.modBC, dbiNenhum);
+    EXPECT_FALSE(bare.pRedBC51 || bare.vBC51 || bare.pICMS51 || bare.vICMS51);
+    EXPECT_FALSE(bare.vICMSOp || bare.pDif || bare.vICMSDif);
+
+    TNFe st;
+    ASSERT_TRUE(read(readFixture("nfe-itens-st.xml"), st));
+    EXPECT_EQ(st.det.Items(0).imposto.ICMS.vICMSSTDeson, m("1"));
+    EXPECT_EQ(st.det.Items(0).imposto.ICMS.motDesICMSST, mdiOutros);
+    EXPECT_EQ(st.det.Items(3).imposto.ICMS.vICMSSTDeson, m("0"));
+    EXPECT_EQ(st.det.Items(3).imposto.ICMS.motDesICMSST, mdiProdutorAgropecuario);
+    EXPECT_EQ(st.det.Items(0).imposto.PISST.indSomaPISST, "1");
+    EXPECT_EQ(st.det.Items(0).imposto.COFINSST.indSomaCOFINSST, "0");
+    EXPECT_EQ(st.det.Items(5).imposto.ICMS.CST, cstPart10);
+    EXPECT_EQ(st.det.Items(6).imposto.ICMS.CST, cstRep41);
+    // Other operations given as zeros stay given; so do approximate taxes of zero.
+    EXPECT_EQ(st.det.Items(8).imposto.ICMS.proprio90, true);
+    EXPECT_EQ(st.det.Items(8).imposto.ICMS.st90, false);
+    EXPECT_EQ(st.det.Items(8).imposto.vTotTrib, m("0"));
+    EXPECT_FALSE(st.det.Items(7).imposto.vTotTrib.has_value());
+
+    TNFe reform;
+    ASSERT_TRUE(read(readFixture("nfe-itens-reforma.xml"), reform));
+    const auto& t = reform.det.Items(0).imposto;
+    EXPECT_EQ(t.IS.pISEspec, m("1.5"));
+    EXPECT_EQ(t.IS.uTrib, "LT");
+    const auto& g = t.IBSCBS.gIBSCBS;
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->gIBSUF.gRed->pAliqEfet, m("0.08"));
+    EXPECT_EQ(g->gIBSUF.gDevTrib->vDevTrib, m("0"));
+    EXPECT_FALSE(g->gIBSMun.gDif.has_value());
+    EXPECT_EQ(g->gTribRegular->cClassTribReg, "000001");
+    EXPECT_EQ(t.IBSCBS.gCredPresOper->gCBSCredPres->vCredPresCondSus, m("1"));
+    EXPECT_FALSE(t.IBSCBS.gCredPresOper->gCBSCredPres->vCredPres.has_value());
+    const auto& second = reform.det.Items(1);
+    EXPECT_EQ(second.prod.tpCredPresIBSZFM, "2");
+    EXPECT_FALSE(second.imposto.IS.vBCIS.has_value());
+    EXPECT_EQ(second.imposto.IBSCBS.gCredPresIBSZFM->competApur, "2025-06");
+    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.indDoacao, "1");
+    EXPECT_EQ(reform.det.Items(2).imposto.IBSCBS.gAjusteCompet->vCBS, m("2"));
+    EXPECT_FALSE(reform.det.Items(3).imposto.IBSCBS.gIBSCBS.has_value());
+    // An exemption of zero and a freight levy of zero on a road import stay.
+    EXPECT_EQ(reform.det.Items(2).imposto.ICMS.vICMSDeson, m("0"));
+    EXPECT_FALSE(reform.det.Items(1).imposto.ICMS.vICMSDeson.has_value());
+    EXPECT_EQ(imp.prod.DI.Items(0).vAFRMM, m("0"));
+
+    // ICMS retained earlier stays on a sale to a final consumer that gives it.
+    TNFe consumer;
+    ASSERT_TRUE(read(readFixture("nfe-itens-simples.xml"), consumer));
+    ASSERT_EQ(consumer.ide.indFinal, cfConsumidorFinal);
+    const Written w = write(consumer);
+    EXPECT_NE(w.xml.find("<vBCSTRet>80.00</vBCSTRet><pST>18.0000</pST>"), std::string::npos);
+}
+
+TEST(DocumentItems, TheReaderRefusesWhatTheLayoutLacks)
+{
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* element;   // named in the error
+    };
+    const Case cases[] = {
+        {"nfe-itens-produto.xml", "<indBemMovelUsado>1<", "<indBemMovelUsado>2<", "indBemMovelUsado"},
+        {"nfe-itens-produto.xml", "<tpCredPresIBSZFM>1<", "<tpCredPresIBSZFM>5<", "tpCredPresIBSZFM"},
+        {"nfe-itens-produto.xml", "<tpViaTransp>13<", "<tpViaTransp>14<", "tpViaTransp"},
+        {"nfe-itens-produto.xml", "<nAdicao>2<", "<nAdicao>0<", "nAdicao"},
+        {"nfe-itens-produto.xml", "<nItem>3<", "<nItem>991<", "nItem"},
+        {"nfe-itens-produto.xml", "<indDeduzDeson>1<", "<indDeduzDeson>2<", "indDeduzDeson"},
+        {"nfe-itens-combustivel.xml", "<motRedAdRem>1<", "<motRedAdRem>2<", "motRedAdRem"},
+        {"nfe-itens-combustivel.xml", "<indImport>1<", "<indImport>2<", "indImport"},
+        {"nfe-itens-combustivel.xml", "<cUFOrig>41<", "<cUFOrig>99<", "cUFOrig"},
+        {"nfe-itens-combustivel.xml", "<CST>61<", "<CST>62<", "CST"},
+        {"nfe-itens-combustivel.xml", "<CST>620</CST><cClassTrib>620001<", "<CST>62</CST><cClassTrib>620001<", "CST"},
+        {"nfe-itens-st.xml", "<motDesICMSST>9<", "<motDesICMSST>7<", "motDesICMSST"},
+        {"nfe-itens-st.xml", "<indSomaPISST>1<", "<indSomaPISST>2<", "indSomaPISST"},
+        {"nfe-itens-st.xml", "<indSomaCOFINSST>0<", "<indSomaCOFINSST>S<", "indSomaCOFINSST"},
+        {"nfe-itens-reforma.xml", "<CSTIS>000</CSTIS><cClassTribIS>000001<", "<CSTIS>0A0</CSTIS><cClassTribIS>000001<",
+         "CSTIS"},
+        {"nfe-itens-reforma.xml", "<cClassTrib>800001<", "<cClassTrib>8000011<", "cClassTrib"},
+        {"nfe-itens-reforma.xml", "<indDoacao>1<", "<indDoacao>0<", "indDoacao"},
+        {"nfe-itens-reforma.xml", "<cCredPres>01<", "<cCredPres>1<", "cCredPres"},
+        {"nfe-itens-reforma.xml", "<competApur>2025-05<", "<competApur>2025-13<", "competApur"},
+        {"nfe-itens-reforma.xml", "<tpCredPresIBSZFM>2</tpCredPresIBSZFM><vCred", "<tpCredPresIBSZFM>9</tpCredPresIBSZFM><vCred",
+         "tpCredPresIBSZFM"},
+        // A value with more decimals than the model keeps is refused, not rounded.
+        {"nfe-itens-reforma.xml", "<pIBSUF>0.1000<", "<pIBSUF>0.10005<", "pIBSUF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.to);
+        TNFe nfe;
+        nfe.ide.natOp = "UNCHANGED";
+        std::string error;
+        EXPECT_FALSE(read(replaced(readFixture(c.file), c.from, c.to), nfe, &error));
+        EXPECT_NE(error.find(std::string("/") + c.element), std::string::npos) << error;
+        EXPECT_EQ(nfe.ide.natOp, "UNCHANGED");
+    }
+}
+
+TEST(DocumentItems, TheWriterRefusesWhatTheLayoutLacks)
+{
+    struct Case {
+        const char* what;
+        int item;
+        std::function<void(TDetCollectionItem&)> change;
+        const char* alertTag;
+    };
+    const Case cases[] = {
+        {"IBS/CBS situation of two digits", 0, [](auto& it) { it.imposto.IBSCBS.CST = "00"; }, "CST"},
+        {"classification with a letter", 0, [](auto& it) { it.imposto.IBSCBS.cClassTrib = "00000X"; }, "cClassTrib"},
+        {"donation indicator other than 1", 2, [](auto& it) { it.imposto.IBSCBS.indDoacao = "2"; }, "indDoacao"},
+        {"two of the exclusive IBS/CBS groups", 0,
+         [](auto& it) { it.imposto.IBSCBS.gTransfCred.emplace(); }, "gIBSCBS"},
+        {"both presumed-credit groups", 0,
+         [](auto& it) { it.imposto.IBSCBS.gCredPresIBSZFM.emplace().tpCredPresIBSZFM = "1"; }, "gCredPresOper"},
+        {"presumed credit with both values", 0,
+         [](auto& it) { it.imposto.IBSCBS.gCredPresOper->gIBSCredPres->vCredPresCondSus = Money(); }, "vCredPres"},
+        {"presumed credit with neither value", 0,
+         [](auto& it) { it.imposto.IBSCBS.gCredPresOper->gIBSCredPres->vCredPres.reset(); }, "vCredPres"},
+        {"selective tax per unit without a quantity", 0, [](auto& it) { it.imposto.IS.qTrib = Money(); }, "qTrib"},
+        {"fuel origin of no state", -1, nullptr, "cUFOrig"},
+        {"more than four presumed ICMS credits", -2, nullptr, "gCred"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TNFe nfe;
+        if (c.item == -1) {
+            ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), nfe));
+            nfe.det.Items(0).prod.comb.origComb.Items(0).cUFOrig = 99;
+        } else if (c.item == -2) {
+            ASSERT_TRUE(read(readFixture("nfe-itens-produto.xml"), nfe));
+            for (int i = 0; i < 3; ++i)
+                nfe.det.Items(0).prod.gCred.New() = {"SP000009", m("1"), m("1")};
+        } else {
+            ASSERT_TRUE(read(readFixture("nfe-itens-reforma.xml"), nfe));
+            c.change(nfe.det.Items(c.item));
+        }
+        const Written w = write(nfe);
+        EXPECT_FALSE(w.ok);
+        EXPECT_NE(joined(w.alerts).find(std::string("/") + c.alertTag), std::string::npos) << joined(w.alerts);
+    }
+}
