@@ -682,8 +682,8 @@ std::string TFscNFe::GetContingencyKey(const fscNFe::TNFe& note)
 
 bool TFscNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado)
 {
-    m_webServices->Enviar.Limpar();
-    m_webServices->Retorno.Limpar();
+    m_webServices->Submission.Limpar();
+    m_webServices->BatchResult.Limpar();
     const int count = m_notas->Count();
     if (count <= 0)
         RaiseError("ERRO: Nenhuma NF-e adicionada ao Lote");
@@ -704,7 +704,7 @@ bool TFscNFe::Consultar(const std::string& chave)
 {
     if (m_notas->Count() == 0 && chave.empty())
         RaiseError("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
-    TNFeConsulta& query = m_webServices->Consulta;
+    TNFeConsulta& query = m_webServices->ProtocolQuery;
     if (!chave.empty()) {
         m_notas->Clear();
         query.SetChNFe(chave);
@@ -726,7 +726,7 @@ bool TFscNFe::EnviarEvento(long long lote)
     if (count > 20)
         RaiseError("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: "
                    + std::to_string(count));
-    TNFeEnvEvento& service = m_webServices->EnvEvento;
+    TNFeEnvEvento& service = m_webServices->EventSending;
     service.idLote = lote;
     for (auto& item : m_evento.Evento) {
         auto& ev = item.InfEvento;
@@ -755,7 +755,7 @@ bool TFscNFe::EnviarEvento(long long lote)
         if (ev.tpEvento == fscConversao::teCancelamento && fscAuxiliar::Trim(ev.detEvento.nProt).empty()) {
             ev.detEvento.nProt = note->NFe().procNFe.nProt;
             if (fscAuxiliar::Trim(ev.detEvento.nProt).empty()) {
-                TNFeConsulta& query = m_webServices->Consulta;
+                TNFeConsulta& query = m_webServices->ProtocolQuery;
                 query.SetChNFe(note->GetAccessKey());
                 if (!query.Processar())
                     RaiseError(query.Mensagem);

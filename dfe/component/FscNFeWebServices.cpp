@@ -327,7 +327,12 @@ void AnexarProtocolo(TFscNFe& component, NotaFiscal& note, const fscDFe::TProcNF
     proc.GerarXml();
     note.SetXmlOriginal(proc.Gerador.ArquivoFormatoXML);
 
-    const auto& files = conf.Arquivos();
+    GravarNotaAtualizada(component, note);
+}
+
+void GravarNotaAtualizada(TFscNFe& component, NotaFiscal& note)
+{
+    const auto& files = component.Configuracoes().Arquivos();
     if (files.Salvar && (!files.SalvarApenasNFeProcessadas || note.GetProcessed())) {
         if (!note.NomeArq().empty() && std::filesystem::exists(note.NomeArq()))
             component.SaveXmlFile(note.NomeArq(), note.XmlOriginal(), {}, true);
@@ -512,16 +517,6 @@ TNFeRetRecepcao::TNFeRetRecepcao(TFscNFe& owner, TNotasFiscais& notas) : TNFeWeb
 
 void TNFeRetRecepcao::Limpar()
 {
-    TNFeWebService::Limpar();
-    Status = 3;
-    Layout = fscConversaoNFe::LayNfeRetAutorizacao;
-    ArquivoEnvio = "ped-rec";
-    ArquivoResposta = "pro-rec";
-    Retorno = {};
-    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
-    cMsg = 0;
-    xMsg.clear();
     // Only the protocols of the last attempt stay on the notes.
     if (BatchReply)
         for (const auto& prot : BatchReply->ProtDFe)
@@ -538,6 +533,21 @@ void TNFeRetRecepcao::Limpar()
                 p.cStat = 0;
                 p.xMotivo.clear();
             }
+    LimparConsulta();
+}
+
+void TNFeRetRecepcao::LimparConsulta()
+{
+    TNFeWebService::Limpar();
+    Status = 3;
+    Layout = fscConversaoNFe::LayNfeRetAutorizacao;
+    ArquivoEnvio = "ped-rec";
+    ArquivoResposta = "pro-rec";
+    Retorno = {};
+    Retorno.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+    Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+    cMsg = 0;
+    xMsg.clear();
     BatchReply = std::make_unique<fscRetornos::TRetConsReciDFe>("NFe");
 }
 
@@ -682,7 +692,8 @@ std::string TNFeRetRecepcao::TextoLogResposta()
 
 void TNFeRecibo::Limpar()
 {
-    TNFeRetRecepcao::Limpar();
+    // A receipt query reads the protocols without touching the notes.
+    LimparConsulta();
     Status = 7;
 }
 
@@ -933,6 +944,8 @@ bool TNFeConsulta::TratarResposta()
         p.cStat = r.cStat;
         p.xMotivo = r.xMotivo;
         note->GenerateXml();
+        if (result)
+            GravarNotaAtualizada(Componente(), *note);
     } else {
         const std::string version = r.protNFe.Versao.empty() ? VersaoDados : r.protNFe.Versao;
         AnexarProtocolo(Componente(), *note, r.protNFe, r.XMLprotNFe, version, false, true);
@@ -1705,27 +1718,27 @@ std::string TNFeEnvioWebService::TextoErro(const std::exception&)
 // ---- TWebServices -------------------------------------------------------------------------
 
 TWebServices::TWebServices(TFscNFe& owner)
-    : StatusServico(owner), Enviar(owner, owner.NotasFiscais()), Retorno(owner, owner.NotasFiscais()),
-      Recibo(owner, owner.NotasFiscais()), Consulta(owner, owner.NotasFiscais()), Inutilizacao(owner),
-      ConsultaCadastro(owner), EnvEvento(owner, owner.EventoNFe()), AdministrarCSCNFCe(owner),
-      DistribuicaoDFe(owner), EnvioWebService(owner), m_owner(owner)
+    : StatusService(owner), Submission(owner, owner.NotasFiscais()), BatchResult(owner, owner.NotasFiscais()),
+      ReceiptQuery(owner, owner.NotasFiscais()), ProtocolQuery(owner, owner.NotasFiscais()), Voiding(owner),
+      RegistryQuery(owner), EventSending(owner, owner.EventoNFe()), CscAdministration(owner),
+      Distribution(owner), GenericSending(owner), m_owner(owner)
 {
 }
 
 bool TWebServices::Envia(const std::string& lote, bool sincrono, bool zipado)
 {
-    Enviar.Limpar();
-    Retorno.Limpar();
-    Enviar.idLote = lote;
-    Enviar.indSinc = sincrono;
-    Enviar.Compressed = zipado;
-    if (!Enviar.Processar())
-        m_owner.RaiseError(Enviar.Mensagem);
-    if (sincrono && (fscAuxiliar::Trim(Enviar.nRec).empty() || Enviar.Retorno.cStat != 103))
+    Submission.Limpar();
+    BatchResult.Limpar();
+    Submission.idLote = lote;
+    Submission.indSinc = sincrono;
+    Submission.Compressed = zipado;
+    if (!Submission.Processar())
+        m_owner.RaiseError(Submission.Mensagem);
+    if (sincrono && (fscAuxiliar::Trim(Submission.nRec).empty() || Submission.Retorno.cStat != 103))
         return true;
-    Retorno.nRec = Enviar.nRec;
-    if (!Retorno.Executar())
-        m_owner.RaiseError(Retorno.Mensagem);
+    BatchResult.nRec = Submission.nRec;
+    if (!BatchResult.Executar())
+        m_owner.RaiseError(BatchResult.Mensagem);
     return true;
 }
 
@@ -1736,15 +1749,15 @@ void TWebServices::Inutiliza(const std::string& cnpj, const std::string& justifi
     const bool valid = digits.size() > 11 ? fscAuxiliar::IsValidCNPJ(digits) : fscAuxiliar::IsValidCPF(digits);
     if (!valid)
         throw EFscNFeException("CNPJ: " + digits + ", inválido.");
-    Inutilizacao.CNPJ = digits;
-    Inutilizacao.mod = modelo;
-    Inutilizacao.serie = serie;
-    Inutilizacao.ano = ano;
-    Inutilizacao.nNFIni = numeroInicial;
-    Inutilizacao.nNFFin = numeroFinal;
-    Inutilizacao.SetXJust(justificativa);
-    if (!Inutilizacao.Processar())
-        m_owner.RaiseError(Inutilizacao.Mensagem);
+    Voiding.CNPJ = digits;
+    Voiding.mod = modelo;
+    Voiding.serie = serie;
+    Voiding.ano = ano;
+    Voiding.nNFIni = numeroInicial;
+    Voiding.nNFFin = numeroFinal;
+    Voiding.SetXJust(justificativa);
+    if (!Voiding.Processar())
+        m_owner.RaiseError(Voiding.Mensagem);
 }
 
 } // namespace FscNFe

@@ -135,6 +135,9 @@ protected:
     bool TratarResposta() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override { return fscAuxiliar::Trim(nRec); }
+    // Clears the reply values and re-creates BatchReply; the notes stay as
+    // they are.
+    void LimparConsulta();
 
 private:
     bool anexarProtocolos();
@@ -370,17 +373,17 @@ class TWebServices {
 public:
     explicit TWebServices(TFscNFe& owner);
 
-    TNFeStatusServico StatusServico;
-    TNFeRecepcao Enviar;
-    TNFeRetRecepcao Retorno;
-    TNFeRecibo Recibo;
-    TNFeConsulta Consulta;
-    TNFeInutilizacao Inutilizacao;
-    TNFeConsultaCadastro ConsultaCadastro;
-    TNFeEnvEvento EnvEvento;
-    TAdministrarCSCNFCe AdministrarCSCNFCe;
-    TDistribuicaoDFe DistribuicaoDFe;
-    TNFeEnvioWebService EnvioWebService;
+    TNFeStatusServico StatusService;
+    TNFeRecepcao Submission;
+    TNFeRetRecepcao BatchResult;
+    TNFeRecibo ReceiptQuery;
+    TNFeConsulta ProtocolQuery;
+    TNFeInutilizacao Voiding;
+    TNFeConsultaCadastro RegistryQuery;
+    TNFeEnvEvento EventSending;
+    TAdministrarCSCNFCe CscAdministration;
+    TDistribuicaoDFe Distribution;
+    TNFeEnvioWebService GenericSending;
 
     // Errors are raised through the component (unless its log marks them handled).
     bool Envia(const std::string& lote, bool sincrono = false, bool zipado = false);
@@ -397,6 +400,9 @@ private:
 // values are stored.
 void AnexarProtocolo(TFscNFe& component, NotaFiscal& note, const fscDFe::TProcNFe& prot, const std::string& protXml,
                      const std::string& version, bool onlyProcessed, bool digestIgnoringCase = false);
+// Writes an updated note over its file and under its default name, as the
+// file settings say (Salvar, SalvarApenasNFeProcessadas).
+void GravarNotaAtualizada(TFscNFe& component, NotaFiscal& note);
 
 // ve200 .. ve400 for a version number (the nearest lower layout).
 FscDFe::TfscVersaoDF VersaoDFDeNumero(double version);

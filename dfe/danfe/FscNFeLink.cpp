@@ -38,11 +38,11 @@ const fscEventoNFe::TEventoNFe* TFscNFeLink::EventoNFe() const {
 }
 
 const fscRetornos::TRetEventoNFe* TFscNFeLink::RetEventoNFe() const {
-    return m_component.WebServices().EnvEvento.EventReply.get();
+    return m_component.WebServices().EventSending.EventReply.get();
 }
 
 const fscRetornos::TinutNFe* TFscNFeLink::InutNFe() const {
-    const FscNFe::TNFeInutilizacao& asked = m_component.WebServices().Inutilizacao;
+    const FscNFe::TNFeInutilizacao& asked = m_component.WebServices().Voiding;
     if (asked.Id.empty())
         return nullptr;
     m_voiding.tpAmb = asked.Retorno.tpAmb;

@@ -299,6 +299,148 @@ TEST_F(NFeServices, AsynchronousBatchQueriesTheReceiptTheConfiguredTimes)
     }
 }
 
+TEST_F(NFeServices, FacadeGoesOnToTheBatchResultOnlyWhenTheReplyIsNotFinal)
+{
+    struct Case {
+        std::string name;
+        bool sincrono;
+        bool asyncAnswer;          // the reception answers 103 with a receipt
+        size_t batchResultCalls;   // requests to the batch-result service
+        bool confirmed;
+        std::string raised;        // empty: Envia returns true
+    };
+    const Case cases[] = {
+        {"synchronous 104/100", true, false, 0, true, ""},
+        {"asynchronous 103, 105, 104/100", false, true, 2, true, ""},
+        // A synchronous request the state answered asynchronously is not final.
+        {"synchronous answered 103", true, true, 0, false, "Lote recebido com sucesso"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = component();
+        c->Configuracoes().WebServices().SetTentativas(3);
+        c->Configuracoes().WebServices().SetIntervaloTentativas(1000);
+        NotaFiscal& n = signedNote(*c);
+        const std::string prot = protNFe(n.GetAccessKey(), n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e");
+        const std::string received =
+            retEnvi(103, "Lote recebido com sucesso", "<infRec><nRec>351000000654321</nRec><tMed>1</tMed></infRec>");
+        auto mock = startMock({{kAut, {k.asyncAnswer ? received : retEnvi(104, "Lote processado", prot)}},
+                               {kRet, {retConsReci(105, "Lote em processamento", ""),
+                                       retConsReci(104, "Lote processado", prot)}}});
+        pointAt(*c, *mock);
+
+        std::string raised;
+        try {
+            EXPECT_TRUE(c->WebServices().Envia("50", k.sincrono));
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, k.raised);
+        size_t toResult = 0;
+        for (const auto& r : mock->requests())
+            toResult += r.headers.find(kRet) != std::string::npos;
+        EXPECT_EQ(toResult, k.batchResultCalls);
+        EXPECT_EQ(n.GetConfirmed(), k.confirmed);
+        if (k.confirmed)
+            expectValidAndVerified(testpki::ReadFile(folder + "/nfe/" + n.GetAccessKey() + "-nfe.xml"),
+                                   "procNFe_v4.00.xsd");
+        const TNFeRecepcao& sub = c->WebServices().Submission;
+        if (k.asyncAnswer) {
+            EXPECT_EQ(sub.nRec, "351000000654321");
+            EXPECT_EQ(sub.Retorno.cStat, 103);
+        }
+        if (k.sincrono && k.asyncAnswer) {   // the synchronous reply named after its receipt
+            EXPECT_TRUE(std::filesystem::exists(folder + "/docs/351000000654321-pro-rec.xml"));
+        }
+        if (!k.sincrono) {
+            EXPECT_EQ(c->WebServices().BatchResult.nRec, "351000000654321");
+        }
+        std::filesystem::remove_all(folder + "/nfe");
+        std::filesystem::remove_all(folder + "/docs");
+    }
+}
+
+TEST_F(NFeServices, BatchResultListsTheUnconfirmedNotesAndTheReceiptQueryLeavesThemAlone)
+{
+    auto c = component();
+    NotaFiscal& first = signedNote(*c);
+    NotaFiscal& second = c->NotasFiscais().Add();
+    fixtures::buildNFCe(second.NFe());
+    second.NFe().ide.nNF = 98766;
+    second.NFe().infNFe.Id.clear();
+    second.NFe().signature = {};
+    second.NFe().infNFeSupl = {};
+    second.Sign();
+    second.Validate();
+    ASSERT_NE(first.GetAccessKey(), second.GetAccessKey());
+    const std::string reply = retConsReci(
+        104, "Lote processado",
+        protNFe(first.GetAccessKey(), first.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e")
+            + protNFe(second.GetAccessKey(), second.NFe().signature.DigestValue, 539,
+                      "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"));
+    auto mock = startMock({{kRet, {reply}}});
+    pointAt(*c, *mock);
+
+    TNFeRetRecepcao& ret = c->WebServices().BatchResult;
+    ret.nRec = "351000000123456";
+    EXPECT_TRUE(ret.Executar());
+    EXPECT_EQ(ret.Mensagem, "Nota(s) não confirmadas:\r\n98766->539-Rejeição: Duplicidade de NF-e com diferença na "
+                            "Chave de Acesso\r\n");
+    EXPECT_EQ(ret.nProt, "135240000012345");
+    EXPECT_EQ(ret.chNFe, first.GetAccessKey());
+    EXPECT_TRUE(first.GetConfirmed());
+    EXPECT_FALSE(second.GetConfirmed());
+    EXPECT_EQ(second.GetStatusCode(), 539);
+    // The rejected note keeps the protocol values but is not wrapped.
+    EXPECT_EQ(second.XmlOriginal().find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(first.XmlOriginal().find("<nfeProc"), 38u);
+
+    // The receipt query reads the same protocols, query after query, without
+    // touching the notes.
+    const std::string authorised = first.XmlOriginal();
+    TNFeRecibo& rec = c->WebServices().ReceiptQuery;
+    for (int i = 0; i < 2; ++i) {
+        rec.nRec = "351000000123456";
+        ASSERT_TRUE(rec.Processar()) << rec.Mensagem;
+        EXPECT_EQ(rec.Retorno.cStat, 104);
+        ASSERT_EQ(rec.BatchReply->ProtDFe.size(), 2u);
+        EXPECT_EQ(rec.BatchReply->ProtDFe[1].cStat, 539);
+        EXPECT_EQ(first.NFe().procNFe.nProt, "135240000012345");
+        EXPECT_EQ(first.XmlOriginal(), authorised);
+        EXPECT_EQ(second.GetStatusCode(), 539);
+    }
+    EXPECT_EQ(mock->requests().size(), 3u);
+}
+
+TEST_F(NFeServices, CompressedBatchGoesAsGzipInItsOwnBodyElement)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    auto mock = startMock({{kAut, {retEnvi(104, "Lote processado",
+                                           protNFe(n.GetAccessKey(), n.NFe().signature.DigestValue, 100,
+                                                   "Autorizado o uso da NF-e"))}}});
+    pointAt(*c, *mock);
+    TNFeRecepcao& ws = c->WebServices().Submission;
+    ws.idLote = "51";
+    ws.indSinc = true;
+    ws.Compressed = true;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    const auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].headers.find("NFeAutorizacao4/nfeAutorizacaoLoteZIP"), std::string::npos)
+        << received[0].headers;
+    const std::string& body = received[0].body;
+    const size_t a = body.find("<nfeDadosMsgZip");
+    ASSERT_NE(a, std::string::npos) << body.substr(0, 400);
+    const size_t from = body.find('>', a) + 1;
+    const std::string text = body.substr(from, body.find("</nfeDadosMsgZip>") - from);
+    const QByteArray gz = QByteArray::fromBase64(QByteArray::fromStdString(text));
+    // RFC 1952: magic, deflate, no flags (no name, comment) and no time stamp.
+    ASSERT_GE(gz.size(), 18);
+    EXPECT_EQ(gz.left(8).toHex().toStdString(), "1f8b080000000000");
+    EXPECT_TRUE(n.GetConfirmed());
+}
+
 TEST_F(NFeServices, RefusalsBeforeAndAfterTheSend)
 {
     auto c = component();
@@ -432,6 +574,110 @@ TEST_F(NFeServices, VoidingHomologatedWritesItsProcessedDocument)
         EXPECT_STREQ(e.what(), "Modelo Inválido: 59");
     }
     EXPECT_EQ(mock->requests().size(), sent);
+}
+
+TEST_F(NFeServices, VoidingThroughTheFacade)
+{
+    auto replyOf = [](int cStat, const std::string& motivo, const std::string& doc, const std::string& number) {
+        return soap("nfeResultMsg", "NFeInutilizacao4",
+                    "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut><tpAmb>2</tpAmb>"
+                    "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>"
+                        + std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><cUF>35</cUF><ano>24</ano>"
+                        + doc + "<mod>65</mod><serie>2</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+                          "<dhRecbto>2024-03-15T10:40:00-03:00</dhRecbto>"
+                        + number + "</infInut></retInutNFe>");
+    };
+    struct Case {
+        std::string name, cnpj;
+        int cStat;
+        std::string motivo, raised;
+        bool sent, written;
+    };
+    const std::string cnpjTag = "<CNPJ>" + fixtures::kCnpjEmit + "</CNPJ>";
+    const Case cases[] = {
+        {"a CNPJ written with dots, slash and dash", "11.222.333/0001-81", 102, "Inutilizacao de numero homologado",
+         "", true, true},
+        // The state refused the range: the processed document is kept all the same.
+        {"a duplicated voiding", fixtures::kCnpjEmit, 563,
+         "Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa de inutilizacao",
+         "Rejeicao: Ja existe pedido de inutilizacao com a mesma faixa de inutilizacao", true, true},
+        {"an invalid CNPJ", "11.222.333/0001-80", 102, "", "CNPJ: 11222333000180, inválido.", false, false},
+        {"an invalid CPF", "529.982.247-26", 102, "", "CNPJ: 52998224726, inválido.", false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto mock = startMock(
+            {{kInu, {replyOf(k.cStat, k.motivo, cnpjTag, k.cStat == 102 ? "<nProt>135240000000777</nProt>" : "")}}});
+        auto c = component();
+        c->Configuracoes().Arquivos().PathInu = folder + "/inu";
+        pointAt(*c, *mock);
+        std::string raised;
+        try {
+            c->WebServices().Inutiliza(k.cnpj, "Numeracao pulada por falha do sistema", 2024, 65, 2, 10, 12);
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, k.raised);
+        EXPECT_EQ(mock->requests().size(), k.sent ? 1u : 0u);
+        const std::string file = folder + "/inu/35241122233300018165002000000010000000012-procInutNFe.xml";
+        EXPECT_EQ(std::filesystem::exists(file), k.written);
+        if (k.written) {
+            const TNFeInutilizacao& v = c->WebServices().Voiding;
+            EXPECT_EQ(v.Retorno.cStat, k.cStat);
+            EXPECT_EQ(testpki::ReadFile(file), v.ProcInutXml);
+            expectValidAndVerified(v.ProcInutXml, "procInutNFe_v4.00.xsd", "infInut");
+        }
+        std::filesystem::remove_all(folder + "/inu");
+    }
+}
+
+TEST_F(NFeServices, EventsAreRoutedByTheirType)
+{
+    // The recipient's awareness of a supplier's NF-e goes to the national
+    // environment; a cancellation to the state of the key.
+    const std::string supplierKey = "35240311444777000161550010000001231000001235";
+    const std::string reply = soap(
+        "nfeResultMsg", "NFeRecepcaoEvento4",
+        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1</idLote>"
+        "<tpAmb>2</tpAmb><verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao><cStat>128</cStat>"
+        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+        "<verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a "
+        "NF-e</xMotivo><chNFe>" + supplierKey + "</chNFe><tpEvento>210210</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>891240000000001</nProt></infEvento>"
+        "</retEvento></retEnvEvento>");
+    auto mock = startMock({{"/an", {reply}}, {kEve, {reply}}});
+    auto c = component();
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+    c->Configuracoes().WebServices().Params = {"[NFe_AN_H]", "RecepcaoEvento_4.00=" + mock->url("/an"),
+                                               "[NFe_SP_H]", "RecepcaoEvento_4.00=" + mock->url(kEve),
+                                               "[NFCe_SP_H]", "RecepcaoEvento_4.00=" + mock->url(kEve)};
+    c->LoadServiceParams(false);
+
+    auto& ev = c->EventoNFe().Evento.emplace_back().InfEvento;
+    ev.cOrgao = 91;
+    ev.tpAmb = fscConversao::taHomologacao;
+    ev.CNPJ = fixtures::kCnpjEmit;
+    ev.chNFe = supplierKey;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.tpEvento = fscConversao::teManifDestCiencia;
+    ev.nSeqEvento = 1;
+    TNFeEnvEvento& ws = c->WebServices().EventSending;
+    ws.idLote = 1;
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    auto received = mock->requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].headers.find("POST /an "), std::string::npos) << received[0].headers;
+    EXPECT_EQ(ws.Resultados.at(0).cStat, 135);
+
+    // A type that has no schema is refused before anything is sent.
+    ev.tpEvento = fscConversao::teRegistroPassagem;
+    try {
+        ws.Processar();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const dfe::EFscDFeException& e) {
+        EXPECT_STREQ(e.what(), "Falha na validação da Mensagem do Evento: Schema do Evento não foi definido");
+    }
+    EXPECT_EQ(mock->requests().size(), 1u);
 }
 
 TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
@@ -610,7 +856,7 @@ TEST_F(NFeServices, ComponentEventsAreCompletedFromTheLoadedNotes)
     EXPECT_EQ(ev.chNFe, n.GetAccessKey());
     EXPECT_EQ(ev.nSeqEvento, 1);
     EXPECT_EQ(ev.detEvento.nProt, "135240000012345");
-    EXPECT_EQ(c->WebServices().EnvEvento.Resultados.at(0).cStat, 135);
+    EXPECT_EQ(c->WebServices().EventSending.Resultados.at(0).cStat, 135);
     const auto received = mock->requests();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].body.find("<CNPJ>" + fixtures::kCnpjEmit + "</CNPJ>"), std::string::npos);
@@ -638,7 +884,7 @@ TEST_F(NFeServices, RegistryQueryAndCscAdministration)
                                                "[NFCe_SP_H]", "AdministrarCSCNFCe_1.00=" + mock->url("/csc")};
     c->LoadServiceParams(false);
 
-    TNFeConsultaCadastro& reg = c->WebServices().ConsultaCadastro;
+    TNFeConsultaCadastro& reg = c->WebServices().RegistryQuery;
     reg.UF = "MT";
     reg.CNPJ = fixtures::kCnpjEmit;
     ASSERT_TRUE(reg.Processar()) << reg.Mensagem;
@@ -654,7 +900,7 @@ TEST_F(NFeServices, RegistryQueryAndCscAdministration)
 
     // The CSC service writes no file: its messages carry the secret.
     std::filesystem::remove_all(folder + "/docs");
-    TAdministrarCSCNFCe& adm = c->WebServices().AdministrarCSCNFCe;
+    TAdministrarCSCNFCe& adm = c->WebServices().CscAdministration;
     adm.raizCNPJ = fixtures::kCnpjEmit.substr(0, 8);
     adm.indOp = fscConversao::ioConsultaCSC;
     ASSERT_TRUE(adm.Processar()) << adm.Mensagem;
@@ -683,7 +929,7 @@ TEST_F(NFeServices, DistributionSavesNotesAndEventsByTheSettings)
     c->Configuracoes().Arquivos().DownloadDFe.PathDownload = folder + "/download";
     c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
 
-    TDistribuicaoDFe& ws = c->WebServices().DistribuicaoDFe;
+    TDistribuicaoDFe& ws = c->WebServices().Distribution;
     ws.cUFAutor = 35;
     ws.CNPJCPF = fixtures::kCnpjEmit;
     ws.ultNSU = "000000000000000";
@@ -708,7 +954,7 @@ TEST_F(NFeServices, GenericSendingPostsTheCallersMessage)
                                    "<tpAmb>2</tpAmb><cStat>107</cStat></retConsStatServ>");
     auto mock = startMock({{"/any", {reply}}});
     auto c = component();
-    TNFeEnvioWebService& ws = c->WebServices().EnvioWebService;
+    TNFeEnvioWebService& ws = c->WebServices().GenericSending;
     ws.XMLEnvio = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
                   "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
     ws.URLEnvio = mock->url("/any");
@@ -745,7 +991,7 @@ TEST_F(NFeServices, ProtocolQueryOfACancelledNoteKeepsTheEvents)
     auto mock = startMock({{kSit, {reply}}});
     pointAt(*c, *mock);
 
-    TNFeConsulta& ws = c->WebServices().Consulta;
+    TNFeConsulta& ws = c->WebServices().ProtocolQuery;
     ws.SetChNFe(key);
     ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
     // The cancelling event decides the protocol; the authorisation is attached.
@@ -759,6 +1005,19 @@ TEST_F(NFeServices, ProtocolQueryOfACancelledNoteKeepsTheEvents)
               0u)
         << combined.substr(0, 200);
     EXPECT_NE(combined.find("<nProt>135240000099999</nProt>"), std::string::npos);
+
+    // With AtualizarXMLCancelado on the note takes the cancellation, is
+    // written again from its model and saved.
+    const std::string noteFile = folder + "/nfe/" + key + "-nfe.xml";
+    const std::string authorised = testpki::ReadFile(noteFile);
+    c->Configuracoes().Geral().AtualizarXMLCancelado = true;
+    auto again = startMock({{kSit, {reply}}});
+    pointAt(*c, *again);
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(n.GetStatusCode(), 101);
+    EXPECT_EQ(n.NFe().procNFe.nProt, "135240000099999");
+    EXPECT_NE(n.XmlOriginal(), authorised);
+    EXPECT_EQ(testpki::ReadFile(noteFile), n.XmlOriginal());
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST(NFeLink, EventsAndVoidingComeFromTheComponent) {
     EXPECT_THROW(danfe.ImprimirEVENTOPDF(), EFscNFeDANFEFR);
     EXPECT_THROW(danfe.ImprimirINUTILIZACAOPDF(), EFscNFeDANFEFR);
 
-    auto& voiding = component.WebServices().Inutilizacao;
+    auto& voiding = component.WebServices().Voiding;
     voiding.Id = "ID351124111444777000161550010000000100000010";
     voiding.CNPJ = "11444777000161";
     voiding.ano = 24;
