@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -394,6 +395,8 @@ TEST_F(NFeServices, BatchResultListsTheUnconfirmedNotesAndTheReceiptQueryLeavesT
     // The rejected note keeps the protocol values but is not wrapped.
     EXPECT_EQ(second.XmlOriginal().find("<nfeProc"), std::string::npos);
     EXPECT_EQ(first.XmlOriginal().find("<nfeProc"), 38u);
+    expectValidAndVerified(first.XmlOriginal(), "procNFe_v4.00.xsd");
+    expectValidAndVerified(second.XmlOriginal(), "nfe_v4.00.xsd");
 
     // The receipt query reads the same protocols, query after query, without
     // touching the notes.
@@ -945,6 +948,73 @@ TEST_F(NFeServices, DistributionSavesNotesAndEventsByTheSettings)
                                     "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt"),
               std::string::npos)
         << received[0].body;
+}
+
+TEST_F(NFeServices, DistributionSavesCompleteNotesAndEvents)
+{
+    // A complete note and a complete event, packed as the national
+    // environment does (gzip + Base64).
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    std::string signedBody = n.XmlAssinado();
+    signedBody = signedBody.substr(signedBody.find("?>") + 2);
+    const std::string procNFe = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + signedBody
+                                + protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e")
+                                + "</nfeProc>";
+    const std::string procEvento =
+        "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+        "<infEvento Id=\"ID110111" + key + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" + fixtures::kCnpjEmit
+        + "</CNPJ><chNFe>" + key + "</chNFe><dhEvento>2024-03-15T10:59:00-03:00</dhEvento><tpEvento>110111"
+          "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>"
+          "Cancelamento</descEvento><nProt>135240000012345</nProt><xJust>Venda cancelada a pedido do cliente"
+          "</xJust></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
+          "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a "
+          "NF-e</xMotivo><chNFe>" + key + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+          "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
+          "</retEvento></procEventoNFe>";
+    auto packed = [&](const std::string& xml) {
+        const std::string file = folder + "/doc.xml";
+        testpki::WriteFile(file, xml);
+        std::string out;
+        EXPECT_EQ(testpki::Run("gzip -nc " + file + " | base64 -w0", &out), 0);
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    };
+    const std::string reply = soap(
+        "nfeDistDFeInteresseResult", "NFeDistribuicaoDFe",
+        "<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+        "<verAplic>1.5.11</verAplic><cStat>138</cStat><xMotivo>Documento localizado</xMotivo>"
+        "<dhResp>2024-03-15T10:00:00-03:00</dhResp><ultNSU>000000000000004</ultNSU><maxNSU>000000000000004</maxNSU>"
+        "<loteDistDFeInt><docZip NSU=\"000000000000003\" schema=\"procNFe_v4.00.xsd\">"
+            + packed(procNFe) + "</docZip><docZip NSU=\"000000000000004\" schema=\"procEventoNFe_v1.00.xsd\">"
+            + packed(procEvento) + "</docZip></loteDistDFeInt></retDistDFeInt>");
+    auto mock = startMock({{"/dist", {reply}}});
+    c->Configuracoes().WebServices().Params = {"[NFCe_AN_H]", "NFeDistribuicaoDFe_1.01=" + mock->url("/dist")};
+    c->LoadServiceParams(false);
+    c->Configuracoes().Arquivos().DownloadDFe.PathDownload = folder + "/download";
+    c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+    c->Configuracoes().Arquivos().SalvarEvento = true;
+
+    TDistribuicaoDFe& ws = c->WebServices().Distribution;
+    ws.cUFAutor = 35;
+    ws.CNPJCPF = fixtures::kCnpjEmit;
+    ws.ultNSU = "000000000000002";
+    ASSERT_TRUE(ws.Processar()) << ws.Mensagem;
+    EXPECT_EQ(ws.FileNames, (std::vector<std::string>{key + "-nfe.xml", "110111" + key + "01-procEventoNFe.xml"}));
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()
+            && (e.path().string().find("/download") != std::string::npos
+                || e.path().string().find("/eventos") != std::string::npos))
+            written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"110111" + key + "01-procEventoNFe.xml", key + "-nfe.xml"}));
+    // The note arrives as it was issued: still valid and signed.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder + "/download"))
+        if (e.path().filename() == key + "-nfe.xml")
+            expectValidAndVerified(testpki::ReadFile(e.path().string()), "procNFe_v4.00.xsd");
 }
 
 TEST_F(NFeServices, GenericSendingPostsTheCallersMessage)
