@@ -413,6 +413,8 @@ void TfrmPagamento::ConfirmValue()
     const payment::PaymentEntry e = entry();
     if (f->cheque) {
         if (m_rules.InstalmentNumber() == 1) {
+            // a new split: its first cheque is typed, whatever the last one of an earlier split was
+            txtVlrCheque->setReadOnly(false);
             txtVlrCheque->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
             txtVctCheque->setText(m_rules.FirstDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));
         }
@@ -428,6 +430,7 @@ void TfrmPagamento::ConfirmValue()
     }
     if (f->storeCredit || f->slip || f->agreement) {
         if (m_rules.InstalmentNumber() == 1) {
+            txtVlrCred->setReadOnly(false);
             txtVlrCred->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
             txtPrcCred->setText(QStringLiteral("01"));
             txtVctCred->setText(m_rules.FirstInstalmentDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));

@@ -150,6 +150,61 @@ TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
               Money::fromUnits(90));
 }
 
+TEST_F(PaymentFormScreen, ASecondChequeSplitTakesItsFirstChequeAsTyped)
+{
+    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->show();
+    QCoreApplication::processEvents();
+
+    // Two payments of 45,00 in two cheques each; the first cheque of each is
+    // typed, the last one takes the rest.
+    const auto splitInTwo = [&](const QString& firstCheque, int firstNumber) {
+        QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        form->txtVlrpag->setText(QStringLiteral("45,00"));
+        QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+        form->txtQtdprc->setText(QStringLiteral("2"));
+        QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+        form->txtPrazo->setText(QStringLiteral("0"));
+        QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+        QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+        EXPECT_FALSE(form->txtVlrCheque->isReadOnly());
+        EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("22,50"));
+        form->cboBanco->setCurrentIndex(0);
+        for (int n = 0; n < 2; ++n) {
+            form->txtAgencia->setText(QStringLiteral("1234"));
+            QTest::keyClick(form->txtAgencia, Qt::Key_Return);
+            form->txtConta->setText(QStringLiteral("99"));
+            QTest::keyClick(form->txtConta, Qt::Key_Return);
+            QTest::keyClicks(form->txtCheque, QString::number(firstNumber + n));
+            QTest::keyClick(form->txtCheque, Qt::Key_Return);
+            QTest::keyClick(form->txtVctCheque, Qt::Key_Return);
+            if (n == 0) {
+                form->txtVlrCheque->selectAll();
+                QTest::keyClicks(form->txtVlrCheque, firstCheque);
+            }
+            QTest::keyClick(form->txtVlrCheque, Qt::Key_Return);
+        }
+    };
+    splitInTwo(QStringLiteral("20,00"), 101);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("45,00"));
+    splitInTwo(QStringLiteral("30,00"), 201);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+
+    // the receivables, smallest first
+    QStringList values;
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select valparc from tbContasReceber where Numnfi = '000020' order by valparc")))
+        values << Money::fromDb(r.value(0)).format(u"0.00");
+    EXPECT_EQ(values.join(u' '), QStringLiteral("15,00 20,00 25,00 30,00"));
+}
+
 TEST_F(PaymentFormScreen, TheRegisterIdentifiesTheCustomerUntilTheWindowLands)
 {
     insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE")},
