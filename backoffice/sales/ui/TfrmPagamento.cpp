@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -568,6 +569,15 @@ bool TfrmPagamento::acceptsKey(QLineEdit* box, const QKeyEvent* k) const
 
 bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == txtIntervalo && e->type() == QEvent::FocusOut && txtCodOpe->text().isEmpty()) {
+        // left by the keyboard with no form of payment chosen
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            prompts::warning(payment::texts::MissingForm, payment::texts::Title);
+            txtCodOpe->setFocus();
+        }
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -664,6 +674,7 @@ QWidget* TfrmPagamento::buildCheque()
     auto* g = grid({QStringLiteral("PRC"), QStringLiteral("BANCO"), QStringLiteral("AGÊNCIA"), QStringLiteral("CHEQUE"),
                     QStringLiteral("VALOR"), QStringLiteral("VENC.")},
                    p);
+    g->setFocusPolicy(Qt::NoFocus);   // the cursor stays in the entry boxes
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("CodBanco"), QStringLiteral("Agencia"), QStringLiteral("Numdoc"),
                                 QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
@@ -682,6 +693,7 @@ QWidget* TfrmPagamento::buildInstalments()
     txtPrcCred->setReadOnly(true);
     txtObsCred = panelBox(p, l, 3, QStringLiteral("OBSERVAÇÃO"), "txtObsCred");
     auto* g = grid({QStringLiteral("PRC"), QStringLiteral("OBSERVAÇÃO"), QStringLiteral("VALOR"), QStringLiteral("VENC.")}, p);
+    g->setFocusPolicy(Qt::NoFocus);
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("Observacao"), QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
     return p;

@@ -7,6 +7,7 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/sales/tests/PaymentFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -92,6 +93,23 @@ TEST_F(PaymentFormScreen, TwoLinesCoverTheDocumentAndTheFormFinishesByItself)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3 where Numnfi = '000020'")).toInt(), 2);
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select Troco from Notven3 where Numnfi = '000020' and Item = 2"))),
               Money::fromUnits(10));
+}
+
+TEST_F(PaymentFormScreen, LeavingTheIntervalWithNoFormOfPaymentAsksForOne)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->txtIntervalo->setFocus();
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Tab);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Você precisa informar o tipo de Pagamento"));
+    EXPECT_EQ(QApplication::focusWidget(), form->txtCodOpe);
+
+    // with a form chosen the interval is left quietly
+    responder->clear();
+    form->txtCodOpe->setText(QStringLiteral("001"));
+    form->txtIntervalo->setFocus();
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Tab);
+    EXPECT_TRUE(responder->texts().isEmpty());
 }
 
 TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
