@@ -348,8 +348,21 @@ void TfrmPagamento::codeEntered()
     txtVlrpag->selectAll();
 }
 
+bool TfrmPagamento::codeChecked()
+{
+    const payment::PaymentForm* f = m_rules.Current();
+    if (txtCodOpe->text().isEmpty() || (f && f->code == PaymentRules::PadCode(txtCodOpe->text())))
+        return true;
+    // a code typed but not yet checked (the value box reached without Enter
+    // in the code box): it is checked and its kind's steps run first
+    codeEntered();
+    return false;
+}
+
 void TfrmPagamento::valueEntered()
 {
+    if (!codeChecked())
+        return;
     const payment::PaymentForm* f = m_rules.Current();
     if (!f || !f->askInstalments || !txtQtdprc->isEnabled())
         ConfirmValue();
@@ -387,6 +400,8 @@ void TfrmPagamento::ConfirmValue()
         txtCodOpe->setFocus();
         return;
     }
+    if (!codeChecked())
+        return;
     const Money value = typedValue().value_or(Money());
     if (!value.isPositive()) {
         m_rules.RemoveFormPayments(code);

@@ -112,6 +112,28 @@ TEST_F(PaymentFormScreen, LeavingTheIntervalWithNoFormOfPaymentAsksForOne)
     EXPECT_TRUE(responder->texts().isEmpty());
 }
 
+TEST_F(PaymentFormScreen, ACodeTypedButNotCheckedIsCheckedBeforeItsValue)
+{
+    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+    form->show();
+    QCoreApplication::processEvents();
+
+    payCash(QStringLiteral("1"), QStringLiteral("45,00"));
+    // the cheque code typed, then the value box reached without Enter
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+    form->txtVlrpag->setText(QStringLiteral("45,00"));
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtCodOpe->text(), QStringLiteral("005"));
+    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("45,00"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1' and Codope = '005'")).toInt(), 0);
+}
+
 TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
 {
     payCash(QStringLiteral("1"), QStringLiteral("45,00"));
