@@ -45,6 +45,36 @@ protected:
         form->show();
         QCoreApplication::processEvents();
     }
+    // A cheque form (005, up to 3 cheques) and a bank; the form is opened
+    // again so that both are listed.
+    void withCheques()
+    {
+        kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+        paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+        insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
+        form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+        form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+        form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    // The cheque form chosen with a value (empty: the one proposed, which is
+    // the balance) in count cheques from today.
+    void startCheques(const QString& value, const QString& count)
+    {
+        QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+        EXPECT_EQ(form->txtVlrpag->text(), form->lblSaldo->text());
+        if (!value.isEmpty())
+            form->txtVlrpag->setText(value);
+        QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+        form->txtQtdprc->setText(count);
+        QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+        form->txtPrazo->setText(QStringLiteral("0"));
+        QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+        QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    }
     // Code, Enter, value, then Enter through the boxes the form asks for.
     void payCash(const QString& typedCode, const QString& value)
     {
@@ -114,13 +144,7 @@ TEST_F(PaymentFormScreen, LeavingTheIntervalWithNoFormOfPaymentAsksForOne)
 
 TEST_F(PaymentFormScreen, ACodeTypedButNotCheckedIsCheckedBeforeItsValue)
 {
-    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
-    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
-    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
-    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
-    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
-    form->show();
-    QCoreApplication::processEvents();
+    withCheques();
 
     payCash(QStringLiteral("1"), QStringLiteral("45,00"));
     // the cheque code typed, then the value box reached without Enter
@@ -145,26 +169,9 @@ TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
 
 TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
 {
-    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
-    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
-    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
-    // reopened, so the new form and bank are listed
-    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
-    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
-    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
-    form->show();
-    QCoreApplication::processEvents();
+    withCheques();
 
-    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
-    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
-    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
-    EXPECT_EQ(form->txtVlrpag->text(), QStringLiteral("90,00"));
-    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
-    form->txtQtdprc->setText(QStringLiteral("3"));
-    QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
-    form->txtPrazo->setText(QStringLiteral("0"));
-    QTest::keyClick(form->txtPrazo, Qt::Key_Return);
-    QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    startCheques(QString(), QStringLiteral("3"));
     EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("30,00"));
 
     form->cboBanco->setCurrentIndex(0);
@@ -192,27 +199,12 @@ TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
 
 TEST_F(PaymentFormScreen, ASecondChequeSplitTakesItsFirstChequeAsTyped)
 {
-    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
-    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
-    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
-    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
-    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
-    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
-    form->show();
-    QCoreApplication::processEvents();
+    withCheques();
 
     // Two payments of 45,00 in two cheques each; the first cheque of each is
     // typed, the last one takes the rest.
     const auto splitInTwo = [&](const QString& firstCheque, int firstNumber) {
-        QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
-        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
-        form->txtVlrpag->setText(QStringLiteral("45,00"));
-        QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
-        form->txtQtdprc->setText(QStringLiteral("2"));
-        QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
-        form->txtPrazo->setText(QStringLiteral("0"));
-        QTest::keyClick(form->txtPrazo, Qt::Key_Return);
-        QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+        startCheques(QStringLiteral("45,00"), QStringLiteral("2"));
         EXPECT_FALSE(form->txtVlrCheque->isReadOnly());
         EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("22,50"));
         form->cboBanco->setCurrentIndex(0);
