@@ -249,8 +249,9 @@ bool PaymentRules::Checa_Prazo(int days)
 
 bool PaymentRules::Registra_Pagamento_Temporario(const PaymentEntry& e)
 {
+    // only the form of payment accepted last, whose steps have run
     const PaymentForm* f = Form(e.code);
-    if (!f)
+    if (!f || e.code != m_current)
         return false;
     Money amount = e.value;
     if (e.instalments != 1)

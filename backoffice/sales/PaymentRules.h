@@ -177,7 +177,8 @@ public:
     bool Checa_Parcelas(int count);
     bool Checa_Prazo(int days);
 
-    // One payment line; false when refused. Afterwards Covered() says the
+    // One payment line of the form of payment accepted last (another code
+    // is refused); false when refused. Afterwards Covered() says the
     // sale is paid and the form finishes by itself.
     bool Registra_Pagamento_Temporario(const PaymentEntry& entry);
     // A value of 0 or less for a form: its payment lines are removed.

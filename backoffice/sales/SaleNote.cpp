@@ -404,9 +404,12 @@ bool SaleNote::NeedsPayment()
 void SaleNote::readItems()
 {
     const db::Dialect d = db::Dialect::of(connection());
+    // The weights come from the product of the line's code; the sizes of a
+    // product share that code, so it is looked up once per line.
     m_items = db::fetchAll(connection(),
-                           u"SELECT i.*, p.PesoBruto AS PesoBrutoProduto, p.PesoLiquido AS PesoLiquidoProduto FROM Iteven i "
-                           "LEFT JOIN Prodto p ON p.Cod_Produto = i.codigopadrao WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = 1 AND "_s
+                           u"SELECT i.*, (SELECT MAX(p.PesoBruto) FROM Prodto p WHERE p.Cod_Produto = i.codigopadrao) AS PesoBrutoProduto, "
+                           "(SELECT MAX(p.PesoLiquido) FROM Prodto p WHERE p.Cod_Produto = i.codigopadrao) AS PesoLiquidoProduto "
+                           "FROM Iteven i WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = 1 AND "_s
                                + d.sameInstant(u"i.DTASAI"_s, u"?"_s) + u" ORDER BY i.ITENS"_s,
                            {m_number, m_store, m_date});
     if (m_currentLine >= m_items.size())

@@ -106,6 +106,12 @@ TEST_F(PaymentForms, LinesAddUpUntilTheSaleIsCovered)
     ASSERT_TRUE(pay(QStringLiteral("001"), Money::fromUnits(45)));
     EXPECT_EQ(rules->Balance(), Money::fromUnits(45));
     EXPECT_FALSE(rules->Covered());
+    // a line only of the form accepted last: the cheques' steps never ran
+    PaymentEntry unchecked;
+    unchecked.code = QStringLiteral("005");
+    unchecked.value = Money::fromUnits(45);
+    EXPECT_FALSE(rules->Registra_Pagamento_Temporario(unchecked));
+    EXPECT_EQ(rules->Balance(), Money::fromUnits(45));
     EXPECT_EQ(rules->Ok(), PaymentRules::Finish::ShortPayment);
     EXPECT_EQ(responder->lastText(), texts::ShortPayment);
 

@@ -343,3 +343,18 @@ TEST_F(SaleNoteTest, LineEditsAreWrittenUnlessTheProductCodeWasCleared)
     EXPECT_EQ(note->FindDescription(u"p3"_s), 2);
     EXPECT_EQ(note->FindItem(u"9"_s), -1);
 }
+
+TEST_F(SaleNoteTest, AProductCodeSharedBySizesCountsItsLineOnce)
+{
+    // a second size of P1 under the same product code
+    insertRow(u"prodto"_s, {{u"Codprd"_s, u"P1G"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Codmod"_s, u"P1"_s}, {u"Codtam"_s, u"G"_s},
+                            {u"PesoBruto"_s, Money::fromRatio(3, 2).toDb()}, {u"PesoLiquido"_s, units(1).toDb()}});
+    fiveLines();
+    EXPECT_EQ(note->Items().size(), 5);
+    EXPECT_EQ(note->totals().items, 5);
+    EXPECT_EQ(note->totals().products, units(50));
+    EXPECT_EQ(note->totals().quantity, units(5));
+    // the weights of P1 and P2, one line each
+    EXPECT_EQ(note->totals().grossWeight, units(3));
+    EXPECT_EQ(note->totals().netWeight, units(2));
+}

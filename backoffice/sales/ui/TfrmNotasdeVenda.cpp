@@ -100,6 +100,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     txtData->setObjectName(u"txtData"_s);
     txtData->setInputMask(u"99/99/9999;_"_s);
     txtData->setMaximumWidth(110);
+    txtData->setFocusPolicy(Qt::ClickFocus);   // the Tab key passes it by
     txtData->installEventFilter(this);
     h->addWidget(txtData, 1, 2);
     h->addWidget(new QLabel(u"PEDIDO"_s, head), 0, 3);

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -347,8 +348,21 @@ void TfrmPagamento::codeEntered()
     txtVlrpag->selectAll();
 }
 
+bool TfrmPagamento::codeChecked()
+{
+    const payment::PaymentForm* f = m_rules.Current();
+    if (txtCodOpe->text().isEmpty() || (f && f->code == PaymentRules::PadCode(txtCodOpe->text())))
+        return true;
+    // a code typed but not yet checked (the value box reached without Enter
+    // in the code box): it is checked and its kind's steps run first
+    codeEntered();
+    return false;
+}
+
 void TfrmPagamento::valueEntered()
 {
+    if (!codeChecked())
+        return;
     const payment::PaymentForm* f = m_rules.Current();
     if (!f || !f->askInstalments || !txtQtdprc->isEnabled())
         ConfirmValue();
@@ -386,6 +400,8 @@ void TfrmPagamento::ConfirmValue()
         txtCodOpe->setFocus();
         return;
     }
+    if (!codeChecked())
+        return;
     const Money value = typedValue().value_or(Money());
     if (!value.isPositive()) {
         m_rules.RemoveFormPayments(code);
@@ -413,6 +429,8 @@ void TfrmPagamento::ConfirmValue()
     const payment::PaymentEntry e = entry();
     if (f->cheque) {
         if (m_rules.InstalmentNumber() == 1) {
+            // a new split: its first cheque is typed, whatever the last one of an earlier split was
+            txtVlrCheque->setReadOnly(false);
             txtVlrCheque->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
             txtVctCheque->setText(m_rules.FirstDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));
         }
@@ -428,6 +446,7 @@ void TfrmPagamento::ConfirmValue()
     }
     if (f->storeCredit || f->slip || f->agreement) {
         if (m_rules.InstalmentNumber() == 1) {
+            txtVlrCred->setReadOnly(false);
             txtVlrCred->setText(payment::PaymentRules::Share(e.value, e.instalments).format(u"0.00"));
             txtPrcCred->setText(QStringLiteral("01"));
             txtVctCred->setText(m_rules.FirstInstalmentDue(e.days).toString(QStringLiteral("dd/MM/yyyy")));
@@ -565,6 +584,15 @@ bool TfrmPagamento::acceptsKey(QLineEdit* box, const QKeyEvent* k) const
 
 bool TfrmPagamento::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == txtIntervalo && e->type() == QEvent::FocusOut && txtCodOpe->text().isEmpty()) {
+        // left by the keyboard with no form of payment chosen
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            prompts::warning(payment::texts::MissingForm, payment::texts::Title);
+            txtCodOpe->setFocus();
+        }
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
@@ -661,6 +689,7 @@ QWidget* TfrmPagamento::buildCheque()
     auto* g = grid({QStringLiteral("PRC"), QStringLiteral("BANCO"), QStringLiteral("AGÊNCIA"), QStringLiteral("CHEQUE"),
                     QStringLiteral("VALOR"), QStringLiteral("VENC.")},
                    p);
+    g->setFocusPolicy(Qt::NoFocus);   // the cursor stays in the entry boxes
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("CodBanco"), QStringLiteral("Agencia"), QStringLiteral("Numdoc"),
                                 QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
@@ -679,6 +708,7 @@ QWidget* TfrmPagamento::buildInstalments()
     txtPrcCred->setReadOnly(true);
     txtObsCred = panelBox(p, l, 3, QStringLiteral("OBSERVAÇÃO"), "txtObsCred");
     auto* g = grid({QStringLiteral("PRC"), QStringLiteral("OBSERVAÇÃO"), QStringLiteral("VALOR"), QStringLiteral("VENC.")}, p);
+    g->setFocusPolicy(Qt::NoFocus);
     c->addWidget(g);
     m_titleGrids.insert(p, {g, {QStringLiteral("Parc"), QStringLiteral("Observacao"), QStringLiteral("ValParc"), QStringLiteral("DtaVct")}});
     return p;

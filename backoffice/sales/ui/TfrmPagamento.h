@@ -113,6 +113,8 @@ private:
     void showTotals();
     void showPayments();
     void codeEntered();
+    // false when the code box holds a code not checked yet; it is checked now
+    bool codeChecked();
     void valueEntered();
     void instalmentsEntered();
     void daysEntered();

@@ -7,6 +7,7 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/sales/tests/PaymentFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -43,6 +44,36 @@ protected:
         form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
         form->show();
         QCoreApplication::processEvents();
+    }
+    // A cheque form (005, up to 3 cheques) and a bank; the form is opened
+    // again so that both are listed.
+    void withCheques()
+    {
+        kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
+        paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
+        insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
+        form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
+        form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
+        form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    // The cheque form chosen with a value (empty: the one proposed, which is
+    // the balance) in count cheques from today.
+    void startCheques(const QString& value, const QString& count)
+    {
+        QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+        QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
+        EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+        EXPECT_EQ(form->txtVlrpag->text(), form->lblSaldo->text());
+        if (!value.isEmpty())
+            form->txtVlrpag->setText(value);
+        QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+        form->txtQtdprc->setText(count);
+        QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
+        form->txtPrazo->setText(QStringLiteral("0"));
+        QTest::keyClick(form->txtPrazo, Qt::Key_Return);
+        QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
     }
     // Code, Enter, value, then Enter through the boxes the form asks for.
     void payCash(const QString& typedCode, const QString& value)
@@ -94,6 +125,39 @@ TEST_F(PaymentFormScreen, TwoLinesCoverTheDocumentAndTheFormFinishesByItself)
               Money::fromUnits(10));
 }
 
+TEST_F(PaymentFormScreen, LeavingTheIntervalWithNoFormOfPaymentAsksForOne)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->txtIntervalo->setFocus();
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Tab);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Você precisa informar o tipo de Pagamento"));
+    EXPECT_EQ(QApplication::focusWidget(), form->txtCodOpe);
+
+    // with a form chosen the interval is left quietly
+    responder->clear();
+    form->txtCodOpe->setText(QStringLiteral("001"));
+    form->txtIntervalo->setFocus();
+    QTest::keyClick(form->txtIntervalo, Qt::Key_Tab);
+    EXPECT_TRUE(responder->texts().isEmpty());
+}
+
+TEST_F(PaymentFormScreen, ACodeTypedButNotCheckedIsCheckedBeforeItsValue)
+{
+    withCheques();
+
+    payCash(QStringLiteral("1"), QStringLiteral("45,00"));
+    // the cheque code typed, then the value box reached without Enter
+    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
+    form->txtVlrpag->setText(QStringLiteral("45,00"));
+    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtCodOpe->text(), QStringLiteral("005"));
+    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("45,00"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbPagamento where idSessao = 'W1' and Codope = '005'")).toInt(), 0);
+}
+
 TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
 {
     payCash(QStringLiteral("1"), QStringLiteral("45,00"));
@@ -105,26 +169,9 @@ TEST_F(PaymentFormScreen, CloseDropsTheSessionPayments)
 
 TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
 {
-    kind(QStringLiteral("05"), {{QStringLiteral("TipCheq"), 1}, {QStringLiteral("Cliente"), 1}, {QStringLiteral("InformarParcelas"), 1}});
-    paymentForm(QStringLiteral("005"), QStringLiteral("CHEQUE"), QStringLiteral("05"), 3, 30);
-    insertRow(QStringLiteral("Bancos"), {{QStringLiteral("CodBan"), QStringLiteral("341")}, {QStringLiteral("Desban"), QStringLiteral("ITAU")}});
-    // reopened, so the new form and bank are listed
-    form = std::make_unique<TfrmPagamento>(nucleo(), *venda, sale, QStringLiteral("Marlune"));
-    form->SetDocument(true, QStringLiteral("000020"), QStringLiteral("01"), date);
-    form->SetDocumentAmounts(Money::fromUnits(100), Money(), Money::fromUnits(10), Money());
-    form->show();
-    QCoreApplication::processEvents();
+    withCheques();
 
-    QTest::keyClicks(form->txtCodOpe, QStringLiteral("5"));
-    QTest::keyClick(form->txtCodOpe, Qt::Key_Return);
-    EXPECT_EQ(form->panels->currentWidget(), form->PnCheque);
-    EXPECT_EQ(form->txtVlrpag->text(), QStringLiteral("90,00"));
-    QTest::keyClick(form->txtVlrpag, Qt::Key_Return);
-    form->txtQtdprc->setText(QStringLiteral("3"));
-    QTest::keyClick(form->txtQtdprc, Qt::Key_Return);
-    form->txtPrazo->setText(QStringLiteral("0"));
-    QTest::keyClick(form->txtPrazo, Qt::Key_Return);
-    QTest::keyClick(form->txtIntervalo, Qt::Key_Return);
+    startCheques(QString(), QStringLiteral("3"));
     EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("30,00"));
 
     form->cboBanco->setCurrentIndex(0);
@@ -148,6 +195,46 @@ TEST_F(PaymentFormScreen, ThreeChequesBecomeTheDocumentsReceivables)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbContasReceber where Numnfi = '000020' and codban = '341'")).toInt(), 3);
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("select sum(valparc) from tbContasReceber where Numnfi = '000020'"))),
               Money::fromUnits(90));
+}
+
+TEST_F(PaymentFormScreen, ASecondChequeSplitTakesItsFirstChequeAsTyped)
+{
+    withCheques();
+
+    // Two payments of 45,00 in two cheques each; the first cheque of each is
+    // typed, the last one takes the rest.
+    const auto splitInTwo = [&](const QString& firstCheque, int firstNumber) {
+        startCheques(QStringLiteral("45,00"), QStringLiteral("2"));
+        EXPECT_FALSE(form->txtVlrCheque->isReadOnly());
+        EXPECT_EQ(form->txtVlrCheque->text(), QStringLiteral("22,50"));
+        form->cboBanco->setCurrentIndex(0);
+        for (int n = 0; n < 2; ++n) {
+            form->txtAgencia->setText(QStringLiteral("1234"));
+            QTest::keyClick(form->txtAgencia, Qt::Key_Return);
+            form->txtConta->setText(QStringLiteral("99"));
+            QTest::keyClick(form->txtConta, Qt::Key_Return);
+            QTest::keyClicks(form->txtCheque, QString::number(firstNumber + n));
+            QTest::keyClick(form->txtCheque, Qt::Key_Return);
+            QTest::keyClick(form->txtVctCheque, Qt::Key_Return);
+            if (n == 0) {
+                form->txtVlrCheque->selectAll();
+                QTest::keyClicks(form->txtVlrCheque, firstCheque);
+            }
+            QTest::keyClick(form->txtVlrCheque, Qt::Key_Return);
+        }
+    };
+    splitInTwo(QStringLiteral("20,00"), 101);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lblSaldo->text(), QStringLiteral("45,00"));
+    splitInTwo(QStringLiteral("30,00"), 201);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+
+    // the receivables, smallest first
+    QStringList values;
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select valparc from tbContasReceber where Numnfi = '000020' order by valparc")))
+        values << Money::fromDb(r.value(0)).format(u"0.00");
+    EXPECT_EQ(values.join(u' '), QStringLiteral("15,00 20,00 25,00 30,00"));
 }
 
 TEST_F(PaymentFormScreen, TheRegisterIdentifiesTheCustomerUntilTheWindowLands)
