@@ -539,20 +539,23 @@ TEST(Documents, TheTotalAndClosingGroupsReadIntoTheModel)
                              t).read);
     EXPECT_EQ(t.total.ICMSTot.qBCMonoReten, m("50.00"));
     EXPECT_EQ(t.total.ICMSTot.vICMSMonoRet, m("2.40"));
-    EXPECT_EQ(t.total.ISTot.vIS, m("3.00"));
-    const auto& b = t.total.IBSCBSTot;
+    ASSERT_TRUE(t.total.ISTot && t.total.IBSCBSTot);
+    EXPECT_EQ(t.total.ISTot->vIS, m("3.00"));
+    const auto& b = *t.total.IBSCBSTot;
+    ASSERT_TRUE(b.gIBS && b.gCBS && b.gMono && b.gEstornoCred);
     EXPECT_EQ(b.vBCIBSCBS, m("100.00"));
-    EXPECT_EQ(b.gIBS.gIBSMun.vDevTrib, m("0.02"));
-    EXPECT_EQ(b.gIBS.vCredPresCondSus, m("0.04"));
-    EXPECT_EQ(b.gCBS.vCBS, m("0.90"));
-    EXPECT_EQ(b.gMono.vCBSMonoReten, m("0.60"));
-    EXPECT_EQ(b.gEstornoCred.vCBSEstCred, m("0.11"));
+    EXPECT_EQ(b.gIBS->gIBSMun.vDevTrib, m("0.02"));
+    EXPECT_EQ(b.gIBS->vCredPresCondSus, m("0.04"));
+    EXPECT_EQ(b.gCBS->vCBS, m("0.90"));
+    EXPECT_EQ(b.gMono->vCBSMonoReten, m("0.60"));
+    EXPECT_EQ(b.gEstornoCred->vCBSEstCred, m("0.11"));
     EXPECT_EQ(t.total.vNFTot, m("104.00"));
 
     TNFe road;
     ASSERT_TRUE(readAndWrite(variantXml(variant("road transport with trailers and sealed volumes, billing and a card payment")),
                              road).read);
-    EXPECT_EQ(road.transp.retTransp.pICMSRet, m("12.3456"));
+    ASSERT_TRUE(road.transp.retTransp);
+    EXPECT_EQ(road.transp.retTransp->pICMSRet, m("12.3456"));
     EXPECT_EQ(road.pag.Items(0).indPag, ipPrazo);
 
     TNFe rest;
@@ -676,16 +679,17 @@ TEST(Documents, ValuesOutsideTheItemsTheLayoutCannotTakeAreAlerts)
              n.agropecuario.guiaTransito.nGuia = "12A";
          },
          "ID:ZF08/nGuia"},
-        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.vIS = m("-3.00"); },
+        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.emplace().vIS = m("-3.00"); },
          "ID:W33/vIS(Valor total do Imposto Seletivo) - Valor negativo não permitido"},
         {"negative total of the note", [](TNFe& n) { n.total.ICMSTot.vNF = m("-0.01"); },
          "ID:W16/vNF(Valor Total do DF-e) - Valor negativo não permitido"},
         {"negative withholding rate of the transport",
          [](TNFe& n) {
-             n.transp.retTransp.vServ = m("10.00");
-             n.transp.retTransp.pICMSRet = m("-12.00");
-             n.transp.retTransp.CFOP = "5353";
-             n.transp.retTransp.cMunFG = 2604106;
+             auto& r = n.transp.retTransp.emplace();
+             r.vServ = m("10.00");
+             r.pICMSRet = m("-12.00");
+             r.CFOP = "5353";
+             r.cMunFG = 2604106;
          },
          "ID:X14/pICMSRet(Alíquota da Retenção) - Valor negativo não permitido"},
     };
