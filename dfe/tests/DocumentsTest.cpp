@@ -475,6 +475,9 @@ const std::vector<Variant>& variants()
            "<vIBSMonoReten>0.00</vIBSMonoReten><vCBSMonoReten>0.00</vCBSMonoReten><vIBSMonoRet>0.00</vIBSMonoRet>"
            "<vCBSMonoRet>0.00</vCBSMonoRet></gMono><gEstornoCred><vIBSEstCred>0.00</vIBSEstCred>"
            "<vCBSEstCred>0.00</vCBSEstCred></gEstornoCred></IBSCBSTot></total>"}}},
+        {"services totals of a date alone",
+         {{"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF></ICMSTot><ISSQNtot><dCompet>2025-04-10</dCompet></ISSQNtot></total>"}}},
         {"reform totals of a zero base alone",
          {{"<vNF>100.00</vNF></ICMSTot></total>",
            "<vNF>100.00</vNF></ICMSTot><IBSCBSTot><vBCIBSCBS>0.00</vBCIBSCBS></IBSCBSTot></total>"}}},

@@ -2099,7 +2099,7 @@ void TNFeW::GerarTotal()
     const auto& s = NFe.total.ISSQNtot;
     if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)
         || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
-                         || pos(s.vISSRet)))) {
+                         || pos(s.vISSRet) || s.dCompet.isSet()))) {
         Gerador.WriteGroup("ISSQNtot", "W17");
         dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
