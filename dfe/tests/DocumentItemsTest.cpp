@@ -64,13 +64,18 @@ bool read(const std::string& xml, TNFe& nfe, std::string* error = nullptr)
     return ok;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
+// The document is valid, reads, and writes back with no alert and no field
+// lost into a document that is valid too.
+Written expectWrittenBack(const std::string& original, TNFe& nfe)
 {
-    const size_t p = text.find(from);
-    EXPECT_NE(p, std::string::npos) << from;
-    if (p != std::string::npos)
-        text.replace(p, from.size(), to);
-    return text;
+    EXPECT_EQ(validate(original), "");
+    std::string error;
+    EXPECT_TRUE(read(original, nfe, &error)) << error;
+    const Written w = write(nfe);
+    EXPECT_TRUE(w.ok) << joined(w.alerts);
+    EXPECT_EQ(difference(original, w.xml), "");
+    EXPECT_EQ(validate(w.xml), "");
+    return w;
 }
 
 } // namespace
@@ -81,16 +86,11 @@ TEST(DocumentItems, EveryGroupIsWrittenBackWithNoFieldLost)
         SCOPED_TRACE(file);
         const std::string original = readFixture(file);
         ASSERT_FALSE(original.empty());
-        ASSERT_EQ(validate(original), "");
         TNFe nfe;
-        std::string error;
-        ASSERT_TRUE(read(original, nfe, &error)) << error;
-        const Written first = write(nfe);
-        EXPECT_TRUE(first.ok) << joined(first.alerts);
-        EXPECT_EQ(difference(original, first.xml), "");
-        EXPECT_EQ(validate(first.xml), "");
+        const Written first = expectWrittenBack(original, nfe);
         // What was written reads and writes again to the same text.
         TNFe again;
+        std::string error;
         ASSERT_TRUE(read(first.xml, again, &error)) << error;
         EXPECT_EQ(write(again).xml, first.xml);
     }
@@ -128,15 +128,8 @@ TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string original = replaced(readFixture(c.file), c.from, c.to);
-        ASSERT_EQ(validate(original), "");
         TNFe nfe;
-        std::string error;
-        ASSERT_TRUE(read(original, nfe, &error)) << error;
-        const Written w = write(nfe);
-        EXPECT_TRUE(w.ok) << joined(w.alerts);
-        EXPECT_EQ(difference(original, w.xml), "");
-        EXPECT_EQ(validate(w.xml), "");
+        expectWrittenBack(replaced(readFixture(c.file), c.from, c.to), nfe);
     }
     // The GLP itself keeps giving all its shares, zero when the model has none.
     TNFe fuel;
@@ -159,14 +152,8 @@ TEST(DocumentItems, AnOlderDocumentWritesBack)
     replaceAll(original, "{YY}", "09");
     replaceAll(original, "{DRAWBACK}", "20090000001");
     original = replaced(original, "<nDI>25BR0000123456</nDI>", "<nDI>0912345678</nDI>");
-    ASSERT_EQ(validate(original), "");
     TNFe nfe;
-    std::string error;
-    ASSERT_TRUE(read(original, nfe, &error)) << error;
-    const Written w = write(nfe);
-    EXPECT_TRUE(w.ok) << joined(w.alerts);
-    EXPECT_EQ(difference(original, w.xml), "");
-    EXPECT_EQ(validate(w.xml), "");
+    expectWrittenBack(original, nfe);
 
     const struct {
         const char* nRE;

@@ -52,15 +52,6 @@ Rewritten readAndWrite(const std::string& xml, TNFe& nfe)
     return r;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t p = text.find(from);
-    EXPECT_NE(p, std::string::npos) << from;
-    if (p != std::string::npos)
-        text.replace(p, from.size(), to);
-    return text;
-}
-
 bool has(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
