@@ -403,6 +403,10 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     EXPECT_NE(f.XmlProt.find("<infProt Id=\"ID135240000000001\">"), std::string::npos);
     EXPECT_NE(f.XmlProt.find("<dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"), std::string::npos);
     EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(f.Gerador.ArquivoFormatoXML));
+    // A time read from the reply keeps the offset it came with.
+    f.dhRecbto.utcOffset = -240;
+    EXPECT_TRUE(f.GerarXml()) << f.Gerador.AlertText();
+    EXPECT_NE(f.XmlProt.find("<dhRecbto>2024-03-15T10:31:02-04:00</dhRecbto>"), std::string::npos) << f.XmlProt;
 
     fscDFe::TProcNFe old;
     old.NFeFilePath = nfePath;
