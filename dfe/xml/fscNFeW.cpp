@@ -352,7 +352,7 @@ void TNFeW::GerarCompraGov()
     Gerador.WriteGroup("gCompraGov", "B31");
     text("B32", "tpEnteGov", 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
     number(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
-                       "Percentual de redução de alíquota em compra governamental");
+           "Percentual de redução de alíquota em compra governamental");
     text("B34", "tpOperGov", 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
          "Tipo da operação com ente governamental");
     Gerador.WriteGroup("/gCompraGov");
@@ -750,7 +750,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
     number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
-                       "Valor Unitário de Comercialização");
+           "Valor Unitário de Comercialização");
     dec2("I11", "vProd", 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
     text("I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
     if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
@@ -763,7 +763,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     text("I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
     number(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
     number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
-                       "Valor unitário de Tributação");
+           "Valor unitário de Tributação");
     dec2("I15", "vFrete", 0, p.vFrete, "Valor Total do Frete", 0, 15);
     dec2("I16", "vSeg", 0, p.vSeg, "Valor Total do Seguro", 0, 15);
     dec2("I17", "vDesc", 0, p.vDesc, "Valor do desconto", 0, 15);
@@ -997,7 +997,7 @@ void TNFeW::GerarComb(const TProd& p)
         Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.isZero())
         number(xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
-                           "Quantidade de combustível faturada à temperatura ambiente.");
+               "Quantidade de combustível faturada à temperatura ambiente.");
     auto cide = [&]() {
         if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
             Gerador.WriteGroup("CIDE", "L105");
@@ -1021,9 +1021,9 @@ void TNFeW::GerarComb(const TProd& p)
             Gerador.WriteField(xfInteger, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
             Gerador.WriteField(xfInteger, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
             number(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
-                               "Valor do Encerrante no início do abastecimento");
+                   "Valor do Encerrante no início do abastecimento");
             number(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
-                               "Valor do Encerrante no final do abastecimento");
+                   "Valor do Encerrante no final do abastecimento");
             Gerador.WriteGroup("/encerrante");
         }
         if (ge(4)) {
@@ -1520,7 +1520,7 @@ void TNFeW::GerarIPI(TIPI& ipi)
         text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
         if (byUnit) {
             number(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
-                               "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
+                   "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
             number(xfDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
         } else {
             dec2("O10", "vBC", 1, ipi.vBC, "Valor da BC do IPI");
