@@ -105,8 +105,8 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s) {
     out << columns(QStringLiteral("FORMA PAGAMENTO"), QStringLiteral("VALOR PAGO R$"));
     for (int i = 0; i < n.pag.Count(); ++i)
         out << columns(PaymentKindText(n.pag[i]), MoneyText(n.pag[i].vPag));
-    if (n.pag.vTroco.raw() > 0)
-        out << columns(QStringLiteral("Troco R$"), MoneyText(n.pag.vTroco));
+    if (n.pag.vTroco.value_or(Money()).raw() > 0)
+        out << columns(QStringLiteral("Troco R$"), MoneyText(*n.pag.vTroco));
     out << separator();
 
     // Consultation and key.
@@ -143,8 +143,8 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s) {
         qr.left = qrText;
         out << qr;
     }
-    if (t.vTotTrib.raw() > 0)
-        out << text(QStringLiteral("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ ") + MoneyText(t.vTotTrib), Align::Center,
+    if (t.vTotTrib.value_or(Money()).raw() > 0)
+        out << text(QStringLiteral("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ ") + MoneyText(*t.vTotTrib), Align::Center,
                     false, true);
     return out;
 }

@@ -161,7 +161,7 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
             const double w = Width / 6;
             const QString captions1[] = {"BASE DE CÁLC. DO ICMS", "VALOR DO ICMS", "BASE DE CÁLC. ICMS S.T.", "VALOR DO ICMS SUBST.",
                                          "V. TOTAL TRIBUTOS", "V. TOTAL PRODUTOS"};
-            const Money values1[] = {t.vBC, t.vICMS, t.vBCST, t.vST, t.vTotTrib, t.vProd};
+            const Money values1[] = {t.vBC, t.vICMS, t.vBCST, t.vST, t.vTotTrib.value_or(Money()), t.vProd};
             const QString captions2[] = {"VALOR DO FRETE", "VALOR DO SEGURO", "DESCONTO", "OUTRAS DESPESAS", "VALOR TOTAL IPI",
                                          "V. TOTAL DA NOTA"};
             const Money values2[] = {t.vFrete, t.vSeg, t.vDesc, t.vOutro, t.vIPI, t.vNF};

@@ -695,15 +695,15 @@ void TFscNFeFRClass::FillTaxTotals() {
     } totals[] = {{"VBC", t.vBC},         {"VICMS", t.vICMS},   {"VBCST", t.vBCST},     {"VST", t.vST},
                   {"VProd", t.vProd},     {"VFrete", t.vFrete}, {"VSeg", t.vSeg},       {"VDesc", t.vDesc},
                   {"vICMSDeson", t.vICMSDeson}, {"VII", t.vII}, {"VIPI", t.vIPI},       {"VPIS", t.vPIS},
-                  {"VCOFINS", t.vCOFINS}, {"VOutro", t.vOutro}, {"VNF", t.vNF},         {"VTotTrib", t.vTotTrib},
+                  {"VCOFINS", t.vCOFINS}, {"VOutro", t.vOutro}, {"VNF", t.vNF},         {"VTotTrib", t.vTotTrib.value_or(Money())},
                   {"ValorApagar", t.vNF}, {"VFCP", t.vFCP},     {"VFCPST", t.vFCPST},   {"VFCPSTRet", t.vFCPSTRet},
                   {"VIPIDevol", t.vIPIDevol}};
     for (const auto& total : totals)
         ds.set(total.field, number(total.value));
-    ds.set("VTribPerc", number(m_owner.GetTaxPercentage(t.vNF, t.vProd, t.vTotTrib)));
+    ds.set("VTribPerc", number(m_owner.GetTaxPercentage(t.vNF, t.vProd, t.vTotTrib.value_or(Money()))));
     if (!m_owner.TextoFonteTributos.isEmpty())
         ds.set("VTribFonte", QStringLiteral("(Fonte: ") + m_owner.TextoFonteTributos + ')');
-    const Money change = note->pag.vTroco;
+    const Money change = note->pag.vTroco.value_or(Money());
     if (change > Money()) {
         ds.set("vTroco", number(change));
         ds.set("vTotPago", number(t.vNF + change));
@@ -755,12 +755,12 @@ void TFscNFeFRClass::FillVolumes() {
     for (int i = 0; i < vols.Count(); ++i) {
         const auto& v = vols[i];
         ds.append();
-        ds.set("QVol", number(Money::fromUnits(v.qVol)));
+        ds.set("QVol", number(Money::fromUnits(v.qVol.value_or(0))));
         ds.set("Esp", q(v.esp));
         ds.set("Marca", q(v.marca));
         ds.set("NVol", q(v.nVol));
-        ds.set("PesoL", number(v.pesoL));
-        ds.set("PesoB", number(v.pesoB));
+        ds.set("PesoL", number(v.pesoL.value_or(Money())));
+        ds.set("PesoB", number(v.pesoB.value_or(Money())));
     }
 }
 
@@ -788,9 +788,9 @@ void TFscNFeFRClass::FillInvoice() {
         ds.set("Pagamento", QStringLiteral("OUTROS"));
     if (!fat.nFat.empty()) {
         ds.set("nFat", q(fat.nFat));
-        ds.set("vOrig", number(fat.vOrig));
-        ds.set("vDesc", number(fat.vDesc));
-        ds.set("vLiq", number(fat.vLiq));
+        ds.set("vOrig", number(fat.vOrig.value_or(Money())));
+        ds.set("vDesc", number(fat.vDesc.value_or(Money())));
+        ds.set("vLiq", number(fat.vLiq.value_or(Money())));
     }
 }
 
@@ -823,10 +823,10 @@ void TFscNFeFRClass::FillPayments() {
         ds.set("tBand", q(CardBrandToDescription(p.tBand)));
         ds.set("cAut", q(p.cAut));
     }
-    if (pag.vTroco > Money()) {
+    if (pag.vTroco.value_or(Money()) > Money()) {
         ds.append();
         ds.set("tPag", QStringLiteral("Troco R$"));
-        ds.set("vPag", number(pag.vTroco));
+        ds.set("vPag", number(*pag.vTroco));
     }
 }
 

@@ -180,7 +180,7 @@ public:
     std::string UF;
     std::string nDAR;
     DateTime dEmi;
-    Money vDAR;
+    std::optional<Money> vDAR;
     std::string repEmi;
     DateTime dPag;
 };
@@ -405,10 +405,12 @@ public:
     int cProdANP = 0;
     Money pMixGN;
     std::string descANP;
-    Money pGLP;
-    Money pGNn;
-    Money pGNi;
-    Money vPart;
+    // The GLP shares and the starting value, when the document gives them
+    // (any product may; GLP 210203001 always has them).
+    std::optional<Money> pGLP;
+    std::optional<Money> pGNn;
+    std::optional<Money> pGNi;
+    std::optional<Money> vPart;
     std::string CODIF;
     Money qTemp;
     std::string UFCons;
@@ -595,6 +597,9 @@ public:
     Money vAliqProd;
     Money vPIS;
     std::string indSomaPISST;   // "0" / "1"; empty: not given
+    // Whether the document gives the group by quantity (true) or by base and
+    // rate (false), zeros included; absent: judged by its values.
+    std::optional<bool> porQtde;
 };
 class TCOFINS {
 public:
@@ -613,6 +618,7 @@ public:
     Money vAliqProd;
     Money vCOFINS;
     std::string indSomaCOFINSST;   // "0" / "1"; empty: not given
+    std::optional<bool> porQtde;   // as in TPISST
 };
 
 class TISSQN {
@@ -828,7 +834,7 @@ class TDetCollectionItem {
 public:
     TProd prod;
     TImposto imposto;
-    Money pDevol;
+    std::optional<Money> pDevol;   // share returned: the impostoDevol group, when given
     Money vIPIDevol;
     std::string infAdProd;
     TobsItem obsItem;
@@ -838,14 +844,18 @@ public:
 class TDetCollection : public TOwnedList<TDetCollectionItem> {};
 
 // ---- totals, transport, billing and payments ---------------------------------------
+// Optional totals and groups whose zero is a value are std::optional: a
+// document that gives them keeps them, zero included.
 class TICMSTot {
 public:
-    Money vBC, vICMS, vICMSDeson, vFCPUFDest, vICMSUFDest, vICMSUFRemet, vFCP, vBCST, vST, vFCPST,
-        vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vNF,
-        vTotTrib;
+    Money vBC, vICMS, vICMSDeson, vFCP, vBCST, vST, vFCPST, vFCPSTRet, vProd, vFrete, vSeg, vDesc, vII, vIPI,
+        vIPIDevol, vPIS, vCOFINS, vOutro, vNF;
+    // Interstate sale to a final consumer: the shares of the states.
+    std::optional<Money> vFCPUFDest, vICMSUFDest, vICMSUFRemet;
+    std::optional<Money> vTotTrib;   // approximate taxes of the note
     // Single-phase ICMS on fuels: quantities taxed and amounts, own,
     // withheld and withheld before.
-    Money qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet;
+    std::optional<Money> qBCMono, vICMSMono, qBCMonoReten, vICMSMonoReten, qBCMonoRet, vICMSMonoRet;
 };
 class TISSQNtot {
 public:
@@ -892,10 +902,10 @@ public:
 class TIBSCBSTot {
 public:
     Money vBCIBSCBS;
-    TgIBSTot gIBS;
-    TgCBSTot gCBS;
-    TgMonoTot gMono;
-    TgEstornoCredTot gEstornoCred;
+    std::optional<TgIBSTot> gIBS;
+    std::optional<TgCBSTot> gCBS;
+    std::optional<TgMonoTot> gMono;
+    std::optional<TgEstornoCredTot> gEstornoCred;
 };
 
 class TTotal {
@@ -903,8 +913,8 @@ public:
     TICMSTot ICMSTot;
     TISSQNtot ISSQNtot;
     TretTrib retTrib;
-    TISTot ISTot;
-    TIBSCBSTot IBSCBSTot;
+    std::optional<TISTot> ISTot;
+    std::optional<TIBSCBSTot> IBSCBSTot;
     Money vNFTot;   // the note's value with the IBS, CBS and IS
 };
 
@@ -934,9 +944,9 @@ public:
 class TLacresCollection : public TOwnedList<TLacresCollectionItem> {};
 class TVolCollectionItem {
 public:
-    int64_t qVol = 0;    // up to 15 digits
+    std::optional<int64_t> qVol;   // up to 15 digits
     std::string esp, marca, nVol;
-    Money pesoL, pesoB;
+    std::optional<Money> pesoL, pesoB;
     TLacresCollection lacres;
 };
 class TVolCollection : public TOwnedList<TVolCollectionItem> {};
@@ -945,7 +955,7 @@ class TTransp {
 public:
     TfscModFrete modFrete = mfContaEmitente;
     TTransporta transporta;
-    TretTransp retTransp;
+    std::optional<TretTransp> retTransp;
     TveicTransp veicTransp;
     TVolCollection vol;
     TreboqueCollection reboque;
@@ -956,7 +966,7 @@ public:
 class TFat {
 public:
     std::string nFat;
-    Money vOrig, vDesc, vLiq;
+    std::optional<Money> vOrig, vDesc, vLiq;
 };
 class TDupCollectionItem {
 public:
@@ -990,7 +1000,7 @@ public:
 };
 class TpagCollection : public TOwnedList<TpagCollectionItem> {
 public:
-    Money vTroco;
+    std::optional<Money> vTroco;
 };
 
 // Intermediary of the sale (marketplace, delivery platform).

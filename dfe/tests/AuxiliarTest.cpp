@@ -403,6 +403,17 @@ TEST(ProtocolWrapper, FromTextsFilesAndFields)
     EXPECT_NE(f.XmlProt.find("<infProt Id=\"ID135240000000001\">"), std::string::npos);
     EXPECT_NE(f.XmlProt.find("<dhRecbto>2024-03-15T10:31:02-03:00</dhRecbto>"), std::string::npos);
     EXPECT_TRUE(dfe::XmlDocument::IsWellFormed(f.Gerador.ArquivoFormatoXML));
+    // A time read from the reply keeps the offset it came with.
+    fscDFe::TProcNFe amazon;
+    amazon.NFeFilePath = nfePath;
+    amazon.Versao = "4.00";
+    amazon.verAplic = "SP_NFE_PL009";
+    amazon.nProt = "135240000000001";
+    amazon.dhRecbto = DateTime(2024, 3, 15, 9, 31, 2);
+    amazon.dhRecbto.utcOffset = -240;
+    EXPECT_TRUE(amazon.GerarXml()) << amazon.Gerador.AlertText();
+    EXPECT_NE(amazon.XmlProt.find("<dhRecbto>2024-03-15T09:31:02-04:00</dhRecbto>"), std::string::npos)
+        << amazon.XmlProt;
 
     fscDFe::TProcNFe old;
     old.NFeFilePath = nfePath;

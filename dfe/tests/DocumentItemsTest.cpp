@@ -28,14 +28,19 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(p, from.size(), to);
 }
 
-// The export registration and the drawback numbers carry a year the writer
-// checks against today's: the fixtures take this year's.
-std::string readFixture(const std::string& name)
+// The fixtures' export registration and drawback numbers are of this year;
+// an older document has a test of its own.
+std::string rawFixture(const std::string& name)
 {
     std::ifstream in(std::string(DFE_TEST_DATA) + "/" + name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    std::string text = s.str();
+    return s.str();
+}
+
+std::string readFixture(const std::string& name)
+{
+    std::string text = rawFixture(name);
     const std::string yy = std::to_string(100 + FscDFeUtil::CurrentYearTwoDigits()).substr(1);
     const std::string drawback = yy + "000123";
     replaceAll(text, "{YY}", yy);
@@ -59,13 +64,18 @@ bool read(const std::string& xml, TNFe& nfe, std::string* error = nullptr)
     return ok;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
+// The document is valid, reads, and writes back with no alert and no field
+// lost into a document that is valid too.
+Written expectWrittenBack(const std::string& original, TNFe& nfe)
 {
-    const size_t p = text.find(from);
-    EXPECT_NE(p, std::string::npos) << from;
-    if (p != std::string::npos)
-        text.replace(p, from.size(), to);
-    return text;
+    EXPECT_EQ(validate(original), "");
+    std::string error;
+    EXPECT_TRUE(read(original, nfe, &error)) << error;
+    const Written w = write(nfe);
+    EXPECT_TRUE(w.ok) << joined(w.alerts);
+    EXPECT_EQ(difference(original, w.xml), "");
+    EXPECT_EQ(validate(w.xml), "");
+    return w;
 }
 
 } // namespace
@@ -76,18 +86,94 @@ TEST(DocumentItems, EveryGroupIsWrittenBackWithNoFieldLost)
         SCOPED_TRACE(file);
         const std::string original = readFixture(file);
         ASSERT_FALSE(original.empty());
-        ASSERT_EQ(validate(original), "");
         TNFe nfe;
-        std::string error;
-        ASSERT_TRUE(read(original, nfe, &error)) << error;
-        const Written first = write(nfe);
-        EXPECT_TRUE(first.ok) << joined(first.alerts);
-        EXPECT_EQ(difference(original, first.xml), "");
-        EXPECT_EQ(validate(first.xml), "");
+        const Written first = expectWrittenBack(original, nfe);
         // What was written reads and writes again to the same text.
         TNFe again;
+        std::string error;
         ASSERT_TRUE(read(first.xml, again, &error)) << error;
         EXPECT_EQ(write(again).xml, first.xml);
+    }
+}
+
+// Optional item values and groups a document gives as zeros are written back.
+TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"a return of no share", "nfe-itens-produto.xml", "<pDevol>50.00</pDevol><IPI><vIPIDevol>1.00</vIPIDevol>",
+         "<pDevol>0.00</pDevol><IPI><vIPIDevol>0.00</vIPIDevol>"},
+        // (The PIS ST base cannot be zero: by base and rate it is never all zeros.)
+        {"PIS ST by quantity, all zeros", "nfe-itens-st.xml",
+         "<PISST><vBC>100.00</vBC><pPIS>1.6500</pPIS><vPIS>1.65</vPIS>",
+         "<PISST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vPIS>0.00</vPIS>"},
+        {"COFINS ST by base and rate, all zeros", "nfe-itens-st.xml",
+         "<COFINSST><qBCProd>10.0000</qBCProd><vAliqProd>0.7600</vAliqProd><vCOFINS>7.60</vCOFINS>",
+         "<COFINSST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS>"},
+        {"COFINS ST by quantity, all zeros", "nfe-itens-st.xml",
+         "<COFINSST><qBCProd>10.0000</qBCProd><vAliqProd>0.7600</vAliqProd><vCOFINS>7.60</vCOFINS>",
+         "<COFINSST><qBCProd>0.0000</qBCProd><vAliqProd>0.0000</vAliqProd><vCOFINS>0.00</vCOFINS>"},
+        {"GLP shares of zero on a petrol", "nfe-itens-combustivel.xml",
+         "<descANP>GASOLINA C COMUM</descANP><UFCons>",
+         "<descANP>GASOLINA C COMUM</descANP><pGLP>0.0000</pGLP><pGNn>0.0000</pGNn><pGNi>0.0000</pGNi>"
+         "<vPart>0.00</vPart><UFCons>"},
+        {"some GLP shares on an ethanol", "nfe-itens-combustivel.xml",
+         "<descANP>ETANOL HIDRATADO COMUM</descANP><UFCons>",
+         "<descANP>ETANOL HIDRATADO COMUM</descANP><pGNn>100.00</pGNn><UFCons>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TNFe nfe;
+        expectWrittenBack(replaced(readFixture(c.file), c.from, c.to), nfe);
+    }
+    // The GLP itself keeps giving all its shares, zero when the model has none.
+    TNFe fuel;
+    ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
+    auto& glp = fuel.det.Items(1).prod.comb;
+    ASSERT_EQ(glp.cProdANP, 210203001);
+    glp.pGNi.reset();
+    glp.vPart.reset();
+    const Written w = write(fuel);
+    EXPECT_NE(w.xml.find("<pGNn>30.0000</pGNn><pGNi>0.0000</pGNi><vPart>0.00</vPart>"), std::string::npos);
+    EXPECT_EQ(validate(w.xml), "");
+}
+
+// A supplier's document of years ago: its drawback concession act, export
+// registration and import declaration carry old years and write back as
+// they are; what the layout cannot take stays an alert.
+TEST(DocumentItems, AnOlderDocumentWritesBack)
+{
+    std::string original = rawFixture("nfe-itens-produto.xml");
+    replaceAll(original, "{YY}", "09");
+    replaceAll(original, "{DRAWBACK}", "20090000001");
+    original = replaced(original, "<nDI>25BR0000123456</nDI>", "<nDI>0912345678</nDI>");
+    TNFe nfe;
+    expectWrittenBack(original, nfe);
+
+    const struct {
+        const char* nRE;
+        bool ok;
+    } registrations[] = {{"090000001001", true}, {"1", true}, {"09000000100A", false}, {"0900000010011", false}};
+    for (const auto& r : registrations) {
+        SCOPED_TRACE(r.nRE);
+        TNFe changed;
+        ASSERT_TRUE(read(original, changed));
+        bool set = false;
+        for (auto& item : changed.det)
+            for (auto& e : item.prod.detExport)
+                if (!e.nRE.empty()) {
+                    e.nRE = r.nRE;
+                    set = true;
+                }
+        ASSERT_TRUE(set);
+        const Written again = write(changed);
+        EXPECT_EQ(again.ok, r.ok) << joined(again.alerts);
+        EXPECT_EQ(joined(again.alerts).find("/nRE") != std::string::npos, !r.ok) << joined(again.alerts);
     }
 }
 

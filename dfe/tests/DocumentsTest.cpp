@@ -448,6 +448,38 @@ const std::vector<Variant>& variants()
            "</infSolicNFF><agropecuario><defensivo><nReceituario>REC-2025-0001</nReceituario>"
            "<CPFRespTec>52998224725</CPFRespTec></defensivo><defensivo><nReceituario>REC-2025-0002</nReceituario>"
            "<CPFRespTec>52998224725</CPFRespTec></defensivo></agropecuario>"}}},
+        {"optional totals given as zeros",
+         {{"<vICMSDeson>0.00</vICMSDeson>",
+           "<vICMSDeson>0.00</vICMSDeson><vFCPUFDest>0.00</vFCPUFDest><vICMSUFDest>0.00</vICMSUFDest>"
+           "<vICMSUFRemet>0.00</vICMSUFRemet>"},
+          {"<vFCPSTRet>0.00</vFCPSTRet>",
+           "<vFCPSTRet>0.00</vFCPSTRet><qBCMono>0.00</qBCMono><vICMSMono>0.00</vICMSMono>"
+           "<qBCMonoReten>0.00</qBCMonoReten><vICMSMonoReten>0.00</vICMSMonoReten><qBCMonoRet>0.00</qBCMonoRet>"
+           "<vICMSMonoRet>0.00</vICMSMonoRet>"},
+          {"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF><vTotTrib>0.00</vTotTrib></ICMSTot><ISTot><vIS>0.00</vIS></ISTot><IBSCBSTot>"
+           "<vBCIBSCBS>0.00</vBCIBSCBS><gIBS><gIBSUF><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vIBSUF>0.00</vIBSUF>"
+           "</gIBSUF><gIBSMun><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vIBSMun>0.00</vIBSMun></gIBSMun>"
+           "<vIBS>0.00</vIBS><vCredPres>0.00</vCredPres><vCredPresCondSus>0.00</vCredPresCondSus></gIBS><gCBS>"
+           "<vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vCBS>0.00</vCBS><vCredPres>0.00</vCredPres>"
+           "<vCredPresCondSus>0.00</vCredPresCondSus></gCBS><gMono><vIBSMono>0.00</vIBSMono><vCBSMono>0.00</vCBSMono>"
+           "<vIBSMonoReten>0.00</vIBSMonoReten><vCBSMonoReten>0.00</vCBSMonoReten><vIBSMonoRet>0.00</vIBSMonoRet>"
+           "<vCBSMonoRet>0.00</vCBSMonoRet></gMono><gEstornoCred><vIBSEstCred>0.00</vIBSEstCred>"
+           "<vCBSEstCred>0.00</vCBSEstCred></gEstornoCred></IBSCBSTot></total>"}}},
+        {"services totals of a date alone",
+         {{"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF></ICMSTot><ISSQNtot><dCompet>2025-04-10</dCompet></ISSQNtot></total>"}}},
+        {"reform totals of a zero base alone",
+         {{"<vNF>100.00</vNF></ICMSTot></total>",
+           "<vNF>100.00</vNF></ICMSTot><IBSCBSTot><vBCIBSCBS>0.00</vBCIBSCBS></IBSCBSTot></total>"}}},
+        {"transport withholding, volumes, billing and change given as zeros",
+         {{"<transp><modFrete>9</modFrete></transp>",
+           "<transp><modFrete>0</modFrete><retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet>"
+           "<pICMSRet>0.0000</pICMSRet><vICMSRet>0.00</vICMSRet><CFOP>5353</CFOP><cMunFG>2605459</cMunFG>"
+           "</retTransp><vol><qVol>0</qVol><pesoL>0.000</pesoL><pesoB>0.000</pesoB></vol><vol><esp>PALETE</esp>"
+           "</vol></transp><cobr><fat><nFat>FAT-0</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq>"
+           "</fat></cobr>"},
+          {"<vPag>5.00</vPag></detPag></pag>", "<vPag>5.00</vPag></detPag><vTroco>0.00</vTroco></pag>"}}},
         {"transit permit of agricultural goods",
          {{"</infRespTec>",
            "</infRespTec><agropecuario><guiaTransito><tpGuia>7</tpGuia><UFGuia>PA</UFGuia><serieGuia>A1</serieGuia>"
@@ -539,20 +571,23 @@ TEST(Documents, TheTotalAndClosingGroupsReadIntoTheModel)
                              t).read);
     EXPECT_EQ(t.total.ICMSTot.qBCMonoReten, m("50.00"));
     EXPECT_EQ(t.total.ICMSTot.vICMSMonoRet, m("2.40"));
-    EXPECT_EQ(t.total.ISTot.vIS, m("3.00"));
-    const auto& b = t.total.IBSCBSTot;
+    ASSERT_TRUE(t.total.ISTot && t.total.IBSCBSTot);
+    EXPECT_EQ(t.total.ISTot->vIS, m("3.00"));
+    const auto& b = *t.total.IBSCBSTot;
+    ASSERT_TRUE(b.gIBS && b.gCBS && b.gMono && b.gEstornoCred);
     EXPECT_EQ(b.vBCIBSCBS, m("100.00"));
-    EXPECT_EQ(b.gIBS.gIBSMun.vDevTrib, m("0.02"));
-    EXPECT_EQ(b.gIBS.vCredPresCondSus, m("0.04"));
-    EXPECT_EQ(b.gCBS.vCBS, m("0.90"));
-    EXPECT_EQ(b.gMono.vCBSMonoReten, m("0.60"));
-    EXPECT_EQ(b.gEstornoCred.vCBSEstCred, m("0.11"));
+    EXPECT_EQ(b.gIBS->gIBSMun.vDevTrib, m("0.02"));
+    EXPECT_EQ(b.gIBS->vCredPresCondSus, m("0.04"));
+    EXPECT_EQ(b.gCBS->vCBS, m("0.90"));
+    EXPECT_EQ(b.gMono->vCBSMonoReten, m("0.60"));
+    EXPECT_EQ(b.gEstornoCred->vCBSEstCred, m("0.11"));
     EXPECT_EQ(t.total.vNFTot, m("104.00"));
 
     TNFe road;
     ASSERT_TRUE(readAndWrite(variantXml(variant("road transport with trailers and sealed volumes, billing and a card payment")),
                              road).read);
-    EXPECT_EQ(road.transp.retTransp.pICMSRet, m("12.3456"));
+    ASSERT_TRUE(road.transp.retTransp);
+    EXPECT_EQ(road.transp.retTransp->pICMSRet, m("12.3456"));
     EXPECT_EQ(road.pag.Items(0).indPag, ipPrazo);
 
     TNFe rest;
@@ -574,6 +609,65 @@ TEST(Documents, TheTotalAndClosingGroupsReadIntoTheModel)
     EXPECT_EQ(permit.agropecuario.guiaTransito.tpGuia, tgGuiaFlorestal);
     EXPECT_EQ(permit.agropecuario.guiaTransito.nGuia, "000123456");
     EXPECT_TRUE(permit.agropecuario.defensivo.empty());
+}
+
+// What a document gives as zero stays given in the model; what it lacks
+// stays absent.
+TEST(Documents, OptionalValuesGivenAsZeroStayGiven)
+{
+    TNFe none;
+    ASSERT_TRUE(readAndWrite(readFile("nfe-pe-noronha.xml"), none).read);
+    const auto& bare = none.total.ICMSTot;
+    EXPECT_FALSE(bare.vFCPUFDest || bare.vICMSUFDest || bare.vICMSUFRemet || bare.vTotTrib || bare.qBCMono
+                 || bare.vICMSMonoRet);
+    EXPECT_FALSE(none.total.ISTot || none.total.IBSCBSTot || none.transp.retTransp || none.pag.vTroco);
+
+    TNFe t;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("optional totals given as zeros")), t).read);
+    EXPECT_EQ(t.total.ICMSTot.vFCPUFDest, Money());
+    EXPECT_EQ(t.total.ICMSTot.vTotTrib, Money());
+    EXPECT_EQ(t.total.ICMSTot.qBCMonoRet, Money());
+    ASSERT_TRUE(t.total.ISTot && t.total.IBSCBSTot);
+    EXPECT_TRUE(t.total.IBSCBSTot->gIBS && t.total.IBSCBSTot->gCBS && t.total.IBSCBSTot->gMono
+                && t.total.IBSCBSTot->gEstornoCred);
+    TNFe base;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("reform totals of a zero base alone")), base).read);
+    ASSERT_TRUE(base.total.IBSCBSTot);
+    EXPECT_FALSE(base.total.IBSCBSTot->gIBS || base.total.IBSCBSTot->gCBS || base.total.IBSCBSTot->gMono
+                 || base.total.IBSCBSTot->gEstornoCred);
+
+    TNFe road;
+    ASSERT_TRUE(readAndWrite(variantXml(variant("transport withholding, volumes, billing and change given as zeros")),
+                             road).read);
+    ASSERT_TRUE(road.transp.retTransp);
+    EXPECT_EQ(road.transp.retTransp->cMunFG, 2605459);
+    EXPECT_EQ(road.transp.vol.Items(0).qVol, 0);
+    EXPECT_EQ(road.transp.vol.Items(0).pesoB, Money());
+    EXPECT_FALSE(road.transp.vol.Items(1).qVol || road.transp.vol.Items(1).pesoL);
+    EXPECT_EQ(road.pag.vTroco, Money());
+
+    // A tax collection document of no value, and an invoice of zeros without
+    // a number (written back as it is when the invoice fields are not all
+    // required).
+    const std::string form = replaced(variantXml(variant("issuer of the individuals' regime, a note of the tax authority's form")),
+                                      "<vDAR>35.10</vDAR>", "<vDAR>0.00</vDAR>");
+    ASSERT_EQ(validate(form), "");
+    TNFe avulsa;
+    const auto r = readAndWrite(form, avulsa);
+    ASSERT_TRUE(r.read) << r.error;
+    EXPECT_EQ(avulsa.avulsa.vDAR, Money());
+    EXPECT_EQ(difference(form, r.written.xml), "");
+
+    const std::string invoice = replaced(readFile("nfe-pe-noronha.xml"), "</transp>",
+                                         "</transp><cobr><fat><vOrig>0.00</vOrig><vLiq>0.00</vLiq></fat></cobr>");
+    ASSERT_EQ(validate(invoice), "");
+    TNFe billed;
+    fscNFeR::TNFeR reader(billed);
+    ASSERT_TRUE(reader.LerXml(invoice)) << reader.Erro;
+    fscNFeW::TNFeW writer(billed);
+    writer.Opcoes.CamposFatObrigatorios = false;
+    EXPECT_TRUE(writer.GerarXml()) << writer.Gerador.AlertText();
+    EXPECT_EQ(difference(invoice, writer.Gerador.ArquivoFormatoXML), "");
 }
 
 TEST(Documents, UnknownCodesOutsideTheItemsAreRefused)
@@ -676,16 +770,17 @@ TEST(Documents, ValuesOutsideTheItemsTheLayoutCannotTakeAreAlerts)
              n.agropecuario.guiaTransito.nGuia = "12A";
          },
          "ID:ZF08/nGuia"},
-        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.vIS = m("-3.00"); },
+        {"negative total of the selective tax", [](TNFe& n) { n.total.ISTot.emplace().vIS = m("-3.00"); },
          "ID:W33/vIS(Valor total do Imposto Seletivo) - Valor negativo não permitido"},
         {"negative total of the note", [](TNFe& n) { n.total.ICMSTot.vNF = m("-0.01"); },
          "ID:W16/vNF(Valor Total do DF-e) - Valor negativo não permitido"},
         {"negative withholding rate of the transport",
          [](TNFe& n) {
-             n.transp.retTransp.vServ = m("10.00");
-             n.transp.retTransp.pICMSRet = m("-12.00");
-             n.transp.retTransp.CFOP = "5353";
-             n.transp.retTransp.cMunFG = 2604106;
+             auto& r = n.transp.retTransp.emplace();
+             r.vServ = m("10.00");
+             r.pICMSRet = m("-12.00");
+             r.CFOP = "5353";
+             r.cMunFG = 2604106;
          },
          "ID:X14/pICMSRet(Alíquota da Retenção) - Valor negativo não permitido"},
     };
@@ -698,5 +793,56 @@ TEST(Documents, ValuesOutsideTheItemsTheLayoutCannotTakeAreAlerts)
         const auto w = write(nfe);
         EXPECT_FALSE(w.ok);
         EXPECT_TRUE(has(joined(w.alerts), c.alert)) << joined(w.alerts);
+    }
+}
+
+// No number of the layout has a sign: a negative one is an alert whatever its
+// format (two, three, four or ten decimals, or a count).
+TEST(Documents, NegativeNumbersOfEveryFormatAreAlerts)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TNFe&)> set;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"quantity of four decimals", [](TNFe& n) { n.det.Items(0).prod.qCom = m("-1"); }, "ID:I10/qCom"},
+        {"unit value of ten decimals", [](TNFe& n) { n.det.Items(0).prod.vUnTrib = d("-0.0000000001"); },
+         "ID:I14a/vUnTrib"},
+        {"quantity of a fuel's levy base",
+         [](TNFe& n) {
+             n.det.Items(0).imposto.PISST.porQtde = true;
+             n.det.Items(0).imposto.PISST.qBCProd = m("-2");
+         },
+         "ID:R04/qBCProd"},
+        {"weight of three decimals", [](TNFe& n) { n.transp.vol.Items(0).pesoL = m("-0.001"); }, "ID:X31/pesoL"},
+        {"count of volumes", [](TNFe& n) { n.transp.vol.Items(0).qVol = -2; }, "ID:X27/qVol"},
+        {"government purchase reduction of four decimals",
+         [](TNFe& n) {
+             n.ide.gCompraGov.tpEnteGov = tegUniao;
+             n.ide.gCompraGov.pRedutor = m("-1.5");
+             n.ide.gCompraGov.tpOperGov = togFornecimento;
+         },
+         "ID:B33/pRedutor"},
+        {"monthly sugar-cane quantity of ten decimals",
+         [](TNFe& n) {
+             n.cana.safra = "2024/2025";
+             n.cana.ref = "03/2025";
+             n.cana.qTotMes = d("-22.5");
+         },
+         "ID:ZC07/qTotMes"},
+        {"share returned", [](TNFe& n) { n.det.Items(0).pDevol = m("-10"); }, "ID:U51/pDevol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNFe nfe;
+        buildNFe(nfe);
+        c.set(nfe);
+        const auto w = write(nfe);
+        EXPECT_FALSE(w.ok);
+        const std::string alerts = joined(w.alerts);
+        const size_t at = alerts.find(c.alert);
+        ASSERT_NE(at, std::string::npos) << alerts;
+        EXPECT_NE(alerts.find("Valor negativo não permitido", at), std::string::npos) << alerts;
     }
 }

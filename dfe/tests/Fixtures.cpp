@@ -395,6 +395,15 @@ std::string treeDifference(xmlNodePtr a, xmlNodePtr b, const std::string& path, 
 
 } // namespace
 
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t p = text.find(from);
+    if (p == std::string::npos)
+        throw std::invalid_argument("not in the text: " + from);
+    text.replace(p, from.size(), to);
+    return text;
+}
+
 std::string xmlDifference(const std::string& original, const std::string& written, bool sameNumbers)
 {
     const auto a = dfe::XmlDocument::Parse(original);

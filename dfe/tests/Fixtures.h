@@ -51,6 +51,10 @@ std::string validate(const std::string& xml, const std::string& schema = "nfe_v4
 
 std::string joined(const std::vector<std::string>& lines);
 
+// The text with the first `from` replaced by `to`; a `from` the text lacks
+// throws std::invalid_argument naming it.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
+
 // The first difference between two XML texts (names, attributes, the text of
 // leaf elements, the order and count of children), as a path; empty when
 // equal. With `sameNumbers`, leaf texts that are the same number ("40.0000"

@@ -21,7 +21,7 @@ TEST(DocumentModel, FreshDocumentDefaults)
     EXPECT_EQ(CRTToStr(nfe.emit.CRT), "3");
     EXPECT_EQ(nfe.det.Count(), 0);
     EXPECT_EQ(nfe.pag.Count(), 0);
-    EXPECT_TRUE(nfe.pag.vTroco.isZero());
+    EXPECT_FALSE(nfe.pag.vTroco.has_value());   // no change given
     EXPECT_EQ(nfe.autXML.Count(), 0);
     EXPECT_EQ(nfe.ide.NFref.Count(), 0);
     EXPECT_TRUE(nfe.infAdic.obsCont.empty() && nfe.infAdic.obsFisco.empty() && nfe.infAdic.procRef.empty());

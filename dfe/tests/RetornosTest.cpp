@@ -1,5 +1,6 @@
 #include "dfe/ssl/FscDFeSSL.h"
 #include "dfe/model/Decimal.h"
+#include "dfe/xml/fscMensagensSefaz.h"
 #include "dfe/xml/fscRetornos.h"
 
 #include <zlib.h>
@@ -287,4 +288,72 @@ TEST(Replies, HostileRepliesAreRefused)
     cut.Leitor.Arquivo = distribution("<docZip NSU=\"1\" schema=\"resNFe_v1.01.xsd\">"
                                       + FscDFeSSL::Base64Encode(packed.substr(0, packed.size() / 2)) + "</docZip>");
     EXPECT_THROW(cut.LerXml(), dfe::EFscDFeException);
+}
+
+// A reply's date-times keep the offset they were given, so the instant is the
+// one the authority reported, whatever the workstation's zone.
+TEST(Replies, DateTimesKeepTheirOffset)
+{
+    const auto status = [](const std::string& dh) {
+        return "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+               "<verAplic>SVRS202401</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo>"
+               "<cUF>43</cUF><dhRecbto>" + dh + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<int> offset;
+    };
+    const std::vector<Case> cases = {
+        {"Brasília", status("2024-05-10T14:30:12-03:00"), -180},
+        {"Amazon time", status("2024-05-10T13:30:12-04:00"), -240},
+        {"Fernando de Noronha", status("2024-05-10T15:30:12-02:00"), -120},
+        {"UTC", status("2024-05-10T17:30:12Z"), 0},
+        {"fraction of a second", status("2024-05-10T14:30:12.250-03:00"), -180},
+        {"no zone", status("2024-05-10T14:30:12"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fscRetornos::TRetConsStatServ r;
+        r.Leitor.Arquivo = c.text;
+        ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+        EXPECT_EQ(r.dhRecbto.utcOffset, c.offset);
+        EXPECT_EQ(r.dhRecbto.second, 12);
+        EXPECT_EQ(r.dhRecbto.toSeconds() - int64_t(r.dhRecbto.utcOffset.value_or(0)) * 60,
+                  c.offset ? dfe::DateTime(2024, 5, 10, 17, 30, 12).toSeconds()
+                           : dfe::DateTime(2024, 5, 10, 14, 30, 12).toSeconds());
+    }
+    for (const char* bad : {"2024-05-10T14:30:12-3:00", "2024-05-10T14:30:12 -03:00", "2024-05-10T14:30:12-15:00",
+                            "2024-05-10T14:30:12.-03:00", "2024-05-10T14:30:12UTC"}) {
+        SCOPED_TRACE(bad);
+        fscRetornos::TRetConsStatServ r;
+        r.Leitor.Arquivo = status(bad);
+        EXPECT_FALSE(r.LerXml());
+        EXPECT_FALSE(r.MsgErro.empty());
+    }
+
+    // The other replies read their date-times the same way.
+    TretEnvNFe env;
+    env.Leitor.Arquivo = "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                         "<cStat>103</cStat><xMotivo>Lote recebido</xMotivo><cUF>13</cUF>"
+                         "<dhRecbto>2024-01-15T10:20:30-04:00</dhRecbto><infRec><nRec>131000000123456</nRec>"
+                         "<tMed>1</tMed></infRec></retEnviNFe>";
+    ASSERT_TRUE(env.LerXml()) << env.MsgErro;
+    EXPECT_EQ(env.infRec.dhRecbto.utcOffset, -240);
+    TRetConsReciDFe rec;
+    rec.Leitor.Arquivo = receipt(104, prot(kKey1, "135240000000001", 100));
+    ASSERT_TRUE(rec.LerXml()) << rec.MsgErro;
+    ASSERT_EQ(rec.ProtDFe.size(), 1u);
+    EXPECT_EQ(rec.ProtDFe[0].dhRecbto.utcOffset, -180);
+    fscRetornos::TRetInutNFe inut;
+    inut.Leitor.Arquivo = "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><cStat>102</cStat>"
+                          "<xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>50</cUF>"
+                          "<dhRecbto>2024-05-10T10:00:00-04:00</dhRecbto><nProt>150240000000001</nProt>"
+                          "</infInut></retInutNFe>";
+    ASSERT_TRUE(inut.LerXml()) << inut.MsgErro;
+    EXPECT_EQ(inut.dhRecbto.utcOffset, -240);
+    TRetDistDFeInt dist;
+    dist.Leitor.Arquivo = distribution("");
+    ASSERT_TRUE(dist.LerXml()) << dist.MsgErro;
+    EXPECT_EQ(dist.dhResp.utcOffset, -180);
 }

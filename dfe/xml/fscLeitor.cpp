@@ -3,7 +3,9 @@
 #include "dfe/xml/DFeException.h"
 #include "dfe/xml/fscAuxiliar.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,6 +32,31 @@ dfe::DateTime checked(const dfe::DateTime& dt, const std::string& content)
     if (!dt.isValid())
         throw std::invalid_argument("'" + content + "' is not a valid date");
     return dt;
+}
+
+// The zone of an ISO date-time ("yyyy-mm-ddThh:mm:ss", optional fraction of
+// a second, then nothing, "Z" or "+hh:mm"/"-hh:mm"): the instant the reply
+// gives is kept with its offset; anything else is not a date-time.
+std::optional<int> zoneOf(const std::string& content)
+{
+    size_t p = 19;
+    if (p < content.size() && content[p] == '.') {
+        ++p;
+        const size_t digits = p;
+        while (p < content.size() && content[p] >= '0' && content[p] <= '9')
+            ++p;
+        if (p == digits)
+            throw std::invalid_argument("'" + content + "' is not a valid date");
+    }
+    const std::string_view zone = std::string_view(content).substr(std::min(p, content.size()));
+    if (zone.empty())
+        return std::nullopt;
+    if (zone == "Z")
+        return 0;
+    const auto offset = dfe::DateTime::parseOffset(zone);
+    if (!offset)
+        throw std::invalid_argument("'" + content + "' is not a valid date");
+    return offset;
 }
 
 } // namespace
@@ -147,10 +174,14 @@ FieldValue TLeitor::ReadField(TXmlFieldType type, const std::string& tagIn, cons
                                                     strictInt(content, 0, 2), strictInt(content, 11, 2),
                                                     strictInt(content, 14, 2), strictInt(content, 17, 2)),
                                       content));
-        return FieldValue(checked(dfe::DateTime(strictInt(content, 0, 4), strictInt(content, 5, 2),
-                                                strictInt(content, 8, 2), strictInt(content, 11, 2),
-                                                strictInt(content, 14, 2), strictInt(content, 17, 2)),
-                                  content));
+    {
+        dfe::DateTime dt = checked(dfe::DateTime(strictInt(content, 0, 4), strictInt(content, 5, 2),
+                                                 strictInt(content, 8, 2), strictInt(content, 11, 2),
+                                                 strictInt(content, 14, 2), strictInt(content, 17, 2)),
+                                   content);
+        dt.utcOffset = zoneOf(content);
+        return FieldValue(dt);
+    }
     case xfDecimal2:
     case xfDecimal3:
     case xfDecimal4:

@@ -610,6 +610,7 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
         moneyFields(g, imp.PISST, {{"vBC", &TPISST::vBC}, {"pPIS", &TPISST::pPIS}, {"qBCProd", &TPISST::qBCProd},
                                    {"vAliqProd", &TPISST::vAliqProd}, {"vPIS", &TPISST::vPIS}});
         codeIn(g, "indSomaPISST", imp.PISST.indSomaPISST, {"0", "1"});
+        imp.PISST.porQtde = has(g, "qBCProd") || has(g, "vAliqProd");
     }
     if (xmlNodePtr cof = child(n, "COFINS")) {
         for (xmlNodePtr g : children(cof)) {
@@ -619,10 +620,12 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
                                         {"vAliqProd", &TCOFINS::vAliqProd}});
         }
     }
-    for (xmlNodePtr g : children(n, "COFINSST"))
+    for (xmlNodePtr g : children(n, "COFINSST")) {
         moneyFields(g, imp.COFINSST, {{"vBC", &TCOFINSST::vBC}, {"pCOFINS", &TCOFINSST::pCOFINS},
                                       {"qBCProd", &TCOFINSST::qBCProd}, {"vAliqProd", &TCOFINSST::vAliqProd},
                                       {"vCOFINS", &TCOFINSST::vCOFINS}});
+        imp.COFINSST.porQtde = has(g, "qBCProd") || has(g, "vAliqProd");
+    }
     if (xmlNodePtr g = child(n, "COFINSST"))
         codeIn(g, "indSomaCOFINSST", imp.COFINSST.indSomaCOFINSST, {"0", "1"});
     if (xmlNodePtr s = child(n, "ISSQN")) {
@@ -840,19 +843,26 @@ void readProd(xmlNodePtr n, TProd& p)
 
 void readTotal(xmlNodePtr n, TTotal& t)
 {
-    if (xmlNodePtr g = child(n, "ICMSTot"))
+    if (xmlNodePtr g = child(n, "ICMSTot")) {
         moneyFields(g, t.ICMSTot,
                     {{"vBC", &TICMSTot::vBC}, {"vICMS", &TICMSTot::vICMS}, {"vICMSDeson", &TICMSTot::vICMSDeson},
-                     {"vFCPUFDest", &TICMSTot::vFCPUFDest}, {"vICMSUFDest", &TICMSTot::vICMSUFDest},
-                     {"vICMSUFRemet", &TICMSTot::vICMSUFRemet}, {"vFCP", &TICMSTot::vFCP}, {"vBCST", &TICMSTot::vBCST},
+                     {"vFCP", &TICMSTot::vFCP}, {"vBCST", &TICMSTot::vBCST},
                      {"vST", &TICMSTot::vST}, {"vFCPST", &TICMSTot::vFCPST}, {"vFCPSTRet", &TICMSTot::vFCPSTRet},
                      {"vProd", &TICMSTot::vProd}, {"vFrete", &TICMSTot::vFrete}, {"vSeg", &TICMSTot::vSeg},
                      {"vDesc", &TICMSTot::vDesc}, {"vII", &TICMSTot::vII}, {"vIPI", &TICMSTot::vIPI},
                      {"vIPIDevol", &TICMSTot::vIPIDevol}, {"vPIS", &TICMSTot::vPIS}, {"vCOFINS", &TICMSTot::vCOFINS},
-                     {"vOutro", &TICMSTot::vOutro}, {"vNF", &TICMSTot::vNF}, {"vTotTrib", &TICMSTot::vTotTrib},
-                     {"qBCMono", &TICMSTot::qBCMono}, {"vICMSMono", &TICMSTot::vICMSMono},
-                     {"qBCMonoReten", &TICMSTot::qBCMonoReten}, {"vICMSMonoReten", &TICMSTot::vICMSMonoReten},
-                     {"qBCMonoRet", &TICMSTot::qBCMonoRet}, {"vICMSMonoRet", &TICMSTot::vICMSMonoRet}});
+                     {"vOutro", &TICMSTot::vOutro}, {"vNF", &TICMSTot::vNF}});
+        for (auto [tag, field] : {std::pair{"vFCPUFDest", &t.ICMSTot.vFCPUFDest},
+                                  std::pair{"vICMSUFDest", &t.ICMSTot.vICMSUFDest},
+                                  std::pair{"vICMSUFRemet", &t.ICMSTot.vICMSUFRemet},
+                                  std::pair{"vTotTrib", &t.ICMSTot.vTotTrib}, std::pair{"qBCMono", &t.ICMSTot.qBCMono},
+                                  std::pair{"vICMSMono", &t.ICMSTot.vICMSMono},
+                                  std::pair{"qBCMonoReten", &t.ICMSTot.qBCMonoReten},
+                                  std::pair{"vICMSMonoReten", &t.ICMSTot.vICMSMonoReten},
+                                  std::pair{"qBCMonoRet", &t.ICMSTot.qBCMonoRet},
+                                  std::pair{"vICMSMonoRet", &t.ICMSTot.vICMSMonoRet}})
+            money(g, tag, *field);
+    }
     if (xmlNodePtr g = child(n, "ISSQNtot")) {
         auto& s = t.ISSQNtot;
         moneyFields(g, s, {{"vServ", &TISSQNtot::vServ}, {"vBC", &TISSQNtot::vBC}, {"vISS", &TISSQNtot::vISS},
@@ -870,31 +880,32 @@ void readTotal(xmlNodePtr n, TTotal& t)
                                    {"vIRRF", &TretTrib::vIRRF}, {"vBCRetPrev", &TretTrib::vBCRetPrev},
                                    {"vRetPrev", &TretTrib::vRetPrev}});
     if (xmlNodePtr g = child(n, "ISTot"))
-        money(g, "vIS", t.ISTot.vIS);
+        money(g, "vIS", t.ISTot.emplace().vIS);
     if (xmlNodePtr g = child(n, "IBSCBSTot")) {
-        auto& b = t.IBSCBSTot;
+        auto& b = t.IBSCBSTot.emplace();
         money(g, "vBCIBSCBS", b.vBCIBSCBS);
         if (xmlNodePtr i = child(g, "gIBS")) {
+            auto& gIBS = b.gIBS.emplace();
             if (xmlNodePtr u = child(i, "gIBSUF"))
-                moneyFields(u, b.gIBS.gIBSUF, {{"vDif", &TgIBSUFTot::vDif}, {"vDevTrib", &TgIBSUFTot::vDevTrib},
-                                               {"vIBSUF", &TgIBSUFTot::vIBSUF}});
+                moneyFields(u, gIBS.gIBSUF, {{"vDif", &TgIBSUFTot::vDif}, {"vDevTrib", &TgIBSUFTot::vDevTrib},
+                                             {"vIBSUF", &TgIBSUFTot::vIBSUF}});
             if (xmlNodePtr m = child(i, "gIBSMun"))
-                moneyFields(m, b.gIBS.gIBSMun, {{"vDif", &TgIBSMunTot::vDif}, {"vDevTrib", &TgIBSMunTot::vDevTrib},
-                                                {"vIBSMun", &TgIBSMunTot::vIBSMun}});
-            moneyFields(i, b.gIBS, {{"vIBS", &TgIBSTot::vIBS}, {"vCredPres", &TgIBSTot::vCredPres},
-                                    {"vCredPresCondSus", &TgIBSTot::vCredPresCondSus}});
+                moneyFields(m, gIBS.gIBSMun, {{"vDif", &TgIBSMunTot::vDif}, {"vDevTrib", &TgIBSMunTot::vDevTrib},
+                                              {"vIBSMun", &TgIBSMunTot::vIBSMun}});
+            moneyFields(i, gIBS, {{"vIBS", &TgIBSTot::vIBS}, {"vCredPres", &TgIBSTot::vCredPres},
+                                  {"vCredPresCondSus", &TgIBSTot::vCredPresCondSus}});
         }
         if (xmlNodePtr c = child(g, "gCBS"))
-            moneyFields(c, b.gCBS, {{"vDif", &TgCBSTot::vDif}, {"vDevTrib", &TgCBSTot::vDevTrib},
+            moneyFields(c, b.gCBS.emplace(), {{"vDif", &TgCBSTot::vDif}, {"vDevTrib", &TgCBSTot::vDevTrib},
                                     {"vCBS", &TgCBSTot::vCBS}, {"vCredPres", &TgCBSTot::vCredPres},
                                     {"vCredPresCondSus", &TgCBSTot::vCredPresCondSus}});
         if (xmlNodePtr m = child(g, "gMono"))
-            moneyFields(m, b.gMono, {{"vIBSMono", &TgMonoTot::vIBSMono}, {"vCBSMono", &TgMonoTot::vCBSMono},
+            moneyFields(m, b.gMono.emplace(), {{"vIBSMono", &TgMonoTot::vIBSMono}, {"vCBSMono", &TgMonoTot::vCBSMono},
                                      {"vIBSMonoReten", &TgMonoTot::vIBSMonoReten},
                                      {"vCBSMonoReten", &TgMonoTot::vCBSMonoReten},
                                      {"vIBSMonoRet", &TgMonoTot::vIBSMonoRet}, {"vCBSMonoRet", &TgMonoTot::vCBSMonoRet}});
         if (xmlNodePtr e = child(g, "gEstornoCred"))
-            moneyFields(e, b.gEstornoCred, {{"vIBSEstCred", &TgEstornoCredTot::vIBSEstCred},
+            moneyFields(e, b.gEstornoCred.emplace(), {{"vIBSEstCred", &TgEstornoCredTot::vIBSEstCred},
                                             {"vCBSEstCred", &TgEstornoCredTot::vCBSEstCred}});
     }
     money(n, "vNFTot", t.vNFTot);
@@ -912,10 +923,11 @@ void readTransp(xmlNodePtr n, TTransp& t)
         str(c, "UF", t.transporta.UF);
     }
     if (xmlNodePtr r = child(n, "retTransp")) {
-        moneyFields(r, t.retTransp, {{"vServ", &TretTransp::vServ}, {"vBCRet", &TretTransp::vBCRet},
-                                     {"pICMSRet", &TretTransp::pICMSRet}, {"vICMSRet", &TretTransp::vICMSRet}});
-        str(r, "CFOP", t.retTransp.CFOP);
-        integer(r, "cMunFG", t.retTransp.cMunFG);
+        auto& ret = t.retTransp.emplace();
+        moneyFields(r, ret, {{"vServ", &TretTransp::vServ}, {"vBCRet", &TretTransp::vBCRet},
+                             {"pICMSRet", &TretTransp::pICMSRet}, {"vICMSRet", &TretTransp::vICMSRet}});
+        str(r, "CFOP", ret.CFOP);
+        integer(r, "cMunFG", ret.cMunFG);
     }
     if (xmlNodePtr v = child(n, "veicTransp")) {
         str(v, "placa", t.veicTransp.placa);
@@ -932,7 +944,8 @@ void readTransp(xmlNodePtr n, TTransp& t)
     str(n, "balsa", t.balsa);
     for (xmlNodePtr v : children(n, "vol")) {
         auto& vol = t.vol.New();
-        integer(v, "qVol", vol.qVol);
+        if (has(v, "qVol"))
+            vol.qVol = toInt64(v, "qVol", text(v, "qVol"), 999999999999999);
         str(v, "esp", vol.esp);
         str(v, "marca", vol.marca);
         str(v, "nVol", vol.nVol);
@@ -1043,6 +1056,7 @@ bool TNFeR::LerXml(const std::string& xml)
             if (xmlNodePtr i = child(n, "imposto"))
                 readImposto(i, item);
             if (xmlNodePtr d = child(n, "impostoDevol")) {
+                required(d, {"pDevol"});
                 money(d, "pDevol", item.pDevol);
                 if (xmlNodePtr ipi = child(d, "IPI"))
                     money(ipi, "vIPIDevol", item.vIPIDevol);

@@ -37,28 +37,33 @@ TNFeW::TNFeW(TNFe& document) : NFe(document)
     Gerador.PathIgnoreList = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
 }
 
-// The layout's amounts, quantities and rates have no sign: a negative value
-// is written as it is and recorded as an alert.
-void TNFeW::negativeAlert(std::string_view id, std::string_view tag, Money value, std::string_view desc)
+// None of the layout's amounts, quantities and rates has a sign: a negative
+// value is written as it is and recorded as an alert. Every number goes
+// through here, whatever its decimals.
+void TNFeW::number(TXmlFieldType type, std::string_view id, std::string_view tag, int minSize, int maxSize,
+                   int occ, const FieldValue& value, std::string_view desc)
 {
-    if (value.isNegative())
+    dfe::Decimal d;
+    long long i = 0;
+    const bool negative = value.kind() == FieldValue::Kind::Integer ? value.asInteger(i) && i < 0
+                                                                     : value.asDecimal(d) && d.isNegative();
+    if (negative)
         Gerador.AddAlert(id, tag, "Valor negativo não permitido", desc);
+    Gerador.WriteField(type, id, tag, minSize, maxSize, occ, value, desc);
 }
 
 void TNFeW::rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc)
 {
-    negativeAlert(id, tag, value, desc);
     if (m_ver310)
-        Gerador.WriteField(xfDecimal4, id, tag, 1, 7, occ, value, desc);
+        number(xfDecimal4, id, tag, 1, 7, occ, value, desc);
     else
-        Gerador.WriteField(xfDecimal2, id, tag, 1, 5, occ, value, desc);
+        number(xfDecimal2, id, tag, 1, 5, occ, value, desc);
 }
 
 void TNFeW::dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
                  int minSize, int maxSize)
 {
-    negativeAlert(id, tag, value, desc);
-    Gerador.WriteField(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
+    number(xfDecimal2, id, tag, minSize, maxSize, occ, value, desc);
 }
 
 void TNFeW::text(std::string_view id, std::string_view tag, int minSize, int maxSize, int occ,
@@ -346,8 +351,8 @@ void TNFeW::GerarCompraGov()
         return;
     Gerador.WriteGroup("gCompraGov", "B31");
     text("B32", "tpEnteGov", 1, 1, 1, fscConversaoNFe::TpEnteGovToStr(g.tpEnteGov), "Tipo de ente governamental");
-    Gerador.WriteField(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
-                       "Percentual de redução de alíquota em compra governamental");
+    number(xfDecimal4, "B33", "pRedutor", 1, 8, 1, g.pRedutor,
+           "Percentual de redução de alíquota em compra governamental");
     text("B34", "tpOperGov", 1, 1, 1, fscConversaoNFe::TpOperGovToStr(g.tpOperGov),
          "Tipo da operação com ente governamental");
     Gerador.WriteGroup("/gCompraGov");
@@ -504,7 +509,7 @@ void TNFeW::GerarAvulsa()
         Gerador.AddAlert("D07", "UF", "Conteúdo inválido", "Sigla da UF");
     text("D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
     Gerador.WriteField(xfDate, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
-    dec2("D10", "vDAR", 0, a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
+    optDec2("D10", "vDAR", a.vDAR, "Valor total constante no Documento de arrecadação de Receita");
     text("D11", "repEmi", 1, 60, 1, a.repEmi, "Repartição Fiscal emitente");
     Gerador.WriteField(xfDate, "D12", "dPag", 10, 10, 0, a.dPag, "Data de pagamento do Documento de Arrecadação");
     Gerador.WriteGroup("/avulsa");
@@ -679,7 +684,7 @@ void TNFeW::GerarDet()
         Gerador.FillTXTField("nItem", std::to_string(item.prod.nItem));
         GerarProd(item);
         GerarImposto(item);
-        if (pos(item.pDevol))
+        if (item.pDevol)
             GerarImpostoDevol(item);
         Gerador.IDNivel = "H01";
         text("V01", "infAdProd", 1, 500, 0, item.infAdProd, "Informações adicionais do Produto");
@@ -743,9 +748,9 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     text("I06", "EXTIPI", 2, 3, 0, p.EXTIPI, "EX_TIPI");
     Gerador.WriteField(xfDigits, "I08", "CFOP", 4, 4, 1, OnlyDigits(p.CFOP), "CFOP");
     text("I09", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
-    Gerador.WriteField(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
-    Gerador.WriteField(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
-                       "Valor Unitário de Comercialização");
+    number(xfDecimal4, "I10", "qCom", 0, 15, 1, p.qCom, "Quantidade Comercial");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, "I10a", "vUnCom", 0, 21, 1, p.vUnCom,
+           "Valor Unitário de Comercialização");
     dec2("I11", "vProd", 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços", 0, 15);
     text("I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
     if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
@@ -756,9 +761,9 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
     if (ge(4))
         text("I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib, "Código de barras da unidade tributável diferente do GTIN");
     text("I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
-    Gerador.WriteField(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
-    Gerador.WriteField(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
-                       "Valor unitário de Tributação");
+    number(xfDecimal4, "I14", "qTrib", 0, 15, 1, p.qTrib, "Quantidade Tributável");
+    number(ge(2) ? xfDecimal10 : xfDecimal4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib,
+           "Valor unitário de Tributação");
     dec2("I15", "vFrete", 0, p.vFrete, "Valor Total do Frete", 0, 15);
     dec2("I16", "vSeg", 0, p.vSeg, "Valor Total do Seguro", 0, 15);
     dec2("I17", "vDesc", 0, p.vDesc, "Valor do desconto", 0, 15);
@@ -785,7 +790,7 @@ void TNFeW::GerarProd(const TDetCollectionItem& item)
         if (!p.infProdEmb.xEmb.empty()) {
             Gerador.WriteGroup("infProdEmb", "I93");
             text("I94", "xEmb", 1, 8, 1, p.infProdEmb.xEmb, "Embalagem do produto");
-            Gerador.WriteField(xfDecimal3, "I95", "qVolEmb", 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
+            number(xfDecimal3, "I95", "qVolEmb", 1, 12, 1, p.infProdEmb.qVolEmb, "Volume do produto na embalagem");
             text("I96", "uEmb", 1, 8, 1, p.infProdEmb.uEmb, "Unidade de medida da embalagem");
             Gerador.WriteGroup("/infProdEmb");
         }
@@ -804,11 +809,9 @@ void TNFeW::GerarDI(const TProd& p)
 {
     for (const auto& di : p.DI) {
         Gerador.WriteGroup("DI", "I18");
+        // Any declaration number of 1 to 15 characters, of any year (a
+        // DUImp number is not all digits).
         text("I19", "nDI", 1, 15, 1, di.nDI, "Numero do Documento de Importação DI/DSI/DA/DUImp");
-        // A DUImp number is not all digits and has no check digit of its own.
-        if (OnlyDigits(di.nDI) == di.nDI && !FscDFeUtil::IsValidImportDocument(di.nDI)
-            && !FscDFeUtil::IsValidImportDocumentDV(di.nDI))
-            Gerador.AddAlert("I19", "nDI", "Conteúdo inválido", "Numero do Documento de Importação DI/DSI/DA");
         Gerador.WriteField(xfDate, "I20", "dDI", 10, 10, 1, di.dDI, "Data de registro da DI/DSI/DA");
         text("I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
         text("I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
@@ -835,9 +838,9 @@ void TNFeW::GerarDI(const TProd& p)
                                "Numero seqüencial do item dentro da adição");
             text("I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
             dec2("I29", "vDescDI", 0, a.vDescDI, "Valor do desconto do item da DI – adição", 0, 15);
+            // The layout takes any concession act of 1 to 20 characters,
+            // whatever its year.
             text("I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
-            if (!Trim(a.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(a.nDraw)))
-                Gerador.AddAlert("I29a", "nDraw", "Conteúdo inválido", "Número do Drawback");
             Gerador.WriteGroup("/adi");
         }
         if (di.adi.Count() > 100)
@@ -853,18 +856,18 @@ void TNFeW::GerarDetExport(const TProd& p)
     for (const auto& e : p.detExport) {
         Gerador.WriteGroup("detExport", "I50");
         text("I51", "nDraw", 1, 20, 0, e.nDraw, "Número do Drawback");
-        if (!Trim(e.nDraw).empty() && !FscDFeUtil::IsValidDrawback(Trim(e.nDraw)))
-            Gerador.AddAlert("I51", "nDraw", "Conteúdo inválido", "Número do Drawback");
         if (!e.nRE.empty() || !e.chNFe.empty()) {
             Gerador.WriteGroup("exportInd", "I52");
-            text("I53", "nRE", 12, 12, 1, e.nRE, "Número do Registro de Exportação");
-            if (!FscDFeUtil::IsValidRENumber(e.nRE))
+            // Up to 12 digits, of any year: a registration of an older
+            // export stays as it was given.
+            text("I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
+            if (OnlyDigits(e.nRE) != e.nRE)
                 Gerador.AddAlert("I53", "nRE", "Conteúdo inválido", "Número do Registro de Exportação");
             Gerador.WriteField(xfDigits, "I54", "chNFe", 44, 44, 1, OnlyDigits(e.chNFe),
                                "Chave de acesso das NF-e referenciadas");
             if (!ValidateAccessKey(e.chNFe))
                 Gerador.AddAlert("I54", "chNFe", "Conteúdo inválido", "Chave de acesso das NF-e referenciadas");
-            Gerador.WriteField(xfDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
+            number(xfDecimal4, "I55", "qExport", 0, 15, 1, e.qExport, "Qtde Exportada");
             Gerador.WriteGroup("/exportInd");
         }
         Gerador.WriteGroup("/detExport");
@@ -878,7 +881,7 @@ void TNFeW::GerarRastro(const TProd& p)
     for (const auto& r : p.rastro) {
         Gerador.WriteGroup("rastro", "I80");
         text("I81", "nLote", 1, 20, 1, r.nLote, "Número do Lote do medicamento");
-        Gerador.WriteField(xfDecimal3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
+        number(xfDecimal3, "I82", "qLote", 0, 11, 1, r.qLote, "Quantidade de produto no Lote do medicamento");
         Gerador.WriteField(xfDate, "I83", "dFab", 10, 10, 1, r.dFab, "Data de fabricação");
         Gerador.WriteField(xfDate, "I84", "dVal", 10, 10, 1, r.dVal, "Data de validade");
         text("I85", "cAgreg", 1, 20, 0, r.cAgreg, "Código de Agregação");
@@ -934,7 +937,7 @@ void TNFeW::GerarMed(const TProd& p)
             text("K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, "Motivo da isenção da ANVISA");
         } else {
             text("K02", "nLote", 1, 20, 1, m.nLote, "Número do Lote do medicamento");
-            Gerador.WriteField(xfDecimal3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
+            number(xfDecimal3, "K03", "qLote", 0, 11, 1, m.qLote, "Quantidade de produto no Lote do medicamento");
             Gerador.WriteField(xfDate, "K04", "dFab", 10, 10, 1, m.dFab, "Data de fabricação");
             Gerador.WriteField(xfDate, "K05", "dVal", 10, 10, 1, m.dVal, "Data de validade");
         }
@@ -969,31 +972,37 @@ void TNFeW::GerarComb(const TProd& p)
     Gerador.WriteField(xfInteger, "L102", "cProdANP", 9, 9, 1, c.cProdANP, "Código do produto ANP");
     if (ge(4)) {
         text("LA03", "descANP", 2, 95, 1, c.descANP, "Descrição do produto conforme ANP");
-        if (c.cProdANP == 210203001) {
-            auto glp = [&](const std::string& id, const std::string& tag, Money v, const std::string& desc) {
-                if (v == Money::fromUnits(100))
-                    Gerador.WriteField(xfDecimal2, id, tag, 1, 7, 0, v, desc);
-                else
-                    Gerador.WriteField(xfDecimal4, id, tag, 1, 7, 1, v, desc);
-            };
-            glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
-            glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
-            glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
-            dec2("LA03d", "vPart", 1, c.vPart, "Valor de partida");
-        }
+        // GLP (210203001) always gives its shares and starting value; any
+        // other product gives those it has.
+        const bool glpProduct = c.cProdANP == 210203001;
+        auto glp = [&](const std::string& id, const std::string& tag, const std::optional<Money>& given,
+                       const std::string& desc) {
+            if (!given && !glpProduct)
+                return;
+            const Money v = given.value_or(Money());
+            if (v == Money::fromUnits(100))
+                number(xfDecimal2, id, tag, 1, 7, 0, v, desc);
+            else
+                number(xfDecimal4, id, tag, 1, 7, 1, v, desc);
+        };
+        glp("LA03a", "pGLP", c.pGLP, "Percentual do GLP derivado do petróleo no produto GLP");
+        glp("LA03b", "pGNn", c.pGNn, "Percentual de Gás Natural Nacional – GLGNn para o produto GLP");
+        glp("LA03c", "pGNi", c.pGNi, "Percentual de Gás Natural Importado – GLGNi para o produto GLP");
+        if (c.vPart || glpProduct)
+            dec2("LA03d", "vPart", 1, c.vPart.value_or(Money()), "Valor de partida");
     } else {
-        Gerador.WriteField(xfDecimal4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
+        number(xfDecimal4, "L102a", "pMixGN", 0, 6, 0, c.pMixGN, "Percentual de Gás Natural");
     }
     if (!Trim(c.CODIF).empty())
         Gerador.WriteField(xfDigits, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
     if (!c.qTemp.isZero())
-        Gerador.WriteField(xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
-                           "Quantidade de combustível faturada à temperatura ambiente.");
+        number(xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp,
+               "Quantidade de combustível faturada à temperatura ambiente.");
     auto cide = [&]() {
         if (pos(c.CIDE.qBCProd) || pos(c.CIDE.vAliqProd) || pos(c.CIDE.vCIDE)) {
             Gerador.WriteGroup("CIDE", "L105");
-            Gerador.WriteField(xfDecimal4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
-            Gerador.WriteField(xfDecimal4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
+            number(xfDecimal4, "L106", "qBCProd", 1, 16, 1, c.CIDE.qBCProd, "BC da CIDE");
+            number(xfDecimal4, "L107", "vAliqProd", 1, 15, 1, c.CIDE.vAliqProd, "Valor da alíquota (em reais)");
             dec2("L108", "vCIDE", 1, c.CIDE.vCIDE, "Valor da CIDE");
             Gerador.WriteGroup("/CIDE");
         }
@@ -1011,10 +1020,10 @@ void TNFeW::GerarComb(const TProd& p)
             Gerador.WriteField(xfInteger, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
             Gerador.WriteField(xfInteger, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
             Gerador.WriteField(xfInteger, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
-            Gerador.WriteField(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
-                               "Valor do Encerrante no início do abastecimento");
-            Gerador.WriteField(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
-                               "Valor do Encerrante no final do abastecimento");
+            number(xfDecimal3, "LA15", "vEncIni", 1, 15, 1, c.encerrante.vEncIni,
+                   "Valor do Encerrante no início do abastecimento");
+            number(xfDecimal3, "LA16", "vEncFin", 1, 15, 1, c.encerrante.vEncFin,
+                   "Valor do Encerrante no final do abastecimento");
             Gerador.WriteGroup("/encerrante");
         }
         if (ge(4)) {
@@ -1510,9 +1519,9 @@ void TNFeW::GerarIPI(TIPI& ipi)
         Gerador.WriteGroup("IPITrib", "O07");
         text("O09", "CST", 2, 2, 1, CSTIPIToStr(ipi.CST), "Código da situação tributária ");
         if (byUnit) {
-            Gerador.WriteField(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
-                               "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
-            Gerador.WriteField(xfDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
+            number(xfDecimal4, "O11", "qUnid", 1, 16, 1, ipi.qUnid,
+                   "Quantidade total na unidade padrão para tributação (somente para os produtos tributados por unidade)");
+            number(xfDecimal4, "O12", "vUnid", 1, 15, 1, ipi.vUnid, "Valor por Unidade Tributável");
         } else {
             dec2("O10", "vBC", 1, ipi.vBC, "Valor da BC do IPI");
             rate("O13", "pIPI", 1, ipi.pIPI, "Alíquota do IPI");
@@ -1550,8 +1559,8 @@ void TNFeW::GerarPIS(const TPIS& p)
         rate("Q08", "pPIS", 1, p.pPIS, "Alíquota do PIS (em percentual)");
     };
     auto byQty = [&] {
-        Gerador.WriteField(xfDecimal4, "Q10", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        Gerador.WriteField(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "Q10", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "Q11", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vPIS = [&] { dec2("Q09", "vPIS", 1, p.vPIS, "Valor do PIS"); };
     std::string sub;
@@ -1585,11 +1594,15 @@ void TNFeW::GerarPIS(const TPIS& p)
 
 void TNFeW::GerarPISST(const TPISST& p)
 {
-    if (!(pos(p.vBC) || pos(p.pPIS) || pos(p.qBCProd) || pos(p.vAliqProd) || pos(p.vPIS)))
+    // A group the document gives keeps its form, zeros included; one built
+    // here is judged by its values.
+    if (!p.porQtde && !(pos(p.vBC) || pos(p.pPIS) || pos(p.qBCProd) || pos(p.vAliqProd) || pos(p.vPIS)))
         return;
-    const bool byValue = pos(p.pPIS + p.vBC);
-    const bool byQty = pos(p.vAliqProd + p.qBCProd);
-    if (byValue && byQty)
+    const bool valuesByValue = pos(p.pPIS + p.vBC);
+    const bool valuesByQty = pos(p.vAliqProd + p.qBCProd);
+    const bool byValue = p.porQtde ? !*p.porQtde : valuesByValue;
+    const bool byQty = p.porQtde ? *p.porQtde : valuesByQty;
+    if (valuesByValue && valuesByQty)
         Gerador.AddAlert("R01", "PISST",
                          "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                          "Grupo PIS Substituição Tributária");
@@ -1607,8 +1620,8 @@ void TNFeW::GerarPISST(const TPISST& p)
     }
     if (byQty) {
         Gerador.WriteGroup("PISST", "R01");
-        Gerador.WriteField(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
-        Gerador.WriteField(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "R04", "qBCProd", 1, 16, 1, p.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "R05", "vAliqProd", 1, 15, 1, p.vAliqProd, "Valor da alíquota (em reais)");
         dec2("R06", "vPIS", 1, p.vPIS, "Valor do PIS");
         pisInd();
         Gerador.WriteGroup("/PISST");
@@ -1630,8 +1643,8 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
         rate("S08", "pCOFINS", 1, c.pCOFINS, "Alíquota da COFINS (em percentual)");
     };
     auto byQty = [&] {
-        Gerador.WriteField(xfDecimal4, "S09", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        Gerador.WriteField(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "S09", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "S10", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
     };
     auto vCOFINS = [&] { dec2("S11", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS"); };
     std::string sub;
@@ -1665,11 +1678,13 @@ void TNFeW::GerarCOFINS(const TCOFINS& c)
 
 void TNFeW::GerarCOFINSST(const TCOFINSST& c)
 {
-    if (!(pos(c.vBC) || pos(c.pCOFINS) || pos(c.qBCProd) || pos(c.vAliqProd) || pos(c.vCOFINS)))
+    if (!c.porQtde && !(pos(c.vBC) || pos(c.pCOFINS) || pos(c.qBCProd) || pos(c.vAliqProd) || pos(c.vCOFINS)))
         return;
-    const bool byValue = pos(c.pCOFINS + c.vBC);
-    const bool byQty = pos(c.vAliqProd + c.qBCProd);
-    if (byValue && byQty)
+    const bool valuesByValue = pos(c.pCOFINS + c.vBC);
+    const bool valuesByQty = pos(c.vAliqProd + c.qBCProd);
+    const bool byValue = c.porQtde ? !*c.porQtde : valuesByValue;
+    const bool byQty = c.porQtde ? *c.porQtde : valuesByQty;
+    if (valuesByValue && valuesByQty)
         Gerador.AddAlert("T01", "COFINSST",
                          "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
                          "Grupo de COFINS Substituição Tributária");
@@ -1688,8 +1703,8 @@ void TNFeW::GerarCOFINSST(const TCOFINSST& c)
     }
     if (byQty) {
         Gerador.WriteGroup("COFINSST", "T01");
-        Gerador.WriteField(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
-        Gerador.WriteField(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
+        number(xfDecimal4, "T04", "qBCProd", 1, 16, 1, c.qBCProd, "Quantidade Vendida");
+        number(xfDecimal4, "T05", "vAliqProd", 1, 15, 1, c.vAliqProd, "Valor da alíquota (em reais)");
         dec2("T06", "vCOFINS", 1, c.vCOFINS, "Valor do COFINS");
         cofinsInd();
         Gerador.WriteGroup("/COFINSST");
@@ -1760,7 +1775,7 @@ void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
 void TNFeW::GerarImpostoDevol(const TDetCollectionItem& item)
 {
     Gerador.WriteGroup("impostoDevol", "U50");
-    dec2("U51", "pDevol", 1, item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
+    dec2("U51", "pDevol", 1, *item.pDevol, "Percentual da Mercadoria Devolvida", 1, 5);
     Gerador.WriteGroup("IPI", "U60");
     dec2("U61", "vIPIDevol", 1, item.vIPIDevol, "Valor do IPI Devolvido");
     Gerador.WriteGroup("/IPI");
@@ -1776,7 +1791,7 @@ void TNFeW::optDec2(std::string_view id, std::string_view tag, const std::option
 
 void TNFeW::dec4(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc, int maxSize)
 {
-    Gerador.WriteField(xfDecimal4, id, tag, 1, maxSize, occ, value, desc);
+    number(xfDecimal4, id, tag, 1, maxSize, occ, value, desc);
 }
 
 void TNFeW::optDec4(std::string_view id, std::string_view tag, const std::optional<Money>& value,
@@ -2048,9 +2063,9 @@ void TNFeW::GerarTotal()
     dec2("W04", "vICMS", 1, t.vICMS, "Valor do ICMS");
     if (m_ver310) {
         dec2("W04a", "vICMSDeson", 1, t.vICMSDeson, "Valor do ICMS Desoneração");
-        dec2("W04c", "vFCPUFDest", 0, t.vFCPUFDest, "Valor do ICMS");
-        dec2("W04e", "vICMSUFDest", 0, t.vICMSUFDest, "Valor do ICMS");
-        dec2("W04g", "vICMSUFRemet", 0, t.vICMSUFRemet, "Valor do ICMS");
+        optDec2("W04c", "vFCPUFDest", t.vFCPUFDest, "Valor do ICMS");
+        optDec2("W04e", "vICMSUFDest", t.vICMSUFDest, "Valor do ICMS");
+        optDec2("W04g", "vICMSUFRemet", t.vICMSUFRemet, "Valor do ICMS");
     }
     if (ge(4))
         dec2("W04h", "vFCP", 1, t.vFCP, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
@@ -2059,12 +2074,12 @@ void TNFeW::GerarTotal()
     if (ge(4)) {
         dec2("W06a", "vFCPST", 1, t.vFCPST, "Valor do FCP retido por Substituição Tributária");
         dec2("W06b", "vFCPSTRet", 1, t.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
-        dec2("W06c", "qBCMono", 0, t.qBCMono, "Quantidade tributada do ICMS monofásico próprio");
-        dec2("W06d", "vICMSMono", 0, t.vICMSMono, "Valor total do ICMS monofásico próprio");
-        dec2("W06e", "qBCMonoReten", 0, t.qBCMonoReten, "Quantidade tributada do ICMS monofásico sujeito a retenção");
-        dec2("W06f", "vICMSMonoReten", 0, t.vICMSMonoReten, "Valor total do ICMS monofásico sujeito a retenção");
-        dec2("W06g", "qBCMonoRet", 0, t.qBCMonoRet, "Quantidade tributada do ICMS monofásico retido anteriormente");
-        dec2("W06h", "vICMSMonoRet", 0, t.vICMSMonoRet, "Valor do ICMS monofásico retido anteriormente");
+        optDec2("W06c", "qBCMono", t.qBCMono, "Quantidade tributada do ICMS monofásico próprio");
+        optDec2("W06d", "vICMSMono", t.vICMSMono, "Valor total do ICMS monofásico próprio");
+        optDec2("W06e", "qBCMonoReten", t.qBCMonoReten, "Quantidade tributada do ICMS monofásico sujeito a retenção");
+        optDec2("W06f", "vICMSMonoReten", t.vICMSMonoReten, "Valor total do ICMS monofásico sujeito a retenção");
+        optDec2("W06g", "qBCMonoRet", t.qBCMonoRet, "Quantidade tributada do ICMS monofásico retido anteriormente");
+        optDec2("W06h", "vICMSMonoRet", t.vICMSMonoRet, "Valor do ICMS monofásico retido anteriormente");
     }
     dec2("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
     dec2("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
@@ -2078,13 +2093,13 @@ void TNFeW::GerarTotal()
     dec2("W14", "vCOFINS", 1, t.vCOFINS, "Valor do COFINS");
     dec2("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
     dec2("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
-    dec2("W16a", "vTotTrib", 0, t.vTotTrib, "Valor Aproximado Total de Tributos");
+    optDec2("W16a", "vTotTrib", t.vTotTrib, "Valor Aproximado Total de Tributos");
     Gerador.WriteGroup("/ICMSTot");
 
     const auto& s = NFe.total.ISSQNtot;
     if (pos(s.vServ) || pos(s.vBC) || pos(s.vISS) || pos(s.vPIS) || pos(s.vCOFINS)
         || (m_ver310 && (pos(s.vDeducao) || pos(s.vOutro) || pos(s.vDescIncond) || pos(s.vDescCond)
-                         || pos(s.vISSRet)))) {
+                         || pos(s.vISSRet) || s.dCompet.isSet()))) {
         Gerador.WriteGroup("ISSQNtot", "W17");
         dec2("W18", "vServ", 0, s.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("W19", "vBC", 0, s.vBC, "Base de Cálculo do ISS");
@@ -2128,76 +2143,60 @@ void TNFeW::GerarTotal()
 
 void TNFeW::GerarISTot()
 {
-    const auto& t = NFe.total.ISTot;
-    if (t.vIS.isZero())
+    if (!NFe.total.ISTot)
         return;
     Gerador.WriteGroup("ISTot", "W31");
-    dec2("W33", "vIS", 1, t.vIS, "Valor total do Imposto Seletivo");
+    dec2("W33", "vIS", 1, NFe.total.ISTot->vIS, "Valor total do Imposto Seletivo");
     Gerador.WriteGroup("/ISTot");
 }
 
 void TNFeW::GerarIBSCBSTot()
 {
-    const auto& t = NFe.total.IBSCBSTot;
-    const auto any = [](std::initializer_list<Money> values) {
-        for (Money v : values)
-            if (!v.isZero())
-                return true;
-        return false;
-    };
-    const auto& i = t.gIBS;
-    const bool hasIBS = any({i.gIBSUF.vDif, i.gIBSUF.vDevTrib, i.gIBSUF.vIBSUF, i.gIBSMun.vDif, i.gIBSMun.vDevTrib,
-                             i.gIBSMun.vIBSMun, i.vIBS, i.vCredPres, i.vCredPresCondSus});
-    const auto& c = t.gCBS;
-    const bool hasCBS = any({c.vDif, c.vDevTrib, c.vCBS, c.vCredPres, c.vCredPresCondSus});
-    const auto& m = t.gMono;
-    const bool hasMono = any({m.vIBSMono, m.vCBSMono, m.vIBSMonoReten, m.vCBSMonoReten, m.vIBSMonoRet, m.vCBSMonoRet});
-    const auto& e = t.gEstornoCred;
-    const bool hasEstorno = any({e.vIBSEstCred, e.vCBSEstCred});
-    if (!hasIBS && !hasCBS && !hasMono && !hasEstorno && t.vBCIBSCBS.isZero())
+    if (!NFe.total.IBSCBSTot)
         return;
+    const auto& t = *NFe.total.IBSCBSTot;
     Gerador.WriteGroup("IBSCBSTot", "W34");
     dec2("W35", "vBCIBSCBS", 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS");
-    if (hasIBS) {
+    if (const auto& i = t.gIBS) {
         Gerador.WriteGroup("gIBS", "W36");
         Gerador.WriteGroup("gIBSUF", "W37");
-        dec2("W38", "vDif", 1, i.gIBSUF.vDif, "Valor total do diferimento");
-        dec2("W39", "vDevTrib", 1, i.gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W40", "vIBSUF", 1, i.gIBSUF.vIBSUF, "Valor total do IBS da UF");
+        dec2("W38", "vDif", 1, i->gIBSUF.vDif, "Valor total do diferimento");
+        dec2("W39", "vDevTrib", 1, i->gIBSUF.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W40", "vIBSUF", 1, i->gIBSUF.vIBSUF, "Valor total do IBS da UF");
         Gerador.WriteGroup("/gIBSUF");
         Gerador.WriteGroup("gIBSMun", "W41");
-        dec2("W42", "vDif", 1, i.gIBSMun.vDif, "Valor total do diferimento");
-        dec2("W43", "vDevTrib", 1, i.gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W44", "vIBSMun", 1, i.gIBSMun.vIBSMun, "Valor total do IBS do município");
+        dec2("W42", "vDif", 1, i->gIBSMun.vDif, "Valor total do diferimento");
+        dec2("W43", "vDevTrib", 1, i->gIBSMun.vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W44", "vIBSMun", 1, i->gIBSMun.vIBSMun, "Valor total do IBS do município");
         Gerador.WriteGroup("/gIBSMun");
-        dec2("W45", "vIBS", 1, i.vIBS, "Valor total do IBS");
-        dec2("W46", "vCredPres", 1, i.vCredPres, "Valor total do crédito presumido");
-        dec2("W47", "vCredPresCondSus", 1, i.vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        dec2("W45", "vIBS", 1, i->vIBS, "Valor total do IBS");
+        dec2("W46", "vCredPres", 1, i->vCredPres, "Valor total do crédito presumido");
+        dec2("W47", "vCredPresCondSus", 1, i->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup("/gIBS");
     }
-    if (hasCBS) {
+    if (const auto& c = t.gCBS) {
         Gerador.WriteGroup("gCBS", "W48");
-        dec2("W49", "vDif", 1, c.vDif, "Valor total do diferimento");
-        dec2("W50", "vDevTrib", 1, c.vDevTrib, "Valor total de devoluções de tributos");
-        dec2("W51", "vCBS", 1, c.vCBS, "Valor total da CBS");
-        dec2("W52", "vCredPres", 1, c.vCredPres, "Valor total do crédito presumido");
-        dec2("W53", "vCredPresCondSus", 1, c.vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
+        dec2("W49", "vDif", 1, c->vDif, "Valor total do diferimento");
+        dec2("W50", "vDevTrib", 1, c->vDevTrib, "Valor total de devoluções de tributos");
+        dec2("W51", "vCBS", 1, c->vCBS, "Valor total da CBS");
+        dec2("W52", "vCredPres", 1, c->vCredPres, "Valor total do crédito presumido");
+        dec2("W53", "vCredPresCondSus", 1, c->vCredPresCondSus, "Valor total do crédito presumido em condição suspensiva");
         Gerador.WriteGroup("/gCBS");
     }
-    if (hasMono) {
+    if (const auto& m = t.gMono) {
         Gerador.WriteGroup("gMono", "W54");
-        dec2("W55", "vIBSMono", 1, m.vIBSMono, "Valor total do IBS monofásico");
-        dec2("W56", "vCBSMono", 1, m.vCBSMono, "Valor total da CBS monofásica");
-        dec2("W56a", "vIBSMonoReten", 1, m.vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
-        dec2("W56b", "vCBSMonoReten", 1, m.vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
-        dec2("W57", "vIBSMonoRet", 1, m.vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
-        dec2("W58", "vCBSMonoRet", 1, m.vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
+        dec2("W55", "vIBSMono", 1, m->vIBSMono, "Valor total do IBS monofásico");
+        dec2("W56", "vCBSMono", 1, m->vCBSMono, "Valor total da CBS monofásica");
+        dec2("W56a", "vIBSMonoReten", 1, m->vIBSMonoReten, "Valor total do IBS monofásico sujeito a retenção");
+        dec2("W56b", "vCBSMonoReten", 1, m->vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
+        dec2("W57", "vIBSMonoRet", 1, m->vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
+        dec2("W58", "vCBSMonoRet", 1, m->vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
         Gerador.WriteGroup("/gMono");
     }
-    if (hasEstorno) {
+    if (const auto& e = t.gEstornoCred) {
         Gerador.WriteGroup("gEstornoCred", "W59");
-        dec2("W59a", "vIBSEstCred", 1, e.vIBSEstCred, "Valor total do IBS estornado");
-        dec2("W59b", "vCBSEstCred", 1, e.vCBSEstCred, "Valor total da CBS estornada");
+        dec2("W59a", "vIBSEstCred", 1, e->vIBSEstCred, "Valor total do IBS estornado");
+        dec2("W59b", "vCBSEstCred", 1, e->vCBSEstCred, "Valor total da CBS estornada");
         Gerador.WriteGroup("/gEstornoCred");
     }
     Gerador.WriteGroup("/IBSCBSTot");
@@ -2227,8 +2226,8 @@ void TNFeW::GerarTransp()
         }
         Gerador.WriteGroup("/transporta");
     }
-    const auto& r = t.retTransp;
-    if (pos(r.vServ) || pos(r.vBCRet) || pos(r.pICMSRet) || pos(r.vICMSRet) || !Trim(r.CFOP).empty() || r.cMunFG > 0) {
+    if (t.retTransp) {
+        const auto& r = *t.retTransp;
         Gerador.WriteGroup("retTransp", "X11");
         dec2("X12", "vServ", 1, r.vServ, "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
         dec2("X13", "vBCRet", 1, r.vBCRet, "BC da Retenção do ICMS");
@@ -2266,12 +2265,15 @@ void TNFeW::GerarTransp()
     for (const auto& vol : t.vol) {
         Gerador.WriteGroup("vol", "X26");
         // Optional: a volume given by its weights alone has no count.
-        Gerador.WriteField(xfInteger, "X27", "qVol", 1, 15, 0, vol.qVol, "Quantidade de volumes transportados");
+        if (vol.qVol)
+            number(xfInteger, "X27", "qVol", 1, 15, 1, *vol.qVol, "Quantidade de volumes transportados");
         text("X28", "esp", 1, 60, 0, vol.esp, "Espécie dos volumes transportados");
         text("X29", "marca", 1, 60, 0, vol.marca, "Marca dos volumes transportados");
         text("X30", "nVol", 1, 60, 0, vol.nVol, "Numeração dos volumes transportados");
-        Gerador.WriteField(xfDecimal3, "X31", "pesoL", 1, 15, 0, vol.pesoL, "Peso Líquido (em kg)");
-        Gerador.WriteField(xfDecimal3, "X32", "pesoB", 1, 15, 0, vol.pesoB, "Peso Bruto (em kg)");
+        if (vol.pesoL)
+            number(xfDecimal3, "X31", "pesoL", 1, 15, 1, *vol.pesoL, "Peso Líquido (em kg)");
+        if (vol.pesoB)
+            number(xfDecimal3, "X32", "pesoB", 1, 15, 1, *vol.pesoB, "Peso Bruto (em kg)");
         for (const auto& l : vol.lacres) {
             Gerador.WriteGroup("lacres", "X33");
             text("X34", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres");
@@ -2285,7 +2287,7 @@ void TNFeW::GerarTransp()
 void TNFeW::GerarCobr()
 {
     const auto& f = NFe.cobr.fat;
-    const bool hasFat = !Trim(f.nFat).empty() || pos(f.vOrig) || pos(f.vDesc) || pos(f.vLiq);
+    const bool hasFat = !Trim(f.nFat).empty() || f.vOrig || f.vDesc || f.vLiq;
     if (!hasFat && NFe.cobr.dup.empty())
         return;
     Gerador.WriteGroup("cobr", "Y01");
@@ -2293,9 +2295,11 @@ void TNFeW::GerarCobr()
         const int occ = Opcoes.CamposFatObrigatorios && ge(4) ? 1 : 0;
         Gerador.WriteGroup("fat", "Y02");
         text("Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
-        dec2("Y04", "vOrig", occ, f.vOrig, "Valor Original da Fatura");
-        dec2("Y05", "vDesc", occ, f.vDesc, "Valor do desconto");
-        dec2("Y06", "vLiq", occ, f.vLiq, "Valor Líquido da Fatura");
+        // A value the invoice gives is written, zero too; one it lacks only
+        // when the settings want every field.
+        dec2("Y04", "vOrig", f.vOrig ? 1 : occ, f.vOrig.value_or(Money()), "Valor Original da Fatura");
+        dec2("Y05", "vDesc", f.vDesc ? 1 : occ, f.vDesc.value_or(Money()), "Valor do desconto");
+        dec2("Y06", "vLiq", f.vLiq ? 1 : occ, f.vLiq.value_or(Money()), "Valor Líquido da Fatura");
         Gerador.WriteGroup("/fat");
     }
     const int occ = ge(4) ? 1 : 0;
@@ -2360,7 +2364,7 @@ void TNFeW::GerarPag()
         Gerador.WriteGroup(v4 ? "/detPag" : "/pag");
     }
     if (v4) {
-        dec2("YA09", "vTroco", 0, NFe.pag.vTroco, "Valor do troco");
+        optDec2("YA09", "vTroco", NFe.pag.vTroco, "Valor do troco");
         Gerador.WriteGroup("/pag");
     }
     if (NFe.pag.Count() > 100)
@@ -2467,12 +2471,12 @@ void TNFeW::GerarCana()
         Gerador.AddAlert("ZC04", "forDia", kMaxMsg + "31", "Grupo de Fornecimento diário de cana");
     for (const auto& f : c.forDia) {
         Gerador.WriteGroup("forDia dia=\"" + std::to_string(f.dia) + "\"", "ZC04");
-        Gerador.WriteField(xfDecimal10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
+        number(xfDecimal10, "ZC06", "qtde", 11, 21, 1, f.qtde, "Quantidade");
         Gerador.WriteGroup("/forDia");
     }
-    Gerador.WriteField(xfDecimal10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
-    Gerador.WriteField(xfDecimal10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
-    Gerador.WriteField(xfDecimal10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
+    number(xfDecimal10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês");
+    number(xfDecimal10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior");
+    number(xfDecimal10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral");
     if (c.deduc.Count() > 10)
         Gerador.AddAlert("ZC10", "deduc", kMaxMsg + "10", "Grupo de Deduções – Taxas e Contribuições");
     for (const auto& d : c.deduc) {

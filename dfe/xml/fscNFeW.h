@@ -59,8 +59,10 @@ private:
 
     bool ge(double v) const { return m_versao >= v - 1e-9; }
     bool lt(double v) const { return !ge(v); }
+    // A numeric field of any format; a negative value is an alert.
+    void number(fscGerador::TXmlFieldType type, std::string_view id, std::string_view tag, int minSize,
+                int maxSize, int occ, const fscGerador::FieldValue& value, std::string_view desc);
     // A rate: four decimals up to 7 characters from 3.10, else two up to 5.
-    void negativeAlert(std::string_view id, std::string_view tag, Money value, std::string_view desc);
     void rate(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc);
     void dec2(std::string_view id, std::string_view tag, int occ, Money value, std::string_view desc,
               int minSize = 1, int maxSize = 15);

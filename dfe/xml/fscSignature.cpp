@@ -121,8 +121,9 @@ bool TProcNFe::GerarXml()
                 if (uf == "SV")
                     uf = GetUFFromCode(GetUFCodeFromKey(chNFe));
                 std::string dh = FormatDateTimeXml(dhRecbto);
+                // The offset the reply gave; else the authorising state's.
                 if (Versao >= "3.10")
-                    dh += GetUTCOffsetForUF(uf, dhRecbto);
+                    dh += dhRecbto.utcOffset ? dhRecbto.offsetText() : GetUTCOffsetForUF(uf, dhRecbto);
                 const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
                 prot = "<protNFe versao=\"" + EscapeXml(Versao) + "\"><infProt Id=\"" + EscapeXml(id) + "\">"
                     + element("tpAmb", fscConversao::TpAmbToStr(tpAmb)) + element("verAplic", verAplic)
