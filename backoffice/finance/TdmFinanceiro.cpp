@@ -124,7 +124,6 @@ void TdmFinanceiro::UpdateReceivableCharges()
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString openUnpaid = QStringLiteral("Status = 0 AND COALESCE(Vlrpag, 0) <= 0");
-    const QString lateOpenUnpaid = QStringLiteral("DiasAtrazo > 0 AND ") + openUnpaid;
     // The figures in whole numbers of ten-thousandths, as the columns keep
     // them: value x rate (both x 10^4) / (divisor x 10^6) is the amount in
     // cents, rounded half away from zero, times 100 back to the columns'
@@ -132,36 +131,42 @@ void TdmFinanceiro::UpdateReceivableCharges()
     const qint64 mostRate = std::max(interest.raw(), fine.raw());
     db::Transaction t(d);
     if (mostRate > 0) {
-        const Money largest = Money::fromDb(db::scalar(d, QStringLiteral("SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE ") + lateOpenUnpaid));
+        const Money largest = Money::fromDb(
+            db::scalar(d, QStringLiteral("SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE DiasAtrazo > 0 AND ") + openUnpaid));
         if (largest.raw() > (std::numeric_limits<qint64>::max() / 4) / mostRate)
             throw std::overflow_error(("tbContas01: parcela de valor " + largest.toDecimalString(2)
                                        + " fora do intervalo do cálculo de juros e multa")
                                           .toStdString());
     }
+    // One statement: the new interest (rate above 0) of the late instalments
+    // whose payment form's credit type charges it and the new fine (rate
+    // above 0) of every late one are worked out once per row, and the
+    // balance of every open unpaid one follows from them.
+    QString totJuros = QStringLiteral("COALESCE(c.TotJuros, 0)");
+    QString protesto = QStringLiteral("COALESCE(c.Protesto, 0)");
+    QVariantList params;
     if (interest.isPositive()) {
-        const QVariant rate = qlonglong(interest.raw());
-        db::exec(d,
-                 QStringLiteral("UPDATE tbContas01 SET TotJuros = ")
-                     + roundedDivision(x, QStringLiteral("Valor * ?"), 3000LL * 1000000LL)
-                     + QStringLiteral(" * 100 * DiasAtrazo WHERE ") + lateOpenUnpaid
-                     + QStringLiteral(" AND idxcr0 IN (SELECT c0.idxcr0 FROM tbContas00 c0 JOIN Operac o ON o.CODOPE = c0.Codope "
-                                      "JOIN Tipcrd t ON t.CODTIP = o.CODTIP WHERE t.calcularJuros = 1)"),
-                 {rate, rate, rate});
+        totJuros = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 AND c.idxcr0 IN (SELECT c0.idxcr0 FROM tbContas00 c0 "
+                                  "JOIN Operac o ON o.CODOPE = c0.Codope JOIN Tipcrd t ON t.CODTIP = o.CODTIP WHERE t.calcularJuros = 1) THEN ")
+            + roundedDivision(x, QStringLiteral("c.Valor * ?"), 3000LL * 1000000LL) + QStringLiteral(" * 100 * c.DiasAtrazo ELSE ")
+            + totJuros + QStringLiteral(" END)");
+        params << qlonglong(interest.raw()) << qlonglong(interest.raw()) << qlonglong(interest.raw());
     }
     if (fine.isPositive()) {
-        const QVariant rate = qlonglong(fine.raw());
-        db::exec(d,
-                 QStringLiteral("UPDATE tbContas01 SET Protesto = ") + roundedDivision(x, QStringLiteral("Valor * ?"), 100LL * 1000000LL)
-                     + QStringLiteral(" * 100 WHERE ") + lateOpenUnpaid,
-                 {rate, rate, rate});
+        protesto = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 THEN ") + roundedDivision(x, QStringLiteral("c.Valor * ?"), 100LL * 1000000LL)
+            + QStringLiteral(" * 100 ELSE ") + protesto + QStringLiteral(" END)");
+        params << qlonglong(fine.raw()) << qlonglong(fine.raw()) << qlonglong(fine.raw());
     }
+    const QString saldo = roundedDivision(x,
+                                          QStringLiteral("COALESCE(tbContas01.Valor, 0) - COALESCE(tbContas01.Desconto, 0) + n.j + n.p "
+                                                         "- COALESCE(tbContas01.Vlrpag, 0)"),
+                                          100);
     db::exec(d,
-             QStringLiteral("UPDATE tbContas01 SET Saldo = ")
-                 + roundedDivision(x,
-                                   QStringLiteral("COALESCE(Valor, 0) - COALESCE(Desconto, 0) + COALESCE(TotJuros, 0) "
-                                                  "+ COALESCE(Protesto, 0) - COALESCE(Vlrpag, 0)"),
-                                   100)
-                 + QStringLiteral(" * 100 WHERE ") + openUnpaid);
+             QStringLiteral("UPDATE tbContas01 SET TotJuros = n.j, Protesto = n.p, Saldo = ") + saldo
+                 + QStringLiteral(" * 100 FROM (SELECT c.idxcr1 AS k, ") + totJuros + QStringLiteral(" AS j, ") + protesto
+                 + QStringLiteral(" AS p FROM tbContas01 c WHERE c.Status = 0 AND COALESCE(c.Vlrpag, 0) <= 0) n "
+                                  "WHERE tbContas01.idxcr1 = n.k"),
+             params);
     t.commit();
 }
 
