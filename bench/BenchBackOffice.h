@@ -11,12 +11,15 @@
 #include "core/Tconexao.h"
 #include "core/TdmDataAccess.h"
 #include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -50,6 +53,20 @@ inline void insertSeries(QSqlDatabase db, const QString& table, const QList<QPai
     else
         db::exec(db, QStringLiteral("WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) ").arg(n) + insert
                          + QStringLiteral(" FROM s"));
+}
+
+// Creates the current schema on the database and writes the benchmark's
+// rows with seed; returns the seconds it took.
+inline double createAndSeed(const db::Settings& settings, const std::function<void(QSqlDatabase)>& seed)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        QSqlDatabase db = db::open(settings, QStringLiteral("bench-setup"));
+        schema::createCurrentDatabase(db);
+        seed(db);
+    }
+    db::close(QStringLiteral("bench-setup"));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The core object connected as the back office connects, with the

@@ -139,14 +139,9 @@ int main(int argc, char** argv)
 
     const BenchEngines engines(u"bench_finance"_s);
     for (const auto& [name, settings] : engines.list()) {
-        const auto t0 = std::chrono::steady_clock::now();
-        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
-        schema::createCurrentDatabase(db);
-        seed(db);
-        db = QSqlDatabase();
-        db::close(u"bench-setup"_s);
+        const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: %d open instalments of %d titles written in %.1f s\n", qPrintable(name), kInstalments, kTitles,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                    seconds);
         const std::string key = name.toStdString();
         benchmark::RegisterBenchmark(("TdmFinanceiro/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughModule(st, s, key); })
             ->Unit(benchmark::kMillisecond)

@@ -175,14 +175,9 @@ int main(int argc, char** argv)
 
     const BenchEngines engines(u"bench_product_lookup"_s);
     for (const auto& [name, settings] : engines.list()) {
-        const auto t0 = std::chrono::steady_clock::now();
-        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
-        schema::createCurrentDatabase(db);
-        seed(db);
-        db = QSqlDatabase();
-        db::close(u"bench-setup"_s);
+        const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: catalogue of %d products and %d stock rows written in %.1f s\n", qPrintable(name), kProducts,
-                    kProducts * int(kStores.size()), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                    kProducts * int(kStores.size()), seconds);
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
             const std::string key = name.toStdString() + (kind == Kind::Barcode ? "/bar code" : "/internal code");
             const std::string label = name.toStdString() + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");

@@ -66,6 +66,12 @@ QString roundedDivision(const db::Dialect& d, const QString& num, qint64 den)
         + QStringLiteral(" END)");
 }
 
+QString setOrAdd(const char* column, bool add)
+{
+    const QString c = QLatin1String(column);
+    return add ? c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + ?") : c + QStringLiteral(" = ?");
+}
+
 QString likeLiteral(const QString& text)
 {
     QString out;

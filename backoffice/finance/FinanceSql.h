@@ -47,6 +47,9 @@ inline QVariant money4(Money m) { return QVariant::fromValue(m); }
 // positive constant), in SQL both engines run.
 QString roundedDivision(const db::Dialect& d, const QString& num, qint64 den);
 
+// "column = ?", or after an earlier payment "column = COALESCE(column, 0) + ?".
+QString setOrAdd(const char* column, bool add);
+
 // A LIKE pattern matching the text literally.
 QString likeLiteral(const QString& text);
 inline constexpr const char* kLikeEscape = " ESCAPE '\\'";

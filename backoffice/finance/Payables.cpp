@@ -111,9 +111,7 @@ void TdmFinanceiro::SettlePayable(int id, const PayablePayment& p)
     const bool earlier = (Money::fromDb(row->value(0)) + Money::fromDb(row->value(1))).isPositive();
     const QString obs = row->value(2).toString() + p.observation;
     requireFits(kPayables, QStringLiteral("observação"), obs, 255);
-    auto add = [&](const char* column) {
-        return earlier ? QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(QLatin1String(column)) : QStringLiteral("%1 = ?").arg(QLatin1String(column));
-    };
+    auto add = [&](const char* column) { return setOrAdd(column, earlier); };
     db::exec(d,
              QStringLiteral("UPDATE Duppag SET dtapag = ?, ") + add("Vlrjur") + QStringLiteral(", ") + add("Vlrcar") + QStringLiteral(", ")
                  + add("vlrdes") + QStringLiteral(", ") + add("vlrpag") + QStringLiteral(", ") + add("vlrpag2")
@@ -142,19 +140,7 @@ void TdmFinanceiro::UpdatePayableStatus(int id)
 
 void TdmFinanceiro::ReversePayableSettlement(int id, const QString& user, const QString& system)
 {
-    QSqlDatabase d = connection();
-    db::Transaction tx(d);
-    db::exec(d,
-             QStringLiteral("UPDATE Duppag SET status = 0, Codpag = '', Codpag2 = '', vlrpag = 0, vlrpag2 = 0, vlrdoc1 = 0, vlrdoc2 = 0, "
-                            "NumLanCaixa1 = '', numlancaixa2 = '', Numdoc1 = '', Numdoc2 = '' WHERE idxctp = ?"),
-             {id});
-    for (const QSqlRecord& e : db::fetchAll(d,
-                                            QStringLiteral("SELECT Numlan, Codcaixa, Codope, Codemp FROM tbMovCaixaEmpresa "
-                                                           "WHERE Estornado = 0 AND idxCP = ? ORDER BY Numlan"),
-                                            {id}))
-        ReverseCashBookEntry(e.value(0).toString(), e.value(1).toString(), system, user, 0, id, e.value(3).toString(),
-                             e.value(2).toString());
-    tx.commit();
+    reverseSettlement(kPayables, QStringLiteral("idxctp"), id, 0, id, user, system);
 }
 
 int TdmFinanceiro::FindPayableId(const QString& company, const QString& supplier, const QString& titleNumber)

@@ -265,9 +265,7 @@ void TdmFinanceiro::SettleReceivable(int instalmentId, const Receipt& r)
     const QTime now = db::toDateTime(db::scalar(d, QStringLiteral("SELECT ") + x.currentDateTime())).time();
     // the history grows while it is at most 250 characters long
     const QString history = extendedHistory(row->value(2).toString(), r.note, 251, 250);
-    auto add = [&](const char* column) {
-        return earlier ? QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(QLatin1String(column)) : QStringLiteral("%1 = ?").arg(QLatin1String(column));
-    };
+    auto add = [&](const char* column) { return setOrAdd(column, earlier); };
     db::exec(d,
              QStringLiteral("UPDATE tbContas01 SET Dtapag = ?, DiasAtrazo = ?, ") + add("Desconto") + QStringLiteral(", Juros = ?, JurosDia = ?, ")
                  + add("TotJuros") + QStringLiteral(", ") + add("Protesto") + QStringLiteral(", ") + add("Vlrpag") + QStringLiteral(", ")
@@ -286,19 +284,30 @@ void TdmFinanceiro::SettleReceivable(int instalmentId, const Receipt& r)
 
 void TdmFinanceiro::ReverseReceivableSettlement(int instalmentId, const QString& user, const QString& system)
 {
+    db::Transaction t(connection());
+    reverseSettlement(kInstalments, QStringLiteral("idxcr1"), instalmentId, instalmentId, 0, user, system);
+    RecalculateInstallmentBalance(instalmentId);
+    t.commit();
+}
+
+void TdmFinanceiro::reverseSettlement(const QString& table, const QString& keyColumn, int id, int receivable, int payable,
+                                      const QString& user, const QString& system)
+{
     QSqlDatabase d = connection();
     db::Transaction t(d);
     db::exec(d,
-             QStringLiteral("UPDATE tbContas01 SET Status = 0, Codpag = '', Codpag2 = '', Vlrpag = 0, Vlrpag2 = 0, Vlrdoc1 = 0, "
-                            "Vlrdoc2 = 0, NumLanCaixa1 = '', NumLanCaixa2 = '', Numdoc1 = '', Numdoc2 = '' WHERE idxcr1 = ?"),
-             {instalmentId});
+             QStringLiteral("UPDATE ") + table
+                 + QStringLiteral(" SET Status = 0, Codpag = '', Codpag2 = '', Vlrpag = 0, Vlrpag2 = 0, Vlrdoc1 = 0, Vlrdoc2 = 0, "
+                                  "NumLanCaixa1 = '', NumLanCaixa2 = '', Numdoc1 = '', Numdoc2 = '' WHERE ")
+                 + keyColumn + QStringLiteral(" = ?"),
+             {id});
+    const QString link = receivable > 0 ? QStringLiteral("idxCR") : QStringLiteral("idxCP");
     for (const QSqlRecord& e : db::fetchAll(d,
-                                            QStringLiteral("SELECT Numlan, Codcaixa, Codope, Codemp FROM tbMovCaixaEmpresa "
-                                                           "WHERE Estornado = 0 AND idxCR = ? ORDER BY Numlan"),
-                                            {instalmentId}))
-        ReverseCashBookEntry(e.value(0).toString(), e.value(1).toString(), system, user, instalmentId, 0, e.value(3).toString(),
+                                            QStringLiteral("SELECT Numlan, Codcaixa, Codope, Codemp FROM tbMovCaixaEmpresa WHERE Estornado = 0 AND ")
+                                                + link + QStringLiteral(" = ? ORDER BY Numlan"),
+                                            {id}))
+        ReverseCashBookEntry(e.value(0).toString(), e.value(1).toString(), system, user, receivable, payable, e.value(3).toString(),
                              e.value(2).toString());
-    RecalculateInstallmentBalance(instalmentId);
     t.commit();
 }
 

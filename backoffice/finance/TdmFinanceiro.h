@@ -507,6 +507,11 @@ private:
     QString drawCashBookNumber(const QString& account);
     TitleKeys drawTitleKeys();
     void updateDaysLate(int instalmentId);
+    // Status 0 and the payment columns of the row cleared, then the counter
+    // entries of its cash-book entries not yet reversed (linked by idxCR or
+    // idxCP), in one transaction.
+    void reverseSettlement(const QString& table, const QString& keyColumn, int id, int receivable, int payable, const QString& user,
+                           const QString& system);
 
     TNucleo& m_nucleo;
     QSqlDatabase m_connection;

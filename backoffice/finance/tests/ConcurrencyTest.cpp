@@ -5,7 +5,6 @@
 #include "backoffice/finance/tests/FinanceFixture.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <atomic>
 
@@ -19,53 +18,33 @@ TEST_F(Concurrency, EightWorkstationsPostingAtOnce)
     constexpr int kEach = 60;
     const QDate day(2025, 3, 10);
     QList<QStringList> storeNumbers(kWorkers), bookNumbers(kWorkers);
-    std::atomic<int> failures{0};
     std::atomic<qint64> credited{0};
-    QList<QThread*> threads;
-    const db::Settings settings = m_db->settings();
-    for (int w = 0; w < kWorkers; ++w) {
-        threads << QThread::create([&, w] {
-            const QString name = QStringLiteral("finance%1").arg(w);
-            {
-                QSqlDatabase c = db::open(settings, name);
-                TdmFinanceiro finance(nucleo(), c);
-                try {
-                    for (int i = 0; i < kEach; ++i) {
-                        StoreCashMovement m;
-                        m.company = QStringLiteral("0001");
-                        m.date = day;
-                        m.type = QStringLiteral("E");
-                        m.value = Money::fromUnits(1);
-                        storeNumbers[w] << finance.PostStoreCashMovement(m);
-                        TdmFinanceiro::CashBookPosting p;
-                        p.company = QStringLiteral("0001");
-                        p.account = QStringLiteral("0001");
-                        // every fifth entry a withdrawal, the others deposits of their own size
-                        const Money amount = Money::fromCents(100 * (w + 1) + i);
-                        if (i % 5 == 4)
-                            p.debit = amount;
-                        else
-                            p.credit = amount;
-                        credited += (i % 5 == 4 ? -amount.raw() : amount.raw());
-                        p.documentDate = day;
-                        p.description = QStringLiteral("W%1/%2").arg(w).arg(i);
-                        bookNumbers[w] << finance.PostCashBookEntry(p);
-                    }
-                } catch (const std::exception& e) {
-                    ++failures;
-                    ADD_FAILURE() << e.what();
-                }
-            }
-            db::close(name);
-        });
-    }
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
-    ASSERT_EQ(failures.load(), 0);
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), kWorkers, QStringLiteral("finance"),
+                                       [&](QSqlDatabase c, int w) {
+                                           TdmFinanceiro finance(nucleo(), c);
+                                           for (int i = 0; i < kEach; ++i) {
+                                               StoreCashMovement m;
+                                               m.company = QStringLiteral("0001");
+                                               m.date = day;
+                                               m.type = QStringLiteral("E");
+                                               m.value = Money::fromUnits(1);
+                                               storeNumbers[w] << finance.PostStoreCashMovement(m);
+                                               // every fifth entry a withdrawal, the others deposits of their own size
+                                               TdmFinanceiro::CashBookPosting p;
+                                               p.company = QStringLiteral("0001");
+                                               p.account = QStringLiteral("0001");
+                                               const Money amount = Money::fromCents(100 * (w + 1) + i);
+                                               if (i % 5 == 4)
+                                                   p.debit = amount;
+                                               else
+                                                   p.credit = amount;
+                                               p.documentDate = day;
+                                               p.description = QStringLiteral("W%1/%2").arg(w).arg(i);
+                                               bookNumbers[w] << finance.PostCashBookEntry(p);
+                                               credited += (i % 5 == 4 ? -amount.raw() : amount.raw());
+                                           }
+                                       }),
+              0);
     for (const auto* taken : {&storeNumbers, &bookNumbers}) {
         QSet<QString> all;
         for (const QStringList& l : *taken)
