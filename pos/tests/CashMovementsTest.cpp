@@ -10,6 +10,7 @@
 #include "pos/tests/TillTestSupport.h"
 
 #include <QDir>
+#include <functional>
 #include <QSqlRecord>
 
 namespace {
@@ -226,6 +227,60 @@ TEST_F(Shift, TheProposedFloatIsTheCashLeftOnTheLastClosedShiftsDay)
     typed.SetMovementKind(ShiftMovementRules::Opening);
     EXPECT_TRUE(typed.amountEditable());
     EXPECT_EQ(typed.ProposedAmount(), Money());
+}
+
+// The day's cash balance row by row: only what is in the drawer counts.
+TEST_F(Shift, TheCashBalanceCountsOnlyConfirmedCashSalesAndLiveMovements)
+{
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("002")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO CREDITO")}});
+    int notes = 0;
+    // a sale note of the day at till 01 paid in one form
+    auto sale = [&](const QString& form, Money paid, Money change, int cupom, int cancelled, int transfer) {
+        const QString number = QStringLiteral("%1").arg(++notes, 9, 10, QLatin1Char('0'));
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Dtanfi"), today()},
+                   {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), cupom}, {QStringLiteral("Cancelado"), cancelled},
+                   {QStringLiteral("Transferencia"), transfer}, {QStringLiteral("CodCaixa"), kTill}, {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Dtanfi"), today()},
+                   {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), form}, {QStringLiteral("Vlrpag"), paid.toDb()},
+                   {QStringLiteral("Troco"), change.toDb()}});
+    };
+    const QString cash = QStringLiteral("001");
+    const QString card = QStringLiteral("002");
+    struct Row {
+        const char* what;
+        std::function<void()> add;
+        Money balance;   // after the row
+    };
+    const Row rows[] = {
+        {"confirmed cash sale, 40,00 with 10,00 change", [&] { sale(cash, Money::fromUnits(40), Money::fromUnits(10), 1, 0, 0); },
+         Money::fromUnits(30)},
+        {"pending note", [&] { sale(cash, Money::fromUnits(25), Money(), 0, 0, 0); }, Money::fromUnits(30)},
+        {"cancelled note", [&] { sale(cash, Money::fromUnits(20), Money(), 1, 1, 0); }, Money::fromUnits(30)},
+        {"transfer", [&] { sale(cash, Money::fromUnits(15), Money(), 1, 0, 1); }, Money::fromUnits(30)},
+        {"card payment", [&] { sale(card, Money::fromUnits(70), Money(), 1, 0, 0); }, Money::fromUnits(30)},
+        {"receipt of an account in cash",
+         [&] { m_finance->PostStoreCashMovement(cashMovement(today(), QStringLiteral("E"), Money::fromUnits(12), QStringLiteral("##-Ped: 000123"))); },
+         Money::fromUnits(42)},
+        {"withdrawal", [&] { m_finance->PostStoreCashMovement(cashMovement(today(), QStringLiteral("S"), Money::fromUnits(2), cashmoves::kWithdrawalNote)); },
+         Money::fromUnits(40)},
+        {"withdrawal reversed",
+         [&] {
+             const QString n = m_finance->PostStoreCashMovement(
+                 cashMovement(today(), QStringLiteral("S"), Money::fromUnits(5), cashmoves::kWithdrawalNote));
+             m_finance->ReverseStoreCashMovement(kCompany, kTill, today(), QStringLiteral("ANA"), n);
+         },
+         Money::fromUnits(40)},
+    };
+    for (const Row& r : rows) {
+        r.add();
+        EXPECT_EQ(balance(), r.balance) << r.what;
+    }
+    // the closing withdrawal is capped by the same balance
+    ShiftMovementRules closing(nucleo(), *m_finance);
+    closing.SetMovementKind(ShiftMovementRules::Closing);
+    EXPECT_EQ(closing.CapClosingAmount(Money::fromUnits(100)), Money::fromUnits(40));
 }
 
 TEST_F(Shift, ReversingAReceiptReopensTheInstalment)
