@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 using TillParameterRow = TillTest;
 
 TEST_F(TillParameterRow, AFreshWorkstationGetsTheFunctionKeysOneToTwelve)
@@ -25,6 +27,33 @@ TEST_F(TillParameterRow, AFreshWorkstationGetsTheFunctionKeysOneToTwelve)
     setParameter(QStringLiteral("caixaF7"), QVariant(QMetaType::fromType<int>()));
     tillcore::EnsureParameterRow(nucleo());
     EXPECT_EQ(p.GetCaixaF(7), 0);
+}
+
+TEST_F(TillParameterRow, AFreshWorkstationReadsTheTillDefaults)
+{
+    sql(QStringLiteral("delete from tbParametroSistema"));
+    tillcore::EnsureParameterRow(nucleo());
+    TillParameters p(nucleo());
+    struct Flag {
+        const char* column;
+        std::function<bool()> read;
+        bool expected;
+    };
+    const Flag flags[] = {
+        {"PerguntaImpCNFnoCaixa", [&] { return p.GetPerguntaImpCNFnoCaixa(); }, true},
+        {"pedirComfirmacaoImprimir", [&] { return p.GetPedirComfirmacaoImprimir(); }, true},
+        {"pedirSenhaVisualizacaoVendas", [&] { return p.GetPedirSenhaVisualizacaoVendas(); }, true},
+        {"abriGaveta", [&] { return p.GetAbriGaveta(); }, false},
+        {"emiteCupomNaoFiscal", [&] { return p.GetEmiteCupomNaoFiscal(); }, false},
+        {"ObrigarSaidaTroca", [&] { return p.GetObrigarSaidaTroca(); }, false},
+    };
+    for (const Flag& f : flags)
+        EXPECT_EQ(f.read(), f.expected) << f.column;
+    EXPECT_EQ(value(QStringLiteral("select pesquisaCliente from tbParametroSistema")).toInt(), 1);
+    EXPECT_EQ(p.GetECFValorMaximoporItem(), Money::fromUnits(999999));
+    EXPECT_EQ(p.GetGeralDescontoValorMaximo(), Money());
+    EXPECT_EQ(p.GetGeralBalancaModelo(), 0);
+    EXPECT_EQ(p.GetGeralEtiquetaPortaImpressora(), QString());
 }
 
 TEST_F(TillParameterRow, EveryColumnReadsAsItsKind)

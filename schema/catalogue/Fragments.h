@@ -2,9 +2,16 @@
 // The fragments of the catalogue, one per area of the schema. Each file
 // declares its tables, views and fixed contents through the builder.
 
+#include <QStringList>
+
 namespace schema {
 class CatalogueBuilder;
 namespace fragments {
+
+// The till-only columns of the parameter tables that have a default of
+// their own (SystemTables.cpp); the updater sets those defaults on
+// databases made before them.
+QStringList tillParameterColumns();
 
 void systemTables(CatalogueBuilder& b);        // SystemTables.cpp: messages, version, computers, parameters, schedule, rights
 void stockTables(CatalogueBuilder& b);         // StockTables.cpp
