@@ -395,6 +395,18 @@ const Catalogue& Catalogue::current()
     return c;
 }
 
+const Catalogue& Catalogue::localWork()
+{
+    static const Catalogue c = [] {
+        Catalogue cat;
+        CatalogueBuilder b(cat);
+        fragments::localWorkTables(b);
+        cat.finish();
+        return cat;
+    }();
+    return c;
+}
+
 const TableDef* Catalogue::table(const QString& name) const
 {
     for (const TableDef& t : m_tables)

@@ -10,6 +10,7 @@
 #include "pos/tests/TillTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <QSqlRecord>
 
@@ -310,13 +311,6 @@ protected:
         TillTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("TEMP")));
-        db::Settings s;
-        s.engine = db::Engine::SQLite;
-        s.database = QDir(folder()).filePath(QStringLiteral("TEMP/dbLocal.db"));
-        db::open(s, Tconexao::localConnectionName());
-        local().exec(QStringLiteral("create table Legendas (OPERACAO varchar(50), TITULO varchar(50), CODIGO varchar(10), "
-                                    "DATA date, VALOR money, DISPONIVEL int)"));
         login::session().userName = QStringLiteral("SUPERVISOR");
         openShiftRow(QStringLiteral("00001"), today());
     }
@@ -324,8 +318,27 @@ protected:
     void legend(const QString& operation) { db::exec(local(), QStringLiteral("insert into Legendas (OPERACAO) values (?)"), {operation}); }
 };
 
+TEST_F(ChangeFund, AFreshTillAcceptsASupplyAndAWithdrawal)
+{
+    // a new installation: no work folder beside the program yet
+    ASSERT_FALSE(QDir(folder()).exists(QStringLiteral("TEMP")));
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("TEMP/dbLocal.db"))));
+    const QString in = ChangeFundRules(nucleo(), *m_finance, QStringLiteral("FUNDO DE TROCO")).Enter(Money::fromUnits(30));
+    const QString out = ChangeFundRules(nucleo(), *m_finance, QStringLiteral("SANGRIA")).Enter(Money::fromUnits(10));
+    EXPECT_FALSE(in.isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(out.isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'E' and Suprimento = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'S' and Suprimento = 0")), 1);
+    // the next start finds its tables and adds nothing
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    EXPECT_EQ(db::scalar(local(), QStringLiteral("select count(*) from Legendas")).toInt(), 3);
+}
+
 TEST_F(ChangeFund, SupplyAndWithdrawalNeedTheirLegend)
 {
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    db::exec(local(), QStringLiteral("delete from Legendas"));
     ChangeFundRules withdrawal(nucleo(), *m_finance, QStringLiteral("SANGRIA"));
     EXPECT_EQ(withdrawal.legendName(), QStringLiteral("SANGRIA DINHEIRO"));
     EXPECT_EQ(withdrawal.Enter(Money::fromUnits(10)), QString());

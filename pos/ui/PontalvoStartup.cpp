@@ -89,6 +89,11 @@ bool PontalvoStartup::Run()
         return false;
     }
     tillcore::EnsureParameterRow(m_nucleo);
+    // the till's local work tables (the change fund's operations)
+    if (!tillcore::PrepareLocalWorkDatabase(m_nucleo)) {
+        geral::CloseSplash();
+        return false;
+    }
     // 8. the working date
     m_nucleo.GetServerDate();
     // 9. general settings, then the till's own

@@ -26,6 +26,8 @@ void build500(CatalogueBuilder& b);            // Build500.cpp: columns, tables 
 void baselineTables(CatalogueBuilder& b);      // BaselineTables.cpp: the oldest tables, as the programs use them
 void keysAndViews(CatalogueBuilder& b);        // KeysAndViews.cpp: the main tables' keys, the bonus index, the views
 void counters(CatalogueBuilder& b);           // Counters.cpp: counter rows the database routines lock
+// The till's local work database (a catalogue of its own, Catalogue::localWork).
+void localWorkTables(CatalogueBuilder& b);     // LocalWorkTables.cpp
 
 inline void declareAll(CatalogueBuilder& b)
 {
