@@ -6,6 +6,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/registers/TdtmFuncionario.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -25,6 +26,7 @@
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
+#include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
 
 #include <QGuiApplication>
@@ -54,6 +56,7 @@ PontalvoStartup::PontalvoStartup(TNucleo& nucleo) : m_nucleo(nucleo) {}
 PontalvoStartup::~PontalvoStartup()
 {
     // in reverse order of creation
+    customerRegisterOpener() = nullptr;
     m_screen.reset();
     m_printers.reset();
     m_dm2.reset();
@@ -149,6 +152,11 @@ bool PontalvoStartup::Run()
     // 11. the forms of the whole run: the sale screen first (it frees the splash)
     splash(QStringLiteral("Criando Formulários Básicos..."));
     m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_printers);
+    // the customer identification opens the register of the workstation's kind
+    customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
+        saleflow::ShowCustomerForm(m_nucleo, code, parent);
+        return true;
+    };
     geral::CloseSplash();
     return true;
 }
