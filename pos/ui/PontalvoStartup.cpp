@@ -151,7 +151,7 @@ bool PontalvoStartup::Run()
     m_printers = std::make_unique<TillFiscal>(m_nucleo, *m_caixa, *TdmDataAccess::instance(), ts);
     // 11. the forms of the whole run: the sale screen first (it frees the splash)
     splash(QStringLiteral("Criando Formulários Básicos..."));
-    m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_printers);
+    m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_dm2, *m_printers);
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         saleflow::ShowCustomerForm(m_nucleo, code, parent);

@@ -36,8 +36,9 @@ const QString& TfrmOrcamento::availableText()
 }
 
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                             TillFiscal& fiscal, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_fiscal(fiscal)
+                             Tdm2& carts, TillFiscal& fiscal, QWidget* parent)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_carts(carts),
+      m_fiscal(fiscal)
 {
     // the drivers read the caption and end the program through the screen
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { m_fiscal.context().form.caption = title; });
@@ -217,7 +218,7 @@ bool TfrmOrcamento::CheckCashDayAndShift()
 bool TfrmOrcamento::FormShow()
 {
     TillSettings& s = TillSettings::instance();
-    if (!saleflow::OpenWorkTables(m_nucleo, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
+    if (!saleflow::OpenWorkTables(m_nucleo, m_carts, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
         return false;
     fillFunctionKeyCaptions();
     lblAviso->setText(availableText());

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class TNucleo;
+class Tdm2;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
@@ -21,7 +22,7 @@ class TfrmOrcamento : public QMainWindow {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                  TillFiscal& fiscal, QWidget* parent = nullptr);
+                  Tdm2& carts, TillFiscal& fiscal, QWidget* parent = nullptr);
 
     // The fiscal printers: every fiscal-printer operation of the screen
     // goes through their dispatcher. The screen's caption is the one the
@@ -70,6 +71,7 @@ private:
     TdtmVenda& m_venda;
     TdmFinanceiro& m_finance;
     TdtmProduto& m_produto;
+    Tdm2& m_carts;
     TillFiscal& m_fiscal;
     QString m_operatorCode;
     QString m_operatorName;
