@@ -26,6 +26,7 @@
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
+#include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
 
@@ -57,6 +58,7 @@ PontalvoStartup::~PontalvoStartup()
 {
     // in reverse order of creation
     customerRegisterOpener() = nullptr;
+    zdialogs::install({});
     m_screen.reset();
     m_printers.reset();
     m_dm2.reset();
@@ -152,6 +154,8 @@ bool PontalvoStartup::Run()
     // 11. the forms of the whole run: the sale screen first (it frees the splash)
     splash(QStringLiteral("Criando Formulários Básicos..."));
     m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_dm2, *m_printers);
+    // the fiscal-memory reading and Z-date windows of the drivers
+    installReadingWindows();
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         saleflow::ShowCustomerForm(m_nucleo, code, parent);
