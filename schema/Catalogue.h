@@ -167,6 +167,8 @@ private:
     QList<SeedDef> m_seeds;
     QStringList m_conflicts;
     void finish();
+    // A catalogue declared by one declaration routine, finished.
+    static Catalogue built(void (*declare)(CatalogueBuilder&));
 };
 
 // Physical SQL for one engine.

@@ -15,20 +15,20 @@ bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* par
     const bool isNew = customerCode.isEmpty() || customerCode == u"%%";
     const auto mode = isNew ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show;
     const QString code = isNew ? QStringLiteral("%%") : customerCode;
+    auto show = [&](auto& form) {
+        form.SetCustomerCode(code);
+        form.SetMode(mode);
+        pickers::shower()(form);
+        return true;
+    };
     switch (nucleo.parametro().GetWJXClienteTipoCadastro()) {
     case 0: {
         TfrmClienteVAREJO form(nucleo, s.systemName, s.userName, s.profileCode, parent);
-        form.SetCustomerCode(code);
-        form.SetMode(mode);
-        pickers::shower()(form);
-        return true;
+        return show(form);
     }
     case 1: {
         TfrmClienteTDM form(nucleo, s.systemName, s.userName, s.profileCode, parent);
-        form.SetCustomerCode(code);
-        form.SetMode(mode);
-        pickers::shower()(form);
-        return true;
+        return show(form);
     }
     default:
         // 2 is the school's register, which this build does not hold
