@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <limits>
 
 namespace report {
 
@@ -437,61 +437,75 @@ void escLines(const BandOut& band, double widthMm, int columns, QList<EscLine>& 
         QStringList lines;
         Align align;
         bool bold;
-        bool rule;
+        bool multi;  // a box of several lines: wrapped in its columns
     };
     QList<Cell> cells;
+    QList<std::pair<double, QString>> rules;
     auto colOf = [&](double x) { return std::clamp(int(std::lround(x * columns / widthMm)), 0, columns); };
     for (const Item& it : band.items) {
         if (it.kind == Item::Text) {
             if (it.text.trimmed().isEmpty())
                 continue;
-            const int c0 = colOf(it.rect.left());
+            const int c0 = std::min(colOf(it.rect.left()), columns - 1);
             const int span = std::max(1, colOf(it.rect.right()) - c0);
+            const bool multi = it.rect.height() >= 5.5;
             QStringList lines;
             for (const QString& para : QString(it.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
-                lines << EscPosWriter::wrap(para, span);
-            cells.append({it.rect.top(), std::min(c0, columns - 1), span, lines, it.style.align, it.style.bold, false});
+                lines << (multi ? EscPosWriter::wrap(para, span) : QStringList{para.trimmed()});
+            cells.append({it.rect.top(), c0, span, lines, it.style.align, it.style.bold, multi});
         } else if (it.kind == Item::Line && std::abs(it.rect.top() - it.rect.bottom()) < 0.5) {
+            // a rule is a line of its own
             const int c0 = colOf(std::min(it.rect.left(), it.rect.right()));
             const int span = std::max(1, colOf(std::max(it.rect.left(), it.rect.right())) - c0);
-            cells.append({it.rect.top(), std::min(c0, columns - 1), span, {QString(span, QLatin1Char('-'))}, Align::Left, false, true});
+            rules.append({it.rect.top(), QString(c0, QLatin1Char(' ')) + QString(span, QLatin1Char('-'))});
         }
     }
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-        return a.top < b.top - 1e-6 || (std::abs(a.top - b.top) <= 1e-6 && a.col < b.col);
-    });
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.top < b.top - 1e-6; });
+    std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int nextRule = 0;
+    auto rulesAbove = [&](double top) {
+        while (nextRule < rules.size() && rules[nextRule].first <= top + 1e-6)
+            out.append({rules[nextRule++].second, false});
+    };
     int i = 0;
     while (i < cells.size()) {
+        rulesAbove(cells[i].top);
         // cells whose tops are within half a printed line share it
         int j = i + 1;
         while (j < cells.size() && cells[j].top - cells[i].top < 1.8)
             ++j;
+        QList<Cell> line(cells.begin() + i, cells.begin() + j);
+        std::stable_sort(line.begin(), line.end(), [](const Cell& a, const Cell& b) { return a.col < b.col; });
         int count = 0;
         bool bold = true;
-        for (int k = i; k < j; ++k) {
-            count = std::max(count, int(cells[k].lines.size()));
-            bold = bold && cells[k].bold;
+        for (const Cell& c : line) {
+            count = std::max(count, int(c.lines.size()));
+            bold = bold && c.bold;
         }
         for (int n = 0; n < count; ++n) {
-            QString line(columns, QLatin1Char(' '));
-            for (int k = i; k < j; ++k) {
-                const Cell& c = cells[k];
-                if (n >= c.lines.size())
+            QString text(columns, QLatin1Char(' '));
+            int cursor = 0;
+            for (const Cell& c : line) {
+                if (n >= c.lines.size() || c.lines[n].isEmpty())
                     continue;
                 QString t = c.lines[n];
-                const int room = std::min(c.span, columns - c.col);
-                if (t.size() > room)
-                    t = t.left(room);
-                const int gap = room - int(t.size());
+                const int gap = std::max(0, c.span - int(t.size()));
                 const int lead = c.align == Align::Right ? gap : c.align == Align::Center ? gap / 2 : 0;
-                line.replace(c.col + lead, t.size(), t);
+                // what a box does not hold runs on over the blanks to its right
+                const int start = std::max(c.col + lead, cursor);
+                if (start >= columns)
+                    continue;
+                t = t.left(columns - start);
+                text.replace(start, t.size(), t);
+                cursor = start + int(t.size()) + 1;
             }
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            out.append({line, bold});
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            out.append({text, bold});
         }
         i = j;
     }
+    rulesAbove(std::numeric_limits<double>::max());
 }
 
 QList<EscLine> escLinesOf(const Printed& p, const Layout& l, int columns) {

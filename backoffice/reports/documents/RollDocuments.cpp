@@ -596,6 +596,13 @@ void DocumentPrinting::PrintConsignmentDocument(const QString&, const QString&, 
     unavailable(QStringLiteral("cautela em modo texto"));
 }
 
+void PresetPrintChoice(TNucleo& nucleo)
+{
+    PrintChoice& choice = PrintChoice::instance();
+    choice.kind = nucleo.parametro().GetCheckoutTipoImpressao();
+    choice.copies = nucleo.parametro().GetCopiasCupom();
+}
+
 DocumentPrintRequest StoredDocumentRequest(TNucleo& nucleo, const QString& store, const QString& number, const QDateTime& date,
                                            int status)
 {

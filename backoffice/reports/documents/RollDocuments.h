@@ -149,6 +149,10 @@ private:
     RollDocuments m_rolls;
 };
 
+// Before the print set-up of a reprint: PrintType from the parameter
+// checkoutTipoImpressao, PrintCopies from copiasCupom.
+void PresetPrintChoice(TNucleo& nucleo);
+
 // The caller's side of a reprint from the back office: the print type and
 // copies the print set-up left (PrintType, PrintCopies), the parameters
 // checkoutModeloRelatorioVenda and checkoutColuna, and the document's key
