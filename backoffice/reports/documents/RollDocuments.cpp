@@ -170,6 +170,34 @@ void RollDocuments::sharedSteps(Layout& header, bool en, int model)
 
 // ---------------------------------------------------------------- pre-sale
 
+void RollDocuments::printPlainCopies(const Layout& header, const report::DataSet& invoice, const QString& store, const QString& number,
+                                     const QDateTime& date, int status, int copies)
+{
+    Tparametro& p = m_nucleo.parametro();
+    const bool withDelivery = p.GetPrevendaComDadosEntrega();
+    for (int i = 0; i < std::max(1, copies); ++i) {
+        if (!withDelivery) {
+            printJob(Composite({&header}));
+        } else {
+            // the customer's delivery data, or the simple slip of a document without customer
+            m_venda.LoadDocumentForPrinting(store, number, date, status);
+            const Layout delivery = rolldocs::PreSaleDeliveryData40(invoice);
+            if (present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")))) {
+                printJob(Composite({&header, &delivery}));
+            } else {
+                printJob(Composite({&header}));
+                const RowSet& doc = m_venda.qryDocItens();
+                if (present(doc.value(QStringLiteral("EndEntrega"))))
+                    PrintDeliveryData40(trimmed(doc.value(QStringLiteral("EndEntrega"))), trimmed(doc.value(QStringLiteral("RefEntrega"))),
+                                        trimmed(doc.value(QStringLiteral("BaiEntrega"))));
+            }
+        }
+        cutPaper();
+    }
+    if (p.GetGeralImprimirDocumentoPTroca())
+        PrintExchangeVoucher40(store, number, status, date, 40, copies);
+}
+
 void RollDocuments::PrintPreSale40(const QString& store, const QString& number, int status, const QDateTime& date, int columns,
                                    int copies, const QImage* logo)
 {
@@ -191,27 +219,7 @@ void RollDocuments::PrintPreSale40(const QString& store, const QString& number, 
         rolldocs::SetCompanyBlock(header, rolldocs::ReadCompanyBlock(p, en, p.GetCnpjIEempresa()));
         sharedSteps(header, en, model);
         wait.close();
-        const bool withDelivery = p.GetPrevendaComDadosEntrega();
-        for (int i = 0; i < std::max(1, copies); ++i) {
-            if (!withDelivery) {
-                printJob(Composite({&header}));
-            } else {
-                m_venda.LoadDocumentForPrinting(store, number, date, status);
-                const Layout delivery = rolldocs::PreSaleDeliveryData40(invoice);
-                if (present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")))) {
-                    printJob(Composite({&header, &delivery}));
-                } else {
-                    printJob(Composite({&header}));
-                    const RowSet& doc = m_venda.qryDocItens();
-                    if (present(doc.value(QStringLiteral("EndEntrega"))))
-                        PrintDeliveryData40(trimmed(doc.value(QStringLiteral("EndEntrega"))), trimmed(doc.value(QStringLiteral("RefEntrega"))),
-                                            trimmed(doc.value(QStringLiteral("BaiEntrega"))));
-                }
-            }
-            cutPaper();
-        }
-        if (p.GetGeralImprimirDocumentoPTroca())
-            PrintExchangeVoucher40(store, number, status, date, 40, copies);
+        printPlainCopies(header, invoice, store, number, date, status, copies);
     });
 }
 
@@ -280,27 +288,7 @@ void RollDocuments::PrintPreSaleWithExecutor40(const QString& store, const QStri
         rolldocs::SetCompanyBlock(header, block);
         sharedSteps(header, false, 5);
         wait.close();
-        const bool withDelivery = p.GetPrevendaComDadosEntrega();
-        for (int i = 0; i < std::max(1, copies); ++i) {
-            if (!withDelivery) {
-                printJob(Composite({&header}));
-            } else {
-                m_venda.LoadDocumentForPrinting(store, number, date, status);
-                const Layout delivery = rolldocs::PreSaleDeliveryData40(invoice);
-                if (present(m_venda.qrNotaFatura().value(QStringLiteral("Codcli")))) {
-                    printJob(Composite({&header, &delivery}));
-                } else {
-                    printJob(Composite({&header}));
-                    const RowSet& doc = m_venda.qryDocItens();
-                    if (present(doc.value(QStringLiteral("EndEntrega"))))
-                        PrintDeliveryData40(trimmed(doc.value(QStringLiteral("EndEntrega"))), trimmed(doc.value(QStringLiteral("RefEntrega"))),
-                                            trimmed(doc.value(QStringLiteral("BaiEntrega"))));
-                }
-            }
-            cutPaper();
-        }
-        if (p.GetGeralImprimirDocumentoPTroca())
-            PrintExchangeVoucher40(store, number, status, date, 40, copies);
+        printPlainCopies(header, invoice, store, number, date, status, copies);
     });
 }
 

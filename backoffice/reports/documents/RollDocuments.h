@@ -86,6 +86,10 @@ private:
     void cutPaper();
     bool english();
     void sharedSteps(report::Layout& header, bool english, int model);
+    // The copies of the plain path, with the delivery data, the cuts and
+    // the exchange voucher after them.
+    void printPlainCopies(const report::Layout& header, const report::DataSet& invoice, const QString& store, const QString& number,
+                          const QDateTime& date, int status, int copies);
     void printExits(const QString& store, const QString& number, int status, const QDateTime& date, const QString& kind);
     void printTransfer(bool purchase, int valueMode, const QString& store, const QString& number, const QDateTime& date, int status);
 

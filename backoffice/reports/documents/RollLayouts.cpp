@@ -54,6 +54,8 @@ QString numberAndTerminal(const Row& r)
     return text(r, QStringLiteral("Numnfi")) + QStringLiteral(" / ") + text(r, QStringLiteral("Terminal"));
 }
 
+QString dateAndHour(const Row& r) { return dateOf(r, QStringLiteral("Dtanfi")) + QLatin1Char(' ') + text(r, QStringLiteral("Horven")); }
+
 std::function<QString(const Row&)> fieldOf(const QString& name)
 {
     return [name](const Row& r) { return text(r, name); };
@@ -96,6 +98,24 @@ Band summaryNotFiscal(double height = 5)
     Band s(QStringLiteral("summary"), height);
     s.label(QStringLiteral("lblNaoFiscal"), {1, 0.5, Narrow - 2, Line}, QStringLiteral("NÃO É DOCUMENTO FISCAL"), CentreBold);
     return s;
+}
+
+// Goods and services apart: the group on tpBase with the count of items,
+// the units and the sub-total.
+report::Group itemGroup(double width, std::function<Money(const Row&)> subTotalOf)
+{
+    report::Group g;
+    g.name = QStringLiteral("tpBase");
+    g.key = fieldOf(QStringLiteral("tpBase"));
+    g.footer = Band(QStringLiteral("groupFooter"), 4.6);
+    g.footer.rule({1, 0.2, width - 2, 0});
+    g.footer.label({}, {1, 0.8, 10, Line}, QStringLiteral("Itens.:"), Bold);
+    g.footer.aggregate({}, {11, 0.8, 8, Line}, Aggregate::Count, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0"), Plain);
+    g.footer.label({}, {20, 0.8, 9, Line}, QStringLiteral("Unds.:"), Bold);
+    g.footer.aggregate({}, {29, 0.8, 12, Line}, Aggregate::Sum, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0.###"), Plain);
+    g.footer.label({}, {42, 0.8, 15, Line}, QStringLiteral("Sub-Total"), Bold);
+    g.footer.aggregate({}, {57, 0.8, 22, Line}, Aggregate::Sum, std::move(subTotalOf), QStringLiteral("###,###,##0.00"), Right);
+    return g;
 }
 
 Money lineValue(const Row& r, int valueMode)
@@ -169,7 +189,7 @@ Layout PreSale40(const report::DataSet& invoice, ItemLines lines, const QImage* 
     t.field(QStringLiteral("fldNumero"), {17, y, Wide - 18, Line}, numberAndTerminal, Bold);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Data"), QStringLiteral("fldData"),
-              [](const Row& r) { return dateOf(r, QStringLiteral("Dtanfi")) + QLatin1Char(' ') + text(r, QStringLiteral("Horven")); });
+              dateAndHour);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Atendente:"), QStringLiteral("fldAtendente"),
               [](const Row& r) { return text(r, QStringLiteral("codfun")) + QLatin1Char(' ') + text(r, QStringLiteral("NomFun")); });
@@ -222,20 +242,7 @@ Layout PreSale40(const report::DataSet& invoice, ItemLines lines, const QImage* 
     d.field({}, {68, priceTop, 11, low}, [](const Row& r) { return money(r.money(QStringLiteral("PrecoTotal"))); }, smallRight);
 
     // goods and services apart
-    report::Group g;
-    g.name = QStringLiteral("tpBase");
-    g.key = fieldOf(QStringLiteral("tpBase"));
-    g.footer = Band(QStringLiteral("groupFooter"), 4.6);
-    g.footer.rule({1, 0.2, Wide - 2, 0});
-    g.footer.label({}, {1, 0.8, 10, Line}, QStringLiteral("Itens.:"), Bold);
-    g.footer.aggregate({}, {11, 0.8, 8, Line}, Aggregate::Count, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0"), Plain);
-    g.footer.label({}, {20, 0.8, 9, Line}, QStringLiteral("Unds.:"), Bold);
-    g.footer.aggregate({}, {29, 0.8, 12, Line}, Aggregate::Sum, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0.###"), Plain);
-    g.footer.label({}, {42, 0.8, 15, Line}, QStringLiteral("Sub-Total"), Bold);
-    g.footer.aggregate({}, {57, 0.8, 22, Line}, Aggregate::Sum,
-                       [](const Row& r) { return r.money(QStringLiteral("Prcped")).mul(r.money(QStringLiteral("Qtdped"))); },
-                       QStringLiteral("###,###,##0.00"), Right);
-    l.groups << g;
+    l.groups << itemGroup(Wide, [](const Row& r) { return r.money(QStringLiteral("Prcped")).mul(r.money(QStringLiteral("Qtdped"))); });
 
     // totals
     Band& s = l.summary;
@@ -405,7 +412,7 @@ Layout ExchangeVoucher40(const report::DataSet& invoice, bool tallItems)
     captioned(t, y, 16, QStringLiteral("Loja:"), QStringLiteral("fldLoja"), fieldOf(QStringLiteral("Codloj")));
     y += Line;
     captioned(t, y, 16, QStringLiteral("Data"), QStringLiteral("fldData"),
-              [](const Row& r) { return dateOf(r, QStringLiteral("Dtanfi")) + QLatin1Char(' ') + text(r, QStringLiteral("Horven")); });
+              dateAndHour);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Atendente:"), QStringLiteral("fldAtendente"), fieldOf(QStringLiteral("NomFun")));
     y += Line;
@@ -468,6 +475,17 @@ void itemColumns(Layout& l, Band& title, double& y, const QList<Column>& figures
     d.field({}, {23, 0, 56, Line}, fieldOf(QStringLiteral("Desprd")), oneLine(Plain));
     for (const Column& c : figures)
         d.field({}, {c.x, Line, c.width, Line}, c.value, oneLine(c.x < 10 ? Plain : Right));
+}
+
+// The three additional-information texts and the closing line of a summary.
+void closingLines(Band& s, double y, const QString& closing)
+{
+    for (int i = 1; i <= 3; ++i) {
+        s.field({}, {1, y, Narrow - 2, Line}, fieldOf(QStringLiteral("InfAdicional%1").arg(i)), Plain).stretch = true;
+        y += Line;
+    }
+    s.label({}, {1, y, Narrow - 2, Line}, closing, CentreBold);
+    s.height = y + Line + 1;
 }
 
 QString rate(const Row& r, const QString& field, const char16_t* mask)
@@ -546,13 +564,7 @@ Layout Transfer40(const report::DataSet& invoice, bool purchase, int valueMode, 
     s.field(QStringLiteral("fldTotal"), {57, y, 22, Line},
             [data, lineTotal](const Row& r) { return money(sumOver(data, lineTotal) - r.money(QStringLiteral("Descon"))); }, BoldRight);
     y += Line + 0.5;
-    for (int i = 1; i <= 3; ++i) {
-        s.field({}, {1, y, Narrow - 2, Line}, fieldOf(QStringLiteral("InfAdicional%1").arg(i)), Plain).stretch = true;
-        y += Line;
-    }
-    s.label({}, {1, y, Narrow - 2, Line},
-            purchase ? QStringLiteral("COMPRA - NÃO É DOCUMENTO FISCAL") : QStringLiteral("TRANSFERÊNCIA - NÃO É DOCUMENTO FISCAL"), CentreBold);
-    s.height = y + Line + 1;
+    closingLines(s, y, purchase ? QStringLiteral("COMPRA - NÃO É DOCUMENTO FISCAL") : QStringLiteral("TRANSFERÊNCIA - NÃO É DOCUMENTO FISCAL"));
     return l;
 }
 
@@ -583,18 +595,7 @@ Layout Exits40(const report::DataSet& invoice, const QString& kind)
                   [](const Row& r) { return money(r.money(QStringLiteral("VlrAcrescimoItem")) - r.money(QStringLiteral("DescItem"))); }},
                  {QStringLiteral("TOTAL"), 57, 22, [](const Row& r) { return money(r.money(QStringLiteral("PrecoTotal"))); }}});
 
-    report::Group g;
-    g.name = QStringLiteral("tpBase");
-    g.key = fieldOf(QStringLiteral("tpBase"));
-    g.footer = Band(QStringLiteral("groupFooter"), 4.6);
-    g.footer.rule({1, 0.2, Narrow - 2, 0});
-    g.footer.label({}, {1, 0.8, 10, Line}, QStringLiteral("Itens.:"), Bold);
-    g.footer.aggregate({}, {11, 0.8, 8, Line}, Aggregate::Count, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0"), Plain);
-    g.footer.label({}, {20, 0.8, 9, Line}, QStringLiteral("Unds.:"), Bold);
-    g.footer.aggregate({}, {29, 0.8, 12, Line}, Aggregate::Sum, moneyOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0.###"), Plain);
-    g.footer.label({}, {42, 0.8, 15, Line}, QStringLiteral("Sub-Total"), Bold);
-    g.footer.aggregate({}, {57, 0.8, 22, Line}, Aggregate::Sum, moneyOf(QStringLiteral("PrecoTotal")), QStringLiteral("###,###,##0.00"), Right);
-    l.groups << g;
+    l.groups << itemGroup(Narrow, moneyOf(QStringLiteral("PrecoTotal")));
 
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 0);
@@ -607,12 +608,7 @@ Layout Exits40(const report::DataSet& invoice, const QString& kind)
         y += Line;
     }
     y += 0.5;
-    for (int i = 1; i <= 3; ++i) {
-        s.field({}, {1, y, Narrow - 2, Line}, fieldOf(QStringLiteral("InfAdicional%1").arg(i)), Plain).stretch = true;
-        y += Line;
-    }
-    s.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("NÃO É DOCUMENTO FISCAL"), CentreBold);
-    s.height = y + Line + 1;
+    closingLines(s, y, QStringLiteral("NÃO É DOCUMENTO FISCAL"));
     return l;
 }
 
@@ -627,7 +623,7 @@ Layout Exchange40(const report::DataSet& items, bool largeNotice)
     t.field(QStringLiteral("fldNumero"), {17, y, Narrow - 18, Line}, numberAndTerminal, Bold);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Data"), QStringLiteral("fldData"),
-              [](const Row& r) { return dateOf(r, QStringLiteral("Dtanfi")) + QLatin1Char(' ') + text(r, QStringLiteral("Horven")); });
+              dateAndHour);
     y += Line;
     captioned(t, y, 16, QStringLiteral("Atendente:"), QStringLiteral("fldAtendente"), fieldOf(QStringLiteral("NomFun")));
     y += Line;
