@@ -127,22 +127,18 @@ void RollDocuments::sharedSteps(Layout& header, bool en, int model)
     const RowSet& doc = m_venda.qryDocItens();
     (void)model;
     header.find(QStringLiteral("lblTipoNota"))->text = en ? QStringLiteral("ID:") : QStringLiteral("PEDIDO:");
-    // the delivery band, with the freight over the fee when both are set
+    // the delivery band with the delivery fee and the freight, each shown when set
     if (present(doc.value(QStringLiteral("EndEntrega")))) {
         header.findBand(QStringLiteral("entrega"))->enabled = true;
-        report::Element* label = header.find(QStringLiteral("lblTaxa"));
-        report::Element* value = header.find(QStringLiteral("fldTaxa"));
-        const Money fee = Money::fromDb(doc.value(QStringLiteral("TxEntrega")));
-        const Money freight = Money::fromDb(doc.value(QStringLiteral("VFrete")));
-        if (fee.isPositive()) {
-            label->text = QStringLiteral("TX ENTREGA: ");
-            value->text = report::formatMask(fee, u"###,###,##0.00");
-            label->visible = value->visible = true;
-        }
-        if (freight.isPositive()) {
-            label->text = QStringLiteral("VALOR FRETE: ");
-            value->text = report::formatMask(freight, u"###,###,##0.00");
-            label->visible = value->visible = true;
+        const QList<std::pair<QString, const char*>> charges{{QStringLiteral("TxEntrega"), "Taxa"}, {QStringLiteral("VFrete"), "Frete"}};
+        for (const auto& [column, name] : charges) {
+            const Money value = Money::fromDb(doc.value(column));
+            if (!value.isPositive())
+                continue;
+            report::Element* caption = header.find(QStringLiteral("lbl") + QLatin1String(name));
+            report::Element* amount = header.find(QStringLiteral("fld") + QLatin1String(name));
+            amount->text = report::formatMask(value, u"###,###,##0.00");
+            caption->visible = amount->visible = true;
         }
     }
     // a pre-sale not yet issued at the till has neither paid amount nor change

@@ -243,14 +243,16 @@ TEST_F(RollDocumentsTest, PlainAndCompositePathsAndTheDeliveryBand)
     ASSERT_EQ(m_output->jobs.size(), 1);
     QStringList t = textsOf(m_output->jobs.takeFirst());
     EXPECT_FALSE(t.contains(QStringLiteral("NÃO É DOCUMENTO FISCAL")));
-    // the freight over the fee; not issued yet: no paid amount
+    // the fee and the freight both shown, each with its value; not issued
+    // yet: no paid amount
     EXPECT_TRUE(t.contains(QStringLiteral("AV BRASIL 900")));
-    EXPECT_TRUE(t.contains(QStringLiteral("VALOR FRETE: ")));
-    EXPECT_FALSE(t.contains(QStringLiteral("TX ENTREGA: ")));
+    const int fee = t.indexOf(QStringLiteral("TX ENTREGA: ")), freight = t.indexOf(QStringLiteral("VALOR FRETE: "));
+    ASSERT_GE(fee, 0);
+    ASSERT_GE(freight, 0);
+    EXPECT_EQ(t.value(fee + 1), QStringLiteral("5,00"));
+    EXPECT_EQ(t.value(freight + 1), QStringLiteral("10,00"));
     EXPECT_FALSE(t.contains(QStringLiteral("VALOR PAGO")));
     EXPECT_FALSE(t.contains(QStringLiteral("TROCO")));
-    // 10,00 of freight printed once, as the fee line's value
-    EXPECT_EQ(t.count(QStringLiteral("10,00")), 1);
 
     // modoCheckOut 0 always takes the composite path
     setParameter(QStringLiteral("modoCheckOut"), 0);
