@@ -1,6 +1,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 
 #include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
@@ -168,6 +169,7 @@ Money TdtmVenda::GetCartSaleTotal(const QString& terminal, const QString& sessio
 {
     const Money sold = GetCartTotal(terminal, session, QStringLiteral("S"), QStringLiteral("B"));
     m_exchangeSale = GetCartTotal(terminal, session, QStringLiteral("E"), QStringLiteral("B")).isPositive();
+    HasExchangeLines() = m_exchangeSale;
     return sold;
 }
 
@@ -326,6 +328,12 @@ void TdtmVenda::NextLoyaltyEntryNumber(const QString& customer, QString& number)
         number = QString::number(n + 1).rightJustified(10, QLatin1Char('0'));
     else
         number = QStringLiteral("0000000001");
+}
+
+bool& HasExchangeLines()
+{
+    static bool flag = false;
+    return flag;
 }
 
 QString TdtmVenda::PlainDecimal(Money m)

@@ -3,12 +3,6 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 
-bool& HasExchangeLines()
-{
-    static bool flag = false;
-    return flag;
-}
-
 QString DocumentNotFoundText(const QString& store, const QString& number, const QDateTime& date, int status)
 {
     return QStringLiteral("DOCUMENTO NÃO LOCALIZADO! Nada foi impresso.\nLoja: ") + store + QStringLiteral("  Número: ") + number

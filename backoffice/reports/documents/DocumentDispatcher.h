@@ -6,6 +6,8 @@
 // or an A4 layout with printer choice and preview. The dispatcher prints
 // nothing itself and keeps no state between calls.
 
+#include "backoffice/sales/ExchangeLines.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -91,10 +93,6 @@ struct DocumentPrintRequest {
     const QImage* logo = nullptr;
 };
 
-// The sale screen's flag: the sale being printed holds exchange lines. The
-// sale-document module sets it when it totals a session's work lines; the
-// note lists set it from a document's TROCA before they print.
-bool& HasExchangeLines();
 
 // UConstrutor_Rel_Win.PrintDocumentByType: the print set-up's cancel (99)
 // prints nothing; a document that is not in the database prints nothing and
