@@ -4,14 +4,18 @@
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, const QString& till, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, company, till)
@@ -30,8 +34,13 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
         l->setStyleSheet(QStringLiteral("color: blue; font: bold 'Arial';"));
     Data = new QLineEdit(this);
     Data->setObjectName(QStringLiteral("Data"));
-    Data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    Data->setInputMask(QStringLiteral("00/00/0000;_"));
     Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
+    btnCalendario = new QToolButton(this);
+    btnCalendario->setObjectName(QStringLiteral("btnCalendario"));
+    btnCalendario->setText(QStringLiteral("..."));
+    btnCalendario->setFocusPolicy(Qt::NoFocus);
+    connect(btnCalendario, &QToolButton::clicked, this, &TfrmDataAbertura::pickFromCalendar);
     Hora = new QLineEdit(this);
     Hora->setObjectName(QStringLiteral("Hora"));
     Hora->setInputMask(QStringLiteral("90:00:00;_"));
@@ -40,7 +49,10 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
     grid->addWidget(notice, 1, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(lblData, 2, 0);
     grid->addWidget(lblHora, 2, 1);
-    grid->addWidget(Data, 3, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Data, 1);
+    dateRow->addWidget(btnCalendario);
+    grid->addLayout(dateRow, 3, 0);
     grid->addWidget(Hora, 3, 1);
     setTabOrder(Data, Hora);
     Data->installEventFilter(this);
@@ -58,9 +70,32 @@ void TfrmDataAbertura::showEvent(QShowEvent* e)
     Data->setFocus();
 }
 
+QString TfrmDataAbertura::typedDate() const
+{
+    QString digits = Data->text();
+    digits.remove(u'/');
+    return digits.trimmed().isEmpty() ? QString() : Data->text().trimmed();
+}
+
+void TfrmDataAbertura::pickFromCalendar()
+{
+    QDialog popup(this);
+    popup.setWindowTitle(QStringLiteral("DATA"));
+    auto* layout = new QVBoxLayout(&popup);
+    auto* calendar = new QCalendarWidget(&popup);
+    const QDate typed = QDate::fromString(typedDate(), QStringLiteral("dd/MM/yyyy"));
+    calendar->setSelectedDate(typed.isValid() ? typed : m_nucleo.GetServerDate());
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, &popup, &QDialog::accept);
+    connect(calendar, &QCalendarWidget::clicked, &popup, &QDialog::accept);
+    if (popup.exec() == QDialog::Accepted)
+        Data->setText(calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
+    Data->setFocus();
+}
+
 bool TfrmDataAbertura::dateAccepted()
 {
-    const QString text = Data->text().trimmed();
+    const QString text = typedDate();
     if (text.isEmpty()) {
         Data->setFocus();
         return false;
@@ -91,7 +126,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (enter) {
-            if (dateAccepted() && m_rules.Checa_Val_Data(Data->text().trimmed()))
+            if (dateAccepted() && m_rules.Checa_Val_Data(typedDate()))
                 Hora->setFocus();
             return true;
         }
@@ -100,7 +135,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
     if (watched == Hora) {
         Timer1->stop();
         if (enter) {
-            if (dateAccepted() && m_rules.Confirm(Data->text().trimmed(), Hora->text())) {
+            if (dateAccepted() && m_rules.Confirm(typedDate(), Hora->text())) {
                 m_closing = true;
                 accept();
             } else {
