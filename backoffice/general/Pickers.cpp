@@ -63,6 +63,17 @@ bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money c
     return true;
 }
 
+bool ChoosePriceTable(TNucleo& nucleo, const QString& line, const QString& store, const QSqlRecord& workLine,
+                      const std::function<void(const QList<PriceTable>&)>& show, SaleUnitChoice& choice)
+{
+    const QList<PriceTable> tables = FindPriceTables(nucleo, line, store);
+    if (tables.isEmpty())
+        return false;
+    choice.price = Money();
+    show(tables);
+    return ApplyChosenPriceToWorkLine(nucleo, workLine, choice.price);
+}
+
 PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
 
 void PrintSetup::show()
@@ -124,18 +135,20 @@ QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, co
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     return db::fetchAll(c,
-                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.Senha, F.ComissaoVenda FROM tbFuncionarios F "
+                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.ComissaoVenda FROM tbFuncionarios F "
                         "INNER JOIN cCargo C ON (F.Codcar = C.Codcar) WHERE "_s
                             + d.ciLike(u"C.Descar"_s, u"'%VEND%'"_s) + u" AND F.Codloj LIKE ? ORDER BY "_s
                             + d.ciOrder(u"F.Nomabv"_s),
                         {systemName == u"WJX"_s ? u"%%"_s : workstationStore});
 }
 
-bool ChooseSalesperson(const QSqlRecord& row, SaleState& state)
+bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state)
 {
     bool granted = true;
-    if (state.askSalespersonPassword)
-        granted = AskSalespersonPassword(scrambler::DecodeScrambledText(row.value(u"Senha"_s).toString()));
+    if (state.askSalespersonPassword) {
+        const QString employee = row.value(u"Codfun"_s).toString();
+        granted = AskSalespersonPassword([&](const QString& typed) { return SalespersonPasswordMatches(nucleo, employee, typed); });
+    }
     login::session().accessGranted = granted;
     if (!granted) {
         Prompt p;

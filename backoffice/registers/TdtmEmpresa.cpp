@@ -105,6 +105,15 @@ QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
     return r && !r->value(0).isNull() ? r->value(0).toString() : QString();
 }
 
+Money TdtmEmpresa::GetLoyaltyRate(const QString& code)
+{
+    QVariantList params;
+    const QString where = companyFilter(code, params);
+    return Money::fromDb(db::scalar(connection(),
+                                    QStringLiteral("SELECT e.AliqFidelidade FROM Empresas e WHERE ") + where + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
+                                    params));
+}
+
 int TdtmEmpresa::OpenCompanies(const QString& code)
 {
     QVariantList params;

@@ -4,6 +4,7 @@
 // Nacional rates. A company "0001" is store "01" (characters 3 and 4).
 
 #include "backoffice/sales/RowSet.h"
+#include "core/Money.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -32,6 +33,9 @@ public:
     // A store code (2 characters) names the company of that store exactly;
     // any other text is a company code. Empty when nothing matches.
     QString GetCompanyPhotoPath(const QString& code);
+    // AliqFidelidade of the company (a store code or a company code, as
+    // above); 0 when none matches.
+    Money GetLoyaltyRate(const QString& code);
     int OpenCompanies(const QString& code);
     const RowSet& qrEmpresaLogo() const { return m_logo; }
 

@@ -57,6 +57,7 @@ protected:
 
 private:
     void choose();
+    TNucleo& m_nucleo;
     QList<QSqlRecord> m_rows;
     SaleState& m_state;
 };

@@ -1,0 +1,673 @@
+#include "pos/TillCart.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Db.h"
+#include "core/ProcedureCall.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "pos/TillSale.h"
+#include "schema/Catalogue.h"
+
+#include <QHash>
+#include <QTime>
+
+namespace {
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+// The text cut to its Orc2 column.
+QString fitted(const QString& column, const QString& text)
+{
+    static const QHash<QString, int> widths = [] {
+        QHash<QString, int> w;
+        if (const schema::TableDef* t = schema::Catalogue::current().table(QStringLiteral("Orc2")))
+            for (const schema::ColumnDef& c : t->columns)
+                if (c.isText() && c.length > 0)
+                    w.insert(c.name.toLower(), c.length);
+        return w;
+    }();
+    const int n = widths.value(column.toLower(), 0);
+    return n > 0 ? text.left(n) : text;
+}
+
+Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
+QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
+bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+} // namespace
+
+// ---------------------------------------------------------------- the dialogs
+
+BasePriceEntry::Check BasePriceEntry::check(const QString& typed, QString& rewritten, Money& value)
+{
+    const std::optional<Money> v = Money::parse(QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
+    if (!v)
+        return Check::NotANumber;
+    value = *v;
+    rewritten = v->format(u"########0.00");
+    return v->isZero() ? Check::Zero : Check::Accepted;
+}
+
+TillCartDialogs& TillCartDialogs::installed()
+{
+    static TillCartDialogs d;
+    return d;
+}
+
+// ---------------------------------------------------------------- the cart
+
+TillCart::TillCart(TNucleo& nucleo, TdtmVenda& venda, Tdm2& carts, TillSale& sale, const QString& terminal, const QString& session)
+    : m_nucleo(nucleo), m_venda(venda), m_carts(carts), m_sale(sale), m_terminal(terminal), m_session(session)
+{
+}
+
+Money TillCart::Round(bool truncate, int places, Money value)
+{
+    return truncate ? TNucleo::TruncateDecimals(places, value) : nucleo::RoundDecimals(places, value);
+}
+
+bool TillCart::truncating() const { return m_nucleo.parametro().GetGeralBalancaTruncarValor() == 1; }
+
+Money TillCart::Round(int places, Money value) const { return Round(truncating(), places, value); }
+
+int TillCart::StatusOfNature(const QString& natureName, int current)
+{
+    const QString n = natureName.trimmed().left(5).toUpper();
+    if (n.isEmpty() || n == u"CAUTE" || n == u"VENDA")
+        return 1;
+    if (n == u"TRANS")
+        return 2;
+    if (n == u"COMPR")
+        return 3;
+    if (n == u"SAIDA")
+        return 4;
+    if (n == u"ORCAM")
+        return 5;
+    if (n == u"REQUI")
+        return 7;
+    return current;
+}
+
+QString TillCart::DocumentWord(int status)
+{
+    switch (status) {
+    case 1:
+        return QStringLiteral("VENDA");
+    case 2:
+        return QStringLiteral("TRANSF");
+    case 3:
+        return QStringLiteral("COMPRA");
+    case 4:
+        return QStringLiteral("SAIDA");
+    case 6:
+        return QStringLiteral("DEVOLUÇÃO");
+    case 7:
+        return QStringLiteral("REQUISIÇÃO");
+    default:
+        return QString();
+    }
+}
+
+QString TillCart::RegistrationErrorText(const QString& message)
+{
+    return QStringLiteral("ERRO\r\n\r\nOCORREU O SEGUINTE ERRO NA TENTATIVA DE GRAVAR NOTA DE VENDA:\r\nERRO: ") + message
+        + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
+}
+
+// The parameters a line reads, in one query.
+struct TillCart::LineSettings {
+    bool brandInDescription = false;   // GeralIncluirMarcaDescVenda
+    bool wholesale = false;            // ativaAtacado
+    bool choosePerItem = false;        // verificaCadaItem
+    bool truncate = false;             // GeralBalancaTruncarValor 1
+    QString store;                     // idEstoqueAcabado
+};
+
+TillCart::LineSettings TillCart::lineSettings()
+{
+    Tparametro& p = m_nucleo.parametro();
+    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                p.ParameterSelectSql(QStringLiteral(
+                                    "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado")),
+                                p.ParameterKey());
+    LineSettings s;
+    if (r) {
+        s.brandInDescription = r->value(0).toInt() != 0;
+        s.wholesale = r->value(1).toInt() != 0;
+        s.choosePerItem = r->value(2).toInt() != 0;
+        s.truncate = r->value(3).toInt() == 1;
+        s.store = r->value(4).toString().trimmed();
+    }
+    return s;
+}
+
+std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
+{
+    if (TillCartDialogs::installed().basePrice)
+        return TillCartDialogs::installed().basePrice(title);
+    // without the dialog: the value, then the reference, through the
+    // message service
+    BasePriceAnswer a;
+    for (;;) {
+        QString typed;
+        if (!prompts::input(title, QStringLiteral("&VALOR"), typed))
+            return std::nullopt;
+        QString rewritten;
+        const BasePriceEntry::Check c = BasePriceEntry::check(typed, rewritten, a.value);
+        if (c == BasePriceEntry::Check::Accepted)
+            break;
+        if (c == BasePriceEntry::Check::NotANumber)
+            prompts::info(BasePriceEntry::invalidText());
+    }
+    QString reference;
+    if (prompts::input(title, QStringLiteral("&REFERÊNCIA"), reference))
+        a.reference = reference.trimmed().toUpper();
+    return a;
+}
+
+bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
+{
+    const LineSettings s = lineSettings();
+    WorkLine l;
+    l.item = m_venda.GetLastCartItem(m_terminal, m_session) + 1;
+    l.troca = kind;
+    l.codprd = text(product, "Codprd").trimmed();
+    l.codlin = text(product, "Codlin");
+    l.codtam = text(product, "Codtam");
+    l.codigopadrao = text(product, "Cod_Produto");
+    l.servico = flag(product, "Servico");
+    if (m_sale.couponOpen) {
+        QString d = text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab"));
+        if (!rtrim(text(product, "Nomcor")).isEmpty())
+            d += QLatin1Char(' ') + rtrim(text(product, "Nomcor"));
+        if (!text(product, "Codtam").isEmpty())
+            d += QLatin1Char(' ') + text(product, "Codtam");
+        if (s.brandInDescription)
+            d += QStringLiteral(" (") + text(product, "Marca") + QLatin1Char(')');
+        l.desprd = d.left(100);
+        l.und = l.undped = text(product, "Und");
+        if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
+            // the price list of the sale: on every line, or once for the cart
+            if (s.wholesale && (s.choosePerItem || l.item == 1) && TillCartDialogs::installed().priceList)
+                TillCartDialogs::installed().priceList(product);
+            l.price = money(product, "PrecoVenda");
+            l.tipoVenda = QStringLiteral("VAREJO");
+            if (m_sale.saleType == u"ATACADO") {
+                l.price = money(product, "PrecoVenda2");
+                l.tipoVenda = m_sale.saleType;
+            } else if (m_sale.saleType == u"ESPECIAL") {
+                l.price = money(product, "PrecoVenda3");
+                l.tipoVenda = m_sale.saleType;
+            }
+            if (s.truncate)
+                l.price = TNucleo::TruncateDecimals(3, l.price);
+            const QVariant campaign = product.value(QStringLiteral("PrecoCampanha"));
+            if (flag(product, "Promocao") && campaign.isValid() && !campaign.isNull()) {
+                l.price = TNucleo::TruncateDecimals(3, Money::fromDb(campaign));
+                l.idCampanha = text(product, "IdCampanha");
+                l.tipoVenda = QStringLiteral("CAMPANHA");
+            }
+        } else {
+            const std::optional<BasePriceAnswer> a =
+                askBasePrice(flag(product, "tpBase") ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
+            if (!a)
+                return false;
+            l.price = a->value;
+            l.tpBase = true;
+            if (!a->reference.isEmpty()) {
+                l.desprd = (text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab")) + QLatin1Char(' ')
+                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference)
+                               .left(100);
+                l.marca = text(product, "Marca");
+                l.departamento = text(product, "Nomseg");
+                l.comissao = money(product, "VlrComissao");
+                l.referencia = a->reference;
+                l.tipoVenda = QStringLiteral("VAREJO");
+            }
+        }
+    } else {
+        // a line of the pre-sale being shown keeps the pre-sale's values
+        l.tipoVenda = m_sale.saleType;
+        const QSqlRecord line = m_sale.presaleLine.value_or(QSqlRecord());
+        l.desprd = text(line, "DESPRD");
+        l.und = text(line, "UND");
+        l.undped = text(line, "Undped");
+        l.idCampanha = text(product, "IdCampanha");
+        l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
+    }
+    l.multiplo = Money::fromUnits(1);
+    if (m_sale.couponOpen && !ChooseSaleUnitForLine(l))
+        return false;
+    const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
+    l.qtdped = r(3, m_sale.nextItemQuantity);
+    l.qtd = r(3, l.qtdped.mul(l.multiplo));
+    l.preco1 = l.precoped = r(2, l.price);
+    l.ndesc = r(2, itemDiscount);
+    l.nacres = r(2, itemSurcharge);
+    l.vlrtot = r(2, l.price.mul(l.qtdped) + itemSurcharge - itemDiscount);
+    l.precoCusto = r(2, money(product, "Prccom"));
+    l.icms = money(product, "Icms");
+    l.idRevendedor = m_sale.resellerCode;
+    l.vlrRevenda = nucleo::RoundDecimals(2, money(product, "PrecoVenda2"));
+    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, money(product, "PrecoVenda") - money(product, "PrecoVenda2"));
+    l.aliqFidelidade = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
+    writeLine(l);
+    m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
+                        : l.troca == u"E"          ? TillSale::LineColour::Returned
+                                                   : TillSale::LineColour::Normal;
+    m_sale.nextItemQuantity = Money::fromUnits(1);
+    return true;
+}
+
+void TillCart::writeLine(const WorkLine& l)
+{
+    db::exec(m_nucleo.conexao().GetAdoConnection(),
+             QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
+                            "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
+                            "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
+                            "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
+                            "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, 0, ?, ?, 0)"),
+             {fitted(QStringLiteral("sessao"), m_session), fitted(QStringLiteral("terminal"), m_terminal), l.item,
+              fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
+              fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
+              fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
+              fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
+              fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
+              fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
+              fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1), m(l.precoped),
+              m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
+              fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
+              m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
+}
+
+void TillCart::DeleteLastSaleLine()
+{
+    const int last = m_venda.GetLastCartItem(m_terminal, m_session);
+    if (last > 0)
+        db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND item = ?"),
+                 {m_terminal, m_session, last});
+}
+
+bool TillCart::ChooseSaleUnitForLine(WorkLine& line)
+{
+    if (FindSaleUnits(m_nucleo, line.codprd).isEmpty())
+        return true;
+    SaleUnitChoice& c = SaleUnitChoice::instance();
+    c = SaleUnitChoice();
+    if (!TillCartDialogs::installed().saleUnit || !TillCartDialogs::installed().saleUnit(line.codprd) || c.unit.isEmpty())
+        return false;
+    // the unit and price the line already has: nothing changes
+    if (c.unit == line.undped && c.price == line.price)
+        return true;
+    line.multiplo = c.factor;
+    line.undped = c.unit;
+    line.comissao = nucleo::RoundDecimals(2, c.commission);
+    if (c.price.isPositive())
+        line.price = c.price;
+    line.vlrtot = line.precoped = nucleo::RoundDecimals(2, line.price);
+    return true;
+}
+
+void TillCart::ChoosePriceTableForLine(const QString& lineCode)
+{
+    m_carts.OpenCartLines(m_terminal, m_session);
+    if (m_carts.tbOrca().isEmpty())
+        return;
+    const QSqlRecord current = m_carts.tbOrca().rows.last();
+    const auto& show = TillCartDialogs::installed().priceTable;
+    ChoosePriceTable(m_nucleo, lineCode, m_nucleo.parametro().GetIdEstoqueAcabado(), current,
+                     [&](const QList<PriceTable>& tables) {
+                         if (show)
+                             show(tables);
+                     });
+}
+
+// ---------------------------------------------------------------- totals
+
+void TillCart::Calcula_TotalItens()
+{
+    const bool t = truncating();
+    m_sale.itemDiscountsTotal = m_sale.itemSurchargesTotal = m_sale.itemsGrossTotal = Money();
+    const Money gross = Round(t, 2, m_venda.GetCartTotal(m_terminal, m_session, QStringLiteral("S"), QStringLiteral("B")));
+    m_sale.itemDiscountsTotal = Round(t, 2, m_venda.SumCartDiscounts(m_terminal, m_session, QStringLiteral("S")));
+    m_sale.itemSurchargesTotal = Round(t, 2, m_venda.SumCartSurcharges(m_terminal, m_session, QStringLiteral("S")));
+    m_sale.itemsGrossTotal = gross;
+    const Money returned = m_venda.GetCartTotal(m_terminal, m_session, QStringLiteral("E"), QStringLiteral("B"));
+    m_sale.exchangeSale = returned.isPositive();
+    if (m_sale.exchangeSale)
+        m_sale.exchangeTotal = Round(t, 2, returned - m_venda.SumCartDiscounts(m_terminal, m_session, QStringLiteral("E")));
+}
+
+// ---------------------------------------------------------------- the document
+
+QString TillCart::ticketText(const QString& store, int status)
+{
+    if (!m_nucleo.parametro().GetECFImprimeIdentificadorSeq())
+        return QString();
+    return QStringLiteral("SENHA: ")
+        + QString::number(m_venda.NextDailyTicket(store, status, QDate::currentDate())).rightJustified(4, QLatin1Char('0'));
+}
+
+QString TillCart::RegistraNota()
+{
+    Tparametro& p = m_nucleo.parametro();
+    const QString store = p.GetIdEstoqueAcabado();
+    const QString company = QStringLiteral("00") + store;
+    const QString till = p.GetCaixa();
+    const QString operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company, till);
+    const QDate movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company, till), QStringLiteral("dd/MM/yyyy"));
+    SaleWorkRecord& nature = currentSale().WorkRecord;
+    const int status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
+    m_sale.documentStatus = status;
+    if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
+        nature.seIcmFonte = false;
+    const bool t = truncating();
+    const QDate today = QDate::currentDate();
+    const QString now = nowText();
+    const bool numbered = p.GetModoCaixa() == 0 || m_sale.couponOpenedByCommand;
+    const bool lastAboveBase =
+        m_sale.lastItemTotal + m_sale.couponSurcharge - m_sale.couponDiscount - m_sale.itemDiscountsTotal > m_sale.icmsBaseTotal;
+    // the operator answers before anything is written
+    std::optional<QString> reason;
+    if (m_sale.exchangeSale && TillParameters(m_nucleo).GetPedirMotivoTroca()) {
+        const auto& ask = TillCartDialogs::installed().exchangeReason;
+        if (ask) {
+            reason = ask();
+        } else {
+            for (;;) {
+                QString typed;
+                if (!prompts::input(QStringLiteral("MOTIVO DA TROCA"), QStringLiteral("TIPO: Cortesia"), typed))
+                    break;
+                if (!typed.trimmed().isEmpty()) {
+                    reason = QStringLiteral("CORTESIA - ") + typed;
+                    break;
+                }
+                prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ PRECISA INFORMAR UM MOTIVO PARA A TROCA!"));
+            }
+        }
+    }
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    QString number = m_sale.saleNumber;
+    try {
+        db::Transaction tx(db);
+        if (numbered)
+            m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(m_nucleo.GetServerDate().year()), status, number);
+        const QVariantMap values{
+            {QStringLiteral("NumNfi"), number},
+            {QStringLiteral("ValBaseReduz"), lastAboveBase},
+            {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
+            {QStringLiteral("Status"), status},
+            {QStringLiteral("TipNatureza"), nature.nomNatureza},
+            {QStringLiteral("CODOPE"), nature.natureza},
+            {QStringLiteral("TERMINAL"), m_terminal},
+            {QStringLiteral("Transferencia"), nature.seTransferencia},
+            {QStringLiteral("Dtanfi"), today},
+            {QStringLiteral("Dtamov"), movement.isValid() ? QVariant(movement) : QVariant()},
+            {QStringLiteral("HorVen"), now},
+            {QStringLiteral("Qtdite"), m_sale.itemCount},
+            {QStringLiteral("Codven"), m_sale.salespersonCode},
+            {QStringLiteral("Codcai"), operatorCode},
+            {QStringLiteral("Codcaixa"), till},
+            {QStringLiteral("Codass"), m_sale.customerAssociationCode},
+            {QStringLiteral("EndEntrega"), QString()},
+            {QStringLiteral("BaiEntrega"), QString()},
+            {QStringLiteral("RefEntrega"), QString()},
+            {QStringLiteral("IDEntregador"), QString()},
+            {QStringLiteral("InfAdicional1"), QString()},
+            {QStringLiteral("InfAdicional2"), QString()},
+            {QStringLiteral("InfAdicional3"), QString()},
+            {QStringLiteral("InfAdicional4"), QString()},
+            {QStringLiteral("InfAdicional5"), ticketText(store, status)},
+            {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
+            {QStringLiteral("Codcli"), m_sale.customerCode},
+            {QStringLiteral("Tipo"), 1},
+            {QStringLiteral("Codloj"), store},
+            {QStringLiteral("Numpar"), 0},
+            {QStringLiteral("EMITIDO"), true},
+            {QStringLiteral("BCICMSSUB"), m(Money())},
+            {QStringLiteral("VICMSSUB"), m(Money())},
+            {QStringLiteral("BcIcms"), m(Money())},
+            {QStringLiteral("VICMS"), m(Money())},
+            {QStringLiteral("ValIcmFonte"), m(Money())},
+            {QStringLiteral("ICMS"), m(Money())},
+            {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
+            {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
+            {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
+            {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
+            {QStringLiteral("TROCA"), m_sale.exchangeSale},
+            {QStringLiteral("CUPOM"), true},
+            {QStringLiteral("DatEntrega"), today},
+            {QStringLiteral("HorEntrega"), now},
+            {QStringLiteral("NumeroNF"), QString()},
+            {QStringLiteral("Selo"), QStringLiteral(" ")},
+            {QStringLiteral("Dtaent"), today},
+            {QStringLiteral("idRevendedor"), m_venda.GetCartReseller(m_terminal, m_session)},
+            {QStringLiteral("VlrRevenda"), m(m_venda.GetCartNetResellerValue(m_terminal, m_session))},
+            {QStringLiteral("VlrBaseFidelidade"), m(m_venda.GetCartNetLoyaltyBase(m_terminal, m_session))},
+            {QStringLiteral("VlrCreditoFidelidade"), m(m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session))},
+            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(store))},
+            {QStringLiteral("TipoVenda"), m_sale.saleType},
+            {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
+        };
+        procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
+        if (reason)
+            m_venda.SaveExchangeReason(number, store, status, today, *reason);
+        RegistraItens(number, store, status);
+        tx.commit();
+    } catch (const std::exception& e) {
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        prompts::cancelBox(Prompt::Icon::Error, RegistrationErrorText(dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        return QString();
+    }
+    m_sale.saleNumber = number;
+    m_sale.salespersonCode.clear();
+    return number;
+}
+
+void TillCart::RegistraItens(const QString& number, const QString& store, int status)
+{
+    const bool t = truncating();
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    m_carts.OpenCartLines(m_terminal, m_session);
+    // the store's purchase price of every product of the cart, in one read
+    QHash<QString, Money> costs;
+    for (const QSqlRecord& r : db::fetchAll(db,
+                                            QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
+                                                           "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
+                                            {store, m_terminal, m_session}))
+        costs.insert(r.value(0).toString(), Money::fromDb(r.value(1)));
+    const QDate today = QDate::currentDate();
+    int counter = 1;
+    for (const QSqlRecord& l : m_carts.tbOrca().rows) {
+        if (flag(l, "deletado"))
+            continue;
+        const QString product = text(l, "codprd");
+        if (!product.isEmpty()) {
+            TdtmVenda::DocumentItem i;
+            i.store = store;
+            i.number = number;
+            i.status = status;
+            i.item = counter;
+            i.date = today;
+            i.saleType = text(l, "TipoVenda");
+            i.inOut = text(l, "troca");
+            i.itemPaid = QStringLiteral("S");
+            i.reference = text(l, "referencia");
+            i.unit = text(l, "und");
+            i.orderUnit = text(l, "undped");
+            i.description = text(l, "desprd");
+            i.size = text(l, "codtam");
+            i.line = text(l, "codlin");
+            i.productCode = product;
+            i.standardCode = text(l, "codigopadrao");
+            i.orderedQuantity = money(l, "qtdped");
+            i.quantity = money(l, "qtd");
+            i.orderPrice = money(l, "Precoped");
+            i.salePrice = Round(t, 2, i.orderPrice);
+            i.cost = Round(t, 2, costs.value(product));
+            i.discount = Round(t, 2, money(l, "nDesc"));
+            i.surcharge = Round(t, 2, money(l, "nAcres"));
+            i.total = Round(t, 2, money(l, "vlrtot"));
+            i.icms = money(l, "icms");
+            i.commission = money(l, "Comissao");
+            i.multiple = money(l, "Multiplo");
+            i.resellerValue = money(l, "VlrRevenda");
+            i.loyaltyBase = money(l, "VlrBaseFidelidade");
+            i.loyaltyRate = money(l, "AliqFidelidade");
+            i.loyaltyCredit = money(l, "VlrCreditoFidelidade");
+            i.service = flag(l, "Servico");
+            m_venda.InsertDocumentItem(i);
+        }
+        ++counter;
+    }
+}
+
+void TillCart::RegisterSaleOrder(QString& number)
+{
+    Tparametro& p = m_nucleo.parametro();
+    const QString store = p.GetIdEstoqueAcabado();
+    const QString company = QStringLiteral("00") + store;
+    const QString till = p.GetCaixa();
+    const QString operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company, till);
+    const int status = StatusOfNature(currentSale().WorkRecord.nomNatureza, m_sale.documentStatus);
+    m_sale.documentStatus = status;
+    const QDate movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company, till), QStringLiteral("dd/MM/yyyy"));
+    if (!movement.isValid())
+        throw db::Error(tillcore::kClosedMovementText);
+    SaleWorkRecord& nature = currentSale().WorkRecord;
+    if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
+        nature.seIcmFonte = false;
+    const QString ticket = ticketText(store, status);
+    const bool t = truncating();
+    const int mode = p.GetModoCaixa();
+    const QDate today = QDate::currentDate();
+    const QString now = nowText();
+    const QString user = m_nucleo.GetUserName();
+    const QString system = login::session().systemName;
+    const bool checkout = mode == 0 || (mode == 1 && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda());
+    const bool lastAboveBase =
+        m_sale.lastItemTotal + m_sale.couponSurcharge - m_sale.couponDiscount - m_sale.itemDiscountsTotal > m_sale.icmsBaseTotal;
+
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(db);
+    QString sale = m_sale.saleNumber;
+    if (mode == 0 || m_sale.couponOpenedByCommand)
+        m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(m_nucleo.GetServerDate().year()), status, sale);
+    m_venda.DeleteDocumentPayments(store, sale, today.startOfDay(), user, system,
+                                   QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:") + sale
+                                       + QStringLiteral(";Dt:") + today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
+                                       + store);
+    const QVariantMap values{
+        {QStringLiteral("idLoja"), store},
+        {QStringLiteral("idOrigem"), QString()},
+        {QStringLiteral("idDestino"), QString()},
+        {QStringLiteral("idDoc"), sale},
+        {QStringLiteral("nmDoc"), DocumentWord(status)},
+        {QStringLiteral("tpOperacao"), QStringLiteral("C")},
+        {QStringLiteral("dtDoc"), today},
+        {QStringLiteral("tpDoc"), status},
+        {QStringLiteral("AjustarPreco"), false},
+        {QStringLiteral("AlterarPrecoTodasLojas"), false},
+        {QStringLiteral("nmResponsavel"), QString()},
+        {QStringLiteral("nmAplicativo"), system},
+        {QStringLiteral("idTerminal"), m_terminal},
+        {QStringLiteral("idSessao"), m_session},
+        {QStringLiteral("TipNatureza"), nature.nomNatureza},
+        {QStringLiteral("PERCEN"), m(Money())},
+        {QStringLiteral("ValBaseReduz"), lastAboveBase},
+        {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
+        {QStringLiteral("CODOPE"), nature.natureza},
+        {QStringLiteral("Transferencia"), nature.seTransferencia},
+        {QStringLiteral("Dtamov"), movement},
+        {QStringLiteral("HorVen"), now},
+        {QStringLiteral("Qtdite"), m_sale.itemCount},
+        {QStringLiteral("Codven"), m_sale.salespersonCode},
+        {QStringLiteral("Codcai"), operatorCode},
+        {QStringLiteral("CodCaixa"), till},
+        {QStringLiteral("Codass"), QString()},
+        {QStringLiteral("InfAdicional1"), m_sale.additionalInfo[0]},
+        {QStringLiteral("InfAdicional2"), m_sale.additionalInfo[1]},
+        {QStringLiteral("InfAdicional3"), m_sale.additionalInfo[2]},
+        {QStringLiteral("InfAdicional4"), QString()},
+        {QStringLiteral("InfAdicional5"), ticket},
+        {QStringLiteral("idCliente"), m_sale.customerCode},
+        {QStringLiteral("Tipo"), 1},
+        {QStringLiteral("Numpar"), 0},
+        {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
+        {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
+        {QStringLiteral("EMITIDO"), false},
+        {QStringLiteral("BcIcms"), m(Money())},
+        {QStringLiteral("VICMS"), m(Money())},
+        {QStringLiteral("BCICMSSUB"), m(Money())},
+        {QStringLiteral("VICMSSUB"), m(Money())},
+        {QStringLiteral("ValIcmFonte"), m(Money())},
+        {QStringLiteral("ICMS"), m(Money())},
+        {QStringLiteral("RespCancel"), QString()},
+        {QStringLiteral("Placa"), QString()},
+        {QStringLiteral("UF_Placa"), QString()},
+        {QStringLiteral("KmVeiculo"), m(Money())},
+        {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
+        {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
+        {QStringLiteral("TROCA"), m_sale.exchangeSale},
+        {QStringLiteral("CUPOM"), true},
+        {QStringLiteral("NumeroNF"), QString()},
+        {QStringLiteral("Dtaent"), today},
+        {QStringLiteral("DatEntrega"), today},
+        {QStringLiteral("HorEntrega"), now},
+        {QStringLiteral("IDEntregador"), QString()},
+        {QStringLiteral("EndEntrega"), m_sale.deliveryAddress},
+        {QStringLiteral("BaiEntrega"), m_sale.deliveryDistrict},
+        {QStringLiteral("RefEntrega"), m_sale.deliveryReference},
+        {QStringLiteral("TxEntrega"), m(Money())},
+        {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
+        {QStringLiteral("TipoVenda"), m_sale.saleType},
+        {QStringLiteral("ObsRecupe"), QString()},
+        {QStringLiteral("lPede_Comissao_Vendedor"), false},
+        {QStringLiteral("rComissao_Vendedor"), m(Money())},
+        {QStringLiteral("ITEPAG"), QString()},
+        {QStringLiteral("Selo"), QStringLiteral(" ")},
+        {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
+        {QStringLiteral("idpedidodevolvido"), QString()},
+        {QStringLiteral("ljpedidodevolvido"), QString()},
+        {QStringLiteral("dtpedidodevolvido"), QVariant()},
+        {QStringLiteral("Ano"), QString::number(today.year())},
+        {QStringLiteral("Checkout"), checkout},
+        {QStringLiteral("Prevenda"), !checkout},
+        {QStringLiteral("Automatico"), false},
+        {QStringLiteral("BaixaEstoque"), true},
+    };
+    m_venda.FinalizeDocument(values);
+    tx.commit();
+    m_sale.saleNumber = sale;
+    number = sale;
+}
+
+void TillCart::CreditResellerLoyalty(const QString& number)
+{
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    const QDateTime working = m_nucleo.GetServerDateTime().isValid() ? m_nucleo.GetServerDateTime() : QDateTime::currentDateTime();
+    m_venda.PostLoyaltyEntry(QStringLiteral("00") + store, m_venda.GetCartReseller(m_terminal, m_session), number,
+                             QStringLiteral("Crédito de Revenda ao cliente: ") + m_sale.customerCode, working.date().startOfDay(),
+                             m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session), Money(), m_nucleo.GetUserName(),
+                             login::session().systemName);
+}
