@@ -6,6 +6,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -84,6 +85,13 @@ Money TillCart::Round(bool truncate, int places, Money value)
     return truncate ? TNucleo::TruncateDecimals(places, value) : nucleo::RoundDecimals(places, value);
 }
 
+QDate TillCart::workingDate() const
+{
+    // the core object's working date: the server's, as last read
+    const QDateTime kept = m_nucleo.GetServerDateTime();
+    return kept.isValid() ? kept.date() : QDate::currentDate();
+}
+
 bool TillCart::truncating() const { return m_nucleo.parametro().GetGeralBalancaTruncarValor() == 1; }
 
 Money TillCart::Round(int places, Money value) const { return Round(truncating(), places, value); }
@@ -132,23 +140,18 @@ QString TillCart::RegistrationErrorText(const QString& message)
         + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
 }
 
-// The parameters a line reads, in one query.
-struct TillCart::LineSettings {
-    bool brandInDescription = false;   // GeralIncluirMarcaDescVenda
-    bool wholesale = false;            // ativaAtacado
-    bool choosePerItem = false;        // verificaCadaItem
-    bool truncate = false;             // GeralBalancaTruncarValor 1
-    QString store;                     // idEstoqueAcabado
-};
-
-TillCart::LineSettings TillCart::lineSettings()
+// The parameters the sale's lines read, in one query, with the loyalty rate
+// of the store's company; read at the sale's first line and kept for it.
+const TillLineSettings& TillCart::lineSettings()
 {
+    if (m_sale.lineSettings)
+        return *m_sale.lineSettings;
     Tparametro& p = m_nucleo.parametro();
-    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                                p.ParameterSelectSql(QStringLiteral(
-                                    "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado")),
-                                p.ParameterKey());
-    LineSettings s;
+    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                    p.ParameterSelectSql(QStringLiteral(
+                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado")),
+                                    p.ParameterKey());
+    TillLineSettings s;
     if (r) {
         s.brandInDescription = r->value(0).toInt() != 0;
         s.wholesale = r->value(1).toInt() != 0;
@@ -156,7 +159,9 @@ TillCart::LineSettings TillCart::lineSettings()
         s.truncate = r->value(3).toInt() == 1;
         s.store = r->value(4).toString().trimmed();
     }
-    return s;
+    s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    m_sale.lineSettings = s;
+    return *m_sale.lineSettings;
 }
 
 std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
@@ -185,9 +190,8 @@ std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
 
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
-    const LineSettings s = lineSettings();
+    const TillLineSettings s = lineSettings();
     WorkLine l;
-    l.item = m_venda.GetLastCartItem(m_terminal, m_session) + 1;
     l.troca = kind;
     l.codprd = text(product, "Codprd").trimmed();
     l.codlin = text(product, "Codlin");
@@ -206,7 +210,8 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
         l.und = l.undped = text(product, "Und");
         if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
             // the price list of the sale: on every line, or once for the cart
-            if (s.wholesale && (s.choosePerItem || l.item == 1) && TillCartDialogs::installed().priceList)
+            if (s.wholesale && TillCartDialogs::installed().priceList
+                && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
                 TillCartDialogs::installed().priceList(product);
             l.price = money(product, "PrecoVenda");
             l.tipoVenda = QStringLiteral("VAREJO");
@@ -268,7 +273,7 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
     l.idRevendedor = m_sale.resellerCode;
     l.vlrRevenda = nucleo::RoundDecimals(2, money(product, "PrecoVenda2"));
     l.vlrBaseFidelidade = nucleo::RoundDecimals(2, money(product, "PrecoVenda") - money(product, "PrecoVenda2"));
-    l.aliqFidelidade = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    l.aliqFidelidade = s.loyaltyRate;
     l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
     writeLine(l);
     m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
@@ -280,14 +285,19 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
 
 void TillCart::writeLine(const WorkLine& l)
 {
-    db::exec(m_nucleo.conexao().GetAdoConnection(),
+    // numbered after the session's highest line, whatever its kind or state
+    // (GetLastCartItem + 1), in the statement that writes it
+    const QString session = fitted(QStringLiteral("sessao"), m_session);
+    const QString terminal = fitted(QStringLiteral("terminal"), m_terminal);
+    db::runKept(m_nucleo.conexao().GetAdoConnection(),
              QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
                             "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
                             "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
                             "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
-                            "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "VALUES (?, ?, (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?), "
+                            "?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                             "?, 0, ?, ?, 0)"),
-             {fitted(QStringLiteral("sessao"), m_session), fitted(QStringLiteral("terminal"), m_terminal), l.item,
+             {session, terminal, terminal, session,
               fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
               fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
               fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
@@ -347,15 +357,20 @@ void TillCart::ChoosePriceTableForLine(const QString& lineCode)
 void TillCart::Calcula_TotalItens()
 {
     const bool t = truncating();
+    const bool rateSurcharge = m_nucleo.parametro().GetCalcularAcrescimoAutomatico();
     m_sale.itemDiscountsTotal = m_sale.itemSurchargesTotal = m_sale.itemsGrossTotal = Money();
-    const Money gross = Round(t, 2, m_venda.GetCartTotal(m_terminal, m_session, QStringLiteral("S"), QStringLiteral("B")));
-    m_sale.itemDiscountsTotal = Round(t, 2, m_venda.SumCartDiscounts(m_terminal, m_session, QStringLiteral("S")));
-    m_sale.itemSurchargesTotal = Round(t, 2, m_venda.SumCartSurcharges(m_terminal, m_session, QStringLiteral("S")));
-    m_sale.itemsGrossTotal = gross;
-    const Money returned = m_venda.GetCartTotal(m_terminal, m_session, QStringLiteral("E"), QStringLiteral("B"));
-    m_sale.exchangeSale = returned.isPositive();
+    // a cart that cannot be read totals nothing
+    TdtmVenda::CartKinds k;
+    try {
+        k = m_venda.SumCart(m_terminal, m_session);
+    } catch (const db::Error&) {
+    }
+    m_sale.itemsGrossTotal = Round(t, 2, k.sold.gross);
+    m_sale.itemDiscountsTotal = Round(t, 2, k.sold.discounts);
+    m_sale.itemSurchargesTotal = Round(t, 2, rateSurcharge ? k.sold.rateSurcharges : k.sold.surcharges);
+    m_sale.exchangeSale = k.returned.gross.isPositive();
     if (m_sale.exchangeSale)
-        m_sale.exchangeTotal = Round(t, 2, returned - m_venda.SumCartDiscounts(m_terminal, m_session, QStringLiteral("E")));
+        m_sale.exchangeTotal = Round(t, 2, k.returned.gross - k.returned.discounts);
 }
 
 // ---------------------------------------------------------------- the document
@@ -411,7 +426,8 @@ QString TillCart::RegistraNota()
     try {
         db::Transaction tx(db);
         if (numbered)
-            m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(m_nucleo.GetServerDate().year()), status, number);
+            m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(workingDate().year()), status, number);
+        const TdtmVenda::CartLoyalty loyalty = m_venda.GetCartLoyalty(m_terminal, m_session);
         const QVariantMap values{
             {QStringLiteral("NumNfi"), number},
             {QStringLiteral("ValBaseReduz"), lastAboveBase},
@@ -461,10 +477,10 @@ QString TillCart::RegistraNota()
             {QStringLiteral("NumeroNF"), QString()},
             {QStringLiteral("Selo"), QStringLiteral(" ")},
             {QStringLiteral("Dtaent"), today},
-            {QStringLiteral("idRevendedor"), m_venda.GetCartReseller(m_terminal, m_session)},
-            {QStringLiteral("VlrRevenda"), m(m_venda.GetCartNetResellerValue(m_terminal, m_session))},
-            {QStringLiteral("VlrBaseFidelidade"), m(m_venda.GetCartNetLoyaltyBase(m_terminal, m_session))},
-            {QStringLiteral("VlrCreditoFidelidade"), m(m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session))},
+            {QStringLiteral("idRevendedor"), loyalty.reseller},
+            {QStringLiteral("VlrRevenda"), m(loyalty.resale)},
+            {QStringLiteral("VlrBaseFidelidade"), m(loyalty.base)},
+            {QStringLiteral("VlrCreditoFidelidade"), m(loyalty.credit)},
             {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(store))},
             {QStringLiteral("TipoVenda"), m_sale.saleType},
             {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
@@ -488,54 +504,67 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
 {
     const bool t = truncating();
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    m_carts.OpenCartLines(m_terminal, m_session);
+    // the lines as they are (one without a product still takes its number),
+    // by item, with the columns the items take
+    const QList<QSqlRecord> lines = db::fetchAllKept(
+        db,
+        QStringLiteral("SELECT deletado, codprd, TipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, "
+                       "qtd, Precoped, nDesc, nAcres, vlrtot, icms, Comissao, Multiplo, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, "
+                       "VlrCreditoFidelidade, Servico FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+        {m_terminal, m_session});
+    if (lines.isEmpty())
+        return;
     // the store's purchase price of every product of the cart, in one read
     QHash<QString, Money> costs;
-    for (const QSqlRecord& r : db::fetchAll(db,
-                                            QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
-                                                           "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
-                                            {store, m_terminal, m_session}))
+    for (const QSqlRecord& r : db::fetchAllKept(db,
+                                                QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
+                                                               "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
+                                                {store, m_terminal, m_session}))
         costs.insert(r.value(0).toString(), Money::fromDb(r.value(1)));
     const QDate today = QDate::currentDate();
+    enum { deleted, codprd, tipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, qtd, precoped,
+           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico };
+    const auto txt = [](const QSqlRecord& r, int i) { return r.value(i).toString(); };
+    const auto amount = [](const QSqlRecord& r, int i) { return Money::fromDb(r.value(i)); };
+    TdtmVenda::DocumentItem i;
+    i.store = store;
+    i.number = number;
+    i.status = status;
+    i.date = today;
+    i.itemPaid = QStringLiteral("S");
     int counter = 1;
-    for (const QSqlRecord& l : m_carts.tbOrca().rows) {
-        if (flag(l, "deletado"))
+    for (const QSqlRecord& l : lines) {
+        if (l.value(deleted).toInt() != 0)
             continue;
-        const QString product = text(l, "codprd");
+        const QString product = txt(l, codprd);
         if (!product.isEmpty()) {
-            TdtmVenda::DocumentItem i;
-            i.store = store;
-            i.number = number;
-            i.status = status;
             i.item = counter;
-            i.date = today;
-            i.saleType = text(l, "TipoVenda");
-            i.inOut = text(l, "troca");
-            i.itemPaid = QStringLiteral("S");
-            i.reference = text(l, "referencia");
-            i.unit = text(l, "und");
-            i.orderUnit = text(l, "undped");
-            i.description = text(l, "desprd");
-            i.size = text(l, "codtam");
-            i.line = text(l, "codlin");
+            i.saleType = txt(l, tipoVenda);
+            i.inOut = txt(l, troca);
+            i.reference = txt(l, referencia);
+            i.unit = txt(l, und);
+            i.orderUnit = txt(l, undped);
+            i.description = txt(l, desprd);
+            i.size = txt(l, codtam);
+            i.line = txt(l, codlin);
             i.productCode = product;
-            i.standardCode = text(l, "codigopadrao");
-            i.orderedQuantity = money(l, "qtdped");
-            i.quantity = money(l, "qtd");
-            i.orderPrice = money(l, "Precoped");
+            i.standardCode = txt(l, codigopadrao);
+            i.orderedQuantity = amount(l, qtdped);
+            i.quantity = amount(l, qtd);
+            i.orderPrice = amount(l, precoped);
             i.salePrice = Round(t, 2, i.orderPrice);
             i.cost = Round(t, 2, costs.value(product));
-            i.discount = Round(t, 2, money(l, "nDesc"));
-            i.surcharge = Round(t, 2, money(l, "nAcres"));
-            i.total = Round(t, 2, money(l, "vlrtot"));
-            i.icms = money(l, "icms");
-            i.commission = money(l, "Comissao");
-            i.multiple = money(l, "Multiplo");
-            i.resellerValue = money(l, "VlrRevenda");
-            i.loyaltyBase = money(l, "VlrBaseFidelidade");
-            i.loyaltyRate = money(l, "AliqFidelidade");
-            i.loyaltyCredit = money(l, "VlrCreditoFidelidade");
-            i.service = flag(l, "Servico");
+            i.discount = Round(t, 2, amount(l, ndesc));
+            i.surcharge = Round(t, 2, amount(l, nacres));
+            i.total = Round(t, 2, amount(l, vlrtot));
+            i.icms = amount(l, icms);
+            i.commission = amount(l, comissao);
+            i.multiple = amount(l, multiplo);
+            i.resellerValue = amount(l, revenda);
+            i.loyaltyBase = amount(l, base);
+            i.loyaltyRate = amount(l, aliquota);
+            i.loyaltyCredit = amount(l, credito);
+            i.service = l.value(servico).toInt() != 0;
             m_venda.InsertDocumentItem(i);
         }
         ++counter;
@@ -572,7 +601,7 @@ void TillCart::RegisterSaleOrder(QString& number)
     db::Transaction tx(db);
     QString sale = m_sale.saleNumber;
     if (mode == 0 || m_sale.couponOpenedByCommand)
-        m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(m_nucleo.GetServerDate().year()), status, sale);
+        m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(workingDate().year()), status, sale);
     m_venda.DeleteDocumentPayments(store, sale, today.startOfDay(), user, system,
                                    QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:") + sale
                                        + QStringLiteral(";Dt:") + today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
@@ -665,9 +694,8 @@ void TillCart::RegisterSaleOrder(QString& number)
 void TillCart::CreditResellerLoyalty(const QString& number)
 {
     const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
-    const QDateTime working = m_nucleo.GetServerDateTime().isValid() ? m_nucleo.GetServerDateTime() : QDateTime::currentDateTime();
     m_venda.PostLoyaltyEntry(QStringLiteral("00") + store, m_venda.GetCartReseller(m_terminal, m_session), number,
-                             QStringLiteral("Crédito de Revenda ao cliente: ") + m_sale.customerCode, working.date().startOfDay(),
+                             QStringLiteral("Crédito de Revenda ao cliente: ") + m_sale.customerCode, workingDate().startOfDay(),
                              m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session), Money(), m_nucleo.GetUserName(),
                              login::session().systemName);
 }

@@ -19,6 +19,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -130,12 +131,12 @@ public:
     static QString RegistrationErrorText(const QString& message);
 
 private:
-    struct LineSettings;
-    LineSettings lineSettings();
+    const struct TillLineSettings& lineSettings();
     void writeLine(const WorkLine& line);
     std::optional<BasePriceAnswer> askBasePrice(const QString& title);
     QString ticketText(const QString& store, int status);
     bool truncating() const;
+    QDate workingDate() const;
 
     TNucleo& m_nucleo;
     TdtmVenda& m_venda;

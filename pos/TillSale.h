@@ -12,6 +12,17 @@
 #include <array>
 #include <optional>
 
+// The workstation's values the sale's lines are built with, read when the
+// sale's first line is keyed and kept until the sale ends.
+struct TillLineSettings {
+    bool brandInDescription = false;   // GeralIncluirMarcaDescVenda
+    bool wholesale = false;            // ativaAtacado
+    bool choosePerItem = false;        // verificaCadaItem
+    bool truncate = false;             // GeralBalancaTruncarValor 1
+    QString store;                     // idEstoqueAcabado
+    Money loyaltyRate;                 // the store company's AliqFidelidade
+};
+
 struct TillSale {
     // the next item
     Money nextItemQuantity = Money::fromUnits(1);
@@ -47,6 +58,9 @@ struct TillSale {
     // the pre-sale line being shown while the coupon is not open (a
     // recovered pre-sale): its DESPRD, UND, Undped and PRCVEN
     std::optional<QSqlRecord> presaleLine;
+
+    // read at the first line (TillCart::AppendSaleLine)
+    std::optional<TillLineSettings> lineSettings;
 
     // the colour of the coupon line about to be shown
     enum class LineColour { Normal, Campaign, Returned };

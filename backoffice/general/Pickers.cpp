@@ -1,6 +1,7 @@
 #include "backoffice/general/Pickers.h"
 
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/Scrambler.h"
@@ -31,7 +32,8 @@ SaleUnitChoice& SaleUnitChoice::instance()
 QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode)
 {
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
-    return db::fetchAll(c,
+    // read for every line keyed at the till: a kept statement
+    return db::fetchAllKept(c,
                         u"SELECT Codigo, Und, Multiplo, PrecoVenda, Comissao, Senha FROM tbConversaoUND WHERE Codigo = ? ORDER BY "_s
                             + db::Dialect::of(c).ciOrder(u"Und"_s) + u", Multiplo DESC"_s,
                         {productCode});

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/WorkSessions.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"

@@ -4,6 +4,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -109,9 +110,10 @@ Money TdtmEmpresa::GetLoyaltyRate(const QString& code)
 {
     QVariantList params;
     const QString where = companyFilter(code, params);
-    return Money::fromDb(db::scalar(connection(),
-                                    QStringLiteral("SELECT e.AliqFidelidade FROM Empresas e WHERE ") + where + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
-                                    params));
+    return Money::fromDb(db::scalarKept(connection(),
+                                        QStringLiteral("SELECT e.AliqFidelidade FROM Empresas e WHERE ") + where
+                                            + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
+                                        params));
 }
 
 int TdtmEmpresa::OpenCompanies(const QString& code)

@@ -163,6 +163,20 @@ public:
     // ---- work lines of a terminal session (troca "S" sold, "E" coming back)
     int CountCartLines(const QString& terminal, const QString& session, const QString& troca);
     void PurgeEmptyCartLines(const QString& terminal, const QString& session);
+    // The sums of the session's live lines of one kind, after the empty
+    // lines are purged, in one read: the number of lines, the gross (each
+    // line's PrecoPed x qtdped rounded to cents), the line totals (vlrtot),
+    // the discounts and surcharges (each rounded to cents) and the surcharges
+    // computed from the rate ((qtdped x PrecoPed - nDesc) x icms / 100).
+    struct CartSums {
+        int lines = 0;
+        Money gross, total, discounts, surcharges, rateSurcharges;
+    };
+    struct CartKinds {
+        CartSums sold, returned;   // Troca "S", "E"
+        const CartSums& of(const QString& troca) const { return troca == u"E" ? returned : sold; }
+    };
+    CartKinds SumCart(const QString& terminal, const QString& session);
     // Mode "B": sum of PrecoPed x qtdped, each rounded to cents; mode "L":
     // sum of vlrtot. 0 without live lines of the kind.
     Money GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode);
@@ -283,7 +297,14 @@ public:
     // state (the next line is numbered after it); 0 for an empty cart or on
     // error.
     int GetLastCartItem(const QString& terminal, const QString& session);
-    // idRevendedor of the session's first line.
+    // The reseller and loyalty values of the cart, in one read: idRevendedor
+    // of the session's first line, and the live sold lines minus the live
+    // returned lines of VlrRevenda, VlrBaseFidelidade and VlrCreditoFidelidade.
+    struct CartLoyalty {
+        QString reseller;
+        Money resale, base, credit;
+    };
+    CartLoyalty GetCartLoyalty(const QString& terminal, const QString& session);
     QString GetCartReseller(const QString& terminal, const QString& session);
     // Live sold lines minus live returned lines of VlrRevenda,
     // VlrBaseFidelidade or VlrCreditoFidelidade.

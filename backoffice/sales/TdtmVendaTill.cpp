@@ -10,6 +10,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/WorkSessions.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -98,7 +99,8 @@ void TdtmVenda::RemoveDocument(const QString& store, const QString& number, int 
 
 void TdtmVenda::InsertDocumentItem(const DocumentItem& i)
 {
-    db::exec(connection(),
+    // one per item of a document: a kept statement
+    db::runKept(connection(),
              QStringLiteral("INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, REFERENCIA, "
                             "ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, MARGEM, "
                             "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
@@ -260,17 +262,32 @@ void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, 
              {terminal, session, item});
 }
 
+TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session)
+{
+    PurgeEmptyCartLines(terminal, session);
+    CartKinds k;
+    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms") + kLiveLines,
+                                                {terminal, session})) {
+        const QString troca = r.value(0).toString();
+        if (troca != u"S" && troca != u"E")
+            continue;
+        CartSums& s = troca == u"S" ? k.sold : k.returned;
+        const Money gross = Money::fromDb(r.value(1)).mul(Money::fromDb(r.value(2)));
+        const Money discount = Money::fromDb(r.value(4));
+        ++s.lines;
+        s.gross += gross.round2();
+        s.total += Money::fromDb(r.value(3));
+        s.discounts += discount.round2();
+        s.surcharges += Money::fromDb(r.value(5)).round2();
+        s.rateSurcharges += (gross - discount).percent(Money::fromDb(r.value(6)));
+    }
+    return k;
+}
+
 Money TdtmVenda::SumCartDiscounts(const QString& terminal, const QString& session, const QString& troca)
 {
     try {
-        PurgeEmptyCartLines(terminal, session);
-        if (CountCartLines(terminal, session, troca) == 0)
-            return Money();
-        Money sum;
-        for (const QSqlRecord& r : db::fetchAll(connection(), QStringLiteral("SELECT nDesc") + kLiveLines + QStringLiteral(" AND troca = ?"),
-                                                {terminal, session, troca}))
-            sum += Money::fromDb(r.value(0)).round2();
-        return sum;
+        return SumCart(terminal, session).of(troca).discounts;
     } catch (const db::Error&) {
         return Money();
     }
@@ -279,22 +296,8 @@ Money TdtmVenda::SumCartDiscounts(const QString& terminal, const QString& sessio
 Money TdtmVenda::SumCartSurcharges(const QString& terminal, const QString& session, const QString& troca)
 {
     try {
-        PurgeEmptyCartLines(terminal, session);
-        if (CountCartLines(terminal, session, troca) == 0)
-            return Money();
-        const bool automatic = m_nucleo.parametro().GetCalcularAcrescimoAutomatico();
-        Money sum;
-        for (const QSqlRecord& r : db::fetchAll(connection(),
-                                                QStringLiteral("SELECT nAcres, qtdped, Precoped, nDesc, icms") + kLiveLines
-                                                    + QStringLiteral(" AND troca = ?"),
-                                                {terminal, session, troca})) {
-            if (automatic)
-                sum += (Money::fromDb(r.value(1)).mul(Money::fromDb(r.value(2))) - Money::fromDb(r.value(3)))
-                           .percent(Money::fromDb(r.value(4)));
-            else
-                sum += Money::fromDb(r.value(0)).round2();
-        }
-        return sum;
+        const CartSums sums = SumCart(terminal, session).of(troca);
+        return m_nucleo.parametro().GetCalcularAcrescimoAutomatico() ? sums.rateSurcharges : sums.surcharges;
     } catch (const db::Error&) {
         return Money();
     }
@@ -311,44 +314,35 @@ int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
     }
 }
 
-QString TdtmVenda::GetCartReseller(const QString& terminal, const QString& session)
+TdtmVenda::CartLoyalty TdtmVenda::GetCartLoyalty(const QString& terminal, const QString& session)
 {
-    return db::scalar(connection(), QStringLiteral("SELECT idRevendedor FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item LIMIT 1"),
-                      {terminal, session})
-        .toString();
-}
-
-namespace {
-
-Money netOfKinds(QSqlDatabase d, const QString& column, const QString& terminal, const QString& session)
-{
-    Money net;
-    for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT troca, ") + column + kLiveLines, {terminal, session})) {
-        const QString kind = r.value(0).toString();
-        if (kind == u"S")
-            net += Money::fromDb(r.value(1));
-        else if (kind == u"E")
-            net -= Money::fromDb(r.value(1));
+    CartLoyalty c;
+    bool first = true;
+    for (const QSqlRecord& r : db::fetchAllKept(connection(),
+                                                QStringLiteral("SELECT idRevendedor, troca, coalesce(deletado, 0), VlrRevenda, VlrBaseFidelidade, "
+                                                               "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+                                                {terminal, session})) {
+        if (first)
+            c.reseller = r.value(0).toString();
+        first = false;
+        if (r.value(2).toInt() != 0)
+            continue;
+        const QString kind = r.value(1).toString();
+        const int sign = kind == u"S" ? 1 : kind == u"E" ? -1 : 0;
+        c.resale += Money::fromDb(r.value(3)) * sign;
+        c.base += Money::fromDb(r.value(4)) * sign;
+        c.credit += Money::fromDb(r.value(5)) * sign;
     }
-    return net;
+    return c;
 }
 
-} // namespace
+QString TdtmVenda::GetCartReseller(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).reseller; }
 
-Money TdtmVenda::GetCartNetResellerValue(const QString& terminal, const QString& session)
-{
-    return netOfKinds(connection(), QStringLiteral("VlrRevenda"), terminal, session);
-}
+Money TdtmVenda::GetCartNetResellerValue(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).resale; }
 
-Money TdtmVenda::GetCartNetLoyaltyBase(const QString& terminal, const QString& session)
-{
-    return netOfKinds(connection(), QStringLiteral("VlrBaseFidelidade"), terminal, session);
-}
+Money TdtmVenda::GetCartNetLoyaltyBase(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).base; }
 
-Money TdtmVenda::GetCartNetLoyaltyCredit(const QString& terminal, const QString& session)
-{
-    return netOfKinds(connection(), QStringLiteral("VlrCreditoFidelidade"), terminal, session);
-}
+Money TdtmVenda::GetCartNetLoyaltyCredit(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).credit; }
 
 bool TdtmVenda::IsTerminalFinalising(const QString& terminal)
 {
