@@ -85,6 +85,11 @@ TEST_F(Pickers, SalespeopleAndOperators)
 
     SaleState state;
     const QSqlRecord zeca = OpenSalespeople(nucleo(), u"WJX"_s, u"01"_s).last();
+    // the list carries no password: it is checked in the database
+    EXPECT_FALSE(zeca.contains(u"Senha"_s));
+    EXPECT_TRUE(SalespersonPasswordMatches(nucleo(), u"00001"_s, u"abc123"_s));
+    EXPECT_FALSE(SalespersonPasswordMatches(nucleo(), u"00001"_s, u"abc12"_s));
+    EXPECT_FALSE(SalespersonPasswordMatches(nucleo(), u"00002"_s + u"' OR '1'='1"_s, u"abc123"_s));
     state.enterCommission = true;
     EXPECT_TRUE(ChooseSalesperson(nucleo(), zeca, state));
     EXPECT_EQ(state.salespersonCode, u"00001"_s);
