@@ -383,112 +383,128 @@ QString TillCart::ticketText(const QString& store, int status)
         + QString::number(m_venda.NextDailyTicket(store, status, QDate::currentDate())).rightJustified(4, QLatin1Char('0'));
 }
 
-QString TillCart::RegistraNota()
+TillCart::Registration TillCart::prepareRegistration()
 {
     Tparametro& p = m_nucleo.parametro();
-    const QString store = p.GetIdEstoqueAcabado();
-    const QString company = QStringLiteral("00") + store;
-    const QString till = p.GetCaixa();
-    const QString operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company, till);
-    const QDate movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company, till), QStringLiteral("dd/MM/yyyy"));
+    Registration r;
+    r.store = p.GetIdEstoqueAcabado();
+    r.company = QStringLiteral("00") + r.store;
+    r.till = p.GetCaixa();
+    r.mode = p.GetModoCaixa();
+    r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
+    r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
     SaleWorkRecord& nature = currentSale().WorkRecord;
-    const int status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
-    m_sale.documentStatus = status;
+    r.status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
+    m_sale.documentStatus = r.status;
     if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
         nature.seIcmFonte = false;
-    const bool t = truncating();
-    const QDate today = QDate::currentDate();
-    const QString now = nowText();
-    const bool numbered = p.GetModoCaixa() == 0 || m_sale.couponOpenedByCommand;
+    r.truncate = truncating();
+    r.today = QDate::currentDate();
+    r.now = nowText();
+    r.ticket = ticketText(r.store, r.status);
+    return r;
+}
+
+QVariantMap TillCart::headerValues(const Registration& r) const
+{
+    const SaleWorkRecord& nature = currentSale().WorkRecord;
+    const bool t = r.truncate;
     const bool lastAboveBase =
         m_sale.lastItemTotal + m_sale.couponSurcharge - m_sale.couponDiscount - m_sale.itemDiscountsTotal > m_sale.icmsBaseTotal;
+    return {
+        {QStringLiteral("ValBaseReduz"), lastAboveBase},
+        {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
+        {QStringLiteral("TipNatureza"), nature.nomNatureza},
+        {QStringLiteral("CODOPE"), nature.natureza},
+        {QStringLiteral("Transferencia"), nature.seTransferencia},
+        {QStringLiteral("Dtamov"), r.movement.isValid() ? QVariant(r.movement) : QVariant()},
+        {QStringLiteral("HorVen"), r.now},
+        {QStringLiteral("Qtdite"), m_sale.itemCount},
+        {QStringLiteral("Codven"), m_sale.salespersonCode},
+        {QStringLiteral("Codcai"), r.operatorCode},
+        {QStringLiteral("Codcaixa"), r.till},
+        {QStringLiteral("InfAdicional4"), QString()},
+        {QStringLiteral("InfAdicional5"), r.ticket},
+        {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
+        {QStringLiteral("Tipo"), 1},
+        {QStringLiteral("Numpar"), 0},
+        {QStringLiteral("BCICMSSUB"), m(Money())},
+        {QStringLiteral("VICMSSUB"), m(Money())},
+        {QStringLiteral("BcIcms"), m(Money())},
+        {QStringLiteral("VICMS"), m(Money())},
+        {QStringLiteral("ValIcmFonte"), m(Money())},
+        {QStringLiteral("ICMS"), m(Money())},
+        {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
+        {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
+        {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
+        {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
+        {QStringLiteral("TROCA"), m_sale.exchangeSale},
+        {QStringLiteral("CUPOM"), true},
+        {QStringLiteral("NumeroNF"), QString()},
+        {QStringLiteral("Selo"), QStringLiteral(" ")},
+        {QStringLiteral("Dtaent"), r.today},
+        {QStringLiteral("DatEntrega"), r.today},
+        {QStringLiteral("HorEntrega"), r.now},
+        {QStringLiteral("IDEntregador"), QString()},
+        {QStringLiteral("TipoVenda"), m_sale.saleType},
+        {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
+    };
+}
+
+std::optional<QString> TillCart::askExchangeReason()
+{
+    if (const auto& ask = TillCartDialogs::installed().exchangeReason)
+        return ask();
+    for (;;) {
+        QString typed;
+        if (!prompts::input(QStringLiteral("MOTIVO DA TROCA"), QStringLiteral("TIPO: Cortesia"), typed))
+            return std::nullopt;
+        if (!typed.trimmed().isEmpty())
+            return QStringLiteral("CORTESIA - ") + typed;
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ PRECISA INFORMAR UM MOTIVO PARA A TROCA!"));
+    }
+}
+
+QString TillCart::RegistraNota()
+{
+    const Registration r = prepareRegistration();
     // the operator answers before anything is written
     std::optional<QString> reason;
-    if (m_sale.exchangeSale && TillParameters(m_nucleo).GetPedirMotivoTroca()) {
-        const auto& ask = TillCartDialogs::installed().exchangeReason;
-        if (ask) {
-            reason = ask();
-        } else {
-            for (;;) {
-                QString typed;
-                if (!prompts::input(QStringLiteral("MOTIVO DA TROCA"), QStringLiteral("TIPO: Cortesia"), typed))
-                    break;
-                if (!typed.trimmed().isEmpty()) {
-                    reason = QStringLiteral("CORTESIA - ") + typed;
-                    break;
-                }
-                prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ PRECISA INFORMAR UM MOTIVO PARA A TROCA!"));
-            }
-        }
-    }
+    if (m_sale.exchangeSale && TillParameters(m_nucleo).GetPedirMotivoTroca())
+        reason = askExchangeReason();
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     QString number = m_sale.saleNumber;
     try {
         db::Transaction tx(db);
-        if (numbered)
-            m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(workingDate().year()), status, number);
+        if (r.mode == 0 || m_sale.couponOpenedByCommand)
+            m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
         const TdtmVenda::CartLoyalty loyalty = m_venda.GetCartLoyalty(m_terminal, m_session);
-        const QVariantMap values{
+        QVariantMap values = headerValues(r);
+        values.insert({
             {QStringLiteral("NumNfi"), number},
-            {QStringLiteral("ValBaseReduz"), lastAboveBase},
-            {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
-            {QStringLiteral("Status"), status},
-            {QStringLiteral("TipNatureza"), nature.nomNatureza},
-            {QStringLiteral("CODOPE"), nature.natureza},
+            {QStringLiteral("Status"), r.status},
             {QStringLiteral("TERMINAL"), m_terminal},
-            {QStringLiteral("Transferencia"), nature.seTransferencia},
-            {QStringLiteral("Dtanfi"), today},
-            {QStringLiteral("Dtamov"), movement.isValid() ? QVariant(movement) : QVariant()},
-            {QStringLiteral("HorVen"), now},
-            {QStringLiteral("Qtdite"), m_sale.itemCount},
-            {QStringLiteral("Codven"), m_sale.salespersonCode},
-            {QStringLiteral("Codcai"), operatorCode},
-            {QStringLiteral("Codcaixa"), till},
+            {QStringLiteral("Dtanfi"), r.today},
             {QStringLiteral("Codass"), m_sale.customerAssociationCode},
             {QStringLiteral("EndEntrega"), QString()},
             {QStringLiteral("BaiEntrega"), QString()},
             {QStringLiteral("RefEntrega"), QString()},
-            {QStringLiteral("IDEntregador"), QString()},
             {QStringLiteral("InfAdicional1"), QString()},
             {QStringLiteral("InfAdicional2"), QString()},
             {QStringLiteral("InfAdicional3"), QString()},
-            {QStringLiteral("InfAdicional4"), QString()},
-            {QStringLiteral("InfAdicional5"), ticketText(store, status)},
-            {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
             {QStringLiteral("Codcli"), m_sale.customerCode},
-            {QStringLiteral("Tipo"), 1},
-            {QStringLiteral("Codloj"), store},
-            {QStringLiteral("Numpar"), 0},
+            {QStringLiteral("Codloj"), r.store},
             {QStringLiteral("EMITIDO"), true},
-            {QStringLiteral("BCICMSSUB"), m(Money())},
-            {QStringLiteral("VICMSSUB"), m(Money())},
-            {QStringLiteral("BcIcms"), m(Money())},
-            {QStringLiteral("VICMS"), m(Money())},
-            {QStringLiteral("ValIcmFonte"), m(Money())},
-            {QStringLiteral("ICMS"), m(Money())},
-            {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
-            {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
-            {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
-            {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
-            {QStringLiteral("TROCA"), m_sale.exchangeSale},
-            {QStringLiteral("CUPOM"), true},
-            {QStringLiteral("DatEntrega"), today},
-            {QStringLiteral("HorEntrega"), now},
-            {QStringLiteral("NumeroNF"), QString()},
-            {QStringLiteral("Selo"), QStringLiteral(" ")},
-            {QStringLiteral("Dtaent"), today},
             {QStringLiteral("idRevendedor"), loyalty.reseller},
             {QStringLiteral("VlrRevenda"), m(loyalty.resale)},
             {QStringLiteral("VlrBaseFidelidade"), m(loyalty.base)},
             {QStringLiteral("VlrCreditoFidelidade"), m(loyalty.credit)},
-            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(store))},
-            {QStringLiteral("TipoVenda"), m_sale.saleType},
-            {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
-        };
+            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
+        });
         procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
         if (reason)
-            m_venda.SaveExchangeReason(number, store, status, today, *reason);
-        RegistraItens(number, store, status);
+            m_venda.SaveExchangeReason(number, r.store, r.status, r.today, *reason);
+        RegistraItens(number, r.store, r.status);
         tx.commit();
     } catch (const std::exception& e) {
         const auto* dbError = dynamic_cast<const db::Error*>(&e);
@@ -573,118 +589,66 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
 
 void TillCart::RegisterSaleOrder(QString& number)
 {
-    Tparametro& p = m_nucleo.parametro();
-    const QString store = p.GetIdEstoqueAcabado();
-    const QString company = QStringLiteral("00") + store;
-    const QString till = p.GetCaixa();
-    const QString operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company, till);
-    const int status = StatusOfNature(currentSale().WorkRecord.nomNatureza, m_sale.documentStatus);
-    m_sale.documentStatus = status;
-    const QDate movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company, till), QStringLiteral("dd/MM/yyyy"));
-    if (!movement.isValid())
+    const Registration r = prepareRegistration();
+    if (!r.movement.isValid())
         throw db::Error(tillcore::kClosedMovementText);
-    SaleWorkRecord& nature = currentSale().WorkRecord;
-    if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
-        nature.seIcmFonte = false;
-    const QString ticket = ticketText(store, status);
-    const bool t = truncating();
-    const int mode = p.GetModoCaixa();
-    const QDate today = QDate::currentDate();
-    const QString now = nowText();
     const QString user = m_nucleo.GetUserName();
     const QString system = login::session().systemName;
-    const bool checkout = mode == 0 || (mode == 1 && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda());
-    const bool lastAboveBase =
-        m_sale.lastItemTotal + m_sale.couponSurcharge - m_sale.couponDiscount - m_sale.itemDiscountsTotal > m_sale.icmsBaseTotal;
+    const bool checkout = r.mode == 0 || (r.mode == 1 && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda());
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(db);
     QString sale = m_sale.saleNumber;
-    if (mode == 0 || m_sale.couponOpenedByCommand)
-        m_venda.AssignNextDocumentNumber(store, m_terminal, QString::number(workingDate().year()), status, sale);
-    m_venda.DeleteDocumentPayments(store, sale, today.startOfDay(), user, system,
+    if (r.mode == 0 || m_sale.couponOpenedByCommand)
+        m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
+    m_venda.DeleteDocumentPayments(r.store, sale, r.today.startOfDay(), user, system,
                                    QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:") + sale
-                                       + QStringLiteral(";Dt:") + today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
-                                       + store);
-    const QVariantMap values{
-        {QStringLiteral("idLoja"), store},
+                                       + QStringLiteral(";Dt:") + r.today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
+                                       + r.store);
+    QVariantMap values = headerValues(r);
+    values.insert({
+        {QStringLiteral("idLoja"), r.store},
         {QStringLiteral("idOrigem"), QString()},
         {QStringLiteral("idDestino"), QString()},
         {QStringLiteral("idDoc"), sale},
-        {QStringLiteral("nmDoc"), DocumentWord(status)},
+        {QStringLiteral("nmDoc"), DocumentWord(r.status)},
         {QStringLiteral("tpOperacao"), QStringLiteral("C")},
-        {QStringLiteral("dtDoc"), today},
-        {QStringLiteral("tpDoc"), status},
+        {QStringLiteral("dtDoc"), r.today},
+        {QStringLiteral("tpDoc"), r.status},
         {QStringLiteral("AjustarPreco"), false},
         {QStringLiteral("AlterarPrecoTodasLojas"), false},
         {QStringLiteral("nmResponsavel"), QString()},
         {QStringLiteral("nmAplicativo"), system},
         {QStringLiteral("idTerminal"), m_terminal},
         {QStringLiteral("idSessao"), m_session},
-        {QStringLiteral("TipNatureza"), nature.nomNatureza},
         {QStringLiteral("PERCEN"), m(Money())},
-        {QStringLiteral("ValBaseReduz"), lastAboveBase},
-        {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
-        {QStringLiteral("CODOPE"), nature.natureza},
-        {QStringLiteral("Transferencia"), nature.seTransferencia},
-        {QStringLiteral("Dtamov"), movement},
-        {QStringLiteral("HorVen"), now},
-        {QStringLiteral("Qtdite"), m_sale.itemCount},
-        {QStringLiteral("Codven"), m_sale.salespersonCode},
-        {QStringLiteral("Codcai"), operatorCode},
-        {QStringLiteral("CodCaixa"), till},
         {QStringLiteral("Codass"), QString()},
         {QStringLiteral("InfAdicional1"), m_sale.additionalInfo[0]},
         {QStringLiteral("InfAdicional2"), m_sale.additionalInfo[1]},
         {QStringLiteral("InfAdicional3"), m_sale.additionalInfo[2]},
-        {QStringLiteral("InfAdicional4"), QString()},
-        {QStringLiteral("InfAdicional5"), ticket},
         {QStringLiteral("idCliente"), m_sale.customerCode},
-        {QStringLiteral("Tipo"), 1},
-        {QStringLiteral("Numpar"), 0},
-        {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
-        {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
         {QStringLiteral("EMITIDO"), false},
-        {QStringLiteral("BcIcms"), m(Money())},
-        {QStringLiteral("VICMS"), m(Money())},
-        {QStringLiteral("BCICMSSUB"), m(Money())},
-        {QStringLiteral("VICMSSUB"), m(Money())},
-        {QStringLiteral("ValIcmFonte"), m(Money())},
-        {QStringLiteral("ICMS"), m(Money())},
         {QStringLiteral("RespCancel"), QString()},
         {QStringLiteral("Placa"), QString()},
         {QStringLiteral("UF_Placa"), QString()},
         {QStringLiteral("KmVeiculo"), m(Money())},
-        {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
-        {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
-        {QStringLiteral("TROCA"), m_sale.exchangeSale},
-        {QStringLiteral("CUPOM"), true},
-        {QStringLiteral("NumeroNF"), QString()},
-        {QStringLiteral("Dtaent"), today},
-        {QStringLiteral("DatEntrega"), today},
-        {QStringLiteral("HorEntrega"), now},
-        {QStringLiteral("IDEntregador"), QString()},
         {QStringLiteral("EndEntrega"), m_sale.deliveryAddress},
         {QStringLiteral("BaiEntrega"), m_sale.deliveryDistrict},
         {QStringLiteral("RefEntrega"), m_sale.deliveryReference},
         {QStringLiteral("TxEntrega"), m(Money())},
-        {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
-        {QStringLiteral("TipoVenda"), m_sale.saleType},
         {QStringLiteral("ObsRecupe"), QString()},
         {QStringLiteral("lPede_Comissao_Vendedor"), false},
         {QStringLiteral("rComissao_Vendedor"), m(Money())},
         {QStringLiteral("ITEPAG"), QString()},
-        {QStringLiteral("Selo"), QStringLiteral(" ")},
-        {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
         {QStringLiteral("idpedidodevolvido"), QString()},
         {QStringLiteral("ljpedidodevolvido"), QString()},
         {QStringLiteral("dtpedidodevolvido"), QVariant()},
-        {QStringLiteral("Ano"), QString::number(today.year())},
+        {QStringLiteral("Ano"), QString::number(r.today.year())},
         {QStringLiteral("Checkout"), checkout},
         {QStringLiteral("Prevenda"), !checkout},
         {QStringLiteral("Automatico"), false},
         {QStringLiteral("BaixaEstoque"), true},
-    };
+    });
     m_venda.FinalizeDocument(values);
     tx.commit();
     m_sale.saleNumber = sale;

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -132,6 +133,18 @@ public:
 
 private:
     const struct TillLineSettings& lineSettings();
+    // What both registrations read first: the store, the till and its open
+    // shift, the mode, the status by the nature, the money rule, the day.
+    struct Registration {
+        QString store, company, till, operatorCode, now, ticket;
+        QDate movement, today;
+        int status = 1, mode = 0;
+        bool truncate = false;
+    };
+    Registration prepareRegistration();
+    // The header values both registrations pass alike.
+    QVariantMap headerValues(const Registration& r) const;
+    std::optional<QString> askExchangeReason();
     void writeLine(const WorkLine& line);
     std::optional<BasePriceAnswer> askBasePrice(const QString& title);
     QString ticketText(const QString& store, int status);
