@@ -62,7 +62,8 @@ protected:
             text += QStringLiteral("Driver=PSQL\nServer=") + s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())
                 + QStringLiteral("\nDatabase=") + s.database + QStringLiteral("\nUSUARIO=") + s.user + QStringLiteral("\n");
         }
-        text += QStringLiteral("Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n") + extra;
+        // a server that asks its login for a password gets it from the secret store
+        text += testdb::passwordLine(s, m_dir.path()) + QStringLiteral("TI=1\n[ABERTURA]\nLOJA=01\n") + extra;
         QFile f(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());

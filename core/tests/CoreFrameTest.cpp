@@ -77,9 +77,11 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Conexao]\nDriver=PSQL\nServer=\nDatabase=x\nPassword=0\n");
         f.close();
-        // no server: the branch list of the work folder, which is missing
+        // no server, and no branch list in a work folder to pick one from
         EXPECT_FALSE(start());
-        EXPECT_TRUE(responder->lastText().startsWith(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO LOCAL"_s));
+        EXPECT_EQ(responder->lastText(), QDir(m_dir.path()).filePath(u"config.ini"_s)
+                                             + u" não nomeia o banco de dados (Conexao/Server e Conexao/Database), e não há lista "
+                                               "local de filiais (pasta TEMP do programa) de onde escolher um."_s);
         EXPECT_TRUE(nucleo().TerminationRequested());
     }
     QFile::remove(QDir(m_dir.path()).filePath(u"config.ini"_s));
@@ -92,7 +94,7 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
 TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
 {
     // no program installed the screen hooks: nobody can pick a computer
-    writeConfig(3, 0, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
+    writeConfig(3, -1, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->lastText(), u"É obrigatório a seleção do computador");
     EXPECT_TRUE(nucleo().TerminationRequested());
@@ -118,22 +120,40 @@ TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
     EXPECT_EQ(responder->lastText(), u"Não encontrou a configuração da conexão da pasta temporária: \\temp");
 }
 
+// Password=1: the login's password comes from the secret store beside
+// config.ini, its own entry first, else the installation's default one. On a
+// server that checks passwords only the stored one lets the program in.
 TEST_F(CoreFrame, PasswordComesFromTheSecretStore)
 {
     writeConfig(3, 1);
-    ASSERT_TRUE(start());
+    const db::Settings& s = m_db->settings();
+    const bool checked = s.engine == db::Engine::PostgreSQL && !s.password.isEmpty();
+    const QString real = checked ? s.password : u"padrão"_s;
+    SecretStore store(QDir(m_dir.path()).filePath(u"quorvel.key"_s), QDir(m_dir.path()).filePath(u"segredos.dat"_s));
+    store.remove(SecretStore::databasePasswordName());
+    store.remove(SecretStore::databaseDefaultPasswordName());
+
+    EXPECT_EQ(start(), !checked);
     EXPECT_FALSE(nucleo().conexao().HasPassword());
-    nucleo().secrets().set(SecretStore::databaseDefaultPasswordName(), u"padrão"_s);
-    ASSERT_TRUE(start());
+
+    store.set(SecretStore::databaseDefaultPasswordName(), real);
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(nucleo().conexao().HasPassword());
+
+    // the login's own entry comes before the default one
+    store.set(SecretStore::databaseDefaultPasswordName(), u"não é esta"_s);
+    store.set(SecretStore::databasePasswordName(), real);
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(nucleo().conexao().HasPassword());
+
     // nothing of it is shown or kept in the clear beside config.ini
     for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files)) {
         QFile f(QDir(m_dir.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(f.readAll().contains(QString(u"padrão"_s).toUtf8())) << name.toStdString();
+        EXPECT_FALSE(f.readAll().contains(real.toUtf8())) << name.toStdString();
     }
     for (const Prompt& p : responder->shown())
-        EXPECT_FALSE(p.text.contains(u"padrão"_s));
+        EXPECT_FALSE(p.text.contains(real));
 }
 
 TEST_F(CoreFrame, ParameterRowIsCreatedOnceWithItsDefaults)

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     // 1.
@@ -23,6 +25,13 @@ int main(int argc, char** argv)
     schema::procedures::installCaller();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        // the till takes no other argument
+        std::fprintf(stderr, "pontalvo: argumento desconhecido: %s\nuso: pontalvo [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     // 2.
     TdmDataAccess access;
