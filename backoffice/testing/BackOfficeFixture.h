@@ -31,6 +31,8 @@ protected:
     {
         m_db = std::make_unique<testdb::TestDatabase>(QStringLiteral("current"),
                                                       [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        // the boxes take their columns' widths, as in the programs
+        schema::installColumnWidths();
         ASSERT_TRUE(m_dir.isValid());
         apppaths::setProgramFolder(m_dir.path());
         apppaths::setConfigOverride(QString());

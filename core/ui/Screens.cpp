@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
 #include "core/ui/TfrmSelecionaFilial.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 #include "core/ui/WidgetResponder.h"
 
@@ -14,6 +15,8 @@ void installScreens()
 {
     prompts::install(std::make_shared<WidgetResponder>());
     installScreenHooks();
+    // no box takes a control character or more than its width
+    installTextBoxGuard();
 }
 
 void installScreenHooks()

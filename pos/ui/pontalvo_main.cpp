@@ -9,6 +9,7 @@
 #include "core/ui/Screens.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
     coreui::installScreens();
     schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
     args.removeFirst();

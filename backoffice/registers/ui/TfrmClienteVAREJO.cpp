@@ -5,6 +5,7 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,13 @@ TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, con
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
     build();
+    // a value too long for its column is refused naming its box
+    m_rules.fieldCaption = [this](const QString& column) {
+        for (const Binding& b : std::as_const(m_bindings))
+            if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+                return coreui::boxCaption(b.widget);
+        return QString();
+    };
 }
 
 void TfrmClienteVAREJO::build()
@@ -423,6 +431,12 @@ void TfrmClienteVAREJO::showRecord()
         }
     }
     followChoices();
+}
+
+void TfrmClienteVAREJO::bind(const char* column, QWidget* widget, Binding::Kind kind)
+{
+    m_bindings.append({QString::fromLatin1(column), widget, kind});
+    coreui::bindColumn(widget, QStringLiteral("Clientes"), QString::fromLatin1(column));
 }
 
 void TfrmClienteVAREJO::takeFields()

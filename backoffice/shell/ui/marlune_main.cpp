@@ -10,6 +10,7 @@
 #include "backoffice/shell/ui/OpeningLogin.h"
 #include "core/SecretStore.h"
 #include "core/access/LoginHost.h"
+#include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/SelfUpdate.h"
@@ -124,6 +125,8 @@ int main(int argc, char** argv)
     coreui::installScreens();
     // the database routines the screens call by name through the connection
     schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
