@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 
@@ -89,6 +90,57 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->shown().first().text, u"O arquivo config.ini não foi encontrado");
     EXPECT_EQ(responder->shown().last().caption, u"Erro inicialização");
+}
+
+// The SQLite file of config.ini is no server: what is wrong with it is said
+// in a few words naming the file and config.ini, never in the server
+// connection's box; an absent or empty file is not created nor filled.
+TEST_F(CoreFrame, SqliteFileProblemsAreSaidPlainly)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the SQLite file of config.ini";
+    const QDir dir(m_dir.path());
+    const QString ini = dir.filePath(u"config.ini"_s);
+    ASSERT_TRUE(dir.mkdir(u"pasta.db"_s));
+    {
+        QFile empty(dir.filePath(u"vazio.db"_s));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString database;
+        QString said;
+    };
+    const Case cases[] = {
+        {dir.filePath(u"pasta.db"_s), u"O banco de dados %1 de %2 (Conexao/Database) é uma pasta, não um arquivo."_s.arg(dir.filePath(u"pasta.db"_s), ini)},
+        {dir.filePath(u"nao-existe.db"_s),
+         u"O banco de dados %1 de %2 (Conexao/Database) não existe: crie-o com versix --update --config %2."_s.arg(dir.filePath(u"nao-existe.db"_s), ini)},
+        {dir.filePath(u"vazio.db"_s),
+         u"O banco de dados %1 de %2 (Conexao/Database) está vazio: crie-o com versix --update --config %2."_s.arg(dir.filePath(u"vazio.db"_s), ini)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((u"[Conexao]\nDriver=SQLITE\nDatabase="_s + c.database + u"\n"_s).toUtf8());
+        f.close();
+        responder->clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(responder->shown().isEmpty());
+        EXPECT_EQ(responder->shown().last().text, c.said);
+        EXPECT_EQ(responder->shown().last().caption, u"3. Erro BD"_s);
+        EXPECT_FALSE(responder->texts().join(u" "_s).contains(u"CONEXÃO ADO"_s));
+        EXPECT_TRUE(nucleo().TerminationRequested());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"nao-existe.db"_s)));
+    EXPECT_EQ(QFileInfo(dir.filePath(u"vazio.db"_s)).size(), 0);
+
+    // --config naming a folder
+    apppaths::setConfigOverride(m_dir.path());
+    responder->clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(responder->shown().first().text,
+              m_dir.path() + u" é uma pasta: --config deve nomear o arquivo config.ini (por exemplo "_s + ini + u")."_s);
+    apppaths::setConfigOverride(QString());
 }
 
 TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
