@@ -1,5 +1,7 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 
+#include "backoffice/registers/RegisterFamily.h"
+
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -196,24 +198,26 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_inserting) {
-        // the code shown at Novo is reserved for this register; should a
-        // customer of that code exist after all, the next free one is taken
-        QString code = text(field(QStringLiteral("Codcli")));
-        if (code.isEmpty() || m_customers.OpenCustomerData(code) > 0)
-            code = m_customers.NextStoreCustomerCode(m_nucleo.parametro().GetIdEstoqueAcabado());
-        setField(QStringLiteral("Codcli"), code);
+        // the code is taken now, under the store's lock: the one shown at
+        // Novo, or the next when another workstation saved a customer meanwhile
+        const QString shown = text(field(QStringLiteral("Codcli")));
         setField(QStringLiteral("Dtacad"), now);
         setField(QStringLiteral("Dtaatu"), now);
         setField(QStringLiteral("Nomcad"), userName());
         setField(QStringLiteral("Nomatu"), userName());
-        QVariantMap values;
-        for (const QString& c : std::as_const(m_changed))
-            values.insert(c, m_record.value(c));
-        m_customers.InsertCustomer(values);
+        const QString code = m_customers.InsertWithNextStoreCode(m_nucleo.parametro().GetIdEstoqueAcabado(), [&](const QString& taken) {
+            setField(QStringLiteral("Codcli"), taken);
+            QVariantMap values;
+            for (const QString& c : std::as_const(m_changed))
+                values.insert(c, m_record.value(c));
+            m_customers.InsertCustomer(values);
+        });
         m_code = code;
         m_inserting = false;
         LoadCustomer();
         writeAudit(QStringLiteral("Ins. Cliente: ") + code);
+        if (!shown.isEmpty() && shown != code)
+            box(Prompt::Icon::Information, regfamily::renumberedText(shown, code));
     } else {
         setField(QStringLiteral("Dtaatu"), now);
         setField(QStringLiteral("Nomatu"), userName());

@@ -2,18 +2,69 @@
 
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/TfrmSelecionaFilial.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 #include "core/ui/WidgetResponder.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTranslator>
 
 #include <memory>
 
 namespace coreui {
 
+namespace {
+
+// The focus frame drawn whenever a control has the focus, however it got
+// it: an operator who moves on with Enter sees which button Enter presses.
+class FocusVisibleStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (option && (option->state & State_HasFocus)) {
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                QStyleOptionButton copy(*b);
+                copy.state |= State_KeyboardFocusChange;
+                QProxyStyle::drawControl(element, &copy, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect && option) {
+            // a clear frame in the highlight colour
+            painter->save();
+            QPen pen(option->palette.color(QPalette::Highlight));
+            pen.setWidth(2);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
 void installScreens()
 {
     prompts::install(std::make_shared<WidgetResponder>());
     installScreenHooks();
+    installLook();
 }
 
 void installScreenHooks()
@@ -30,6 +81,37 @@ void installScreenHooks()
         return dlg.chosen();
     };
     screens::install(std::move(h));
+}
+
+bool installTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    if (!qApp)
+        return false;
+    auto* t = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
+void installLook()
+{
+    installTranslations();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        static bool styled = false;
+        if (!styled) {
+            styled = true;
+            QApplication::setStyle(new FocusVisibleStyle);
+        }
+        screenfit::install();
+    }
 }
 
 } // namespace coreui

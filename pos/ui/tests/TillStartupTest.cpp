@@ -41,7 +41,6 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
         insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
                                                      {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
                                                      {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
@@ -117,7 +116,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
-    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    // the workstation's row gets its till's number with it
+    EXPECT_EQ(value(QStringLiteral("select caixa from tbParametroSistema")).toString(), QStringLiteral("01"));
 
     TfrmOrcamento& screen = *m_startup->screen();
     m_host->setScreen(&screen);
@@ -132,9 +132,11 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
     EXPECT_EQ(screen.lblCaixa->text(), QStringLiteral("01"));
     EXPECT_EQ(screen.lblF[0]->text(), QStringLiteral("F1 - AJUDA"));
-    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA -  ()"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA"));
     EXPECT_TRUE(screen.txtcod->hasFocus() || !screen.isActiveWindow());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001' and IDCaixa = '01'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1")).toInt(), 1);
     EXPECT_EQ(m_clockSets.size(), 1);
     if (!folder.isEmpty()) {
