@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -111,7 +113,9 @@ protected:
         QWidget* window = field->window();
         if (!entersMoveOn(window) || keepsItsEnter(field))
             return false;
-        if (auto* b = qobject_cast<QAbstractButton*>(field)) {
+        // a check box or an option is a field: Enter moves on from it
+        auto* b = qobject_cast<QAbstractButton*>(field);
+        if (b && !qobject_cast<QCheckBox*>(field) && !qobject_cast<QRadioButton*>(field)) {
             if (b->isEnabled())
                 b->click();
             e->accept();

@@ -263,6 +263,29 @@ void TfrmNotasdeVenda::showEvent(QShowEvent* e)
         btnSair->setFocus();
     else
         cboEmpresa->setFocus();
+    m_savedState = screenState();
+}
+
+QString TfrmNotasdeVenda::screenState() const
+{
+    const SaleNote::TypedAmounts t = typed();
+    return QStringList{cboEmpresa->currentData().toString(), cboDestinatario->currentData().toString(), cboVendedor->currentData().toString(),
+                       cboNatureza->currentData().toString(), txtData->text(), txtObservacao->text(), QString::number(rgFrete->checkedId()),
+                       t.discount, t.discountPercent, t.insurance, t.otherExpenses, t.freight, t.freightPercent}
+        .join(QChar(0x1f));
+}
+
+const QString& TfrmNotasdeVenda::discardQuestion()
+{
+    static const QString t = u"ESTA NOTA TEM ALTERAÇÕES QUE NÃO FORAM SALVAS.\r\n\r\nDESEJA SAIR SEM SALVÁ-LAS?"_s;
+    return t;
+}
+
+void TfrmNotasdeVenda::reject()
+{
+    if (m_opened && !m_saving && hasUnsavedChanges() && !prompts::confirm(discardQuestion(), salenote::texts::Title, false))
+        return;
+    QDialog::reject();
 }
 
 // ------------------------------------------------------------------ header
@@ -437,6 +460,7 @@ bool TfrmNotasdeVenda::Salvar()
     lblNumero->setText(m_rules.CurrentNumber());
     showItems();
     showTotals();
+    m_savedState = screenState();
     if (m_rules.PaymentToAdjust())
         openPaymentForm();
     return true;
@@ -668,7 +692,9 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
             s.SaleCustomerPhones = c.phones;
         } else if (watched == cboNatureza) {
             QWidget* next = QApplication::focusWidget();
-            if (next != btnNatureza && next != btnSair)
+            // its own list opening on a click is not leaving it
+            const bool ownList = next && (next == cboNatureza->view() || cboNatureza->view()->isAncestorOf(next));
+            if (!ownList && next != btnNatureza && next != btnSair)
                 natureLeft();
         }
         return false;

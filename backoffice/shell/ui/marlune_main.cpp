@@ -108,6 +108,8 @@ int main(int argc, char** argv)
     TdmFinanceiro financeiro(nucleo);
 
     TfrmMenu menu(nucleo, log);
+    // every window of the program shows its picture, never the toolkit's
+    QApplication::setWindowIcon(menu.windowIcon());
     RegisterBuiltScreens(menu.dispatcher(), nucleo);
     menu.refreshAvailability();
     menu.dispatcher().endProgram = [&menu] {
