@@ -30,15 +30,24 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
-        if (option && (option->state & State_HasFocus)) {
-            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                QStyleOptionButton copy(*b);
-                copy.state |= State_KeyboardFocusChange;
-                QProxyStyle::drawControl(element, &copy, painter, widget);
-                return;
-            }
-        }
         QProxyStyle::drawControl(element, option, painter, widget);
+        if (!option || !(option->state & State_HasFocus))
+            return;
+        SubElement frame;
+        switch (element) {
+        case CE_PushButton: frame = SE_PushButtonFocusRect; break;
+        case CE_CheckBox: frame = SE_CheckBoxFocusRect; break;
+        case CE_RadioButton: frame = SE_RadioButtonFocusRect; break;
+        default: return;
+        }
+        // a clear frame in the highlight colour
+        painter->save();
+        QPen pen(option->palette.color(QPalette::Active, QPalette::Highlight));
+        pen.setWidth(2);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(subElementRect(frame, option, widget).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
@@ -47,22 +56,6 @@ public:
         if (hint == SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
-    {
-        if (element == PE_FrameFocusRect && option) {
-            // a clear frame in the highlight colour
-            painter->save();
-            QPen pen(option->palette.color(QPalette::Highlight));
-            pen.setWidth(2);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(1, 1, -2, -2));
-            painter->restore();
-            return;
-        }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 

@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -333,4 +336,43 @@ TEST_F(FirstDay, SaleNotesClosedWithoutSavingUseNoNumber)
     EXPECT_EQ(shown, (QStringList{u"000001"_s, u"000001"_s, u"000001"_s, u"000001"_s}));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '000001' AND Codloj = '01'"_s).toInt(), 1);
     list->close();
+}
+
+// The menu is reached from the keyboard: every entry has a letter of its
+// own among its siblings, Alt (alone) and F10 reach the menu bar.
+TEST_F(FirstDay, TheMenuIsReachedFromTheKeyboard)
+{
+    QMenuBar* bar = m_menu->menuBar();
+    std::function<void(const QList<QAction*>&)> check = [&](const QList<QAction*>& actions) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const qsizetype at = text.indexOf(u'&');
+            ASSERT_GE(at, 0) << text.toStdString();
+            const QChar letter = text.at(at + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters.insert(letter);
+            if (a->menu())
+                check(a->menu()->actions());
+        }
+    };
+    check(bar->actions());
+    EXPECT_EQ(bar->actions().first()->text(), u"&Estoque"_s);
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
+    // F10 opens the first menu
+    QTest::keyClick(m_menu.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    ASSERT_TRUE(bar->actions().first()->menu());
+    EXPECT_TRUE(bar->actions().first()->menu()->isVisible());
+    QTest::keyClick(bar->actions().first()->menu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    // Alt alone puts the menu bar in keyboard mode on its first entry
+    m_menu->setFocus();
+    QTest::keyPress(m_menu.get(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(m_menu.get(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
 }
