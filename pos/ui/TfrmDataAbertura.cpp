@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -30,7 +31,8 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
         l->setStyleSheet(QStringLiteral("color: blue; font: bold 'Arial';"));
     Data = new QLineEdit(this);
     Data->setObjectName(QStringLiteral("Data"));
-    Data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    // dd/mm/aaaa, typed with or without the bars
+    inputboxes::date(Data);
     Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
     Hora = new QLineEdit(this);
     Hora->setObjectName(QStringLiteral("Hora"));
@@ -60,12 +62,12 @@ void TfrmDataAbertura::showEvent(QShowEvent* e)
 
 bool TfrmDataAbertura::dateAccepted()
 {
-    const QString text = Data->text().trimmed();
+    const QString text = inputboxes::typed(Data).trimmed();
     if (text.isEmpty()) {
         Data->setFocus();
         return false;
     }
-    if (!QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid()) {
+    if (!inputboxes::dateOf(text).isValid()) {
         prompts::info(CashDayCheck::invalidDateText(), Tmsn::defaultCaption());
         Data->setFocus();
         return false;
@@ -91,7 +93,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (enter) {
-            if (dateAccepted() && m_rules.Checa_Val_Data(Data->text().trimmed()))
+            if (dateAccepted() && m_rules.Checa_Val_Data(inputboxes::dateText(Data)))
                 Hora->setFocus();
             return true;
         }
@@ -100,7 +102,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
     if (watched == Hora) {
         Timer1->stop();
         if (enter) {
-            if (dateAccepted() && m_rules.Confirm(Data->text().trimmed(), Hora->text())) {
+            if (dateAccepted() && m_rules.Confirm(inputboxes::dateText(Data), Hora->text())) {
                 m_closing = true;
                 accept();
             } else {
