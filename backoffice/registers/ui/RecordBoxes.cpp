@@ -1,6 +1,7 @@
 #include "backoffice/registers/ui/RecordBoxes.h"
 
 #include "backoffice/registers/ui/FamilyForm.h"
+#include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
 #include <QCheckBox>
@@ -143,6 +144,8 @@ SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& 
     auto* layout = new QVBoxLayout(p.page);
     p.text = lineBox(p.page, "txtpesq", 0);
     p.text->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));
+    // Enter runs the search: the focus stays in the box
+    formkeys::keepOnEnter(p.text);
     layout->addWidget(p.text);
     auto* group = new QGroupBox(title, p.page);
     auto* row = new QHBoxLayout(group);

@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
@@ -226,7 +227,7 @@ bool TfrmIDCliente::eventFilter(QObject* watched, QEvent* e)
             search();
             grid()->setFocus();
         } else {
-            focusNextChild();
+            formkeys::focusNext(this);
         }
         return true;
     }

@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Db.h"
 #include "core/ui/InputBoxes.h"
@@ -169,6 +170,8 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
         RecordBoxes::fill(cbConta, m_rules.accounts, QStringLiteral("Codigo"), QStringLiteral("Nome"));
     });
     connect(txtpesq, &QLineEdit::returnPressed, this, &Tfrmfornecedores::runSearch);
+    // Enter in the representative goes to Confirmar
+    connect(txtRepresentante, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
 }
 

@@ -1,4 +1,6 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -98,7 +100,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     h->addWidget(new QLabel(u"DATA"_s, head), 0, 2);
     txtData = new QLineEdit(head);
     txtData->setObjectName(u"txtData"_s);
-    txtData->setInputMask(u"99/99/9999;_"_s);
+    inputboxes::date(txtData);
     txtData->setMaximumWidth(110);
     txtData->setFocusPolicy(Qt::ClickFocus);   // the Tab key passes it by
     txtData->installEventFilter(this);
@@ -377,7 +379,7 @@ void TfrmNotasdeVenda::showTotals()
 
 void TfrmNotasdeVenda::amountEntered()
 {
-    focusNextChild();
+    formkeys::focusNext(this);
     m_rules.Atualiza_Total_Notas(typed());
     showTotals();
 }
@@ -386,7 +388,7 @@ void TfrmNotasdeVenda::percentageEntered()
 {
     m_rules.Atualiza_Total_Percentual_Notas(typed());
     showTotals();
-    focusNextChild();
+    formkeys::focusNext(this);
 }
 
 void TfrmNotasdeVenda::natureLeft()
@@ -629,7 +631,7 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
             postEditedLine();
         return true;
     case Qt::Key_Escape:
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     default:
         return false;
@@ -721,6 +723,6 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
         grdItens->setFocus(Qt::TabFocusReason);
         return true;
     }
-    focusNextChild();
+    formkeys::focusNext(this);
     return true;
 }
