@@ -235,7 +235,7 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     EXPECT_EQ(misfits(m_menu.get(), screen), QStringList());
     EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
     QStringList problems;
-    int opened = 0;
+    int opened = 0, placeLists = 0;
     std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
         for (const menu::MenuNode& child : node.children)
             walk(child);
@@ -250,6 +250,24 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
             ++opened;
             for (const QString& p : misfits(w, screen))
                 problems << node.caption + u": "_s + p;
+            // a new record has its country and state lists on a new database
+            QAbstractButton* novo = nullptr;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->text() == u"&Novo"_s && b->isVisible() && b->isEnabled())
+                    novo = b;
+            if (novo) {
+                novo->click();
+                for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                    const QString name = c->objectName();
+                    if (!name.endsWith(u"Pais"_s) && !name.endsWith(u"UF"_s))
+                        continue;
+                    ++placeLists;
+                    if (c->count() < 2)
+                        problems << node.caption + u": empty list "_s + name;
+                }
+                for (const QString& p : misfits(w, screen))
+                    problems << node.caption + u" (Novo): "_s + p;
+            }
             w->close();
         });
         a->trigger();
@@ -275,6 +293,8 @@ TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
     for (const menu::MenuNode& top : menu::menuTree())
         walk(top);
     EXPECT_GE(opened, 12);
+    // customers, suppliers, carriers, companies, manufacturers: country and state
+    EXPECT_GE(placeLists, 8);
     EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
     // Esc closed each list with its frame: no empty sub-window is left
     EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
