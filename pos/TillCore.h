@@ -26,6 +26,12 @@ QString NoTillNumberText();
 // the till's function keys (caixaF1..caixaF12 = 1..12) when missing.
 void EnsureParameterRow(TNucleo& nucleo);
 
+// The till's local work database, TEMP/dbLocal.db of the program folder:
+// on a new installation the folder, the file and its tables (with the
+// change fund's operations) are created; on an existing one what is
+// missing is added. False, after its message, when it cannot be made.
+bool PrepareLocalWorkDatabase(TNucleo& nucleo);
+
 // Operator code of the open shift of company and register (empty: none).
 QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode);
 // tbFuncionarios.Nomabv of the employee (empty: none).

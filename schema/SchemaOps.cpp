@@ -672,23 +672,39 @@ void sp_Excluir_Restricao(QSqlDatabase db, const QString& table, const QString& 
 
 void AddDefaultConstraint(QSqlDatabase db, const QString& table, const QString& column, const QString& value)
 {
-    checkedName(column);
-    const QString expr = defaultExpressionFor(db, table, column, value);
+    AddDefaultConstraints(db, table, {{column, value}});
+}
+
+void AddDefaultConstraints(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& defaults)
+{
+    for (const auto& d : defaults)
+        checkedName(d.first);
     if (isPg(db)) {
-        if (!ColumnExists(db, table, column))
-            throw db::Error(QStringLiteral("column \"%1\" of relation \"%2\" does not exist").arg(column, table));
-        db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(id(table), ddl::ident(column), expr));
+        for (const auto& [column, value] : defaults) {
+            if (!ColumnExists(db, table, column))
+                throw db::Error(QStringLiteral("column \"%1\" of relation \"%2\" does not exist").arg(column, table));
+            db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                             .arg(id(table), ddl::ident(column), defaultExpressionFor(db, table, column, value)));
+        }
         return;
     }
+    // one rebuild for every column whose default changes
     SqliteTable t = readSqliteTable(db, table);
-    const int i = columnItemIndex(t, column);
-    if (i < 0)
-        throw db::Error(QStringLiteral("no such column: %1.%2").arg(table, column));
-    if (normalisedDefault(ColumnDefault(db, table, column)) == normalisedDefault(expr))
-        return;
-    t.items[i].remove(defaultClause());
-    t.items[i] += QStringLiteral(" DEFAULT ") + (expr.startsWith(u'(') || !expr.contains(u'(') ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
-    rebuildSqlite(db, t, sameColumns(t));
+    bool changed = false;
+    for (const auto& [column, value] : defaults) {
+        const QString expr = defaultExpressionFor(db, table, column, value);
+        const int i = columnItemIndex(t, column);
+        if (i < 0)
+            throw db::Error(QStringLiteral("no such column: %1.%2").arg(table, column));
+        if (normalisedDefault(ColumnDefault(db, table, column)) == normalisedDefault(expr))
+            continue;
+        t.items[i].remove(defaultClause());
+        t.items[i] += QStringLiteral(" DEFAULT ")
+            + (expr.startsWith(u'(') || !expr.contains(u'(') ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
+        changed = true;
+    }
+    if (changed)
+        rebuildSqlite(db, t, sameColumns(t));
 }
 
 void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& name, const QStringList& columns)

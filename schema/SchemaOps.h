@@ -16,6 +16,8 @@
 // SQLite cannot alter a column's type, default or constraints in place: the
 // table is rebuilt in one transaction keeping its rows, indexes and triggers.
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -77,6 +79,9 @@ void sp_Excluir_Restricao(QSqlDatabase db, const QString& table, const QString& 
 // 0, 1, 100, 'S', getdate(). A column that already has that default is left
 // alone.
 void AddDefaultConstraint(QSqlDatabase db, const QString& table, const QString& column, const QString& value);
+// The same for several columns of one table (column, value), the SQLite
+// table rebuilt once.
+void AddDefaultConstraints(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& defaults);
 // A unique key: a unique index of that name.
 void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& name, const QStringList& columns);
 

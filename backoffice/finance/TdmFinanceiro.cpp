@@ -380,7 +380,8 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
     const QString op = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto isCash = [](const QString& description) { return description.toUpper().contains(u"DINHEIRO"); };
     Money balance;
-    // cash sales of the day: Vlrpag - Troco of the payment lines in cash
+    // cash sales of the day: Vlrpag - Troco of the payment lines in cash of
+    // the confirmed notes (a pending note's money is not in the drawer yet)
     for (const QSqlRecord& r : db::fetchAll(
              d,
              QStringLiteral("select p.Vlrpag, p.Troco, o.Descri from Notven3 p "
@@ -389,7 +390,8 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
                  + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
                                   "where n.CodCaixa like ? and n.Codcai like ? and ")
                  + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ? and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
-                                                                         "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0"),
+                                                                         "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0 "
+                                                                         "and coalesce(n.Cupom, 0) = 1"),
              {tillPattern, op, day, store})) {
         if (isCash(r.value(2).toString()))
             balance += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));

@@ -118,8 +118,9 @@ public:
     // Opening date of the operator's last shift on the till closed before
     // now (operator pattern empty: every operator); null when there is none.
     QDate LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern);
-    // SALDO EM DINHEIRO of a till for a day: cash sales (Vlrpag - Troco of
-    // payment forms described "DINHEIRO"), receipts in cash, the day's
+    // SALDO EM DINHEIRO of a till for a day: cash sales of the confirmed
+    // notes (Vlrpag - Troco of payment forms described "DINHEIRO"; pending,
+    // cancelled and transfer notes count nothing), receipts in cash, the day's
     // supplies when the first one's form is cash, minus cash withdrawals;
     // reversed movements count nothing.
     Money CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day, const QString& operatorPattern);

@@ -35,6 +35,7 @@ public:
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
     void SetMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
     // The reduced register of customer-form type 1 sets no person kind at
     // Novo and saves without the required fields.
     struct Variant {

@@ -5,14 +5,18 @@
 #include "core/Tmsn.h"
 #include "core/ui/InputBoxes.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, const QString& till, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, company, till)
@@ -34,6 +38,11 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
     // dd/mm/aaaa, typed with or without the bars
     inputboxes::date(Data);
     Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
+    btnCalendario = new QToolButton(this);
+    btnCalendario->setObjectName(QStringLiteral("btnCalendario"));
+    btnCalendario->setText(QStringLiteral("..."));
+    btnCalendario->setFocusPolicy(Qt::NoFocus);
+    connect(btnCalendario, &QToolButton::clicked, this, &TfrmDataAbertura::pickFromCalendar);
     Hora = new QLineEdit(this);
     Hora->setObjectName(QStringLiteral("Hora"));
     Hora->setInputMask(QStringLiteral("90:00:00;_"));
@@ -42,7 +51,10 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
     grid->addWidget(notice, 1, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(lblData, 2, 0);
     grid->addWidget(lblHora, 2, 1);
-    grid->addWidget(Data, 3, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Data, 1);
+    dateRow->addWidget(btnCalendario);
+    grid->addLayout(dateRow, 3, 0);
     grid->addWidget(Hora, 3, 1);
     setTabOrder(Data, Hora);
     Data->installEventFilter(this);
@@ -57,6 +69,27 @@ void TfrmDataAbertura::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     Hora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     Timer1->start();
+    Data->setFocus();
+}
+
+QString TfrmDataAbertura::typedDate() const
+{
+    return inputboxes::dateText(Data);
+}
+
+void TfrmDataAbertura::pickFromCalendar()
+{
+    QDialog popup(this);
+    popup.setWindowTitle(QStringLiteral("DATA"));
+    auto* layout = new QVBoxLayout(&popup);
+    auto* calendar = new QCalendarWidget(&popup);
+    const QDate typed = QDate::fromString(typedDate(), QStringLiteral("dd/MM/yyyy"));
+    calendar->setSelectedDate(typed.isValid() ? typed : m_nucleo.GetServerDate());
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, &popup, &QDialog::accept);
+    connect(calendar, &QCalendarWidget::clicked, &popup, &QDialog::accept);
+    if (popup.exec() == QDialog::Accepted)
+        Data->setText(calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
     Data->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "pos/SaleFlowSupport.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -37,9 +38,16 @@ const QString& TfrmOrcamento::availableText()
 }
 
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                             QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto)
+                             Tdm2& carts, TillFiscal& fiscal, QWidget* parent)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_carts(carts),
+      m_fiscal(fiscal)
 {
+    // the drivers read the caption and end the program through the screen
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { m_fiscal.context().form.caption = title; });
+    m_fiscal.context().endProgram = [this] {
+        m_nucleo.RequestTermination();
+        closeWithoutAsking();
+    };
     setObjectName(QStringLiteral("frmOrcamento"));
     setWindowTitle(QStringLiteral("ECF QUORVEL"));
     resize(1008, 746);
@@ -218,7 +226,7 @@ bool TfrmOrcamento::CheckCashDayAndShift()
 bool TfrmOrcamento::FormShow()
 {
     TillSettings& s = TillSettings::instance();
-    if (!saleflow::OpenWorkTables(m_nucleo, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
+    if (!saleflow::OpenWorkTables(m_nucleo, m_carts, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
         return false;
     fillFunctionKeyCaptions();
     lblAviso->setText(availableText());

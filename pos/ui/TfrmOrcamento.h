@@ -11,16 +11,23 @@
 class QLabel;
 class QLineEdit;
 class TNucleo;
+class Tdm2;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
 class TdtmVenda;
+class TillFiscal;
 
 class TfrmOrcamento : public QMainWindow {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                  QWidget* parent = nullptr);
+                  Tdm2& carts, TillFiscal& fiscal, QWidget* parent = nullptr);
+
+    // The fiscal printers: every fiscal-printer operation of the screen
+    // goes through their dispatcher. The screen's caption is the one the
+    // dispatcher reads ("##" switches the printer off for the sale).
+    TillFiscal& fiscal() { return m_fiscal; }
 
     // The show steps; false when the program ends.
     bool FormShow();
@@ -70,6 +77,8 @@ private:
     TdtmVenda& m_venda;
     TdmFinanceiro& m_finance;
     TdtmProduto& m_produto;
+    Tdm2& m_carts;
+    TillFiscal& m_fiscal;
     QString m_operatorCode;
     QString m_operatorName;
 };

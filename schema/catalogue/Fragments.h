@@ -2,9 +2,16 @@
 // The fragments of the catalogue, one per area of the schema. Each file
 // declares its tables, views and fixed contents through the builder.
 
+#include <QStringList>
+
 namespace schema {
 class CatalogueBuilder;
 namespace fragments {
+
+// The till-only columns of the parameter tables that have a default of
+// their own (SystemTables.cpp); the updater sets those defaults on
+// databases made before them.
+QStringList tillParameterColumns();
 
 void systemTables(CatalogueBuilder& b);        // SystemTables.cpp: messages, version, computers, parameters, schedule, rights
 void stockTables(CatalogueBuilder& b);         // StockTables.cpp
@@ -19,6 +26,8 @@ void build500(CatalogueBuilder& b);            // Build500.cpp: columns, tables 
 void baselineTables(CatalogueBuilder& b);      // BaselineTables.cpp: the oldest tables, as the programs use them
 void keysAndViews(CatalogueBuilder& b);        // KeysAndViews.cpp: the main tables' keys, the bonus index, the views
 void counters(CatalogueBuilder& b);           // Counters.cpp: counter rows the database routines lock
+// The till's local work database (a catalogue of its own, Catalogue::localWork).
+void localWorkTables(CatalogueBuilder& b);     // LocalWorkTables.cpp
 
 inline void declareAll(CatalogueBuilder& b)
 {

@@ -3,6 +3,8 @@
 #include "core/ui/FormKeys.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
@@ -225,8 +227,6 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     btnSalvar = new QPushButton(u"&Salvar"_s, this);
     btnPagamento = new QPushButton(u"&Pagamento"_s, this);
     btnSair = new QPushButton(u"Sai&r"_s, this);
-    // the document printouts are not in the program yet
-    btnImprimir->setEnabled(false);
     buttons->addStretch();
     for (QPushButton* b : {btnImprimir, btnSalvar, btnPagamento, btnSair}) {
         b->setAutoDefault(false);
@@ -236,6 +236,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     StatusBar1 = new QStatusBar(this);
     root->addWidget(StatusBar1);
 
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(btnPagamento, &QPushButton::clicked, this, [this] { Pagamento(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -288,6 +289,18 @@ void TfrmNotasdeVenda::reject()
     if (m_opened && !m_saving && hasUnsavedChanges() && !prompts::confirm(discardQuestion(), salenote::texts::Title, false))
         return;
     QDialog::reject();
+}
+
+// ------------------------------------------------------------------ printing
+
+void TfrmNotasdeVenda::Imprimir()
+{
+    // the print type and copies of the parameters, which the set-up may change
+    PresetPrintChoice(m_nucleo);
+    pickers::ShowPrintSetup(m_nucleo, this);
+    DocumentPrinting printing(m_nucleo);
+    // the note's own exchange flag; the screen leaves HasExchangeLines as it is
+    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate(), 1));
 }
 
 // ------------------------------------------------------------------ header

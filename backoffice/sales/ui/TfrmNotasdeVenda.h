@@ -64,6 +64,9 @@ public:
     // The buttons.
     bool Salvar();
     void Pagamento();
+    // "&Imprimir": the print set-up, then the saved note through the
+    // document printing dispatcher.
+    void Imprimir();
 
     // Grid columns.
     enum Column { ColItem, ColCodigo, ColDescricao, ColRef, ColQtd, ColUnd, ColVenda, ColTotal, ColIcms, ColIpi };
