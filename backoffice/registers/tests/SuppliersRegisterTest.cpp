@@ -125,3 +125,33 @@ TEST_F(SupplierRegister, DeleteGuardAndSearch)
     EXPECT_EQ(r.record().key(), QStringLiteral("0010"));
     EXPECT_EQ(audits(QStringLiteral("Consul. Fornecedor: ZZZ")), 1);
 }
+
+// Two workstations press Novo at once: both are shown the same next code;
+// the one that saves second gets the code after it and is told so.
+TEST_F(SupplierRegister, ACodeTakenMeanwhileGivesTheNextAndSaysSo)
+{
+    TfrmfornecedoresRules first(nucleo()), second(nucleo());
+    first.FormShow();
+    second.FormShow();
+    first.Novo();
+    second.Novo();
+    EXPECT_EQ(first.record().key(), QStringLiteral("0001"));
+    EXPECT_EQ(second.record().key(), QStringLiteral("0001"));
+    for (TfrmfornecedoresRules* r : {&first, &second}) {
+        r->record().set(QStringLiteral("Razsoc"), QStringLiteral("ACME"));
+        r->record().set(QStringLiteral("Nomfan"), QStringLiteral("ACME"));
+    }
+    responder->clear();
+    ASSERT_TRUE(first.Confirmar());
+    EXPECT_EQ(responder->texts(), QStringList());
+    ASSERT_TRUE(second.Confirmar());
+    EXPECT_EQ(second.record().key(), QStringLiteral("0002"));
+    EXPECT_EQ(responder->texts(), QStringList{regfamily::renumberedText(QStringLiteral("0001"), QStringLiteral("0002"))});
+    EXPECT_EQ(audits(QStringLiteral("Alt. dados Fornecedor: 0002")), 1);
+    // a Novo closed without saving takes nothing
+    first.Novo();
+    EXPECT_EQ(first.record().key(), QStringLiteral("0003"));
+    first.Cancelar();
+    second.Novo();
+    EXPECT_EQ(second.record().key(), QStringLiteral("0003"));
+}
