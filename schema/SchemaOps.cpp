@@ -620,6 +620,36 @@ void AlterColumnDeclared(QSqlDatabase db, const QString& table, const QString& d
     rebuildSqlite(db, t, sameColumns(t));
 }
 
+bool ConvertFloatColumnToMoney(QSqlDatabase db, const QString& table, const QString& column)
+{
+    checkedName(column);
+    const db::Dialect d = db::Dialect::of(db);
+    const QString money = d.columnType(db::ColumnType::Money);
+    if (isPg(db)) {
+        const QString type = db::scalar(db, QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE a.attrelid = ")
+                                                + QString::fromLatin1(kPgTableOid)
+                                                + QStringLiteral(" AND a.attname = lower(?) AND NOT a.attisdropped"),
+                                            {table, column})
+                                 .toString()
+                                 .toLower();
+        if (type != u"double precision" && type != u"real")
+            return false;
+        db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(round(CAST(%2 AS NUMERIC) * 10000) AS %3)")
+                         .arg(id(table), ddl::ident(column), money));
+        return true;
+    }
+    const QString type =
+        db::scalar(db, QStringLiteral("SELECT upper(type) FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column}).toString();
+    if (type != u"REAL" && type != u"FLOAT" && type != u"DOUBLE" && type != u"DOUBLE PRECISION")
+        return false;
+    // the new type and the scaled values together, or neither
+    db::Transaction tr(db);
+    AlterColumnDeclared(db, table, column + QStringLiteral(" money"));
+    db::exec(db, QStringLiteral("UPDATE %1 SET %2 = CAST(round(%2 * 10000) AS INTEGER) WHERE %2 IS NOT NULL").arg(id(table), ddl::ident(column)));
+    tr.commit();
+    return true;
+}
+
 void DropColumn(QSqlDatabase db, const QString& table, const QString& column)
 {
     checkedName(column);

@@ -69,6 +69,11 @@ void AlterVarcharColumn(QSqlDatabase db, const QString& table, const QString& co
 // Changes a column's type to the declared one (catalogue notation, "vlrComissao money").
 void AlterColumnDeclared(QSqlDatabase db, const QString& table, const QString& declaration);
 void DropColumn(QSqlDatabase db, const QString& table, const QString& column);
+// An amount kept as a floating-point number (real, float, double) becomes a
+// money column (BIGINT x 10000), each value rounded to its fourth decimal,
+// in one transaction. Returns false, changing nothing, when the column is
+// not of a floating type (already converted, or missing).
+bool ConvertFloatColumnToMoney(QSqlDatabase db, const QString& table, const QString& column);
 void RenameColumn(QSqlDatabase db, const QString& table, const QString& column, const QString& newName);
 
 // Drops the default bound to one column; a missing table or column, or a

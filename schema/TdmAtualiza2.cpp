@@ -449,6 +449,12 @@ void TdmAtualiza2::AtualizarRestricoes()
     };
     group("tbMovCaixaEmpresa", {{"Estornado", "tabela: tbMovCaixaEmpresa.Estornado"},
                                 {"Transferencia", "tabela: tbMovCaixaEmpresa.Transferencia"}}, true);
+    // a reversal flag is always 0 or 1, and an account's opening balance is
+    // money like every other amount
+    if (has("tbMovCaixaEmpresa", "Estornado"))
+        ops::AlterColumnDeclared(m_db, u8("tbMovCaixaEmpresa"), u8("Estornado bit NOT NULL"));
+    if (has("tbCaixaEmpresa", "Saldoini") && ops::ConvertFloatColumnToMoney(m_db, u8("tbCaixaEmpresa"), u8("Saldoini")))
+        say(u8("tabela: tbCaixaEmpresa.Saldoini"));
     group("tbMovCaixaLoja", {{"Estornado", "tabela: tbMovCaixaLoja.Estornado"}, {"Conferido", "tabela: tbMovCaixaLoja.Conferido"},
                              {"RemessaParaCentral", "tabela: tbMovCaixaLoja.RemessaParaCentral"},
                              {"Suprimento", "tabela: tbMovCaixaLoja.Suprimento"},

@@ -346,15 +346,7 @@ bool& HasExchangeLines()
 
 QString TdtmVenda::PlainDecimal(Money m)
 {
-    QString t = m.toDecimalString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), numberSeparators().decimal);
-    return t;
+    return m.toPlainText();
 }
 
 void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer, const QString& document,

@@ -18,6 +18,7 @@ void stockTables(CatalogueBuilder& b);         // StockTables.cpp
 void fiscalTables(CatalogueBuilder& b);        // FiscalTables.cpp
 void fiscalCodeTables(CatalogueBuilder& b);    // FiscalCodeTables.cpp: code tables and their fixed rows
 void salesFinanceTables(CatalogueBuilder& b);  // SalesFinanceTables.cpp: sales, finance and school
+void cashAndTitleTables(CatalogueBuilder& b);  // FinanceTables.cpp: cash books, receivables and payables as finance writes them
 void boletoTopUpTables(CatalogueBuilder& b);   // BoletoTopUpTables.cpp
 void cardEdiTables(CatalogueBuilder& b);       // CardEdiTables.cpp: card-acquirer statements
 void build2000(CatalogueBuilder& b);           // Build2000.cpp: columns, tables and rows of the build 2000/2500 rungs
@@ -37,6 +38,7 @@ inline void declareAll(CatalogueBuilder& b)
     fiscalTables(b);
     fiscalCodeTables(b);
     salesFinanceTables(b);
+    cashAndTitleTables(b);
     boletoTopUpTables(b);
     cardEdiTables(b);
     build420(b);

@@ -173,36 +173,16 @@ TEST_F(Customers, EightWorkstationsAtOnce)
     constexpr int kWorkers = 8;
     constexpr int kEach = 500;
     QList<QStringList> taken(kWorkers);
-    std::atomic<int> failures{0};
-    QList<QThread*> threads;
-    const db::Settings settings = m_db->settings();
-    for (int w = 0; w < kWorkers; ++w) {
-        threads << QThread::create([&, w] {
-            const QString name = QStringLiteral("customers%1").arg(w);
-            {
-                QSqlDatabase c = db::open(settings, name);
-                Tdmclientes dm(nucleo(), c);
-                QStringList& mine = taken[w];
-                try {
-                    for (int i = 0; i < kEach; ++i)
-                        mine << dm.InsertWithNextStoreCode(QStringLiteral("01"), [&](const QString& code) {
-                            db::exec(c, QStringLiteral("INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, 'x')"), {code});
-                        });
-                } catch (const std::exception& e) {
-                    ++failures;
-                    ADD_FAILURE() << e.what();
-                }
-            }
-            db::close(name);
-        });
-    }
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
-    ASSERT_EQ(failures.load(), 0);
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), kWorkers, QStringLiteral("customers"),
+                                       [&](QSqlDatabase c, int w) {
+                                           Tdmclientes dm(nucleo(), c);
+                                           for (int i = 0; i < kEach; ++i)
+                                               taken[w] << dm.InsertWithNextStoreCode(QStringLiteral("01"), [&](const QString& code) {
+                                                   db::exec(c, QStringLiteral("INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, 'x')"),
+                                                            {code});
+                                               });
+                                       }),
+              0);
     QSet<QString> all;
     for (const QStringList& l : taken)
         for (const QString& n : l) {
