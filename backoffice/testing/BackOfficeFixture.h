@@ -84,6 +84,13 @@ protected:
     void insertRow(const QString& table, const QVariantMap& values) { testrows::insert(db(), table, values); }
 
     QSqlDatabase db() const { return m_db->db(); }
+    // A disk fault in the test's SQLite file (a page of tbMunicipio); the
+    // damaged file's digest, to show afterwards that nothing was written.
+    QByteArray damageDatabaseFile()
+    {
+        testdb::damageSqlitePage(db(), QStringLiteral("tbMunicipio"));
+        return testdb::fileDigest(m_db->settings().database);
+    }
     QString folder() const { return m_dir.path(); }
     TNucleo& nucleo() { return *m_nucleo; }
 

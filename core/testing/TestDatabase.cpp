@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
+#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -237,6 +238,32 @@ void dropTemplates()
         delete t;
     }
     templates().clear();
+}
+
+int runOnConnections(const db::Settings& settings, int workers, const QString& prefix,
+                     const std::function<void(QSqlDatabase, int)>& work)
+{
+    std::atomic<int> failures{0};
+    QList<QThread*> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads << QThread::create([&, w] {
+            const QString name = prefix + QString::number(w);
+            try {
+                work(db::open(settings, name), w);
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << name.toStdString() << ": " << e.what();
+            }
+            db::close(name);
+        });
+    }
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    return failures.load();
 }
 
 } // namespace testdb

@@ -63,10 +63,8 @@ TEST_F(Startup, ADamagedDatabaseFileIsRefusedUntouched)
 {
     if (m_db->engine() != db::Engine::SQLite)
         GTEST_SKIP() << "a fault of an SQLite file";
-    testdb::damageSqlitePage(db(), QStringLiteral("tbMunicipio"));
+    const QByteArray before = damageDatabaseFile();
     const QString file = m_db->settings().database;
-    auto bytes = [&] { return testdb::fileDigest(file); };
-    const QByteArray before = bytes();
     EXPECT_FALSE(startup().FormShow());
     EXPECT_EQ(m_startup->stoppedAt(), MarluneStartup::Stop::Connection);
     EXPECT_TRUE(nucleo().TerminationRequested());
@@ -76,7 +74,7 @@ TEST_F(Startup, ADamagedDatabaseFileIsRefusedUntouched)
     EXPECT_EQ(box.caption, QStringLiteral("3. Erro BD"));
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado")))
         << box.text.toStdString();
-    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(testdb::fileDigest(file), before);
 }
 
 TEST_F(Startup, AMissingStoreEndsTheRunAndStartsConfigWhenPresent)
