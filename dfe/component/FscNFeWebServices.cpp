@@ -398,6 +398,12 @@ void TNFeRecepcao::DefinirServicoEAction()
 
 void TNFeRecepcao::DefinirDadosMsg()
 {
+    // The batch number goes out as given: 1 to 15 digits.
+    const std::string lote = fscAuxiliar::Trim(idLote);
+    if (lote.empty() || lote.size() > 15 || !std::all_of(lote.begin(), lote.end(), [](unsigned char ch) {
+            return std::isdigit(ch) != 0;
+        }))
+        throw EFscNFeException("Número do lote inválido: \"" + lote + "\" (de 1 a 15 dígitos)");
     std::string indicator;
     if (Layout == fscConversaoNFe::LayNfeAutorizacao || ConfiguracoesNFe().Geral().ModeloDF() == FscDFe::moNFCe
         || LayoutVersion >= FscDFe::ve310)
@@ -1239,7 +1245,7 @@ void TNFeEnvEvento::DefinirServicoEAction()
 void TNFeEnvEvento::DefinirDadosMsg()
 {
     fscEventoNFe::TEventoNFe request;
-    request.idLote = int(idLote);
+    request.idLote = idLote;
     TSchemaNFe schema = fscConversaoNFe::schErro;
     for (const auto& item : m_eventos.Evento) {
         auto& e = request.Evento.emplace_back();
@@ -1333,7 +1339,7 @@ void TNFeEnvEvento::GravarResposta()
 
 bool TNFeEnvEvento::TratarResposta()
 {
-    m_eventos.idLote = int(idLote);
+    m_eventos.idLote = idLote;
     LerResultado({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
     EventReply->Leitor.Arquivo = RespostaServico;
     if (!EventReply->LerXml())

@@ -727,6 +727,98 @@ TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
     expectValidAndVerified(proc, "procEventoCancNFe_v1.00.xsd", "infEvento");
 }
 
+TEST_F(NFeServices, BatchNumbersGoOutAsGivenUpToFifteenDigits)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    auto eventReply = [&](const std::string& lote) {
+        return soap("nfeResultMsg", "NFeRecepcaoEvento4",
+                    "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>" + lote
+                        + "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                          "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\">"
+                          "<infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                          "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
+                        + key + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+                                "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt>"
+                                "</infEvento></retEvento></retEnvEvento>");
+    };
+    struct EventCase {
+        long long lote;
+        bool sent;
+    };
+    const EventCase events[] = {
+        {3000000000LL, true},        // beyond 32 bits
+        {999999999999999LL, true},   // fifteen digits
+        {1000000000000000LL, false}, // sixteen
+        {-1, false},
+    };
+    for (const EventCase& k : events) {
+        SCOPED_TRACE(k.lote);
+        const std::string lote = std::to_string(k.lote);
+        auto mock = startMock({{kEve, {eventReply(lote)}}});
+        pointAt(*c, *mock);
+        c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+        fscEventoNFe::TEventoNFe eventos;
+        auto& ev = eventos.Evento.emplace_back().InfEvento;
+        ev.tpAmb = fscConversao::taHomologacao;
+        ev.CNPJ = fixtures::kCnpjEmit;
+        ev.chNFe = key;
+        ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+        ev.tpEvento = fscConversao::teCancelamento;
+        ev.nSeqEvento = 1;
+        ev.detEvento.nProt = "135240000012345";
+        ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+        TNFeEnvEvento ws(*c, eventos);
+        ws.idLote = k.lote;
+        std::string raised;
+        try {
+            EXPECT_TRUE(ws.Processar()) << ws.Mensagem;
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        const auto received = mock->requests();
+        ASSERT_EQ(received.size(), k.sent ? 1u : 0u) << raised;
+        if (k.sent) {
+            EXPECT_NE(received[0].body.find("<idLote>" + lote + "</idLote>"), std::string::npos);
+            EXPECT_EQ(eventos.idLote, k.lote);
+            EXPECT_EQ(ws.EventReply->idLote, k.lote);
+            EXPECT_TRUE(std::filesystem::exists(folder + "/eventos/" + lote + "-ped-eve.xml"));
+        } else {
+            EXPECT_NE(raised.find("idLote"), std::string::npos) << raised;
+        }
+    }
+
+    // The batch of notes: digits only, 1 to 15 of them.
+    const std::string protocol = protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e");
+    struct NoteCase {
+        const char* lote;
+        bool sent;
+    };
+    const NoteCase notes[] = {{"3000000000", true}, {"999999999999999", true}, {"1000000000000000", false},
+                              {"12A", false},       {"", false}};
+    for (const NoteCase& k : notes) {
+        SCOPED_TRACE(k.lote);
+        auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", protocol)}}});
+        pointAt(*c, *mock);
+        TNFeRecepcao ws(*c, c->NotasFiscais());
+        ws.idLote = k.lote;
+        ws.indSinc = true;
+        std::string raised;
+        try {
+            ws.Processar();
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        const auto received = mock->requests();
+        ASSERT_EQ(received.size(), k.sent ? 1u : 0u) << raised;
+        if (k.sent)
+            EXPECT_NE(received[0].body.find(std::string("<idLote>") + k.lote + "</idLote>"), std::string::npos);
+        else
+            EXPECT_EQ(raised, std::string("Número do lote inválido: \"") + k.lote + "\" (de 1 a 15 dígitos)");
+    }
+}
+
 TEST_F(NFeServices, ProtocolQueryAttachesTheAuthorisation)
 {
     auto c = component();

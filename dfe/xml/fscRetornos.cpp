@@ -34,6 +34,13 @@ int num(TLeitor& l, const std::string& tag)
     return int(v);
 }
 
+long long num64(TLeitor& l, const std::string& tag)
+{
+    long long v = 0;
+    l.ReadField(xfInteger, tag).asInteger(v);
+    return v;
+}
+
 DateTime dt(TLeitor& l, const std::string& tag)
 {
     return l.ReadField(xfDateTime, tag).asDateTime();
@@ -240,7 +247,7 @@ bool TRetEventoNFe::LerXml()
         if (group.empty())
             return result;
         versao = attr(Leitor, "versao");
-        idLote = num(Leitor, "idLote");
+        idLote = num64(Leitor, "idLote");
         tpAmb = amb(Leitor);
         verAplic = txt(Leitor, "verAplic");
         cOrgao = num(Leitor, "cOrgao");

@@ -108,7 +108,7 @@ public:
 
 class TRetEventoNFe : public TRetornoBase {
 public:
-    int idLote = 0;
+    long long idLote = 0;
     std::string versao;
     TfscTipoAmbiente tpAmb = fscConversao::taProducao;
     std::string verAplic;
