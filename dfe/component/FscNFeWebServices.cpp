@@ -273,6 +273,43 @@ void TNFeWebService::TransmitirEnvelope()
     TDFeWebService::TransmitirEnvelope();
 }
 
+void TNFeWebService::DefinirParametrosIntegrador()
+{
+    TDFeWebService::DefinirParametrosIntegrador();
+    if (FscDFe::TFscIntegrador* i = m_nfe.Integrador()) {
+        std::string name = FscDFe::ModeloDFToPrefixo(ConfiguracoesNFe().Geral().ModeloDF());
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        i->ComponentName = name;
+    }
+}
+
+void TNFeWebService::MetodoIntegrador(const std::string& metodo, const std::string& versaoDados)
+{
+    FscDFe::TFscIntegrador* i = m_nfe.Integrador();
+    if (!i)
+        return;
+    i->SetParameter("versaoDados", versaoDados);
+    i->SetNomeMetodo(metodo, ConfiguracoesNFe().WebServices().Ambiente == fscConversao::taHomologacao);
+}
+
+void TNFeWebService::NotaIntegrador(const fscNFe::TNFe& note)
+{
+    FscDFe::TFscIntegrador* i = m_nfe.Integrador();
+    if (!i)
+        return;
+    const dfe::DateTime& d = note.ide.dEmi;
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    i->SetParameter("NumeroNFCe", fscAuxiliar::OnlyDigits(note.infNFe.Id));
+    i->SetParameter("DataHoraNFCeGerado", when);
+    i->SetParameter("ValorNFCe", note.total.ICMSTot.vNF.toDecimalString(2).toStdString());
+}
+
+std::string TNFeWebService::VersaoDFTexto() const
+{
+    return twoDecimals(FscDFe::VersaoDFToDouble(ConfiguracoesNFe().Geral().VersaoDF));
+}
+
 void TNFeWebService::LerResultado(std::initializer_list<const char*> candidates)
 {
     RespostaServico.clear();
@@ -424,6 +461,18 @@ void TNFeRecepcao::DefinirDadosMsg()
         LancarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "
                    + std::to_string(DadosMsg.size() / 1024) + " Kbytes");
     nRec.clear();
+}
+
+void TNFeRecepcao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    if (m_notas.Count() == 0) {
+        MetodoIntegrador("NfeAutorizacaoLote12", VersaoDFTexto());
+        return;
+    }
+    const fscNFe::TNFe& first = m_notas.Items(0).NFe();
+    MetodoIntegrador("NfeAutorizacaoLote12", twoDecimals(first.infNFe.versao));
+    NotaIntegrador(first);
 }
 
 bool TNFeRecepcao::leituraAssincrona() const
@@ -591,6 +640,12 @@ void TNFeRetRecepcao::DefinirDadosMsg()
     DadosMsg = msg.Gerador.ArquivoFormatoXML;
 }
 
+void TNFeRetRecepcao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeRetAutorizacaoLote12", VersaoDFTexto());
+}
+
 bool TNFeRetRecepcao::TratarResposta()
 {
     LerResultado({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
@@ -729,6 +784,12 @@ void TNFeStatusServico::Limpar()
     Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
 }
 
+void TNFeStatusServico::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeStatusServico2Soap12", VersaoDFTexto());
+}
+
 void TNFeStatusServico::DefinirServicoEAction()
 {
     const std::string root = UrlWsdl();
@@ -858,6 +919,12 @@ void TNFeConsulta::DefinirURL()
     Retorno.tpAmb =
         m_notas.Count() > 0 ? m_notas.Items(0).NFe().ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
     DefinirURLPara(model, m_cUF, ConfiguracoesNFe().Geral().VersaoDF);
+}
+
+void TNFeConsulta::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeConsulta2Soap12", VersaoDFTexto());
 }
 
 void TNFeConsulta::DefinirServicoEAction()
@@ -1029,6 +1096,12 @@ void TNFeInutilizacao::DefinirURL()
     const auto& c = ConfiguracoesNFe();
     BuscarURL(mod == 65 ? "NFCe" : "NFe", c.WebServices().UF(), c.WebServices().Ambiente,
               FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
+}
+
+void TNFeInutilizacao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeInutilizacao2Soap12", VersaoDFTexto());
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -1236,6 +1309,21 @@ void TNFeEnvEvento::DefinirURL()
     BuscarURL(FscDFe::ModeloDFToPrefixo(model), authoriser, tpAmb, FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
+void TNFeEnvEvento::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    // A cancellation tells the Integrador about the note it cancels.
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    if (!m_eventos.Evento.empty() && m_eventos.Evento.front().InfEvento.tpEvento == fscConversao::teCancelamento
+        && notas.Count() > 0) {
+        const fscNFe::TNFe& first = notas.Items(0).NFe();
+        MetodoIntegrador("RecepcaoEvento", twoDecimals(first.infNFe.versao));
+        NotaIntegrador(first);
+        return;
+    }
+    MetodoIntegrador("RecepcaoEvento", VersaoDados);
+}
+
 void TNFeEnvEvento::DefinirServicoEAction()
 {
     NomesServico(false, ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400, {}, "RecepcaoEvento",
@@ -1439,6 +1527,12 @@ void TNFeConsultaCadastro::DefinirURL()
         UF = c.WebServices().UF();
     BuscarURL(Componente().DocumentModelName(), UF, c.WebServices().Ambiente,
               FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
+}
+
+void TNFeConsultaCadastro::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("CadConsultaCadastro2Soap12", VersaoDFTexto());
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
