@@ -125,6 +125,35 @@ TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
         {"some GLP shares on an ethanol", "nfe-itens-combustivel.xml",
          "<descANP>ETANOL HIDRATADO COMUM</descANP><UFCons>",
          "<descANP>ETANOL HIDRATADO COMUM</descANP><pGNn>100.00</pGNn><UFCons>"},
+        // The ST retained earlier of an NFC-e item (CSOSN 500) given as
+        // zeros: every set, then the retained ST without the substitute.
+        {"an NFC-e item's retained ST, FCP and effective values of zero", "nfce-itens-reforma.xml",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN></ICMSSN500>",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+         "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet><vBCFCPSTRet>0.00</vBCFCPSTRet>"
+         "<pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>0.00</vFCPSTRet><pRedBCEfet>0.0000</pRedBCEfet>"
+         "<vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet></ICMSSN500>"},
+        {"an NFC-e item's retained ST of zero without the substitute", "nfce-itens-reforma.xml",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN></ICMSSN500>",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+         "<vICMSSTRet>0.00</vICMSSTRet></ICMSSN500>"},
+        {"CST 60 with the FCP and effective values of zero", "nfe-itens-st.xml",
+         "<vBCFCPSTRet>80.00</vBCFCPSTRet><pFCPSTRet>2.0000</pFCPSTRet><vFCPSTRet>1.60</vFCPSTRet><pRedBCEfet>"
+         "10.0000</pRedBCEfet><vBCEfet>90.00</vBCEfet><pICMSEfet>18.0000</pICMSEfet><vICMSEfet>16.20</vICMSEfet>"
+         "</ICMS60>",
+         "<vBCFCPSTRet>0.00</vBCFCPSTRet><pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>0.00</vFCPSTRet><pRedBCEfet>"
+         "0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet>"
+         "</ICMS60>"},
+        // What a document leaves out stays out: the destination state's FCP.
+        {"the destination state's ICMS without its FCP", "nfe-itens-st.xml",
+         "<vBCFCPUFDest>100.00</vBCFCPUFDest><pFCPUFDest>2.0000</pFCPUFDest>", ""},
+        {"the destination state's ICMS without its FCP value", "nfe-itens-st.xml",
+         "<vFCPUFDest>2.00</vFCPUFDest><vICMSUFDest>", "<vICMSUFDest>"},
+        {"the destination state's FCP of zero", "nfe-itens-st.xml",
+         "<vBCFCPUFDest>100.00</vBCFCPUFDest><pFCPUFDest>2.0000</pFCPUFDest>",
+         "<vBCFCPUFDest>0.00</vBCFCPUFDest><pFCPUFDest>0.0000</pFCPUFDest>"},
+        // An additional-information group with nothing in it.
+        {"an empty infAdic", "nfce-itens-reforma.xml", "</pag><infRespTec>", "</pag><infAdic/><infRespTec>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
