@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 
 #include <condition_variable>
@@ -388,8 +389,17 @@ TEST(XmlSignature, SchemaValidationThroughTheFacade)
               "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
     const std::string xml = signedFixture(ssl, false);
     EXPECT_TRUE(ssl.ValidateSchema(xml, fixtures::schemaDir() + "/nfe_v4.00.xsd", msg)) << msg;
-    EXPECT_FALSE(ssl.ValidateSchema("<NFe/>", fixtures::schemaDir() + "/nfe_v4.00.xsd", msg));
-    EXPECT_FALSE(msg.empty());
+    // A document the schema refuses: the error's code, " - " and the text
+    // naming the element.
+    EXPECT_FALSE(ssl.ValidateSchema("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><outro/></NFe>",
+                                    fixtures::schemaDir() + "/nfe_v4.00.xsd", msg));
+    EXPECT_NE(msg.find(" - Element '{http://www.portalfiscal.inf.br/nfe}outro'"), std::string::npos) << msg;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(msg.front()))) << msg;
+    // A schema file that is not a schema.
+    const std::string broken = pki().dir + "/quebrado.xsd";
+    testpki::WriteFile(broken, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element/></xs:schema>");
+    EXPECT_FALSE(ssl.ValidateSchema("<a/>", broken, msg));
+    EXPECT_EQ(msg, "Erro: Schema inválido");
 }
 
 // The token of the tests (SoftHSM2), made once: the company's key and
