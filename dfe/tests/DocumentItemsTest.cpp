@@ -206,6 +206,65 @@ TEST(DocumentItems, AnOlderDocumentWritesBack)
     }
 }
 
+// What the reader fills in for an item: its number by position, an absent
+// total indicator, the IPI situation of a group that gives none, and the
+// consumption state of a fuel.
+TEST(DocumentItems, WhatTheReaderFillsInForAnItem)
+{
+    const std::string product = readFixture("nfe-itens-produto.xml");
+    {
+        std::string renumbered = product;
+        replaceAll(renumbered, "<det nItem=\"1\">", "<det nItem=\"5\">");
+        replaceAll(renumbered, "<det nItem=\"2\">", "<det nItem=\"7\">");
+        replaceAll(renumbered, "<det nItem=\"3\">", "<det nItem=\"5\">");
+        TNFe nfe;
+        ASSERT_TRUE(read(renumbered, nfe));
+        ASSERT_GE(nfe.det.Count(), 4);
+        for (int i = 0; i < nfe.det.Count(); ++i)
+            EXPECT_EQ(nfe.det[i].prod.nItem, i + 1);
+    }
+    {
+        TNFe nfe;
+        ASSERT_TRUE(read(replaced(product, "<indTot>1</indTot>", ""), nfe));
+        EXPECT_EQ(nfe.det[0].prod.indTot, fscConversao::itNaoSomaTotalNFe);
+        EXPECT_EQ(nfe.det[1].prod.indTot, fscConversao::itSomaTotalNFe);
+    }
+    // An IPI group that gives no situation takes the note's direction:
+    // 53 on an entry, 03 on an exit; a group's own CST replaces it.
+    struct Case {
+        const char* tpNF;
+        fscConversao::TfscCSTIpi cst;
+    };
+    for (const Case& c : {Case{"0", fscConversao::ipi53}, Case{"1", fscConversao::ipi03}}) {
+        SCOPED_TRACE(c.tpNF);
+        std::string text = replaced(product, "<tpNF>0</tpNF>", std::string("<tpNF>") + c.tpNF + "</tpNF>");
+        text = replaced(text, "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>",
+                        "<IPI><clEnq>ABC</clEnq><cEnq>999</cEnq></IPI>");
+        TNFe nfe;
+        ASSERT_TRUE(read(text, nfe));
+        bool found = false;
+        for (const auto& item : nfe.det)
+            if (item.imposto.IPI.clEnq == "ABC") {
+                EXPECT_EQ(item.imposto.IPI.CST, c.cst);
+                found = true;
+            } else if (item.imposto.IPI.vIPI == m("10.00") && item.imposto.IPI.pIPI == m("10")) {
+                EXPECT_EQ(item.imposto.IPI.CST, fscConversao::ipi50);
+            }
+        EXPECT_TRUE(found);
+    }
+    {
+        TNFe fuel;
+        ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
+        bool any = false;
+        for (const auto& item : fuel.det)
+            if (!item.prod.comb.UFCons.empty()) {
+                EXPECT_EQ(item.prod.comb.ICMSCons.UFcons, item.prod.comb.UFCons);
+                any = true;
+            }
+        EXPECT_TRUE(any);
+    }
+}
+
 TEST(DocumentItems, TheComparisonSeesALostOrAddedValue)
 {
     const std::string original = readFixture("nfe-itens-st.xml");

@@ -594,7 +594,7 @@ void readIBSCBS(xmlNodePtr g, TIBSCBS& t)
     }
 }
 
-void readImposto(xmlNodePtr n, TDetCollectionItem& item)
+void readImposto(xmlNodePtr n, TDetCollectionItem& item, fscConversao::TfscTpNF tpNF)
 {
     auto& imp = item.imposto;
     money(n, "vTotTrib", imp.vTotTrib);
@@ -607,6 +607,8 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
         str(ipi, "cSelo", p.cSelo);
         integer(ipi, "qSelo", p.qSelo);
         str(ipi, "cEnq", p.cEnq);
+        // The situation by the note's direction, until a group gives its own.
+        p.CST = tpNF == fscConversao::tnEntrada ? fscConversao::ipi53 : fscConversao::ipi03;
         for (xmlNodePtr g : children(ipi)) {
             const std::string gn = name(g);
             if (gn != "IPINT" && gn != "IPITrib")
@@ -714,6 +716,8 @@ void readProd(xmlNodePtr n, TProd& p)
     money(n, "vSeg", p.vSeg);
     money(n, "vDesc", p.vDesc);
     money(n, "vOutro", p.vOutro);
+    // An absent indicator reads as not added to the total.
+    p.indTot = fscConversao::itNaoSomaTotalNFe;
     code(n, "indTot", p.indTot, fscConversao::StrToIndTot);
     codeIn(n, "indBemMovelUsado", p.indBemMovelUsado, {"1"});
     for (xmlNodePtr d : children(n, "DI")) {
@@ -829,6 +833,8 @@ void readProd(xmlNodePtr n, TProd& p)
         str(c, "CODIF", cb.CODIF);
         money(c, "qTemp", cb.qTemp);
         str(c, "UFCons", cb.UFCons);
+        // The consumption state is also that of the consumption ICMS group.
+        cb.ICMSCons.UFcons = cb.UFCons;
         if (xmlNodePtr cide = child(c, "CIDE"))
             moneyFields(cide, cb.CIDE, {{"qBCProd", &TCIDE::qBCProd}, {"vAliqProd", &TCIDE::vAliqProd}, {"vCIDE", &TCIDE::vCIDE}});
         if (xmlNodePtr e = child(c, "encerrante")) {
@@ -1070,12 +1076,15 @@ bool TNFeR::LerXml(const std::string& xml)
         for (xmlNodePtr n : children(inf, "autXML"))
             doc.autXML.New().CNPJCPF = cnpjOrCpf(n);
         for (xmlNodePtr n : children(inf, "det")) {
+            // The attribute must be a number; the item is numbered by its
+            // position in the document.
+            toInt(n, "@nItem", attribute(n, "nItem"));
             auto& item = doc.det.New();
-            item.prod.nItem = toInt(n, "@nItem", attribute(n, "nItem"));
+            item.prod.nItem = doc.det.Count();
             if (xmlNodePtr p = child(n, "prod"))
                 readProd(p, item.prod);
             if (xmlNodePtr i = child(n, "imposto"))
-                readImposto(i, item);
+                readImposto(i, item, doc.ide.tpNF);
             if (xmlNodePtr d = child(n, "impostoDevol")) {
                 required(d, {"pDevol"});
                 money(d, "pDevol", item.pDevol);
