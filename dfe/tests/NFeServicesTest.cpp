@@ -71,6 +71,35 @@ std::string retConsReci(int cStat, const std::string& motivo, const std::string&
                     + "</retConsReciNFe>");
 }
 
+// The reply to a batch of one cancellation of the note of `key`, registered.
+std::string cancellationRegistered(const std::string& key, const std::string& lote)
+{
+    return soap("nfeResultMsg", "NFeRecepcaoEvento4",
+                "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>" + lote
+                    + "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                      "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\">"
+                      "<infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                      "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
+                    + key + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento>"
+                            "<nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento>"
+                            "<nProt>135240000099999</nProt></infEvento></retEvento></retEnvEvento>");
+}
+
+// A cancellation of the note of `key` (authorised under 135240000012345).
+fscEventoNFe::TInfEvento& addCancellation(fscEventoNFe::TEventoNFe& eventos, const std::string& key)
+{
+    auto& ev = eventos.Evento.emplace_back().InfEvento;
+    ev.tpAmb = fscConversao::taHomologacao;
+    ev.CNPJ = fixtures::kCnpjEmit;
+    ev.chNFe = key;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = "135240000012345";
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    return ev;
+}
+
 class NFeServices : public ::testing::Test {
 protected:
     void SetUp() override
@@ -691,30 +720,12 @@ TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
     auto c = component();
     NotaFiscal& n = signedNote(*c);
     const std::string key = n.GetAccessKey();
-    const std::string reply = soap(
-        "nfeResultMsg", "NFeRecepcaoEvento4",
-        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
-        "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
-        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
-        "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key + "</chNFe><tpEvento>110111"
-        "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
-        "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
-        "</retEvento></retEnvEvento>");
-    auto mock = startMock({{kEve, {reply}}});
+    auto mock = startMock({{kEve, {cancellationRegistered(key, "1234567890")}}});
     pointAt(*c, *mock);
     c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
 
     fscEventoNFe::TEventoNFe eventos;
-    auto& ev = eventos.Evento.emplace_back().InfEvento;
-    ev.tpAmb = fscConversao::taHomologacao;
-    ev.CNPJ = fixtures::kCnpjEmit;
-    ev.chNFe = key;
-    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
-    ev.tpEvento = fscConversao::teCancelamento;
-    ev.nSeqEvento = 1;
-    ev.detEvento.nProt = "135240000012345";
-    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    const fscEventoNFe::TInfEvento& ev = addCancellation(eventos, key);
 
     TNFeEnvEvento ws(*c, eventos);
     ws.idLote = 1234567890;
@@ -735,17 +746,6 @@ TEST_F(NFeServices, BatchNumbersGoOutAsGivenUpToFifteenDigits)
     auto c = component();
     NotaFiscal& n = signedNote(*c);
     const std::string key = n.GetAccessKey();
-    auto eventReply = [&](const std::string& lote) {
-        return soap("nfeResultMsg", "NFeRecepcaoEvento4",
-                    "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>" + lote
-                        + "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
-                          "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\">"
-                          "<infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
-                          "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
-                        + key + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
-                                "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt>"
-                                "</infEvento></retEvento></retEnvEvento>");
-    };
     struct EventCase {
         long long lote;
         bool sent;
@@ -759,19 +759,11 @@ TEST_F(NFeServices, BatchNumbersGoOutAsGivenUpToFifteenDigits)
     for (const EventCase& k : events) {
         SCOPED_TRACE(k.lote);
         const std::string lote = std::to_string(k.lote);
-        auto mock = startMock({{kEve, {eventReply(lote)}}});
+        auto mock = startMock({{kEve, {cancellationRegistered(key, lote)}}});
         pointAt(*c, *mock);
         c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
         fscEventoNFe::TEventoNFe eventos;
-        auto& ev = eventos.Evento.emplace_back().InfEvento;
-        ev.tpAmb = fscConversao::taHomologacao;
-        ev.CNPJ = fixtures::kCnpjEmit;
-        ev.chNFe = key;
-        ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
-        ev.tpEvento = fscConversao::teCancelamento;
-        ev.nSeqEvento = 1;
-        ev.detEvento.nProt = "135240000012345";
-        ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+        addCancellation(eventos, key);
         TNFeEnvEvento ws(*c, eventos);
         ws.idLote = k.lote;
         std::string raised;
@@ -1222,16 +1214,7 @@ TEST_F(NFeServices, EveryServiceNamesItsIntegradorMethodAndParameters)
               "<CNPJ>11222333000181</CNPJ><dhCons>2024-03-15T10:00:00-03:00</dhCons><cUF>35</cUF><infCad>"
               "<IE>110042490114</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
               "<indCredCTe>4</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>")},
-        {"RecepcaoEvento",
-         soap("nfeResultMsg", "NFeRecepcaoEvento4",
-              "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>77</idLote>"
-              "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
-              "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
-              "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento "
-              "registrado e vinculado a NF-e</xMotivo><chNFe>"
-                  + key + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
-                          "2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
-                          "</retEvento></retEnvEvento>")},
+        {"RecepcaoEvento", cancellationRegistered(key, "77")},
     };
     for (const auto& [method, text] : replies)
         testpki::WriteFile(answers + "/" + method + ".xml", text);
@@ -1305,7 +1288,6 @@ TEST_F(NFeServices, EveryServiceNamesItsIntegradorMethodAndParameters)
         const char* method;
         std::vector<std::string> parameters;
     };
-    fscEventoNFe::TEventoNFe eventos;
     const Case cases[] = {
         {"status", [&] { return ws.StatusService.Processar(); }, "HNfeStatusServico2Soap12", {versao, cUF}},
         {"submission",
@@ -1355,15 +1337,7 @@ TEST_F(NFeServices, EveryServiceNamesItsIntegradorMethodAndParameters)
          "HCadConsultaCadastro2Soap12", {versao, cUF}},
         {"cancellation event",
          [&] {
-             auto& ev = c->EventoNFe().Evento.emplace_back().InfEvento;
-             ev.tpAmb = fscConversao::taHomologacao;
-             ev.CNPJ = fixtures::kCnpjEmit;
-             ev.chNFe = key;
-             ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
-             ev.tpEvento = fscConversao::teCancelamento;
-             ev.nSeqEvento = 1;
-             ev.detEvento.nProt = "135240000012345";
-             ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+             addCancellation(c->EventoNFe(), key);
              ws.EventSending.idLote = 77;
              return ws.EventSending.Processar();
          },

@@ -424,16 +424,20 @@ const std::string& tokenModule()
     return module;
 }
 
+// A facade that reaches its certificate through the token back end.
+void useToken(TDFeSSL& ssl)
+{
+    ssl.SetSSLCryptLib(cryWinCrypt);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    ssl.PKCS11Module = tokenModule();
+}
+
 // A3: the same signing through a PKCS#11 token (SoftHSM2) that the test
 // creates and loads with the company's key and certificate.
 TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
 {
-    const std::string module = tokenModule();
-
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
-    ssl.SetSSLXmlSignLib(xsLibXml2);
-    ssl.PKCS11Module = module;
+    useToken(ssl);
     ssl.PKCS11URI = "pkcs11:token=loja;id=%01";
 
     ssl.SetSenha("0000");
@@ -464,11 +468,8 @@ TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
 // taken and loaded.
 TEST(Pkcs11Token, ListsTheTokensCertificatesAndTakesTheOneChosen)
 {
-    const std::string module = tokenModule();
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
-    ssl.SetSSLXmlSignLib(xsLibXml2);
-    ssl.PKCS11Module = module;
+    useToken(ssl);
     const TListaCertificados& list = ssl.LerCertificadosStore();
     ASSERT_EQ(list.Count(), 2u);
     std::map<std::string, const TDadosCertificado*> bySerial;
