@@ -16,7 +16,7 @@
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSale.h"
-#include "schema/Catalogue.h"
+#include "core/TextInput.h"
 
 #include <QHash>
 #include <QTime>
@@ -31,19 +31,18 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
-// The text cut to its Orc2 column.
+// The text cut to its Orc2 column (the widths read once).
 QString fitted(const QString& column, const QString& text)
 {
-    static const QHash<QString, int> widths = [] {
-        QHash<QString, int> w;
-        if (const schema::TableDef* t = schema::Catalogue::current().table(QStringLiteral("Orc2")))
-            for (const schema::ColumnDef& c : t->columns)
-                if (c.isText() && c.length > 0)
-                    w.insert(c.name.toLower(), c.length);
-        return w;
-    }();
-    const int n = widths.value(column.toLower(), 0);
-    return n > 0 ? text.left(n) : text;
+    static QHash<QString, int> widths;
+    auto it = widths.constFind(column);
+    if (it == widths.constEnd()) {
+        const int w = textinput::columnWidth(QStringLiteral("Orc2"), column);
+        if (w <= 0)
+            return text;
+        it = widths.insert(column, w);
+    }
+    return textinput::cut(text, *it);
 }
 
 Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
@@ -206,7 +205,7 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
             d += QLatin1Char(' ') + text(product, "Codtam");
         if (s.brandInDescription)
             d += QStringLiteral(" (") + text(product, "Marca") + QLatin1Char(')');
-        l.desprd = d.left(100);
+        l.desprd = textinput::cut(d, 100);
         l.und = l.undped = text(product, "Und");
         if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
             // the price list of the sale: on every line, or once for the cart
@@ -239,8 +238,8 @@ bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Mo
             l.tpBase = true;
             if (!a->reference.isEmpty()) {
                 l.desprd = (text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab")) + QLatin1Char(' ')
-                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference)
-                               .left(100);
+                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference);
+                l.desprd = textinput::cut(l.desprd, 100);
                 l.marca = text(product, "Marca");
                 l.departamento = text(product, "Nomseg");
                 l.comissao = money(product, "VlrComissao");
