@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 class QSqlDriver;
 class TNucleo;
 namespace db {
+class Dialect;
 class Prepared;
 }
 
@@ -86,8 +88,16 @@ public:
         int Negativos = 0, Zerados = 0, Positivos = 0;
     };
     // Stock-aware search (qrProduto), with the store's open pre-sales as
-    // Reserva and Disponivel = Atual - Reserva.
+    // Reserva and Disponivel = Atual - Reserva. A code without a wildcard is
+    // looked up with "=" (through the code columns' indexes); a filter that
+    // lets every reference through ("%%") also lists lines without one.
     int OpenProductSearch(const ProductSearch& p);
+    // The statement OpenProductSearch runs, for the engine.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    static Statement ProductSearchStatement(const db::Dialect& d, const ProductSearch& p);
     // After the current row of qrProduto changes: the line's especifica row,
     // the parts-search panel (when a screen set the hook) and the product's
     // stock by store.
