@@ -98,6 +98,8 @@ public:
         QVariantList params;
     };
     static Statement ProductSearchStatement(const db::Dialect& d, const ProductSearch& p);
+    // Empties qrProduto.
+    void CloseProductSearch() { m_qrProduto.clear(); }
     // After the current row of qrProduto changes: the line's especifica row,
     // the parts-search panel (when a screen set the hook) and the product's
     // stock by store.
@@ -330,7 +332,8 @@ public:
     };
     // A new item, or the quantity added to the product's item (a purchase
     // takes a second item when WJXPermiteItemDuplicadonaCompra is on), in
-    // one transaction.
+    // one transaction. The quantity goes into one line: the first of the bar
+    // code, else the first of the internal code.
     void AddDocumentItem(const DocKey& k, const DocumentItem& item);
     bool AllItemsHaveStockRecord(const DocKey& k);
     bool AllItemsHaveDestinationStock(const DocKey& k, const QString& destination);
