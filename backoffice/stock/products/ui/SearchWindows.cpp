@@ -448,8 +448,8 @@ void TfrmPesquisa::rowChanged(int row)
 
 bool TfrmPesquisa::gridKey(int key, int row)
 {
-    if (key == Qt::Key_F7 || (key == Qt::Key_Escape && grdFiliais->hasFocus())) {
-        const bool show = key == Qt::Key_F7 && !grdFiliais->isVisible();
+    if (key == Qt::Key_F7) {
+        const bool show = !grdFiliais->isVisible();
         grdFiliais->setVisible(show);
         (show ? grdFiliais : dbgprodutos)->setFocus();
         return true;
@@ -497,6 +497,12 @@ bool TfrmPesquisa::eventFilter(QObject* watched, QEvent* event)
     }
     if (key == Qt::Key_Escape && qobject_cast<QCheckBox*>(watched)) {
         reject();
+        return true;
+    }
+    if (key == Qt::Key_Escape && watched == grdFiliais) {
+        // Esc in the stores' grid only hides it
+        grdFiliais->hide();
+        dbgprodutos->setFocus();
         return true;
     }
     if (event->type() == QEvent::FocusIn && watched == dbgprodutos)
