@@ -268,11 +268,17 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         {"tbFiscalEstoque", "Codprd"}, {"tbNFCeItem", "Codprd"},      {"tbPedidos02", "Codprd"},
         {"tbProdutoFornecedor", "CodPrd"}, {"tbProdutoPrecoAlterado", "CodBarra"}, {"tbCampanhaItens", "CodigoBarra"},
     };
-    for (const auto& [table, column] : refs)
-        db::exec(c, u"UPDATE "_s + QLatin1StringView(table) + u" SET "_s + QLatin1StringView(column) + u" = ? WHERE "_s
-                        + QLatin1StringView(column) + u" = ?"_s,
-                 {newCode, oldCode});
+    ReplaceInColumns(c, refs, oldCode, newCode);
     t.commit();
+}
+
+void TdtmProduto::ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
+                                   const QString& to)
+{
+    for (const auto& [table, column] : columns)
+        db::exec(db, u"UPDATE "_s + QLatin1StringView(table) + u" SET "_s + QLatin1StringView(column) + u" = ? WHERE "_s
+                         + QLatin1StringView(column) + u" = ?"_s,
+                 {to, from});
 }
 
 // ------------------------------------------------------------ search datasets

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -74,6 +75,10 @@ public:
     // not exist and a new code already used by a product, a stock row or a
     // line.
     void ChangeProductCode(const QString& oldCode, const QString& newCode);
+    // Every (table, column) holding from gets to, on the caller's
+    // transaction (the code changes share it).
+    static void ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
+                                 const QString& to);
 
     // ---- search datasets
     struct ProductSearch {

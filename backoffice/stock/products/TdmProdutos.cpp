@@ -197,10 +197,7 @@ void TdmProdutos::RenameLineCode(const QString& oldCode, const QString& newCode)
         {"LinhasKit", "Cod_Produto"},  {"LinhasKit", "idProduto"},   {"LinhasKit", "idInsumo"},
         {"tbLoteProduto", "CodigoProduto"}, {"tbCampanhaItens", "idProduto"}, {"tbMovEstoq", "Cod_Produto"},
     };
-    for (const auto& [table, column] : columns)
-        db::exec(c, u"UPDATE "_s + QLatin1StringView(table) + u" SET "_s + QLatin1StringView(column) + u" = ? WHERE "_s
-                        + QLatin1StringView(column) + u" = ?"_s,
-                 {to, from});
+    TdtmProduto::ReplaceInColumns(c, columns, from, to);
     for (const auto& [was, becomes] : barcodes)
         m_produto.ChangeProductCode(was, becomes);
     t.commit();

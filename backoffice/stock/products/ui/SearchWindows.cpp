@@ -160,6 +160,50 @@ void ProductSearchWindow::keepModules(std::unique_ptr<TdtmProduto> produto, std:
     m_ownProdutos = std::move(produtos);
 }
 
+QVBoxLayout* ProductSearchWindow::startLayout(const char* objectName, int width, int height)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    resize(width, height);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
+    title->setStyleSheet(u"font: bold 16px;"_s);
+    layout->addWidget(title);
+    return layout;
+}
+
+QLineEdit* ProductSearchWindow::addFilter(QGridLayout* filters, const QString& caption, const char* name, int maxLength)
+{
+    QLineEdit* e = upperEdit(this, name, maxLength);
+    // each field is a caption over its edit
+    field(filters, filters->count() / 2, caption, e);
+    return e;
+}
+
+bool ProductSearchWindow::filterKeys(QObject* watched, int key, QLineEdit* price, const std::function<void()>& priceAccepted)
+{
+    if (!key || !qobject_cast<QLineEdit*>(watched))
+        return false;
+    if (watched == price && isEnter(key)) {
+        if (!productsearch::SearchRules::priceIsValid(price->text())) {
+            prompts::warning(productsearch::SearchRules::InvalidPriceText());
+            price->selectAll();
+            price->setFocus();
+        } else {
+            priceAccepted();
+        }
+        return true;
+    }
+    if (isEnter(key)) {
+        focusNextChild();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
 void ProductSearchWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -320,28 +364,17 @@ TfrmPesquisa::TfrmPesquisa(TNucleo& nucleo, TdtmProduto& produto, TdmProdutos& p
                            const productsearch::Settings& settings, QWidget* parent)
     : ProductSearchWindow(Member::Detailed, nucleo, produto, produtos, settings, parent)
 {
-    setObjectName(u"frmPesquisa"_s);
-    resize(1000, 600);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
-    title->setStyleSheet(u"font: bold 16px;"_s);
-    layout->addWidget(title);
+    QVBoxLayout* layout = startLayout("frmPesquisa", 1000, 600);
     auto* filters = new QGridLayout;
-    txtCod_Produto = upperEdit(this, "txtCod_Produto", 20);
-    txtLinha = upperEdit(this, "txtLinha");
-    txtRef = upperEdit(this, "txtRef");
-    txtCor = upperEdit(this, "txtCor", 30);
-    txtTamanho = upperEdit(this, "txtTamanho", 30);
-    txtMarca = upperEdit(this, "txtMarca", 30);
-    txtDepto = upperEdit(this, "txtDepto", 40);
-    txtSetor = upperEdit(this, "txtSetor", 40);
-    txtPreco = upperEdit(this, "txtPreco", 15);
-    int column = 0;
-    for (const auto& [caption, edit] :
-         QList<QPair<QString, QLineEdit*>>{{u"Código"_s, txtCod_Produto}, {u"Produto"_s, txtLinha}, {u"Referência"_s, txtRef},
-                                            {u"Cor"_s, txtCor}, {u"Tamanho"_s, txtTamanho}, {u"Marca"_s, txtMarca},
-                                            {u"Departamento"_s, txtDepto}, {u"Setor"_s, txtSetor}, {u"Preço"_s, txtPreco}})
-        field(filters, column++, caption, edit);
+    txtCod_Produto = addFilter(filters, u"Código"_s, "txtCod_Produto", 20);
+    txtLinha = addFilter(filters, u"Produto"_s, "txtLinha");
+    txtRef = addFilter(filters, u"Referência"_s, "txtRef");
+    txtCor = addFilter(filters, u"Cor"_s, "txtCor", 30);
+    txtTamanho = addFilter(filters, u"Tamanho"_s, "txtTamanho", 30);
+    txtMarca = addFilter(filters, u"Marca"_s, "txtMarca", 30);
+    txtDepto = addFilter(filters, u"Departamento"_s, "txtDepto", 40);
+    txtSetor = addFilter(filters, u"Setor"_s, "txtSetor", 40);
+    txtPreco = addFilter(filters, u"Preço"_s, "txtPreco", 15);
     layout->addLayout(filters);
     auto* checks = new QHBoxLayout;
     cbNegativos = new QCheckBox(u"Somente Negativos"_s, this);
@@ -471,29 +504,11 @@ bool TfrmPesquisa::gridKey(int key, int row)
 bool TfrmPesquisa::eventFilter(QObject* watched, QEvent* event)
 {
     const int key = keyOf(event);
-    if (key && watched == txtPreco && isEnter(key)) {
-        if (!productsearch::SearchRules::priceIsValid(txtPreco->text())) {
-            prompts::warning(productsearch::SearchRules::InvalidPriceText());
-            txtPreco->selectAll();
-            txtPreco->setFocus();
-        } else {
-            cbNegativos->setFocus();
-        }
+    if (filterKeys(watched, key, txtPreco, [this] { cbNegativos->setFocus(); }))
         return true;
-    }
     if (key && qobject_cast<QCheckBox*>(watched) && isEnter(key)) {
         pesquisar();
         return true;
-    }
-    if (key && qobject_cast<QLineEdit*>(watched)) {
-        if (isEnter(key)) {
-            focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
     }
     if (key == Qt::Key_Escape && qobject_cast<QCheckBox*>(watched)) {
         reject();
@@ -516,12 +531,7 @@ TfrmPesquisaSuper::TfrmPesquisaSuper(TNucleo& nucleo, TdtmProduto& produto, TdmP
                                      const productsearch::Settings& settings, QWidget* parent)
     : ProductSearchWindow(Member::Quick, nucleo, produto, produtos, settings, parent)
 {
-    setObjectName(u"frmPesquisaSuper"_s);
-    resize(760, 300);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
-    title->setStyleSheet(u"font: bold 16px;"_s);
-    layout->addWidget(title);
+    QVBoxLayout* layout = startLayout("frmPesquisaSuper", 760, 300);
     layout->addWidget(new QLabel(u"CÓDIGO / DESCRIÇÃO"_s, this));
     txtPesquisa = upperEdit(this, "txtPesquisa", 60);
     txtPesquisa->setStyleSheet(u"font: bold 20px;"_s);
@@ -619,26 +629,15 @@ TfrmPesquisaParcial::TfrmPesquisaParcial(TNucleo& nucleo, TdtmProduto& produto, 
                                          const productsearch::Settings& settings, QWidget* parent)
     : ProductSearchWindow(Member::Partial, nucleo, produto, produtos, settings, parent)
 {
-    setObjectName(u"frmPesquisaParcial"_s);
-    resize(1000, 600);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
-    title->setStyleSheet(u"font: bold 16px;"_s);
-    layout->addWidget(title);
+    QVBoxLayout* layout = startLayout("frmPesquisaParcial", 1000, 600);
     auto* filters = new QGridLayout;
-    txtCod_Produto = upperEdit(this, "txtCod_Produto", 20);
-    txtLinha = upperEdit(this, "txtLinha");
-    txtRef = upperEdit(this, "txtRef");
-    txtMarca = upperEdit(this, "txtMarca", 30);
-    txtDepto = upperEdit(this, "txtDepto", 40);
-    txtSetor = upperEdit(this, "txtSetor", 40);
-    txtPreco = upperEdit(this, "txtPreco", 15);
-    int column = 0;
-    for (const auto& [caption, edit] :
-         QList<QPair<QString, QLineEdit*>>{{u"Código"_s, txtCod_Produto}, {u"Produto"_s, txtLinha}, {u"Referência"_s, txtRef},
-                                            {u"Marca"_s, txtMarca}, {u"Departamento"_s, txtDepto}, {u"Setor"_s, txtSetor},
-                                            {u"Preço"_s, txtPreco}})
-        field(filters, column++, caption, edit);
+    txtCod_Produto = addFilter(filters, u"Código"_s, "txtCod_Produto", 20);
+    txtLinha = addFilter(filters, u"Produto"_s, "txtLinha");
+    txtRef = addFilter(filters, u"Referência"_s, "txtRef");
+    txtMarca = addFilter(filters, u"Marca"_s, "txtMarca", 30);
+    txtDepto = addFilter(filters, u"Departamento"_s, "txtDepto", 40);
+    txtSetor = addFilter(filters, u"Setor"_s, "txtSetor", 40);
+    txtPreco = addFilter(filters, u"Preço"_s, "txtPreco", 15);
     layout->addLayout(filters);
     auto* middle = new QHBoxLayout;
     middle->addWidget(dbgprodutos, 3);
@@ -696,27 +695,8 @@ void TfrmPesquisaParcial::showEvent(QShowEvent* e)
 
 bool TfrmPesquisaParcial::eventFilter(QObject* watched, QEvent* event)
 {
-    const int key = keyOf(event);
-    if (key && watched == txtPreco && isEnter(key)) {
-        if (!productsearch::SearchRules::priceIsValid(txtPreco->text())) {
-            prompts::warning(productsearch::SearchRules::InvalidPriceText());
-            txtPreco->selectAll();
-            txtPreco->setFocus();
-        } else {
-            pesquisar();
-        }
+    if (filterKeys(watched, keyOf(event), txtPreco, [this] { pesquisar(); }))
         return true;
-    }
-    if (key && qobject_cast<QLineEdit*>(watched)) {
-        if (isEnter(key)) {
-            focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-    }
     return ProductSearchWindow::eventFilter(watched, event);
 }
 
@@ -726,19 +706,11 @@ TfrmPesquisaPecas::TfrmPesquisaPecas(TNucleo& nucleo, TdtmProduto& produto, TdmP
                                      const productsearch::Settings& settings, QWidget* parent)
     : ProductSearchWindow(Member::Parts, nucleo, produto, produtos, settings, parent)
 {
-    setObjectName(u"frmPesquisaPecas"_s);
-    resize(1000, 620);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
-    title->setStyleSheet(u"font: bold 16px;"_s);
-    layout->addWidget(title);
+    QVBoxLayout* layout = startLayout("frmPesquisaPecas", 1000, 620);
     auto* filters = new QGridLayout;
-    txtCod_Produto = upperEdit(this, "txtCod_Produto", 20);
-    txtLinha = upperEdit(this, "txtLinha");
-    txtRef = upperEdit(this, "txtRef");
-    field(filters, 0, u"Código"_s, txtCod_Produto);
-    field(filters, 1, u"Produto"_s, txtLinha);
-    field(filters, 2, u"Referência"_s, txtRef);
+    txtCod_Produto = addFilter(filters, u"Código"_s, "txtCod_Produto", 20);
+    txtLinha = addFilter(filters, u"Produto"_s, "txtLinha");
+    txtRef = addFilter(filters, u"Referência"_s, "txtRef");
     layout->addLayout(filters);
     auto* middle = new QHBoxLayout;
     middle->addWidget(dbgprodutos, 3);

@@ -14,6 +14,8 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -80,6 +82,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
 
+    // The window's frame: its name, size and the title line.
+    QVBoxLayout* startLayout(const char* objectName, int width, int height);
+    // A filter field in the next column of the filters, captioned.
+    QLineEdit* addFilter(QGridLayout* filters, const QString& caption, const char* name, int maxLength = 60);
+    // The filter fields' keys: Enter moves on (in the price field after its
+    // check, then priceAccepted), Esc closes. True when taken.
+    bool filterKeys(QObject* watched, int key, QLineEdit* price, const std::function<void()>& priceAccepted);
     void fillGrid();
     void fillStores();
     int currentRow() const;
