@@ -310,13 +310,24 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
     auto like = [&](const QString& expr) { return d.ciLike(u"COALESCE("_s + expr + u", '')"_s, u"?"_s); };
     Statement st;
     QVariantList& params = st.params;
+    // " AND expr LIKE ?" with its pattern, or nothing for a pattern that lets
+    // every value through (the text is never null there)
+    auto condition = [&](const QString& expr, const QString& pattern) {
+        if (matchesAll(pattern))
+            return QString();
+        params << pattern;
+        return u" AND "_s + like(expr);
+    };
     // open pre-sales of the store: exit items of sales neither cancelled nor
-    // issued, reached from the store's open headers
-    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n JOIN Iteven i "
-                  "ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-                  + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
-                  + u" WHERE n.Codloj = ? AND n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0 AND upper(i.entsai) = 'S' "
-                    "GROUP BY i.Codprd)"_s;
+    // issued, reached from the store's open headers through their index.
+    // SQLite's statistics average the issued history and the few open
+    // documents alike: the likelihood and CROSS JOIN keep it on that index
+    // and that order (PostgreSQL's own statistics see the skew).
+    const QString open = d.isPostgres() ? u"n.Cupom = 0"_s : u"likelihood(n.Cupom = 0, 0.001)"_s;
+    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n CROSS JOIN Iteven i "
+                  "WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
+                  + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s) + u" AND n.Codloj = ? AND n.Status = 1 AND "_s + open
+                  + u" AND n.Cancelado = 0 AND upper(i.entsai) = 'S' GROUP BY i.Codprd)"_s;
     params << p.Loja;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
@@ -351,9 +362,13 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         } else {
             if (byReference)
                 inner += u" AND l.Reffab IN (SELECT ref FROM refs)"_s;
-            inner += u" AND "_s + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s) + u" AND "_s
-                     + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s) + u" AND "_s + like(u"s.Nomseg"_s);
-            params << p.L << p.M << p.T << p.CP;
+            if (!matchesAll(p.L)) {
+                inner += u" AND "_s + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s);
+                params << p.L;
+            }
+            // one after the other: each condition adds its value in turn
+            for (const auto& [expr, pattern] : {std::pair{u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
+                inner += condition(expr, pattern);
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();
@@ -379,10 +394,10 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
                      + u')';
             params << p.Pv << p.Pv;
         } else {
-            inner += u" AND "_s + like(u"l.Nomlin"_s) + u" AND "_s + like(u"mo.Reffab"_s) + u" AND "_s + like(u"mo.Descor"_s)
-                     + u" AND "_s + like(u"p.Codtam"_s) + u" AND "_s + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s)
-                     + u" AND "_s + like(u"s.Nomseg"_s);
-            params << p.L << p.C << p.Cor << p.Tam << p.M << p.T << p.CP;
+            for (const auto& [expr, pattern] :
+                 {std::pair{u"l.Nomlin"_s, p.L}, {u"mo.Reffab"_s, p.C}, {u"mo.Descor"_s, p.Cor}, {u"p.Codtam"_s, p.Tam},
+                  {u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
+                inner += condition(expr, pattern);
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();

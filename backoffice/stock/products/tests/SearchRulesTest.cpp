@@ -228,6 +228,16 @@ TEST_F(SearchRules, ParameterSetsFindTheirRowsWithTheAvailableQuantity)
         {"description from the start", Member::Detailed, f([](auto& x) { x.product = u"AMISA"_s; }), true, {}},
         {"accents aside", Member::Detailed, f([](auto& x) { x.product = u"CALCA"_s; }), false, {u"000002=0"_s}},
         {"brand", Member::Detailed, f([](auto& x) { x.brand = u"ZETA"_s; }), false, {u"000004=-1"_s, u"000002=0"_s}},
+        {"brand and department together", Member::Partial, f([](auto& x) {
+             x.brand = u"ACM"_s;
+             x.department = u"MOD"_s;
+         }),
+         false, {u"000001=3"_s, u"000003=0"_s, u"123=8"_s}},
+        {"brand and department disagreeing", Member::Partial, f([](auto& x) {
+             x.brand = u"ACME"_s;
+             x.department = u"ZETA"_s;
+         }),
+         false, {}},
         {"reference", Member::Detailed, f([](auto& x) { x.reference = u"R3"_s; }), false, {u"000003=0"_s}},
         {"price", Member::Detailed, f([](auto& x) { x.price = u"90,00"_s; }), false, {u"000002=0"_s}},
         {"only zero", Member::Detailed, f([](auto& x) { x.zeroed = true; }), false, {u"000002=0"_s, u"000003=0"_s}},
