@@ -53,6 +53,14 @@ void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& te
         NextTerminalNumber(store, terminal, year, status, number);
 }
 
+QString TdtmVenda::PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status)
+{
+    using salesnumbers::Taking;
+    if (m_nucleo.parametro().GetModoCaixa() != 0)
+        return salesnumbers::NextStoreNumber(connection(), store, year, status, Taking::Peek);
+    return salesnumbers::NextTerminalNumber(connection(), store, terminal, year, status, Taking::Peek);
+}
+
 void TdtmVenda::NextStoreNumber(const QString& store, const QString& year, int status, QString& number)
 {
     number = salesnumbers::NextStoreNumber(connection(), store, year, status);
@@ -338,15 +346,7 @@ bool& HasExchangeLines()
 
 QString TdtmVenda::PlainDecimal(Money m)
 {
-    QString t = m.toDecimalString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), numberSeparators().decimal);
-    return t;
+    return m.toPlainText();
 }
 
 void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer, const QString& document,

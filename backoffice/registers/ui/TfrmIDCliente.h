@@ -53,6 +53,13 @@ private:
     int m_mode = 0;
 };
 
+// How the identification opens the customer register for a code ("%%" or
+// empty: a new customer), as the program sets it (the till opens the form
+// of its customer-form type); unset, the retail register. True unless the
+// operator cancelled.
+using CustomerRegisterOpener = std::function<bool(const QString& code, QWidget* parent)>;
+CustomerRegisterOpener& customerRegisterOpener();
+
 // Opens the identification window modally for the mode and payer flag given;
 // then the loyalty-balance notice of the customer left in the sale, and the
 // customer data display when the program asks for it and one was chosen.
