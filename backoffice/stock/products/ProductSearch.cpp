@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/TextInput.h"
 
 #include <QScopeGuard>
 
@@ -399,8 +400,10 @@ PartDetails SearchRules::partDetails(int r) const
 
 int SetModelStockAddress(TNucleo& nucleo, const QString& model, const QString& address)
 {
-    if (address.size() > 200)
-        throw ProductError(u"O endereço tem no máximo 200 caracteres."_s);
+    // the column's width by the catalogue (200 where none is installed)
+    const int width = textinput::columnWidth(u"Estoq"_s, u"Endereco"_s) > 0 ? textinput::columnWidth(u"Estoq"_s, u"Endereco"_s) : 200;
+    if (textinput::length(address) > width)
+        throw ProductError(textinput::tooLongText(u"ENDEREÇO"_s, width, textinput::length(address)));
     return db::execAffected(nucleo.conexao().GetAdoConnection(),
                             u"UPDATE Estoq SET Endereco = ? WHERE Codprd IN (SELECT Codprd FROM Prodto WHERE CodMod = ?)"_s,
                             {address, model});
