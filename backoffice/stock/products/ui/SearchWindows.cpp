@@ -781,6 +781,7 @@ void TfrmPesquisaPecas::afterSearch(int row)
 {
     if (row < 0)
         ShowPartDetails();
+    dbgprodutos->setFocus();
 }
 
 void TfrmPesquisaPecas::rowChanged(int row)
@@ -859,14 +860,12 @@ bool TfrmPesquisaPecas::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (isEnter(key)) {
-            if (watched == txtRef) {
+            // the reference searches whatever it holds; the code and the
+            // description only when typed, else Enter moves on
+            if (watched == txtRef || !static_cast<QLineEdit*>(watched)->text().trimmed().isEmpty())
                 pesquisar();
-                txtQtd->setFocus();
-            } else if (!static_cast<QLineEdit*>(watched)->text().trimmed().isEmpty()) {
-                pesquisar();
-            } else {
+            else
                 focusNextChild();
-            }
             return true;
         }
     }
