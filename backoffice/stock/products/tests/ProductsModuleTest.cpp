@@ -4,9 +4,8 @@
 // everywhere the code is kept, the small product lookups, the sale
 // operation the searches read, and the sales total of a store.
 
-#include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/stock/products/TdmVestrane.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/stock/products/tests/ProductModulesFixture.h"
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
 
@@ -20,26 +19,14 @@ const QDateTime kWhen(QDate(2026, 3, 2), QTime(0, 0));
 
 } // namespace
 
-class ProductsModule : public BackOfficeTest {
+class ProductsModule : public ProductModulesTest {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_produto = std::make_unique<TdtmProduto>(nucleo());
-        m_produtos = std::make_unique<TdmProdutos>(nucleo(), *m_produto);
+        ProductModulesTest::SetUp();
         // the routine datasets are reached by name, as in the programs
         schema::procedures::installCaller();
     }
-    void TearDown() override
-    {
-        m_produtos.reset();
-        m_produto.reset();
-        currentSale().WorkRecord = SaleWorkRecord();
-        BackOfficeTest::TearDown();
-    }
-    TdmProdutos& produtos() { return *m_produtos; }
 
     // A plain product: its line, model, product and a stock row per store.
     void plain(const QString& code, const QString& barcode, const QString& name, const QStringList& stores = {u"01"_s})
@@ -73,8 +60,6 @@ protected:
                             {k.number, k.store, k.kind});
     }
 
-    std::unique_ptr<TdtmProduto> m_produto;
-    std::unique_ptr<TdmProdutos> m_produtos;
 };
 
 TEST_F(ProductsModule, ARepeatedBarCodeGoesIntoItsLineUnlessAPurchaseMayRepeatIt)

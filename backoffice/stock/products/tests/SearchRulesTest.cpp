@@ -6,9 +6,7 @@
 // address of a model.
 
 #include "backoffice/shell/ProgramValues.h"
-#include "backoffice/stock/products/ProductSearch.h"
-#include "backoffice/stock/products/TdmProdutos.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/stock/products/tests/ProductModulesFixture.h"
 #include "core/Dialect.h"
 
 #include <QRegularExpression>
@@ -39,26 +37,12 @@ public:
 
 } // namespace
 
-class SearchRules : public BackOfficeTest {
+class SearchRules : public ProductModulesTest {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_produto = std::make_unique<TdtmProduto>(nucleo());
-        m_produtos = std::make_unique<TdmProdutos>(nucleo(), *m_produto);
-        productsearch::SearchResult::instance() = productsearch::SearchResult();
+        ProductModulesTest::SetUp();
         productsearch::installSaleScreen(&screen);
-    }
-    void TearDown() override
-    {
-        productsearch::installSaleScreen(nullptr);
-        productsearch::SearchResult::instance() = productsearch::SearchResult();
-        currentSale().WorkRecord = SaleWorkRecord();
-        m_produtos.reset();
-        m_produto.reset();
-        BackOfficeTest::TearDown();
     }
 
     // The catalogue of plain products the cases search: (line code, bar
@@ -134,8 +118,6 @@ protected:
     }
 
     RecordingScreen screen;
-    std::unique_ptr<TdtmProduto> m_produto;
-    std::unique_ptr<TdmProdutos> m_produtos;
     int m_sales = 0;
 };
 

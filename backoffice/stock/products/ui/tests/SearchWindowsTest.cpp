@@ -4,10 +4,9 @@
 // search's two Enters; the parts search's details, picture and quantities.
 
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/stock/products/tests/ProductModulesFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -57,16 +56,13 @@ public:
 
 } // namespace
 
-class SearchWindows : public BackOfficeTest {
+class SearchWindows : public ProductModulesTest {
 protected:
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
+        ProductModulesTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_produto = std::make_unique<TdtmProduto>(nucleo());
-        m_produtos = std::make_unique<TdmProdutos>(nucleo(), *m_produto);
-        productsearch::SearchResult::instance() = productsearch::SearchResult();
         insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}, {u"Apelido"_s, u"CENTRO"_s}});
         insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Nomfan"_s, u"BAIRRO"_s}, {u"Apelido"_s, u"BAIRRO"_s}});
         insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
@@ -75,14 +71,6 @@ protected:
         product(u"000001"_s, u"CAMISA POLO"_s, 5, 2, 50);
         product(u"000002"_s, u"CAMISA REGATA"_s, 0, 1, 0);
         product(u"000003"_s, u"CALCA"_s, 3, 0, 70);
-    }
-    void TearDown() override
-    {
-        productsearch::installSaleScreen(nullptr);
-        productsearch::SearchResult::instance() = productsearch::SearchResult();
-        m_produtos.reset();
-        m_produto.reset();
-        BackOfficeTest::TearDown();
     }
     void product(const QString& code, const QString& name, int here, int there, int price)
     {
@@ -112,8 +100,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TdtmProduto> m_produto;
-    std::unique_ptr<TdmProdutos> m_produtos;
 };
 
 TEST_F(SearchWindows, TheDetailedSearchFiltersAndChooses)
