@@ -161,16 +161,6 @@ void SetCompanyBlock(Layout& l, const CompanyBlock& b)
             e->text = value;
 }
 
-QString CompanyLabel(const QString& code, const TradeName& tradeName)
-{
-    bool ok = false;
-    const int n = code.trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        return QString();
-    const QString company = QString::number(n).rightJustified(4, QLatin1Char('0'));
-    return company + QStringLiteral(" - ") + (tradeName ? tradeName(company) : QString());
-}
-
 // ---------------------------------------------------------------- pre-sale
 
 Layout PreSale40(const report::DataSet& invoice, ItemLines lines, const QImage* logo)
