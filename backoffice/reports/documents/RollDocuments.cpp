@@ -396,7 +396,7 @@ void RollDocuments::PrintItemsSold40(const QString& store, const QString& till, 
 
 // ---------------------------------------------------------------- the program's routines
 
-DocumentPrinting::DocumentPrinting(TNucleo& nucleo) : m_nucleo(nucleo), m_rolls(nucleo), m_text(nucleo) {}
+DocumentPrinting::DocumentPrinting(TNucleo& nucleo) : m_nucleo(nucleo), m_rolls(nucleo), m_text(nucleo), m_sheets(nucleo) {}
 
 bool DocumentPrinting::DocumentExists(const QString& store, const QString& number, const QDateTime& date, int status)
 {
@@ -457,47 +457,45 @@ void DocumentPrinting::PrintExchange40(const QString& store, const QString& numb
     m_rolls.PrintExchange40(store, number, status, date, columns);
 }
 
-void DocumentPrinting::unavailable(const QString& document)
+void DocumentPrinting::PreviewA4Document(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                         const QString& statusText, int copies)
 {
-    prompts::warning(QStringLiteral("A impressão \"") + document
-                     + QStringLiteral("\" não está disponível nesta versão do sistema. Nada foi impresso: escolha a impressão "
-                                      "Matricial / Térmica no SETUP DE IMPRESSÃO."));
+    m_sheets.PreviewA4Document(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewA4Document(const QString& title, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewA4DocumentWithLots(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                                 const QString& statusText, int copies)
 {
-    unavailable(title + QStringLiteral(" em A4"));
+    m_sheets.PreviewA4DocumentWithLots(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewA4DocumentWithLots(const QString& title, const QString&, const QString&, const QString&, const QString&,
-                                                 int)
+void DocumentPrinting::PreviewPartsQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                         const QString& statusText, int copies)
 {
-    unavailable(title + QStringLiteral(" em A4 com lotes"));
+    m_sheets.PreviewPartsQuote(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewPartsQuote(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewCommercialInvoice(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                                const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("orçamento de peças em A4"));
+    m_sheets.PreviewCommercialInvoice(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewCommercialInvoice(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewButcherQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                           const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("commercial invoice"));
+    m_sheets.PreviewButcherQuote(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewButcherQuote(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewExchangeA4(const QString& number, const QString& store, const QString& dateText, const QString& statusText)
 {
-    unavailable(QStringLiteral("orçamento de açougue"));
+    m_sheets.PreviewExchangeA4(number, store, dateText, statusText);
 }
 
-void DocumentPrinting::PreviewExchangeA4(const QString&, const QString&, const QString&, const QString&)
+void DocumentPrinting::PreviewDeliveryReceipt(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                              const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("troca em A4"));
-}
-
-void DocumentPrinting::PreviewDeliveryReceipt(const QString&, const QString&, const QString&, const QString&, const QString&, int)
-{
-    unavailable(QStringLiteral("comprovante de entrega"));
+    m_sheets.PreviewDeliveryReceipt(title, number, store, dateText, statusText, copies);
 }
 
 void DocumentPrinting::PrintSaleDocument(const QString& kind, const QString& reprint, const QString& number, const QString& store,

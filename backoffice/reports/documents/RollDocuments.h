@@ -14,6 +14,7 @@
 
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/reports/documents/PageDocuments.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "textprint/documents/TextDocuments.h"
@@ -132,12 +133,13 @@ public:
                                   const QString& dateText, const QString& statusText) override;
 
     RollDocuments& rolls() { return m_rolls; }
+    PageDocuments& sheets() { return m_sheets; }
 
 private:
-    void unavailable(const QString& document);
     TNucleo& m_nucleo;
     RollDocuments m_rolls;
     textdocs::TextDocuments m_text;
+    PageDocuments m_sheets;
 };
 
 // Before the print set-up of a reprint: PrintType from the parameter
