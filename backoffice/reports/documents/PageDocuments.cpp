@@ -74,7 +74,7 @@ QString PageDocuments::documentLabel(const QString& title, const QString& otherw
         return QStringLiteral("CAUTELA:");
     if (title == QLatin1String("VENDA"))
         return QStringLiteral("VENDA:");
-    if (title == QLatin1String("ORÇAMENTO"))
+    if (title == QStringLiteral("ORÇAMENTO"))
         return QStringLiteral("ORÇAMENTO:");
     return otherwise;
 }
@@ -207,7 +207,7 @@ void PageDocuments::PreviewA4DocumentWithLots(const QString& title, const QStrin
             sheetdocs::HidePrices(l);
     } else if (title == QLatin1String("VENDA")) {
         setText(l, QStringLiteral("lblTitulo"), QStringLiteral("NOTA DE VENDA"));
-    } else if (title == QLatin1String("ORÇAMENTO")) {
+    } else if (title == QStringLiteral("ORÇAMENTO")) {
         setText(l, QStringLiteral("lblTitulo"), QStringLiteral("ORÇAMENTO DE PRODUTOS"));
     }
     m_pedidos.OpenNotePayments(number, store, m_date);

@@ -157,8 +157,8 @@ void pageNumber(Band& b, const QString& caption = QStringLiteral("Página:"))
 // The document label with the number, "Emissão:", "Hora:" and "Vendedor:".
 void documentLine(Band& b, double y, const QString& label = QStringLiteral("Orçamento:"))
 {
-    b.label(QStringLiteral("lblTipoNota"), {X, y, 24, Ln}, label, Bold);
-    b.field(QStringLiteral("fldNumero"), {X + 24, y, 30, Ln}, fieldOf(QStringLiteral("Numnfi")), Bold);
+    b.label(QStringLiteral("lblTipoNota"), {X, y, 30, Ln}, label, Bold);
+    b.field(QStringLiteral("fldNumero"), {X + 30, y, 24, Ln}, fieldOf(QStringLiteral("Numnfi")), Bold);
     captioned(b, X + 56, y, 15, 40, QStringLiteral("Emissão:"), QStringLiteral("fldEmissao"), dateField(QStringLiteral("Dtanfi")));
     captioned(b, X + 98, y, 10, 30, QStringLiteral("Hora:"), QStringLiteral("fldHora"), fieldOf(QStringLiteral("Horven")));
     captioned(b, X + 130, y, 17, 60, QStringLiteral("Vendedor:"), QStringLiteral("fldVendedor"), fieldOf(QStringLiteral("NomFun")));
@@ -244,7 +244,7 @@ QString LotsText(const report::DataSet& invoice)
             if (!lot.isEmpty())
                 lots << lot;
         }
-        const QString item = QString::number(r.money(QStringLiteral("Itens")).raw() / 10000).rightJustified(3, QLatin1Char('0'));
+        const QString item = QString::number(r.value(QStringLiteral("Itens")).toLongLong()).rightJustified(3, QLatin1Char('0'));
         out += (i == 0 ? QStringLiteral(" Item ") : QStringLiteral(" / Item ")) + item + QStringLiteral(": ") + lots.join(QStringLiteral(", "));
     }
     return out;
@@ -682,7 +682,8 @@ Layout ButcherQuoteLetter(const report::DataSet& invoice)
         s.label({}, {X + i * 49, 10 + Ln, 47, Ln}, signs[i], Centre);
     }
     s.label({}, {X, 20, 14, Ln}, QStringLiteral("Itens:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 14, 20, 14, Ln}, Aggregate::Max, valueOf(QStringLiteral("Itens")), QStringLiteral("###,##0"), Plain);
+    s.aggregate(QStringLiteral("fldItens"), {X + 14, 20, 14, Ln}, Aggregate::Max,
+                [](const Row& r) { return Money::fromUnits(r.value(QStringLiteral("Itens")).toLongLong()); }, QStringLiteral("###,##0"), Plain);
     s.label({}, {X, 20 + Ln, 14, Ln}, QStringLiteral("Peso:"), Bold);
     s.aggregate(QStringLiteral("fldPeso"), {X + 14, 20 + Ln, 24, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0.000"),
                 Plain);
