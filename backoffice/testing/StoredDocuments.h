@@ -80,7 +80,8 @@ protected:
                       {QStringLiteral("Vlrtab"), m(units(50))},
                       {QStringLiteral("Descon"), m(units(5))},
                       {QStringLiteral("Vlrnfi"), m(units(45))},
-                      {QStringLiteral("Cupom"), 1}};
+                      {QStringLiteral("Cupom"), 1},
+                      {QStringLiteral("Cancelado"), 0}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             v[it.key()] = it.value();
         insertRow(QStringLiteral("Notven"), v);

@@ -1,17 +1,15 @@
 #include "backoffice/reports/documents/PageLayouts.h"
 
+#include "backoffice/reports/documents/LayoutParts.h"
+
 #include "core/Db.h"
 #include "core/TNucleo.h"
 
 #include <QFileInfo>
 
 using report::Aggregate;
-using report::Align;
-using report::Band;
 using report::Element;
 using report::Layout;
-using report::Row;
-using report::TextStyle;
 using report::units;
 
 namespace sheetdocs {
@@ -20,14 +18,9 @@ namespace {
 
 constexpr double X = 10;     // the left margin of the A4 layouts
 constexpr double W = 190;    // their printable width
-constexpr double Ln = 4.2;   // one line of 8-point text
 
-TextStyle style(double pt = 8, bool bold = false, Align align = Align::Left)
-{
-    TextStyle s = report::textStyle(pt, bold, align, 5);
-    s.wrap = false;
-    return s;
-}
+using namespace layoutparts;
+
 const TextStyle Plain = style();
 const TextStyle Bold = style(8, true);
 const TextStyle Right = style(8, false, Align::Right);
@@ -36,32 +29,6 @@ const TextStyle Centre = style(8, false, Align::Center);
 const TextStyle Small = style(7);
 const TextStyle SmallRight = style(7, false, Align::Right);
 
-TextStyle wrapping(TextStyle s)
-{
-    s.wrap = true;
-    return s;
-}
-
-QString text(const Row& r, const QString& field) { return r.text(field).trimmed(); }
-QString fmt(Money m, const char16_t* mask = u"###,###,##0.00") { return report::formatMask(m, mask); }
-QString dateOf(const Row& r, const QString& field) { return r.date(field).toString(nucleo::ShortDateFormat()); }
-
-std::function<QString(const Row&)> fieldOf(const QString& name)
-{
-    return [name](const Row& r) { return text(r, name); };
-}
-std::function<QString(const Row&)> moneyOf(const QString& name, const char16_t* mask = u"###,###,##0.00")
-{
-    return [name, mask](const Row& r) { return fmt(r.money(name), mask); };
-}
-std::function<Money(const Row&)> valueOf(const QString& name)
-{
-    return [name](const Row& r) { return r.money(name); };
-}
-std::function<QString(const Row&)> dateField(const QString& name)
-{
-    return [name](const Row& r) { return dateOf(r, name); };
-}
 QString quantity(const Row& r)
 {
     return fmt(r.money(QStringLiteral("Qtdped")), u"###,###,##0.###") + QLatin1Char(' ') + text(r, QStringLiteral("Undped"));
@@ -77,14 +44,6 @@ QString discountPercent(const Row& r)
     const Money table = r.money(QStringLiteral("Vlrtab"));
     const Money rate = table.isZero() ? Money() : (r.money(QStringLiteral("Descon")) * 100).div(table);
     return fmt(r.money(QStringLiteral("Descon"))) + QStringLiteral("  ") + fmt(rate, u"##0.00") + QLatin1Char('%');
-}
-
-// A caption and its field on one line.
-void captioned(Band& b, double x, double y, double captionWidth, double width, const QString& caption, const QString& name,
-               std::function<QString(const Row&)> value)
-{
-    b.label({}, {x, y, captionWidth, Ln}, caption, Bold);
-    b.field(name, {x + captionWidth, y, width - captionWidth, Ln}, std::move(value), Plain);
 }
 
 // A caption with an aggregate of the band's rows to its right.
