@@ -47,10 +47,9 @@ void TextDocuments::PrintExchangeDocument(const QString& number, const QString& 
     Tparametro& p = m_nucleo.parametro();
     prompts::WaitNotice wait;
     const QString qtyMask = QuantityMask(p.GetCasaDecimal());
-    const QDate day = detail::DateOf(dateText);
-    m_pedidos.OpenNoteInvoice(number, day.startOfDay(), store, QStringLiteral("S"), 1);
-    const QSqlRecord h = detail::Header(m_pedidos.sp_NotaFatura());
-    const QList<QSqlRecord> items = detail::Items(m_pedidos.sp_NotaFatura());
+    const detail::Document document = detail::OpenDocument(m_pedidos, number, dateText, store, QStringLiteral("S"), 1);
+    const QSqlRecord& h = document.header;
+    const QList<QSqlRecord>& items = document.items;
     const Side entries = SideOf(items, QStringLiteral("E"));
     const Side exits = SideOf(items, QStringLiteral("S"));
 

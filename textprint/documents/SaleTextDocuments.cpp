@@ -62,10 +62,65 @@ void SupplierLines(detail::Writer& w, const QSqlRecord& h, int gap)
            + Str(h, QStringLiteral("NomFun")) + Sp(8));
 }
 
+// The additional-information lines (the non-empty ones), then a rule.
+void NotesLines(detail::Writer& w, const QSqlRecord& h)
+{
+    bool any = false;
+    for (const char* name : {"InfAdicional1", "InfAdicional2", "InfAdicional3"}) {
+        const QString t = Str(h, QString::fromLatin1(name));
+        if (t.trimmed().isEmpty())
+            continue;
+        w.line(SI + First(t, 60));
+        any = true;
+    }
+    if (any)
+        w.line(Rule137());
+}
+
+bool CustomerCode(const QSqlRecord& h) { return Str(h, QStringLiteral("CODCLI")).trimmed() > QStringLiteral("000000"); }
+
 QString PhonesLine(const QSqlRecord& h)
 {
     return QStringLiteral("FONES(S) PARA CONTATO: ") + Str(h, QStringLiteral("Fon1")) + QStringLiteral(" / ") + Str(h, QStringLiteral("Fon2"))
            + QStringLiteral(" / ") + Str(h, QStringLiteral("Fax"));
+}
+
+// The party's lines of the 80-column headers: the customer's four (the
+// customer text and the reference caption as the document has them), or the
+// supplier's three.
+void PartyLines(detail::Writer& w, const QSqlRecord& h, bool customer, const QString& client, const QString& referenceCaption)
+{
+    if (!customer) {
+        SupplierLines(w, h, 11);
+        return;
+    }
+    w.line(SI + HeaderText(QStringLiteral("CLIENTE   : ") + client, QStringLiteral("HORA     : ") + Str(h, QStringLiteral("HORVEN"))));
+    w.line(SI + HeaderText(QStringLiteral("ENDERECO  : ") + Str(h, QStringLiteral("End1")), QStringLiteral("BAIRRO   : ") + Str(h, QStringLiteral("Baidados"))));
+    w.line(SI + HeaderText(referenceCaption + Str(h, QStringLiteral("Ref1")), QStringLiteral("VENDEDOR : ") + Str(h, QStringLiteral("NomFun"))));
+    w.line(SI + HeaderText(PhonesLine(h)));
+}
+
+// The delivery block of the 80-column documents (the sale names who
+// receives it), else the non-empty additional-information lines.
+void DeliveryOrNotes80(detail::Writer& w, TNucleo& nucleo, Tparametro& p, const QSqlRecord& h, bool withName)
+{
+    if (Str(h, QStringLiteral("EndEntrega")).trimmed().isEmpty() || !p.GetPrevendaComDadosEntrega()) {
+        NotesLines(w, h);
+        return;
+    }
+    if (!withName)
+        w.line(Rule137());
+    w.line(EscSO + QStringLiteral(" DADOS PARA ENTREGA ") + EscDC2);
+    w.line(Rule137());
+    if (withName)
+        w.line(SI + QStringLiteral("      NOME: ") + (CustomerCode(h) ? Str(h, QStringLiteral("Nomcli")) : Str(h, QStringLiteral("InfAdicional1"))));
+    w.line(SI + QStringLiteral("  ENDERECO: ") + Str(h, QStringLiteral("EndEntrega")));
+    w.line(SI + QStringLiteral("REFERENCIA: ") + Str(h, QStringLiteral("RefEntrega")));
+    w.line(SI + QStringLiteral("    BAIRRO: ") + Str(h, QStringLiteral("BaiEntrega")));
+    w.line(SI + QStringLiteral("      FONE: ") + Str(h, QStringLiteral("Fon1")) + QStringLiteral(" / ") + Str(h, QStringLiteral("Fon2")));
+    w.line(EscDC2 + QStringLiteral(" ENTREGADOR: ") + Str(h, QStringLiteral("IDEntregador")) + QLatin1Char('-')
+           + detail::EmployeeShortName(nucleo, Str(h, QStringLiteral("IDEntregador"))));
+    w.line(Rule137());
 }
 
 // The payment lines of a document: the form and the amount paid on each.
@@ -88,23 +143,6 @@ void FooterMessages(detail::Writer& w, Tparametro& p, const QSqlRecord& h)
         w.line(EscSO + obs + EscDC2);
 }
 
-// The additional-information lines (the non-empty ones), then a rule.
-void NotesLines(detail::Writer& w, const QSqlRecord& h)
-{
-    bool any = false;
-    for (const char* name : {"InfAdicional1", "InfAdicional2", "InfAdicional3"}) {
-        const QString t = Str(h, QString::fromLatin1(name));
-        if (t.trimmed().isEmpty())
-            continue;
-        w.line(SI + First(t, 60));
-        any = true;
-    }
-    if (any)
-        w.line(Rule137());
-}
-
-bool CustomerCode(const QSqlRecord& h) { return Str(h, QStringLiteral("CODCLI")).trimmed() > QStringLiteral("000000"); }
-
 // The cashier's declaration lines under a signature.
 void Declaration(detail::Writer& w, const QStringList& lines)
 {
@@ -123,10 +161,10 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
 {
     Tparametro& p = m_nucleo.parametro();
     prompts::WaitNotice wait;
-    const QDate day = detail::DateOf(dateText);
-    m_pedidos.OpenNoteInvoice(number, day.startOfDay(), store, party, statusText.toInt());
-    const QSqlRecord h = detail::Header(m_pedidos.sp_NotaFatura());
-    const QList<QSqlRecord> items = detail::Items(m_pedidos.sp_NotaFatura());
+    const detail::Document document = detail::OpenDocument(m_pedidos, number, dateText, store, party, statusText.toInt());
+    const QDate day = document.day;
+    const QSqlRecord& h = document.header;
+    const QList<QSqlRecord>& items = document.items;
     const bool customer = party == QLatin1String("S");
     const bool percent = textprint::Settings::instance().itemDiscountKind == QLatin1String("P");
     const QString tip = Str(h, QStringLiteral("TipNatureza"));
@@ -146,18 +184,8 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
             w.line(SI + a + QStringLiteral("PAGINA   : ") + FmtInt(tp.PageNumber, u"000"));
             w.line(SI + b);
             w.line(SI + cc);
-            if (customer) {
-                w.line(SI + HeaderText(QStringLiteral("CLIENTE   : ") + Str(h, QStringLiteral("Nomcli")) + QLatin1Char('(') + Str(h, QStringLiteral("Nomfan"))
-                                           + QLatin1Char(')'),
-                                       QStringLiteral("HORA     : ") + Str(h, QStringLiteral("HORVEN"))));
-                w.line(SI + HeaderText(QStringLiteral("ENDERECO  : ") + Str(h, QStringLiteral("End1")),
-                                       QStringLiteral("BAIRRO   : ") + Str(h, QStringLiteral("Baidados"))));
-                w.line(SI + HeaderText(QStringLiteral("REFERENCIA: ") + Str(h, QStringLiteral("Ref1")),
-                                       QStringLiteral("VENDEDOR : ") + Str(h, QStringLiteral("NomFun"))));
-                w.line(SI + HeaderText(PhonesLine(h)));
-            } else {
-                SupplierLines(w, h, 11);
-            }
+            PartyLines(w, h, customer, Str(h, QStringLiteral("Nomcli")) + QLatin1Char('(') + Str(h, QStringLiteral("Nomfan")) + QLatin1Char(')'),
+                       QStringLiteral("REFERENCIA: "));
             w.line(EscSO + QStringLiteral("NAO E DOCUMENTO FISCAL - EXIJA O CUPOM FISCAL") + EscDC2);
             w.line(Rule137());
             const QString price = first ? QStringLiteral("     PRECO") : QStringLiteral("PRECO");
@@ -209,20 +237,7 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
                 w.line(SI + Sp(100) + R(QStringLiteral("TROCO:"), 8) + R(QStringLiteral("="), 8) + R(Fmt(change, u"#,##0.00"), 12) + Sp(8));
             w.line(Rule137());
         }
-        if (!Str(h, QStringLiteral("EndEntrega")).trimmed().isEmpty() && p.GetPrevendaComDadosEntrega()) {
-            w.line(EscSO + QStringLiteral(" DADOS PARA ENTREGA ") + EscDC2);
-            w.line(Rule137());
-            w.line(SI + QStringLiteral("      NOME: ") + (CustomerCode(h) ? Str(h, QStringLiteral("Nomcli")) : Str(h, QStringLiteral("InfAdicional1"))));
-            w.line(SI + QStringLiteral("  ENDERECO: ") + Str(h, QStringLiteral("EndEntrega")));
-            w.line(SI + QStringLiteral("REFERENCIA: ") + Str(h, QStringLiteral("RefEntrega")));
-            w.line(SI + QStringLiteral("    BAIRRO: ") + Str(h, QStringLiteral("BaiEntrega")));
-            w.line(SI + QStringLiteral("      FONE: ") + Str(h, QStringLiteral("Fon1")) + QStringLiteral(" / ") + Str(h, QStringLiteral("Fon2")));
-            w.line(EscDC2 + QStringLiteral(" ENTREGADOR: ") + Str(h, QStringLiteral("IDEntregador")) + QLatin1Char('-')
-                   + detail::EmployeeShortName(m_nucleo, Str(h, QStringLiteral("IDEntregador"))));
-            w.line(Rule137());
-        } else {
-            NotesLines(w, h);
-        }
+        DeliveryOrNotes80(w, m_nucleo, p, h, true);
         FooterMessages(w, p, h);
         w.siBlanks(1);
         if (p.GetGeralImpressoraEnviaEject())
@@ -389,15 +404,15 @@ void TextDocuments::PrintPartsSaleDocument(const QString& party, const QString&,
 {
     Tparametro& p = m_nucleo.parametro();
     prompts::WaitNotice wait;
-    const QDate day = detail::DateOf(dateText);
-    const QDateTime at = day.startOfDay();
-    if (m_pedidos.OpenNoteInvoice(number, at, store, party, statusText.toInt()) == 0)
+    const detail::Document document = detail::OpenDocument(m_pedidos, number, dateText, store, party, statusText.toInt());
+    const QDateTime at = document.day.startOfDay();
+    if (document.rows == 0)
         m_nucleo.ShowDebugText(QStringLiteral("Não encontrou informações nos itens, tipo:   ") + party + QStringLiteral(" numnfi:   ") + number
                                    + QStringLiteral(" status:   ") + statusText + QStringLiteral(" loja:   ") + store + QStringLiteral(" Data:   ")
                                    + dateText,
                                QStringLiteral("Venda de peças"));
-    const QSqlRecord h = detail::Header(m_pedidos.sp_NotaFatura());
-    const QList<QSqlRecord> items = detail::Items(m_pedidos.sp_NotaFatura());
+    const QSqlRecord& h = document.header;
+    const QList<QSqlRecord>& items = document.items;
     const bool customer = party == QLatin1String("S");
     const QString tip = Str(h, QStringLiteral("TipNatureza"));
     const QString qtyMask = QuantityMask(p.GetCasaDecimal());
@@ -415,17 +430,8 @@ void TextDocuments::PrintPartsSaleDocument(const QString& party, const QString&,
         w.line(SI + a + QStringLiteral("PAGINA   : ") + FmtInt(tp.PageNumber, u"000"));
         w.line(SI + b);
         w.line(SI + cc);
-        if (customer) {
-            w.line(SI + HeaderText(QStringLiteral("CLIENTE   : ") + Str(h, QStringLiteral("PLACA")) + QLatin1Char(' ') + Str(h, QStringLiteral("Nomcli")),
-                                   QStringLiteral("HORA     : ") + Str(h, QStringLiteral("HORVEN"))));
-            w.line(SI + HeaderText(QStringLiteral("ENDERECO  : ") + Str(h, QStringLiteral("End1")),
-                                   QStringLiteral("BAIRRO   : ") + Str(h, QStringLiteral("Baidados"))));
-            w.line(SI + HeaderText(QStringLiteral("COMPLEMENTO: ") + Str(h, QStringLiteral("Ref1")),
-                                   QStringLiteral("VENDEDOR : ") + Str(h, QStringLiteral("NomFun"))));
-            w.line(SI + HeaderText(PhonesLine(h)));
-        } else {
-            SupplierLines(w, h, 11);
-        }
+        PartyLines(w, h, customer, Str(h, QStringLiteral("PLACA")) + QLatin1Char(' ') + Str(h, QStringLiteral("Nomcli")),
+                   QStringLiteral("COMPLEMENTO: "));
         w.line(EscSO + QStringLiteral("DOCUMENTO AUXILIAR DE VENDA - (PRE-VENDA) - NAO E DOCUMENTO FISCAL") + EscDC2);
         w.line(Rule137());
         w.line(SI + L(QStringLiteral("CODIGO"), 10) + L(QStringLiteral("PRODUTO"), 14) + L(QStringLiteral("LOCAL"), 58) + R(QStringLiteral("QTD."), 11)
@@ -481,20 +487,7 @@ void TextDocuments::PrintPartsSaleDocument(const QString& party, const QString&,
                 w.line(Rule137());
             }
         }
-        if (!Str(h, QStringLiteral("EndEntrega")).trimmed().isEmpty() && p.GetPrevendaComDadosEntrega()) {
-            w.line(Rule137());
-            w.line(EscSO + QStringLiteral(" DADOS PARA ENTREGA ") + EscDC2);
-            w.line(Rule137());
-            w.line(SI + QStringLiteral("  ENDERECO: ") + Str(h, QStringLiteral("EndEntrega")));
-            w.line(SI + QStringLiteral("REFERENCIA: ") + Str(h, QStringLiteral("RefEntrega")));
-            w.line(SI + QStringLiteral("    BAIRRO: ") + Str(h, QStringLiteral("BaiEntrega")));
-            w.line(SI + QStringLiteral("      FONE: ") + Str(h, QStringLiteral("Fon1")) + QStringLiteral(" / ") + Str(h, QStringLiteral("Fon2")));
-            w.line(EscDC2 + QStringLiteral(" ENTREGADOR: ") + Str(h, QStringLiteral("IDEntregador")) + QLatin1Char('-')
-                   + detail::EmployeeShortName(m_nucleo, Str(h, QStringLiteral("IDEntregador"))));
-            w.line(Rule137());
-        } else {
-            NotesLines(w, h);
-        }
+        DeliveryOrNotes80(w, m_nucleo, p, h, false);
         FooterMessages(w, p, h);
         // the first payment of each kind gives its block, with its form's instalments
         auto firstOfKind = [&](const char* flag) -> std::optional<QSqlRecord> {

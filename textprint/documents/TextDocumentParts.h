@@ -13,6 +13,7 @@
 
 class TNucleo;
 class Tparametro;
+class Tdmpedidos;
 
 namespace textdocs::detail {
 
@@ -25,6 +26,17 @@ QSqlRecord Header(const RowSet& rows);
 QList<QSqlRecord> Items(const RowSet& rows);
 // The date of a dd/mm/yyyy text; TextPrintError when it is not a date.
 QDate DateOf(const QString& text);
+
+// A document as the text documents read it: its date, its header (the
+// first row of Sp_Nota_Fatura) and its items.
+struct Document {
+    QDate day;
+    QSqlRecord header;
+    QList<QSqlRecord> items;
+    int rows = 0;
+};
+Document OpenDocument(Tdmpedidos& pedidos, const QString& number, const QString& dateText, const QString& store, const QString& party,
+                      int status);
 
 // The kind label of the 80-column headers by the first five letters of
 // TipNatureza; empty for any other.

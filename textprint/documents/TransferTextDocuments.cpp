@@ -52,10 +52,9 @@ void TextDocuments::PrintTransferDocument(const QString& party, const QString& m
     Tparametro& p = m_nucleo.parametro();
     prompts::WaitNotice wait;
     const QString qtyMask = QuantityMask(p.GetCasaDecimal());
-    const QDate day = detail::DateOf(dateText);
-    m_pedidos.OpenNoteInvoice(number, day.startOfDay(), store, party, statusText.toInt());
-    const QSqlRecord h = detail::Header(m_pedidos.sp_NotaFatura());
-    const QList<QSqlRecord> items = detail::Items(m_pedidos.sp_NotaFatura());
+    const detail::Document document = detail::OpenDocument(m_pedidos, number, dateText, store, party, statusText.toInt());
+    const QSqlRecord& h = document.header;
+    const QList<QSqlRecord>& items = document.items;
     const QString origin = LabelOr(Str(h, QStringLiteral("CODLOJ")), QStringLiteral("ORIGEM NÃO LOCALIZADA"));
     const QString destination = LabelOr(Str(h, QStringLiteral("CODCLI")), QStringLiteral("DETINO NÃO LOCALIZADO"));
     const QString terminal = Str(h, QStringLiteral("TERMINAL"));
@@ -179,10 +178,9 @@ void TextDocuments::PrintConsignmentDocument(const QString& party, const QString
     Tparametro& p = m_nucleo.parametro();
     prompts::WaitNotice wait;
     const QString qtyMask = QuantityMask(p.GetCasaDecimal());
-    const QDate day = detail::DateOf(dateText);
-    m_pedidos.OpenNoteInvoice(number, day.startOfDay(), store, party, statusText.toInt());
-    const QSqlRecord h = detail::Header(m_pedidos.sp_NotaFatura());
-    const QList<QSqlRecord> items = detail::Items(m_pedidos.sp_NotaFatura());
+    const detail::Document document = detail::OpenDocument(m_pedidos, number, dateText, store, party, statusText.toInt());
+    const QSqlRecord& h = document.header;
+    const QList<QSqlRecord>& items = document.items;
     const bool customer = party == QLatin1String("S");
     const QString terminal = Str(h, QStringLiteral("TERMINAL"));
 

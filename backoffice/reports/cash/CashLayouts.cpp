@@ -1,6 +1,7 @@
 #include "backoffice/reports/cash/CashLayouts.h"
 
 #include "backoffice/reports/documents/LayoutParts.h"
+#include "backoffice/reports/documents/RollLayouts.h"
 
 #include <QDateTime>
 
@@ -51,13 +52,22 @@ const QSizeF LetterLandscape(279.4, 215.9);
 const QSizeF A4(210, 297);
 const QSizeF A4Landscape(297, 210);
 
-void companyBlock(Band& b, double& y, double width)
+using rolldocs::CompanyBlockLabels;
+
+// The company block, the report's name and its caption lines (caption,
+// label name) of a roll summary.
+double rollHeading(Band& t, const QString& title, const QList<std::pair<QString, QString>>& lines)
 {
-    for (const char* name : {"lblRazsoc", "lblCnpjIE", "lblEndereco1", "lblEndereco2"}) {
-        b.label(QString::fromLatin1(name), {1, y, width - 2, RL}, QString(), CentreBold);
+    double y = 0;
+    CompanyBlockLabels(t, y, Roll);
+    t.label({}, {1, y, Roll - 2, RL}, title, CentreBold);
+    y += RL + 0.5;
+    for (const auto& [caption, name] : lines) {
+        t.label({}, {1, y, 16, RL}, caption, Bold);
+        t.label(name, {17, y, Roll - 18, RL}, QString(), Plain);
         y += RL;
     }
-    y += 0.5;
+    return y;
 }
 
 void rule(Band& b, double& y, double width, double x = 1)
@@ -147,17 +157,9 @@ Layout CashSummary40(const report::DataSet& lines, bool tdm)
 {
     Layout l = roll(tdm ? QStringLiteral("TfrmRelResumoCaixaTDM40") : QStringLiteral("TfrmRelResumoCaixa40"), lines);
     Band& t = l.title;
-    double y = 0;
-    companyBlock(t, y, Roll);
-    t.label({}, {1, y, Roll - 2, RL}, QStringLiteral("RESUMO DE CAIXA - GERENCIAL"), CentreBold);
-    y += RL + 0.5;
-    for (const auto& [caption, name] : {std::pair{QStringLiteral("Caixa:"), QStringLiteral("lblCaixa")},
-                                        std::pair{QStringLiteral("Data"), QStringLiteral("lblData")},
-                                        std::pair{QStringLiteral("Operador:"), QStringLiteral("lblOperador")}}) {
-        t.label({}, {1, y, 16, RL}, caption, Bold);
-        t.label(name, {17, y, Roll - 18, RL}, QString(), Plain);
-        y += RL;
-    }
+    double y = rollHeading(t, QStringLiteral("RESUMO DE CAIXA - GERENCIAL"),
+                           {{QStringLiteral("Caixa:"), QStringLiteral("lblCaixa")}, {QStringLiteral("Data"), QStringLiteral("lblData")},
+                            {QStringLiteral("Operador:"), QStringLiteral("lblOperador")}});
     rule(t, y, Roll);
     const QList<double> xs{31, 39, 53, 66}, ws{8, 14, 13, 13};
     t.label({}, {1, y, 30, RL}, QStringLiteral("DESCRIÇÃO"), Bold);
@@ -289,18 +291,9 @@ Layout CashAnalysis40(const report::DataSet& lines)
 {
     Layout l = roll(QStringLiteral("TfrmRelAnaliticoCaixaVendas40"), lines);
     Band& t = l.title;
-    double y = 0;
-    companyBlock(t, y, Roll);
-    t.label({}, {1, y, Roll - 2, RL}, QStringLiteral("RESUMO DE CAIXA - ANALÍTICO"), CentreBold);
-    y += RL + 0.5;
-    for (const auto& [caption, name] : {std::pair{QStringLiteral("Loja"), QStringLiteral("lblLoja")},
-                                        std::pair{QStringLiteral("Caixa:"), QStringLiteral("lblCaixa")},
-                                        std::pair{QStringLiteral("Data"), QStringLiteral("lblPeriodo")},
-                                        std::pair{QStringLiteral("Operador:"), QStringLiteral("lblOperador")}}) {
-        t.label({}, {1, y, 16, RL}, caption, Bold);
-        t.label(name, {17, y, Roll - 18, RL}, QString(), Plain);
-        y += RL;
-    }
+    double y = rollHeading(t, QStringLiteral("RESUMO DE CAIXA - ANALÍTICO"),
+                           {{QStringLiteral("Loja"), QStringLiteral("lblLoja")}, {QStringLiteral("Caixa:"), QStringLiteral("lblCaixa")},
+                            {QStringLiteral("Data"), QStringLiteral("lblPeriodo")}, {QStringLiteral("Operador:"), QStringLiteral("lblOperador")}});
     rule(t, y, Roll);
     const QList<double> xs{0, 39, 53, 66}, ws{0, 14, 13, 13};
     t.label({}, {1, y, 38, RL}, QStringLiteral("DESCRIÇÃO"), Bold);

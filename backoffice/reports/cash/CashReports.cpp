@@ -231,27 +231,29 @@ void CashReports::PreviewConfirmedNotesByPeriod(const QString& store, const QStr
 void CashReports::PrintCancelledNotes40(const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
                                         const QString& till, const QString& startHour, const QString& endHour)
 {
-    m_venda.OpenCancelledDocuments(store, till, startDate, endDate, startHour, endHour);
-    const RowSetData notes(m_venda.sp_NotasCancel());
-    Layout l = cashlayouts::CancelledNotes40(notes);
-    setText(l, QStringLiteral("lblTitulo"), QStringLiteral("NOTAS CANCELADAS"));
-    setText(l, QStringLiteral("lblLoja"), m_nucleo.parametro().GetCompanyRazsoc());
-    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
-    setText(l, QStringLiteral("lblOperador"), operatorName);
-    printRoll(Composite({&l}));
+    cancelled(false, startDate, endDate, operatorName, store, till, startHour, endHour);
 }
 
 void CashReports::PreviewCancelledNotes(const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
                                         const QString& till, const QString& startHour, const QString& endHour)
 {
+    cancelled(true, startDate, endDate, operatorName, store, till, startHour, endHour);
+}
+
+void CashReports::cancelled(bool sheet, const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
+                            const QString& till, const QString& startHour, const QString& endHour)
+{
     m_venda.OpenCancelledDocuments(store, till, startDate, endDate, startHour, endHour);
     const RowSetData notes(m_venda.sp_NotasCancel());
-    Layout l = cashlayouts::CancelledNotesSheet(notes);
+    Layout l = sheet ? cashlayouts::CancelledNotesSheet(notes) : cashlayouts::CancelledNotes40(notes);
     setText(l, QStringLiteral("lblTitulo"), QStringLiteral("NOTAS CANCELADAS"));
     setText(l, QStringLiteral("lblLoja"), m_nucleo.parametro().GetCompanyRazsoc());
     setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
     setText(l, QStringLiteral("lblOperador"), operatorName);
-    docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);
+    if (sheet)
+        docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);
+    else
+        printRoll(Composite({&l}));
 }
 
 void CashReports::PreviewInstalments(InstalmentList kind, const RowSet& instalments, const QString& store, const QString& operatorName,

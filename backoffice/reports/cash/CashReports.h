@@ -77,6 +77,8 @@ private:
     void printSummary(bool tdm, const QString& store, const QString& till, const QString& operatorCode, const QString& operatorName,
                       const QString& startDate, const QString& endDate, bool withMovements);
     QString storeLine(const QString& store, bool english);
+    void cancelled(bool sheet, const QString& startDate, const QString& endDate, const QString& operatorName, const QString& store,
+                   const QString& till, const QString& startHour, const QString& endHour);
     TNucleo& m_nucleo;
     TdtmVenda m_venda;
 };

@@ -69,6 +69,51 @@ Element& memo(Band& b, const QString& name, const QRectF& rect)
     return e;
 }
 
+// The note's totals on the right of a summary: "SubTotal", the note's
+// discount with its percentage, "Total" and the surcharge (before the total
+// when surchargeFirst); with plainDiscount "Desconto" and no surcharge.
+enum class Totals { SurchargeFirst, SurchargeLast, PlainDiscount };
+void noteTotals(Band& s, double x, double y, Totals kind)
+{
+    valueLine(s, x, y, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"), moneyOf(QStringLiteral("Vlrtab")));
+    if (kind == Totals::PlainDiscount) {
+        valueLine(s, x, y + Ln, QStringLiteral("lblDesconto"), QStringLiteral("Desconto.....:"), QStringLiteral("fldDesconto"),
+                  moneyOf(QStringLiteral("Descon")));
+        valueLine(s, x, y + 2 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
+                  moneyOf(QStringLiteral("Vlrnfi")));
+        return;
+    }
+    s.label(QStringLiteral("lblDescNota"), {x - 22, y + Ln, 22, Ln}, QStringLiteral("Desc.Nota...:"), Bold);
+    s.field(QStringLiteral("fldDescNota"), {x, y + Ln, 56, Ln}, discountPercent, Right);
+    const double surcharge = kind == Totals::SurchargeFirst ? y + 2 * Ln : y + 3 * Ln;
+    const double total = kind == Totals::SurchargeFirst ? y + 3 * Ln : y + 2 * Ln;
+    valueLine(s, x, surcharge, QStringLiteral("lblAcrescimo"), QStringLiteral("Acresc.Nota.:"), QStringLiteral("fldAcrescimo"),
+              moneyOf(QStringLiteral("Acrescimo")));
+    valueLine(s, x, total, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
+              moneyOf(QStringLiteral("Vlrnfi")));
+}
+
+// "Itens" (the rows) and, with units, "Unds" (their quantities) on the left.
+void itemCounts(Band& s, double y, bool units = true)
+{
+    s.label({}, {X, y, 22, Ln}, QStringLiteral("Itens........:"), Bold);
+    s.aggregate(QStringLiteral("fldItens"), {X + 22, y, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0"),
+                Plain);
+    if (!units)
+        return;
+    s.label({}, {X, y + Ln, 22, Ln}, QStringLiteral("Unds........:"), Bold);
+    s.aggregate(QStringLiteral("fldUnds"), {X + 22, y + Ln, 20, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")),
+                QStringLiteral("###,###,##0.###"), Plain);
+}
+
+// "Pagamento:" and its two memos.
+void paymentMemos(Band& s, double y, double width = 44)
+{
+    s.label({}, {X, y, 22, Ln}, QStringLiteral("Pagamento:"), Bold);
+    memo(s, QStringLiteral("mmPag1"), {X + 22, y, width, Ln});
+    memo(s, QStringLiteral("mmPag2"), {X + 23 + width, y, width, Ln});
+}
+
 // The column heads and the item fields of one column.
 struct Column {
     QString head, name;
@@ -274,23 +319,9 @@ Layout GeneralA4(const report::DataSet& invoice)
 
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 7 * Ln + 4);
-    valueLine(s, X + 134, 0.5, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    s.label(QStringLiteral("lblDescNota"), {X + 112, 0.5 + Ln, 22, Ln}, QStringLiteral("Desc.Nota...:"), Bold);
-    s.field(QStringLiteral("fldDescNota"), {X + 134, 0.5 + Ln, 56, Ln}, discountPercent, Right);
-    valueLine(s, X + 134, 0.5 + 2 * Ln, QStringLiteral("lblAcrescimo"), QStringLiteral("Acresc.Nota.:"), QStringLiteral("fldAcrescimo"),
-              moneyOf(QStringLiteral("Acrescimo")));
-    valueLine(s, X + 134, 0.5 + 3 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
-    s.label({}, {X, 0.5, 22, Ln}, QStringLiteral("Itens........:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 22, 0.5, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0"),
-                Plain);
-    s.label({}, {X, 0.5 + Ln, 22, Ln}, QStringLiteral("Unds........:"), Bold);
-    s.aggregate(QStringLiteral("fldUnds"), {X + 22, 0.5 + Ln, 20, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")),
-                QStringLiteral("###,###,##0.###"), Plain);
-    s.label({}, {X, 0.5 + 2 * Ln, 22, Ln}, QStringLiteral("Pagamento:"), Bold);
-    memo(s, QStringLiteral("mmPag1"), {X + 22, 0.5 + 2 * Ln, 44, Ln});
-    memo(s, QStringLiteral("mmPag2"), {X + 67, 0.5 + 2 * Ln, 44, Ln});
+    noteTotals(s, X + 134, 0.5, Totals::SurchargeFirst);
+    itemCounts(s, 0.5);
+    paymentMemos(s, 0.5 + 2 * Ln);
     s.label(QStringLiteral("lblBanner"), {X, 5 * Ln + 2, W, Ln}, kBanner, style(7, false, Align::Center));
 
     Band& weights = s.child(QStringLiteral("pesos"), Ln + 1);
@@ -399,20 +430,9 @@ Layout LotsA4(const report::DataSet& invoice)
     s.label({}, {X, 2 * Ln + 1, 26, Ln}, QStringLiteral("OBSERVAÇÕES:"), Bold);
     for (int i = 1; i <= 3; ++i)
         s.field({}, {X + 26, 2 * Ln + 1 + (i - 1) * Ln, 104, Ln}, fieldOf(QStringLiteral("InfAdicional%1").arg(i)), Plain);
-    s.label({}, {X, 5 * Ln + 1, 22, Ln}, QStringLiteral("Itens........:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 22, 5 * Ln + 1, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")),
-                QStringLiteral("###,###,##0"), Plain);
-    valueLine(s, X + 134, 2 * Ln + 1, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    s.label(QStringLiteral("lblDescNota"), {X + 112, 3 * Ln + 1, 22, Ln}, QStringLiteral("Desc.Nota...:"), Bold);
-    s.field(QStringLiteral("fldDescNota"), {X + 134, 3 * Ln + 1, 56, Ln}, discountPercent, Right);
-    valueLine(s, X + 134, 4 * Ln + 1, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
-    valueLine(s, X + 134, 5 * Ln + 1, QStringLiteral("lblAcrescimo"), QStringLiteral("Acresc.Nota.:"), QStringLiteral("fldAcrescimo"),
-              moneyOf(QStringLiteral("Acrescimo")));
-    s.label({}, {X, 6 * Ln + 1, 22, Ln}, QStringLiteral("Pagamento:"), Bold);
-    memo(s, QStringLiteral("mmPag1"), {X + 22, 6 * Ln + 1, 80, Ln});
-    memo(s, QStringLiteral("mmPag2"), {X + 104, 6 * Ln + 1, 80, Ln});
+    itemCounts(s, 5 * Ln + 1, false);
+    noteTotals(s, X + 134, 2 * Ln + 1, Totals::SurchargeLast);
+    paymentMemos(s, 6 * Ln + 1, 80);
     Band& lots = s.child(QStringLiteral("lotes"), Ln + 1);
     lots.enabled = true;
     Element& e = lots.label(QStringLiteral("lblLotes"), {X, 0.5, W, Ln}, QStringLiteral("Lotes:"), wrapping(Small));
@@ -475,23 +495,9 @@ Layout PartsQuoteA4(const report::DataSet& invoice, std::function<QString(const 
     l.groups << itemGroup();
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 7 * Ln + 4);
-    valueLine(s, X + 134, 0.5, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    s.label(QStringLiteral("lblDescNota"), {X + 112, 0.5 + Ln, 22, Ln}, QStringLiteral("Desc.Nota...:"), Bold);
-    s.field(QStringLiteral("fldDescNota"), {X + 134, 0.5 + Ln, 56, Ln}, discountPercent, Right);
-    valueLine(s, X + 134, 0.5 + 2 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
-    valueLine(s, X + 134, 0.5 + 3 * Ln, QStringLiteral("lblAcrescimo"), QStringLiteral("Acresc.Nota.:"), QStringLiteral("fldAcrescimo"),
-              moneyOf(QStringLiteral("Acrescimo")));
-    s.label({}, {X, 0.5, 22, Ln}, QStringLiteral("Itens........:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 22, 0.5, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0"),
-                Plain);
-    s.label({}, {X, 0.5 + Ln, 22, Ln}, QStringLiteral("Unds........:"), Bold);
-    s.aggregate(QStringLiteral("fldUnds"), {X + 22, 0.5 + Ln, 20, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")),
-                QStringLiteral("###,###,##0.###"), Plain);
-    s.label({}, {X, 0.5 + 2 * Ln, 22, Ln}, QStringLiteral("Pagamento:"), Bold);
-    memo(s, QStringLiteral("mmPag1"), {X + 22, 0.5 + 2 * Ln, 44, Ln});
-    memo(s, QStringLiteral("mmPag2"), {X + 67, 0.5 + 2 * Ln, 44, Ln});
+    noteTotals(s, X + 134, 0.5, Totals::SurchargeLast);
+    itemCounts(s, 0.5);
+    paymentMemos(s, 0.5 + 2 * Ln);
     s.label(QStringLiteral("lblBanner"), {X, 5 * Ln + 2, W, Ln},
             QStringLiteral("*******************************  S E M  V A L O R  F I S C A L ******************************"),
             style(7, false, Align::Center));
@@ -646,12 +652,7 @@ Layout ButcherQuoteLetter(const report::DataSet& invoice)
     s.label({}, {X, 20 + Ln, 14, Ln}, QStringLiteral("Peso:"), Bold);
     s.aggregate(QStringLiteral("fldPeso"), {X + 14, 20 + Ln, 24, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,##0.000"),
                 Plain);
-    valueLine(s, X + 140, 20, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    valueLine(s, X + 140, 20 + Ln, QStringLiteral("lblDesconto"), QStringLiteral("Desconto.....:"), QStringLiteral("fldDesconto"),
-              moneyOf(QStringLiteral("Descon")));
-    valueLine(s, X + 140, 20 + 2 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
+    noteTotals(s, X + 140, 20, Totals::PlainDiscount);
     s.label({}, {X, 34, 26, Ln}, QStringLiteral("VENCIMENTOS:"), Bold);
     memo(s, QStringLiteral("mmVenc"), {X + 26, 34, 70, Ln});
     s.label({}, {X + 100, 34, 24, Ln}, QStringLiteral("PAGAMENTO"), Bold);
@@ -687,15 +688,8 @@ Layout ExchangeA4(const report::DataSet& invoice)
     s.label({}, {X, 0.5, 26, Ln}, QStringLiteral("OBSERVAÇÕES:"), Bold);
     for (int i = 1; i <= 3; ++i)
         s.field({}, {X + 26, 0.5 + (i - 1) * Ln, 100, Ln}, fieldOf(QStringLiteral("InfAdicional%1").arg(i)), Plain);
-    s.label({}, {X, 0.5 + 3 * Ln, 22, Ln}, QStringLiteral("Itens........:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 22, 0.5 + 3 * Ln, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")),
-                QStringLiteral("###,###,##0"), Plain);
-    valueLine(s, X + 134, 0.5, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    valueLine(s, X + 134, 0.5 + Ln, QStringLiteral("lblDesconto"), QStringLiteral("Desconto.....:"), QStringLiteral("fldDesconto"),
-              moneyOf(QStringLiteral("Descon")));
-    valueLine(s, X + 134, 0.5 + 2 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
+    itemCounts(s, 0.5 + 3 * Ln, false);
+    noteTotals(s, X + 134, 0.5, Totals::PlainDiscount);
     return l;
 }
 
@@ -727,22 +721,10 @@ Layout DeliveryReceiptA4(const report::DataSet& invoice)
     l.groups << itemGroup();
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 0);
-    valueLine(s, X + 134, 0.5, QStringLiteral("lblSubTotal"), QStringLiteral("SubTotal......:"), QStringLiteral("fldSubTotal"),
-              moneyOf(QStringLiteral("Vlrtab")));
-    valueLine(s, X + 134, 0.5 + Ln, QStringLiteral("lblDesconto"), QStringLiteral("Desconto.....:"), QStringLiteral("fldDesconto"),
-              moneyOf(QStringLiteral("Descon")));
-    valueLine(s, X + 134, 0.5 + 2 * Ln, QStringLiteral("lblTotalNota"), QStringLiteral("Total..............:"), QStringLiteral("fldTotalNota"),
-              moneyOf(QStringLiteral("Vlrnfi")));
-    s.label({}, {X, 0.5, 22, Ln}, QStringLiteral("Itens........:"), Bold);
-    s.aggregate(QStringLiteral("fldItens"), {X + 22, 0.5, 14, Ln}, Aggregate::Count, valueOf(QStringLiteral("Qtdped")), QStringLiteral("###,###,##0"),
-                Plain);
-    s.label({}, {X, 0.5 + Ln, 22, Ln}, QStringLiteral("Unds........:"), Bold);
-    s.aggregate(QStringLiteral("fldUnds"), {X + 22, 0.5 + Ln, 20, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Qtdped")),
-                QStringLiteral("###,###,##0.###"), Plain);
+    noteTotals(s, X + 134, 0.5, Totals::PlainDiscount);
+    itemCounts(s, 0.5);
     double y = 0.5 + 3 * Ln + 1;
-    s.label({}, {X, y, 22, Ln}, QStringLiteral("Pagamento:"), Bold);
-    memo(s, QStringLiteral("mmPag1"), {X + 22, y, 44, Ln});
-    memo(s, QStringLiteral("mmPag2"), {X + 67, y, 44, Ln});
+    paymentMemos(s, y);
     y += 3 * Ln;
     s.label({}, {X, y, 26, Ln}, QStringLiteral("VENCIMENTOS:"), Bold);
     memo(s, QStringLiteral("mmVenc1"), {X + 26, y, 60, Ln});

@@ -75,14 +75,7 @@ void captioned(Band& b, double y, double captionWidth, const QString& caption, c
     e.stretch = stretch;
 }
 
-void companyBlock(Band& b, double& y, double width)
-{
-    for (const char* name : {"lblRazsoc", "lblCnpjIE", "lblEndereco1", "lblEndereco2"}) {
-        b.label(QString::fromLatin1(name), {1, y, width - 2, Line}, QString(), CentreBold);
-        y += Line;
-    }
-    y += 0.5;
-}
+void companyBlock(Band& b, double& y, double width) { CompanyBlockLabels(b, y, width); }
 
 void rules(Band& b, double& y, double width, int count = 1)
 {
@@ -150,6 +143,15 @@ CompanyBlock ReadCompanyBlock(Tparametro& p, bool english, bool withLines, bool 
         b.address2 = QStringLiteral(" Bairro:") + p.GetCompanyBairro() + QStringLiteral(" CEP:") + p.GetCompanyCodCep();
     }
     return b;
+}
+
+void CompanyBlockLabels(Band& b, double& y, double width)
+{
+    for (const char* name : {"lblRazsoc", "lblCnpjIE", "lblEndereco1", "lblEndereco2"}) {
+        b.label(QString::fromLatin1(name), {1, y, width - 2, Line}, QString(), CentreBold);
+        y += Line;
+    }
+    y += 0.5;
 }
 
 void SetCompanyBlock(Layout& l, const CompanyBlock& b)

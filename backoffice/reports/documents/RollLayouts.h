@@ -39,6 +39,9 @@ CompanyBlock ReadCompanyBlock(Tparametro& parametro, bool english, bool withLine
 // Puts the block into a layout's lblRazsoc, lblCnpjIE, lblEndereco1 and
 // lblEndereco2.
 void SetCompanyBlock(report::Layout& layout, const CompanyBlock& block);
+// The four labels of the block, centred one under the other from y (moved
+// past them) across a roll of the width.
+void CompanyBlockLabels(report::Band& band, double& y, double width);
 
 // How an item of the pre-sale prints: the description on one line (models
 // other than 6), over several lines (model 6), or with its executor

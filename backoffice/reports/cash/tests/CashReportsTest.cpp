@@ -12,36 +12,13 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/testing/StoredDocuments.h"
 #include "core/TdmDataAccess.h"
 #include "report/PageOutput.h"
 #include "report/Renderer.h"
 
 namespace {
-
-// Records the rolls printed and the sheets previewed.
-class Recorder : public report::PageOutput {
-public:
-    struct Job {
-        report::Document doc;
-        bool preview = false;
-        int copies = 1;
-    };
-    QList<Job> jobs;
-    void print(const report::Document& doc, const QString&, int copies) override { jobs << Job{doc, false, copies}; }
-    void preview(const report::Document& doc) override { jobs << Job{doc, true, 1}; }
-    void preview(const report::Document& doc, const QString&, int copies) override { jobs << Job{doc, true, copies}; }
-};
-
-QStringList textsOf(const report::Document& doc)
-{
-    QStringList out;
-    for (const report::Page& p : doc.pages)
-        for (const report::Item& it : p.items)
-            if (it.kind == report::Item::Text && !it.text.isEmpty())
-                out << it.text;
-    return out;
-}
 
 class CashReportsTest : public StoredDocumentsTest {
 protected:
@@ -95,7 +72,7 @@ protected:
         return reporttest::pdfText(file);
     }
 
-    std::shared_ptr<Recorder> m_output = std::make_shared<Recorder>();
+    std::shared_ptr<RecordingPageOutput> m_output = std::make_shared<RecordingPageOutput>();
     std::shared_ptr<report::PageOutput> m_previous;
     PrintChoice m_choice;
     RollPrinterSettings m_roll;

@@ -12,6 +12,7 @@
 
 #include "PdfTools.h"
 #include "backoffice/general/Pickers.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/testing/StoredDocuments.h"
 #include "core/TextRoutines.h"
 #include "report/PageOutput.h"
@@ -20,21 +21,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// Records the previews with the printer chosen and the copies.
-class PreviewRecorder : public report::PageOutput {
-public:
-    struct Shown {
-        report::Document doc;
-        QString printer;
-        int copies = 0;
-    };
-    QList<Shown> shown;
-    void print(const report::Document& doc, const QString& printer, int copies) override { shown << Shown{doc, printer, copies}; }
-    void preview(const report::Document& doc) override { shown << Shown{doc, QString(), 1}; }
-    QString choosePrinter() override { return QStringLiteral("laser-escritorio"); }
-    void preview(const report::Document& doc, const QString& printer, int copies) override { shown << Shown{doc, printer, copies}; }
-};
 
 class PageDocumentsTest : public StoredDocumentsTest {
 protected:
@@ -57,7 +43,7 @@ protected:
     QString text(int index)
     {
         const QString pdf = path(QStringLiteral("preview%1.pdf").arg(index));
-        report::writePdf(m_output->shown.at(index).doc, pdf);
+        report::writePdf(m_output->jobs.at(index).doc, pdf);
         return reporttest::pdfText(pdf);
     }
     static int count(const QString& text, const QString& what) { return int(text.count(what)); }
@@ -75,7 +61,7 @@ protected:
         payment(number, 2, QStringLiteral("903"), units(30), Money(), 3);
     }
 
-    std::shared_ptr<PreviewRecorder> m_output = std::make_shared<PreviewRecorder>();
+    std::shared_ptr<RecordingPageOutput> m_output = std::make_shared<RecordingPageOutput>();
     std::shared_ptr<report::PageOutput> m_previous;
     PrintChoice m_savedChoice;
 };
@@ -91,10 +77,10 @@ TEST_F(PageDocumentsTest, LoanAnsweredNoHidesEveryPriceButKeepsThePayments)
             responder->no();
         sheets.PreviewA4Document(QStringLiteral("CAUTELA"), QStringLiteral("000123"), store, QStringLiteral("01/03/2024"), QStringLiteral("1"), 2);
     }
-    ASSERT_EQ(m_output->shown.size(), 2);
+    ASSERT_EQ(m_output->jobs.size(), 2);
     EXPECT_EQ(responder->shown().first().text, QStringLiteral("EMITIR COM PREÇOS ?"));
-    EXPECT_EQ(m_output->shown[1].printer, QStringLiteral("laser-escritorio"));
-    EXPECT_EQ(m_output->shown[1].copies, 2);
+    EXPECT_EQ(m_output->jobs[1].printer, QStringLiteral("laser-escritorio"));
+    EXPECT_EQ(m_output->jobs[1].copies, 2);
     const QString with = text(0), without = text(1);
     for (const QString& t : {with, without}) {
         EXPECT_TRUE(t.contains(QStringLiteral("CAUTELA:"))) << t.toStdString();
@@ -129,7 +115,7 @@ TEST_F(PageDocumentsTest, CustomerDocumentLabelFollowsTheNumberOfDigits)
         document(number, 5, {{QStringLiteral("TipNatureza"), QStringLiteral("ORCAMENTO")}});
         item(number, 5, 1, QStringLiteral("7891000100103"), QStringLiteral("CANETA"), units(1), units(10));
         PageDocuments(nucleo()).PreviewA4Document(QStringLiteral("ORÇAMENTO"), number, store, QStringLiteral("01/03/2024"), QStringLiteral("5"), 1);
-        const QString t = text(int(m_output->shown.size()) - 1);
+        const QString t = text(int(m_output->jobs.size()) - 1);
         EXPECT_TRUE(t.contains(QRegularExpression(QString::fromLatin1(c.label) + QStringLiteral("\\s+") + QString::fromLatin1(*c.cpf ? c.cpf : c.cgc))))
             << c.label << " " << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("ORÇAMENTO:")));
@@ -160,7 +146,7 @@ TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWi
         instalment(QStringLiteral("000123"), QStringLiteral("903"), i, units(10), QDate(2024, 5 + i, 20));
     PageDocuments(nucleo()).PreviewDeliveryReceipt(QStringLiteral("VENDA"), QStringLiteral("000123"), store, QStringLiteral("20/05/2024"),
                                                    QStringLiteral("1"), 1);
-    ASSERT_EQ(m_output->shown.size(), 2);
+    ASSERT_EQ(m_output->jobs.size(), 2);
     const QString receipt = text(0).simplified();
     EXPECT_TRUE(receipt.contains(QStringLiteral("VENDA:")));
     EXPECT_TRUE(receipt.contains(QStringLiteral("portador do CPF Nr. 123.456.789-09"))) << receipt.toStdString();
@@ -172,7 +158,7 @@ TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWi
     for (const QString& due : {QStringLiteral("20/06/2024"), QStringLiteral("20/07/2024"), QStringLiteral("20/08/2024")})
         EXPECT_EQ(count(booklet, due), 2) << due.toStdString();
     EXPECT_EQ(count(booklet, QStringLiteral("12.345.678/0001-95")), 6);
-    EXPECT_EQ(m_output->shown[1].copies, 1);
+    EXPECT_EQ(m_output->jobs[1].copies, 1);
 }
 
 TEST_F(PageDocumentsTest, DetailedBookletWithoutInstalmentsSaysSo)
@@ -180,11 +166,11 @@ TEST_F(PageDocumentsTest, DetailedBookletWithoutInstalmentsSaysSo)
     storedLoan();
     PageDocuments(nucleo()).PreviewDetailedPaymentBooklet(QStringLiteral("CASA"), QString(), QString(), date.date(), store, QStringLiteral("000123"),
                                                           QString(), QString(), QString(), QString());
-    EXPECT_TRUE(m_output->shown.isEmpty());
+    EXPECT_TRUE(m_output->jobs.isEmpty());
     EXPECT_EQ(responder->lastText(), QStringLiteral("Não há Vencimentos para esta Nota!"));
     PageDocuments(nucleo()).PreviewPaymentBooklet(QStringLiteral("CASA"), QString(), QString(), date.date(), store, QStringLiteral("000123"),
                                                   QString());
-    EXPECT_TRUE(m_output->shown.isEmpty());
+    EXPECT_TRUE(m_output->jobs.isEmpty());
 }
 
 TEST_F(PageDocumentsTest, SaleContractNamesTheBuyersRegistryTheGuarantorAndTheLawfulRate)
@@ -206,10 +192,10 @@ TEST_F(PageDocumentsTest, SaleContractNamesTheBuyersRegistryTheGuarantorAndTheLa
     setParameter(QStringLiteral("WJXTaxaPadraoparaRecebimentos"), m(Money::fromCents(100)));
     // the buyer is never his own guarantor
     EXPECT_FALSE(contract(QStringLiteral("jose da silva")));
-    EXPECT_TRUE(m_output->shown.isEmpty());
+    EXPECT_TRUE(m_output->jobs.isEmpty());
     ASSERT_TRUE(contract(QStringLiteral("MARIA FIADORA")));
     ASSERT_TRUE(contract(QString()));
-    ASSERT_EQ(m_output->shown.size(), 2);
+    ASSERT_EQ(m_output->jobs.size(), 2);
     const QString with = text(0).simplified(), without = text(1).simplified();
     EXPECT_TRUE(with.contains(QStringLiteral("JOSE DA SILVA, RG:RG-998877, aqui denominados"))) << with.toStdString();
     EXPECT_TRUE(with.contains(QStringLiteral("uma taxa de 1,00% ao mês")));
@@ -236,8 +222,8 @@ TEST_F(PageDocumentsTest, ButcherQuoteLaysTwelvePiecesOnTwoRowsOfItsWeightGrid)
         item(QStringLiteral("000900"), 5, i, QStringLiteral("CARNE01"), QStringLiteral("PICANHA"), Money::fromCents(100 + i), units(50));
     PageDocuments(nucleo()).PreviewButcherQuote(QStringLiteral("ORÇAMENTO"), QStringLiteral("000900"), store, QStringLiteral("01/03/2024"),
                                                 QStringLiteral("5"), 1);
-    ASSERT_EQ(m_output->shown.size(), 1);
-    const report::Document& doc = m_output->shown[0].doc;
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    const report::Document& doc = m_output->jobs[0].doc;
     EXPECT_DOUBLE_EQ(doc.pageSizeMm.width(), 215.9);
     const QString t = text(0);
     EXPECT_TRUE(t.contains(QStringLiteral("Qtd: 12"))) << t.toStdString();
@@ -272,9 +258,9 @@ TEST_F(PageDocumentsTest, DispatcherSendsTheSheetLayoutsTheirDocuments)
     for (const Case& c : cases) {
         setParameter(QStringLiteral("checkoutModeloRelatorioVenda"), c.model);
         setParameter(QStringLiteral("checkoutColuna"), c.columns ? 1 : 0);
-        const int before = int(m_output->shown.size());
+        const int before = int(m_output->jobs.size());
         PrintDocumentByType(printing, StoredDocumentRequest(nucleo(), store, c.number, date, c.status), false);
-        ASSERT_EQ(int(m_output->shown.size()), before + 1) << c.expected.toStdString() << " " << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_EQ(int(m_output->jobs.size()), before + 1) << c.expected.toStdString() << " " << responder->texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(text(before).contains(c.expected)) << c.expected.toStdString();
     }
 }
