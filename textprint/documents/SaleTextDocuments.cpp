@@ -199,11 +199,7 @@ void TextDocuments::PrintSaleDocument(const QString& party, const QString& mode,
         tp.PageNumber = 1;
         pageHeader(true);
         for (const QSqlRecord& r : items) {
-            if (tp.LineCount >= pageLength) {
-                w.formFeed();
-                ++tp.PageNumber;
-                pageHeader(false);
-            }
+            w.pageBreakIfFull(pageLength, [&] { pageHeader(false); });
             const QString qty = Fmt(Num(r, QStringLiteral("Qtdped")), u"###,##0.00") + QLatin1Char(' ') + First(Str(r, QStringLiteral("Undped")), 4);
             w.line(SI + L(Str(r, QStringLiteral("CodigoPadrao")), 11) + L(First(Str(r, QStringLiteral("Desprd")), 60), 61)
                    + L(First(Str(r, QStringLiteral("NomMarca")), 17), 17) + R(qty, 6) + R(Fmt(Num(r, QStringLiteral("Prcped")), u"0.00"), 8)
@@ -444,11 +440,7 @@ void TextDocuments::PrintPartsSaleDocument(const QString& party, const QString&,
     int count = 0;
     Money quantity;
     for (const QSqlRecord& r : items) {
-        if (tp.LineCount >= pageLength) {
-            w.formFeed();
-            ++tp.PageNumber;
-            pageHeader();
-        }
+        w.pageBreakIfFull(pageLength, [&] { pageHeader(); });
         const QString location = m_produto.GetStockLocation(Str(r, QStringLiteral("CODLOJ")), Str(r, QStringLiteral("Codprd")));
         // the executor stays on the line however long the description is
         const QString executor = Str(r, QStringLiteral("idExecutor")).trimmed();

@@ -95,6 +95,15 @@ Writer::~Writer()
     }
 }
 
+void Writer::pageBreakIfFull(int pageLength, const std::function<void()>& pageHeader)
+{
+    if (m_printer.LineCount < pageLength)
+        return;
+    formFeed();
+    ++m_printer.PageNumber;
+    pageHeader();
+}
+
 void Writer::blanks(int n)
 {
     for (int i = 0; i < n; ++i)

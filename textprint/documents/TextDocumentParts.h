@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
+
 class TNucleo;
 class Tparametro;
 class Tdmpedidos;
@@ -60,6 +62,9 @@ public:
     void blanks(int n);
     void siBlanks(int n);
     void formFeed() { line(cols::FF); }
+    // Before an item of the paged documents: a page that has reached its
+    // length ends with a form feed and the next page's header follows.
+    void pageBreakIfFull(int pageLength, const std::function<void()>& pageHeader);
     // Closes the file; its path.
     QString close();
 

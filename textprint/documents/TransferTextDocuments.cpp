@@ -89,11 +89,7 @@ void TextDocuments::PrintTransferDocument(const QString& party, const QString& m
         tp.PageNumber = 1;
         pageHeader();
         for (const QSqlRecord& r : items) {
-            if (tp.LineCount >= pageLength) {
-                w.formFeed();
-                ++tp.PageNumber;
-                pageHeader();
-            }
+            w.pageBreakIfFull(pageLength, [&] { pageHeader(); });
             w.line(SI + L(Str(r, QStringLiteral("codigopadrao")), 11) + L(First(Str(r, QStringLiteral("DESPRD")), 80), 80) + Sp(1)
                    + R(Fmt(Num(r, QStringLiteral("Qtdped")), qtyMask) + QLatin1Char(' ') + First(Str(r, QStringLiteral("Undped")), 4), 8)
                    + R(Fmt(Num(r, QStringLiteral("PRCVEN")), u"#,##0.00"), 8) + R(Fmt(Num(r, QStringLiteral("DescItem")), u"#,##0.00"), 8)
@@ -230,11 +226,7 @@ void TextDocuments::PrintConsignmentDocument(const QString& party, const QString
         tp.PageNumber = 1;
         pageHeader();
         for (const QSqlRecord& r : items) {
-            if (tp.LineCount >= pageLength) {
-                w.formFeed();
-                ++tp.PageNumber;
-                pageHeader();
-            }
+            w.pageBreakIfFull(pageLength, [&] { pageHeader(); });
             w.line(SI + L(Str(r, QStringLiteral("CodigoPadrao")), 11) + L(First(Str(r, QStringLiteral("Desprd")), 60), 61)
                    + L(First(Str(r, QStringLiteral("NomMarca")), 20), 20)
                    + R(Fmt(Num(r, QStringLiteral("Qtdped")), qtyMask) + QLatin1Char(' ') + First(Str(r, QStringLiteral("Undped")), 4), 8) + Sp(36));

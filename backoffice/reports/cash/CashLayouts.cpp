@@ -137,6 +137,23 @@ void fields(Band& b, double y, double x, const QList<Col>& cols, const TextStyle
     }
 }
 
+// A sheet of columns: the heading lines of sheetHeading, the heads between
+// rules in the title band and the fields in the detail.
+Layout columnSheet(const QString& name, const report::DataSet& data, QSizeF size, double x, double w, const QString& title,
+                   const QList<Col>& cols, double detailHeight = Ln + 0.3)
+{
+    Layout l = page(name, data, size);
+    Band& t = l.title;
+    t = Band(QStringLiteral("title"), 0);
+    const double y = heads(t, sheetHeading(t, title, x, w), x, cols, SheetBold, SheetBoldRight);
+    t.rule({x, y + 0.5, w, 0});
+    t.height = y + 1.5;
+    Band& d = l.detail;
+    d = Band(QStringLiteral("detail"), detailHeight);
+    fields(d, 0, x, cols, SheetPlain, SheetRight);
+    return l;
+}
+
 // The four sums of a summary group or footer: count, gross, discount, net.
 void sums(Band& b, double y, const QList<double>& xs, const QList<double>& widths, const TextStyle& s, bool count = true)
 {
@@ -379,12 +396,7 @@ Layout CashAnalysisA4(const report::DataSet& lines)
 
 Layout ConfirmedNotes(const report::DataSet& notes)
 {
-    Layout l = page(QStringLiteral("TfrmRelNotasPeriodo"), notes, Letter);
     const double x = 5, w = 200.9;
-    Band& t = l.title;
-    t = Band(QStringLiteral("title"), 0);
-    double y = sheetHeading(t, QString(), x, w);
-    t.label(QStringLiteral("lblOperacao"), {x + w / 2, y - Ln - 1, w / 2, Ln}, QString(), SheetPlain);
     const QList<Col> cols{{QStringLiteral("PEDIDO"), 20, fieldOf(QStringLiteral("NUMNFI"))},
                           {QStringLiteral("DATA"), 22, dateField(QStringLiteral("DTANFI"))},
                           {QStringLiteral("CLIENTE"), 60, fieldOf(QStringLiteral("NomCli"))},
@@ -392,12 +404,10 @@ Layout ConfirmedNotes(const report::DataSet& notes)
                           {QStringLiteral("VALOR"), 23, moneyOf(QStringLiteral("VLRTAB")), true},
                           {QStringLiteral("DESC."), 22, moneyOf(QStringLiteral("DESCON")), true},
                           {QStringLiteral("TOTAL"), 23.9, moneyOf(QStringLiteral("Valor_Nota")), true}};
-    y = heads(t, y, x, cols, SheetBold, SheetBoldRight);
-    t.rule({x, y + 0.5, w, 0});
-    t.height = y + 1.5;
-    Band& d = l.detail;
-    d = Band(QStringLiteral("detail"), Ln + 0.3);
-    fields(d, 0, x, cols, SheetPlain, SheetRight);
+    Layout l = columnSheet(QStringLiteral("TfrmRelNotasPeriodo"), notes, Letter, x, w, QString(), cols);
+    // the operation beside the operator
+    const Element* op = l.find(QStringLiteral("lblOperador"));
+    l.title.label(QStringLiteral("lblOperacao"), {x + w / 2, op->rect.top(), w / 2, Ln}, QString(), SheetPlain);
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), 0);
     double ys = 2;
@@ -475,11 +485,7 @@ Layout CancelledNotes40(const report::DataSet& notes)
 
 Layout CancelledNotesSheet(const report::DataSet& notes)
 {
-    Layout l = page(QStringLiteral("TfrmRelNotasCanceladas"), notes, LetterLandscape);
     const double x = 5, w = 264.4;
-    Band& t = l.title;
-    t = Band(QStringLiteral("title"), 0);
-    double y = sheetHeading(t, QString(), x, w);
     const QList<Col> cols{{QStringLiteral("PEDIDO"), 20, fieldOf(QStringLiteral("NUMNFI"))},
                           {QStringLiteral("DATA"), 36,
                            [](const Row& r) { return dateOf(r, QStringLiteral("DTANFI")) + QLatin1Char(' ') + text(r, QStringLiteral("HORVEN")); }},
@@ -490,12 +496,8 @@ Layout CancelledNotesSheet(const report::DataSet& notes)
                           {QStringLiteral("RESPONSÁVEL"), 36, fieldOf(QStringLiteral("RespCancel"))},
                           {QStringLiteral("CLIENTE CANCEL"), 48, fieldOf(QStringLiteral("ClienteCancelamento"))},
                           {QStringLiteral("CPF CANCEL"), 30.4, fieldOf(QStringLiteral("CPFCancelamento"))}};
-    y = heads(t, y, x, cols, SheetBold, SheetBoldRight);
-    t.rule({x, y + 0.5, w, 0});
-    t.height = y + 1.5;
+    Layout l = columnSheet(QStringLiteral("TfrmRelNotasCanceladas"), notes, LetterLandscape, x, w, QString(), cols, 2 * Ln + 1.5);
     Band& d = l.detail;
-    d = Band(QStringLiteral("detail"), 2 * Ln + 1.5);
-    fields(d, 0, x, cols, SheetPlain, SheetRight);
     d.rule({x, Ln + 0.4, w, 0}, 0.1);
     d.label({}, {x, Ln + 0.8, 18, Ln}, QStringLiteral("MOTIVO:"), SheetBold);
     d.field({}, {x + 18, Ln + 0.8, w - 18, Ln}, fieldOf(QStringLiteral("MOTIVCANCEL")), SheetPlain);
@@ -511,11 +513,7 @@ Layout Instalments(const report::DataSet& instalments, int kind)
     static const char* titles[] = {"MOVIMENTO DE CAIXA - CHEQUES", "MOVIMENTO DE CAIXA - CREDIÁRIO", "MOVIMENTO DE CAIXA - CONVÊNIO"};
     static const char* names[] = {"TfrmRelNotasCheque", "TfrmRelNotasCrediario", "TfrmRelNotasConvenio"};
     kind = std::clamp(kind, 0, 2);
-    Layout l = page(QString::fromLatin1(names[kind]), instalments, Letter);
     const double x = 5, w = 200.9;
-    Band& t = l.title;
-    t = Band(QStringLiteral("title"), 0);
-    double y = sheetHeading(t, QString::fromUtf8(titles[kind]), x, w);
     QList<Col> cols{{QStringLiteral("Nº DOC."), 20, fieldOf(QStringLiteral("Numnfi"))},
                     {QStringLiteral("DATA"), 22, dateField(QStringLiteral("DTANFI"))},
                     {QStringLiteral("CLIENTE"), kind == 0 ? 56.0 : 80.0, fieldOf(QStringLiteral("nomcli"))}};
@@ -527,12 +525,7 @@ Layout Instalments(const report::DataSet& instalments, int kind)
     cols << Col{QStringLiteral("VALOR"), 20, moneyOf(QStringLiteral("ValParc")), true} << Col{QStringLiteral("VCTO."), 20.9, dateField(QStringLiteral("Dtavct"))};
     if (kind == 2)
         cols << Col{QStringLiteral("EMPRESA"), 26, fieldOf(QStringLiteral("Nomemp"))};
-    y = heads(t, y, x, cols, SheetBold, SheetBoldRight);
-    t.rule({x, y + 0.5, w, 0});
-    t.height = y + 1.5;
-    Band& d = l.detail;
-    d = Band(QStringLiteral("detail"), Ln + 0.3);
-    fields(d, 0, x, cols, SheetPlain, SheetRight);
+    Layout l = columnSheet(QString::fromLatin1(names[kind]), instalments, Letter, x, w, QString::fromUtf8(titles[kind]), cols);
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), Ln + 3);
     s.rule({x, 0.3, w, 0});

@@ -110,6 +110,13 @@ TEST_F(CashReportsTest, TillDaySummaryNamesThePendingNotesOfTheOperatorInBothLan
                              QStringLiteral("SALES CANCELED:  000140"), QStringLiteral("ALL GROUP COMPANIES"),
                              QStringLiteral("Period: 01/03/2024 à 01/03/2024"), QStringLiteral("MOVIMENTO DE CAIXA")})
         EXPECT_TRUE(english.contains(t)) << t.toStdString() << " in " << english.join(QStringLiteral(" | ")).toStdString();
+    // the confirmed notes: every operation, the pending notes of the store and till
+    reports.PreviewConfirmedNotesByPeriod(store, QStringLiteral("03"), day, day, QStringLiteral("000"), QStringLiteral("TODOS"), RowSet());
+    ASSERT_EQ(m_output->jobs.size(), 4);
+    const QStringList confirmed = textsOf(m_output->jobs[3].doc);
+    EXPECT_TRUE(confirmed.contains(QStringLiteral("NOTAS CONFIRMADAS")));
+    EXPECT_TRUE(confirmed.contains(QStringLiteral("TODAS AS NOTAS")));
+    EXPECT_TRUE(confirmed.contains(QStringLiteral("PENDÊNCIAS:  000123 000130"))) << confirmed.join(QStringLiteral(" | ")).toStdString();
     // a day without pending notes closes normally, the list's prefix alone
     const RowSet none;
     const cashreports::Closing normal = cashreports::ClosingTexts(none, none, none);
