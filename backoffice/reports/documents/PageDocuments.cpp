@@ -31,8 +31,8 @@ void setText(Layout& l, const QString& name, const QString& text)
         e->text = text;
 }
 
-// Both stubs of a booklet.
-void setStubs(Layout& l, const QString& name, const QString& text)
+// Both halves of a booklet.
+void setBothHalves(Layout& l, const QString& name, const QString& text)
 {
     for (Element& e : l.detail.elements)
         if (e.name == name || e.name == name + QLatin1Char('2'))
@@ -372,10 +372,10 @@ void PageDocuments::PreviewPaymentBooklet(const QString& companyName, const QStr
         return;
     const RowSetData instalments(m_pedidos.qrVencimentosVenda());
     Layout l = sheetdocs::BookletA4(instalments);
-    setStubs(l, QStringLiteral("lblEmpresa"), companyName);
-    setStubs(l, QStringLiteral("lblCnpj"), cnpjText);
-    setStubs(l, QStringLiteral("lblCliente"), customerName);
-    setStubs(l, QStringLiteral("lblCarne"), bookletNumber);
+    setBothHalves(l, QStringLiteral("lblEmpresa"), companyName);
+    setBothHalves(l, QStringLiteral("lblCnpj"), cnpjText);
+    setBothHalves(l, QStringLiteral("lblCliente"), customerName);
+    setBothHalves(l, QStringLiteral("lblCarne"), bookletNumber);
     preview(l, 1);
 }
 
@@ -389,14 +389,14 @@ void PageDocuments::PreviewDetailedPaymentBooklet(const QString& companyName, co
     }
     const RowSetData instalments(m_pedidos.qrVencimentosVenda());
     Layout l = sheetdocs::DetailedBookletA4(instalments);
-    setStubs(l, QStringLiteral("lblEmpresa"), companyName);
-    setStubs(l, QStringLiteral("lblCnpjIe"), cnpjIeText);
-    setStubs(l, QStringLiteral("lblEndereco"), addressText);
-    setStubs(l, QStringLiteral("lblFones"), phonesText);
-    setStubs(l, QStringLiteral("lblCliente"), customerCode + QStringLiteral(" - ") + customerName);
-    setStubs(l, QStringLiteral("lblVenda"), number);
-    setStubs(l, QStringLiteral("lblEmissao"), QDate::currentDate().toString(nucleo::ShortDateFormat()));
-    setStubs(l, QStringLiteral("lblVendedor"), sellerName);
+    setBothHalves(l, QStringLiteral("lblEmpresa"), companyName);
+    setBothHalves(l, QStringLiteral("lblCnpjIe"), cnpjIeText);
+    setBothHalves(l, QStringLiteral("lblEndereco"), addressText);
+    setBothHalves(l, QStringLiteral("lblFones"), phonesText);
+    setBothHalves(l, QStringLiteral("lblCliente"), customerCode + QStringLiteral(" - ") + customerName);
+    setBothHalves(l, QStringLiteral("lblVenda"), number);
+    setBothHalves(l, QStringLiteral("lblEmissao"), QDate::currentDate().toString(nucleo::ShortDateFormat()));
+    setBothHalves(l, QStringLiteral("lblVendedor"), sellerName);
     preview(l, 1);
 }
 

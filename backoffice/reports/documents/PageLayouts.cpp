@@ -754,11 +754,11 @@ Layout DeliveryReceiptA4(const report::DataSet& invoice)
 
 namespace {
 
-// Two stubs side by side, the second's element names ending in "2".
-void stubs(Band& d, const std::function<void(Band&, double, const QString&)>& stub)
+// Two halves side by side, the second's element names ending in "2".
+void halves(Band& d, const std::function<void(Band&, double, const QString&)>& half)
 {
-    stub(d, X - 5, QString());
-    stub(d, X + 95, QStringLiteral("2"));
+    half(d, X - 5, QString());
+    half(d, X + 95, QStringLiteral("2"));
     d.rule({X + 92, 1, 0, d.height - 2}, 0.1);
     d.rule({X - 5, d.height - 0.5, W + 10, 0}, 0.1);
 }
@@ -776,7 +776,7 @@ Layout BookletA4(const report::DataSet& instalments)
     Layout l = booklet(QStringLiteral("TfrmRelCarne"), instalments);
     Band& d = l.detail;
     d = Band(QStringLiteral("detail"), 42);
-    stubs(d, [](Band& b, double x, const QString& n) {
+    halves(d, [](Band& b, double x, const QString& n) {
         b.label(QStringLiteral("lblEmpresa") + n, {x, 1, 88, 5}, QString(), style(9, true));
         b.label(QStringLiteral("lblCnpj") + n, {x, 6, 88, Ln}, QString(), Plain);
         b.label({}, {x, 6 + Ln, 16, Ln}, QStringLiteral("Cliente:"), Bold);
@@ -801,7 +801,7 @@ Layout DetailedBookletA4(const report::DataSet& instalments)
     Layout l = booklet(QStringLiteral("TfrmRelCarneDetalhado"), instalments);
     Band& d = l.detail;
     d = Band(QStringLiteral("detail"), 48);
-    stubs(d, [](Band& b, double x, const QString& n) {
+    halves(d, [](Band& b, double x, const QString& n) {
         b.label(QStringLiteral("lblEmpresa") + n, {x, 1, 88, 5}, QString(), style(9, true));
         double y = 6;
         for (const char* name : {"lblCnpjIe", "lblEndereco", "lblFones"}) {

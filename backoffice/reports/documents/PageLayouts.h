@@ -63,10 +63,10 @@ report::Layout ExchangeA4(const report::DataSet& invoice);
 // TFrmRelReciboEntrega: mmPag1/2, mmVenc1/2, the promissory text
 // lblPromissoria and under the signature lblAssinaNome and lblAssinaDoc.
 report::Layout DeliveryReceiptA4(const report::DataSet& invoice);
-// TfrmRelCarne over the instalments: two stubs per instalment with
+// TfrmRelCarne over the instalments: two halves per instalment with
 // lblEmpresa, lblCnpj, lblCliente and lblCarne.
 report::Layout BookletA4(const report::DataSet& instalments);
-// TfrmRelCarneDetalhado: the stubs' lblEmpresa, lblCnpjIe, lblEndereco,
+// TfrmRelCarneDetalhado: the halves. lblEmpresa, lblCnpjIe, lblEndereco,
 // lblFones, lblCliente, lblVenda, lblEmissao, lblVendedor.
 report::Layout DetailedBookletA4(const report::DataSet& instalments);
 // TfrmRelContratoVenda over the contract rows: lblAbertura, clause 1

@@ -138,7 +138,7 @@ TEST_F(PageDocumentsTest, LotsLineCarriesEachItemsOwnLots)
     EXPECT_TRUE(t.contains(QStringLiteral("CNPJ: 12345678000195 INSC.EST.: 110042490114 INSC.MUN.: 4455")));
 }
 
-TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWithThreeDoubleStubs)
+TEST_F(PageDocumentsTest, DeliveryReceiptOfAThreeInstalmentSaleGivesItsBookletWithThreeHalvesForEachInstalment)
 {
     date = QDateTime(QDate(2024, 5, 20), QTime());
     storedLoan();
