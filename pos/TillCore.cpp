@@ -59,6 +59,12 @@ void CancelBox(Prompt::Icon icon, const QString& text)
     prompts::cancelBox(icon, text, Tmsn::defaultCaption());
 }
 
+QString NoTillNumberText()
+{
+    return QStringLiteral("O NÚMERO DO CAIXA DESTA ESTAÇÃO NÃO ESTÁ CONFIGURADO.\r\n\r\n"
+                          "INFORME O CAIXA NOS PARÂMETROS DA ESTAÇÃO (CONFIGURAÇÃO DO SISTEMA) E ABRA O CAIXA NOVAMENTE.");
+}
+
 void EnsureParameterRow(TNucleo& nucleo)
 {
     computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));

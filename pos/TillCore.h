@@ -19,6 +19,8 @@ namespace tillcore {
 
 // The till's boxes with a single Cancel button.
 void CancelBox(Prompt::Icon icon, const QString& text);
+// The refusal of a workstation whose parameter row has no till number.
+QString NoTillNumberText();
 
 // The workstation's parameter row, created with the template's defaults and
 // the till's function keys (caixaF1..caixaF12 = 1..12) when missing.

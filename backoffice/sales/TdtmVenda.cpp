@@ -53,6 +53,14 @@ void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& te
         NextTerminalNumber(store, terminal, year, status, number);
 }
 
+QString TdtmVenda::PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status)
+{
+    using salesnumbers::Taking;
+    if (m_nucleo.parametro().GetModoCaixa() != 0)
+        return salesnumbers::NextStoreNumber(connection(), store, year, status, Taking::Peek);
+    return salesnumbers::NextTerminalNumber(connection(), store, terminal, year, status, Taking::Peek);
+}
+
 void TdtmVenda::NextStoreNumber(const QString& store, const QString& year, int status, QString& number)
 {
     number = salesnumbers::NextStoreNumber(connection(), store, year, status);

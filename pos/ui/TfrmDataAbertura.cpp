@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -34,7 +35,8 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
         l->setStyleSheet(QStringLiteral("color: blue; font: bold 'Arial';"));
     Data = new QLineEdit(this);
     Data->setObjectName(QStringLiteral("Data"));
-    Data->setInputMask(QStringLiteral("00/00/0000;_"));
+    // dd/mm/aaaa, typed with or without the bars
+    inputboxes::date(Data);
     Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
     btnCalendario = new QToolButton(this);
     btnCalendario->setObjectName(QStringLiteral("btnCalendario"));
@@ -72,9 +74,7 @@ void TfrmDataAbertura::showEvent(QShowEvent* e)
 
 QString TfrmDataAbertura::typedDate() const
 {
-    QString digits = Data->text();
-    digits.remove(u'/');
-    return digits.trimmed().isEmpty() ? QString() : Data->text().trimmed();
+    return inputboxes::dateText(Data);
 }
 
 void TfrmDataAbertura::pickFromCalendar()
@@ -95,12 +95,12 @@ void TfrmDataAbertura::pickFromCalendar()
 
 bool TfrmDataAbertura::dateAccepted()
 {
-    const QString text = typedDate();
+    const QString text = inputboxes::typed(Data).trimmed();
     if (text.isEmpty()) {
         Data->setFocus();
         return false;
     }
-    if (!QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid()) {
+    if (!inputboxes::dateOf(text).isValid()) {
         prompts::info(CashDayCheck::invalidDateText(), Tmsn::defaultCaption());
         Data->setFocus();
         return false;
@@ -126,7 +126,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (enter) {
-            if (dateAccepted() && m_rules.Checa_Val_Data(typedDate()))
+            if (dateAccepted() && m_rules.Checa_Val_Data(inputboxes::dateText(Data)))
                 Hora->setFocus();
             return true;
         }
@@ -135,7 +135,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
     if (watched == Hora) {
         Timer1->stop();
         if (enter) {
-            if (dateAccepted() && m_rules.Confirm(typedDate(), Hora->text())) {
+            if (dateAccepted() && m_rules.Confirm(inputboxes::dateText(Data), Hora->text())) {
                 m_closing = true;
                 accept();
             } else {

@@ -51,6 +51,12 @@ public:
     std::function<bool(int, int, const QString&)> requestAccess;
 
     static const QString& availableText();
+    // "QUORVEL CAIXA - " and the company's trade name.
+    static QString captionText(const QString& tradeName);
+    // The status line: the workstation, the server and the database.
+    QString identityText() const;
+    // The sale screen fills the screen it is on.
+    void showOnScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -48,6 +48,8 @@ public:
               *txtDesconto = nullptr, *txtDtaven = nullptr, *txtDtaent = nullptr, *txtDtafec = nullptr, *txtProfissao = nullptr,
               *txtLocalTrabalho = nullptr, *txtPai = nullptr, *txtMae = nullptr, *txtContato = nullptr;
     QTabWidget* tabsAdicionais = nullptr;
+    // "CADASTRO:" and "ATUALIZ.:" of the address group
+    QLabel* lblCadastro = nullptr;
     QTextEdit* txtObs = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdPesquisa = nullptr;
@@ -107,12 +109,13 @@ private:
     TdmVeiculo m_vehicles;
     PostalCodeLookup m_postal;
     struct Binding {
-        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };
+        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date, Masked };
         QString column;
         QWidget* widget;
         Kind kind;
     };
-    void bind(const char* column, QWidget* widget, Binding::Kind kind) { m_bindings.append({QString::fromLatin1(column), widget, kind}); }
+    // The widget shows the column; a text box takes the column's width.
+    void bind(const char* column, QWidget* widget, Binding::Kind kind);
     void followChoices();
     void checkFinanceRight();
     QList<Binding> m_bindings;

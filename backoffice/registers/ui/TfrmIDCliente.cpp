@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
@@ -228,7 +229,7 @@ bool TfrmIDCliente::eventFilter(QObject* watched, QEvent* e)
             search();
             grid()->setFocus();
         } else {
-            focusNextChild();
+            formkeys::focusNext(this);
         }
         return true;
     }

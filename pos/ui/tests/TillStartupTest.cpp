@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +45,6 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
         insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
                                                      {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
                                                      {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
@@ -120,7 +120,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
-    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    // the workstation's row gets its till's number with it
+    EXPECT_EQ(value(QStringLiteral("select caixa from tbParametroSistema")).toString(), QStringLiteral("01"));
 
     TfrmOrcamento& screen = *m_startup->screen();
     m_host->setScreen(&screen);
@@ -135,9 +136,11 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
     EXPECT_EQ(screen.lblCaixa->text(), QStringLiteral("01"));
     EXPECT_EQ(screen.lblF[0]->text(), QStringLiteral("F1 - AJUDA"));
-    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA -  ()"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA"));
     EXPECT_TRUE(screen.txtcod->hasFocus() || !screen.isActiveWindow());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001' and IDCaixa = '01'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1")).toInt(), 1);
     EXPECT_EQ(m_clockSets.size(), 1);
     if (!folder.isEmpty()) {
@@ -170,6 +173,24 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                   .toInt(),
               1);
     EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+// A damaged SQLite file stops the till at its connection: the box names the
+// file and the way to restore it, no sale screen, not a byte written.
+TEST_F(TillStartup, ADamagedDatabaseFileIsRefusedUntouched)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    const QByteArray before = damageDatabaseFile();
+    const QString file = m_db->settings().database;
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    EXPECT_FALSE(m_startup->Run());
+    EXPECT_EQ(m_startup->screen(), nullptr);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | "))
+                    .contains(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado: nada foi gravado nele.")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(testdb::fileDigest(file), before);
 }
 
 // The program's own dispatcher reaches the configured printer, and the X
