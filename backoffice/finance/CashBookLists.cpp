@@ -7,6 +7,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/ProcedureCall.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -252,6 +253,12 @@ int TdmFinanceiro::OpenPeriodCashFlow(const QDate& from, const QDate& to)
     }
     reopen(m_qrFluxoPeriodo, rows);
     return m_qrFluxoPeriodo.count();
+}
+
+int TdmFinanceiro::OpenFutureCashFlow()
+{
+    reopen(m_spFluxoFuturo, procedurecall::call(connection(), QStringLiteral("sp_Fluxo_Caixa_Futuro"), {}).rows);
+    return m_spFluxoFuturo.count();
 }
 
 int TdmFinanceiro::OpenCashBookByAccount(const QString& account, const QString& company, const QDate& to, const QDate& from)

@@ -353,6 +353,13 @@ public:
     // "TRANSF", the balances chained by date. Returns the row count.
     int OpenPeriodCashFlow(const QDate& from, const QDate& to);
     const RowSet& qrFluxoPeriodo() const { return m_qrFluxoPeriodo; }
+    // The projected money (sp_FluxoFuturo: the same columns): from the latest
+    // cash-book date, the balances of every account with the open
+    // receivable instalments and payables due up to it, then one row per
+    // later due date (the routine sp_Fluxo_Caixa_Futuro). Returns the row
+    // count.
+    int OpenFutureCashFlow();
+    const RowSet& spFluxoFuturo() const { return m_spFluxoFuturo; }
     // Totals by chart account of the entries of the period (whole days) of
     // account and company codes holding the texts, reversed entries
     // included (qrMovCaixaDRE: Conta, Descricao, Tipo, VlrCredito,
@@ -644,7 +651,7 @@ private:
     TNucleo& m_nucleo;
     QSqlDatabase m_connection;
     bool m_ownConnection = false;
-    RowSet m_qrPlanoConta, m_qrGeral, m_qrMovCaixaEmpresa, m_qrPesquisaCaixaEmpresa, m_qrFluxoPeriodo, m_qrMovCaixaDRE,
+    RowSet m_qrPlanoConta, m_qrGeral, m_qrMovCaixaEmpresa, m_qrPesquisaCaixaEmpresa, m_qrFluxoPeriodo, m_spFluxoFuturo, m_qrMovCaixaDRE,
         m_qryMovCaixaAnual, m_qrEmpresas, m_qrOperadores;
     QList<ReconciliationLine> m_reconciliation;
     QString m_selectedChartAccount;

@@ -288,4 +288,42 @@ QList<QSqlRecord> CashAccounts(TNucleo& nucleo)
     return db::fetchAll(d, QStringLiteral("SELECT * FROM tbCaixaEmpresa ORDER BY ") + db::Dialect::of(d).ciOrder(QStringLiteral("CodCaixa")));
 }
 
+QString& CashAccountToRelocate()
+{
+    static QString code;
+    return code;
+}
+
+QString SaveCashAccount(TNucleo& nucleo, TdmFinanceiro& finance, const Session& session, const CashAccountFields& f, const QString& editedCode)
+{
+    QString code = editedCode;
+    QString text;
+    if (editedCode.isEmpty()) {
+        code = finance.InsertCashAccount(f.company, QString(), f.name, f.opening, Money(), f.holdsCash);
+        text = QStringLiteral("Ins. Caixa Empresa - Emp.: ");
+    } else {
+        finance.UpdateCashAccount(f.company, QString(), f.holdsCash, f.name, editedCode);
+        text = QStringLiteral("Alt. Caixa Empresa - Emp.: ");
+    }
+    TdtmSistema(nucleo).WriteSystemLog(session.system, session.user, text + f.company + QStringLiteral(" Desc.: ") + f.name);
+    return code;
+}
+
+bool DeleteCashAccount(TNucleo& nucleo, TdmFinanceiro& finance, const Session& session, const QString& company, const QString& code)
+{
+    if (finance.CashAccountHasEntries(company, code)) {
+        prompts::cancelBox(Prompt::Icon::Warning,
+                           QStringLiteral("EXCLUSÃO (DEL)\r\n\r\nCAIXA POSSUI REGISTRO DE MOVIMENTAÇÃO!!!\r\nVOCÊ NÃO PODE MAIS REALIZAR A "
+                                          "OPERAÇÃO SOLICITADA"),
+                           Tmsn::defaultCaption());
+        return false;
+    }
+    if (!prompts::confirm(QStringLiteral("Deseja realmente Excluir este Caixa"), QStringLiteral("Exclusão"), false))
+        return false;
+    finance.DeleteCashAccount(company, code);
+    TdtmSistema(nucleo).WriteSystemLog(session.system, session.user,
+                                       QStringLiteral("Excl. Caixa de Empresa - Emp.: ") + company + QStringLiteral("Cod.: ") + code);
+    return true;
+}
+
 } // namespace cashbook

@@ -146,4 +146,25 @@ private:
 // The rows of tbCaixaEmpresa of every company by code (qrCaixaEmpresa).
 QList<QSqlRecord> CashAccounts(TNucleo& nucleo);
 
+// ------------------------------------------------- the register of cash accounts
+
+// The account the register's list returns to, for the program's run.
+QString& CashAccountToRelocate();
+
+// "REGISTRO DE CAIXA" saved: an insert takes the next code, an empty
+// category and a zero opening balance; an edit changes the company, the
+// name and the cash flag (the opening date and balance stay). Each writes
+// its audit line. Returns the account's code.
+struct CashAccountFields {
+    QString company, name;
+    QDate opening;
+    bool holdsCash = false;
+};
+QString SaveCashAccount(TNucleo& nucleo, TdmFinanceiro& finance, const Session& session, const CashAccountFields& fields,
+                        const QString& editedCode = QString());
+// Delete on the list (after its right): refused while the account has
+// entries, then asked; true when the account was deleted (audit line
+// written).
+bool DeleteCashAccount(TNucleo& nucleo, TdmFinanceiro& finance, const Session& session, const QString& company, const QString& code);
+
 } // namespace cashbook

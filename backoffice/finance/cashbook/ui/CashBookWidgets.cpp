@@ -1,0 +1,147 @@
+#include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/TNucleo.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/NucleoWidgets.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace cbui {
+
+ListParts BuildList(QWidget* window, TNucleo& nucleo, const QString& title, const QStringList& columns, const QString& legend)
+{
+    ListParts p;
+    auto* layout = new QVBoxLayout(window);
+    p.title = new QLabel(title);
+    p.title->setObjectName(QStringLiteral("lblTitulo"));
+    p.title->setStyleSheet(QStringLiteral("background: #003c78; color: white; font-weight: bold; font-size: 13pt; padding: 5px;"));
+    layout->addWidget(p.title);
+    p.grid = new QTableWidget(0, int(columns.size()));
+    p.grid->setObjectName(QStringLiteral("grdLista"));
+    p.grid->setHorizontalHeaderLabels(columns);
+    p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    p.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    p.grid->verticalHeader()->hide();
+    p.grid->horizontalHeader()->setStretchLastSection(true);
+    p.grid->installEventFilter(window);
+    layout->addWidget(p.grid, 1);
+    auto* foot = new QHBoxLayout;
+    p.legend = new QLabel(legend);
+    p.legend->setObjectName(QStringLiteral("lblLegenda"));
+    p.legend->setFrameShape(QFrame::Panel);
+    p.legend->setFrameShadow(QFrame::Sunken);
+    p.filter = new QLabel;
+    p.filter->setObjectName(QStringLiteral("lblFiltro"));
+    foot->addWidget(p.legend, 1);
+    foot->addWidget(p.filter);
+    layout->addLayout(foot);
+    p.status = new QStatusBar;
+    layout->addWidget(p.status);
+    nucleoui::ShowFormInStatusBar(nucleo, p.status, window);
+    window->resize(980, 560);
+    return p;
+}
+
+void ShowFilter(QLabel* label, bool on)
+{
+    label->setText(on ? QStringLiteral("F6 - Filtro (Ativado)") : QStringLiteral("F6 - Filtro (Desativado)"));
+    label->setStyleSheet(on ? QStringLiteral("color: red;") : QStringLiteral("color: blue;"));
+}
+
+void ColourTitles(QTableWidget* grid, int sorted)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (QTableWidgetItem* h = grid->horizontalHeaderItem(c))
+            h->setForeground(c == sorted ? Qt::red : Qt::blue);
+}
+
+QTableWidgetItem* Cell(const QString& text, bool right, const QColor& colour)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (right)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setForeground(colour);
+    return item;
+}
+
+QString MoneyText(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); }
+
+QString DateText(const QVariant& v)
+{
+    const QDate d = db::toDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+void Fill(QComboBox* box, const QList<QSqlRecord>& rows, const QString& keyField, const std::function<QString(const QSqlRecord&)>& text,
+          bool withEmpty)
+{
+    const QString kept = KeyOf(box);
+    const QSignalBlocker block(box);
+    box->clear();
+    if (withEmpty)
+        box->addItem(QString(), QString());
+    for (const QSqlRecord& r : rows)
+        box->addItem(text(r), r.value(keyField).toString());
+    SetKey(box, kept);
+}
+
+QString KeyOf(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentData().toString(); }
+
+void SetKey(QComboBox* box, const QString& key)
+{
+    const int i = box->findData(key);
+    box->setCurrentIndex(i >= 0 ? i : (box->count() > 0 && box->itemData(0).toString().isEmpty() ? 0 : -1));
+}
+
+QLineEdit* UpperBox(int maxLength)
+{
+    auto* box = new QLineEdit;
+    box->setMaxLength(maxLength);
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        const QString upper = t.toUpper();
+        if (upper != t) {
+            const int at = box->cursorPosition();
+            box->setText(upper);
+            box->setCursorPosition(at);
+        }
+    });
+    return box;
+}
+
+QLineEdit* DateBox()
+{
+    auto* box = new QLineEdit;
+    inputboxes::date(box);
+    return box;
+}
+
+QLineEdit* AmountBox()
+{
+    auto* box = new QLineEdit;
+    box->setMaxLength(10);
+    box->setAlignment(Qt::AlignRight);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
+    return box;
+}
+
+bool IsKey(QEvent* e, int key) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key; }
+
+bool IsEnter(QEvent* e) { return IsKey(e, Qt::Key_Return) || IsKey(e, Qt::Key_Enter); }
+
+void Show(QDialog& dialog) { pickers::shower()(dialog); }
+
+} // namespace cbui

@@ -1,0 +1,69 @@
+#pragma once
+// What the cash-book, chart-of-accounts, history and reconciliation windows
+// share: the list frame (title, grid, key legend, filter indicator, status
+// bar), grid cells, look-up boxes over rows, boxes in capitals and the way
+// their dialogs are shown.
+
+#include "core/RowSet.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+class TNucleo;
+
+namespace cbui {
+
+struct ListParts {
+    QLabel* title = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* legend = nullptr;
+    QLabel* filter = nullptr;
+    QStatusBar* status = nullptr;
+};
+// Lays the list out in the window: the title, a read-only grid of whole
+// rows with the columns, the legend and the filter indicator, the status
+// bar with the database. The grid's keys reach the window's event filter.
+ListParts BuildList(QWidget* window, TNucleo& nucleo, const QString& title, const QStringList& columns, const QString& legend);
+// "F6 - Filtro (Ativado)" in red, or "(Desativado)" in blue.
+void ShowFilter(QLabel* label, bool on);
+// The sorted column's title red, the others blue.
+void ColourTitles(QTableWidget* grid, int sorted);
+
+QTableWidgetItem* Cell(const QString& text, bool right = false, const QColor& colour = Qt::black);
+QString MoneyText(const QVariant& v);
+QString DateText(const QVariant& v);
+
+// A look-up box over rows: shows text(row), keeps key(row).
+void Fill(QComboBox* box, const QList<QSqlRecord>& rows, const QString& keyField, const std::function<QString(const QSqlRecord&)>& text,
+          bool withEmpty = true);
+QString KeyOf(const QComboBox* box);
+void SetKey(QComboBox* box, const QString& key);
+
+// A box whose letters go in capitals as typed, of at most maxLength.
+QLineEdit* UpperBox(int maxLength);
+// A date box (dd/mm/yyyy).
+QLineEdit* DateBox();
+// A box of an amount: digits, "," and "."; at most ten characters.
+QLineEdit* AmountBox();
+
+bool IsKey(QEvent* e, int key);
+bool IsEnter(QEvent* e);
+
+// Shows a dialog modally (tests replace how: pickers::shower).
+void Show(QDialog& dialog);
+
+} // namespace cbui
