@@ -1094,12 +1094,12 @@ bool ProductRegister::Save()
         };
         const QString edition = m_options.grainDealer ? u"Cerealista"_s : u"Simples"_s;
         if (m_options.grainDealer) {
-            // weights, the day without its time, and no workstation values
+            // weights and the day without its time; the workstation values
+            // stay, since the typed stock reaches the workstation's store
+            // through a movement as in the general register
             a.insert(u"PesoBruto"_s, money(f.grossWeight));
             a.insert(u"PesoLiquido"_s, money(f.netWeight));
             a.insert(u"Dtaatu"_s, QDate::currentDate().startOfDay());
-            for (const char* k : {"nmResponsavel", "nmAplicativo", "Terminal", "Computador", "IP"})
-                a.remove(QString::fromLatin1(k));
         }
         if (isNew) {
             a.insert(u"CadTodasLojas"_s, flag(m_options.registerAllCodes));
