@@ -116,7 +116,7 @@ bool TfrmEmpresaRules::Confirmar()
     try {
         m_record.post([&](QSqlDatabase, const QString& code) {
             // the store's stock rows come with its record
-            TdtmProduto(m_nucleo).CopyStockRowsToStore(code.mid(2, 2));
+            TdtmProduto(m_nucleo).CopyStockToNewStore(code.mid(2, 2));
             regfamily::audit(m_nucleo, s_names, (inserting ? QStringLiteral("Cad. nova empresa: ") : QStringLiteral("Alt. empresa: ")) + code);
         });
     } catch (const regfamily::RegisterError& e) {
@@ -208,7 +208,7 @@ void TfrmEmpresaRules::ApplyRates(const QString& withIcms, const QString& withou
 {
     const Money with = parseRate(withIcms, QStringLiteral("Aliq. c/ICMS"));
     const Money without = parseRate(withoutIcms, QStringLiteral("Aliq. s/ICMS"));
-    TdtmProduto(m_nucleo).ApplySimplesRates(s_names.module, s_names.user, with, without);
+    TdtmProduto(m_nucleo).SetSimplesRates(with, without, s_names.module, s_names.user);
     prompts::info(ratesAppliedText());
 }
 
@@ -221,7 +221,7 @@ bool TfrmEmpresaRules::ApplyCurrentMonth(QDate today)
     const Money without = fiscal.GetSimplesRateWithoutIcms(company(), today.year(), today.month());
     m_record.set(QStringLiteral("SimplesNacionalcomICMS"), with.format(u"0.00"));
     m_record.set(QStringLiteral("SimplesNacionalsemICMS"), without.format(u"0.00"));
-    TdtmProduto(m_nucleo).ApplySimplesRates(s_names.module, s_names.user, with, without);
+    TdtmProduto(m_nucleo).SetSimplesRates(with, without, s_names.module, s_names.user);
     prompts::info(ratesAppliedText());
     return true;
 }

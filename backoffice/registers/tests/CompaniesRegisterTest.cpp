@@ -4,6 +4,7 @@
 
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
 #include "core/SecretStore.h"
 
 class CompanyRegister : public BackOfficeTest {
@@ -23,7 +24,10 @@ protected:
     void stock(const QString& store, const QString& product, qint64 onHand)
     {
         insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), store}, {QStringLiteral("Codprd"), product}, {QStringLiteral("Cod_produto"), product},
-                                            {QStringLiteral("Atual"), onHand}, {QStringLiteral("PrecoVenda"), 125000}});
+                                            {QStringLiteral("Atual"), onHand}, {QStringLiteral("PrecoVenda"), 125000},
+                                            {QStringLiteral("Codmod"), QStringLiteral("K0")}, {QStringLiteral("Codfab"), QStringLiteral("K1")},
+                                            {QStringLiteral("Codmar"), QStringLiteral("K2")}, {QStringLiteral("Codseg"), QStringLiteral("K3")},
+                                            {QStringLiteral("Codgrp"), QStringLiteral("K4")}});
     }
     static void fill(regfamily::RecordEditor& r)
     {
@@ -49,6 +53,11 @@ TEST_F(CompanyRegister, ANewCompanyGetsItsStoresStockRows)
     ASSERT_TRUE(r.Confirmar()) << responder->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02'")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02' and Atual = 0 and PrecoVenda = 125000")).toInt(), 2);
+    // with the product's classification
+    const auto copied = db::fetchOne(db(), QStringLiteral("select Codmod, Codfab, Codmar, Codseg, Codgrp from Estoq where Codloj = '02' and Codprd = '000001'"));
+    ASSERT_TRUE(copied.has_value());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(copied->value(i).toString(), QStringLiteral("K%1").arg(i)) << i;
     EXPECT_EQ(audits(QStringLiteral("Cad. nova empresa: 0002")), 1);
     EXPECT_EQ(r.company(), QStringLiteral("0002"));
 
@@ -141,6 +150,9 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000001")}, {QStringLiteral("Cod_produto"), QStringLiteral("000001")}, {QStringLiteral("CSTICMS"), QStringLiteral("00")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000002")}, {QStringLiteral("Cod_produto"), QStringLiteral("000002")}, {QStringLiteral("CSTICMS"), QStringLiteral("060")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000003")}, {QStringLiteral("Cod_produto"), QStringLiteral("000003")}, {QStringLiteral("CSTICMS"), QStringLiteral("100")}});
+    // products with no ICMS situation keep what they had
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000004")}, {QStringLiteral("Cod_produto"), QStringLiteral("000004")}, {QStringLiteral("simples"), 70000}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000005")}, {QStringLiteral("Cod_produto"), QStringLiteral("000005")}, {QStringLiteral("CSTICMS"), QStringLiteral("  ")}, {QStringLiteral("simples"), 70000}});
     TfrmEmpresaRules r(nucleo());
     r.FormShow();
     const QDate today = QDate::currentDate();
@@ -167,6 +179,8 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     EXPECT_EQ(simples("000001"), Money::fromCents(425));
     EXPECT_EQ(simples("000002"), Money::fromCents(300));
     EXPECT_EQ(simples("000003"), Money::fromCents(425));
+    EXPECT_EQ(simples("000004"), Money::fromUnits(7));
+    EXPECT_EQ(simples("000005"), Money::fromUnits(7));
     EXPECT_EQ(r.record().text(QStringLiteral("SimplesNacionalcomICMS")), Money::fromCents(425).format(u"0.00"));
     EXPECT_EQ(audits(QStringLiteral("Alt.Aliquotas Simples Nacional: com ICMS-") + Money::fromCents(425).format(u"##0.00")
                      + QStringLiteral("% sem ICMS-") + Money::fromCents(300).format(u"##0.00") + QLatin1Char('%')),
