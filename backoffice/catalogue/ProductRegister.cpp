@@ -483,7 +483,7 @@ QChar ProductRegister::filterKey(Field fd, QChar c)
         return QChar();
     if (fd == Field::Commission || fd == Field::Cofins)
         return c == u'.' ? QChar(u',') : c;
-    return catalogue::decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
+    return decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
 }
 
 bool ProductRegister::enter(Field fd)

@@ -6,6 +6,8 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
 #include "core/SecretStore.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
 
 class CompanyRegister : public BackOfficeTest {
 protected:
@@ -122,26 +124,67 @@ TEST_F(CompanyRegister, DeleteGuardAndSearch)
     EXPECT_EQ(audits(QStringLiteral("Consult. empresa: ;matr;;")), 1);
 }
 
-TEST_F(CompanyRegister, CertificatesKeepTheirSecretsOutOfTheTable)
+TEST_F(CompanyRegister, CertificatesKeepTheirSecretsWhereTheDocumentLayerReadsThem)
 {
+    using FscDFeSSL::TDFeSSL;
     company(QStringLiteral("0001"), QStringLiteral("MATRIZ"));
     TfrmEmpresaRules r(nucleo());
     r.FormShow();
+    SecretStore& secrets = nucleo().secrets();
     r.SaveCertificate(0, QStringLiteral("AB12"), QStringLiteral("s3nha"), QStringLiteral("000001"), QStringLiteral("CSC-P"), QStringLiteral("/certs/loja.pfx"));
     r.SaveCertificate(1, QStringLiteral("HOM1"), QStringLiteral("outra"), QStringLiteral("000002"), QStringLiteral("CSC-H"), QString());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where idempresa = '0001'")).toInt(), 2);
-    r.SaveCertificate(1, QStringLiteral("HOM2"), QString(), QStringLiteral("000002"), QStringLiteral("CSC-H"), QString());
+    r.SaveCertificate(1, QStringLiteral("HOM2"), QString(), QStringLiteral("000002"), QString(), QString());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where idempresa = '0001'")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("select numcertifdigital from tbEmpresaCertifDigital where ambientecertifdigital = 1")).toString(), QStringLiteral("HOM2"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where coalesce(senhacertifdigital, '') <> ''")).toInt(), 0);
-    // a blank password keeps the stored one
-    EXPECT_EQ(nucleo().secrets().get(TfrmEmpresaRules::secretName(QStringLiteral("0001"), 1, QStringLiteral("senha"))).value_or(QString()),
-              QStringLiteral("outra"));
-    const TfrmEmpresaRules::Certificate production = r.LoadCertificate(0);
-    EXPECT_EQ(production.serialNumber, QStringLiteral("AB12"));
-    EXPECT_EQ(production.file, QStringLiteral("/certs/loja.pfx"));
-    EXPECT_TRUE(production.hasPassword);
-    EXPECT_EQ(r.LoadCertificate(1).cscValue, QStringLiteral("CSC-H"));
+    // neither the password nor the CSC is in the table; the CSC id is
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where coalesce(senhacertifdigital, '') <> '' "
+                                   "or coalesce(numcsccertifdigital, '') <> ''")).toInt(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("select idcsccertifdigital from tbEmpresaCertifDigital where ambientecertifdigital = 0")).toString(), QStringLiteral("000001"));
+    // the electronic-document layer reads them by company and environment;
+    // a blank password or CSC keeps the stored one
+    TDFeSSL ssl;
+    ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0001"), 1);
+    EXPECT_EQ(ssl.GetSenha(), "outra");
+    FscNFe::TFscNFe production, homologation;
+    production.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    homologation.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 1);
+    EXPECT_EQ(production.Configuracoes().Geral().CSC(), "CSC-P");
+    EXPECT_EQ(homologation.Configuracoes().Geral().CSC(), "CSC-H");
+    EXPECT_EQ(secrets.get(TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), 0)).value_or(QString()), QStringLiteral("/certs/loja.pfx"));
+    EXPECT_THROW(ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0002"), 0), dfe::EFscDFeException);
+    const TfrmEmpresaRules::Certificate loaded = r.LoadCertificate(0);
+    EXPECT_EQ(loaded.serialNumber, QStringLiteral("AB12"));
+    EXPECT_EQ(loaded.file, QStringLiteral("/certs/loja.pfx"));
+    EXPECT_TRUE(loaded.hasPassword);
+    EXPECT_TRUE(loaded.hasCsc);
+}
+
+TEST_F(CompanyRegister, SecretsAnOlderVersionKeptMoveToTheDocumentLayersNames)
+{
+    // the password under the register's own name, the CSC in the table in clear
+    company(QStringLiteral("0001"), QStringLiteral("MATRIZ"));
+    SecretStore& secrets = nucleo().secrets();
+    secrets.set(QStringLiteral("certificado.0001.0.senha"), QStringLiteral("antiga"));
+    insertRow(QStringLiteral("tbEmpresaCertifDigital"), {{QStringLiteral("idempresa"), QStringLiteral("0001")}, {QStringLiteral("ambientecertifdigital"), 0},
+                                                          {QStringLiteral("numcertifdigital"), QStringLiteral("AB12")},
+                                                          {QStringLiteral("idcsccertifdigital"), QStringLiteral("000001")},
+                                                          {QStringLiteral("numcsccertifdigital"), QStringLiteral("CSC-VELHO")}});
+    TfrmEmpresaRules r(nucleo());
+    r.FormShow();
+    const TfrmEmpresaRules::Certificate c = r.LoadCertificate(0);
+    EXPECT_TRUE(c.hasPassword);
+    EXPECT_TRUE(c.hasCsc);
+    EXPECT_FALSE(secrets.contains(QStringLiteral("certificado.0001.0.senha")));
+    r.SaveCertificate(0, c.serialNumber, QString(), c.cscId, QString(), c.file);
+    EXPECT_EQ(value(QStringLiteral("select numcsccertifdigital from tbEmpresaCertifDigital where idempresa = '0001'")).toString(), QString());
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    EXPECT_EQ(ssl.GetSenha(), "antiga");
+    FscNFe::TFscNFe nfe;
+    nfe.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    EXPECT_EQ(nfe.Configuracoes().Geral().CSC(), "CSC-VELHO");
 }
 
 TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
