@@ -136,6 +136,21 @@ void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString&
              {number, store, date});
 }
 
+bool TdmFinanceiro::IsDocumentInstallmentSettled(const QString& store, const QDateTime& date, const QString& number,
+                                                 const QString& paymentForm)
+{
+    // the document's day as a range of the bare column, so its index serves
+    const QDateTime day = date.date().startOfDay();
+    return db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                      QStringLiteral("SELECT COUNT(*) FROM tbContasReceber cr JOIN tbContas01 c ON (c.NumLote = cr.Numnfi AND "
+                                     "c.Codcli = cr.Codcli AND c.numparc = cr.numparc AND c.valor = cr.valparc) "
+                                     "WHERE cr.Codloj = ? AND cr.Dtanfi >= ? AND cr.Dtanfi < ? AND cr.Numnfi = ? AND cr.codope = ? "
+                                     "AND c.Status = 1"),
+                      {store, day, day.addDays(1), number, paymentForm})
+               .toLongLong()
+           > 0;
+}
+
 void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                                         const QString& paymentForm)
 {

@@ -89,6 +89,12 @@ public:
     // transaction when there is one.
     void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                              const QString& paymentForm);
+    // True when a plan row of the document (store, number, its day) and
+    // payment form matches a settled instalment (status 1) of the
+    // receivables: same batch (the document's number), customer, instalment
+    // and value.
+    bool IsDocumentInstallmentSettled(const QString& store, const QDateTime& date, const QString& number,
+                                      const QString& paymentForm);
 
     // Payables, receivable instalments and company cash movements of a company.
     int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);

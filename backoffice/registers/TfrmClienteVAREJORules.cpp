@@ -80,14 +80,20 @@ void TfrmClienteVAREJORules::LoadCustomer()
     m_states = db::fetchAll(d, QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY SiglaUF"));
     ReloadMunicipalities(text(field(QStringLiteral("idEstado"))));
     m_genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
-    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
-                                                "FROM tbPlanoContas ORDER BY Conta, ")
-                                     + x.ciOrder(QStringLiteral("Descricao")));
+    ReloadAccounts();
     m_purchasesTo = QDate::currentDate();
     m_purchasesFrom = m_purchasesTo.addDays(-30);
     m_purchasesStore = m_nucleo.parametro().GetIdEstoqueAcabado();
     m_loadedCpf = text(field(QStringLiteral("Cpf")));
     m_loadedCnpj = text(field(QStringLiteral("Cgc")));
+}
+
+void TfrmClienteVAREJORules::ReloadAccounts()
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
+                                                "FROM tbPlanoContas ORDER BY Conta, ")
+                                     + db::Dialect::of(d).ciOrder(QStringLiteral("Descricao")));
 }
 
 void TfrmClienteVAREJORules::ReloadMunicipalities(const QString& state)

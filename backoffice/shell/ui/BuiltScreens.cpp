@@ -26,6 +26,7 @@
 #include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 
 #include <QScopeGuard>
 
@@ -51,6 +52,8 @@ void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& class
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    // the customer screens' F2 and F3 on a document: the sales screens' views
+    InstallNoteViews(nucleo);
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
     registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
     registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
@@ -71,7 +74,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return form;
     });
     // the customer register of the customer-form type, on the first customer
-    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
         if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
             auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
@@ -79,6 +82,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             return children;
         }
         auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
         form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
@@ -101,6 +105,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         o.stockEditable = s.stockEditable;
         o.registerAllCodes = s.registerAllCodes;
         o.productSetting = s.product;
+        o.segment = s.segment;
         o.system = pv.systemName;
         o.user = pv.userName;
         o.profile = pv.profileCode;
