@@ -1,5 +1,7 @@
 #include "backoffice/catalogue/ProductRegister.h"
 
+#include "backoffice/stock/TdmProdutos.h"
+
 #include <QFileInfo>
 
 #include "backoffice/catalogue/CatalogueSupport.h"
@@ -212,9 +214,7 @@ bool ProductRegister::DeleteKitComponent(int row)
 
 int ProductRegister::NextLineCode()
 {
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect d = db::Dialect::of(db);
-    return db::scalar(db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) + 1 FROM Linhas"_s).toInt();
+    return TdmProdutos(m_nucleo).NextLineCode();
 }
 
 QString ProductRegister::InternalBarcode(const QString& code)
