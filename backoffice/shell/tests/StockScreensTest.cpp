@@ -5,6 +5,12 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "backoffice/stock/ui/TfrmPesquisa.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <tuple>
 
 #include <QAction>
 #include <QDir>
@@ -83,4 +89,106 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     form->btnFechar->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
+}
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+// F5 (or "...") searches a product and adds it with its stock on hand; the
+// search's F2 adds every product with stock available; the "..." beside the
+// model edits the model list in place.
+TEST_F(StockScreens, TheLabelFormsSearchAndModelEditor)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"tbModelosEtiquetas"_s, {{u"Arquivo"_s, u"ZEBRA"_s}, {u"Descri"_s, u"ZEBRA 1 COLUNA"_s}, {u"Padrao"_s, 1}});
+    for (const auto& [code, name, stock] : {std::tuple{"000001", "CAMISA", 3}, std::tuple{"000002", "CALCA", 0}, std::tuple{"000003", "CAMISETA", 5}}) {
+        const QString c = QString::fromLatin1(code);
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, c}, {u"Nomlin"_s, QString::fromLatin1(name)}, {u"Codprd"_s, c}, {u"Reffab"_s, u"R"_s}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, c}, {u"Codlin"_s, c}, {u"Reffab"_s, u"R"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s + c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, c}, {u"CodMod"_s, c}, {u"Codtam"_s, u"M"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"789"_s + c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, c},
+                               {u"Atual"_s, Money::fromUnits(stock).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
+    }
+    profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
+    logIn(u"001"_s);
+    m_menu->menuAction(1202)->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+
+    // F5: the first CAMISA chosen, its stock as the labels
+    QStringList searched;
+    form->showSearch = [&searched](QDialog& d) {
+        auto* search = qobject_cast<TfrmPesquisa*>(&d);
+        ASSERT_TRUE(search);
+        searched << search->windowTitle();
+        search->show();
+        search->edProduto->setText(u"CAMISA"_s);
+        key(search->chkPositivos, Qt::Key_Return);   // Enter on a check box searches
+        ASSERT_EQ(search->grid->rowCount(), 1);
+        EXPECT_EQ(search->grid->item(0, 0)->text(), u"000001"_s);
+        key(search->grid, Qt::Key_Return);
+    };
+    key(form->txtcod, Qt::Key_F5);
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1);
+    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"3"_s);
+    EXPECT_EQ(form->grOrcamento->item(0, 1)->text(), u"789000001"_s);   // the product's bar code
+
+    // "...", then F2 in the search: the two products with stock available
+    form->showSearch = [](QDialog& d) {
+        auto* search = qobject_cast<TfrmPesquisa*>(&d);
+        ASSERT_TRUE(search);
+        search->show();
+        search->edProduto->setText(u"CA"_s);
+        search->chkNegativos->setChecked(true);
+        key(search->chkNegativos, Qt::Key_Return);
+        EXPECT_EQ(search->grid->rowCount(), 0);
+        search->chkZerados->setChecked(true);   // the others go off
+        EXPECT_FALSE(search->chkNegativos->isChecked());
+        key(search->chkZerados, Qt::Key_Return);
+        EXPECT_EQ(search->grid->rowCount(), 1);   // CALCA alone
+        search->chkPositivos->setChecked(true);
+        key(search->chkPositivos, Qt::Key_Return);
+        key(search->grid, Qt::Key_F2);
+    };
+    form->btnPesquisa->click();
+    EXPECT_EQ(searched, QStringList{u"PESQUISA DE PRODUTOS"_s});
+    // the search hands back the line's code, so CAMISA comes again as a row
+    // of its own beside the one keyed by its bar code
+    ASSERT_EQ(form->grOrcamento->rowCount(), 3);
+    QStringList quantities;
+    for (int r = 0; r < 3; ++r)
+        quantities << form->grOrcamento->item(r, 0)->text();
+    EXPECT_EQ(quantities, (QStringList{u"3"_s, u"3"_s, u"5"_s}));
+
+    // the model list: a new model typed in the last row, the default one
+    // renamed, then deleted
+    form->btnModelos->click();
+    ASSERT_TRUE(form->grModelos->isVisibleTo(form));
+    ASSERT_EQ(form->grModelos->rowCount(), 2);
+    form->grModelos->item(1, 1)->setText(u"ARGOX 2 COLUNAS"_s);
+    form->grModelos->item(1, 0)->setText(u"ARGOX"_s);
+    EXPECT_EQ(value(u"select Descri from tbModelosEtiquetas where Arquivo = 'ARGOX'"_s).toString(), u"ARGOX 2 COLUNAS"_s);
+    EXPECT_EQ(form->cbModelo->count(), 2);
+    ASSERT_EQ(form->grModelos->rowCount(), 3);
+    const int zebra = form->grModelos->item(0, 0)->text() == u"ZEBRA" ? 0 : 1;
+    form->grModelos->item(zebra, 0)->setText(u"ZEBRA2"_s);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas where Arquivo = 'ZEBRA2' and Padrao = 1"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 2);
+    const int argox = form->grModelos->item(0, 0)->text() == u"ARGOX" ? 0 : 1;
+    form->grModelos->setCurrentCell(argox, 0);
+    responder->yes();
+    key(form->grModelos, Qt::Key_Delete);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 1);
+    EXPECT_EQ(form->cbModelo->count(), 1);
+    form->btnModelos->click();
+    EXPECT_FALSE(form->grModelos->isVisibleTo(form));
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -6,9 +6,11 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -26,7 +28,18 @@ public:
     // "&IMPRIMIR".
     void cmdPrintClick();
 
+    // F5 in the code box or "...": the product search, its pick added with
+    // its stock on hand as the number of labels (at least one).
+    void SearchProduct();
+    // "..." beside the model: the model list's editor shown or hidden over
+    // the label list.
+    void ToggleModelEditor();
+    // How the search is shown (modal; tests replace it).
+    std::function<void(QDialog&)> showSearch;
+
     QLineEdit* txtcod = nullptr;
+    QPushButton *btnPesquisa = nullptr, *btnModelos = nullptr;
+    QTableWidget* grModelos = nullptr;   // Arquivo, Descrição, Padrão
     QComboBox* cbEmpresa = nullptr;
     QComboBox* cbModelo = nullptr;
     QComboBox* RdEtiq = nullptr;
@@ -39,6 +52,8 @@ protected:
 
 private:
     void refresh();
+    void fillModels();
+    void showModelGrid();
     void run(const std::function<void()>& action);
 
     TNucleo& m_nucleo;

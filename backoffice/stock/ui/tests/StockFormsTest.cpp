@@ -11,6 +11,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/access/LoginSession.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,4 +425,28 @@ TEST_F(StockForms, StoreStockFormPriceFormationNeedsAPurchasePrice)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(form.edVenda->text(), u"90,0000"_s);
     EXPECT_EQ(form.edMargem->text(), u"100,0000"_s);
+}
+
+// The filter's lookups: Enter goes to "&OK" when the lookup holds a value
+// and opens its list otherwise; Esc clears it.
+TEST_F(StockForms, FilterLookupsTakeEnterAndEsc)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    ProductFilterValues values = ProductFilterValues::initial(QString(), u"GERAL"_s);
+    TfrmFiltroProdutoSimples form(nucleo(), values);
+    form.show();
+    form.box(ProductFilterDialog::Box::Brand)->setChecked(true);
+    QComboBox* brand = form.cbMarca;
+    ASSERT_TRUE(brand->isEnabled());
+    brand->setFocus();
+    key(brand, Qt::Key_Return);   // empty: its list opens
+    EXPECT_TRUE(brand->view()->isVisible());
+    brand->hidePopup();
+    brand->setCurrentIndex(brand->findText(u"ACME"_s));
+    brand->setFocus();
+    key(brand->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), form.btnOK);
+    key(brand->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(brand->currentText().isEmpty());
+    EXPECT_TRUE(form.isVisible());   // Esc in a lookup clears it, the dialog stays
 }
