@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -191,4 +193,24 @@ TEST_F(StockScreens, TheLabelFormsSearchAndModelEditor)
     EXPECT_FALSE(form->grModelos->isVisibleTo(form));
     form->btnFechar->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Estoque de Produtos" opens the detailed search when the workstation's
+// search kind is 0; Esc leaves no product chosen.
+TEST_F(StockScreens, TheProductSearchOpensFromItsEntry)
+{
+    setParameter(u"tipoPesquisaProduto"_s, 0);
+    profile(u"001"_s, {u"WJXProdutoConsultaEstoque"_s});
+    logIn(u"001"_s);
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        if (auto* w = qobject_cast<TfrmPesquisa*>(QApplication::activeModalWidget())) {
+            seen = w->windowTitle();
+            key(w->grid, Qt::Key_Escape);
+        }
+    });
+    productsearch::SearchResultCode() = u"X"_s;
+    m_menu->dispatcher().Abre_Tela(1101);
+    EXPECT_EQ(seen, u"PESQUISA DE PRODUTOS"_s);
+    EXPECT_TRUE(productsearch::SearchResultCode().isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "backoffice/stock/ui/TfrmPesquisa.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
@@ -96,6 +97,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         s.productCodeWidth = g.product;
         s.programFolder = apppaths::programFolder();
         return new TfrmEtiquetaProdutos(nucleo, s, owner);
+    });
+    // "Estoque de Produtos" with tipoPesquisaProduto 0: the detailed search
+    d.registerScreen(QStringLiteral("TfrmPesquisa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        productsearch::OperationMode() = 0;
+        return new TfrmPesquisa(nucleo, nucleo.parametro().GetIdEstoqueAcabado(), owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
