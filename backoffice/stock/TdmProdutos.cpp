@@ -40,6 +40,28 @@ QString TdmProdutos::GetProductLineCode(const QString& code)
     return r ? r->value(0).toString().trimmed() : QString();
 }
 
+Money TdmProdutos::GetDocumentItemQuantity(const QString& store, const QString& number, int status, const QDateTime& date,
+                                           const QString& barcode)
+{
+    // the document's day as a range of the bare column
+    const QDateTime day = date.date().startOfDay();
+    try {
+        const QVariant v = db::scalar(connection(),
+                                      u"SELECT SUM(Quanti) FROM Iteven WHERE Codloj = ? AND Numnfi = ? AND Status = ? "
+                                      "AND DTASAI >= ? AND DTASAI < ? AND Codprd = ?"_s,
+                                      {store, number, status, day, day.addDays(1), barcode});
+        return v.isNull() ? Money() : Money::fromDb(v);
+    } catch (const std::exception&) {
+        return Money();
+    }
+}
+
+Money TdmProdutos::GetStoreStock(const QString& store, const QString& barcode)
+{
+    const QVariant v = db::scalar(connection(), u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s, {store, barcode});
+    return v.isNull() ? Money() : Money::fromDb(v);
+}
+
 void TdmProdutos::RenameLineCode(const QString& oldCode, const QString& newCode)
 {
     const QString from = oldCode.trimmed(), to = newCode.trimmed();

@@ -4,6 +4,9 @@
 // an internal code is taken, a typed code's line, and the renaming of a
 // line's code across the catalogue, the stock and the documents.
 
+#include "core/Money.h"
+
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,6 +25,12 @@ public:
     // The line of the product whose bar code or internal code is the code
     // (the lowest line when several); empty when none.
     QString GetProductLineCode(const QString& code);
+
+    // The quantity (Quanti) of a document's lines of a bar code; 0 when none.
+    Money GetDocumentItemQuantity(const QString& store, const QString& number, int status, const QDateTime& date,
+                                  const QString& barcode);
+    // The stock (Atual) of a bar code in a store; 0 when it has no row there.
+    Money GetStoreStock(const QString& store, const QString& barcode);
 
     // The line's code becomes the new one in one transaction, wherever a
     // line, model, product, stock row, document line, inventory, snapshot,
