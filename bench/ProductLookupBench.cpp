@@ -6,6 +6,7 @@
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/stock/TdtmProduto.h"
+#include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
@@ -50,32 +51,7 @@ QString padded(const db::Dialect& d, const QString& prefix, const QString& n, in
     return u"'%1' || substr('%2' || %3, -%4)"_s.arg(prefix, QString(width, u'0'), n).arg(width);
 }
 
-// INSERT INTO table (columns) SELECT values over x = 1..n; the table's other
-// NOT NULL columns without a default get 0, empty text or now.
-void insertSeries(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, int n)
-{
-    const db::Dialect d = db::Dialect::of(db);
-    QStringList cols, exprs;
-    QSet<QString> given;
-    for (const auto& [c, e] : values) {
-        cols << c;
-        exprs << e;
-        given.insert(c.toLower());
-    }
-    for (const schema::ColumnDef& c : schema::Catalogue::current().table(table)->columns) {
-        if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-            continue;
-        given.insert(c.name.toLower());
-        cols << c.name;
-        exprs << (c.isText() ? u"''"_s
-                             : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? d.currentDateTime() : u"0"_s);
-    }
-    const QString insert = u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") SELECT "_s + exprs.join(u", "_s);
-    if (d.isPostgres())
-        db::exec(db, insert + u" FROM generate_series(1, %1) AS s(x)"_s.arg(n));
-    else
-        db::exec(db, u"WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) "_s.arg(n) + insert + u" FROM s"_s);
-}
+using benchsupport::insertSeries;
 
 void seed(QSqlDatabase db)
 {
@@ -133,48 +109,14 @@ struct Timing {
 };
 std::map<std::string, Timing> g_times;
 
-// The back office's core connected to the database through a config.ini of
-// a program folder of its own, as the programs start.
+// The back office's core with its product module.
 class BackOffice {
 public:
-    explicit BackOffice(const db::Settings& s)
-    {
-        apppaths::setProgramFolder(m_dir.path());
-        apppaths::setConfigOverride(QString());
-        QString text = u"[Conexao]\n"_s;
-        if (s.engine == db::Engine::SQLite)
-            text += u"Driver=SQLITE\nDatabase="_s + s.database + u'\n';
-        else
-            text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) + u"\nDatabase="_s
-                    + s.database + u"\nUSUARIO="_s + s.user + u'\n';
-        text += u"Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n"_s;
-        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("config.ini");
-        f.write(text.toUtf8());
-        f.close();
-        m_access = std::make_unique<TdmDataAccess>();
-        m_nucleo = std::make_unique<TNucleo>();
-        if (!m_nucleo->conexao().Connect(u"Marlune"_s))
-            throw std::runtime_error("the back office could not connect (see the messages above)");
-        m_produto = std::make_unique<TdtmProduto>(*m_nucleo);
-    }
-    ~BackOffice()
-    {
-        m_produto.reset();
-        m_nucleo.reset();
-        m_access.reset();
-        for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
-            if (QSqlDatabase::contains(n))
-                db::close(n);
-        apppaths::setProgramFolder(QString());
-    }
+    explicit BackOffice(const db::Settings& s) : m_core(s), m_produto(std::make_unique<TdtmProduto>(m_core.nucleo())) {}
     TdtmProduto& produto() { return *m_produto; }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdmDataAccess> m_access;
-    std::unique_ptr<TNucleo> m_nucleo;
+    benchsupport::BackOfficeCore m_core;
     std::unique_ptr<TdtmProduto> m_produto;
 };
 
@@ -233,14 +175,9 @@ int main(int argc, char** argv)
 
     const BenchEngines engines(u"bench_product_lookup"_s);
     for (const auto& [name, settings] : engines.list()) {
-        const auto t0 = std::chrono::steady_clock::now();
-        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
-        schema::createCurrentDatabase(db);
-        seed(db);
-        db = QSqlDatabase();
-        db::close(u"bench-setup"_s);
+        const double seconds = benchsupport::createAndSeed(settings, seed);
         std::printf("%s: catalogue of %d products and %d stock rows written in %.1f s\n", qPrintable(name), kProducts,
-                    kProducts * int(kStores.size()), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                    kProducts * int(kStores.size()), seconds);
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
             const std::string key = name.toStdString() + (kind == Kind::Barcode ? "/bar code" : "/internal code");
             const std::string label = name.toStdString() + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");

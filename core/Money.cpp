@@ -320,6 +320,17 @@ QString Money::toDecimalString(int places) const
     return out;
 }
 
+QString Money::toPlainText() const
+{
+    QString t = toDecimalString(4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), numberSeparators().decimal);
+    return t;
+}
+
 QString Money::toSqlNumber() const
 {
     return toDecimalString(2);

@@ -134,6 +134,10 @@ public:
     QString toSqlNumber() const;
     // Plain decimal text with the given places and a point: "1234.5000".
     QString toDecimalString(int places = 4) const;
+    // The shortest plain decimal text with the workstation's decimal
+    // separator and no thousands separator, as audit texts write amounts:
+    // "10", "10,5", "-0,0001".
+    QString toPlainText() const;
 
     // Database form: the raw scaled integer.
     QVariant toDb() const { return QVariant::fromValue<qlonglong>(m_raw); }

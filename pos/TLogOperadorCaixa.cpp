@@ -75,6 +75,8 @@ void OpenShiftLog(TNucleo& nucleo, const QString& company, const QString& till, 
 {
     if (openingFloat < Money())
         throw std::invalid_argument("tbLogOperadorCaixa: fundo de troco negativo");
+    if (till.trimmed().isEmpty())
+        throw std::invalid_argument("tbLogOperadorCaixa: turno sem o número do caixa");
     db::exec(nucleo.conexao().GetAdoConnection(),
              QStringLiteral("insert into tbLogOperadorCaixa (Codemp, IDCaixa, CodCaixa, Dtaabt, Horabt, VlrSuprimento, Respabt) "
                             "values (?, ?, ?, ?, ?, ?, ?)"),

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace report {
 
 class PageOutput {
@@ -16,5 +18,11 @@ public:
     virtual void print(const Document& doc, const QString& printerName, int copies) = 0;
     virtual void preview(const Document& doc) = 0;
 };
+
+// The page output of the program: the screen programs install the system's
+// printers at start-up, tests a recorder. Null when none was installed.
+PageOutput* installedPageOutput();
+// Installs an output; returns the previous one so it can be put back.
+std::shared_ptr<PageOutput> installPageOutput(std::shared_ptr<PageOutput> output);
 
 }  // namespace report

@@ -383,15 +383,24 @@ void Catalogue::finish()
     }
 }
 
+Catalogue Catalogue::built(void (*declare)(CatalogueBuilder&))
+{
+    Catalogue cat;
+    CatalogueBuilder b(cat);
+    declare(b);
+    cat.finish();
+    return cat;
+}
+
 const Catalogue& Catalogue::current()
 {
-    static const Catalogue c = [] {
-        Catalogue cat;
-        CatalogueBuilder b(cat);
-        fragments::declareAll(b);
-        cat.finish();
-        return cat;
-    }();
+    static const Catalogue c = built(fragments::declareAll);
+    return c;
+}
+
+const Catalogue& Catalogue::localWork()
+{
+    static const Catalogue c = built(fragments::localWorkTables);
     return c;
 }
 

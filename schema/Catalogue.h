@@ -141,6 +141,9 @@ class Catalogue {
 public:
     // The complete current schema.
     static const Catalogue& current();
+    // The till's local work database (TEMP/dbLocal.db beside the program):
+    // the change-fund operations and the fiscal printer's unit and rate codes.
+    static const Catalogue& localWork();
 
     const QList<TableDef>& tables() const { return m_tables; }
     const TableDef* table(const QString& name) const;
@@ -164,6 +167,8 @@ private:
     QList<SeedDef> m_seeds;
     QStringList m_conflicts;
     void finish();
+    // A catalogue declared by one declaration routine, finished.
+    static Catalogue built(void (*declare)(CatalogueBuilder&));
 };
 
 // Physical SQL for one engine.

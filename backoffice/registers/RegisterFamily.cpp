@@ -6,6 +6,7 @@
 #include "core/Dialect.h"
 #include "core/DocumentNumbers.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -29,9 +30,21 @@ qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, 
     return highestNumber(d, table, column) + 1;
 }
 
-qint64 reserveCode(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
+QString Numbering::peek(QSqlDatabase d) const
 {
-    return counters::reserveNext(d, counter, [&] { return highestNumber(d, table, column); });
+    return padCode(highestNumber(d, table, column) + 1, digits, width, tooLarge);
+}
+
+QString Numbering::take(QSqlDatabase d) const
+{
+    return padCode(nextNumber(d, counter, table, column), digits, width, tooLarge);
+}
+
+QString renumberedText(const QString& shown, const QString& taken)
+{
+    return QStringLiteral("O CÓDIGO ") + shown + QStringLiteral(" FOI UTILIZADO POR OUTRA ESTAÇÃO ENQUANTO ESTE CADASTRO ERA FEITO.\r\n\r\n"
+                                                                "O REGISTRO FOI GRAVADO COM O CÓDIGO ")
+        + taken + QLatin1Char('.');
 }
 
 QString padCode(qint64 n, int digits, int width, const QString& tooLarge)
@@ -151,6 +164,13 @@ void RecordEditor::beginInsert(const QString& key)
         m_boxes[f.column] = f.kind == Field::Kind::Flag ? QVariant(false) : f.kind == Field::Kind::DateTime ? QVariant() : QVariant(QString());
     m_boxes[m_key] = key;
     m_state = State::Inserting;
+    m_numbering.reset();
+}
+
+void RecordEditor::beginNumberedInsert(const Numbering& numbering)
+{
+    beginInsert(numbering.peek(connection()));
+    m_numbering = numbering;
 }
 
 void RecordEditor::beginEdit()
@@ -234,9 +254,14 @@ QString RecordEditor::post(const InTransaction& inside)
         columns << f.column;
         values << storedValue(f, m_boxes.value(f.column));
     }
-    const QString k = key();
+    QString k = key();
+    const QString shown = k;
     QSqlDatabase d = connection();
     db::Transaction t(d);
+    if (m_state == State::Inserting && m_numbering) {
+        k = m_numbering->take(d);
+        m_boxes[m_key] = k;
+    }
     if (m_state == State::Inserting) {
         for (auto it = m_insertDefaults.begin(); it != m_insertDefaults.end(); ++it) {
             columns << it.key();
@@ -259,9 +284,13 @@ QString RecordEditor::post(const InTransaction& inside)
     if (inside)
         inside(d, k);
     t.commit();
+    const bool renumbered = m_numbering && k != shown;
+    m_numbering.reset();
     m_state = State::Browsing;
     m_list.reopen(d);
     locate(k);
+    if (renumbered)
+        prompts::info(renumberedText(shown, k));
     return k;
 }
 

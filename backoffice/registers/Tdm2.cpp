@@ -24,6 +24,18 @@ int Tdm2::OpenCartLines(const QString& terminal, const QString& session)
     return m_lines.count();
 }
 
+int Tdm2::OpenTerminalCarts(const QString& terminal, const QString& sessionPrefix)
+{
+    m_open = false;
+    m_lines = RowSet();
+    m_lines.rows = db::fetchAll(connection(),
+                                QStringLiteral("SELECT * FROM Orc2 WHERE terminal = ? AND sessao LIKE ? ORDER BY sessao, item"),
+                                {terminal, sessionPrefix + QLatin1Char('%')});
+    m_lines.first();
+    m_open = true;
+    return m_lines.count();
+}
+
 namespace {
 
 // x / d rounded half away from zero (d > 0).

@@ -19,6 +19,10 @@ public:
     void PurgeBlankCartLines();
     // PurgeBlankCartLines, then the session's lines by item; the row count.
     int OpenCartLines(const QString& terminal, const QString& session);
+    // The lines of the terminal whose session begins with the prefix (plain
+    // text: a program's own session prefix), by session and item; the row
+    // count.
+    int OpenTerminalCarts(const QString& terminal, const QString& sessionPrefix);
     const RowSet& tbOrca() const { return m_lines; }
 
     // Spreads a payment surcharge over the session's live sold lines (Troca

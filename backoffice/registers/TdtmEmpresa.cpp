@@ -67,17 +67,15 @@ int TdtmEmpresa::SearchCompanies(const QString& code, const QString& legalName, 
     return m_search.count();
 }
 
+regfamily::Numbering TdtmEmpresa::numbering()
+{
+    return {QStringLiteral("Empresas"), QStringLiteral("Empresas"), QStringLiteral("CODEMP"), 4, 4,
+            QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE EMPRESA LIVRES.")};
+}
+
 int TdtmEmpresa::NextCompanyCode()
 {
-    QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    return int(counters::reserveNext(d, QStringLiteral("Empresas"), [&]() -> qint64 {
-        const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + x.toInteger(QStringLiteral("CODEMP"))
-                                             + QStringLiteral(") FROM Empresas WHERE CODEMP <> '' AND ")
-                                             + (x.isPostgres() ? QStringLiteral("CODEMP ~ '^[0-9]+$'")
-                                                               : QStringLiteral("CODEMP NOT GLOB '*[^0-9]*'")));
-        return v.isNull() ? 0 : v.toLongLong();
-    }));
+    return int(regfamily::highestNumber(connection(), QStringLiteral("Empresas"), QStringLiteral("CODEMP")) + 1);
 }
 
 bool TdtmEmpresa::HasMovements(const QString& companyCode)

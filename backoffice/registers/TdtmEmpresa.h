@@ -3,6 +3,7 @@
 // certificates, the parties authorised to fetch their XML and their Simples
 // Nacional rates. A company "0001" is store "01" (characters 3 and 4).
 
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/sales/RowSet.h"
 
 #include <QSqlDatabase>
@@ -23,9 +24,10 @@ public:
     int SearchCompanies(const QString& code, const QString& legalName, const QString& tradeName, const QString& shortName);
     const RowSet& qrPesqEmp() const { return m_search; }
 
-    // One past both the greatest code and the last code handed out; 1 for an
-    // empty table. The register shows it with four digits.
+    // One past the greatest code; 1 for an empty table. The register shows
+    // it with four digits at Novo and takes it at the save (numbering()).
     int NextCompanyCode();
+    static regfamily::Numbering numbering();
     // Documents, employees, shifts, cash, stock and finance rows of the company.
     bool HasMovements(const QString& companyCode);
 

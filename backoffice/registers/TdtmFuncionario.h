@@ -2,6 +2,7 @@
 // The employee data module: the next employee code, the movement test that
 // guards deletion and the employee search.
 
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/sales/RowSet.h"
 
 #include <QSqlDatabase>
@@ -13,10 +14,10 @@ class TdtmFuncionario {
 public:
     explicit TdtmFuncionario(TNucleo& nucleo);
 
-    // One past both the greatest code and the last code handed out (reserved
-    // on the counter "tbFuncionarios" until the register posts it); 1 for an
-    // empty table. The register shows it with five digits.
+    // One past the greatest code; 1 for an empty table. The register shows
+    // it with five digits at Novo and takes it at the save (numbering()).
     int NextEmployeeCode();
+    static regfamily::Numbering numbering();
     // True when the employee is the seller or the cashier of a document.
     bool HasMovement(const QString& code);
     // Code as typed (a blank code: any), name, company and nickname contained

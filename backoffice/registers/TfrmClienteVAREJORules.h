@@ -35,6 +35,7 @@ public:
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
     void SetMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
     // The reduced register of customer-form type 1 sets no person kind at
     // Novo and saves without the required fields.
     struct Variant {
@@ -42,10 +43,24 @@ public:
     };
     void SetVariant(const Variant& variant) { m_variant = variant; }
 
-    // Leaves editing, loads the customer and, in mode new, presses Novo.
+    // Leaves editing, opens the look-up lists, loads the customer and, in
+    // mode new, presses Novo.
     void FormShow();
-    // Nothing for an empty code; otherwise the record and the look-up lists,
-    // and the CPF and CNPJ the record has now.
+    // The look-up lists (countries, states, the municipalities of the
+    // record's state, categories, genders, accounts, agreement companies)
+    // and the purchases tab's period and store: for a new customer too.
+    void OpenLists();
+    // Where a new customer lives until told otherwise: the country and
+    // state of the workstation's store (its company row); Brazil when the
+    // store has no country.
+    struct NewPlace {
+        int country = 0;
+        QString state;
+    };
+    static NewPlace NewCustomerPlace(TNucleo& nucleo);
+    static constexpr int kBrazil = 1058;
+    // Nothing for an empty code; otherwise the record, the look-up lists
+    // (OpenLists) and the CPF and CNPJ the record has now.
     void LoadCustomer();
     bool loaded() const { return m_loaded; }
 

@@ -92,7 +92,7 @@ void TfrmEmpresaRules::MoveTo(int row)
 
 void TfrmEmpresaRules::Novo()
 {
-    m_record.beginInsert(regfamily::padCode(m_dm.NextCompanyCode(), 4, 4, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE EMPRESA LIVRES.")));
+    m_record.beginNumberedInsert(TdtmEmpresa::numbering());
 }
 
 bool TfrmEmpresaRules::Confirmar()

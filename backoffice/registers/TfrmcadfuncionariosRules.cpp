@@ -81,7 +81,7 @@ void TfrmcadfuncionariosRules::MoveTo(int row)
 
 void TfrmcadfuncionariosRules::Novo()
 {
-    m_record.beginInsert(regfamily::padCode(m_dm.NextEmployeeCode(), 5, 5, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FUNCIONÁRIO LIVRES.")));
+    m_record.beginNumberedInsert(TdtmFuncionario::numbering());
 }
 
 void TfrmcadfuncionariosRules::Editar() { m_record.beginEdit(); }

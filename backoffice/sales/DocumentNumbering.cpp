@@ -48,7 +48,7 @@ struct TableNext {
 };
 
 qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const std::function<TableNext()>& fromTable,
-            const std::function<QString(qint64)>& render)
+            const std::function<QString(qint64)>& render, Taking taking = Taking::Reserve)
 {
     const db::Dialect d = db::Dialect::of(db);
     db::Transaction t(db);
@@ -87,6 +87,8 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
                                + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" = ") + d.currentDate();
     for (qint64 guard = 0; guard < wrap && db::scalar(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
         n = n % wrap + 1;
+    if (taking == Taking::Peek)
+        return n;   // nothing kept: the transaction rolls back
     counters::set(db, kReservation, reservationKey, n);
     t.commit();
     return n;
@@ -117,18 +119,19 @@ qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& para
 
 } // namespace
 
-QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status)
+QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + d.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?");
     const QVariantList params{status, store, year.toInt()};
     const qint64 n = take(
         db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
-        [](qint64 v) { return pad(v, 6); });
+        [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 
-QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status)
+QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status,
+                           Taking taking)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + d.year(QStringLiteral("Dtanfi"))
@@ -137,7 +140,7 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
     const qint64 n = take(
         db, status, store, 9999,
         [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
-        [&](qint64 v) { return terminal + pad(v, 4); });
+        [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }
 

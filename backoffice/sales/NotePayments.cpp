@@ -75,7 +75,7 @@ bool NotePaymentsView::ChangePayments(const QString& system, const QString& user
 {
     if (!m_lines.isEmpty()) {
         const QString form = m_lines.value(u"Codope"_s).toString();
-        if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_store, m_date, m_number, form)) {
+        if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
             prompts::warning(SettledText());
             return false;
         }

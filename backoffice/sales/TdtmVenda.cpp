@@ -1,6 +1,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 
 #include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
@@ -50,6 +51,14 @@ void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& te
         NextStoreNumber(store, year, status, number);
     else
         NextTerminalNumber(store, terminal, year, status, number);
+}
+
+QString TdtmVenda::PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status)
+{
+    using salesnumbers::Taking;
+    if (m_nucleo.parametro().GetModoCaixa() != 0)
+        return salesnumbers::NextStoreNumber(connection(), store, year, status, Taking::Peek);
+    return salesnumbers::NextTerminalNumber(connection(), store, terminal, year, status, Taking::Peek);
 }
 
 void TdtmVenda::NextStoreNumber(const QString& store, const QString& year, int status, QString& number)
@@ -168,6 +177,7 @@ Money TdtmVenda::GetCartSaleTotal(const QString& terminal, const QString& sessio
 {
     const Money sold = GetCartTotal(terminal, session, QStringLiteral("S"), QStringLiteral("B"));
     m_exchangeSale = GetCartTotal(terminal, session, QStringLiteral("E"), QStringLiteral("B")).isPositive();
+    HasExchangeLines() = m_exchangeSale;
     return sold;
 }
 
@@ -328,17 +338,15 @@ void TdtmVenda::NextLoyaltyEntryNumber(const QString& customer, QString& number)
         number = QStringLiteral("0000000001");
 }
 
+bool& HasExchangeLines()
+{
+    static bool flag = false;
+    return flag;
+}
+
 QString TdtmVenda::PlainDecimal(Money m)
 {
-    QString t = m.toDecimalString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), numberSeparators().decimal);
-    return t;
+    return m.toPlainText();
 }
 
 void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer, const QString& document,
@@ -373,10 +381,11 @@ void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer
 
 namespace {
 
-// Customer, municipality, vehicle and delivery columns shared by the printouts.
+// Customer, municipality, vehicle and delivery columns shared by the printouts;
+// Codcli is the document's own (a transfer keeps its destination store there).
 QString customerColumns(const QString& docRule)
 {
-    return QStringLiteral(", c.Codcli, c.Nomcli, c.Nomfan, c.CPF, c.End1, c.Numero, c.Baidados, c.Ref1, c.Cep1, c.Fon1, c.Fon2, c.Tipcli, ")
+    return QStringLiteral(", n.Codcli, c.Nomcli, c.Nomfan, c.CPF, c.End1, c.Numero, c.Baidados, c.Ref1, c.Cep1, c.Fon1, c.Fon2, c.Tipcli, ")
            + docRule
            + QStringLiteral(" AS Doc, CASE WHEN coalesce(c.Nomcli, '') <> '' AND coalesce(c.IE1, '') = '' THEN 'ISENTO' ELSE c.IE1 END AS IE1, "
                             "mu.NomeMunic, mu.SiglaUF, ma.Descri AS MarcaProd, n.Placa, n.uf_placa AS Uf_Placa, n.kmveiculo AS Kmveiculo, "
@@ -452,7 +461,7 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
                          "i.Codprd, i.DESPRD AS Desprd, i.Qtdped, i.Undped, i.prccus AS Prccus, i.Prcped, i.PRCVEN AS Prcven, i.DescItem, "
                          "i.vlrAcrescimoItem AS VlrAcrescimoItem, i.PrecoTotal, i.Icms, i.idExecutor, i.entsai, e.PrecoVenda2, "
                          "l.obsLinha AS ObsLinha, l.NCM, l.Reffab, i.DESPRD AS Nomlin, p.PesoLiquido * i.Qtdped AS PesoLiquido, "
-                         "p.PesoBruto * i.Qtdped AS PesoBruto")
+                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase")
         + customerColumns(docRule)
         + QStringLiteral(", v.MarcaVeiculo, v.ModeloVeiculo, v.CorVeiculo, v.CombustivelVeiculo, v.AnoModeloVeiculo, "
                          "v.AnoFabricacaoVeiculo, '' AS Observacao")

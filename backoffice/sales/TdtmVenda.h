@@ -32,6 +32,9 @@ public:
     // the terminal's (the workstation's terminal parameter).
     void AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                   QString& number);
+    // The number AssignNextDocumentNumber would give now, nothing taken:
+    // what a new document's window shows until it is saved.
+    QString PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status);
     void NextStoreNumber(const QString& store, const QString& year, int status, QString& number);
     void NextTerminalNumber(const QString& store, const QString& terminal, const QString& year, int status, QString& number);
 

@@ -335,17 +335,11 @@ QByteArray ProductLabels::ThermalJob(const QByteArray& templateText)
 
 void ProductLabels::Send(const QByteArray& job, const QString& destination)
 {
-    // a port name of the old workstations ("Lpt1:", "COM2") names no device here
-    static const QRegularExpression dosPort(u"^(lpt|com|prn)[0-9]*:?$"_s, QRegularExpression::CaseInsensitiveOption);
-    if (dosPort.match(destination.trimmed()).hasMatch())
+    if (report::isDosPortName(destination))
         throw LabelError(u"A porta de impressão "_s + destination
                          + u" não existe nesta estação: informe o dispositivo, a fila (cups:FILA) ou o arquivo das etiquetas"_s);
-    const bool queue = destination.startsWith(u"cups:"_s);
-    const QString path = destination.startsWith(u"file:"_s) ? destination.mid(5) : destination;
-    if (!queue && !path.startsWith(u"/dev/"_s) && QFile::exists(path))
-        throw LabelError(u"O arquivo de destino das etiquetas já existe: "_s + path);
     try {
-        report::sendToPrinter(job, destination);
+        report::sendToPrinter(job, destination, report::ExistingFile::Refuse);
     } catch (const std::exception& e) {
         throw LabelError(u"Não foi possível enviar as etiquetas: "_s + QString::fromUtf8(e.what()));
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -193,6 +194,32 @@ void dropTemplates()
         delete t;
     }
     templates().clear();
+}
+
+int runOnConnections(const db::Settings& settings, int workers, const QString& prefix,
+                     const std::function<void(QSqlDatabase, int)>& work)
+{
+    std::atomic<int> failures{0};
+    QList<QThread*> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads << QThread::create([&, w] {
+            const QString name = prefix + QString::number(w);
+            try {
+                work(db::open(settings, name), w);
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << name.toStdString() << ": " << e.what();
+            }
+            db::close(name);
+        });
+    }
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    return failures.load();
 }
 
 } // namespace testdb

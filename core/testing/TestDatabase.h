@@ -62,6 +62,13 @@ protected:
     db::Engine engine() const { return m_test->engine(); }
 };
 
+// Runs work(connection, worker) on `workers` threads at once, each on a
+// connection of its own (named prefix + worker) to the database of
+// settings, and waits for them all. An exception a worker lets out is
+// reported as a test failure; returns how many workers failed.
+int runOnConnections(const db::Settings& settings, int workers, const QString& prefix,
+                     const std::function<void(QSqlDatabase, int)>& work);
+
 // Drops the PostgreSQL templates built by this process.
 void dropTemplates();
 

@@ -2,13 +2,19 @@
 
 #include "core/IniFile.h"
 #include "core/access/LoginSession.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "pos/CashDayCheck.h"
+#include "pos/SaleFlowSupport.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/tests/TillTestSupport.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using TillParameterRow = TillTest;
 
@@ -25,6 +31,33 @@ TEST_F(TillParameterRow, AFreshWorkstationGetsTheFunctionKeysOneToTwelve)
     setParameter(QStringLiteral("caixaF7"), QVariant(QMetaType::fromType<int>()));
     tillcore::EnsureParameterRow(nucleo());
     EXPECT_EQ(p.GetCaixaF(7), 0);
+}
+
+TEST_F(TillParameterRow, AFreshWorkstationReadsTheTillDefaults)
+{
+    sql(QStringLiteral("delete from tbParametroSistema"));
+    tillcore::EnsureParameterRow(nucleo());
+    TillParameters p(nucleo());
+    struct Flag {
+        const char* column;
+        std::function<bool()> read;
+        bool expected;
+    };
+    const Flag flags[] = {
+        {"PerguntaImpCNFnoCaixa", [&] { return p.GetPerguntaImpCNFnoCaixa(); }, true},
+        {"pedirComfirmacaoImprimir", [&] { return p.GetPedirComfirmacaoImprimir(); }, true},
+        {"pedirSenhaVisualizacaoVendas", [&] { return p.GetPedirSenhaVisualizacaoVendas(); }, true},
+        {"abriGaveta", [&] { return p.GetAbriGaveta(); }, false},
+        {"emiteCupomNaoFiscal", [&] { return p.GetEmiteCupomNaoFiscal(); }, false},
+        {"ObrigarSaidaTroca", [&] { return p.GetObrigarSaidaTroca(); }, false},
+    };
+    for (const Flag& f : flags)
+        EXPECT_EQ(f.read(), f.expected) << f.column;
+    EXPECT_EQ(value(QStringLiteral("select pesquisaCliente from tbParametroSistema")).toInt(), 1);
+    EXPECT_EQ(p.GetECFValorMaximoporItem(), Money::fromUnits(999999));
+    EXPECT_EQ(p.GetGeralDescontoValorMaximo(), Money());
+    EXPECT_EQ(p.GetGeralBalancaModelo(), 0);
+    EXPECT_EQ(p.GetGeralEtiquetaPortaImpressora(), QString());
 }
 
 TEST_F(TillParameterRow, EveryColumnReadsAsItsKind)
@@ -264,4 +297,27 @@ TEST_F(CashDay, TheDateMustBeTheOpenShiftsMovementDate)
     EXPECT_TRUE(responder->shown().isEmpty());
     ASSERT_EQ(m_clockSets.size(), 1);
     EXPECT_EQ(m_clockSets.first(), QDateTime(today(), QTime(10, 11, 12)));
+}
+
+TEST_F(TillParameterRow, OpeningTheWorkTablesTakesEveryTillCartOfTheTerminal)
+{
+    struct Line {
+        const char* terminal;
+        const char* session;
+        int item;
+    };
+    for (const Line& l : {Line{"01", "ECF05123", 1}, Line{"01", "ECF05123", 2}, Line{"01", "ECF10001", 1}, Line{"01", "ATD00001", 1},
+                          Line{"02", "ECF05123", 1}})
+        insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QString::fromUtf8(l.terminal)},
+                                           {QStringLiteral("sessao"), QString::fromUtf8(l.session)}, {QStringLiteral("item"), l.item},
+                                           {QStringLiteral("codprd"), QStringLiteral("000123")}});
+    Tdm2 carts(nucleo());
+    TdtmVenda venda(nucleo());
+    ASSERT_TRUE(saleflow::OpenWorkTables(nucleo(), carts, venda, QStringLiteral("01"), QStringLiteral("ECF10001")));
+    ASSERT_TRUE(carts.tbOrcaActive());
+    QStringList opened;
+    for (const QSqlRecord& r : carts.tbOrca().rows)
+        opened << r.value(QStringLiteral("sessao")).toString() + u'/' + r.value(QStringLiteral("item")).toString();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("ECF05123/1"), QStringLiteral("ECF05123/2"), QStringLiteral("ECF10001/1")}));
+    EXPECT_FALSE(nucleo().TerminationRequested());
 }

@@ -11,16 +11,23 @@
 class QLabel;
 class QLineEdit;
 class TNucleo;
+class Tdm2;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
 class TdtmVenda;
+class TillFiscal;
 
 class TfrmOrcamento : public QMainWindow {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                  QWidget* parent = nullptr);
+                  Tdm2& carts, TillFiscal& fiscal, QWidget* parent = nullptr);
+
+    // The fiscal printers: every fiscal-printer operation of the screen
+    // goes through their dispatcher. The screen's caption is the one the
+    // dispatcher reads ("##" switches the printer off for the sale).
+    TillFiscal& fiscal() { return m_fiscal; }
 
     // The show steps; false when the program ends.
     bool FormShow();
@@ -44,6 +51,12 @@ public:
     std::function<bool(int, int, const QString&)> requestAccess;
 
     static const QString& availableText();
+    // "QUORVEL CAIXA - " and the company's trade name.
+    static QString captionText(const QString& tradeName);
+    // The status line: the workstation, the server and the database.
+    QString identityText() const;
+    // The sale screen fills the screen it is on.
+    void showOnScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -64,6 +77,8 @@ private:
     TdtmVenda& m_venda;
     TdmFinanceiro& m_finance;
     TdtmProduto& m_produto;
+    Tdm2& m_carts;
+    TillFiscal& m_fiscal;
     QString m_operatorCode;
     QString m_operatorName;
 };

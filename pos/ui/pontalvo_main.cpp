@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     TfrmOrcamento& screen = *startup.screen();
     loginHost.setScreen(&screen);
     QApplication::setQuitOnLastWindowClosed(true);
-    screen.show();
+    screen.showOnScreen();
     if (!screen.FormShow() || nucleo.TerminationRequested())
         return 1;
     // 12.

@@ -32,7 +32,7 @@ void printOn(QPrinter& printer, const report::Document& doc) {
     setPage(printer, doc, doc.pageSizeMm);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("the printer " + printer.printerName().toStdString() + " refused the job");
+        throw std::runtime_error("a impressora " + printer.printerName().toStdString() + " recusou o trabalho");
     const double dotsPerMm = printer.resolution() / 25.4;
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (i > 0)
@@ -45,7 +45,8 @@ void printOn(QPrinter& printer, const report::Document& doc) {
 void print(const report::Document& doc, const QString& printerName, int copies) {
     QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
-        throw std::runtime_error("unknown printer: " + printerName.toStdString());
+        throw std::runtime_error(printerName.isEmpty() ? std::string("não há impressora padrão no sistema")
+                                                       : "impressora não encontrada no sistema: " + printerName.toStdString());
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, copies));
     printOn(printer, doc);

@@ -121,7 +121,7 @@ const QList<Declaration>& declarationList()
             "Tipo bit", "idxCR int", "Dtapag datetime", "DiasAtrazo int", "Desconto money", "Juros money", "JurosDia money",
             "TotJuros money", "Protesto money", "Vlrpag money", "Vlrpag2 money", "Codpag varchar(50)", "Codpag2 varchar(50)",
             "Numdoc1 varchar(50)", "Numdoc2 varchar(50)", "Vlrdoc1 money", "Vlrdoc2 money", "NumLanCaixa1 varchar(50)",
-            "NumLanCaixa2 varchar(50)", "ObsTitulo varchar(50)", "ObsMovCaixa varchar(50)", "NomCli varchar(50)",
+            "NumLanCaixa2 varchar(50)", "ObsTitulo varchar(250)", "ObsMovCaixa varchar(120)", "NomCli varchar(50)",
             "NumLote varchar(50)", "NumParc varchar(50)", "Venc varchar(50)", "Numdoc varchar(50)", "Codemp varchar(50)",
             "Dtamov datetime", "Hormov varchar(50)", "Operador varchar(50)", "Tipmov varchar(50)", "Codope varchar(50)",
             "Valor money", "Codcaixa varchar(50)", "Conta varchar(50)", "IDOperador varchar(50)", "Estornado bit",

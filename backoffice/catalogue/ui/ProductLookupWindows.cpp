@@ -1,4 +1,5 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
 #include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
@@ -212,7 +213,7 @@ bool TfrmListaProdutosInativos::eventFilter(QObject* watched, QEvent* e)
         m_total->setText(m_rules.total);
     }
     if ((watched == m_code || watched == m_name) && isEnter(e)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     if (watched == m_grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
@@ -348,7 +349,7 @@ bool TfrmLinhasEstoqPesquisa::eventFilter(QObject* watched, QEvent* e)
             if (edit == m_fields.last())
                 Busca();
             else
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
         if (upperCase(edit, e))
@@ -391,7 +392,7 @@ bool TfrmListaNCM::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_description && e->type() == QEvent::FocusOut)
         Ativa_Lista_NCM();
     if ((watched == m_code || watched == m_description) && isEnter(e)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     if (watched == m_grid && isEnter(e)) {

@@ -1,4 +1,5 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
@@ -611,7 +612,7 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             const bool ok = m_rules.enter(field);
             push();
             if (ok)
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
         if (edit && !k->text().isEmpty() && k->text().at(0).isPrint()) {

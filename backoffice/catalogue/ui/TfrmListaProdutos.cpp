@@ -285,6 +285,15 @@ void TfrmListaProdutos::Exibe_Relatorio_Produtos(int kind)
     preview.exec();
 }
 
+void TfrmListaProdutos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
 {
     auto* panelBox = qobject_cast<QLineEdit*>(watched);

@@ -58,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Esc anywhere in the list but the search boxes closes it
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showRows();

@@ -1,4 +1,5 @@
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/TNucleo.h"
@@ -167,7 +168,7 @@ void TfrmSetupPrint::done(int r)
 bool TfrmSetupPrint::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(keyOf(event))) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, event);

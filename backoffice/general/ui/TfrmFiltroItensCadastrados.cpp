@@ -1,4 +1,6 @@
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -58,7 +60,7 @@ TfrmFiltroItensCadastrados::TfrmFiltroItensCadastrados(TNucleo& nucleo, picker::
     cboFornecedor->setObjectName(u"cboFornecedor"_s);
     dtCadastro = new QLineEdit(this);
     dtCadastro->setObjectName(u"dtCadastro"_s);
-    dtCadastro->setInputMask(u"99/99/9999;_"_s);
+    inputboxes::date(dtCadastro);
     int col = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{TxtCodigo, txtLinha, txtReferencia, cboMarca, cboFornecedor, dtCadastro}) {
         filters->addWidget(w, 1, col++);
@@ -215,7 +217,7 @@ bool TfrmFiltroItensCadastrados::eventFilter(QObject* watched, QEvent* e)
         return false;
     // with business segment 3 the code and the two lists move on instead
     if (m_segment == 3 && (watched == TxtCodigo || list)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     search();

@@ -307,7 +307,7 @@ TEST_F(RegisterScreens, Carriers)
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
         f.btnUltimo->click();
-        EXPECT_EQ(f.edtFone->text(), QStringLiteral("1133334444"));
+        EXPECT_EQ(f.edtFone->text(), QStringLiteral("(11) 3333-4444"));
         responder->yes();
         f.btnExcluir->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));

@@ -1,6 +1,8 @@
 #include "backoffice/registers/ui/RecordBoxes.h"
 
 #include "backoffice/registers/ui/FamilyForm.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>
@@ -25,7 +27,7 @@ void RecordBoxes::show(const regfamily::RecordEditor& record) const
     for (const QString& c : m_columns) {
         QWidget* w = m_boxes.value(c);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setText(record.text(c));
+            inputboxes::show(e, record.text(c));   // a masked box shows the stored digits in its mask
         else if (auto* l = qobject_cast<QComboBox*>(w))
             select(l, record.text(c));
         else if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -40,7 +42,7 @@ void RecordBoxes::collect(regfamily::RecordEditor& record) const
     for (const QString& c : m_columns) {
         QWidget* w = m_boxes.value(c);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            record.set(c, e->text());
+            record.set(c, inputboxes::stored(e));
         else if (auto* l = qobject_cast<QComboBox*>(w))
             record.set(c, key(l));
         else if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -142,6 +144,8 @@ SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& 
     auto* layout = new QVBoxLayout(p.page);
     p.text = lineBox(p.page, "txtpesq", 0);
     p.text->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));
+    // Enter runs the search: the focus stays in the box
+    formkeys::keepOnEnter(p.text);
     layout->addWidget(p.text);
     auto* group = new QGroupBox(title, p.page);
     auto* row = new QHBoxLayout(group);

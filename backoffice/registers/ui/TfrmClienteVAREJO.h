@@ -54,6 +54,8 @@ public:
               *txtDesconto = nullptr, *txtDtaven = nullptr, *txtDtaent = nullptr, *txtDtafec = nullptr, *txtProfissao = nullptr,
               *txtLocalTrabalho = nullptr, *txtPai = nullptr, *txtMae = nullptr, *txtContato = nullptr;
     QTabWidget* tabsAdicionais = nullptr;
+    // "CADASTRO:" and "ATUALIZ.:" of the address group
+    QLabel* lblCadastro = nullptr;
     QTextEdit* txtObs = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdPesquisa = nullptr;
@@ -115,7 +117,7 @@ private:
     TdmVeiculo m_vehicles;
     PostalCodeLookup m_postal;
     struct Binding {
-        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };
+        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date, Masked };
         QString column;
         QWidget* widget;
         Kind kind;

@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/TfrmContabilista.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -117,7 +119,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     edtComplemento = lineBox(address, "edtComplemento", 50);
     edtBairro = lineBox(address, "edtBairro", 30);
     edtCep = lineBox(address, "edtCep", 0);
-    edtCep->setInputMask(QStringLiteral("00000-000;_"));
+    inputboxes::cep(edtCep);
     cmbPais = pickBox(address, "cmbPais");
     cmbUF = pickBox(address, "cmbUF");
     cmbCidade = pickBox(address, "cmbCidade");
@@ -135,7 +137,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     auto* documents = new QGroupBox(QStringLiteral("Documentos"), data);
     auto* dc = new QFormLayout(documents);
     edtCnpj = lineBox(documents, "edtCnpj", 18);
+    inputboxes::cnpj(edtCnpj);
     edtInsest = lineBox(documents, "edtInsest", 50);
+    inputboxes::stateRegistration(edtInsest);
     edtIm = lineBox(documents, "edtIm", 20);
     edtCnae = lineBox(documents, "edtCnae", 12);
     dc->addRow(QStringLiteral("*C.N.P.J."), edtCnpj);
@@ -147,6 +151,8 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     auto* c = new QFormLayout(contact);
     edtFone = lineBox(contact, "edtFone", 60);
     edtCelular = lineBox(contact, "edtCelular", 60);
+    for (QLineEdit* e : {edtFone, edtCelular})
+        inputboxes::phone(e);
     edtEmail = lineBox(contact, "edtEmail", 50, false);
     c->addRow(QStringLiteral("FONE"), edtFone);
     c->addRow(QStringLiteral("CELULAR"), edtCelular);
@@ -315,6 +321,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     });
     connect(imgLogo, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtApelidoPesq, &QLineEdit::returnPressed, this, &TfrmEmpresa::runSearch);
+    formkeys::keepOnEnter(txtApelidoPesq);
+    // Enter in the header's short name goes to the CNPJ
+    connect(edtApelido, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(edtCnpj); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());
@@ -510,7 +519,10 @@ void TfrmEmpresa::authorisedKind(bool legal)
     rbAutJuridica->setChecked(legal);
     rbAutFisica->setChecked(!legal);
     lblAutDocumento->setText(legal ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-    edtAutDocumento->setInputMask(legal ? QStringLiteral("00.000.000/0000-00;_") : QStringLiteral("000.000.000-00;_"));
+    if (legal)
+        inputboxes::cnpj(edtAutDocumento);
+    else
+        inputboxes::cpf(edtAutDocumento);
 }
 
 void TfrmEmpresa::newAuthorised()
@@ -533,7 +545,7 @@ void TfrmEmpresa::editAuthorised()
         return;
     m_newAuthorised = false;
     authorisedKind(rows.rows.at(row).value(QStringLiteral("tipoautxml")).toInt() == 1);
-    edtAutDocumento->setText(rows.rows.at(row).value(QStringLiteral("docautxml")).toString());
+    inputboxes::show(edtAutDocumento, rows.rows.at(row).value(QStringLiteral("docautxml")).toString());
     edtAutNome->setText(rows.rows.at(row).value(QStringLiteral("nomeautxml")).toString());
     pnlAutorizado->show();
     edtAutDocumento->setFocus();
@@ -544,7 +556,7 @@ void TfrmEmpresa::saveAuthorised()
     const RowSet& rows = m_rules.module().qryEmpresaAutXML();
     const int row = gridAutorizados->currentRow();
     const QString id = !m_newAuthorised && row >= 0 && row < rows.count() ? rows.rows.at(row).value(QStringLiteral("idautxml")).toString() : QString();
-    m_rules.SaveAuthorised(m_newAuthorised, id, rbAutJuridica->isChecked() ? 1 : 0, edtAutDocumento->text(), edtAutNome->text());
+    m_rules.SaveAuthorised(m_newAuthorised, id, rbAutJuridica->isChecked() ? 1 : 0, inputboxes::stored(edtAutDocumento), edtAutNome->text());
     pnlAutorizado->hide();
     showAuthorised();
 }

@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
@@ -91,6 +92,8 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
         w.exec();
     };
     openRegister = [this, &nucleo](const QString& code) {
+        if (customerRegisterOpener())
+            return customerRegisterOpener()(code.isEmpty() ? u"%%"_s : code, this);
         const login::Session& s = login::session();
         TfrmClienteVAREJO form(nucleo, s.systemName, s.userName, s.profileCode, this);
         form.SetMode(code.isEmpty() ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show);
@@ -222,11 +225,17 @@ bool TfrmIDCliente::eventFilter(QObject* watched, QEvent* e)
             search();
             grid()->setFocus();
         } else {
-            focusNextChild();
+            formkeys::focusNext(this);
         }
         return true;
     }
     return QDialog::eventFilter(watched, e);
+}
+
+CustomerRegisterOpener& customerRegisterOpener()
+{
+    static CustomerRegisterOpener opener;
+    return opener;
 }
 
 void InstallSaleChoiceHooks(TfrmIDClienteRules& rules, TNucleo& nucleo, Tdmclientes& customers, QWidget* window)

@@ -53,6 +53,13 @@ private:
     int m_mode = 0;
 };
 
+// How the identification opens the customer register for a code ("%%" or
+// empty: a new customer), as the program sets it (the till opens the form
+// of its customer-form type); unset, the retail register. True unless the
+// operator cancelled.
+using CustomerRegisterOpener = std::function<bool(const QString& code, QWidget* parent)>;
+CustomerRegisterOpener& customerRegisterOpener();
+
 // Opens, modally, the identification window for the modes 0 to 2, the
 // lead form (keyed by the phone) for 3 and the CPF look-up for 4, with the
 // payer flag given; then the loyalty-balance notice of the customer left in

@@ -7,6 +7,7 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/forms/ui/FormFrame.h"
+#include "core/ui/FormKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +150,8 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     layout->addWidget(close, 0, Qt::AlignRight);
     StatusBar1 = new QStatusBar(this);
     layout->addWidget(StatusBar1);
+    // Enter moves on through the fields of every page
+    formkeys::EnterMovesOn(this);
 
     // departments
     pgDepartamentos = new AuxPageWidget(m_rules.departments, pages);
@@ -164,6 +167,11 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
         pgDepartamentos->boxes.add(QStringLiteral("VlrComissao"), commission);
         pgDepartamentos->boxes.add(QStringLiteral("PermiteDescAuto"), discount);
         pgDepartamentos->onDelete = [this] { return m_rules.DeleteDepartment(); };
+        // Enter in the commission goes to Confirmar when it may be pressed
+        connect(commission, &QLineEdit::returnPressed, this, [this] {
+            if (pgDepartamentos->btnConfirmar->isEnabled())
+                formkeys::focusField(pgDepartamentos->btnConfirmar);
+        });
     }
     pages->addTab(pgDepartamentos, QStringLiteral("&Departamentos"));
 

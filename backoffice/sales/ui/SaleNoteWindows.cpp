@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/access/LoginSession.h"
@@ -168,7 +169,7 @@ TfrmFiltroNotasdeVenda::TfrmFiltroNotasdeVenda(TNucleo& nucleo, QWidget* parent)
     layout->addWidget(kinds);
     const auto dateBox = [this] {
         auto* box = new QLineEdit;
-        box->setInputMask(u"99/99/0000;_"_s);
+        inputboxes::date(box);
         box->installEventFilter(this);
         return box;
     };

@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/sales/NoteItems.h"
 
@@ -702,7 +703,7 @@ QWidget* TfrmPagamento::buildInstalments()
     QVBoxLayout* c = nullptr;
     QWidget* p = panelFrame(this, "pnCrediario", l, c);
     txtVctCred = panelBox(p, l, 0, QStringLiteral("VENCIMENTO"), "txtVctCred");
-    txtVctCred->setInputMask(QStringLiteral("99/99/9999"));
+    inputboxes::date(txtVctCred);
     txtVlrCred = panelBox(p, l, 1, QStringLiteral("VALOR"), "txtVlrCred");
     txtPrcCred = panelBox(p, l, 2, QStringLiteral("PRC."), "txtPrcCred");
     txtPrcCred->setReadOnly(true);

@@ -36,7 +36,7 @@ TEST_F(SalesScreens, SaleNotesListOpensFromItsEntryOnceWithItsRight)
 {
     QAction* item = m_menu->menuAction(2004);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(), u"Pedidos de Venda"_s);
+    EXPECT_EQ(item->text().remove(u'&'), u"Pedidos de Venda"_s);
     ASSERT_TRUE(item->isEnabled());
 
     profile(u"002"_s, {});

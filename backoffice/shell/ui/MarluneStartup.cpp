@@ -108,7 +108,10 @@ bool MarluneStartup::FormShow()
         return false;
     }
     // 14-16: the window's place, the data modules, the splash closes
-    m_menu.move(1, 1);
+    // a maximised window is not moved: a window manager would take it out
+    // of its maximised state
+    if (!(m_menu.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_menu.move(1, 1);
     for (const ModuleStep& step : moduleSteps()) {
         if (!step.create)
             continue;

@@ -23,6 +23,8 @@
 #include "core/Tparametro.h"
 #include "core/TWinini.h"
 #include "core/ui/Screens.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <cstdio>
 
@@ -94,6 +96,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
     // the core's boxes and pickers on screen
     coreui::installScreens();
+    // the printouts' printers and preview window
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
     // the database routines the screens call by name through the connection
     schema::procedures::installCaller();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
@@ -108,6 +112,8 @@ int main(int argc, char** argv)
     TdmFinanceiro financeiro(nucleo);
 
     TfrmMenu menu(nucleo, log);
+    // every window of the program shows its picture, never the toolkit's
+    QApplication::setWindowIcon(menu.windowIcon());
     RegisterBuiltScreens(menu.dispatcher(), nucleo);
     menu.refreshAvailability();
     menu.dispatcher().endProgram = [&menu] {

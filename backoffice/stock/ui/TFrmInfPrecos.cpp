@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -174,7 +175,7 @@ bool TFrmInfPrecos::eventFilter(QObject* watched, QEvent* event)
         else if (name == u"edtPLucro")
             m_edits.value(u"ePrecoVendaTab"_s)->setFocus();
         else if (name != u"eDesconto")
-            focusNextChild();
+            formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
@@ -128,7 +129,7 @@ bool TfrmAjustedePreco::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -186,7 +187,7 @@ bool TfrmFormaPrecoConstrucao::eventFilter(QObject* watched, QEvent* event)
             else if (f == F::eAcrescimo)
                 m_edits.value(F::edtPAcrescimo)->setFocus();
             else if (f != F::edtPAcrescimo)
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
@@ -156,7 +157,7 @@ bool TfrmInserirEstoqProduto::eventFilter(QObject* watched, QEvent* event)
             if (e == edVenda)
                 Save();
             else
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ bool TfrmLoteProduto::eventFilter(QObject* watched, QEvent* event)
     } else if (e && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
     }

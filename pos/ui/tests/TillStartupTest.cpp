@@ -4,11 +4,14 @@
 
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
+#include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -41,7 +44,6 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
         insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
                                                      {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
                                                      {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
@@ -117,7 +119,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
-    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    // the workstation's row gets its till's number with it
+    EXPECT_EQ(value(QStringLiteral("select caixa from tbParametroSistema")).toString(), QStringLiteral("01"));
 
     TfrmOrcamento& screen = *m_startup->screen();
     m_host->setScreen(&screen);
@@ -132,9 +135,11 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
     EXPECT_EQ(screen.lblCaixa->text(), QStringLiteral("01"));
     EXPECT_EQ(screen.lblF[0]->text(), QStringLiteral("F1 - AJUDA"));
-    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA -  ()"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA"));
     EXPECT_TRUE(screen.txtcod->hasFocus() || !screen.isActiveWindow());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001' and IDCaixa = '01'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1")).toInt(), 1);
     EXPECT_EQ(m_clockSets.size(), 1);
     if (!folder.isEmpty()) {
@@ -167,6 +172,62 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                   .toInt(),
               1);
     EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+// The program's own dispatcher reaches the configured printer, and the X
+// reading's cash summary comes from the open shift's sales.
+TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
+{
+    setParameter(QStringLiteral("ECF"), 1);   // Bematech
+    const QDate today = nucleo().GetServerDate();
+    const QDateTime day(today, QTime(0, 0));
+    // a confirmed sale of the shift's operator at this till: 40,00 in cash with 10,00 change
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000000001")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                         {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("CodCaixa"), QStringLiteral("01")},
+                                         {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+    insertRow(QStringLiteral("Notven3"), {{QStringLiteral("Numnfi"), QStringLiteral("000000001")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                          {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                                          {QStringLiteral("Vlrpag"), Money::fromUnits(40).toDb()}, {QStringLiteral("Troco"), Money::fromUnits(10).toDb()}});
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    TfrmOrcamento& screen = *m_startup->screen();
+    m_host->setScreen(&screen);
+    driveDialogs(QString());
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+
+    TillFiscal& fiscal = screen.fiscal();
+    EXPECT_EQ(&fiscal, m_startup->fiscal());
+    EXPECT_EQ(fiscal.context().form.caption, screen.windowTitle());
+    EXPECT_EQ(fiscal.printer().stateFile(), QDir(folder()).filePath(QStringLiteral("TEMP/ECFSimulado.json")));
+    QString result;
+    fiscal.dispatcher().PrintXReading(1, result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    EXPECT_EQ(fiscal.printer().load().printed,
+              (QStringList{QStringLiteral("LEITURA X"), QStringLiteral("RESUMO DO CAIXA: 00001 - ANA"),
+                           QStringLiteral("DINHEIRO") + QString(22, u' ') + QStringLiteral("30,00"),
+                           QStringLiteral("FIM DO RELATORIO GERENCIAL")}));
+    // the other lookups the drivers ask of the program
+    EXPECT_EQ(fiscal.OpenShiftDate(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(fiscal.PaymentTypeName(QStringLiteral("01")),
+              value(QStringLiteral("select NOMTIP from Tipcrd where CODTIP = '01'")).toString().trimmed());
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into tbUnd (UND, Codund) values ('KG', '07')"));
+    EXPECT_EQ(fiscal.UnitCode(QStringLiteral("KG")), QStringLiteral("07"));
+    EXPECT_EQ(fiscal.UnitCode(QStringLiteral("CX")), QString());
+    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), TillSettings::instance().terminal},
+                                       {QStringLiteral("sessao"), TillSettings::instance().sessionId}, {QStringLiteral("item"), 2},
+                                       {QStringLiteral("codprd"), QStringLiteral("000123")}, {QStringLiteral("desprd"), QStringLiteral("CAFE")},
+                                       {QStringLiteral("icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("qtd"), Money::fromUnits(2).toDb()},
+                                       {QStringLiteral("Preco1"), Money::fromCents(350).toDb()}});
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
+             {Money::fromUnits(18).toDb()});
+    const auto line = fiscal.WorkLine(QStringLiteral("002"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->code, QStringLiteral("000123"));
+    EXPECT_EQ(line->rate, QStringLiteral("T18"));
+    EXPECT_EQ(line->price, Money::fromCents(350));
+    EXPECT_FALSE(fiscal.WorkLine(QStringLiteral("003")));
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)

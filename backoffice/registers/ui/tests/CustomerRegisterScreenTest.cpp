@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include "core/ui/InputBoxes.h"
+
 #include <QTextEdit>
 #include <QTest>
 
@@ -44,7 +46,9 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClicks(form.txtNome, QStringLiteral("jose"));
     EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOSE"));
     QTest::keyClicks(form.txtcpf, QStringLiteral("529.982.247-25"));
-    EXPECT_EQ(form.txtcpf->text(), QStringLiteral("52998224725"));   // digits only
+    // typed with or without its punctuation, shown in the CPF's mask, kept as digits
+    EXPECT_EQ(form.txtcpf->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(inputboxes::stored(form.txtcpf), QStringLiteral("52998224725"));
     // a missing street stops the save with its warning
     form.cmdSalvar->click();
     EXPECT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("ENDEREÇO")));
