@@ -63,11 +63,10 @@ void TfrmClienteVAREJORules::FormShow()
 void TfrmClienteVAREJORules::OpenLists()
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     m_customers.OpenAgreementCompanies();
     m_agreementCompanies = m_customers.qrListaConv().rows;
-    m_categories = db::fetchAll(d, QStringLiteral("SELECT idCategoria, NomeCategoria FROM tbClienteCategoria ORDER BY ")
-                                       + x.ciOrder(QStringLiteral("NomeCategoria")));
+    m_customers.OpenCategories();
+    m_categories = m_customers.qryClienteCategoria().rows;
     m_countries = regfamily::countries(d);
     m_states = regfamily::states(d);
     ReloadMunicipalities(text(field(QStringLiteral("idEstado"))));
