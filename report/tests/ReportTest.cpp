@@ -17,6 +17,25 @@ namespace {
 
 const QString Key = QStringLiteral("35240112345678000195650010000012341000012346");
 
+// The dark pixels of a page inside a box (within a pixel of its edges) and
+// outside it.
+struct Ink {
+    int inside = 0, outside = 0;
+};
+Ink inkOf(const QImage& img, const QRectF& boxMm, int dpi) {
+    const double d = dpi / 25.4;
+    Ink ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (qGray(img.pixel(x, y)) > 128)
+                continue;
+            const bool in = x >= boxMm.left() * d - 1 && x <= boxMm.right() * d + 1 && y >= boxMm.top() * d - 1 &&
+                            y <= boxMm.bottom() * d + 1;
+            ++(in ? ink.inside : ink.outside);
+        }
+    return ink;
+}
+
 }  // namespace
 
 TEST(Barcode, QrCodeOfAShortTextIsVersionOneWithAOneModuleQuietZone) {
@@ -87,20 +106,9 @@ TEST(TextLayout, ADrawnTextLeavesNoInkOutsideItsBox) {
     st.minPointSize = 6;
     const QRectF box(10, 10, 30, 8);
     doc.pages[0].text(box, QStringLiteral("UM TEXTO BEM MAIS LONGO DO QUE A CAIXA PEQUENA EM QUE ELE TEM DE CABER"), st);
-    const int dpi = 300;
-    const QImage img = renderPage(doc, 0, dpi);
-    const double d = dpi / 25.4;
-    int inside = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (qGray(img.pixel(x, y)) > 128)
-                continue;
-            const bool in = x >= box.left() * d - 1 && x <= box.right() * d + 1 && y >= box.top() * d - 1 &&
-                            y <= box.bottom() * d + 1;
-            ASSERT_TRUE(in) << "ink at " << x << "," << y;
-            ++inside;
-        }
-    EXPECT_GT(inside, 100);
+    const Ink ink = inkOf(renderPage(doc, 0, 300), box, 300);
+    EXPECT_EQ(ink.outside, 0);
+    EXPECT_GT(ink.inside, 100);
 }
 
 TEST(Fonts, EveryNamedFamilyIsDrawnInAnInstalledOneWhateverElseTheMachineHas) {
@@ -158,20 +166,9 @@ TEST(TextLayout, ATextInABoxLowerThanOneLineKeepsItsFirstLineAndItsInk) {
         doc.pages.append(Page{});
         const QRectF box(5, 5, 29.9, height);
         doc.pages[0].text(box, QStringLiteral("GG"), st);
-        const int dpi = 150;
-        const QImage img = renderPage(doc, 0, dpi);
-        const double d = dpi / 25.4;
-        int inside = 0, outside = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                if (qGray(img.pixel(x, y)) > 128)
-                    continue;
-                const bool in = x >= box.left() * d - 1 && x <= box.right() * d + 1 && y >= box.top() * d - 1 &&
-                                y <= box.bottom() * d + 1;
-                ++(in ? inside : outside);
-            }
-        EXPECT_GT(inside, 200) << height;
-        EXPECT_EQ(outside, 0) << height;
+        const Ink ink = inkOf(renderPage(doc, 0, 150), box, 150);
+        EXPECT_GT(ink.inside, 200) << height;
+        EXPECT_EQ(ink.outside, 0) << height;
     }
 }
 

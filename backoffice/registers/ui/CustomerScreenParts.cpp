@@ -135,6 +135,17 @@ NoteViews& noteViews()
     return views;
 }
 
+void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool payments, const QString& customerName,
+                      const QString& customerCode)
+{
+    if (row < 0 || row >= purchases.count())
+        return;
+    const NoteViews& views = noteViews();
+    const auto& open = payments ? views.payments : views.items;
+    if (open)
+        open(parent, noteOf(purchases.rows.at(row), customerName, customerCode));
+}
+
 QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)
 {
     QHBoxLayout* row = keyButtons(parent, keys);

@@ -65,6 +65,10 @@ struct NoteViews {
     std::function<void(QWidget* parent, const NoteKey& note)> items, payments;
 };
 NoteViews& noteViews();
+// Opens the items (or the payments) view of a purchase row of the customer's
+// list; a row out of the list opens nothing.
+void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool payments, const QString& customerName,
+                      const QString& customerCode);
 
 // A row of buttons for the keys of a tab.
 QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);

@@ -316,14 +316,8 @@ void TfrmClienteTDM::syncState()
 
 void TfrmClienteTDM::openPurchase(bool payments)
 {
-    const RowSet& rows = m_rules.purchases().qrListaCompras();
-    const int r = grdCompras->currentRow();
-    if (r < 0 || r >= rows.count())
-        return;
-    const customerui::NoteViews& views = customerui::noteViews();
-    const auto& open = payments ? views.payments : views.items;
-    if (open)
-        open(this, customerui::noteOf(rows.rows.at(r), txtNome->text(), txtCodigo->text()));
+    customerui::openPurchaseView(this, m_rules.purchases().qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(),
+                                 txtCodigo->text());
 }
 
 bool TfrmClienteTDM::eventFilter(QObject* watched, QEvent* e)

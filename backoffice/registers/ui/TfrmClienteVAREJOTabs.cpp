@@ -317,14 +317,7 @@ bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
 
 void TfrmClienteVAREJO::openPurchase(bool payments)
 {
-    const RowSet& rows = m_tabs.qrListaCompras();
-    const int r = grdCompras->currentRow();
-    if (r < 0 || r >= rows.count())
-        return;
-    const customerui::NoteViews& views = customerui::noteViews();
-    const auto& open = payments ? views.payments : views.items;
-    if (open)
-        open(this, customerui::noteOf(rows.rows.at(r), txtNome->text(), txtCodigo->text()));
+    customerui::openPurchaseView(this, m_tabs.qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(), txtCodigo->text());
 }
 
 void TfrmClienteVAREJO::printPurchases()

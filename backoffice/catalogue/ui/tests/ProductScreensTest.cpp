@@ -74,6 +74,13 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
+    // The products list, opened from its menu entry (screen 1005).
+    TfrmListaProdutos* openList()
+    {
+        m_menu->dispatcher().Abre_Tela(1005);
+        return qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    }
+
     // One product, ARROZ, in the workstation's store.
     void saveRice()
     {
@@ -105,8 +112,7 @@ protected:
 TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
 {
     ASSERT_TRUE(m_menu->dispatcher().available(1005));
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->titleLabel()->text(), u"CADASTRO DE PRODUTOS - LOJA 0001"_s);
     EXPECT_EQ(list->grid()->rowCount(), 0);
@@ -177,8 +183,7 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     if (HasFatalFailure())
         return;
 
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
     list->grid()->setCurrentCell(0, 0);
@@ -224,8 +229,7 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
     logIn(u"010"_s);
     delete list;
-    m_menu->dispatcher().Abre_Tela(1005);
-    list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    list = openList();
     ASSERT_NE(list, nullptr);
     responder->clear();
     press(list->grid(), Qt::Key_Insert);
@@ -239,8 +243,7 @@ TEST_F(ProductScreens, FilterAndLotsFromTheList)
     saveRice();
     if (HasFatalFailure())
         return;
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
 
@@ -311,8 +314,7 @@ TEST_F(ProductScreens, F12ChangesTheLinesCode)
         return;
     insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000077"_s}, {u"Nomlin"_s, u"*OUTRA"_s}});
     insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7777"_s}, {u"Cod_Produto"_s, u"000077"_s}, {u"Codlin"_s, u"000077"_s}});
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
     list->grid()->setCurrentCell(0, 0);
@@ -345,8 +347,7 @@ TEST_F(ProductScreens, ThePricePanelChangesTheRowsPricesInTheWorkstationsStore)
     saveRice();
     if (HasFatalFailure())
         return;
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     emit list->grid()->cellDoubleClicked(0, 6);
     ASSERT_TRUE(list->pricePanel()->isVisible());
@@ -382,8 +383,7 @@ TEST_F(ProductScreens, TheRegistersAndPricesPerStoresWindowsOpen)
     saveRice();
     if (HasFatalFailure())
         return;
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     list->grid()->setCurrentCell(0, 0);
     QStringList seen;
