@@ -57,6 +57,26 @@ TEST_F(Startup, ADatabaseOfAnotherVersionStopsAfterTheDataModules)
     EXPECT_EQ(ProgramValues::instance().openingMode, 1);
 }
 
+// A damaged SQLite file ends the start-up at the connection, with the box
+// naming the file and the way to restore it; not a byte of it is written.
+TEST_F(Startup, ADamagedDatabaseFileIsRefusedUntouched)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    const QByteArray before = damageDatabaseFile();
+    const QString file = m_db->settings().database;
+    EXPECT_FALSE(startup().FormShow());
+    EXPECT_EQ(m_startup->stoppedAt(), MarluneStartup::Stop::Connection);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(m_logins, 0);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& box = responder->shown().last();
+    EXPECT_EQ(box.caption, QStringLiteral("3. Erro BD"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado")))
+        << box.text.toStdString();
+    EXPECT_EQ(testdb::fileDigest(file), before);
+}
+
 TEST_F(Startup, AMissingStoreEndsTheRunAndStartsConfigWhenPresent)
 {
     for (bool configPresent : {false, true}) {

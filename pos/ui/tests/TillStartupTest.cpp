@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,24 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                   .toInt(),
               1);
     EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+// A damaged SQLite file stops the till at its connection: the box names the
+// file and the way to restore it, no sale screen, not a byte written.
+TEST_F(TillStartup, ADamagedDatabaseFileIsRefusedUntouched)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    const QByteArray before = damageDatabaseFile();
+    const QString file = m_db->settings().database;
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    EXPECT_FALSE(m_startup->Run());
+    EXPECT_EQ(m_startup->screen(), nullptr);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | "))
+                    .contains(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado: nada foi gravado nele.")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(testdb::fileDigest(file), before);
 }
 
 // The program's own dispatcher reaches the configured printer, and the X
