@@ -1,10 +1,9 @@
 #include "backoffice/catalogue/ProductList.h"
 
-#include "backoffice/stock/TdmProdutos.h"
-#include "backoffice/stock/ProductError.h"
 #include "backoffice/catalogue/CatalogueSupport.h"
-
+#include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -249,7 +248,7 @@ ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed,
     if (text.isEmpty())
         return SearchResult::NotFound;
     // a bar code or product code resolved to its line
-    auto lineOf = [this](const QString& code) { return TdmProdutos(m_nucleo).GetProductLineCode(code); };
+    auto lineOf = [this](const QString& code) { return TdmProdutos(m_nucleo, m_produto).GetProductLineCode(code); };
     auto startsWith = [this](const QString& column, const QString& text) {
         for (int i = 0; i < m_rows.size(); ++i)
             if (m_rows.at(i).value(column).toString().trimmed().toUpper().startsWith(text))
@@ -301,7 +300,7 @@ ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed,
 
 QString ProductList::NextFreeLineCode()
 {
-    return QStringLiteral("%1").arg(TdmProdutos(m_nucleo).NextLineCode(), 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection()), 6, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> ProductList::SixDigits(const QString& typed)
@@ -323,7 +322,7 @@ bool ProductList::ChangeLineCode(const QString& typedNew)
         prompts::error(u"'"_s + typedNew + u"' não é um código válido"_s);
         return false;
     }
-    TdmProdutos products(m_nucleo);
+    TdmProdutos products(m_nucleo, m_produto);
     if (products.ProductIdExists(*code)) {
         prompts::warning(u"CÓDIGO JÁ CADASTRADO. VOCÊ DE INFORMAR OUTRO CÓDIGO"_s);
         return false;

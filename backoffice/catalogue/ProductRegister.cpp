@@ -1,11 +1,10 @@
 #include "backoffice/catalogue/ProductRegister.h"
 
-#include "backoffice/stock/TdmProdutos.h"
-
 #include <QFileInfo>
 
 #include "backoffice/catalogue/CatalogueSupport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -13,7 +12,6 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
-#include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 
 #include <QDateTime>
@@ -214,13 +212,12 @@ bool ProductRegister::DeleteKitComponent(int row)
 
 int ProductRegister::NextLineCode()
 {
-    return TdmProdutos(m_nucleo).NextLineCode();
+    return TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection());
 }
 
 QString ProductRegister::InternalBarcode(const QString& code)
 {
-    const QString twelve = u"20"_s + QStringLiteral("%1").arg(code.trimmed().toLongLong(), 10, 10, QLatin1Char('0'));
-    return twelve + textroutines::ComputeEanCheckDigit(twelve);
+    return TdmProdutos::InternalBarcode(code);
 }
 
 void ProductRegister::GenerateBarcode()

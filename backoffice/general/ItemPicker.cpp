@@ -1,7 +1,6 @@
 #include "backoffice/general/ItemPicker.h"
 
 #include "backoffice/general/SaleSupport.h"
-#include "backoffice/stock/TdmProdutos.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -182,8 +181,14 @@ bool ItemPicker::duplicate(const QSqlRecord& row, bool single)
     }
     case picker::DocumentKind::PurchaseNote:
     case picker::DocumentKind::Transfer: {
-        const Money listed = TdmProdutos(m_nucleo).GetDocumentItemQuantity(m_document.store, m_document.number, m_document.status,
-                                                                           m_document.date, product);
+        Money listed;
+        try {
+            listed = TdtmProduto(m_nucleo).GetDocumentProductQuantity({m_document.store, m_document.number, m_document.date,
+                                                                        m_document.status},
+                                                                       product);
+        } catch (const std::exception&) {
+            // a document that cannot be read lists nothing
+        }
         const bool allowed = m_kind == picker::DocumentKind::PurchaseNote && m_nucleo.parametro().GetWJXPermiteItemDuplicadonaCompra();
         if (listed.isZero() || allowed)
             return false;
@@ -222,7 +227,7 @@ bool ItemPicker::stockAllows(const QSqlRecord& row)
 {
     if (m_kind != picker::DocumentKind::Transfer || m_nucleo.parametro().GetMarlunePermiteTransferirQtdMaior())
         return true;
-    const Money stock = TdmProdutos(m_nucleo).GetStoreStock(m_document.store, row.value(u"Codprd"_s).toString());
+    const Money stock = TdtmProduto(m_nucleo).ReadStoreStock(m_document.store, row.value(u"Codprd"_s).toString());
     if (Money::fromUnits(1) <= stock)
         return true;
     prompts::warning(u"Quantidade Solicitada Acima do Disponível para Este item, que é de: "_s + stock.format(u"0.###"));

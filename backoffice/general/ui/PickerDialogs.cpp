@@ -313,9 +313,11 @@ TfrmConversaoUND::TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice, QWid
 
 bool TfrmConversaoUND::Acha_Unidades(const QString& productCode)
 {
-    m_choice = SaleUnitChoice();
-    m_choice.unit.clear();
     m_units = FindSaleUnits(m_nucleo, productCode);
+    // the dialog shows only for a product with units, and then starts with
+    // no unit chosen; without units the last choice stays
+    if (!m_units.isEmpty())
+        m_choice = SaleUnitChoice();
     grid->setRowCount(0);
     for (const QSqlRecord& u : m_units)
         addRow(grid, {u.value(u"Und"_s).toString(), Money::fromDb(u.value(u"Multiplo"_s)).format(u"0.000"),

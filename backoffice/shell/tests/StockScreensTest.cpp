@@ -4,15 +4,15 @@
 
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
-#include "backoffice/stock/ui/TfrmPesquisa.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-
-#include <tuple>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -77,7 +77,7 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(form->txtcod, &enter);
     }
-    ASSERT_EQ(form->grOrcamento->rowCount(), 1);
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
     EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"2"_s);
     EXPECT_TRUE(form->txtcod->text().isEmpty());
     form->btnImprimir->click();
@@ -103,74 +103,18 @@ void key(QWidget* w, int k)
 
 } // namespace
 
-// F5 (or "...") searches a product and adds it with its stock on hand; the
-// search's F2 adds every product with stock available; the "..." beside the
-// model edits the model list in place.
-TEST_F(StockScreens, TheLabelFormsSearchAndModelEditor)
+// The "..." beside the model edits the model list in place.
+TEST_F(StockScreens, TheLabelFormsModelListIsEditedInPlace)
 {
     insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
     insertRow(u"tbModelosEtiquetas"_s, {{u"Arquivo"_s, u"ZEBRA"_s}, {u"Descri"_s, u"ZEBRA 1 COLUNA"_s}, {u"Padrao"_s, 1}});
-    for (const auto& [code, name, stock] : {std::tuple{"000001", "CAMISA", 3}, std::tuple{"000002", "CALCA", 0}, std::tuple{"000003", "CAMISETA", 5}}) {
-        const QString c = QString::fromLatin1(code);
-        insertRow(u"Linhas"_s, {{u"Codlin"_s, c}, {u"Nomlin"_s, QString::fromLatin1(name)}, {u"Codprd"_s, c}, {u"Reffab"_s, u"R"_s}});
-        insertRow(u"Modelo"_s, {{u"Codmod"_s, c}, {u"Codlin"_s, c}, {u"Reffab"_s, u"R"_s}});
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s + c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, c}, {u"CodMod"_s, c}, {u"Codtam"_s, u"M"_s}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"789"_s + c}, {u"Cod_Produto"_s, c}, {u"Codlin"_s, c},
-                               {u"Atual"_s, Money::fromUnits(stock).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(10).toDb()}});
-    }
     profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
     logIn(u"001"_s);
     m_menu->menuAction(1202)->trigger();
     auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
     ASSERT_TRUE(form);
 
-    // F5: the first CAMISA chosen, its stock as the labels
-    QStringList searched;
-    form->showSearch = [&searched](QDialog& d) {
-        auto* search = qobject_cast<TfrmPesquisa*>(&d);
-        ASSERT_TRUE(search);
-        searched << search->windowTitle();
-        search->show();
-        search->edProduto->setText(u"CAMISA"_s);
-        key(search->chkPositivos, Qt::Key_Return);   // Enter on a check box searches
-        ASSERT_EQ(search->grid->rowCount(), 1);
-        EXPECT_EQ(search->grid->item(0, 0)->text(), u"000001"_s);
-        key(search->grid, Qt::Key_Return);
-    };
-    key(form->txtcod, Qt::Key_F5);
-    ASSERT_EQ(form->grOrcamento->rowCount(), 1);
-    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"3"_s);
-    EXPECT_EQ(form->grOrcamento->item(0, 1)->text(), u"789000001"_s);   // the product's bar code
-
-    // "...", then F2 in the search: the two products with stock available
-    form->showSearch = [](QDialog& d) {
-        auto* search = qobject_cast<TfrmPesquisa*>(&d);
-        ASSERT_TRUE(search);
-        search->show();
-        search->edProduto->setText(u"CA"_s);
-        search->chkNegativos->setChecked(true);
-        key(search->chkNegativos, Qt::Key_Return);
-        EXPECT_EQ(search->grid->rowCount(), 0);
-        search->chkZerados->setChecked(true);   // the others go off
-        EXPECT_FALSE(search->chkNegativos->isChecked());
-        key(search->chkZerados, Qt::Key_Return);
-        EXPECT_EQ(search->grid->rowCount(), 1);   // CALCA alone
-        search->chkPositivos->setChecked(true);
-        key(search->chkPositivos, Qt::Key_Return);
-        key(search->grid, Qt::Key_F2);
-    };
-    form->btnPesquisa->click();
-    EXPECT_EQ(searched, QStringList{u"PESQUISA DE PRODUTOS"_s});
-    // the search hands back the line's code, so CAMISA comes again as a row
-    // of its own beside the one keyed by its bar code
-    ASSERT_EQ(form->grOrcamento->rowCount(), 3);
-    QStringList quantities;
-    for (int r = 0; r < 3; ++r)
-        quantities << form->grOrcamento->item(r, 0)->text();
-    EXPECT_EQ(quantities, (QStringList{u"3"_s, u"3"_s, u"5"_s}));
-
-    // the model list: a new model typed in the last row, the default one
-    // renamed, then deleted
+    // a new model typed in the last row, the default one renamed, then deleted
     form->btnModelos->click();
     ASSERT_TRUE(form->grModelos->isVisibleTo(form));
     ASSERT_EQ(form->grModelos->rowCount(), 2);
@@ -195,22 +139,61 @@ TEST_F(StockScreens, TheLabelFormsSearchAndModelEditor)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// "Estoque de Produtos" opens the detailed search when the workstation's
-// search kind is 0; Esc leaves no product chosen.
-TEST_F(StockScreens, TheProductSearchOpensFromItsEntry)
+
+TEST_F(StockScreens, TheProductSearchesOpenFromTheMenuAndTheLabelScreen)
 {
-    setParameter(u"tipoPesquisaProduto"_s, 0);
-    profile(u"001"_s, {u"WJXProdutoConsultaEstoque"_s});
-    logIn(u"001"_s);
-    QString seen;
-    QTimer::singleShot(0, [&seen] {
-        if (auto* w = qobject_cast<TfrmPesquisa*>(QApplication::activeModalWidget())) {
-            seen = w->windowTitle();
-            key(w->grid, Qt::Key_Escape);
-        }
-    });
-    productsearch::SearchResultCode() = u"X"_s;
-    m_menu->dispatcher().Abre_Tela(1101);
-    EXPECT_EQ(seen, u"PESQUISA DE PRODUTOS"_s);
-    EXPECT_TRUE(productsearch::SearchResultCode().isEmpty());
+    logIn(u"000"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Codprd"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000001"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s},
+                           {u"Atual"_s, Money::fromUnits(4).toDb()}});
+    // the window each screen opens, closed as soon as it shows
+    QStringList opened;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << QString::fromLatin1(w->metaObject()->className());
+                w->reject();
+            }
+        });
+    };
+    for (int kind : {0, 1, 2, 3}) {
+        setParameter(u"tipoPesquisaProduto"_s, kind);
+        closeWhenShown();
+        m_menu->dispatcher().Abre_Tela(1101);
+    }
+    // 97 is the partial search whatever the parameter
+    closeWhenShown();
+    m_menu->dispatcher().Abre_Tela(97);
+    EXPECT_EQ(opened, (QStringList{u"TfrmPesquisa"_s, u"TfrmPesquisaSuper"_s, u"TfrmPesquisaParcial"_s, u"TfrmPesquisaPecas"_s,
+                                   u"TfrmPesquisaParcial"_s}));
+
+    // the label screen's F5: the detailed search of its store, whose pick
+    // becomes a label row with the product's stock
+    m_menu->menuAction(1202)->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+    form->SetStore(u"0001"_s);
+    int searches = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        ++searches;
+        search.show();
+        search.txtLinha->setText(u"CAMISA"_s);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(search.cbNegativos, &enter);
+        QCoreApplication::sendEvent(search.dbgprodutos, &enter);
+    };
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->txtcod, &f5);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(searches, 1);
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"4"_s);
+    EXPECT_EQ(form->grOrcamento->item(0, 1)->text(), u"000001"_s);
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

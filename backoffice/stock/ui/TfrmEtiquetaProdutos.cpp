@@ -1,7 +1,7 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
 #include "backoffice/stock/LaserLabels.h"
-#include "backoffice/stock/ui/TfrmPesquisa.h"
+#include "backoffice/stock/products/ProductSearch.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -56,9 +56,8 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     btnPesquisa->setObjectName(u"btnPesquisa"_s);
     btnPesquisa->setFocusPolicy(Qt::NoFocus);
     btnPesquisa->setMaximumWidth(30);
+    connect(btnPesquisa, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::OpenProductSearch);
     top->addWidget(btnPesquisa);
-    connect(btnPesquisa, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::SearchProduct);
-    showSearch = [](QDialog& d) { d.exec(); };
 
     grOrcamento = new QTableWidget(0, 5, this);
     grOrcamento->setObjectName(u"grOrcamento"_s);
@@ -174,25 +173,9 @@ void TfrmEtiquetaProdutos::ToggleModelEditor()
     grModelos->setFocus();
 }
 
-void TfrmEtiquetaProdutos::SearchProduct()
-{
-    // the search works over the store of the company chosen
-    const QString company = cbEmpresa->currentIndex() < 0 ? m_labels->company() : cbEmpresa->currentData().toString();
-    productsearch::OperationMode() = productsearch::LabelMode;
-    productsearch::SearchResultCode().clear();
-    TfrmPesquisa search(m_nucleo, company.mid(2, 2), this);
-    search.addToLabels = [this](const QString& code, Money quantity) { AddProductToLabelList(code, QString(), quantity, QString()); };
-    showSearch(search);
-    const QString picked = productsearch::SearchResultCode();
-    if (search.result() == QDialog::Accepted && !picked.isEmpty())
-        AddProductToLabelList(picked, QString(), productsearch::SearchResultStock(), QString());
-    txtcod->setFocus();
-}
-
 void TfrmEtiquetaProdutos::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    productsearch::OperationMode() = productsearch::LabelMode;
     if (cbModelo->count() > 0)
         cbModelo->setCurrentIndex(0);
     RdEtiq->setCurrentIndex(m_settings.printKind == 1 ? 1 : 0);
@@ -218,6 +201,20 @@ void TfrmEtiquetaProdutos::AddProductToLabelList(const QString& code, const QStr
     if (added)
         txtcod->clear();
     refresh();
+}
+
+void TfrmEtiquetaProdutos::OpenProductSearch()
+{
+    if (!productSearch)
+        return;
+    productsearch::SearchResult& picked = productsearch::SearchResult::instance();
+    picked.code.clear();
+    const QString company = cbEmpresa->currentIndex() < 0 ? QString() : cbEmpresa->currentData().toString();
+    productSearch(company.mid(2, 2));
+    // the search's own label additions (F2) close it with no pick
+    if (!picked.code.isEmpty())
+        AddProductToLabelList(picked.code, QString(), picked.stock, QString());
+    txtcod->setFocus();
 }
 
 void TfrmEtiquetaProdutos::refresh()
@@ -274,7 +271,7 @@ bool TfrmEtiquetaProdutos::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == txtcod && key == Qt::Key_F5) {
-            SearchProduct();
+            OpenProductSearch();
             return true;
         }
         if (watched == grModelos && key == Qt::Key_Delete) {

@@ -10,7 +10,6 @@
 #include <memory>
 
 class QComboBox;
-class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -27,24 +26,25 @@ public:
     void SetStore(const QString& companyCode);
     // "&IMPRIMIR".
     void cmdPrintClick();
+    // F5 in the code box or "...": the product search of the chosen store;
+    // the picked product is added with its stock as the number of labels.
+    void OpenProductSearch();
+    // Shows the detailed search in label mode for a store (two characters);
+    // the program sets it. It leaves the pick in productsearch::SearchResult.
+    std::function<void(const QString& store)> productSearch;
 
-    // F5 in the code box or "...": the product search, its pick added with
-    // its stock on hand as the number of labels (at least one).
-    void SearchProduct();
     // "..." beside the model: the model list's editor shown or hidden over
     // the label list.
     void ToggleModelEditor();
-    // How the search is shown (modal; tests replace it).
-    std::function<void(QDialog&)> showSearch;
 
     QLineEdit* txtcod = nullptr;
-    QPushButton *btnPesquisa = nullptr, *btnModelos = nullptr;
+    QPushButton* btnModelos = nullptr;
     QTableWidget* grModelos = nullptr;   // Arquivo, Descrição, Padrão
     QComboBox* cbEmpresa = nullptr;
     QComboBox* cbModelo = nullptr;
     QComboBox* RdEtiq = nullptr;
     QTableWidget* grOrcamento = nullptr;
-    QPushButton *btnImprimir = nullptr, *btnLimpar = nullptr, *btnFechar = nullptr;
+    QPushButton *btnImprimir = nullptr, *btnLimpar = nullptr, *btnFechar = nullptr, *btnPesquisa = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

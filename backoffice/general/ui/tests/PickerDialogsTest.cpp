@@ -222,11 +222,14 @@ TEST_F(PickerDialogs, SaleUnitsShownOnlyWhenThereAreAny)
                                         {u"PrecoVenda"_s, Money::fromUnits(u.price).toDb()},
                                         {u"Comissao"_s, Money::fromCents(150).toDb()}, {u"Senha"_s, QString::fromLatin1(u.password)}});
     int shown = 0;
+    SaleUnitChoice::instance().unit = u"PC"_s;
     {
         ScriptedShow show([&](QDialog&) { ++shown; });
         pickers::ShowUnitConversion(nucleo(), u"000"_s);
     }
     EXPECT_EQ(shown, 0);
+    // a product without units keeps the unit chosen before
+    EXPECT_EQ(SaleUnitChoice::instance().unit, u"PC"_s);
 
     SaleUnitChoice choice;
     choice.unit = u"UN"_s;
