@@ -336,8 +336,9 @@ TEST_F(ProductScreens, F12ChangesTheLinesCode)
     for (const char* table : {"Linhas", "Modelo", "Prodto", "Estoq"})
         EXPECT_EQ(value(u"select count(*) from "_s + QString::fromLatin1(table) + u" where Codlin = '000001'"_s).toInt(), 0) << table;
     EXPECT_EQ(value(u"select Cod_Produto from Prodto where Codlin = '000050'"_s).toString(), u"000050"_s);
-    // the internal bar code followed the line's code
-    EXPECT_EQ(value(u"select count(*) from Estoq where Codprd = '000050'"_s).toInt(), 2);
+    // the internal bar code followed the line's code ("20", 0000000050, check digit)
+    EXPECT_EQ(value(u"select Codprd from Prodto where Codlin = '000050'"_s).toString(), u"2000000000503"_s);
+    EXPECT_EQ(value(u"select count(*) from Estoq where Codprd = '2000000000503'"_s).toInt(), 2);
     EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = 'Mudando Código do produto: 000001;000050'"_s).toInt(), 1);
 }
 
