@@ -7,7 +7,9 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/NucleoWidgets.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -107,18 +109,23 @@ void SetKey(QComboBox* box, const QString& key)
     box->setCurrentIndex(i >= 0 ? i : (box->count() > 0 && box->itemData(0).toString().isEmpty() ? 0 : -1));
 }
 
+void RewriteAsTyped(QLineEdit* box, const std::function<QString(const QString&)>& rewrite)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, rewrite](const QString& t) {
+        const QString fixed = rewrite(t);
+        if (fixed != t) {
+            const int at = box->cursorPosition();
+            box->setText(fixed);
+            box->setCursorPosition(at);
+        }
+    });
+}
+
 QLineEdit* UpperBox(int maxLength)
 {
     auto* box = new QLineEdit;
     box->setMaxLength(maxLength);
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper != t) {
-            const int at = box->cursorPosition();
-            box->setText(upper);
-            box->setCursorPosition(at);
-        }
-    });
+    RewriteAsTyped(box, [](const QString& t) { return t.toUpper(); });
     return box;
 }
 
@@ -139,6 +146,40 @@ QLineEdit* AmountBox()
 }
 
 bool IsKey(QEvent* e, int key) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key; }
+
+int CommandKey(QEvent* e, const QList<int>& keys)
+{
+    if (e->type() != QEvent::KeyPress)
+        return 0;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return keys.contains(k) ? k : 0;
+}
+
+const QString kBlankField = QStringLiteral("ATENÇÃO\r\n \r\nESTE CAMPO NÃO PERMITE VALORES EM BRANCO.\r\nPOR FAVOR DIGITE ALGUM "
+                                           "CONTEÚDO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO.");
+
+QPair<QPushButton*, QPushButton*> Buttons(QBoxLayout* layout, const QString& ok, const QString& cancel)
+{
+    auto* row = new QHBoxLayout;
+    auto* a = new QPushButton(ok);
+    auto* b = new QPushButton(cancel);
+    row->addStretch();
+    row->addWidget(a);
+    row->addWidget(b);
+    layout->addLayout(row);
+    return {a, b};
+}
+
+QCheckBox* Toggler(QWidget* kinds, const QString& caption, QWidget* group)
+{
+    auto* box = new QCheckBox(caption);
+    kinds->layout()->addWidget(box);
+    if (group) {
+        group->setEnabled(false);
+        QObject::connect(box, &QCheckBox::toggled, group, &QWidget::setEnabled);
+    }
+    return box;
+}
 
 bool IsEnter(QEvent* e) { return IsKey(e, Qt::Key_Return) || IsKey(e, Qt::Key_Enter); }
 

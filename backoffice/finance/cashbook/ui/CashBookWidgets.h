@@ -9,13 +9,17 @@
 #include <QColor>
 #include <QComboBox>
 #include <QList>
+#include <QPair>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QBoxLayout;
+class QCheckBox;
 class QDialog;
+class QPushButton;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -53,6 +57,8 @@ void Fill(QComboBox* box, const QList<QSqlRecord>& rows, const QString& keyField
 QString KeyOf(const QComboBox* box);
 void SetKey(QComboBox* box, const QString& key);
 
+// What is typed in the box rewritten at once, the cursor kept.
+void RewriteAsTyped(QLineEdit* box, const std::function<QString(const QString&)>& rewrite);
 // A box whose letters go in capitals as typed, of at most maxLength.
 QLineEdit* UpperBox(int maxLength);
 // A date box (dd/mm/yyyy).
@@ -61,7 +67,17 @@ QLineEdit* DateBox();
 QLineEdit* AmountBox();
 
 bool IsKey(QEvent* e, int key);
+// The key of a key press that is one of the keys; 0 otherwise.
+int CommandKey(QEvent* e, const QList<int>& keys);
 bool IsEnter(QEvent* e);
+
+// A row of two buttons at the right of the layout (a confirming and a
+// closing one).
+QPair<QPushButton*, QPushButton*> Buttons(QBoxLayout* layout, const QString& ok, const QString& cancel);
+// A check box of a filter's "TIPO" group that enables its group (if any).
+QCheckBox* Toggler(QWidget* kinds, const QString& caption, QWidget* group);
+// The warning of a text field left empty.
+extern const QString kBlankField;
 
 // Shows a dialog modally (tests replace how: pickers::shower).
 void Show(QDialog& dialog);

@@ -34,38 +34,16 @@ namespace {
 
 QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
 
-QPair<QPushButton*, QPushButton*> buttons(QBoxLayout* layout, const QString& ok, const QString& cancel)
-{
-    auto* row = new QHBoxLayout;
-    auto* a = new QPushButton(ok);
-    auto* b = new QPushButton(cancel);
-    row->addStretch();
-    row->addWidget(a);
-    row->addWidget(b);
-    layout->addLayout(row);
-    return {a, b};
-}
-
 QString accountText(const QSqlRecord& r) { return r.value(u"NomCaixa"_s).toString(); }
 
 // Typed commas or periods as the workstation writes decimals.
 void decimalKeys(QLineEdit* box, bool periods)
 {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, periods](const QString& t) {
-        QString fixed = t;
-        fixed.replace(periods ? u',' : u'.', periods ? u'.' : u',');
-        if (fixed != t) {
-            const int at = box->cursorPosition();
-            box->setText(fixed);
-            box->setCursorPosition(at);
-        }
-    });
+    cbui::RewriteAsTyped(box, [periods](QString t) { return t.replace(periods ? u',' : u'.', periods ? u'.' : u','); });
 }
 
 const QString kNoCompany =
     u"ATENÇÃO\r\n\r\nVOCÊ DEVE SELECIONAR UMA EMPRESA\r\nPARA ESTE LANÇAMENTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
-const QString kBlankField = u"ATENÇÃO\r\n \r\nESTE CAMPO NÃO PERMITE VALORES EM BRANCO.\r\nPOR FAVOR DIGITE ALGUM CONTEÚDO.\r\n\r\nEM CASO DE "
-                            u"DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
 
 } // namespace
 
@@ -311,14 +289,11 @@ void TFrmListaMovCaixaEmpresa::Print(const QString& item)
 
 bool TFrmListaMovCaixaEmpresa::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grid && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6,
-                                     Qt::Key_F7,     Qt::Key_F8,     Qt::Key_F9, Qt::Key_F10, Qt::Key_Escape};
-        if (keys.contains(k)) {
-            command(k);
-            return true;
-        }
+    if (const int k = watched == grid ? cbui::CommandKey(e, {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6,
+                                                             Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_Escape})
+                                      : 0) {
+        command(k);
+        return true;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -365,7 +340,7 @@ TfrmMovCaixaEmpresa::TfrmMovCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance
     form->addRow(QString(), chkTransferencia);
     form->addRow(lblDestino, cbDestino);
     layout->addLayout(form);
-    std::tie(btnSalvar, btnSair) = buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
+    std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMovCaixaEmpresa::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnConta, &QPushButton::clicked, this, &TfrmMovCaixaEmpresa::PickChartAccount);
@@ -489,7 +464,7 @@ bool TfrmMovCaixaEmpresa::eventFilter(QObject* watched, QEvent* e)
         if (watched == cbEmpresa)
             CompanyLeft();
         else if (watched == edDescricao && edDescricao->text().trimmed().isEmpty()) {
-            prompts::warning(kBlankField, Tmsn::defaultCaption());
+            prompts::warning(cbui::kBlankField, Tmsn::defaultCaption());
             edDescricao->setFocus();
         }
     }
@@ -505,7 +480,7 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
     setWindowTitle(u"FILTRO CAIXA"_s);
     auto* layout = new QVBoxLayout(this);
     auto* kinds = new QGroupBox(u"TIPO"_s);
-    auto* kl = new QHBoxLayout(kinds);
+    new QHBoxLayout(kinds);
     layout->addWidget(kinds);
     auto* gPeriod = new QGroupBox(u"PERÍODO"_s);
     auto* gAccount = new QGroupBox(u"CAIXA"_s);
@@ -542,15 +517,7 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
                     cbui::SetKey(box, r.value(u"Conta"_s).toString());
         });
     }
-    const auto toggle = [&](const QString& caption, QGroupBox* group) {
-        auto* box = new QCheckBox(caption);
-        kl->addWidget(box);
-        if (group) {
-            group->setEnabled(false);
-            connect(box, &QCheckBox::toggled, group, &QWidget::setEnabled);
-        }
-        return box;
-    };
+    const auto toggle = [kinds](const QString& caption, QGroupBox* group) { return cbui::Toggler(kinds, caption, group); };
     chkData = toggle(u"DATA"_s, gPeriod);
     chkCaixa = toggle(u"CAIXA"_s, gAccount);
     chkEmpresa = toggle(u"EMPRESA"_s, gCompany);
@@ -559,7 +526,7 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
     chkConta = toggle(u"CONTA"_s, gRange);
     for (QGroupBox* g : {gPeriod, gAccount, gCompany, gText, gRange})
         layout->addWidget(g);
-    std::tie(btnOK, btnCancelar) = buttons(layout, u"&OK"_s, u"&CANCELAR"_s);
+    std::tie(btnOK, btnCancelar) = cbui::Buttons(layout, u"&OK"_s, u"&CANCELAR"_s);
     formkeys::EnterMovesOn(this);
 
     // the dialog's own look-ups
@@ -779,7 +746,7 @@ TfrmAnoMovimento::TfrmAnoMovimento(const QList<int>& years, QWidget* parent) : Q
         cbAno->addItem(QString::number(y), y);
     layout->addWidget(cbAno);
     cbAno->installEventFilter(this);
-    auto [ok, cancel] = buttons(layout, u"&OK"_s, u"&Cancelar"_s);
+    auto [ok, cancel] = cbui::Buttons(layout, u"&OK"_s, u"&Cancelar"_s);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     formkeys::EnterMovesOn(this);
@@ -869,12 +836,9 @@ void TfrmListaCaixaEmpresa::command(int key)
 
 bool TfrmListaCaixaEmpresa::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grid && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Insert || k == Qt::Key_Delete || k == Qt::Key_F2 || k == Qt::Key_Escape) {
-            command(k);
-            return true;
-        }
+    if (const int k = watched == grid ? cbui::CommandKey(e, {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_Escape}) : 0) {
+        command(k);
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -897,7 +861,7 @@ TfrmCaixaEmpresa::TfrmCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance, cons
     form->addRow(u"ABERTURA"_s, edAbertura);
     form->addRow(QString(), chkDinheiro);
     layout->addLayout(form);
-    std::tie(btnSalvar, btnSair) = buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
+    std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmCaixaEmpresa::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     cbEmpresa->installEventFilter(this);

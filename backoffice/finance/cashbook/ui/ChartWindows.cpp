@@ -34,9 +34,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kBlankField = u"ATENÇÃO\r\n \r\nESTE CAMPO NÃO PERMITE VALORES EM BRANCO.\r\nPOR FAVOR DIGITE ALGUM CONTEÚDO.\r\n\r\nEM CASO DE "
-                            u"DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
-
 QString digitsOf(const QString& text)
 {
     QString out;
@@ -56,30 +53,6 @@ void relocate(QTableWidget* grid, int column, const QString& code)
         }
     if (grid->rowCount() > 0 && grid->currentRow() < 0)
         grid->setCurrentCell(0, 0);
-}
-
-QPair<QPushButton*, QPushButton*> okCancel(QBoxLayout* layout, const QString& ok, const QString& cancel)
-{
-    auto* row = new QHBoxLayout;
-    auto* a = new QPushButton(ok);
-    auto* b = new QPushButton(cancel);
-    row->addStretch();
-    row->addWidget(a);
-    row->addWidget(b);
-    layout->addLayout(row);
-    return {a, b};
-}
-
-// A check box of the "TIPO" group that enables its group.
-QCheckBox* toggler(QGroupBox* kinds, const QString& caption, QGroupBox* group)
-{
-    auto* box = new QCheckBox(caption);
-    kinds->layout()->addWidget(box);
-    if (group) {
-        group->setEnabled(false);
-        QObject::connect(box, &QCheckBox::toggled, group, &QWidget::setEnabled);
-    }
-    return box;
 }
 
 } // namespace
@@ -221,13 +194,11 @@ void TfrmListaPlanoContas::command(int key)
 
 bool TfrmListaPlanoContas::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grid && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Insert || k == Qt::Key_Delete || k == Qt::Key_F2 || k == Qt::Key_F3 || k == Qt::Key_F5 || k == Qt::Key_F6
-            || k == Qt::Key_F10 || k == Qt::Key_Escape) {
-            command(k);
-            return true;
-        }
+    if (const int k = watched == grid ? cbui::CommandKey(e, {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6,
+                                                             Qt::Key_F10, Qt::Key_Escape})
+                                      : 0) {
+        command(k);
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -255,7 +226,7 @@ TfrmPlanoContas::TfrmPlanoContas(chartaccounts::ChartOfAccounts& chart, chartacc
     form->addRow(u"C/D"_s, edCD);
     form->addRow(u"DESCRIÇÃO"_s, edDescricao);
     layout->addLayout(form);
-    std::tie(btnSalvar, btnSair) = okCancel(layout, u"&Salvar"_s, u"&Sai&r"_s);
+    std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmPlanoContas::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget* w : {static_cast<QWidget*>(edConta), static_cast<QWidget*>(edCD), static_cast<QWidget*>(edDescricao)})
@@ -304,7 +275,7 @@ bool TfrmPlanoContas::eventFilter(QObject* watched, QEvent* e)
                                Tmsn::defaultCaption());
             edCD->setFocus();
         } else if (watched == edDescricao && edDescricao->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, kBlankField, Tmsn::defaultCaption());
+            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
             edDescricao->setFocus();
         }
     }
@@ -354,12 +325,12 @@ TfrmFiltroPlanoContas::TfrmFiltroPlanoContas(chartaccounts::ListState& state, QW
     pair(gCode, edCodigoDe, edCodigoAte);
     pair(gNumber, edContaDe, edContaAte);
     (new QVBoxLayout(gText))->addWidget(edDescricao);
-    chkCodigo = toggler(kinds, u"CÓDIGO RED."_s, gCode);
-    chkConta = toggler(kinds, u"CONTÁBIL"_s, gNumber);
-    chkDescricao = toggler(kinds, u"DESCRIÇÃO"_s, gText);
+    chkCodigo = cbui::Toggler(kinds, u"CÓDIGO RED."_s, gCode);
+    chkConta = cbui::Toggler(kinds, u"CONTÁBIL"_s, gNumber);
+    chkDescricao = cbui::Toggler(kinds, u"DESCRIÇÃO"_s, gText);
     for (QGroupBox* g : {gCode, gNumber, gText})
         layout->addWidget(g);
-    std::tie(btnOK, btnCancelar) = okCancel(layout, u"&OK"_s, u"&CANCELAR"_s);
+    std::tie(btnOK, btnCancelar) = cbui::Buttons(layout, u"&OK"_s, u"&CANCELAR"_s);
     formkeys::EnterMovesOn(this);
 
     edCodigoDe->setText(state.codeFrom);
@@ -590,13 +561,11 @@ void TfrmListaMovHistorico::command(int key)
 
 bool TfrmListaMovHistorico::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == grid && e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Insert || k == Qt::Key_Delete || k == Qt::Key_F2 || k == Qt::Key_F3 || k == Qt::Key_F5 || k == Qt::Key_F6
-            || k == Qt::Key_Escape) {
-            command(k);
-            return true;
-        }
+    if (const int k = watched == grid ? cbui::CommandKey(e, {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F6,
+                                                             Qt::Key_Escape})
+                                      : 0) {
+        command(k);
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -628,12 +597,12 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
         dl->addWidget(b);
     layout->addWidget(nature);
     layout->addWidget(document);
-    std::tie(btnSalvar, btnSair) = okCancel(layout, u"&Salvar"_s, u"&Sai&r"_s);
+    std::tie(btnSalvar, btnSair) = cbui::Buttons(layout, u"&Salvar"_s, u"&Sai&r"_s);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmMovHistorico::Save);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
     connect(edHistorico, &QLineEdit::editingFinished, this, [this] {
         if (isVisible() && edHistorico->text().trimmed().isEmpty() && focusWidget() != btnSair) {
-            prompts::cancelBox(Prompt::Icon::Warning, kBlankField, Tmsn::defaultCaption());
+            prompts::cancelBox(Prompt::Icon::Warning, cbui::kBlankField, Tmsn::defaultCaption());
             edHistorico->setFocus();
         }
     });
@@ -682,11 +651,11 @@ TfrmFiltroMovHistorico::TfrmFiltroMovHistorico(historyentries::ListState& state,
     cl->addRow(u"ATÉ"_s, edAte);
     edHistorico = cbui::UpperBox(100);
     (new QVBoxLayout(gText))->addWidget(edHistorico);
-    chkCodigo = toggler(kinds, u"CÓDIGO"_s, gCode);
-    chkHistorico = toggler(kinds, u"HISTÓRICO"_s, gText);
+    chkCodigo = cbui::Toggler(kinds, u"CÓDIGO"_s, gCode);
+    chkHistorico = cbui::Toggler(kinds, u"HISTÓRICO"_s, gText);
     layout->addWidget(gCode);
     layout->addWidget(gText);
-    std::tie(btnOK, btnCancelar) = okCancel(layout, u"&OK"_s, u"&CANCELAR"_s);
+    std::tie(btnOK, btnCancelar) = cbui::Buttons(layout, u"&OK"_s, u"&CANCELAR"_s);
     formkeys::EnterMovesOn(this);
     chkCodigo->setChecked(state.codeFrom > u"000001"_s || state.codeTo < u"999999"_s);
     chkHistorico->setChecked(!state.text.isEmpty());
@@ -729,7 +698,7 @@ TfrmRelHistorico::TfrmRelHistorico(TNucleo& nucleo, TdmFinanceiro& finance, QWid
     form->addRow(u"Empresa"_s, cbEmpresa);
     form->addRow(u"Descrição"_s, edDescricao);
     layout->addLayout(form);
-    std::tie(btnOk, btnCancelar) = okCancel(layout, u"&Ok"_s, u"&Cancelar"_s);
+    std::tie(btnOk, btnCancelar) = cbui::Buttons(layout, u"&Ok"_s, u"&Cancelar"_s);
     connect(btnOk, &QPushButton::clicked, this, &TfrmRelHistorico::Print);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     formkeys::EnterMovesOn(this);
