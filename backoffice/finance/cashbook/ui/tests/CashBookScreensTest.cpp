@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -359,10 +361,31 @@ TEST_F(FinanceScreens, StatementPrintsOpeningPlusCreditsMinusDebits)
                                     list.finance().GetPaymentFormName(u"001"_s)})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 
-    // the period flow leaves the transfers out; the menu's printouts are previewed
-    then<TfrmSelecionaImpressora>([](TfrmSelecionaImpressora& d) { d.reject(); });
-    m_steps.push_back([](QDialog& d) { EXPECT_EQ(d.objectName(), u"TfrmRelExtratoCaixaEmpresa_01"_s); });
-    list.Print(u"Extrato de Caixa"_s);
+    // every printout of the menu and the flows: the printer chosen, then the preview
+    const auto previewed = [this](const QString& name) {
+        then<TfrmSelecionaImpressora>([](TfrmSelecionaImpressora& d) { d.reject(); });
+        m_steps.push_back([name](QDialog& d) { EXPECT_EQ(d.objectName(), name); });
+    };
+    for (const auto& [item, name] : {std::pair{u"Extrato de Caixa"_s, u"TfrmRelExtratoCaixaEmpresa_01"_s},
+                                     std::pair{u"Saldo de Transações"_s, u"TfrmRelExtratoCaixaEmpresa_02"_s},
+                                     std::pair{u"Movimento de Caixa"_s, u"TfrmRelMovCaixaDRE"_s}}) {
+        previewed(name);
+        list.Print(item);
+    }
+    then<TfrmAnoMovimento>([this](TfrmAnoMovimento& d) {
+        ASSERT_GE(d.cbAno->count(), 1);
+        d.cbAno->setCurrentIndex(d.cbAno->findData(today.year()));
+        d.accept();
+    });
+    previewed(u"TfrmRelMovCaixaAnual"_s);
+    list.Print(u"Movimento de Caixa Anual"_s);
+    for (int k : {Qt::Key_F7, Qt::Key_F8}) {
+        previewed(u"TfrmRelFluxoCaixa"_s);
+        key(list.grid, k);
+    }
+    // the period flow: the money before the month, the month's day, the transfers left out
+    ASSERT_GE(list.finance().qrFluxoPeriodo().count(), 1);
+    EXPECT_EQ(Money::fromDb(list.finance().qrFluxoPeriodo().rows.last().value(u"SaldoFin"_s)), Money::fromCents(120950));
 }
 
 class Reconciliation : public FinanceScreens {
@@ -526,4 +549,116 @@ TEST_F(FinanceScreens, CashRegimeIncomeStatementAndItsSheet)
     EXPECT_EQ(form.grid->rowCount(), 0);
     EXPECT_FALSE(form.btnMensal->isEnabled());
     EXPECT_EQ(value(u"select count(*) from tbFiscalDRE"_s).toInt(), 0);
+}
+
+class CashBookSummaries : public FinanceScreens {
+protected:
+    void SetUp() override
+    {
+        FinanceScreens::SetUp();
+        if (HasFatalFailure())
+            return;
+        chartAccount(u"000001"_s, u"101010001"_s, u"VENDAS"_s, u"C"_s);
+        chartAccount(u"000002"_s, u"201010001"_s, u"ENERGIA"_s, u"D"_s);
+        m_owner = std::make_unique<TdmFinanceiro>(nucleo());
+        for (const QString& name : {u"CAIXA GERAL"_s, u"BANCO"_s})
+            m_owner->InsertCashAccount(u"0001"_s, QString(), name, day, Money(), true);
+    }
+    QString post(const QString& account, Money credit, Money debit, const QString& text, const QString& chart, const QDate& on)
+    {
+        TdmFinanceiro::CashBookPosting p;
+        p.company = u"0001"_s;
+        p.account = account;
+        p.system = u"Marlune"_s;
+        p.user = u"ADMIN"_s;
+        p.credit = credit;
+        p.debit = debit;
+        p.documentDate = on;
+        p.description = text;
+        p.chartAccount = chart;
+        return m_owner->PostCashBookEntry(p);
+    }
+    void TearDown() override
+    {
+        m_owner.reset();
+        FinanceScreens::TearDown();
+    }
+    const QDate day{2025, 3, 10};
+    std::unique_ptr<TdmFinanceiro> m_owner;
+};
+
+TEST_F(CashBookSummaries, TotalsByAccountAndYearCancelReversalsAndKeepEntriesWithoutAccount)
+{
+    post(u"0001"_s, units(500), Money(), u"VENDAS"_s, u"000001"_s, day);
+    post(u"0001"_s, Money(), units(120), u"LUZ"_s, u"000002"_s, day.addMonths(1));
+    const QString wrong = post(u"0001"_s, Money(), units(30), u"ERRADO"_s, u"000002"_s, day);
+    m_owner->ReverseCashBookEntry(wrong, u"0001"_s, u"Marlune"_s, u"ADMIN"_s, 0, 0, u"0001"_s, QString());
+    post(u"0002"_s, units(7), Money(), u"SEM CONTA"_s, QString(), day);
+
+    ASSERT_EQ(m_owner->OpenCashBookByAccount(u"0001"_s, u"0001"_s, QDate(2025, 12, 31), QDate(2025, 1, 1)), 2);
+    const RowSet& totals = m_owner->qrMovCaixaDRE();
+    EXPECT_EQ(totals.rows[0].value(u"Tipo"_s).toString(), u"C"_s);
+    EXPECT_EQ(Money::fromDb(totals.rows[0].value(u"VlrSaldo"_s)), units(500));
+    EXPECT_EQ(totals.rows[1].value(u"Tipo"_s).toString(), u"D"_s);
+    EXPECT_EQ(Money::fromDb(totals.rows[1].value(u"VlrSaldo"_s)), units(-120));   // the reversal cancels out
+
+    // every account (empty code): the entry without an account is a row of its own
+    ASSERT_EQ(m_owner->OpenAnnualCashSummary(QString(), u"0001"_s, 2025), 3);
+    QMap<QString, QSqlRecord> byNumber;
+    for (const QSqlRecord& r : m_owner->qryMovCaixaAnual().rows)
+        byNumber.insert(r.value(u"Conta"_s).toString(), r);
+    EXPECT_EQ(Money::fromDb(byNumber[u"101010001"_s].value(u"MarV"_s)), units(500));
+    EXPECT_EQ(Money::fromDb(byNumber[u"201010001"_s].value(u"AbrV"_s)), units(-120));
+    EXPECT_EQ(Money::fromDb(byNumber[u"201010001"_s].value(u"MarV"_s)), Money());
+    EXPECT_EQ(Money::fromDb(byNumber[u"201010001"_s].value(u"TotV"_s)), units(-120));
+    const QSqlRecord none = byNumber.value(QString());
+    EXPECT_EQ(Money::fromDb(none.value(u"VlrCredito"_s)), units(7));
+    EXPECT_EQ(Money::fromDb(none.value(u"TotV"_s)), Money());
+    EXPECT_EQ(m_owner->OpenCashBookYears(u"0001"_s), QList<int>{2025});
+}
+
+TEST_F(CashBookSummaries, TypedPatternsAreTakenLiterally)
+{
+    post(u"0001"_s, units(10), Money(), u"DESCONTO 10%"_s, u"000001"_s, day);
+    post(u"0001"_s, units(20), Money(), u"DESCONTO 100"_s, u"000001"_s, day);
+    post(u"0002"_s, units(30), Money(), u"O'BRIEN DESCONTO"_s, u"000001"_s, day);
+    CashBookFilter f;
+    f.from = day;
+    f.to = day;
+    f.account = u"0001"_s;
+    f.description = u"10%"_s;
+    EXPECT_EQ(m_owner->OpenCashBook(f), 1);
+    f.description = u"_"_s;
+    EXPECT_EQ(m_owner->OpenCashBook(f), 0);
+    f.account.clear();
+    f.description = u"O'B"_s;
+    EXPECT_EQ(m_owner->OpenCashBook(f), 1);
+
+    // the search: a typed description drops the list's account; a date searches from it on
+    EXPECT_EQ(m_owner->OpenCashBookEntries(QString(), u"DESCONTO"_s, false, day, day, QDate(), u"0001"_s, u"999999999999999"_s, u"0"_s,
+                                        QString(), QString()),
+              3);
+    EXPECT_EQ(m_owner->OpenCashBookEntries(QString(), QString(), false, day, day, QDate(), u"0001"_s, u"999999999999999"_s, u"0"_s,
+                                        QString(), QString()),
+              2);
+    EXPECT_EQ(m_owner->OpenCashBookEntries(QString(), QString(), false, day.addDays(-30), day.addDays(-30), day.addDays(-1), QString(),
+                                        u"999999999999999"_s, u"0"_s, QString(), QString()),
+              3);
+    EXPECT_EQ(m_owner->OpenCashBookEntries(u"%"_s, QString(), false, day, day, QDate(), QString(), u"999999999999999"_s, u"0"_s, QString(),
+                                        QString()),
+              0);
+}
+
+TEST_F(FinanceScreens, AccrualStatementWithoutSalesHasItsFiveGroupLines)
+{
+    TdmDRE dre(nucleo());
+    dre.GenerateStatement(1, 3, 2025, 1);
+    ASSERT_EQ(dre.OpenStatement(1, 3, 2025), 5);
+    QStringList items;
+    for (const TdmDRE::Line& l : dre.lines()) {
+        items << l.item;
+        EXPECT_EQ(l.value, Money()) << l.item.toStdString();
+        EXPECT_EQ(l.percent, Money()) << l.item.toStdString();
+    }
+    EXPECT_EQ(items, (QStringList{u"1."_s, u"2."_s, u"3."_s, u"4."_s, u"5."_s}));
 }
