@@ -11,8 +11,7 @@
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/registers/ui/TfrmClienteTDM.h"
-#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
@@ -74,15 +73,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     // the customer register of the customer-form type, on the first customer
     d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
-        if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
-            auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-            children->SetMode(TfrmClienteVAREJORules::Mode::Show);
-            return children;
-        }
-        auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-        form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
-        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
-        return form;
+        return customerforms::CreateCustomerForm(nucleo, QString(), {pv.systemName, pv.userName, pv.profileCode}, owner);
     });
     d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const GeneralSettings& g = GeneralSettings::instance();
@@ -135,6 +126,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
             showSaleNote(parent, nucleo, formMode, current);
         };
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
 }

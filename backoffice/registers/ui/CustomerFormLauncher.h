@@ -1,0 +1,38 @@
+#pragma once
+// The customer register of the installation's kind of business, opened on a
+// customer: the parameter WJXClienteTipoCadastro chooses the retail register
+// (0), the reduced register (1) or the school's (2); other values open
+// nothing. The main menu (screen 49) and the screens that show a customer's
+// register open it through here.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+class TNucleo;
+
+namespace customerforms {
+
+// Who works in the register: the program's name, the user and his profile
+// (the login's, unless the caller keeps its own).
+struct Operator {
+    QString system, user, profile;
+    static Operator loggedIn();
+};
+
+// The register of the parameter's kind on the customer, not shown; the
+// retail register on the first customer when the code is empty. Null when
+// the kind opens nothing (the school's register is not part of this
+// program: it says so).
+QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
+                           QWidget* owner = nullptr);
+
+// OpenCustomerForm: the register of CreateCustomerForm, modally, freed when
+// it closes.
+void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr,
+                      const Operator& who = Operator::loggedIn());
+
+// "O cadastro escolar ...".
+QString SchoolRegisterMissingText();
+
+} // namespace customerforms
