@@ -96,8 +96,8 @@ public:
     explicit TfrmPesquisaListaNotasRules(TNucleo& nucleo, Result& result = TfrmPesquisaListaNotasRules::result());
 
     struct Filter {
-        QString start, end;   // dd/mm/yyyy
-        QString order, fiscalNumber, customer, plate;
+        QString start{}, end{};   // dd/mm/yyyy
+        QString order{}, fiscalNumber{}, customer{}, plate{};
     };
     // Reads only. A period that is not two dates searches nothing (false,
     // with the notice). An empty text adds no condition, so notes without a
