@@ -40,10 +40,8 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
     }
-    case 2:
-        prompts::info(SchoolRegisterMissingText());
-        return nullptr;
     default:
+        prompts::info(SchoolRegisterMissingText());
         return nullptr;
     }
 }

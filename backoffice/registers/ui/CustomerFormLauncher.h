@@ -1,8 +1,8 @@
 #pragma once
 // The customer register of the installation's kind of business, opened on a
 // customer: the parameter WJXClienteTipoCadastro chooses the retail register
-// (0), the reduced register (1) or the school's (2); other values open
-// nothing. The main menu (screen 49) and the screens that show a customer's
+// (0, which any value but 1 and 2 reads as), the reduced register (1) or the
+// school's (2). The main menu (screen 49) and the screens that show a customer's
 // register open it through here.
 
 #include <QString>
@@ -21,9 +21,8 @@ struct Operator {
 };
 
 // The register of the parameter's kind on the customer, not shown; the
-// retail register on the first customer when the code is empty. Null when
-// the kind opens nothing (the school's register is not part of this
-// program: it says so).
+// retail register on the first customer when the code is empty. Null for the
+// school's register, which is not part of this program (it says so).
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
                            QWidget* owner = nullptr);
 
