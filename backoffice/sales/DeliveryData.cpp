@@ -38,6 +38,16 @@ DeliveryFields readNote(TNucleo& nucleo, const DeliveryKey& key)
     return f;
 }
 
+DeliveryFields pendingAddress(const PendingDelivery& p)
+{
+    DeliveryFields f;
+    f.address = p.address;
+    f.complement = p.complement;
+    f.district = p.district;
+    f.remarks = p.remarks;
+    return f;
+}
+
 void takePlace(PendingDelivery& p, const DeliveryFields& f)
 {
     p.address = f.address;
@@ -68,13 +78,9 @@ DeliveryFields TfrmLocalEntregaClienteRules::Show(const DeliveryKey& key)
 {
     if (OnStoredNote())
         return readNote(m_nucleo, key);
-    DeliveryFields f;
-    f.address = m_pending.address;
-    f.complement = m_pending.complement;
-    f.district = m_pending.district;
+    DeliveryFields f = pendingAddress(m_pending);
     f.date = m_pending.dateText;
     f.time = m_pending.timeText;
-    f.remarks = m_pending.remarks;
     f.fee = m_pending.fee.format(u"###,###,##0.00");
     return f;
 }
@@ -133,14 +139,7 @@ QString TfrmEntregaClienteRules::AuditText(const DeliveryKey& key)
 
 DeliveryFields TfrmEntregaClienteRules::Show(const DeliveryKey& key)
 {
-    if (m_mode == 1)
-        return readNote(m_nucleo, key);
-    DeliveryFields f;
-    f.address = m_pending.address;
-    f.complement = m_pending.complement;
-    f.district = m_pending.district;
-    f.remarks = m_pending.remarks;
-    return f;
+    return m_mode == 1 ? readNote(m_nucleo, key) : pendingAddress(m_pending);
 }
 
 void TfrmEntregaClienteRules::Ok(const DeliveryKey& key, const DeliveryFields& f)

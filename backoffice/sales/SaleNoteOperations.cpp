@@ -74,16 +74,23 @@ std::optional<QSqlRecord> NoteOperations::reloadCurrent()
     return *now;
 }
 
-std::optional<std::pair<bool, bool>> NoteOperations::lockedFlags(const QSqlRecord& note)
+NoteOperations::Outcome NoteOperations::writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                                                    const std::function<void(bool)>& write)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(d);
     const auto row = db::fetchOne(d,
                                   u"SELECT Cupom, Cancelado FROM Notven WHERE Codloj = ? AND Numnfi = ? AND Status = ? AND Dtanfi = ?"_s
                                       + db::Dialect::of(d).forUpdate(),
                                   {StoreOf(note), NumberOf(note), StatusOf(note), DateOf(note)});
     if (!row)
-        return std::nullopt;
-    return std::pair{flag(row->value(0)), flag(row->value(1))};
+        return Outcome::Gone;
+    const bool confirmed = flag(row->value(0));
+    if (!allowed(confirmed, flag(row->value(1))))
+        return Outcome::Refused;
+    write(confirmed);
+    t.commit();
+    return Outcome::Written;
 }
 
 void NoteOperations::moveStock(const QSqlRecord& note, const QString& operation, const QString& documentName)
@@ -143,18 +150,15 @@ void NoteOperations::Confirm()
             prompts::warning(texts::NoItems);
             return;
         }
-        db::Transaction t(d);
-        const auto flags = lockedFlags(*note);
-        if (!flags)
-            return;
-        if (flags->first || flags->second) {
+        const Outcome o = writeLocked(
+            *note, [](bool confirmed, bool cancelled) { return !confirmed && !cancelled; },
+            [&](bool) { moveStock(*note, u"C"_s, u"VENDA"_s); });
+        if (o == Outcome::Refused) {
             // another workstation was quicker
             prompts::responder().closeWait();
             prompts::info(texts::AlreadyConfirmed);
             return;
         }
-        moveStock(*note, u"C"_s, u"VENDA"_s);
-        t.commit();
     }
     m_list.Ativa_Consulta_NotasdeVenda();
 }
@@ -191,26 +195,19 @@ void NoteOperations::Cancel(const QDate& today)
         prompts::warning(texts::ReasonTooLong);
         return;
     }
-    {
-        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-        db::Transaction t(d);
-        const auto flags = lockedFlags(*note);
-        if (!flags)
-            return;
-        if (flags->second) {
-            prompts::warning(texts::AlreadyCancelled);
-            m_list.Ativa_Consulta_NotasdeVenda();
-            return;
-        }
-        // the stock comes back first: the return stands the note as not
-        // confirmed, and the cancellation is written after it
-        if (flags->first)
-            moveStock(*note, u"E"_s, u"CANCEL VENDA"_s);
-        TdtmProduto(m_nucleo).CancelDocument(docKey(*note), *reason, m_user, m_system, CancelLogText(*note));
-        TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(d, StoreOf(*note), NumberOf(*note), ReceivablesLogText(*note), m_system,
-                                                          m_user, DateOf(*note));
-        t.commit();
-    }
+    const Outcome o = writeLocked(
+        *note, [](bool, bool cancelled) { return !cancelled; },
+        [&](bool confirmed) {
+            // the stock comes back first: the return stands the note as not
+            // confirmed, and the cancellation is written after it
+            if (confirmed)
+                moveStock(*note, u"E"_s, u"CANCEL VENDA"_s);
+            TdtmProduto(m_nucleo).CancelDocument(docKey(*note), *reason, m_user, m_system, CancelLogText(*note));
+            TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(m_nucleo.conexao().GetAdoConnection(), StoreOf(*note), NumberOf(*note),
+                                                              ReceivablesLogText(*note), m_system, m_user, DateOf(*note));
+        });
+    if (o == Outcome::Refused)
+        prompts::warning(texts::AlreadyCancelled);
     m_list.Ativa_Consulta_NotasdeVenda();
 }
 
@@ -231,18 +228,12 @@ void NoteOperations::Reverse()
         refuse();
         return;
     }
-    {
-        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-        db::Transaction t(d);
-        const auto flags = lockedFlags(*note);
-        if (!flags)
-            return;
-        if (!flags->first || flags->second) {
-            refuse();
-            return;
-        }
-        moveStock(*note, u"E"_s, u"ESTORNO VENDA"_s);
-        t.commit();
+    const Outcome o = writeLocked(
+        *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
+        [&](bool) { moveStock(*note, u"E"_s, u"ESTORNO VENDA"_s); });
+    if (o == Outcome::Refused) {
+        refuse();
+        return;
     }
     m_list.Ativa_Consulta_NotasdeVenda();
 }

@@ -98,9 +98,12 @@ public:
 private:
     // The list again on the current note; the note when it is still there.
     std::optional<QSqlRecord> reloadCurrent();
-    // The note's Cupom and Cancelado under its lock, in the caller's
-    // transaction; nothing when the note is gone.
-    std::optional<std::pair<bool, bool>> lockedFlags(const QSqlRecord& note);
+    enum class Outcome { Written, Gone, Refused };
+    // In one transaction: the note's Cupom and Cancelado read under its
+    // lock, and write(confirmed) when allowed(confirmed, cancelled) says so
+    // (the refusal's message is the caller's, after the transaction).
+    Outcome writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                        const std::function<void(bool)>& write);
     void moveStock(const QSqlRecord& note, const QString& operation, const QString& documentName);
 
     TNucleo& m_nucleo;

@@ -28,6 +28,25 @@ Record itemRecord(const QString& number, const QString& code, const QString& dir
             {u"Prccus"_s, u"20,00"_s}, {u"Desprd"_s, u"ITEM "_s + code}};
 }
 
+// An entry of the product into store 01 at 50,00.
+salenotes::RecordImport::StockAdjustment adjustment(const QString& movement, const QString& cost, const QString& document,
+                                                    const QString& date, const QString& quantity, const QString& product)
+{
+    salenotes::RecordImport::StockAdjustment a;
+    a.movement = movement;
+    a.salePrice = u"50"_s;
+    a.cost = cost;
+    a.item = u"1"_s;
+    a.document = document;
+    a.date = date;
+    a.quantity = quantity;
+    a.systemQuantity = u"0"_s;
+    a.direction = u"E"_s;
+    a.product = a.line = a.internalCode = product;
+    a.store = u"01"_s;
+    return a;
+}
+
 } // namespace
 
 class RecordImport : public NoteOperationsFixture {
@@ -71,19 +90,7 @@ TEST_F(RecordImport, AConfirmedNotesItemMovesTheStockAndLogsItOnceEvenWhenImport
     EXPECT_EQ(picture(), before);
 
     // a movement already logged is not logged again, while the stock moves
-    salenotes::RecordImport::StockAdjustment a;
-    a.movement = u"VENDA"_s;
-    a.salePrice = u"50"_s;
-    a.cost = u"20"_s;
-    a.item = u"1"_s;
-    a.document = u"000077"_s;
-    a.date = u"05/03/2026"_s;
-    a.quantity = u"1"_s;
-    a.systemQuantity = u"0"_s;
-    a.direction = u"E"_s;
-    a.product = u"P1"_s;
-    a.store = u"01"_s;
-    records().Ajusta_Estoque_Produto(a);
+    records().Ajusta_Estoque_Produto(adjustment(u"VENDA"_s, u"20"_s, u"000077"_s, u"05/03/2026"_s, u"1"_s, u"P1"_s));
     EXPECT_EQ(stock(u"P1"_s), Money::fromUnits(2));
     EXPECT_EQ(moves(u"P1"_s).size(), 1);
 }
@@ -127,20 +134,7 @@ TEST_F(RecordImport, AProductWithoutStockRowGetsOneWithoutMadeUpValuesAndNoOther
     EXPECT_EQ(Money::fromDb(m.first().value(6)), Money::fromUnits(-2));
 
     // a cost that is not a number leaves the new row without cost or margin
-    salenotes::RecordImport::StockAdjustment a;
-    a.movement = u"COMPRA"_s;
-    a.salePrice = u"50"_s;
-    a.cost = u"sem custo"_s;
-    a.item = u"1"_s;
-    a.document = u"C1"_s;
-    a.date = u"06/03/2026"_s;
-    a.quantity = u"4"_s;
-    a.systemQuantity = u"0"_s;
-    a.direction = u"E"_s;
-    a.product = u"P8"_s;
-    a.line = u"P8"_s;
-    a.internalCode = u"P8"_s;
-    a.store = u"01"_s;
+    salenotes::RecordImport::StockAdjustment a = adjustment(u"COMPRA"_s, u"sem custo"_s, u"C1"_s, u"06/03/2026"_s, u"4"_s, u"P8"_s);
     records().Ajusta_Estoque_Produto(a);
     const auto p8 = db::fetchOne(db(), u"SELECT Atual, PrecoCompra, Margem, Dt_ent FROM Estoq WHERE Codprd = 'P8'"_s);
     ASSERT_TRUE(p8);

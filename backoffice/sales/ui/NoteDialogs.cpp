@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/Grids.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
@@ -37,17 +38,7 @@ namespace {
 int keyOf(QEvent* e) { return e->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(e)->key() : 0; }
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-QTableWidget* grid(const QStringList& captions)
-{
-    auto* g = new QTableWidget(0, int(captions.size()));
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
+QTableWidget* grid(const QStringList& captions) { return salesui::readOnlyGrid(captions); }
 
 void fill(QTableWidget* g, const QList<QStringList>& rows, const QList<int>& rightAligned = {})
 {

@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/sales/ui/Grids.h"
 #include "core/ui/InputBoxes.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -50,13 +51,7 @@ QLineEdit* upperBox(QObject* filter, int maxLength = 0)
 
 QTableWidget* makeGrid(const QStringList& captions, QAbstractItemView::SelectionMode mode)
 {
-    auto* grid = new QTableWidget(0, int(captions.size()));
-    grid->setHorizontalHeaderLabels(captions);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(mode);
-    grid->verticalHeader()->hide();
-    return grid;
+    return salesui::readOnlyGrid(captions, nullptr, mode, false);
 }
 
 QString moneyText(const QVariant& v, QStringView mask = u"###,###,##0.00") { return (v.isNull() ? Money() : Money::fromDb(v)).format(mask); }
