@@ -1,9 +1,7 @@
 #include "backoffice/sales/NotePayments.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
-#include "backoffice/sales/SaleNoteOperations.h"
 #include "core/Db.h"
-#include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -11,192 +9,98 @@
 
 using namespace Qt::StringLiterals;
 
-namespace salenotes {
+namespace notepayments {
 
-int& PaymentScreenOrigin()
+Origin& PaymentScreenOrigin()
 {
-    static int origin = 2;
+    static Origin origin = Origin::SaleNotesList;
     return origin;
 }
 
-// ---------------------------------------------------------------- registered payments
+NotePaymentsView::NotePaymentsView(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
-TfrmVerPagamentoNotaRules::TfrmVerPagamentoNotaRules(TNucleo& nucleo, const QString& system, const QString& user)
-    : m_nucleo(nucleo), m_system(system), m_user(user)
+void NotePaymentsView::SetDocument(const QString& number, const QString& store, const QDateTime& date, Money tableValue,
+                                   Money surcharge, Money discount)
 {
+    m_number = number;
+    m_store = store;
+    m_date = date;
+    m_table = tableValue;
+    m_surcharge = surcharge;
+    m_discount = discount;
 }
 
-QString TfrmVerPagamentoNotaRules::AuditText(const PaymentNote& n)
+int NotePaymentsView::Open()
 {
-    return u"Alterando forma de pagamento - Nota: "_s + n.number + u";Lj: "_s + n.store + u";DtNota: "_s
-        + n.date.toString(u"dd/MM/yyyy"_s);
-}
-
-int TfrmVerPagamentoNotaRules::Open(const PaymentNote& note, int origin)
-{
-    m_note = note;
-    m_origin = origin;
-    readLines();
-    if (m_lines.isEmpty())
+    // the document's day as a range of the bare columns
+    const QDateTime day = m_date.date().startOfDay();
+    m_lines.rows = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
+                                u"SELECT n.Percen, p.*, o.*, t.*, t.TipCheq AS KindCheque, t.TipCart AS KindCard, t.TipDeb AS KindDebit "
+                                "FROM Notven3 p "
+                                "JOIN Notven n ON (n.Numnfi = p.Numnfi AND n.Codloj = p.Codloj AND n.Dtanfi = p.Dtanfi AND n.Status = 1) "
+                                "LEFT JOIN Operac o ON (o.Codope = p.Codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
+                                "WHERE p.Numnfi = ? AND p.Codloj = ? AND p.Dtanfi >= ? AND p.Dtanfi < ? ORDER BY p.Item"_s,
+                                {m_number, m_store, day, day.addDays(1)});
+    m_lines.first();
+    m_instalments = {};
+    if (m_lines.isEmpty()) {
         prompts::info(NoPaymentText());
+        return 0;
+    }
+    MoveToLine(0);
     return m_lines.count();
 }
 
-void TfrmVerPagamentoNotaRules::readLines()
-{
-    // the lines show even when their form of payment is no longer registered
-    m_lines.rows = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                u"SELECT N.Percen, P.Item, P.Codope, P.Vlrpag, P.Troco, P.QtdPrc, P.NumDia, O.Descri, T.TipCheq, "
-                                "T.TipCart, T.TipDeb FROM Notven3 P "
-                                "INNER JOIN Notven N ON (N.Numnfi = P.Numnfi AND N.Codloj = P.Codloj AND N.Dtanfi = P.Dtanfi AND N.Status = 1) "
-                                "LEFT OUTER JOIN Operac O ON (O.Codope = P.Codope) "
-                                "LEFT OUTER JOIN Tipcrd T ON (T.CODTIP = O.Codtip) "
-                                "WHERE P.Numnfi = ? AND P.Dtanfi = ? AND P.Codloj = ? ORDER BY P.Item"_s,
-                                {m_note.number, m_note.date, m_note.store});
-    m_lines.current = -1;
-    m_instalments.clear();
-    m_grid = Grid::Unchanged;
-    if (!m_lines.isEmpty())
-        SetCurrentLine(0);
-}
-
-void TfrmVerPagamentoNotaRules::SetCurrentLine(int row)
+Grid NotePaymentsView::MoveToLine(int row)
 {
     if (row < 0 || row >= m_lines.count())
-        return;
+        return Grid::Unchanged;
     m_lines.current = row;
     const QSqlRecord& line = m_lines.rows.at(row);
-    m_instalments = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                 u"SELECT C.Nomcli, R.Numparc, R.Codban, R.Agencia, R.Conta, R.Numdoc, R.NumCartao, R.NumAutorizacao, "
-                                 "R.NumLote, R.ValParc, R.Dtavct FROM tbContasReceber R LEFT OUTER JOIN Clientes C ON (C.Codcli = R.Codcli) "
-                                 "WHERE R.Numnfi = ? AND R.Dtanfi = ? AND R.Codloj = ? AND R.Codope = ? ORDER BY R.Numparc, R.Dtavct"_s,
-                                 {m_note.number, m_note.date, m_note.store, line.value(u"Codope"_s)});
-    const auto flag = [&line](const char* f) { return line.value(QString::fromLatin1(f)).toInt() != 0; };
-    if (flag("TipCheq"))
-        m_grid = Grid::Cheque;
-    else if (flag("TipCart") || flag("TipDeb"))
-        m_grid = Grid::Card;
+    const QDateTime day = m_date.date().startOfDay();
+    m_instalments.rows = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
+                                      u"SELECT r.*, c.Nomcli FROM tbContasReceber r LEFT JOIN Clientes c ON (c.Codcli = r.Codcli) "
+                                      "WHERE r.Numnfi = ? AND r.Codloj = ? AND r.Dtanfi >= ? AND r.Dtanfi < ? AND r.codope = ? "
+                                      "AND coalesce(r.Item, 1) = ? ORDER BY r.dtavct, r.numparc"_s,
+                                      {m_number, m_store, day, day.addDays(1), line.value(u"Codope"_s), line.value(u"Item"_s).toInt()});
+    m_instalments.first();
+    // the kind's flags: the payment line has columns of the same names
+    const auto flag = [&line](const char* name) { return line.value(QString::fromLatin1(name)).toInt() == 1; };
+    if (flag("KindCheque"))
+        return Grid::Cheque;
+    if (flag("KindCard") || flag("KindDebit"))
+        return Grid::Card;
+    return Grid::Unchanged;
 }
 
-void TfrmVerPagamentoNotaRules::ChangePayments()
+bool NotePaymentsView::ChangePayments(const QString& system, const QString& user)
 {
-    const QSqlRecord* line = m_lines.row();
-    if (!line) {
-        readLines();
-        return;
+    bool changed = false;
+    if (!m_lines.isEmpty()) {
+        const QString form = m_lines.value(u"Codope"_s).toString();
+        if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
+            prompts::warning(SettledText());
+            return false;
+        }
+        if (!requestPermission || !requestPermission()) {
+            prompts::cancelBox(Prompt::Icon::Warning, u"DIREITO DE ACESSO NEGADO"_s);
+            return false;
+        }
+        const Origin origin = PaymentScreenOrigin();
+        if ((origin == Origin::DocumentList || origin == Origin::SaleNotesList) && openPaymentForm)
+            changed = openPaymentForm(m_number, m_store, m_date, m_table, m_discount, m_surcharge,
+                                      Money::fromDb(m_lines.value(u"Percen"_s)));
     }
-    if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_note.store, m_note.number, m_note.date,
-                                                              line->value(u"Codope"_s).toString())) {
-        prompts::warning(SettledText());
-        return;
-    }
-    if (!askPermission || !askPermission(ChangeRight())) {
-        prompts::warning(texts::AccessDenied);
-        return;
-    }
-    const Money percent = line->value(u"Percen"_s).isNull() ? Money() : Money::fromDb(line->value(u"Percen"_s));
-    const bool changed = (m_origin == 1 || m_origin == 2) && openPaymentForm && openPaymentForm(m_note, percent);
+    // only a change that was made is an alteration to log
     if (changed)
-        TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, AuditText(m_note));
-    readLines();
-}
-
-// ---------------------------------------------------------------- confirmed-note search
-
-TfrmPesquisaListaNotasRules::Result& TfrmPesquisaListaNotasRules::result()
-{
-    static Result r;
-    return r;
-}
-
-TfrmPesquisaListaNotasRules::TfrmPesquisaListaNotasRules(TNucleo& nucleo, Result& result) : m_nucleo(nucleo), m_result(result) {}
-
-bool TfrmPesquisaListaNotasRules::SearchNotes(const Filter& f)
-{
-    m_rows = RowSet();
-    const QDate start = QDate::fromString(f.start.trimmed(), u"dd/MM/yyyy"_s);
-    const QDate end = QDate::fromString(f.end.trimmed(), u"dd/MM/yyyy"_s);
-    if (!start.isValid() || !end.isValid()) {
-        prompts::warning(InvalidDateText());
-        return false;
-    }
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
-    QString sql = u"SELECT N.Dtanfi, N.Numnfi, N.NumeroNF, N.Codloj, C.Nomcli, N.Placa FROM Notven N "
-                  "LEFT OUTER JOIN Clientes C ON (C.Codcli = N.Codcli) "
-                  "WHERE N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Status = 1 AND N.Cancelado = 0 AND N.Cupom = 1"_s;
-    QVariantList params{start.startOfDay(), end.addDays(1).startOfDay()};
-    const auto like = [&](const QString& text, const QString& condition) {
-        if (text.isEmpty())
-            return;
-        sql += u" AND "_s + condition;
-        params << u"%"_s + text + u"%"_s;
-    };
-    like(m_result.store, u"N.Codloj LIKE ?"_s);
-    like(f.order, u"N.Numnfi LIKE ?"_s);
-    like(f.fiscalNumber, u"N.NumeroNF LIKE ?"_s);
-    like(f.plate, x.ciLike(u"N.Placa"_s, u"?"_s));
-    like(f.customer, x.ciLike(u"C.Nomcli"_s, u"?"_s));
-    sql += u" ORDER BY N.Dtanfi, N.Numnfi"_s;
-    m_rows.rows = db::fetchAll(d, sql, params);
-    m_rows.first();
+        TdtmSistema(m_nucleo).WriteSystemLog(system, user,
+                                             u"Alterando forma de pagamento - Nota: "_s + m_number + u";Lj: "_s + m_store
+                                                 + u";DtNota: "_s + m_date.date().toString(u"dd/MM/yyyy"_s));
+    const int at = m_lines.current;
+    Open();
+    if (at >= 0 && at < m_lines.count())
+        MoveToLine(at);
     return true;
 }
 
-void TfrmPesquisaListaNotasRules::setCurrent(int row)
-{
-    if (row >= 0 && row < m_rows.count())
-        m_rows.current = row;
-}
-
-bool TfrmPesquisaListaNotasRules::Choose()
-{
-    const QSqlRecord* r = m_rows.row();
-    if (!r)
-        return false;
-    m_result.number = r->value(u"Numnfi"_s).toString();
-    m_result.dateText = db::toDate(r->value(u"Dtanfi"_s)).toString(u"dd/MM/yyyy"_s);
-    m_result.store = r->value(u"Codloj"_s).toString();
-    return true;
-}
-
-// ---------------------------------------------------------------- cancellation reason
-
-void TfrmMotivCancelRules::Open()
-{
-    m_confirmed = false;
-    m_reason.clear();
-}
-
-bool TfrmMotivCancelRules::Ok(const QString& text)
-{
-    if (text.trimmed().isEmpty()) {
-        prompts::warning(EmptyReasonText());
-        return false;
-    }
-    m_confirmed = true;
-    m_reason = text;
-    return true;
-}
-
-void TfrmMotivCancelRules::Cancel()
-{
-    m_confirmed = false;
-    m_reason.clear();
-}
-
-// ---------------------------------------------------------------- customer's name
-
-bool TfrmPedeNomeClienteRules::Enter(const QString& name)
-{
-    if (name.trimmed().isEmpty()) {
-        prompts::warning(EmptyNameText());
-        return false;
-    }
-    m_pending.remarks[0] = u"CLIENTE: "_s + name;
-    if (showCustomerName)
-        showCustomerName(name);
-    return true;
-}
-
-} // namespace salenotes
+} // namespace notepayments

@@ -24,11 +24,13 @@ Operator Operator::loggedIn()
     return {s.systemName, s.userName, s.profileCode};
 }
 
-QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& s, QWidget* owner)
+QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& s, QWidget* owner,
+                           const std::function<void(int)>& openScreen)
 {
     switch (nucleo.parametro().GetWJXClienteTipoCadastro()) {
     case 0: {
         auto* form = new TfrmClienteVAREJO(nucleo, s.system, s.user, s.profile, owner);
+        form->openScreen = openScreen;
         form->SetCustomerCode(customerCode.isEmpty() ? Tdmclientes(nucleo).GetFirstCustomerCode() : customerCode);
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
@@ -46,9 +48,10 @@ QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const 
     }
 }
 
-void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, const Operator& who)
+void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, const Operator& who,
+                      const std::function<void(int)>& openScreen)
 {
-    const std::unique_ptr<QDialog> form(CreateCustomerForm(nucleo, customerCode, who, parent));
+    const std::unique_ptr<QDialog> form(CreateCustomerForm(nucleo, customerCode, who, parent, openScreen));
     if (form)
         pickers::shower()(*form);
 }

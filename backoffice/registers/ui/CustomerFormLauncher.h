@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 class TNucleo;
@@ -22,14 +24,15 @@ struct Operator {
 
 // The register of the parameter's kind on the customer, not shown; the
 // retail register on the first customer when the code is empty. Null for the
-// school's register, which is not part of this program (it says so).
+// school's register, which is not part of this program (it says so). The
+// retail register opens the other screens it calls through openScreen.
 QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
-                           QWidget* owner = nullptr);
+                           QWidget* owner = nullptr, const std::function<void(int)>& openScreen = {});
 
 // OpenCustomerForm: the register of CreateCustomerForm, modally, freed when
 // it closes.
 void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr,
-                      const Operator& who = Operator::loggedIn());
+                      const Operator& who = Operator::loggedIn(), const std::function<void(int)>& openScreen = {});
 
 // "O cadastro escolar ...".
 QString SchoolRegisterMissingText();

@@ -4,6 +4,7 @@
 // the cancellation reason and the customer's name.
 
 #include "backoffice/sales/DeliveryData.h"
+#include "backoffice/sales/NoteDialogRules.h"
 #include "backoffice/sales/NotePayments.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
@@ -139,61 +140,60 @@ TEST_F(NoteDialogs, TheDeliveryAddressStampsTheMomentAndLogsOnlyAChangedText)
 
 TEST_F(NoteDialogs, PaymentsShowTheirInstalmentsAndAChangeIsLoggedOnlyWhenMade)
 {
+    using notepayments::Origin;
     kind(u"20"_s, {{u"TipCheq"_s, 1}});
     paymentForm(u"020"_s, u"CHEQUE"_s, u"20"_s, 2, 30);
     sql(u"UPDATE Notven3 SET Codope = '020'"_s);
     sql(u"UPDATE tbContasReceber SET codope = '020', codban = '001', agencia = '1234'"_s);
-    salenotes::TfrmVerPagamentoNotaRules rules(nucleo(), u"WJX"_s, u"ANA"_s);
-    QStringList asked;
+    notepayments::NotePaymentsView view(nucleo());
+    int permissions = 0, forms = 0;
     bool changes = false;
-    int forms = 0;
-    rules.askPermission = [&](const QString& right) {
-        asked << right;
+    view.requestPermission = [&] {
+        ++permissions;
         return true;
     };
-    rules.openPaymentForm = [&](const salenotes::PaymentNote& n, Money) {
-        EXPECT_EQ(n.number, u"000010"_s);
+    view.openPaymentForm = [&](const QString& number, const QString&, const QDateTime&, Money, Money, Money, Money) {
+        EXPECT_EQ(number, u"000010"_s);
         ++forms;
         return changes;
     };
-    ASSERT_EQ(rules.Open(paymentNote(), 2), 1);
-    EXPECT_EQ(rules.Lines().first().value(u"Descri"_s).toString(), u"CHEQUE"_s);
-    EXPECT_EQ(rules.InstalmentGrid(), salenotes::TfrmVerPagamentoNotaRules::Grid::Cheque);
-    ASSERT_EQ(rules.Instalments().size(), 1);
-    EXPECT_EQ(rules.Instalments().first().value(u"Nomcli"_s).toString(), QString());   // the plan row names no customer
-    EXPECT_EQ(rules.Instalments().first().value(u"Agencia"_s).toString(), u"1234"_s);
+    view.SetDocument(u"000010"_s, u"01"_s, noteDate, Money::fromUnits(170), Money(), Money());
+    notepayments::PaymentScreenOrigin() = Origin::SaleNotesList;
+    ASSERT_EQ(view.Open(), 1);
+    EXPECT_EQ(view.MoveToLine(0), notepayments::Grid::Cheque);
+    ASSERT_EQ(view.qrParcelas().count(), 1);
+    EXPECT_EQ(view.qrParcelas().rows.first().value(u"agencia"_s).toString(), u"1234"_s);
 
     // the form closed without a change: nothing to log
-    rules.ChangePayments();
-    EXPECT_EQ(asked, QStringList{u"GeralAlterarPagamento"_s});
+    EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
+    EXPECT_EQ(permissions, 1);
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(count(u"tbLogSystem"_s), 0);
     changes = true;
-    rules.ChangePayments();
+    EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
     EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Alterando forma de pagamento - Nota: 000010;Lj: 01;DtNota: 02/03/2026'"_s), 1);
     // the customer screens only look
-    rules.Open(paymentNote(), 3);
-    rules.ChangePayments();
+    notepayments::PaymentScreenOrigin() = Origin::CustomerScreens;
+    EXPECT_TRUE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
     EXPECT_EQ(forms, 2);
     EXPECT_EQ(count(u"tbLogSystem"_s), 1);
+    notepayments::PaymentScreenOrigin() = Origin::SaleNotesList;
 
     // a settled instalment of the form refuses the change before the permission
     sql(u"UPDATE tbContasReceber SET codcli = '0100000001'"_s);
     sql(u"UPDATE tbContas01 SET Status = 1, Codcli = '0100000001', NumLote = '000010', NumParc = '01'"_s);
-    asked.clear();
     responder->clear();
-    rules.Open(paymentNote(), 2);
-    rules.ChangePayments();
-    EXPECT_EQ(responder->lastText(), salenotes::TfrmVerPagamentoNotaRules::SettledText());
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(view.ChangePayments(u"WJX"_s, u"ANA"_s));
+    EXPECT_EQ(responder->lastText(), notepayments::NotePaymentsView::SettledText());
+    EXPECT_EQ(permissions, 3);
     EXPECT_EQ(forms, 2);
 
-    // a note without payments says so, and F3 changes nothing
+    // a note without payments says so, and F3 changes and logs nothing
     sql(u"DELETE FROM Notven3"_s);
     responder->clear();
-    EXPECT_EQ(rules.Open(paymentNote(), 2), 0);
-    EXPECT_EQ(responder->lastText(), salenotes::TfrmVerPagamentoNotaRules::NoPaymentText());
-    rules.ChangePayments();
+    EXPECT_EQ(view.Open(), 0);
+    EXPECT_EQ(responder->lastText(), notepayments::NotePaymentsView::NoPaymentText());
+    view.ChangePayments(u"WJX"_s, u"ANA"_s);
     EXPECT_EQ(forms, 2);
     EXPECT_EQ(count(u"tbLogSystem"_s), 1);
 }

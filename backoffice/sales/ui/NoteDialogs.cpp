@@ -358,94 +358,6 @@ TfrmEntregaCliente::TfrmEntregaCliente(TNucleo& nucleo, int mode, const QString&
     showAddress(m_rules.Show(key), txtEndereco, txtComplemento, txtBairro, txtObservacoes);
 }
 
-// ---------------------------------------------------------------- registered payments
-
-TfrmVerPagamentoNota::TfrmVerPagamentoNota(TNucleo& nucleo, const salenotes::PaymentNote& note, int origin, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, login::session().systemName, login::session().userName)
-{
-    setObjectName(u"frmVerPagamentoNota"_s);
-    setWindowTitle(salenotes::TfrmVerPagamentoNotaRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmVerPagamentoNotaRules::Title()));
-    grdPagamentos = grid({u"PAGAMENTO"_s, u"VALOR"_s, u"TROCO"_s, u"PARC."_s, u"PRAZO"_s});
-    grdCheques = grid({u"CLIENTE"_s, u"PARC."_s, u"BANCO"_s, u"AGÊNCIA"_s, u"CONTA"_s, u"DOC."_s, u"VALOR"_s, u"VENC."_s});
-    grdCartoes = grid({u"CLIENTE"_s, u"PARC."_s, u"CARTÃO"_s, u"COD.AUT."_s, u"LOTE"_s, u"VALOR"_s, u"VENC."_s});
-    for (QTableWidget* g : {grdPagamentos, grdCheques, grdCartoes}) {
-        g->installEventFilter(this);
-        layout->addWidget(g, 1);
-    }
-    grdCartoes->hide();
-    layout->addWidget(new QLabel(u"F3 - Alterar Pagamento    ESC - Sair"_s));
-    connect(grdPagamentos, &QTableWidget::currentCellChanged, this, [this](int row) {
-        m_rules.SetCurrentLine(row);
-        showInstalments();
-    });
-    m_rules.askPermission = [](const QString& right) { return RequestAccessPermission(2, 8, right); };
-    m_rules.openPaymentForm = [this, &nucleo](const salenotes::PaymentNote& n, Money percent) {
-        QString customer;
-        if (const auto r = db::fetchOne(nucleo.conexao().GetAdoConnection(),
-                                        u"SELECT Codcli FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = 1"_s,
-                                        {n.number, n.store, n.date}))
-            customer = r->value(0).toString();
-        return notedialogs::ShowPaymentFormOnNote(this, nucleo, n, customer, percent);
-    };
-    m_rules.Open(note, origin);
-    showLines();
-    resize(720, 520);
-}
-
-void TfrmVerPagamentoNota::showLines()
-{
-    QList<QStringList> rows;
-    for (const QSqlRecord& r : m_rules.Lines())
-        rows << QStringList{r.value(u"Descri"_s).toString(), moneyText(r.value(u"Vlrpag"_s)), moneyText(r.value(u"Troco"_s)),
-                            r.value(u"QtdPrc"_s).toString(), r.value(u"NumDia"_s).toString()};
-    fill(grdPagamentos, rows, {1, 2});
-    showInstalments();
-}
-
-void TfrmVerPagamentoNota::showInstalments()
-{
-    using Grid = salenotes::TfrmVerPagamentoNotaRules::Grid;
-    if (m_rules.InstalmentGrid() == Grid::Unchanged)
-        return;
-    const bool cheque = m_rules.InstalmentGrid() == Grid::Cheque;
-    grdCheques->setVisible(cheque);
-    grdCartoes->setVisible(!cheque);
-    QList<QStringList> rows;
-    for (const QSqlRecord& r : m_rules.Instalments()) {
-        const auto v = [&r](const char* f) { return r.value(QString::fromLatin1(f)).toString(); };
-        if (cheque)
-            rows << QStringList{v("Nomcli"), v("Numparc"), v("Codban"), v("Agencia"), v("Conta"), v("Numdoc"),
-                                moneyText(r.value(u"ValParc"_s)), dateText(r.value(u"Dtavct"_s))};
-        else
-            rows << QStringList{v("Nomcli"), v("Numparc"), v("NumCartao"), v("NumAutorizacao"), v("NumLote"),
-                                moneyText(r.value(u"ValParc"_s)), dateText(r.value(u"Dtavct"_s))};
-    }
-    fill(cheque ? grdCheques : grdCartoes, rows, {cheque ? 6 : 5});
-}
-
-void TfrmVerPagamentoNota::ChangePayments()
-{
-    m_rules.ChangePayments();
-    showLines();
-}
-
-bool TfrmVerPagamentoNota::eventFilter(QObject* watched, QEvent* e)
-{
-    if (const int k = keyOf(e); k && (watched == grdPagamentos || watched == grdCheques || watched == grdCartoes)) {
-        if (k == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if (k == Qt::Key_F3) {
-            ChangePayments();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
 // ---------------------------------------------------------------- confirmed-note search
 
 TfrmPesquisaListaNotas::TfrmPesquisaListaNotas(TNucleo& nucleo, const QString& start, const QString& end, QWidget* parent)
@@ -632,13 +544,6 @@ bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, const salenotes::Pa
     payment::SaleContext sale =
         NoteSaleContext(note.store, note.number, SaleNote::CustomerData(nucleo.conexao().GetAdoConnection(), customer));
     return ShowPaymentFormOnNote(parent, nucleo, venda, sale, note, percent);
-}
-
-void ShowNotePayments(QWidget* parent, TNucleo& nucleo, const salenotes::PaymentNote& note, int origin)
-{
-    salenotes::PaymentScreenOrigin() = origin;
-    TfrmVerPagamentoNota view(nucleo, note, origin, parent);
-    pickers::shower()(view);
 }
 
 std::optional<QString> AskCancellationReason(QWidget* parent)

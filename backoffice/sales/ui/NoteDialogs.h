@@ -1,14 +1,14 @@
 #pragma once
 // The dialogs the sale-notes list and the other document screens open on a
-// note: the agreement adjustment, the delivery place and address, the
-// registered payments, the confirmed-note search, the cancellation reason
+// note: the agreement adjustment, the delivery place and address (the
+// registered payments are SaleNoteWindows.h'), the confirmed-note search, the cancellation reason
 // and the customer's name; and the launchers the lists share (the payment
 // form on a stored note, the reprint). Each window shows and forwards; its
 // rules are in backoffice/sales.
 
 #include "backoffice/sales/AgreementAdjustment.h"
 #include "backoffice/sales/DeliveryData.h"
-#include "backoffice/sales/NotePayments.h"
+#include "backoffice/sales/NoteDialogRules.h"
 #include "backoffice/sales/PaymentRules.h"
 #include "backoffice/sales/SaleNote.h"
 
@@ -99,28 +99,6 @@ private:
     salenotes::DeliveryKey m_key;
 };
 
-// "PAGAMENTOS REGISTRADOS".
-class TfrmVerPagamentoNota : public QDialog {
-    Q_OBJECT
-public:
-    TfrmVerPagamentoNota(TNucleo& nucleo, const salenotes::PaymentNote& note, int origin, QWidget* parent = nullptr);
-    salenotes::TfrmVerPagamentoNotaRules& rules() { return m_rules; }
-
-    QTableWidget *grdPagamentos = nullptr, *grdCheques = nullptr, *grdCartoes = nullptr;
-
-    // F3.
-    void ChangePayments();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void showLines();
-    void showInstalments();
-
-    salenotes::TfrmVerPagamentoNotaRules m_rules;
-};
-
 // "PESQUISA DE NOTAS".
 class TfrmPesquisaListaNotas : public QDialog {
     Q_OBJECT
@@ -189,9 +167,6 @@ bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, TdtmVenda& venda, p
 // The same for a note of the list, its customer read from the register.
 bool ShowPaymentFormOnNote(QWidget* parent, TNucleo& nucleo, const salenotes::PaymentNote& note, const QString& customer,
                            Money percent);
-// The registered payments of a note, modally; the payment screen origin
-// becomes the caller's first.
-void ShowNotePayments(QWidget* parent, TNucleo& nucleo, const salenotes::PaymentNote& note, int origin);
 // The cancellation reason; nothing when the dialog was cancelled.
 std::optional<QString> AskCancellationReason(QWidget* parent);
 // A stored document printed again: the print type and copies of the

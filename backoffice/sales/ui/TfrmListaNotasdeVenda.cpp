@@ -46,7 +46,7 @@ TfrmListaNotasdeVenda::TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& use
     hooks.askPermission = [](const QString& right) { return RequestAccessPermission(2, 7, right); };
     hooks.askReason = [this] { return notedialogs::AskCancellationReason(this); };
     hooks.openPaymentForm = [this](const QSqlRecord& note) {
-        salenotes::PaymentScreenOrigin() = 2;
+        notepayments::PaymentScreenOrigin() = notepayments::Origin::SaleNotesList;
         notedialogs::ShowPaymentFormOnNote(this, m_nucleo,
                                            {salenotes::NumberOf(note), salenotes::StoreOf(note), salenotes::DateOf(note),
                                             salenotes::MoneyOf(note, u"Vlrtab"_s), salenotes::MoneyOf(note, u"Acrescimo"_s),
@@ -268,11 +268,10 @@ void TfrmListaNotasdeVenda::ShowPayments()
     if (!row)
         return;
     const QSqlRecord note = *row;
-    notedialogs::ShowNotePayments(this, m_nucleo,
-                                  {salenotes::NumberOf(note), salenotes::StoreOf(note), salenotes::DateOf(note),
-                                   salenotes::MoneyOf(note, u"Vlrtab"_s), salenotes::MoneyOf(note, u"Acrescimo"_s),
-                                   salenotes::MoneyOf(note, u"Descon"_s)},
-                                  2);
+    notepayments::PaymentScreenOrigin() = notepayments::Origin::SaleNotesList;
+    ShowNotePayments(this, m_nucleo, salenotes::NumberOf(note), salenotes::StoreOf(note), salenotes::DateOf(note),
+                     salenotes::MoneyOf(note, u"Vlrtab"_s), salenotes::MoneyOf(note, u"Acrescimo"_s),
+                     salenotes::MoneyOf(note, u"Descon"_s));
     reloadOnCurrent();
 }
 

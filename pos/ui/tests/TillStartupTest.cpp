@@ -122,7 +122,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(m_startup->splashTexts().first(), QStringLiteral("Aguarde... Conectando ao Banco de Dados..."));
     EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários Básicos..."));
     EXPECT_TRUE(TillSettings::instance().sessionId.startsWith(QStringLiteral("ECF")));
-    EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
+    EXPECT_EQ(TillSettings::instance().sessionId.size(), 20);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbSessaoTerminal where Sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
     // the workstation's row gets its till's number with it

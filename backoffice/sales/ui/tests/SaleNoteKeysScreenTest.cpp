@@ -7,6 +7,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "core/access/LoginSession.h"
 
@@ -159,6 +160,7 @@ TEST_F(SaleNoteKeys, F9F7AndF8OpenTheirDialogsOnTheNote)
             place->btnOK->click();
             EXPECT_EQ(d.result(), QDialog::Accepted);
         } else if (auto* view = qobject_cast<TfrmVerPagamentoNota*>(&d)) {
+            EXPECT_EQ(notepayments::PaymentScreenOrigin(), notepayments::Origin::SaleNotesList);
             ASSERT_EQ(view->grdPagamentos->rowCount(), 1);
             EXPECT_EQ(view->grdPagamentos->item(0, 0)->text(), u"DINHEIRO"_s);
             EXPECT_EQ(view->grdPagamentos->item(0, 1)->text(), u"170,00"_s);
@@ -173,7 +175,6 @@ TEST_F(SaleNoteKeys, F9F7AndF8OpenTheirDialogsOnTheNote)
     EXPECT_EQ(Money::fromDb(value(u"SELECT txEntrega FROM Notven"_s)), Money::fromCents(750));
     EXPECT_TRUE(responder->texts().contains(salenotes::TfrmLocalEntregaClienteRules::InvalidTimeText()));
     QTest::keyClick(list->grdNotas, Qt::Key_F7);
-    EXPECT_EQ(salenotes::PaymentScreenOrigin(), 2);
     QTest::keyClick(list->grdNotas, Qt::Key_F8);
-    EXPECT_EQ(shown, (QStringList{u"frmLocalEntregaCliente"_s, u"frmVerPagamentoNota"_s, u"TfrmSetupPrint"_s}));
+    EXPECT_EQ(shown, (QStringList{u"frmLocalEntregaCliente"_s, u"TfrmVerPagamentoNota"_s, u"TfrmSetupPrint"_s}));
 }
