@@ -1,6 +1,7 @@
 #include "dfe/nfce/OrderSources.h"
 
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/IniFile.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -301,7 +302,9 @@ int TdmOficina::OpenCustomer(const QString& customerCode)
         const QString abbreviation = row->value(u"UF"_s).toString().trimmed();
         const QString state = db::scalar(own, u"SELECT UF FROM tbMunicipio WHERE SiglaUF = ? LIMIT 1"_s, {abbreviation}).toString();
         // the city by its name within the state (the state's code, when found)
-        const QString city = db::scalar(own, u"SELECT munic FROM tbMunicipio WHERE NomeMunic = ? AND (? = '' OR UF = ?) LIMIT 1"_s,
+        const QString city = db::scalar(own,
+                                        u"SELECT munic FROM tbMunicipio WHERE "_s + db::Dialect::of(own).ciEquals(u"NomeMunic"_s, u"?"_s)
+                                            + u" AND (? = '' OR UF = ?) LIMIT 1"_s,
                                         {row->value(u"Cidade"_s).toString().trimmed(), state, state})
                                  .toString();
         m_customer.rows << record({{u"CodCli"_s, row->value(u"contCliente"_s).toString()},
