@@ -14,6 +14,13 @@
 
 class TDmCaixa;
 class TNucleo;
+namespace nfce {
+class NFCeConsole;
+class TdmNFCe;
+}
+namespace nfceui {
+class TfrmListaNFCe;
+}
 class TdmAuxiliares;
 class TdmContas;
 class TdmVeiculo;
@@ -60,6 +67,8 @@ public:
     // The fiscal printers and their dispatcher (null before Run).
     TillFiscal* fiscal() const { return m_printers.get(); }
     TDmCaixa* dmCaixa() const { return m_caixa.get(); }
+    // The NFC-e console the till hosts (null before Run).
+    nfceui::TfrmListaNFCe* nfceList() const { return m_nfceList.get(); }
 
     // The splash texts in their order (the tests read them).
     QStringList splashTexts() const { return m_splash; }
@@ -83,5 +92,8 @@ private:
     std::unique_ptr<TdmAuxiliares> m_auxiliares;
     std::unique_ptr<Tdm2> m_dm2;
     std::unique_ptr<TillFiscal> m_printers;
+    std::unique_ptr<nfce::TdmNFCe> m_nfce;
+    std::unique_ptr<nfce::NFCeConsole> m_nfceConsole;
+    std::unique_ptr<nfceui::TfrmListaNFCe> m_nfceList;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

@@ -17,6 +17,9 @@ class TdtmProduto;
 class TdtmSistema;
 class TdtmVenda;
 class TillFiscal;
+namespace nfceui {
+class TfrmListaNFCe;
+}
 
 class TfrmOrcamento : public QMainWindow {
     Q_OBJECT
@@ -45,6 +48,9 @@ public:
 
     QString operatorCode() const { return m_operatorCode; }
     QString operatorName() const { return m_operatorName; }
+
+    // The NFC-e console the till hosts; function 33 shows it.
+    nfceui::TfrmListaNFCe* nfceList = nullptr;
 
     // The permission dialog (RequestAccessPermission by default): mode,
     // level, right key; true when granted.
