@@ -467,3 +467,21 @@ TEST_F(OrderSources, AClothingSaleWithoutAListTotalHasNoDiscountShare)
     EXPECT_EQ(cdm.GetOrderStore(u"000050"_s), u"01"_s);
     EXPECT_EQ(cdm.GetOrderDate(u"000050"_s), day);
 }
+
+TEST_F(NFCeConsoleRules, HostedByTheTillTheConsoleNeitherConnectsNorChecksTheShiftNorLoadsTheList)
+{
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, u"11222333000181"_s}, {u"AMBIENTE"_s, u"PRODUÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000000001"_s}, {u"DATA"_s, QDateTime::currentDateTime()}});
+    bool shiftAsked = false;
+    m_console->openShiftDialog = [&] {
+        shiftAsked = true;
+        return true;
+    };
+    m_console->showLoginDialog = [&] { shiftAsked = true; };
+    ASSERT_TRUE(m_console->FormCreate());
+    ASSERT_TRUE(m_console->FormShow());
+    EXPECT_FALSE(shiftAsked);
+    EXPECT_TRUE(m_dm->qrNFCe().isEmpty());
+    EXPECT_EQ(m_console->status.certificate, u"Certificado: FALTA CONFIGURAR"_s);
+    EXPECT_EQ(value(u"select count(*) from tbComputador where Sistema = 'NFCe'"_s).toInt(), 0);
+}

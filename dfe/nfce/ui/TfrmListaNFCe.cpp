@@ -61,8 +61,8 @@ const QList<NFCeListModel::Column>& NFCeListModel::columns()
         {"TIPO", "Tipo", 90},           {"AMBIENTE", "Ambiente", 120},  {"FINALIDADE", "Finalidade", 0},
         {"NUMNFCe", "NumNFCe", 0},      {"VLR_BRUTO", "SubTotal", 0},  {"DESCONTO", "Desconto", 0},
         {"VLR_LIQUIDO", "Total", 0},    {"Situacao", "Situação", 320}, {"NUMNFI", "Pedido", 0},
-        {"DOC_EMIT", "Emitente", 0},    {"DATA", "Emissão", 0},        {"DATA_ENVIO", "Data_Envio", 0},
-        {"CHAVE_ACESSO", "Chave", 0},   {"DOC_DEST", "Destinatário", 0}, {"BC_ICMS", "BC.ICMS", 0},
+        {"DOC_EMIT", "Emitente", 130},    {"DATA", "Emissão", 0},        {"DATA_ENVIO", "Data_Envio", 0},
+        {"CHAVE_ACESSO", "Chave", 330},   {"DOC_DEST", "Destinatário", 0}, {"BC_ICMS", "BC.ICMS", 0},
         {"VALOR_ICMS", "VL.ICMS", 0},   {"PATH", "Path", 0},
     };
     return c;
@@ -392,6 +392,7 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
     inputboxes::cnpj(edtEmitCNPJ);
     ef->addRow(u"*CNPJ"_s, edtEmitCNPJ);
     edtEmitIE = box(emit, "edtEmitIE", 20);
+    inputboxes::stateRegistration(edtEmitIE);
     ef->addRow(u"*I.E."_s, edtEmitIE);
     edtEmitIEST = box(emit, "edtEmitIEST", 14);
     ef->addRow(u"IE SUB.TRIB."_s, edtEmitIEST);
@@ -762,7 +763,7 @@ void TfrmListaNFCe::fillConfigPanel()
     edtEmitRazao->setText(e.legalName);
     edtEmitFantasia->setText(e.tradeName);
     inputboxes::show(edtEmitCNPJ, e.cnpj);
-    edtEmitIE->setText(e.ie);
+    inputboxes::show(edtEmitIE, e.ie);
     edtEmitIEST->setText(e.iest);
     edtEmitIM->setText(e.im);
     edtEmitCNAE->setText(e.cnae);
@@ -827,7 +828,7 @@ void TfrmListaNFCe::takeConfigPanel()
     e.legalName = edtEmitRazao->text();
     e.tradeName = edtEmitFantasia->text();
     e.cnpj = inputboxes::stored(edtEmitCNPJ);
-    e.ie = edtEmitIE->text();
+    e.ie = inputboxes::stored(edtEmitIE);
     e.iest = edtEmitIEST->text();
     e.im = edtEmitIM->text();
     e.cnae = edtEmitCNAE->text();
