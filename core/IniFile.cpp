@@ -111,7 +111,8 @@ void WriteIniValues(const QString& path, const QList<IniEdit>& edits)
         }
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(text);
+    const QString decoded = utf8.decode(text);
+    Q_UNUSED(decoded);
     const bool latin1 = utf8.hasError();
     const QByteArray newline = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     auto encode = [&](const QString& s) { return latin1 ? s.toLatin1() : s.toUtf8(); };
@@ -158,11 +159,13 @@ void WriteIniValues(const QString& path, const QList<IniEdit>& edits)
                 lines.removeAt(found);
             continue;
         }
-        const QByteArray entry = encode(e.key) + '=' + encode(e.value);
         if (found >= 0) {
-            lines[found].body = entry;
+            // the key as the file writes it, up to its "="
+            QByteArray& body = lines[found].body;
+            body = body.left(body.indexOf('=') + 1) + encode(e.value);
             continue;
         }
+        const QByteArray entry = encode(e.key) + '=' + encode(e.value);
         if (!lines.isEmpty() && lines.last().end.isEmpty() && !lines.last().body.isEmpty())
             lines.last().end = newline;
         if (header < 0) {

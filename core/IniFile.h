@@ -33,7 +33,8 @@ private:
 // Changes keys of an ini file in place, keeping every other byte (comments,
 // order, line ends, the file's encoding and permissions): a key found in its
 // section (the first occurrence, matched without regard to case) gets the new
-// value or, with remove, loses its line; a key not found is added at the end
+// value after its "=" (the key written as the file has it) or, with remove,
+// loses its line; a key not found is added at the end
 // of its section, a section not found at the end of the file. The file is
 // created when missing. Throws std::runtime_error when it cannot be written.
 struct IniEdit {

@@ -30,12 +30,7 @@ namespace {
 
 void warningBox(const QString& text)
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Warning;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
+    prompts::warning(text, Tmsn::defaultCaption());
 }
 
 std::string std8(const QString& s) { return s.toStdString(); }

@@ -12,18 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace nfce {
 
-namespace {
-void box(Prompt::Icon icon, const QString& text)
-{
-    Prompt p;
-    p.icon = icon;
-    p.buttons = Prompt::Buttons::Ok;
-    p.caption = Tmsn::defaultCaption();
-    p.text = text;
-    prompts::ask(p);
-}
-} // namespace
-
 TfrmLoginNFCeRules::TfrmLoginNFCeRules(TNucleo& nucleo, ConsoleAccess& access) : m_nucleo(nucleo), m_access(access) {}
 
 void TfrmLoginNFCeRules::FormShow()
@@ -43,16 +31,16 @@ TfrmLoginNFCeRules::Result TfrmLoginNFCeRules::Ok(const QString& typedName, cons
     login::StoredUser user;
     const login::PasswordCheck check = login::CheckUserPassword(m_nucleo.conexao().GetAdoConnection(), name, password, user);
     if (check == login::PasswordCheck::UnknownUser) {
-        box(Prompt::Icon::Information, u"Usuário Não Cadastrado!"_s);
+        prompts::info(u"Usuário Não Cadastrado!"_s, Tmsn::defaultCaption());
         return Result{false, true, true, Focus::Name};
     }
     if (check == login::PasswordCheck::WrongPassword) {
         // the support account may try again; any other user is refused at once
         if (name == supportName()) {
-            box(Prompt::Icon::Error, u"Senha Inválida!"_s);
+            prompts::error(u"Senha Inválida!"_s, Tmsn::defaultCaption());
             return Result{false, false, true, Focus::Password};
         }
-        box(Prompt::Icon::Information, u"Senha Inválida!"_s);
+        prompts::info(u"Senha Inválida!"_s, Tmsn::defaultCaption());
         m_access.accessGranted = false;
         m_access.loginResult = false;
         return Result{true, false, true, Focus::Password};

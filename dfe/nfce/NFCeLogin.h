@@ -11,6 +11,8 @@
 // The result goes to the console: both access flags, the user name, level
 // and discount limit; the name is also the core's user.
 
+#include "core/access/LoginController.h"
+
 #include <QString>
 
 class TNucleo;
@@ -21,13 +23,9 @@ struct ConsoleAccess;
 
 class TfrmLoginNFCeRules {
 public:
-    enum class Focus { Name, Password };
-    struct Result {
-        bool close = false;
-        bool clearName = false;
-        bool clearPassword = false;
-        Focus focus = Focus::Password;
-    };
+    // What the dialog does next: the core login's answer.
+    using Focus = LoginController::Focus;
+    using Result = LoginController::Result;
 
     TfrmLoginNFCeRules(TNucleo& nucleo, ConsoleAccess& access);
 

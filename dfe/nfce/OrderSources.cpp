@@ -6,18 +6,21 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tconexao.h"
+#include "dfe/nfce/RowRecords.h"
 #include "dfe/nfce/TdmNFCe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlField>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace nfce {
+
+using rows::raw;
+using rows::record;
 
 namespace {
 
@@ -29,18 +32,7 @@ Money amount(const QVariant& v)
     return Money::parseSql(v.toString().trimmed()).value_or(Money());
 }
 
-QVariant raw(Money m) { return QVariant(qlonglong(m.raw())); }
 
-QSqlRecord record(const QList<std::pair<QString, QVariant>>& values)
-{
-    QSqlRecord r;
-    for (const auto& [name, value] : values) {
-        QSqlField f(name, value.metaType());
-        f.setValue(value);
-        r.append(f);
-    }
-    return r;
-}
 
 QString text(const QVariant& v, int width) { return v.toString().trimmed().left(width); }
 

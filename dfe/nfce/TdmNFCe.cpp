@@ -6,15 +6,18 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "dfe/nfce/RowRecords.h"
 
 #include <QFile>
-#include <QSqlField>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace nfce {
+
+using rows::raw;
+using rows::record;
 
 namespace {
 
@@ -66,20 +69,9 @@ QDate parseFilterDate(const QString& text)
     return d;
 }
 
-QSqlRecord record(const QList<std::pair<QString, QVariant>>& values)
-{
-    QSqlRecord r;
-    for (const auto& [name, value] : values) {
-        QSqlField f(name, value.metaType());
-        f.setValue(value);
-        r.append(f);
-    }
-    return r;
-}
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
-// Money in a row built here: its raw value, as the database gives it.
-QVariant raw(Money m) { return QVariant(qlonglong(m.raw())); }
+
 
 } // namespace
 

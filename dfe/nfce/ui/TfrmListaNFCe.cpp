@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -161,6 +160,19 @@ void check(QButtonGroup* g, int id)
 int checked(QButtonGroup* g)
 {
     return std::max(0, g->checkedId());
+}
+
+// A box that takes digits only (the limit, the series).
+void digitsOnly(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        QString digits;
+        for (QChar c : t)
+            if (c.isDigit())
+                digits += c;
+        if (digits != t)
+            e->setText(digits);
+    });
 }
 
 // A secret is never shown back: the box stays empty and says one is kept.
@@ -358,14 +370,7 @@ QWidget* TfrmListaNFCe::buildFilterPanel()
     connect(edtOperador, &QLineEdit::editingFinished, this,
             [this] { edtOperador->setText(nfce::FormatOperatorCode(edtOperador->text())); });
     connect(edtLimite, &QLineEdit::editingFinished, this, [this] { edtLimite->setText(nfce::LimitText(edtLimite->text())); });
-    connect(edtLimite, &QLineEdit::textEdited, this, [this](const QString& t) {
-        QString digits;
-        for (QChar c : t)
-            if (c.isDigit())
-                digits += c;
-        if (digits != t)
-            edtLimite->setText(digits);
-    });
+    digitsOnly(edtLimite);
     return frame;
 }
 
@@ -431,14 +436,7 @@ QWidget* TfrmListaNFCe::buildConfigPanel()
         fillConfigPanel();
     });
     connect(cmbUF, &QComboBox::activated, this, [this] { fillCities(cmbUF->currentData().toString()); });
-    connect(edtEmitSerieNFCe, &QLineEdit::textEdited, this, [this](const QString& t) {
-        QString digits;
-        for (QChar c : t)
-            if (c.isDigit())
-                digits += c;
-        if (digits != t)
-            edtEmitSerieNFCe->setText(digits);
-    });
+    digitsOnly(edtEmitSerieNFCe);
 
     // the settings
     auto* settings = new QTabWidget(configPages);
@@ -637,21 +635,16 @@ void TfrmListaNFCe::changeEvent(QEvent* e)
     TNucleo& nucleo = m_console.nucleo();
     if (nucleo.TerminationRequested())
         return;
-    selfupdate::Environment env;
-    env.executable = QCoreApplication::applicationFilePath();
-    env.updateFolder = nucleo.parametro().GetGeralAtualizaExePathServer();
-    env.programFolder = apppaths::programFolder();
-    env.publicKey = selfupdate::PublicKeyPath();
-    env.start = [](const QString& program, const QStringList& a) { return QProcess::startDetached(program, a); };
-    env.pause = [this] {
-        repaint();
-        QThread::msleep(1000);
-    };
-    env.end = [this, &nucleo] {
-        nucleo.RequestTermination();
-        close();
-    };
-    selfupdate::CheckForNewerExecutable(env);
+    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+        nucleo.parametro().GetGeralAtualizaExePathServer(),
+        [this] {
+            repaint();
+            QThread::msleep(1000);
+        },
+        [this, &nucleo] {
+            nucleo.RequestTermination();
+            close();
+        }));
 }
 
 // ---- the list and its filter
