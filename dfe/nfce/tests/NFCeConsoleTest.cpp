@@ -363,7 +363,9 @@ protected:
         } else {
             edits << IniEdit{section, u"Driver"_s, u"PSQL"_s}
                   << IniEdit{section, u"Server"_s, s.host + (s.port ? u":"_s + QString::number(s.port) : QString())}
-                  << IniEdit{section, u"USUARIO"_s, s.user} << IniEdit{section, u"Password"_s, u"0"_s};
+                  << IniEdit{section, u"USUARIO"_s, s.user}
+                  // the program's own database password, when the server asks for one
+                  << IniEdit{section, u"Password"_s, s.password.isEmpty() ? u"0"_s : u"1"_s};
         }
         WriteIniValues(iniPath(), edits);
         return m_outside->db();
