@@ -175,12 +175,13 @@ void digitsOnly(QLineEdit* e)
     });
 }
 
-// A secret is never shown back: the box stays empty and says one is kept.
+// A secret is never shown back: the box stays empty and its hint says
+// whether one is kept (a blank box keeps it).
 void secretBox(QLineEdit* e, bool stored)
 {
     e->clear();
     e->setEchoMode(QLineEdit::Password);
-    e->setPlaceholderText(stored ? u"(guardada)"_s : QString());
+    e->setToolTip(stored ? u"Guardada. Deixe em branco para mantê-la."_s : QString());
 }
 
 } // namespace

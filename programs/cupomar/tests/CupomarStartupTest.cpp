@@ -186,5 +186,5 @@ TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
     w.btnConfig->click();
     m_driver.stop();
     EXPECT_TRUE(w.edtSenha->text().isEmpty());
-    EXPECT_EQ(w.edtSenha->placeholderText(), u"(guardada)"_s);
+    EXPECT_EQ(w.edtSenha->toolTip(), u"Guardada. Deixe em branco para mantê-la."_s);
 }
