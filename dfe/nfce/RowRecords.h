@@ -4,9 +4,9 @@
 // query's rows, amounts as the raw money values the database gives.
 
 #include "core/Money.h"
+#include "core/RowSet.h"
 
 #include <QList>
-#include <QSqlField>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -18,11 +18,8 @@ namespace nfce::rows {
 inline QSqlRecord record(const QList<std::pair<QString, QVariant>>& values)
 {
     QSqlRecord r;
-    for (const auto& [name, value] : values) {
-        QSqlField f(name, value.metaType());
-        f.setValue(value);
-        r.append(f);
-    }
+    for (const auto& [name, value] : values)
+        setRecordValue(r, name, value);
     return r;
 }
 
