@@ -352,19 +352,25 @@ QString TdmNFCe::listConditions(const ListFilter& f, QVariantList& params) const
         params << pattern;
         return d.ciLike(situation, u"?"_s);
     };
+    // the situation boxes ticked list the rows of any of them
+    QStringList any;
     if (f.validated) {
-        sql += u" AND NOT "_s + like(u"%AUTORIZADO%"_s);
-        sql += u" AND NOT "_s + like(u"%CANCELAMENTO%"_s);
-        sql += u" AND NOT "_s + like(u"%Inutilizacao%"_s);
+        // none of the other three (each like() binds its pattern in turn)
+        QString none = u"(NOT "_s + like(u"%AUTORIZADO%"_s);
+        none += u" AND NOT "_s + like(u"%CANCELAMENTO%"_s);
+        none += u" AND NOT "_s + like(u"%Inutilizacao%"_s);
+        any << none + u")"_s;
     }
     if (f.cancelled)
-        sql += u" AND "_s + like(u"%CANCELAMENTO%"_s);
+        any << like(u"%CANCELAMENTO%"_s);
     if (f.authorised)
-        sql += u" AND "_s + like(u"%AUTORIZADO%"_s);
+        any << like(u"%AUTORIZADO%"_s);
     if (f.voided)
-        sql += u" AND "_s + like(u"%Inutilizacao%"_s);
+        any << like(u"%Inutilizacao%"_s);
     if (f.other)
-        sql += u" AND "_s + like(f.otherText);
+        any << like(f.otherText);
+    if (!any.isEmpty())
+        sql += u" AND ("_s + any.join(u" OR "_s) + u")"_s;
     return sql;
 }
 

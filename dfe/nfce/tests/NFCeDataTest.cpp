@@ -185,7 +185,10 @@ TEST_F(NFCeData, TheSituationFlagsListTheirRows)
         {"authorised", false, true, false, false, false, "", nums({2, 3, 8, 9})},
         {"cancelled", false, false, true, false, false, "", nums({4, 8})},
         {"voided", false, false, false, true, false, "", nums({5})},
-        {"authorised and cancelled", false, true, true, false, false, "", nums({8})},
+        // boxes ticked together list the rows of any of them
+        {"authorised or cancelled", false, true, true, false, false, "", nums({2, 3, 4, 8, 9})},
+        {"validated or voided", true, false, false, true, false, "", nums({1, 5, 6, 7})},
+        {"voided or other", false, false, false, true, true, "Rejeicao", nums({5, 6})},
         {"other", false, false, false, false, true, "Rejeicao", nums({6})},
         {"other, lower case", false, false, false, false, true, "data-hora", nums({6})},
         {"other, blank", false, false, false, false, true, "", nums({1, 2, 3, 4, 5, 6, 7, 8, 9})},
