@@ -92,6 +92,18 @@ QLabel* titleLabel(const QString& text)
     return l;
 }
 
+// A dialog's name, its rules' caption and the column it lays out, headed by
+// the rules' title.
+template <class Rules>
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& name)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(Rules::Caption());
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(titleLabel(Rules::Title()));
+    return layout;
+}
+
 // The remark lines of the delivery dialogs.
 QGroupBox* remarksGroup(QList<QLineEdit*>& boxes)
 {
@@ -143,10 +155,7 @@ salenotes::DeliveryFields takeAddress(const QLineEdit* address, const QLineEdit*
 TfrmAjustarNotadeVenda::TfrmAjustarNotadeVenda(TNucleo& nucleo, const QSqlRecord& note, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, login::session().systemName, login::session().userName)
 {
-    setObjectName(u"frmAjustarNotadeVenda"_s);
-    setWindowTitle(salenotes::TfrmAjustarNotadeVendaRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmAjustarNotadeVendaRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmAjustarNotadeVendaRules>(this, u"frmAjustarNotadeVenda"_s);
     auto* head = new QFormLayout;
     for (auto [caption, label] : {std::pair{u"DOCUMENTO"_s, &lblDocumento}, {u"N. FISCAL"_s, &lblNumeroNF}, {u"DATA DOC."_s, &lblData},
                                   {u"VAL.TABELA"_s, &lblValorTabela}, {u"DESCONTO"_s, &lblDesconto}, {u"VAL.NOTA"_s, &lblValorNota}})
@@ -264,10 +273,7 @@ TfrmLocalEntregaCliente::TfrmLocalEntregaCliente(TNucleo& nucleo, const QString&
                                                  QWidget* parent)
     : QDialog(parent), m_rules(nucleo, system), m_key(key)
 {
-    setObjectName(u"frmLocalEntregaCliente"_s);
-    setWindowTitle(salenotes::TfrmLocalEntregaClienteRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmLocalEntregaClienteRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmLocalEntregaClienteRules>(this, u"frmLocalEntregaCliente"_s);
     layout->addWidget(addressGroup(txtEndereco, txtComplemento, txtBairro, 30));
     auto* schedule = new QGroupBox(u"AGENDAMENTO"_s);
     auto* s = new QFormLayout(schedule);
@@ -337,10 +343,7 @@ TfrmEntregaCliente::TfrmEntregaCliente(TNucleo& nucleo, int mode, const QString&
                                        const salenotes::DeliveryKey& key, QWidget* parent)
     : QDialog(parent), m_rules(nucleo, mode, system, user), m_key(key)
 {
-    setObjectName(u"frmEntregaCliente"_s);
-    setWindowTitle(salenotes::TfrmEntregaClienteRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmEntregaClienteRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmEntregaClienteRules>(this, u"frmEntregaCliente"_s);
     layout->addWidget(addressGroup(txtEndereco, txtComplemento, txtBairro, 20));
     layout->addWidget(remarksGroup(txtObservacoes));
     btnOK = new QPushButton(u"OK"_s);
@@ -363,10 +366,7 @@ TfrmEntregaCliente::TfrmEntregaCliente(TNucleo& nucleo, int mode, const QString&
 TfrmPesquisaListaNotas::TfrmPesquisaListaNotas(TNucleo& nucleo, const QString& start, const QString& end, QWidget* parent)
     : QDialog(parent), m_rules(nucleo)
 {
-    setObjectName(u"frmPesquisaListaNotas"_s);
-    setWindowTitle(salenotes::TfrmPesquisaListaNotasRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmPesquisaListaNotasRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmPesquisaListaNotasRules>(this, u"frmPesquisaListaNotas"_s);
     auto* fields = new QFormLayout;
     txtInicio = new QLineEdit;
     txtTermino = new QLineEdit;
@@ -443,10 +443,7 @@ bool TfrmPesquisaListaNotas::eventFilter(QObject* watched, QEvent* e)
 
 TfrmMotivCancel::TfrmMotivCancel(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(u"frmMotivCancel"_s);
-    setWindowTitle(salenotes::TfrmMotivCancelRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmMotivCancelRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmMotivCancelRules>(this, u"frmMotivCancel"_s);
     memMotivo = new QPlainTextEdit;
     memMotivo->installEventFilter(this);
     coreui::limitBox(memMotivo, 255, salenotes::TfrmMotivCancelRules::Title());
@@ -491,10 +488,7 @@ bool TfrmMotivCancel::eventFilter(QObject* watched, QEvent* e)
 
 TfrmPedeNomeCliente::TfrmPedeNomeCliente(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(u"frmPedeNomeCliente"_s);
-    setWindowTitle(salenotes::TfrmPedeNomeClienteRules::Caption());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(titleLabel(salenotes::TfrmPedeNomeClienteRules::Title()));
+    QVBoxLayout* layout = dialogFrame<salenotes::TfrmPedeNomeClienteRules>(this, u"frmPedeNomeCliente"_s);
     txtNome = box(100);
     txtNome->installEventFilter(this);
     layout->addWidget(txtNome);
