@@ -81,7 +81,7 @@ bool RollDocuments::load(const QString& store, const QString& number, const QDat
     return false;
 }
 
-void RollDocuments::printJob(const Composite& job)
+void PrintRollJob(const Composite& job)
 {
     const RollPrinterSettings& settings = RollPrinterSettings::instance();
     if (!settings.escPosTarget.isEmpty()) {
@@ -89,18 +89,19 @@ void RollDocuments::printJob(const Composite& job)
         w.initialize();
         job.writeEscPos(w);
         w.feed(4);
-        try {
-            report::sendToPrinter(w.bytes(), settings.escPosTarget);
-        } catch (const report::EscPosError& e) {
-            throw Failure(e.what());
-        }
+        report::sendToPrinter(w.bytes(), settings.escPosTarget);
         return;
     }
     report::PageOutput* out = report::installedPageOutput();
     if (!out)
-        throw Failure("nenhuma impressora está disponível neste programa");
+        throw std::runtime_error("nenhuma impressora está disponível neste programa");
+    out->print(job.render(), settings.printerName, 1);
+}
+
+void RollDocuments::printJob(const Composite& job)
+{
     try {
-        out->print(job.render(), settings.printerName, 1);
+        PrintRollJob(job);
     } catch (const std::runtime_error& e) {
         throw Failure(e.what());
     }

@@ -41,6 +41,11 @@ struct RollPrinterSettings {
 };
 RollPrinterSettings ReadRollPrinterSettings(const IniFile& ini);
 
+// Prints a roll job once where the roll documents go (the ESC/POS target or
+// the system printer); a printer that refuses it throws std::runtime_error
+// with the reason.
+void PrintRollJob(const report::Composite& job);
+
 class RollDocuments {
 public:
     explicit RollDocuments(TNucleo& nucleo);
