@@ -166,9 +166,14 @@ bool SettlementDialog::LeavePaid(const QString& text)
 
 bool SettlementDialog::LeaveCashAccount(const QString& code)
 {
-    if (!code.trimmed().isEmpty())
-        return true;
-    prompts::warning(u"ATENÇÃO!!!\r\n\r\nVocê Precisa Definir o Caixa de Pagamento\r\ndo Título."_s, finance::Caption());
+    if (code.trimmed().isEmpty()) {
+        prompts::warning(u"ATENÇÃO!!!\r\n\r\nVocê Precisa Definir o Caixa de Pagamento\r\ndo Título."_s, finance::Caption());
+        return false;
+    }
+    for (const QSqlRecord& a : m_cashAccounts)
+        if (a.value(u"Codcaixa"_s).toString() == code)
+            return true;
+    prompts::warning(u"ATENÇÃO!!!\r\n\r\nO CAIXA "_s + code + u" NÃO ESTÁ CADASTRADO."_s, finance::Caption());
     return false;
 }
 
