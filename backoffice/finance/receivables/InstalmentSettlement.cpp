@@ -443,7 +443,13 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
             const QString instalment = r.value(u"Numparc"_s).toString();
             const QString dueText = finance::ShortDate(r.value(u"venc"_s));
             const QString name = r.value(u"Nomcli"_s).toString();
-            if (remReceived.isPositive()) {
+            if (!remReceived.isPositive()) {
+                // a row the amount did not reach is logged all the same (the
+                // settlement routine logs the rows it settles)
+                m_finance.WriteAudit(m_session.system, m_session.user,
+                                     u"Baixando Título a receber - Cliente: "_s + name + u" Desc.: "_s + u"PED: "_s + origin + u'/'
+                                         + instalment + u" - Venc: "_s + dueText);
+            } else {
                 const int days = r.value(u"Dias"_s).toInt();
                 const Money value = MoneyOf(r, u"Valor"_s);
                 const Money discount = last ? RoundDecimals2(remDiscount) : RoundDecimals2(value.mul(discountRatio));
@@ -507,9 +513,6 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
                 remFine -= fine;
                 remDiscount -= discount;
             }
-            m_finance.WriteAudit(m_session.system, m_session.user,
-                                 u"Baixando Título a receber - Cliente: "_s + name + u" Desc.: "_s + u"PED: "_s + origin + u'/' + instalment
-                                     + u" - Venc: "_s + dueText);
         }
         if (unified) {
             cashslips::CashSlip s;
