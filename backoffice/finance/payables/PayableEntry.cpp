@@ -70,7 +70,7 @@ PayableEntry::PayableEntry(TNucleo& nucleo, TdmFinanceiro& finance, finance::Ses
 {
 }
 
-bool PayableEntry::monthFirst() { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+bool PayableEntry::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
 
 void PayableEntry::OpenLists()
 {

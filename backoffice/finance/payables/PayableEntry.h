@@ -62,7 +62,7 @@ public:
 
     static QString Heading() { return QStringLiteral("TÍTULO A PAGAR"); }
     Mode mode() const { return m_mode; }
-    bool monthFirst();
+    bool monthFirst() const;
 
     // The lists of the boxes: companies (CODEMP, NOMFAN), suppliers with
     // both names (Codforn, CGC, RAZSOC), banks (codban, desban) and accounts

@@ -22,7 +22,7 @@ PayablesFilter::PayablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, Criteria
 {
 }
 
-bool PayablesFilter::monthFirst() { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+bool PayablesFilter::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
 
 QString PayablesFilter::OpenEnd() { return monthFirst() ? u"12/31/2050"_s : u"31/12/2050"_s; }
 

@@ -22,7 +22,7 @@ public:
                    ListState& state = ListState::instance());
 
     static QString Heading() { return QStringLiteral("FILTRO A PAGAR"); }
-    bool monthFirst();
+    bool monthFirst() const;
 
     // The boxes of the group "TIPO".
     struct Boxes {

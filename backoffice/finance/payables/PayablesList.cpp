@@ -93,7 +93,7 @@ QStringList PayablesList::HelpLines()
             u"F8 - Baixar   F9 - Estornar     F10 - Provisão   F11 - Pagtos.   F12 - Analítico"_s};
 }
 
-bool PayablesList::monthFirst() { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+bool PayablesList::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
 
 void PayablesList::Open(const QDate& today)
 {

@@ -88,7 +88,7 @@ public:
     ListState& state() { return m_state; }
     TdmFinanceiro& finance() { return m_finance; }
     const finance::Session& session() const { return m_session; }
-    bool monthFirst();
+    bool monthFirst() const;
 
     // Opening: the criteria reset (the current month by due date, every
     // other criterion empty; the collection type kept), the entry's last

@@ -122,6 +122,8 @@ public:
     report::Layout RemainingInstalments40(const RowSet& pending) const;
 
     const QList<QSqlRecord>& rows() const { return m_rows; }
+    // The payment forms of the box (Codope, Descricao, TipDeb, TipCart).
+    const QList<QSqlRecord>& paymentForms() const { return m_finance.qrModoPagamento().rows(); }
     QDate paymentDate() const { return m_date; }
     Money rate() const { return m_rate; }
     Money fineRate() const { return m_fineRate; }

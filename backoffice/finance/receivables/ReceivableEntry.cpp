@@ -57,7 +57,7 @@ ReceivableEntry::ReceivableEntry(TNucleo& nucleo, TdmFinanceiro& finance, financ
 {
 }
 
-bool ReceivableEntry::monthFirst() { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+bool ReceivableEntry::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
 
 void ReceivableEntry::OpenLists()
 {

@@ -40,7 +40,7 @@ public:
                     ReceivablesListState& state = ReceivablesListState::instance());
 
     static QString Heading() { return QStringLiteral("TÍTULO A RECEBER"); }
-    bool monthFirst();
+    bool monthFirst() const;
 
     // The boxes' lists: companies (Codemp, NOMFAN), customers (codcli,
     // nomcli, idConta), sellers and collectors (Codfun, Nomabv), accounts

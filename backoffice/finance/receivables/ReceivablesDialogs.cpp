@@ -92,7 +92,7 @@ ReceivablesFilter::ReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, Re
 {
 }
 
-bool ReceivablesFilter::monthFirst() { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
+bool ReceivablesFilter::monthFirst() const { return m_nucleo.parametro().GetGeralPadraoConfigWin(); }
 
 QString ReceivablesFilter::OpenEnd() { return monthFirst() ? u"12/31/2050"_s : u"31/12/2050"_s; }
 

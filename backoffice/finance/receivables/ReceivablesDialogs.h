@@ -59,7 +59,7 @@ public:
     ReceivablesFilter(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state = ReceivablesListState::instance());
 
     static QString Heading() { return QStringLiteral("FILTRO A RECEBER"); }
-    bool monthFirst();
+    bool monthFirst() const;
 
     struct Boxes {
         bool dueDate = false, emissionDate = false, paymentDate = false, open = false, settled = false, paymentForm = false;

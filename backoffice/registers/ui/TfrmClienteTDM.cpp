@@ -105,11 +105,13 @@ void TfrmClienteTDM::build()
     grdCompras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
-    // the items, payments, instalments and reprint screens are not part of this program yet
+    // the items, payments and reprint screens are not part of this program
+    // yet; the instalments open when the program set their opener
     pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
                                                         {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
                                                         {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
                                                         {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    customerui::connectDueInstalments(cmdVencimentos, grdCompras, [this] { return txtCodigo->text(); }, this);
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("Compras"));
 

@@ -120,13 +120,15 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the items, payments and instalments screens are not part of this program yet
+    // the items and payments screens are not part of this program yet; the
+    // instalments open when the program set their opener
     auto* purchaseKeys = customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
                                                                {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
                                                                {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}});
     purchaseKeys->addLayout(customerui::keyButtons(tabCompras, {{&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
     pl->addLayout(purchaseKeys);
     grdCompras->installEventFilter(this);
+    customerui::connectDueInstalments(cmdVencimentos, grdCompras, [this] { return txtCodigo->text(); }, this);
     connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
