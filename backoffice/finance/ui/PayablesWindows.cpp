@@ -62,7 +62,7 @@ TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session ses
 {
     setObjectName(u"frmListaContasPagar"_s);
     setWindowTitle(finance::Caption());
-    resize(1280, 640);
+    resize(1200, 600);
     auto* layout = new QVBoxLayout(this);
     lblTitulo = finui::heading(payables::PayablesList::Title());
     layout->addWidget(lblTitulo);
@@ -86,15 +86,18 @@ TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session ses
     hints->addWidget(new QLabel(help.at(1)), 1, 0);
     hints->addWidget(new QLabel(help.at(2)), 0, 1);
     hints->addWidget(new QLabel(help.at(3)), 1, 1);
-    foot->addLayout(hints, 1);
+    foot->addLayout(hints);
+    foot->addStretch(1);
+    layout->addLayout(foot);
     lblFiltro = new QLabel;
     lblTotal = new QLabel;
     lblTotal->setStyleSheet(u"color: red;"_s);
-    auto* right = new QVBoxLayout;
-    right->addWidget(lblFiltro);
-    right->addWidget(lblTotal);
-    foot->addLayout(right);
-    layout->addLayout(foot);
+    auto* indicators = new QHBoxLayout;
+    indicators->addStretch(1);
+    indicators->addWidget(lblFiltro);
+    indicators->addSpacing(24);
+    indicators->addWidget(lblTotal);
+    layout->addLayout(indicators);
     StatusBar1 = new QStatusBar;
     layout->addWidget(StatusBar1);
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
@@ -170,6 +173,7 @@ void TfrmListaContasPagar::showRows()
     lblTotal->setText(u"Total: "_s + report::formatMask(qint64(rows.size()), u"###,###,##0"));
     lblFiltro->setText(payables::FilterText(m_rules->state().filterOn));
     lblFiltro->setStyleSheet(m_rules->state().filterOn ? u"color: red;"_s : u"color: blue;"_s);
+    layout()->activate();
     g->setFocus();
 }
 

@@ -78,7 +78,7 @@ TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session
 {
     setObjectName(u"frmListaContasReceber"_s);
     setWindowTitle(finance::Caption());
-    resize(1280, 640);
+    resize(1200, 600);
     auto* layout = new QVBoxLayout(this);
     lblTitulo = finui::heading(receivables::ReceivablesList::Title());
     layout->addWidget(lblTitulo);
@@ -88,6 +88,9 @@ TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session
     for (const receivables::ColumnInfo& c : receivables::Columns())
         titles << c.title;
     grListaContasReceber->setHorizontalHeaderLabels(titles);
+    const QList<int> widths{70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200};
+    for (int c = 0; c < widths.size(); ++c)
+        grListaContasReceber->setColumnWidth(c, widths.at(c));
     grListaContasReceber->installEventFilter(this);
     connect(grListaContasReceber->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaContasReceber::titleClicked);
     connect(grListaContasReceber, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
@@ -99,15 +102,18 @@ TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session
     hints->addWidget(new QLabel(help.at(1)), 1, 0);
     hints->addWidget(new QLabel(help.at(2)), 0, 1);
     hints->addWidget(new QLabel(help.at(3)), 1, 1);
-    foot->addLayout(hints, 1);
+    foot->addLayout(hints);
+    foot->addStretch(1);
+    layout->addLayout(foot);
     lblFiltro = new QLabel;
     lblTotal = new QLabel;
     lblTotal->setStyleSheet(u"color: red;"_s);
-    auto* right = new QVBoxLayout;
-    right->addWidget(lblFiltro);
-    right->addWidget(lblTotal);
-    foot->addLayout(right);
-    layout->addLayout(foot);
+    auto* indicators = new QHBoxLayout;
+    indicators->addStretch(1);
+    indicators->addWidget(lblFiltro);
+    indicators->addSpacing(24);
+    indicators->addWidget(lblTotal);
+    layout->addLayout(indicators);
     StatusBar1 = new QStatusBar;
     layout->addWidget(StatusBar1);
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
@@ -173,6 +179,7 @@ void TfrmListaContasReceber::showRows()
     const bool on = m_rules->state().FilterOn;
     lblFiltro->setText(payables::FilterText(on));
     lblFiltro->setStyleSheet(on ? u"color: red;"_s : u"color: blue;"_s);
+    layout()->activate();
     g->setFocus();
 }
 
