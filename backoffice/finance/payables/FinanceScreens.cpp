@@ -9,6 +9,10 @@
 
 namespace finance {
 
+WaitNotice::WaitNotice(const QString& text) { prompts::responder().showWait(text); }
+
+WaitNotice::~WaitNotice() { prompts::responder().closeWait(); }
+
 QString Caption() { return QStringLiteral("WJX Quorvel"); }
 
 QString BlockedText(const QString& label, const QString& reason)

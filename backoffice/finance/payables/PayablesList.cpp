@@ -121,7 +121,7 @@ void PayablesList::Ativa_Consulta_ContaPagar()
                          finance::Caption());
         return;
     }
-    prompts::responder().showWait(u"Aguarde..."_s);
+    const finance::WaitNotice wait;
     TdmFinanceiro::PayablesQuery q;
     q.company = m_criteria.companyCode;
     q.cashAccount = m_criteria.cashAccount;
@@ -142,19 +142,13 @@ void PayablesList::Ativa_Consulta_ContaPagar()
     q.authorisedOnly = m_criteria.authorisedOnly;
     q.bookkeepingOnly = m_criteria.bookkeepingOnly;
     q.nonBookkeepingOnly = m_criteria.nonBookkeepingOnly;
-    try {
-        m_finance.OpenPayables(q);
-    } catch (...) {
-        prompts::responder().closeWait();
-        throw;
-    }
+    m_finance.OpenPayables(q);
     RowSet& r = m_finance.qrContasPagar();
     for (int i = 0; i < r.count(); ++i)
         if (r.rows.at(i).value(u"NUMDPL"_s).toString() == m_state.rememberedTitle) {
             r.current = i;
             break;
         }
-    prompts::responder().closeWait();
 }
 
 void PayablesList::Ordena_Lista(int column)
@@ -183,6 +177,14 @@ void PayablesList::RememberAndReload()
     Ativa_Consulta_ContaPagar();
 }
 
+QList<QSqlRecord> PayablesList::recordsOf(const QList<int>& rows) const
+{
+    QList<QSqlRecord> out;
+    for (int row : rows)
+        out << rowAt(row);
+    return out;
+}
+
 QString PayablesList::auditValue(const QSqlRecord& row) const { return MoneyOf(row, u"VLRTIT"_s).toPlainText(); }
 
 namespace {
@@ -207,20 +209,9 @@ bool PayablesList::DeleteTitles(const QList<int>& rows)
                                finance::Caption());
             return false;
         }
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão"_s;
-    p.text = u"Deseja realmente Excluir este Item"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return false;
-    const QList<QSqlRecord> titles = [&] {
-        QList<QSqlRecord> out;
-        for (int row : rows)
-            out << rowAt(row);
-        return out;
-    }();
+    const QList<QSqlRecord> titles = recordsOf(rows);
     {
         db::Transaction tx(m_finance.Connection());
         for (const QSqlRecord& t : titles) {
@@ -237,12 +228,7 @@ bool PayablesList::DeleteTitles(const QList<int>& rows)
 
 void PayablesList::ToggleAuthorisation(const QList<int>& rows)
 {
-    const QList<QSqlRecord> titles = [&] {
-        QList<QSqlRecord> out;
-        for (int row : rows)
-            out << rowAt(row);
-        return out;
-    }();
+    const QList<QSqlRecord> titles = recordsOf(rows);
     for (const QSqlRecord& t : titles) {
         if (!MoneyOf(t, u"VlrpagTot"_s).isZero()) {
             prompts::cancelBox(Prompt::Icon::Warning,
@@ -298,20 +284,9 @@ bool PayablesList::PrepareSettlement(const QList<int>& rows)
 
 void PayablesList::ReverseSettlements(const QList<int>& rows)
 {
-    const QList<QSqlRecord> titles = [&] {
-        QList<QSqlRecord> out;
-        for (int row : rows)
-            out << rowAt(row);
-        return out;
-    }();
+    const QList<QSqlRecord> titles = recordsOf(rows);
     for (const QSqlRecord& t : titles) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Contas a Pagar"_s;
-        p.text = u"Deseja Realmente Estornar este Pagamento?"_s;
-        if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+        if (!prompts::confirm(u"Deseja Realmente Estornar este Pagamento?"_s, u"Contas a Pagar"_s, false))
             continue;
         db::Transaction tx(m_finance.Connection());
         m_finance.ReversePayableSettlement(idOf(t), m_session.user, m_session.system);
@@ -327,12 +302,7 @@ void PayablesList::ReverseSettlements(const QList<int>& rows)
 
 int PayablesList::WriteForecast(const QList<int>& rows, const ForecastMonth& from, const ForecastMonth& to)
 {
-    const QList<QSqlRecord> titles = [&] {
-        QList<QSqlRecord> out;
-        for (int row : rows)
-            out << rowAt(row);
-        return out;
-    }();
+    const QList<QSqlRecord> titles = recordsOf(rows);
     int written = 0;
     {
         db::Transaction tx(m_finance.Connection());

@@ -139,6 +139,7 @@ public:
 
 private:
     QString auditValue(const QSqlRecord& row) const;
+    QList<QSqlRecord> recordsOf(const QList<int>& rows) const;
     const QSqlRecord& rowAt(int row) const { return rows().rows.at(row); }
 
     TNucleo& m_nucleo;

@@ -78,14 +78,8 @@ void ReceivablesList::Open(const QDate& today)
 
 void ReceivablesList::Ativa_Consulta_ContaReceber()
 {
-    prompts::responder().showWait(u"Aguarde..."_s);
-    try {
-        m_finance.OpenReceivables(m_state);
-    } catch (...) {
-        prompts::responder().closeWait();
-        throw;
-    }
-    prompts::responder().closeWait();
+    const finance::WaitNotice wait;
+    m_finance.OpenReceivables(m_state);
 }
 
 void ReceivablesList::Ordena_Lista(int column)
@@ -137,13 +131,7 @@ bool ReceivablesList::DeleteCurrent()
         return false;
     }
     const QSqlRecord r = *current;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão"_s;
-    p.text = u"Deseja realmente Excluir este Item"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return false;
     {
         db::Transaction tx(m_finance.Connection());
@@ -218,13 +206,7 @@ void ReceivablesList::ReverseReceipts(const QList<int>& rows)
         return;
     }
     for (const QSqlRecord& r : recordsOf(rows)) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Contas a Receber"_s;
-        p.text = u"Deseja Realmente Estornar este Recebimento?"_s;
-        if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+        if (!prompts::confirm(u"Deseja Realmente Estornar este Recebimento?"_s, u"Contas a Receber"_s, false))
             continue;
         const int id = r.value(u"idxcr1"_s).toInt();
         db::Transaction tx(m_finance.Connection());

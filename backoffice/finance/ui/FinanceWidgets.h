@@ -7,15 +7,20 @@
 #include "report/ReportDocument.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QTableWidget>
 
-class QDialog;
+class QEvent;
 class QLabel;
+class QPushButton;
+class QTableWidgetItem;
+class QStatusBar;
 class QWidget;
+class TNucleo;
 
 namespace finui {
 
@@ -35,6 +40,45 @@ private:
     QList<int> m_order;
 };
 
+// The frame of the finance lists: the red title, the grid, the key legend
+// (two columns of two lines), the filter indicator, the row count and the
+// status bar. Insert, Delete, F2 to F12 and Esc on the grid reach command();
+// a click on a column title reaches titleClicked(); the first showing,
+// opened().
+class ListWindow : public QDialog {
+    Q_OBJECT
+public:
+    QLabel* lblTitulo = nullptr;
+    SelectionGrid* grid = nullptr;
+    QLabel* lblFiltro = nullptr;
+    QLabel* lblTotal = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    virtual void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) = 0;
+
+protected:
+    // widths: 0 keeps the default width of a column.
+    ListWindow(TNucleo& nucleo, const QString& objectName, const QString& title, const QStringList& columns, const QList<int>& widths,
+               const QStringList& help, QWidget* parent);
+    virtual void opened() = 0;
+    virtual void titleClicked(int column) = 0;
+    virtual void currentChanged(int row) = 0;
+    // After the rows are shown: the sorted column's title red (the others
+    // blue), "Total: " and the count, the filter indicator.
+    void showIndicators(int sortedColumn, int rowCount, bool filterOn);
+    // The rows of a command: the selection in its order, or the current row.
+    QList<int> work(int current, int rowCount) const;
+    QDate today() const;
+
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    TNucleo& m_nucleo;
+
+private:
+    bool m_opened = false;
+};
+
 // A box whose letters go in capitals as typed.
 QLineEdit* upperBox(int maxLength = 0);
 // A box of an amount: digits, one decimal separator (a "." or "," typed
@@ -50,6 +94,18 @@ QString dateText(const QLineEdit* box);
 void fill(QComboBox* box, const QList<QSqlRecord>& rows, const QString& key, const QString& text, bool withEmpty = true);
 QString keyOf(const QComboBox* box);
 void setKey(QComboBox* box, const QString& key);
+
+// The small pieces of the finance windows: a money column's text
+// ("###,###,##0.00"), a key press of the key (Enter either key), a button
+// Enter does not press by default, a grid cell (right-aligned for amounts),
+// a read-only grid of whole rows, the server's date (today without one).
+QString moneyText(const QVariant& v);
+bool isKey(QEvent* e, int key);
+bool isEnter(QEvent* e);
+QPushButton* button(const QString& caption);
+QTableWidgetItem* cell(const QString& text, bool right = false);
+QTableWidget* readOnlyGrid(const QStringList& titles);
+QDate serverToday(TNucleo& nucleo);
 
 // The red bold heading of a finance window.
 QLabel* heading(const QString& text);

@@ -29,92 +29,56 @@
 using namespace Qt::StringLiterals;
 using finance::MoneyOf;
 
+using finui::button;
+using finui::cell;
+using finui::isKey;
+
 namespace {
 
-QString money(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); }
-
-bool isKey(QEvent* e, int key)
-{
-    return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key;
-}
-
-QPushButton* button(const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QTableWidgetItem* cell(const QString& text, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* i = new QTableWidgetItem(text);
-    i->setTextAlignment(a);
-    return i;
-}
+QString money(const QVariant& v) { return finui::moneyText(v); }
 
 } // namespace
 
 // ====================================================================== the list
 
+namespace {
+
+QStringList payableTitles()
+{
+    QStringList out;
+    for (const payables::ColumnInfo& c : payables::Columns())
+        out << c.title;
+    return out;
+}
+
+QList<int> payableWidths()
+{
+    QList<int> out;
+    for (const payables::ColumnInfo& c : payables::Columns())
+        out << c.width;
+    return out;
+}
+
+} // namespace
+
 TfrmListaContasPagar::TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    : finui::ListWindow(nucleo, u"frmListaContasPagar"_s, payables::PayablesList::Title(), payableTitles(), payableWidths(),
+                        payables::PayablesList::HelpLines(), parent)
+    , m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<payables::PayablesList>(nucleo, *m_finance, std::move(session)))
 {
-    setObjectName(u"frmListaContasPagar"_s);
-    setWindowTitle(finance::Caption());
-    resize(1200, 600);
-    auto* layout = new QVBoxLayout(this);
-    lblTitulo = finui::heading(payables::PayablesList::Title());
-    layout->addWidget(lblTitulo);
-    grListaContasPagar = new finui::SelectionGrid;
-    grListaContasPagar->setColumnCount(payables::ColumnCount);
-    QStringList titles;
-    for (const payables::ColumnInfo& c : payables::Columns())
-        titles << c.title;
-    grListaContasPagar->setHorizontalHeaderLabels(titles);
-    for (int c = 0; c < payables::ColumnCount; ++c)
-        if (payables::Columns().at(c).width > 0)
-            grListaContasPagar->setColumnWidth(c, payables::Columns().at(c).width);
-    grListaContasPagar->installEventFilter(this);
-    connect(grListaContasPagar->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaContasPagar::titleClicked);
-    connect(grListaContasPagar, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
-    layout->addWidget(grListaContasPagar, 1);
-    auto* foot = new QHBoxLayout;
-    auto* hints = new QGridLayout;
-    const QStringList help = payables::PayablesList::HelpLines();
-    hints->addWidget(new QLabel(help.at(0)), 0, 0);
-    hints->addWidget(new QLabel(help.at(1)), 1, 0);
-    hints->addWidget(new QLabel(help.at(2)), 0, 1);
-    hints->addWidget(new QLabel(help.at(3)), 1, 1);
-    foot->addLayout(hints);
-    foot->addStretch(1);
-    layout->addLayout(foot);
-    lblFiltro = new QLabel;
-    lblTotal = new QLabel;
-    lblTotal->setStyleSheet(u"color: red;"_s);
-    auto* indicators = new QHBoxLayout;
-    indicators->addStretch(1);
-    indicators->addWidget(lblFiltro);
-    indicators->addSpacing(24);
-    indicators->addWidget(lblTotal);
-    layout->addLayout(indicators);
-    StatusBar1 = new QStatusBar;
-    layout->addWidget(StatusBar1);
-    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
+    grListaContasPagar = grid;
 }
 
 TfrmListaContasPagar::~TfrmListaContasPagar() = default;
 
-void TfrmListaContasPagar::showEvent(QShowEvent* e)
+void TfrmListaContasPagar::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
-    const QDate today = m_nucleo.GetServerDate();
-    m_rules->Open(today.isValid() ? today : QDate::currentDate());
+    m_rules->Open(today());
     showRows();
 }
+
+void TfrmListaContasPagar::currentChanged(int row) { m_rules->setCurrent(row); }
 
 void TfrmListaContasPagar::Ativa_Consulta_ContaPagar()
 {
@@ -130,12 +94,12 @@ void TfrmListaContasPagar::showRows()
     const QList<QSqlRecord>& rows = m_rules->rows().rows;
     g->clearContents();
     g->setRowCount(int(rows.size()));
-    const QDate today = m_nucleo.GetServerDate().isValid() ? m_nucleo.GetServerDate() : QDate::currentDate();
+    const QDate now = today();
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const bool right = true;
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
-        const payables::RowState state = payables::StateOf(row, today);
+        const payables::RowState state = payables::StateOf(row, now);
         const QColor colour = state == payables::RowState::Paid      ? QColor(0, 128, 0)
                               : state == payables::RowState::Overdue ? QColor(Qt::red)
                                                                      : QColor(Qt::black);
@@ -166,15 +130,9 @@ void TfrmListaContasPagar::showRows()
             g->setItem(r, c, item);
         }
     }
-    for (int c = 0; c < g->columnCount(); ++c)
-        g->horizontalHeaderItem(c)->setForeground(c == m_rules->state().clickedColumn ? Qt::red : Qt::blue);
     if (m_rules->current() >= 0)
         g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
-    lblTotal->setText(u"Total: "_s + report::formatMask(qint64(rows.size()), u"###,###,##0"));
-    lblFiltro->setText(payables::FilterText(m_rules->state().filterOn));
-    lblFiltro->setStyleSheet(m_rules->state().filterOn ? u"color: red;"_s : u"color: blue;"_s);
-    layout()->activate();
-    g->setFocus();
+    showIndicators(m_rules->state().clickedColumn, int(rows.size()), m_rules->state().filterOn);
 }
 
 void TfrmListaContasPagar::titleClicked(int column)
@@ -184,37 +142,9 @@ void TfrmListaContasPagar::titleClicked(int column)
     showRows();
 }
 
-QList<int> TfrmListaContasPagar::work() const
-{
-    return finance::WorkRows(grListaContasPagar->selectionOrder(), m_rules->current(), m_rules->rows().count());
-}
+QList<int> TfrmListaContasPagar::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
 
-bool TfrmListaContasPagar::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == grListaContasPagar && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        switch (key) {
-        case Qt::Key_Insert:
-        case Qt::Key_Delete:
-        case Qt::Key_F2:
-        case Qt::Key_F3:
-        case Qt::Key_F4:
-        case Qt::Key_F5:
-        case Qt::Key_F6:
-        case Qt::Key_F7:
-        case Qt::Key_F8:
-        case Qt::Key_F9:
-        case Qt::Key_F10:
-        case Qt::Key_F11:
-        case Qt::Key_F12:
-        case Qt::Key_Escape: command(key); return true;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
-void TfrmListaContasPagar::command(int key)
+void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
 {
     payables::PayablesList& r = *m_rules;
     auto allowed = [&](const char* right, const QString& label) {
@@ -973,7 +903,7 @@ void TfrmPesquisaContasPagar::search()
         grdPesquisa->setItem(r, 1, cell(row.value(u"numdpl"_s).toString()));
         grdPesquisa->setItem(r, 2, cell(row.value(u"razsoc"_s).toString()));
         grdPesquisa->setItem(r, 3, cell(finance::ShortDate(row.value(u"dtavct"_s))));
-        grdPesquisa->setItem(r, 4, cell(money(row.value(u"vlrtit"_s)), Qt::AlignRight | Qt::AlignVCenter));
+        grdPesquisa->setItem(r, 4, cell(money(row.value(u"vlrtit"_s)), true));
         grdPesquisa->setItem(r, 5, cell(finance::ShortDate(row.value(u"dtapag"_s))));
     }
     if (!rows.isEmpty())
@@ -1044,7 +974,7 @@ void TfrmHistoricoPagto::showEvent(QShowEvent* e)
         grdPagtos->setItem(r, 2, cell(row.value(u"Dtalan"_s).toDateTime().toString(u"dd/MM/yyyy hh:mm"_s)));
         grdPagtos->setItem(r, 3, cell(row.value(u"Descri"_s).toString()));
         grdPagtos->setItem(r, 4, cell(row.value(u"nmPagto"_s).toString()));
-        grdPagtos->setItem(r, 5, cell(money(row.value(u"VlrOperacao"_s)), Qt::AlignRight | Qt::AlignVCenter));
+        grdPagtos->setItem(r, 5, cell(money(row.value(u"VlrOperacao"_s)), true));
     }
     grdPagtos->setFocus();
 }

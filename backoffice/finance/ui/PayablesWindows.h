@@ -9,6 +9,7 @@
 #include "backoffice/finance/payables/PayablesFilter.h"
 #include "backoffice/finance/payables/PayablesList.h"
 #include "backoffice/finance/payables/SettlementDialog.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 
 #include <QDialog>
 
@@ -28,14 +29,10 @@ class QStatusBar;
 class QTableWidget;
 class TNucleo;
 
-namespace finui {
-class SelectionGrid;
-}
-
 // The registers the "..." buttons open (screen numbers of the dispatcher).
 using ScreenOpener = std::function<void(int screen)>;
 
-class TfrmListaContasPagar : public QDialog {
+class TfrmListaContasPagar : public finui::ListWindow {
     Q_OBJECT
 public:
     TfrmListaContasPagar(TNucleo& nucleo, finance::Session session, QWidget* parent = nullptr);
@@ -50,30 +47,24 @@ public:
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
     void Ativa_Consulta_ContaPagar();
-    void command(int key);
+    void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
-    QLabel* lblTitulo = nullptr;
     finui::SelectionGrid* grListaContasPagar = nullptr;
-    QLabel* lblFiltro = nullptr;
-    QLabel* lblTotal = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    void opened() override;
+    void titleClicked(int column) override;
+    void currentChanged(int row) override;
 
 private:
     void showRows();
     QList<int> work() const;
-    void titleClicked(int column);
     void openEntry(payables::PayableEntry::Mode mode);
     void print();
     void forecast();
 
-    TNucleo& m_nucleo;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<payables::PayablesList> m_rules;
-    bool m_opened = false;
 };
 
 class Tfrmcontpag : public QDialog {

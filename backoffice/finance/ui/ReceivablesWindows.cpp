@@ -32,104 +32,52 @@
 using namespace Qt::StringLiterals;
 using finance::MoneyOf;
 
+using finui::button;
+using finui::cell;
+using finui::isEnter;
+using finui::isKey;
+using finui::readOnlyGrid;
+using finui::serverToday;
+
 namespace {
 
-QString money(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); }
-
-bool isKey(QEvent* e, int key) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key; }
-bool isEnter(QEvent* e) { return isKey(e, Qt::Key_Return) || isKey(e, Qt::Key_Enter); }
-
-QPushButton* button(const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QTableWidgetItem* cell(const QString& text, bool right = false)
-{
-    auto* i = new QTableWidgetItem(text);
-    i->setTextAlignment(right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    return i;
-}
-
-QTableWidget* readOnlyGrid(const QStringList& titles)
-{
-    auto* g = new QTableWidget(0, int(titles.size()));
-    g->setHorizontalHeaderLabels(titles);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return g;
-}
-
-QDate today(TNucleo& nucleo)
-{
-    const QDate d = nucleo.GetServerDate();
-    return d.isValid() ? d : QDate::currentDate();
-}
+QString money(const QVariant& v) { return finui::moneyText(v); }
 
 } // namespace
 
 // ====================================================================== the list
 
+namespace {
+
+QStringList receivableTitles()
+{
+    QStringList out;
+    for (const receivables::ColumnInfo& c : receivables::Columns())
+        out << c.title;
+    return out;
+}
+
+} // namespace
+
 TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), receivableTitles(),
+                        {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
+                        receivables::ReceivablesList::HelpLines(), parent)
+    , m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
     , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
 {
-    setObjectName(u"frmListaContasReceber"_s);
-    setWindowTitle(finance::Caption());
-    resize(1200, 600);
-    auto* layout = new QVBoxLayout(this);
-    lblTitulo = finui::heading(receivables::ReceivablesList::Title());
-    layout->addWidget(lblTitulo);
-    grListaContasReceber = new finui::SelectionGrid;
-    grListaContasReceber->setColumnCount(receivables::ColumnCount);
-    QStringList titles;
-    for (const receivables::ColumnInfo& c : receivables::Columns())
-        titles << c.title;
-    grListaContasReceber->setHorizontalHeaderLabels(titles);
-    const QList<int> widths{70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200};
-    for (int c = 0; c < widths.size(); ++c)
-        grListaContasReceber->setColumnWidth(c, widths.at(c));
-    grListaContasReceber->installEventFilter(this);
-    connect(grListaContasReceber->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaContasReceber::titleClicked);
-    connect(grListaContasReceber, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules->setCurrent(row); });
-    layout->addWidget(grListaContasReceber, 1);
-    auto* foot = new QHBoxLayout;
-    auto* hints = new QGridLayout;
-    const QStringList help = receivables::ReceivablesList::HelpLines();
-    hints->addWidget(new QLabel(help.at(0)), 0, 0);
-    hints->addWidget(new QLabel(help.at(1)), 1, 0);
-    hints->addWidget(new QLabel(help.at(2)), 0, 1);
-    hints->addWidget(new QLabel(help.at(3)), 1, 1);
-    foot->addLayout(hints);
-    foot->addStretch(1);
-    layout->addLayout(foot);
-    lblFiltro = new QLabel;
-    lblTotal = new QLabel;
-    lblTotal->setStyleSheet(u"color: red;"_s);
-    auto* indicators = new QHBoxLayout;
-    indicators->addStretch(1);
-    indicators->addWidget(lblFiltro);
-    indicators->addSpacing(24);
-    indicators->addWidget(lblTotal);
-    layout->addLayout(indicators);
-    StatusBar1 = new QStatusBar;
-    layout->addWidget(StatusBar1);
-    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
+    grListaContasReceber = grid;
 }
 
 TfrmListaContasReceber::~TfrmListaContasReceber() = default;
 
-void TfrmListaContasReceber::showEvent(QShowEvent* e)
+void TfrmListaContasReceber::opened()
 {
-    QDialog::showEvent(e);
-    if (m_opened)
-        return;
-    m_opened = true;
-    m_rules->Open(today(m_nucleo));
+    m_rules->Open(today());
     showRows();
 }
+
+void TfrmListaContasReceber::currentChanged(int row) { m_rules->setCurrent(row); }
 
 void TfrmListaContasReceber::Ativa_Consulta_ContaReceber()
 {
@@ -145,7 +93,7 @@ void TfrmListaContasReceber::showRows()
     const QList<QSqlRecord>& rows = m_rules->rows().rows;
     g->clearContents();
     g->setRowCount(int(rows.size()));
-    const QDate now = today(m_nucleo);
+    const QDate now = today();
     const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
@@ -171,16 +119,9 @@ void TfrmListaContasReceber::showRows()
             g->setItem(r, c, item);
         }
     }
-    for (int c = 0; c < g->columnCount(); ++c)
-        g->horizontalHeaderItem(c)->setForeground(c == m_rules->state().SortedColumn ? Qt::red : Qt::blue);
     if (m_rules->current() >= 0)
         g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
-    lblTotal->setText(u"Total: "_s + report::formatMask(qint64(rows.size()), u"###,###,##0"));
-    const bool on = m_rules->state().FilterOn;
-    lblFiltro->setText(payables::FilterText(on));
-    lblFiltro->setStyleSheet(on ? u"color: red;"_s : u"color: blue;"_s);
-    layout()->activate();
-    g->setFocus();
+    showIndicators(m_rules->state().SortedColumn, int(rows.size()), m_rules->state().FilterOn);
 }
 
 void TfrmListaContasReceber::titleClicked(int column)
@@ -190,35 +131,7 @@ void TfrmListaContasReceber::titleClicked(int column)
     showRows();
 }
 
-QList<int> TfrmListaContasReceber::work() const
-{
-    return finance::WorkRows(grListaContasReceber->selectionOrder(), m_rules->current(), m_rules->rows().count());
-}
-
-bool TfrmListaContasReceber::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == grListaContasReceber && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        switch (k->key()) {
-        case Qt::Key_Insert:
-        case Qt::Key_Delete:
-        case Qt::Key_F2:
-        case Qt::Key_F3:
-        case Qt::Key_F4:
-        case Qt::Key_F5:
-        case Qt::Key_F6:
-        case Qt::Key_F7:
-        case Qt::Key_F8:
-        case Qt::Key_F9:
-        case Qt::Key_F10:
-        case Qt::Key_F11:
-        case Qt::Key_F12:
-        case Qt::Key_Escape: command(k->key(), k->modifiers()); return true;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
-}
+QList<int> TfrmListaContasReceber::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
 
 void TfrmListaContasReceber::menu(const QStringList& entries)
 {
@@ -285,7 +198,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
             return;
         if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s) || !r.currentRow())
             return;
-        finui::preview(this, r.ReceiptDocument(today(m_nucleo)), u"TfrmrelRecibo"_s);
+        finui::preview(this, r.ReceiptDocument(today()), u"TfrmrelRecibo"_s);
         r.RememberCurrent();
         return;
     case Qt::Key_F5: {
@@ -512,7 +425,7 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
         showTitle(t);
     });
     connect(TXTDTVENC, &QLineEdit::editingFinished, this, [this] {
-        if (!m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), today(m_nucleo)))
+        if (!m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), serverToday(m_nucleo)))
             TXTDTVENC->setFocus();
     });
     connect(cbcli, &QComboBox::activated, this, [this] { finui::setKey(cbConta, m_rules.CustomerAccount(finui::keyOf(cbcli))); });
@@ -672,7 +585,7 @@ bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     if (watched == TXTDTVENC && isEnter(e)) {
-        if (m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), today(m_nucleo)))
+        if (m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), serverToday(m_nucleo)))
             cmdsalvar->setFocus();
         return true;
     }
@@ -1181,7 +1094,7 @@ void TfrmPagarTitulo::showEvent(QShowEvent* e)
     if (m_opened)
         return;
     m_opened = true;
-    m_rules.Open(today(m_nucleo));
+    m_rules.Open(serverToday(m_nucleo));
     finui::fill(cmbPagto, m_rules.paymentForms(), u"Codope"_s, u"Descricao"_s, false);
     finui::setKey(cmbPagto, u"001"_s);
     const QList<QSqlRecord>& rows = m_rules.rows();
@@ -1286,7 +1199,7 @@ void TfrmInfVencCliente::refresh()
     const QSignalBlocker block(grdVenc);
     grdVenc->clearOrder();
     grdVenc->setRowCount(int(rows.size()));
-    const QDate now = today(m_nucleo);
+    const QDate now = serverToday(m_nucleo);
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
         const QColor colour = receivables::CustomerOpenInstalments::Overdue(row, now) ? QColor(Qt::red) : QColor(Qt::black);

@@ -41,7 +41,7 @@ struct ReceivablesOptions {
     int searchKind = 0;                // tpReceber
 };
 
-class TfrmListaContasReceber : public QDialog {
+class TfrmListaContasReceber : public finui::ListWindow {
     Q_OBJECT
 public:
     TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent = nullptr);
@@ -55,29 +55,23 @@ public:
     std::function<void(QWidget* parent, const QString& entry)> openPrintout;
 
     void Ativa_Consulta_ContaReceber();
-    void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
 
-    QLabel* lblTitulo = nullptr;
     finui::SelectionGrid* grListaContasReceber = nullptr;
-    QLabel* lblFiltro = nullptr;
-    QLabel* lblTotal = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    void opened() override;
+    void titleClicked(int column) override;
+    void currentChanged(int row) override;
 
 private:
     void showRows();
     QList<int> work() const;
-    void titleClicked(int column);
     void menu(const QStringList& entries);
 
-    TNucleo& m_nucleo;
     ReceivablesOptions m_options;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<receivables::ReceivablesList> m_rules;
-    bool m_opened = false;
 };
 
 class Tfrmconreceber : public QDialog {
