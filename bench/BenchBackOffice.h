@@ -4,6 +4,7 @@
 // config.ini of a program folder of its own, as the programs start.
 
 #include "core/AppPaths.h"
+#include "core/SecretStore.h"
 #include "core/ComputerRegistration.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -83,7 +84,15 @@ public:
         else
             text += QStringLiteral("Driver=PSQL\nServer=") + s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())
                 + QStringLiteral("\nDatabase=") + s.database + QStringLiteral("\nUSUARIO=") + s.user + QLatin1Char('\n');
-        text += QStringLiteral("Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n");
+        // a server that checks passwords gets the login's through the secret store
+        if (s.engine == db::Engine::PostgreSQL && !s.password.isEmpty()) {
+            SecretStore(QDir(m_dir.path()).filePath(QStringLiteral("quorvel.key")), QDir(m_dir.path()).filePath(QStringLiteral("segredos.dat")))
+                .set(SecretStore::databasePasswordName(), s.password);
+            text += QStringLiteral("Password=1\n");
+        } else {
+            text += QStringLiteral("Password=0\n");
+        }
+        text += QStringLiteral("TI=1\n[ABERTURA]\nLOJA=01\n");
         QFile f(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error("config.ini");

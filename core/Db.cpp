@@ -1,6 +1,7 @@
 #include "core/Db.h"
 
 #include "core/Money.h"
+#include "core/StatementCache.h"
 #include "core/TextFold.h"
 
 #include <QHash>
@@ -55,9 +56,27 @@ QString Settings::describe() const
     return d;
 }
 
-Error::Error(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql)
+Error::Error(const QString& message, const QString& sql, const QString& code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql), m_code(code)
 {
+}
+
+DamagedDatabase::DamagedDatabase(const QString& file, const QStringList& problems)
+    : Error(damagedDatabaseText(file, problems)), m_file(file), m_problems(problems)
+{
+}
+
+QString damagedDatabaseText(const QString& file, const QStringList& problems)
+{
+    QString t = QStringLiteral("O banco de dados %1 está danificado e não foi usado: nada foi gravado nele.").arg(file);
+    if (!problems.isEmpty())
+        t += QStringLiteral("\nA verificação do SQLite diz: ") + problems.first()
+            + (problems.size() > 1 ? QStringLiteral(" (e outros problemas)") : QString());
+    t += QStringLiteral("\nPara restaurá-lo da cópia de segurança: feche todos os programas do sistema, guarde este arquivo "
+                        "em outra pasta, copie a última cópia de segurança (as do Versix têm o nome do banco seguido da data e "
+                        "hora) para %1, apague %1-wal e %1-shm, se existirem, e rode versix --update.")
+             .arg(file);
+    return t;
 }
 
 namespace {
@@ -103,12 +122,34 @@ void registerSqliteExtensions(QSqlDatabase& db)
         throw Error(QStringLiteral("cannot register function ci_ai"));
 }
 
+// The engine's message, first line only: PostgreSQL goes on with the
+// statement ("LINE 1: ...", the values of a prepared statement included)
+// and the SQLSTATE, which the error keeps as its code.
 QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
+    const qsizetype nl = t.indexOf(QLatin1Char('\n'));
+    if (nl > 0)
+        t = t.left(nl).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:")})
+        if (t.startsWith(severity))
+            t = t.mid(severity.size()).trimmed();
     return t;
+}
+
+Error errorOf(const QSqlError& e, const QString& sql)
+{
+    return Error(errorText(e), sql, e.nativeErrorCode());
+}
+
+// A query whose rows ended on an error (a damaged page met half-way, a lost
+// server) must not pass for a shorter result.
+void throwIfFailed(const QSqlQuery& q, const QString& sql)
+{
+    if (q.lastError().isValid())
+        throw errorOf(q.lastError(), sql);
 }
 
 // --- transaction depth per connection --------------------------------------
@@ -129,7 +170,27 @@ void run(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
+}
+
+// SQLite's own check of the file, read before anything may write to it.
+QStringList sqliteProblems(QSqlDatabase& db, FileCheck check)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = check == FileCheck::Full ? QStringLiteral("PRAGMA integrity_check(20)") : QStringLiteral("PRAGMA quick_check(20)");
+    if (!q.exec(sql))
+        return {errorText(q.lastError())};
+    QStringList problems;
+    while (q.next()) {
+        // a row may hold several lines, under a "*** in database main ***" head
+        for (const QString& line : q.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line != u"ok" && !line.startsWith(u"***"))
+                problems.append(line.trimmed());
+    }
+    if (q.lastError().isValid())
+        problems.append(errorText(q.lastError()));
+    return problems;
 }
 
 void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
@@ -145,6 +206,10 @@ QVariant bindable(const QVariant& v, Engine e)
     if (!v.isValid())
         return v;
     const int t = v.typeId();
+    // PostgreSQL keeps no NUL in a text (its driver sends a broken
+    // statement), SQLite would keep one that every reader then cuts short
+    if (t == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+        throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
     if (t == QMetaType::Bool)
         return QVariant(v.toBool() ? 1 : 0);
     if (t == qMetaTypeId<Money>())
@@ -192,12 +257,26 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
-        const QString msg = errorText(db.lastError());
+        // a refused connection's text has no statement in it: its lines
+        // (the server's words, then the client's hint) are kept
+        QString msg = db.lastError().databaseText().simplified();
+        if (msg.isEmpty())
+            msg = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw Error(msg.isEmpty() ? QStringLiteral("cannot open ") + s.describe() : msg);
     }
     if (sqlite) {
+        if (s.fileCheck != FileCheck::None) {
+            // before any pragma: WAL on a file that is not in WAL writes its header
+            const QStringList problems = sqliteProblems(db, s.fileCheck);
+            if (!problems.isEmpty()) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(connectionName);
+                throw DamagedDatabase(s.database, problems);
+            }
+        }
         registerSqliteExtensions(db);
         run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q(db);
@@ -212,6 +291,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 
 void close(const QString& connectionName)
 {
+    forgetKept(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen())
@@ -256,14 +336,14 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw Error(errorText(q.lastError()), sql);
+            throw errorOf(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     bindAll(q, params, engineOf(db));
     if (!q.exec())
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     return q;
 }
 
@@ -272,14 +352,14 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     const Engine e = engineOf(db);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
         q.bindValue(name, bindable(it.value(), e));
     }
     if (!q.exec())
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     return q;
 }
 
@@ -294,6 +374,7 @@ QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
     QSqlQuery q = exec(db, sql, params);
     if (q.next())
         return q.value(0);
+    throwIfFailed(q, sql);
     return QVariant();
 }
 
@@ -302,6 +383,7 @@ std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QV
     QSqlQuery q = exec(db, sql, params);
     if (q.next())
         return q.record();
+    throwIfFailed(q, sql);
     return std::nullopt;
 }
 
@@ -311,6 +393,7 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
     QList<QSqlRecord> rows;
     while (q.next())
         rows.append(q.record());
+    throwIfFailed(q, sql);
     return rows;
 }
 
@@ -318,14 +401,14 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql) : m_query(db), m_sql(sql
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw Error(errorText(m_query.lastError()), sql);
+        throw errorOf(m_query.lastError(), sql);
 }
 
 QSqlQuery& Prepared::exec(const QVariantList& params)
 {
     bindAll(m_query, params, m_engine);
     if (!m_query.exec())
-        throw Error(errorText(m_query.lastError()), m_sql);
+        throw errorOf(m_query.lastError(), m_sql);
     return m_query;
 }
 

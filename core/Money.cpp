@@ -331,6 +331,9 @@ Money Money::fromDb(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return Money();
+    // a value that already holds an amount (a routine's result row)
+    if (v.typeId() == qMetaTypeId<Money>())
+        return v.value<Money>();
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:

@@ -124,7 +124,10 @@ QString ConsoleResponder::render(const Prompt& p, const PromptAnswer& a)
     QString out = kind;
     if (!p.caption.trimmed().isEmpty())
         out += QStringLiteral(" [") + plainLines(p.caption).trimmed() + QLatin1Char(']');
-    out += QStringLiteral(": ") + plainLines(p.text);
+    out += QStringLiteral(": ");
+    if (!p.heading.trimmed().isEmpty())
+        out += plainLines(p.heading).trimmed() + QStringLiteral(" - ");
+    out += plainLines(p.text);
     if (!out.endsWith(QLatin1Char('\n')))
         out += QLatin1Char('\n');
     switch (p.buttons) {

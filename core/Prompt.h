@@ -21,6 +21,11 @@ struct Prompt {
     QString caption;
     QString text;
     QString value;            // Input: the initial text
+    // An alert drawn as its own window: a red bold heading over the text,
+    // and the captions of the Yes and No buttons ("&" marks the key), the No
+    // button at the left; closing the window answers Cancel.
+    QString heading{};
+    QString yesText{}, noText{};
 };
 
 // What the user answered.

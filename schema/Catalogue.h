@@ -171,6 +171,11 @@ private:
     static Catalogue built(void (*declare)(CatalogueBuilder&));
 };
 
+// Gives the core the widths of the catalogue's text columns
+// (textinput::columnWidth), which the text boxes and the routines that fit a
+// value to its column take. A program calls it once at start-up.
+void installColumnWidths();
+
 // Physical SQL for one engine.
 namespace ddl {
 // Identifier as written in SQL: reserved words quoted (lower case).

@@ -7,6 +7,7 @@
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
+#include "schema/UpdateLock.h"
 #include "schema/catalogue/Fragments.h"
 
 #include <QSqlRecord>
@@ -133,6 +134,8 @@ void TdmAtualiza2::mark(int step)
 
 void TdmAtualiza2::ExecutarAtualizacao()
 {
+    // a second update of the same database is refused before it changes anything
+    const UpdateLock lock(m_db);
     m_reports = 0;
     m_parameterRowsPending.clear();
     const QString database = m_options.databaseName;
@@ -201,6 +204,12 @@ void TdmAtualiza2::VerificarCollate(const QString& database)
                                              "AND pronamespace = 'public'::regnamespace)")).toInt();
     if (present >= 2)
         return;
+    // a database the updater has never run on gets them without a question:
+    // they are the updater's own, and nothing of the suite can live without
+    if (!ops::TableExists(m_db, QStringLiteral("tbVersaoSistema"))) {
+        db::installServerObjects(m_db);
+        return;
+    }
     Prompt p;
     p.icon = Prompt::Icon::Question;
     p.buttons = Prompt::Buttons::YesNo;

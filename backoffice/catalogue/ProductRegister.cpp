@@ -2,6 +2,7 @@
 
 #include "backoffice/catalogue/CatalogueSupport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -9,7 +10,6 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
-#include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 
 #include <QDateTime>
@@ -213,15 +213,12 @@ bool ProductRegister::DeleteKitComponent(int row)
 
 int ProductRegister::NextLineCode()
 {
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect d = db::Dialect::of(db);
-    return db::scalar(db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) + 1 FROM Linhas"_s).toInt();
+    return TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection());
 }
 
 QString ProductRegister::InternalBarcode(const QString& code)
 {
-    const QString twelve = u"20"_s + QStringLiteral("%1").arg(code.trimmed().toLongLong(), 10, 10, QLatin1Char('0'));
-    return twelve + textroutines::ComputeEanCheckDigit(twelve);
+    return TdmProdutos::InternalBarcode(code);
 }
 
 void ProductRegister::GenerateBarcode()

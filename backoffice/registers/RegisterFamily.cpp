@@ -1,5 +1,6 @@
 #include "backoffice/registers/RegisterFamily.h"
 
+#include "core/TextInput.h"
 #include "core/Counters.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "core/Db.h"
@@ -242,6 +243,17 @@ QList<QSqlRecord> searchContaining(QSqlDatabase d, const QString& select, const 
                         {QStringLiteral("%") + text + QStringLiteral("%")});
 }
 
+QList<Field> RecordEditor::fields() const
+{
+    QList<Field> out = m_fields;
+    for (Field& f : out) {
+        const int catalogue = textinput::columnWidth(m_table, f.column);
+        if (catalogue > 0 && (f.width <= 0 || f.width > catalogue))
+            f.width = catalogue;
+    }
+    return out;
+}
+
 QString RecordEditor::post(const InTransaction& inside)
 {
     if (!editing())
@@ -249,7 +261,7 @@ QString RecordEditor::post(const InTransaction& inside)
     // every value is checked before the first statement
     QStringList columns;
     QVariantList values;
-    for (const Field& f : m_fields) {
+    for (const Field& f : fields()) {
         columns << f.column;
         values << storedValue(f, m_boxes.value(f.column));
     }

@@ -114,7 +114,7 @@ struct Field {
     };
     QString column;
     Kind kind = Kind::Text;
-    int width = 0;        // characters the column holds (0: no limit)
+    int width = 0;        // characters the column holds (0: the catalogue's width)
     QString caption;      // named in the refusal of a value that does not fit
 };
 
@@ -152,6 +152,10 @@ public:
     bool editing() const { return m_state != State::Browsing; }
     QString key() const { return m_boxes.value(m_key).toString(); }
     const QString& keyColumn() const { return m_key; }
+    const QString& table() const { return m_table; }
+    // The register's fields, each with the width it takes: the one given, or
+    // the catalogue's when that is smaller or none was given.
+    QList<Field> fields() const;
 
     QString text(const QString& column) const { return m_boxes.value(column).toString(); }
     bool flag(const QString& column) const { return m_boxes.value(column).toBool(); }

@@ -1,12 +1,12 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 
 #include "backoffice/registers/RegisterFamily.h"
-
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/DocumentNumbers.h"
 #include "core/Prompt.h"
+#include "core/TextInput.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -176,6 +176,22 @@ void TfrmClienteVAREJORules::cmdCancelarClick()
     setEditing(false);
 }
 
+QString TfrmClienteVAREJORules::CheckFieldWidths()
+{
+    for (const QString& column : std::as_const(m_changed)) {
+        const QVariant v = m_record.value(column);
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const int width = textinput::columnWidth(QStringLiteral("Clientes"), column);
+        if (width <= 0 || textinput::length(v.toString()) <= width)
+            continue;
+        const QString caption = fieldCaption ? fieldCaption(column) : QString();
+        box(Prompt::Icon::Warning, regfamily::RecordEditor::tooLongText(caption.isEmpty() ? column : caption, width));
+        return column;
+    }
+    return QString();
+}
+
 QString TfrmClienteVAREJORules::CheckRequiredFields()
 {
     struct Check {
@@ -214,6 +230,8 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
     if (!m_editing)
         return false;
     m_missing = m_variant.requiredFields ? CheckRequiredFields() : QString();
+    if (m_missing.isEmpty())
+        m_missing = CheckFieldWidths();
     if (!m_missing.isEmpty())
         return false;
     const QDateTime now = QDateTime::currentDateTime();

@@ -9,6 +9,7 @@
 #include "backoffice/registers/PostalCodeLookup.h"
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QSet>
 #include <QSqlRecord>
@@ -84,6 +85,12 @@ public:
     // The column of the first required field missing (after its warning);
     // empty when none is.
     QString CheckRequiredFields();
+    // The column of the first changed text longer than its column holds
+    // (after the warning naming the field); empty when every one fits.
+    QString CheckFieldWidths();
+    // The field's name for a column (the window gives its boxes' captions);
+    // the column's own name without it.
+    std::function<QString(const QString& column)> fieldCaption;
     // The column the last save stopped at (empty when it did not stop).
     const QString& missingField() const { return m_missing; }
     // False when refused (documents or agreement members) or not confirmed.

@@ -6,6 +6,7 @@
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -144,30 +145,20 @@ void TdtmVenda::PurgeEmptyCartLines(const QString& terminal, const QString& sess
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
+    // run for every total of the cart: kept statements
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
     t.commit();
 }
 
 Money TdtmVenda::GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode)
 {
-    PurgeEmptyCartLines(terminal, session);
-    if (CountCartLines(terminal, session, troca) == 0)
-        return Money();
-    const QString live = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND sessao = ? AND troca = ? AND coalesce(deletado, 0) = 0");
-    const QVariantList params{terminal, session, troca};
     try {
-        if (mode == QStringLiteral("B")) {
-            // each line's price x quantity rounded to cents before adding
-            Money sum;
-            for (const QSqlRecord& r : rowsOf(connection(), QStringLiteral("SELECT PrecoPed, qtdped") + live, params))
-                sum += Money::fromDb(r.value(0)).mul(Money::fromDb(r.value(1))).round2();
-            return sum;
-        }
-        if (mode == QStringLiteral("L")) {
-            const QVariant v = db::scalar(connection(), QStringLiteral("SELECT SUM(vlrtot)") + live, params);
-            return v.isNull() ? Money() : Money::fromDb(v);
-        }
+        const CartSums sums = SumCart(terminal, session).of(troca);
+        if (mode == QStringLiteral("B"))
+            return sums.gross;
+        if (mode == QStringLiteral("L"))
+            return sums.total;
     } catch (const db::Error&) {
     }
     return Money();

@@ -229,11 +229,14 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
     const bool byCost = k.kind == 2 || k.kind == 3;
     const bool duplicates = k.kind == 3 && m_nucleo.parametro().GetWJXPermiteItemDuplicadonaCompra();
     db::Transaction t(c);
-    const bool present = db::scalar(c, u"SELECT COUNT(*) FROM Iteven WHERE "_s + itemKey(d) + u" AND (codigopadrao = ? OR Codprd = ?)"_s,
-                                    keyParams(k) + QVariantList{item.productId, item.barcode})
-                             .toLongLong()
-                         > 0;
-    if (!present || duplicates) {
+    // the product's line: the first of its bar code, else the first of its
+    // internal code; the quantity goes into that one line only
+    const std::optional<QSqlRecord> line = db::fetchOne(
+        c,
+        u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey(d)
+            + u" AND (codigopadrao = ? OR Codprd = ?) ORDER BY CASE WHEN Codprd = ? THEN 0 ELSE 1 END, ITENS"_s,
+        keyParams(k) + QVariantList{item.productId, item.barcode, item.barcode});
+    if (!line || duplicates) {
         QVariant total;
         if (bySalePrice)
             total = item.quantity.mul(item.salePrice).toDb();
@@ -248,20 +251,16 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
                   item.quantity.toDb(), item.costPrice.toDb(), item.orderPrice.toDb(), item.margin.toDb(), item.salePrice.toDb(),
                   item.icmsRate.toDb(), item.cstIcms, k.kind == 3 ? u"E"_s : u"S"_s, total});
     } else {
-        const QList<QSqlRecord> rows = db::fetchAll(
-            c, u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey(d) + u" AND Codprd = ?"_s,
-            keyParams(k) + QVariantList{item.barcode});
-        for (const QSqlRecord& r : rows) {
-            const Money ordered = Money::fromDb(r.value(1)) + item.quantity;
-            QVariant total;
-            if (bySalePrice)
-                total = Money::fromDb(r.value(3)).mul(ordered).toDb();
-            else if (byCost)
-                total = Money::fromDb(r.value(4)).mul(ordered).toDb();
-            db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s,
-                     QVariantList{ordered.toDb(), (Money::fromDb(r.value(2)) + item.quantity).toDb(), total} + keyParams(k)
-                         + QVariantList{r.value(0)});
-        }
+        const QSqlRecord& r = *line;
+        const Money ordered = Money::fromDb(r.value(1)) + item.quantity;
+        QVariant total;
+        if (bySalePrice)
+            total = Money::fromDb(r.value(3)).mul(ordered).toDb();
+        else if (byCost)
+            total = Money::fromDb(r.value(4)).mul(ordered).toDb();
+        db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s,
+                 QVariantList{ordered.toDb(), (Money::fromDb(r.value(2)) + item.quantity).toDb(), total} + keyParams(k)
+                     + QVariantList{r.value(0)});
     }
     t.commit();
 }

@@ -15,9 +15,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@
 class QSqlDriver;
 class TNucleo;
 namespace db {
+class Dialect;
 class Prepared;
 }
 
@@ -72,6 +75,10 @@ public:
     // not exist and a new code already used by a product, a stock row or a
     // line.
     void ChangeProductCode(const QString& oldCode, const QString& newCode);
+    // Every (table, column) holding from gets to, on the caller's
+    // transaction (the code changes share it).
+    static void ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
+                                 const QString& to);
 
     // ---- search datasets
     struct ProductSearch {
@@ -86,8 +93,18 @@ public:
         int Negativos = 0, Zerados = 0, Positivos = 0;
     };
     // Stock-aware search (qrProduto), with the store's open pre-sales as
-    // Reserva and Disponivel = Atual - Reserva.
+    // Reserva and Disponivel = Atual - Reserva. A code without a wildcard is
+    // looked up with "=" (through the code columns' indexes); a filter that
+    // lets every reference through ("%%") also lists lines without one.
     int OpenProductSearch(const ProductSearch& p);
+    // The statement OpenProductSearch runs, for the engine.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    static Statement ProductSearchStatement(const db::Dialect& d, const ProductSearch& p);
+    // Empties qrProduto.
+    void CloseProductSearch() { m_qrProduto.clear(); }
     // After the current row of qrProduto changes: the line's especifica row,
     // the parts-search panel (when a screen set the hook) and the product's
     // stock by store.
@@ -320,7 +337,8 @@ public:
     };
     // A new item, or the quantity added to the product's item (a purchase
     // takes a second item when WJXPermiteItemDuplicadonaCompra is on), in
-    // one transaction.
+    // one transaction. The quantity goes into one line: the first of the bar
+    // code, else the first of the internal code.
     void AddDocumentItem(const DocKey& k, const DocumentItem& item);
     bool AllItemsHaveStockRecord(const DocKey& k);
     bool AllItemsHaveDestinationStock(const DocKey& k, const QString& destination);

@@ -4,6 +4,7 @@
 #include "core/ScreenHooks.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TfrmSelecionaFilial.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 #include "core/ui/WidgetResponder.h"
 
@@ -66,6 +67,8 @@ void installScreens()
     prompts::install(std::make_shared<WidgetResponder>());
     installScreenHooks();
     installLook();
+    // no box takes a control character or more than its width
+    installTextBoxGuard();
 }
 
 void installScreenHooks()

@@ -65,6 +65,9 @@ public:
     std::string RazaoSocial;
     TSSLTipoCertificado TipoCertificado = tcDesconhecido;
     std::string CertificadoBase64;
+    // Where a certificate listed from a token lies ("pkcs11:token=...;id=..."),
+    // the value TDFeSSL::PKCS11URI takes when it is chosen.
+    std::string PKCS11URI;
 
     const std::string& IssuerName() const { return m_issuer; }
     const std::string& SubjectName() const { return m_subject; }
@@ -87,6 +90,7 @@ public:
     void Clear() { m_items.clear(); }
     size_t Count() const { return m_items.size(); }
     TDadosCertificado& operator[](size_t i) { return *m_items[i]; }
+    const TDadosCertificado& operator[](size_t i) const { return *m_items[i]; }
 
 private:
     std::vector<std::unique_ptr<TDadosCertificado>> m_items;
@@ -232,7 +236,17 @@ public:
     void EnsureCertificate();
     void UnloadCertificate();
     bool IsCertificateLoaded() const;
+    // The certificates of the store (the token of PKCS11Module), each with
+    // its holder, CNPJ, expiry and serial number; the certificate in use, if
+    // any, stays loaded.
+    const TListaCertificados& LerCertificadosStore();
+    // Lets the user pick a certificate of the store through
+    // OnSelecionarCertificado (the program's list window: the index chosen,
+    // or -1), takes it as the certificate in use and loads it; the serial
+    // number chosen, empty when nothing was chosen. With no chooser a store
+    // of one certificate gives that one.
     std::string SelecionarCertificado();
+    std::function<int(const TListaCertificados&)> OnSelecionarCertificado;
     virtual bool CarregarCertificadoPublico(const std::string& base64Der);
     const TDadosCertificado& GetCertificateData() const;
     dfe::DateTime GetCertificateExpiry();

@@ -403,6 +403,15 @@ TEST_F(EmptyDb, CollationCheckAsksOnlyWhenTheDatabaseLacksIt)
     u.VerificarCollate(db.databaseName());
     EXPECT_TRUE(r.shown().isEmpty());
 
+    // a new database gets them from the updater without a question
+    db::exec(db, u"DROP FUNCTION public.ci_ai(text)"_s);
+    db::exec(db, u"DROP COLLATION public.ci_ai"_s);
+    u.VerificarCollate(db.databaseName());
+    EXPECT_TRUE(r.shown().isEmpty());
+    EXPECT_TRUE(ops::RoutineExists(db, u"ci_ai"_s));
+
+    // one the updater has run on asks first
+    db::exec(db, u"CREATE TABLE tbVersaoSistema (BUILD VARCHAR(30))"_s);
     db::exec(db, u"DROP FUNCTION public.ci_ai(text)"_s);
     r.no();
     u.VerificarCollate(db.databaseName());

@@ -57,6 +57,7 @@ protected:
 
 private:
     void choose();
+    TNucleo& m_nucleo;
     QList<QSqlRecord> m_rows;
     SaleState& m_state;
 };
@@ -97,8 +98,8 @@ class TfrmConversaoUND : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice = SaleUnitChoice::instance(), QWidget* parent = nullptr);
-    // Opens the units of the product code (the chosen unit emptied); true
-    // when there is any.
+    // Opens the units of the product code; true when there is any, and then
+    // the chosen unit is emptied (a product without units leaves it as it was).
     bool Acha_Unidades(const QString& productCode);
     QTableWidget* grid = nullptr;
     // The supervisor's permission for a unit with a password

@@ -3,6 +3,7 @@
 #include "backoffice/registers/ui/FamilyForm.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>
@@ -22,8 +23,24 @@ void RecordBoxes::add(const QString& column, QWidget* box)
     m_boxes.insert(column, box);
 }
 
+void RecordBoxes::limit(const regfamily::RecordEditor& record) const
+{
+    m_limited = true;
+    using K = regfamily::Field::Kind;
+    for (const regfamily::Field& f : record.fields()) {
+        // a document, a number or an amount is typed with the marks its
+        // column does not keep: only a text is stored as typed
+        const bool asTyped = f.kind == K::Text || f.kind == K::Upper || f.kind == K::Lower;
+        for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
+            if (it.key().compare(f.column, Qt::CaseInsensitive) == 0)
+                coreui::limitBox(it.value(), asTyped ? f.width : 0, f.caption);
+    }
+}
+
 void RecordBoxes::show(const regfamily::RecordEditor& record) const
 {
+    if (!m_limited)
+        limit(record);
     for (const QString& c : m_columns) {
         QWidget* w = m_boxes.value(c);
         if (auto* e = qobject_cast<QLineEdit*>(w))

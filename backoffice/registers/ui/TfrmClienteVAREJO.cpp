@@ -8,6 +8,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,13 @@ TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, con
     setWindowTitle(TfrmClienteVAREJORules::caption());
     setObjectName(QStringLiteral("frmClienteVAREJO"));
     build();
+    // a value too long for its column is refused naming its box
+    m_rules.fieldCaption = [this](const QString& column) {
+        for (const Binding& b : std::as_const(m_bindings))
+            if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+                return coreui::boxCaption(b.widget);
+        return QString();
+    };
     // as large as a 1366 x 768 screen takes; the pages scroll
     resize(960, 700);
 }
@@ -466,6 +474,15 @@ void TfrmClienteVAREJO::showRecord()
         }
     }
     followChoices();
+}
+
+void TfrmClienteVAREJO::bind(const char* column, QWidget* widget, Binding::Kind kind)
+{
+    m_bindings.append({QString::fromLatin1(column), widget, kind});
+    // a masked box stores its digits, a number or an amount its value: only
+    // a text goes to its column as typed
+    if (kind == Binding::Text || kind == Binding::Lower || kind == Binding::Memo)
+        coreui::bindColumn(widget, QStringLiteral("Clientes"), QString::fromLatin1(column));
 }
 
 void TfrmClienteVAREJO::takeFields()

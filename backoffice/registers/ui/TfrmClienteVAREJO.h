@@ -114,7 +114,8 @@ private:
         QWidget* widget;
         Kind kind;
     };
-    void bind(const char* column, QWidget* widget, Binding::Kind kind) { m_bindings.append({QString::fromLatin1(column), widget, kind}); }
+    // The widget shows the column; a text box takes the column's width.
+    void bind(const char* column, QWidget* widget, Binding::Kind kind);
     void followChoices();
     void checkFinanceRight();
     QList<Binding> m_bindings;

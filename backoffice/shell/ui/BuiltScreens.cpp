@@ -17,6 +17,7 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "core/Tparametro.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -94,8 +95,25 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         s.laserLayout = g.laserLabel;
         s.productCodeWidth = g.product;
         s.programFolder = apppaths::programFolder();
-        return new TfrmEtiquetaProdutos(nucleo, s, owner);
+        auto* form = new TfrmEtiquetaProdutos(nucleo, s, owner);
+        // F5: the detailed search of the label screen's store, in label mode
+        form->productSearch = [&nucleo, form](const QString& store) {
+            productsearch::Settings settings = productsearch::Settings::fromProgram(nucleo);
+            settings.operationMode = 3;
+            settings.store = store;
+            productsearchui::show(productsearchui::create(productsearch::Member::Detailed, nucleo, settings, form));
+        };
+        return form;
     });
+    // the product searches of the menu (1101 by tipoPesquisaProduto, 97)
+    for (const auto& [cls, member] : QList<QPair<QString, productsearch::Member>>{
+             {QStringLiteral("TfrmPesquisa"), productsearch::Member::Detailed},
+             {QStringLiteral("TfrmPesquisaSuper"), productsearch::Member::Quick},
+             {QStringLiteral("TfrmPesquisaParcial"), productsearch::Member::Partial},
+             {QStringLiteral("TfrmPesquisaPecas"), productsearch::Member::Parts}})
+        d.registerScreen(cls, [&nucleo, member](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+            return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
+        });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         const GeneralSettings& s = GeneralSettings::instance();

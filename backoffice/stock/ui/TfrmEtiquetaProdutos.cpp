@@ -1,6 +1,7 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
 #include "backoffice/stock/LaserLabels.h"
+#include "backoffice/stock/products/ProductSearch.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -46,6 +47,10 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     top->addWidget(cbModelo);
     top->addWidget(new QLabel(u"CÓDIGO"_s, this));
     top->addWidget(txtcod);
+    btnPesquisa = new QPushButton(u"..."_s, this);
+    btnPesquisa->setObjectName(u"btnPesquisa"_s);
+    connect(btnPesquisa, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::OpenProductSearch);
+    top->addWidget(btnPesquisa);
 
     grOrcamento = new QTableWidget(0, 5, this);
     grOrcamento->setObjectName(u"grOrcamento"_s);
@@ -125,6 +130,20 @@ void TfrmEtiquetaProdutos::AddProductToLabelList(const QString& code, const QStr
     refresh();
 }
 
+void TfrmEtiquetaProdutos::OpenProductSearch()
+{
+    if (!productSearch)
+        return;
+    productsearch::SearchResult& picked = productsearch::SearchResult::instance();
+    picked.code.clear();
+    const QString company = cbEmpresa->currentIndex() < 0 ? QString() : cbEmpresa->currentData().toString();
+    productSearch(company.mid(2, 2));
+    // the search's own label additions (F2) close it with no pick
+    if (!picked.code.isEmpty())
+        AddProductToLabelList(picked.code, QString(), picked.stock, QString());
+    txtcod->setFocus();
+}
+
 void TfrmEtiquetaProdutos::refresh()
 {
     m_filling = true;
@@ -176,6 +195,10 @@ bool TfrmEtiquetaProdutos::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == txtcod && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             AddProductToLabelList(txtcod->text(), QString(), Money::fromUnits(1), QString());
+            return true;
+        }
+        if (watched == txtcod && key == Qt::Key_F5) {
+            OpenProductSearch();
             return true;
         }
         if (watched == grOrcamento && key == Qt::Key_Delete && grOrcamento->currentRow() >= 0) {

@@ -5,10 +5,13 @@
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/TextBoxGuard.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,63 @@
 #include <functional>
 
 using CustomerScreen = BackOfficeTest;
+
+// The boxes take their columns' widths (Nomcli holds 100): a pasted name
+// that does not fit, or that holds a control character, is refused naming
+// the box and nothing of it goes in; the notes keep their line breaks. A
+// value longer than its column that reaches the save is refused naming the
+// field, and nothing is written.
+TEST_F(CustomerScreen, BoxesTakeTheirColumnsWidthAndNoControlCharacters)
+{
+    coreui::installTextBoxGuard();
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    EXPECT_EQ(form.txtNome->maxLength(), 100);
+    struct Case {
+        const char* what;
+        QString pasted;
+        QString said;   // empty: taken
+    };
+    const Case cases[] = {
+        {"101 characters", QString(101, QLatin1Char('A')),
+         QStringLiteral("O texto não cabe no campo Nome: ele aceita 100 caracteres, e ficaria com 101. Nada foi colado.")},
+        {"a NUL", QStringLiteral("JOSE") + QChar(u'\0') + QStringLiteral("SILVA"),
+         QStringLiteral("O campo Nome não aceita caracteres de controle, e o texto tem um (código 0): nada foi colado.")},
+        {"100 characters", QString(100, QLatin1Char('B')), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.txtNome->clear();
+        responder->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        form.txtNome->setFocus();
+        QTest::keyClick(form.txtNome, Qt::Key_V, Qt::ControlModifier);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(form.txtNome->text(), c.pasted);
+            EXPECT_TRUE(responder->shown().isEmpty());
+        } else {
+            EXPECT_EQ(responder->lastText(), c.said);
+            EXPECT_TRUE(form.txtNome->text().isEmpty());
+        }
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("linha 1\nlinha 2"));
+    responder->clear();
+    form.txtObs->setFocus();
+    QTest::keyClick(form.txtObs, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.txtObs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_TRUE(responder->shown().isEmpty());
+
+    // a value that did not come through the box (the required fields aside)
+    form.rules().SetVariant({true, false});
+    form.rules().setField(QStringLiteral("Nomcli"), QString(101, QLatin1Char('C')));
+    EXPECT_FALSE(form.rules().cmdSalvarClick());
+    EXPECT_EQ(responder->lastText(), regfamily::RecordEditor::tooLongText(QStringLiteral("Nome"), 100));
+    EXPECT_EQ(form.rules().missingField().toLower(), QStringLiteral("nomcli"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Clientes")).toInt(), 0);
+}
 
 TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
 {
