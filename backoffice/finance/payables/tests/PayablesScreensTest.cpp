@@ -7,6 +7,12 @@
 #include "backoffice/finance/payables/PayablesList.h"
 #include "backoffice/finance/payables/SettlementDialog.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
+#include "report/Renderer.h"
+#include "report/tests/PdfTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 using payables::PayablesList;
@@ -501,4 +507,34 @@ TEST_F(PayablesScreens, FilterAndSearchSetTheCriteria)
     EXPECT_EQ(criteria.periodStart, u"16/03/2024"_s);
     EXPECT_EQ(numbers(*l), QStringList{u"S-2"_s});
     EXPECT_EQ(l->currentRow()->value(u"NUMDPL"_s).toString(), u"S-2"_s);
+}
+
+TEST_F(PayablesScreens, PrintoutsGroupByDueDateWithTheirSums)
+{
+    payable(u"P-10A"_s, QDate(2025, 3, 10), units(100));
+    payable(u"P-10B"_s, QDate(2025, 3, 10), units(200));
+    const int paid = payable(u"P-11"_s, QDate(2025, 3, 11), units(1000));
+    sql(u"update Duppag set vlrpag = ?, dtapag = ? where idxctp = ?"_s, {m(units(400)), QDateTime(QDate(2025, 3, 11), QTime()), paid});
+    auto l = list(QDate(2025, 3, 1));
+    const QDir dir(folder());
+    for (const bool detailed : {true, false}) {
+        const report::Layout layout = detailed ? l->DetailedLayout(u"ALFA COMERCIO LTDA"_s) : l->SummaryLayout(u"ALFA COMERCIO LTDA"_s);
+        const QString pdf = dir.filePath(detailed ? u"detalhado.pdf"_s : u"resumido.pdf"_s);
+        report::writePdf(layout.render(), pdf, 300);
+        if (const QString shots = qEnvironmentVariable("MARLUNE_SCREENSHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, QDir(shots).filePath(QFileInfo(pdf).fileName()));
+        const QString text = reporttest::pdfText(pdf);
+        EXPECT_TRUE(text.contains(u"CONTAS A PAGAR - GERAL"_s)) << detailed;
+        EXPECT_TRUE(text.contains(u"01/03/2025 A 31/03/2025"_s));
+        EXPECT_TRUE(text.contains(u"ALFA COMERCIO LTDA"_s));
+        EXPECT_TRUE(text.contains(u"F1 - ACME DISTRIBUIDORA"_s));
+        // the whole list: 1.300,00 net, 400,00 paid, 900,00 open
+        EXPECT_TRUE(text.contains(u"1.300,00"_s));
+        EXPECT_TRUE(text.contains(u"900,00"_s));
+        if (detailed) {
+            // the due day of the 10th sums its two titles
+            EXPECT_TRUE(text.contains(u"300,00"_s));
+            EXPECT_TRUE(text.contains(u"PGTO.:"_s));
+        }
+    }
 }
