@@ -327,6 +327,13 @@ TEST_F(ReceivablesScreens, FilterRefusesABadDocumentAndSearchBindsItsTexts)
     EXPECT_EQ(s.Search(QString(), QString(), u"d'avila"_s), 1);
     EXPECT_EQ(s.Search(QString(), u"10/03/2025"_s, QString()), 2);
     EXPECT_EQ(s.Search(u"%' OR 1=1 --"_s, QString(), QString()), 0);
+    // the other kinds of the installation: the creditor's supplier, or the companies and creditors
+    insertRow(u"Credor"_s, {{u"Codcre"_s, u"00001"_s}, {u"NOMCRE"_s, u"FINANCEIRA ALFA"_s}});
+    for (int kind : {1, 2}) {
+        receivables::ReceivablesSearch other(nucleo(), fin(), kind);
+        EXPECT_EQ(other.Search(u"555"_s, QString(), QString()), 1) << kind;
+        EXPECT_EQ(other.Search(QString(), QString(), kind == 1 ? u"JOSE"_s : u"FINANCEIRA"_s), kind == 1 ? 1 : 2) << kind;
+    }
     ASSERT_EQ(s.Search(u"555"_s, QString(), QString()), 1);
     ASSERT_TRUE(s.Choose(0, *l));
     EXPECT_EQ(ReceivablesListState::instance().PeriodStart, QDate(2025, 3, 10));
