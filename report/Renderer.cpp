@@ -104,7 +104,8 @@ void drawPage(QPainter& p, const Page& page, double dotsPerMm, int pageNumber, i
         case Item::Frame: {
             QPen pen(Qt::black);
             pen.setWidthF(it.penWidth * dotsPerMm);
-            p.setPen(pen);
+            // a shaded box without a border: no pen
+            p.setPen(it.penWidth > 0 ? pen : QPen(Qt::NoPen));
             p.setBrush(it.filled ? QBrush(QColor(225, 225, 225)) : QBrush(Qt::NoBrush));
             p.drawRect(box);
             break;

@@ -452,7 +452,8 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
                          "i.Codprd, i.DESPRD AS Desprd, i.Qtdped, i.Undped, i.prccus AS Prccus, i.Prcped, i.PRCVEN AS Prcven, i.DescItem, "
                          "i.vlrAcrescimoItem AS VlrAcrescimoItem, i.PrecoTotal, i.Icms, i.idExecutor, i.entsai, e.PrecoVenda2, "
                          "l.obsLinha AS ObsLinha, l.NCM, l.Reffab, i.DESPRD AS Nomlin, p.PesoLiquido * i.Qtdped AS PesoLiquido, "
-                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase")
+                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase, i.Lote01, i.Lote02, i.Lote03, i.Lote04, "
+                         "i.Lote05, i.Lote06, i.Lote07, i.Lote08, i.Lote09, i.Lote10")
         + customerColumns(docRule)
         + QStringLiteral(", v.MarcaVeiculo, v.ModeloVeiculo, v.CorVeiculo, v.CombustivelVeiculo, v.AnoModeloVeiculo, "
                          "v.AnoFabricacaoVeiculo, '' AS Observacao")
@@ -588,8 +589,10 @@ int TdtmVenda::OpenSaleDueDates(const QString& number, const QString& store, con
         }
         return r;
     };
-    m_dueDates.rows << record({date, QStringLiteral("R$ ") + (down.isNull() ? Money() : Money::fromDb(down)).format(u"0.00"),
-                               QStringLiteral("ENTRADA"), QString(), QString()});
+    // the down payment: what was paid by the forms that are not store credit, when anything was
+    if (!down.isNull())
+        m_dueDates.rows << record({date, QStringLiteral("R$ ") + Money::fromDb(down).format(u"0.00"), QStringLiteral("ENTRADA"), QString(),
+                                   QString()});
     const auto rows = rowsOf(d,
                              QStringLiteral("SELECT r.dtavct, r.valparc, r.numparc, c.RG, c.CPF FROM tbContasReceber r "
                                             "LEFT JOIN Operac o ON (o.Codope = r.codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "

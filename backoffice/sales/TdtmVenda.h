@@ -45,7 +45,8 @@ public:
     // parameter ATDOrdenarItemAlfabetico is on); the item row count.
     int LoadDocumentForPrinting(const QString& store, const QString& number, const QDateTime& date, int status);
     // qrNotaFatura alone: header, paid and change totals (0 for a quote),
-    // items, customer and vehicle; distinct, by description or by item.
+    // items with their lots (Lote01 to Lote10), customer and vehicle;
+    // distinct, by description or by item.
     int OpenInvoiceDocument(const QString& store, const QString& number, const QDateTime& date, int status, bool byDescription);
     int OpenDocumentPayments(const QString& store, const QString& number, const QDateTime& date);
     int OpenDocumentInstallments(const QString& store, const QString& number, const QDateTime& date);
@@ -124,7 +125,8 @@ public:
     int OpenCancelledDocuments(const QString& store, const QString& till, const QString& from, const QString& to,
                                const QString& fromTime, const QString& toTime);
     const RowSet& sp_NotasCancel() const { return m_cancelled; }
-    // The operator pattern is a LIKE pattern; store and till as above.
+    // The operator pattern is a LIKE pattern; store and till as above; the
+    // movements from `from` up to, not including, `to`.
     int OpenStoreCashMovements(const QString& store, const QString& till, const QString& operatorPattern, const QDateTime& from,
                                const QDateTime& to);
     int OpenCustomersWithSales(const QString& store, const QString& from, const QString& to);

@@ -9,10 +9,6 @@
 
 namespace finance {
 
-WaitNotice::WaitNotice(const QString& text) { prompts::responder().showWait(text); }
-
-WaitNotice::~WaitNotice() { prompts::responder().closeWait(); }
-
 QString Caption() { return QStringLiteral("WJX Quorvel"); }
 
 QString BlockedText(const QString& label, const QString& reason)

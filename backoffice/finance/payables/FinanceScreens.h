@@ -24,15 +24,6 @@ struct Session {
     QString profile;
 };
 
-// The wait notice for the life of the object, closed however the work ends.
-class WaitNotice {
-public:
-    explicit WaitNotice(const QString& text = QStringLiteral("Aguarde..."));
-    ~WaitNotice();
-    WaitNotice(const WaitNotice&) = delete;
-    WaitNotice& operator=(const WaitNotice&) = delete;
-};
-
 // The caption of the finance windows and their boxes.
 QString Caption();
 

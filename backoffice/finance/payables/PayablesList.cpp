@@ -121,7 +121,7 @@ void PayablesList::Ativa_Consulta_ContaPagar()
                          finance::Caption());
         return;
     }
-    const finance::WaitNotice wait;
+    const prompts::WaitNotice wait(u"Aguarde..."_s);
     TdmFinanceiro::PayablesQuery q;
     q.company = m_criteria.companyCode;
     q.cashAccount = m_criteria.cashAccount;

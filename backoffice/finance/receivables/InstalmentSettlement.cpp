@@ -1,6 +1,7 @@
 #include "backoffice/finance/receivables/InstalmentSettlement.h"
 
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "backoffice/sales/NoteItems.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -502,7 +503,7 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
                 if (unified) {
                     receiptText += origin + u'/' + instalment + u' ' + applied.format(u"R$ ###,###,##0.00") + u"\r\n"_s;
                 } else {
-                    cashslips::CashSlip s;
+                    Voucher s;
                     s.title = u"COMPROVANTE DE PAGAMENTO"_s;
                     s.operation = name;
                     s.value = applied.format(u"###,###,##0.00");
@@ -515,7 +516,7 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
             }
         }
         if (unified) {
-            cashslips::CashSlip s;
+            Voucher s;
             s.title = u"COMPROVANTE UNIFICADO"_s;
             s.operation = customer;
             s.value = m_received.format(u"###,###,##0.00");
@@ -537,23 +538,21 @@ bool InstalmentSettlement::Confirm(const QString& paymentForm, const QString& do
         return false;
     }
     // the vouchers and the remaining instalments once the receipt is kept
+    cashreports::CashReports slips(m_nucleo);
+    const QString date = today.toString(u"dd/MM/yyyy"_s);
     const QString now = slipTime();
-    for (cashslips::CashSlip& s : m_vouchers) {
-        s.date = today.toString(u"dd/MM/yyyy"_s);
-        s.time = now;
-        s.tillCaption = u"VISTO CAIXA"_s;
-        s.managerCaption = u"VISTO GERENTE"_s;
-    }
-    cashslips::PrintCashWithdrawalSupplySlip(m_nucleo, p.GetCheckoutColuna() ? 1 : 0, m_vouchers, p.GetCopiasRecebimentos());
+    for (const Voucher& v : m_vouchers)
+        slips.PrintCashWithdrawalSupplySlip(p.GetCheckoutColuna() ? 1 : 0, v.title, v.operation, v.value, date, now, v.reason,
+                                            u"VISTO CAIXA"_s, u"VISTO GERENTE"_s, p.GetCopiasRecebimentos());
     if (p.GetImprimirParcelasRestantesTituloPago() && !m_rows.isEmpty()
         && m_finance.OpenCustomerPendingInstallments(m_rows.first().value(u"Codcli"_s).toString()) > 0) {
         RowSet pending;
         pending.rows = m_finance.qrLstParcPendentes().rows();
         try {
             const report::Layout l = RemainingInstalments40(pending);
-            PrintRollJob(report::Composite({&l}));
+            docoutput::PrintRoll(report::Composite({&l}));
         } catch (const std::exception& e) {
-            prompts::warning(u"Não foi possível imprimir as parcelas pendentes: "_s + QString::fromUtf8(e.what()));
+            docoutput::ReportFailure(e);
         }
     }
     m_okEnabled = true;

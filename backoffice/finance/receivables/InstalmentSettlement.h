@@ -6,14 +6,13 @@
 // the instalments selected there ("PAGAMENTO DE TÍTULO"): interest, fine
 // and discount proposed, the amount received spread from the oldest due
 // date on (the remainder of the charges and discount on the last one), each
-// instalment settled into the store cash, the vouchers on the text printer,
+// instalment settled into the store cash, the payment vouchers,
 // the remaining instalments on the roll and, for a card or debit form, the
 // card operator's title net of its fee; the receipts and that title in one
 // transaction.
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/payables/FinanceScreens.h"
-#include "backoffice/reports/documents/CashSlips.h"
 #include "report/Bands.h"
 
 #include <QDate>
@@ -84,6 +83,12 @@ private:
     std::unique_ptr<report::DataSet> m_data;
 };
 
+// A payment voucher of a receipt ("COMPROVANTE DE PAGAMENTO" of one
+// instalment, "COMPROVANTE UNIFICADO" of them all).
+struct Voucher {
+    QString title, operation, value, reason;
+};
+
 class InstalmentSettlement {
 public:
     // rows: the instalments, oldest due date first (SettlementRows); mode:
@@ -117,7 +122,7 @@ public:
     // when nothing was written (the reason shown).
     bool Confirm(const QString& paymentForm, const QString& document, const QString& note);
     // The vouchers of the last confirmation.
-    const QList<cashslips::CashSlip>& vouchers() const { return m_vouchers; }
+    const QList<Voucher>& vouchers() const { return m_vouchers; }
     // The remaining instalments' roll (TfrmRelParcelasRestantes40).
     report::Layout RemainingInstalments40(const RowSet& pending) const;
 
@@ -151,7 +156,7 @@ private:
     Money m_rate, m_fineRate, m_face, m_open, m_interest, m_fine, m_discount, m_final, m_received, m_remaining;
     bool m_rateEditable = true;
     bool m_okEnabled = false;
-    QList<cashslips::CashSlip> m_vouchers;
+    QList<Voucher> m_vouchers;
     mutable std::unique_ptr<RowSet> m_pendingCopy;
     mutable std::unique_ptr<report::DataSet> m_pendingData;
 };

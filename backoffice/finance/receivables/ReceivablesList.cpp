@@ -78,7 +78,7 @@ void ReceivablesList::Open(const QDate& today)
 
 void ReceivablesList::Ativa_Consulta_ContaReceber()
 {
-    const finance::WaitNotice wait;
+    const prompts::WaitNotice wait(u"Aguarde..."_s);
     m_finance.OpenReceivables(m_state);
 }
 

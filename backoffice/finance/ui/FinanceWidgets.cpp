@@ -8,7 +8,6 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/NucleoWidgets.h"
 #include "report/Bands.h"
-#include "report/ui/ReportPrinter.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -257,14 +256,5 @@ QLabel* heading(const QString& text)
 
 void show(QDialog& dialog) { pickers::shower()(dialog); }
 
-void preview(QWidget* parent, const report::Document& doc, const QString& objectName)
-{
-    QString printer;
-    pickers::SelectPrinter(parent, &printer);
-    reportui::ReportPreview p(doc, parent);
-    p.setObjectName(objectName);
-    p.setPrinterName(printer);
-    pickers::shower()(p);
-}
 
 } // namespace finui

@@ -112,7 +112,5 @@ QLabel* heading(const QString& text);
 
 // Shows a dialog the way the finance windows do (modally; tests replace it).
 void show(QDialog& dialog);
-// The printer choice, then the document's preview.
-void preview(QWidget* parent, const report::Document& doc, const QString& objectName);
 
 } // namespace finui

@@ -1,6 +1,7 @@
 #include "backoffice/finance/ui/PayablesWindows.h"
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -284,7 +285,7 @@ void TfrmListaContasPagar::print()
     const report::Layout l = chosen == detailed ? m_rules->DetailedLayout(company) : m_rules->SummaryLayout(company);
     const report::Document doc = l.render();
     prompts::responder().closeWait();
-    finui::preview(this, doc, chosen == summary ? u"TfrmrelContasPagarResumido"_s : u"TfrmrelContasPagarGeral"_s);
+    docoutput::PreviewSheets(doc, 1);
 }
 
 void TfrmListaContasPagar::forecast()

@@ -4,7 +4,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
-#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -198,7 +198,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
             return;
         if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s) || !r.currentRow())
             return;
-        finui::preview(this, r.ReceiptDocument(today()), u"TfrmrelRecibo"_s);
+        docoutput::PreviewSheets(r.ReceiptDocument(today()), 1);
         r.RememberCurrent();
         return;
     case Qt::Key_F5: {
@@ -1254,13 +1254,13 @@ void TfrmInfVencCliente::print()
         const report::Layout l = m_rules->DueDateList40();
         try {
             for (int c = 0; c < std::max(1, choice.copies); ++c)
-                PrintRollJob(report::Composite({&l}));
+                docoutput::PrintRoll(report::Composite({&l}));
         } catch (const std::exception& e) {
-            prompts::warning(u"Não foi possível imprimir a lista de vencimentos: "_s + QString::fromUtf8(e.what()));
+            docoutput::ReportFailure(e);
         }
     } else if (choice.kind == 3) {
         const report::Layout l = m_rules->DueDateListA4(QDateTime::currentDateTime());
-        finui::preview(this, l.render(), u"TfrmRelVencimentosClientes"_s);
+        docoutput::PreviewSheets(l.render(), 1);
     }
 }
 

@@ -434,6 +434,13 @@ int SelectPrinter(QWidget* parent, QString* name)
     return d.printerIndex();
 }
 
+QString BackOfficePageOutput::choosePrinter()
+{
+    QString name;
+    SelectPrinter(nullptr, &name);
+    return name;
+}
+
 void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent)
 {
     QString printer;

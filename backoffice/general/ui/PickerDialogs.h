@@ -5,6 +5,7 @@
 
 #include "backoffice/general/GeneralReceipt.h"
 #include "backoffice/general/Pickers.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QDialog>
 #include <QSqlRecord>
@@ -171,5 +172,12 @@ void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* pa
 bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date);
 // The export type dialog, started on the association's type.
 void ShowAgreementExport(int associationType, QWidget* parent = nullptr);
+
+// The back office's page output: the system's printers and preview, the
+// printer of a preview chosen in "Seleciona Impressora".
+class BackOfficePageOutput : public reportui::SystemPageOutput {
+public:
+    QString choosePrinter() override;
+};
 
 } // namespace pickers

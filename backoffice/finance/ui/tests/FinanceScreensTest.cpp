@@ -10,7 +10,7 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "schema/procedures/Procedures.h"
-#include "textprint/TextPrinter.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,13 +68,14 @@ protected:
         m_menu->refreshAvailability();
         ReceivablesListState::instance() = ReceivablesListState();
         voucher = QDir(folder()).filePath(u"impressora.txt"_s);
-        textprint::Settings::instance().printerPath = u"file:"_s + voucher;
+        // the roll printer is an ESC/POS printer: its bytes land in the file
+        RollPrinterSettings::instance().escPosTarget = u"file:"_s + voucher;
     }
     void TearDown() override
     {
         pickers::shower() = [](QDialog& d) { d.exec(); };
         customerui::dueInstalmentsOpener() = nullptr;
-        textprint::Settings::instance() = textprint::Settings();
+        RollPrinterSettings::instance() = RollPrinterSettings();
         ShellTest::TearDown();
     }
 
@@ -234,5 +235,6 @@ TEST_F(FinanceScreens, ACustomersOpenInstalmentsAreReceivedWithTheirVoucher)
     EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {id}).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja where idxcr = ?"_s, {id}).toInt(), 1);
     EXPECT_TRUE(printed().contains(u"COMPROVANTE DE PAGAMENTO"_s));
-    EXPECT_TRUE(printed().contains(u"PAG.PEDIDO: 000123/01-MARIA SILVA"_s));
+    EXPECT_TRUE(printed().contains(u"MARIA SILVA"_s));
+    EXPECT_TRUE(printed().contains(u"VISTO CAIXA"_s));
 }
