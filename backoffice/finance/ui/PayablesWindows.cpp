@@ -276,7 +276,7 @@ void TfrmListaContasPagar::print()
 {
     QMenu menu(this);
     QAction* detailed = menu.addAction(u"Detalhado"_s);
-    QAction* summary = menu.addAction(u"Resumido"_s);
+    menu.addAction(u"Resumido"_s);
     QAction* chosen = menu.exec(grListaContasPagar->mapToGlobal(QPoint(0, 0)));
     if (!chosen)
         return;
