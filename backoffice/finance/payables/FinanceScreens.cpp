@@ -81,7 +81,7 @@ QChar AmountKey(QChar typed, bool monthFirst)
     if (typed.isDigit() || typed == u'\b' || typed == u'\r' || typed == u'\n')
         return typed;
     if (typed == u',' || typed == u'.')
-        return catalogue::decimalKey(typed, monthFirst);
+        return ::decimalKey(typed, monthFirst);
     return QChar();
 }
 
