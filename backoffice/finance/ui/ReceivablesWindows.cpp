@@ -180,6 +180,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
             return;
         if (m_finance->LoadInstallment(r.currentRow()->value(u"idxcr1"_s).toInt())) {
             TfrmParcelaReceber d(m_nucleo, *m_finance, r.session(), this);
+            d.openScreen = openScreen;
             finui::show(d);
         }
         m_finance->FreeInstallmentObject();
@@ -637,7 +638,24 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     form->addRow(u"Juros"_s, edtVlrJur);
     form->addRow(u"Cartório"_s, edtVlrCar);
     form->addRow(u"Desconto"_s, edtVlrdes);
-    form->addRow(u"Conta"_s, cbConta);
+    {
+        auto* account = new QHBoxLayout;
+        account->addWidget(cbConta, 1);
+        cmdConta = button(u"..."_s);
+        cmdConta->setFocusPolicy(Qt::NoFocus);
+        account->addWidget(cmdConta);
+        form->addRow(u"Conta"_s, account);
+        // the account is picked in the chart of accounts' register
+        connect(cmdConta, &QPushButton::clicked, this, [this] {
+            if (openScreen)
+                openScreen(63);
+            const QString key = finui::keyOf(cbConta);
+            m_rules.OpenLists();
+            finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
+            finui::setKey(cbConta, key);
+            cbConta->setFocus();
+        });
+    }
     form->addRow(u"Cobrador"_s, cbCobrador);
     form->addRow(u"Observação"_s, mmoOBS);
     form->addRow(QString(), ckbTodasParcelas);
@@ -676,7 +694,7 @@ void TfrmParcelaReceber::showEvent(QShowEvent* e)
     mmoOBS->setPlainText(f.note);
     for (QLineEdit* box : {edtVlrtit, edtVlrCar, edtVlrdes})
         box->setReadOnly(!f.editable);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbConta, cbCobrador})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbConta, cmdConta, cbCobrador})
         w->setEnabled(f.editable);
     mmoOBS->setReadOnly(!f.editable);
 }

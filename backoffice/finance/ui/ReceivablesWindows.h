@@ -119,12 +119,15 @@ class TfrmParcelaReceber : public QDialog {
 public:
     TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent = nullptr);
 
+    // Screens opened by number (the chart of accounts of the account's "...").
+    ScreenOpener openScreen;
+
     QLineEdit *edtTitulo = nullptr, *edtPrc = nullptr, *edtdtVenc = nullptr, *edtVlrtit = nullptr, *edtVlrJur = nullptr,
               *edtVlrCar = nullptr, *edtVlrdes = nullptr;
     QComboBox *cbConta = nullptr, *cbCobrador = nullptr;
     QPlainTextEdit* mmoOBS = nullptr;
     QCheckBox* ckbTodasParcelas = nullptr;
-    QPushButton *cmdSalvar = nullptr, *cmdFechar = nullptr;
+    QPushButton *cmdSalvar = nullptr, *cmdFechar = nullptr, *cmdConta = nullptr;
 
     void save();
 

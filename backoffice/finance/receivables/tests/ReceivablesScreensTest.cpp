@@ -252,6 +252,57 @@ TEST_F(ReceivablesScreens, ExtensionMovesTheInstalmentAndItsSalePlanRow)
     EXPECT_TRUE(responder->lastText().startsWith(u"PRORROGAÇÃO DE TÍTULO (F10)"_s));
 }
 
+TEST_F(ReceivablesScreens, InstalmentEditorWritesOneOrEveryOpenInstalment)
+{
+    const auto k = title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100), units(100), units(100)});
+    sql(u"update tbContas01 set CodCob = '00007', Conta = '000201' where Numtit = ?"_s, {k.titleNumber});
+    const int second = value(u"select idxcr1 from tbContas01 where Numtit = ? and NumParc = '02'"_s, {k.titleNumber}).toInt();
+    receivables::InstalmentEditor ed(nucleo(), fin(), session());
+
+    // one instalment: the charges, note, and the account and collector left
+    // empty are written; its value stays
+    ASSERT_TRUE(fin().LoadInstallment(second));
+    receivables::InstalmentEditor::Fields f = ed.Load();
+    EXPECT_TRUE(f.editable);
+    EXPECT_EQ(f.collector, u"00007"_s);
+    f.value = u"80,00"_s;
+    f.fine = u"5,00"_s;
+    f.account.clear();
+    f.collector.clear();
+    f.note = u"COBRAR NA LOJA"_s;
+    ASSERT_TRUE(ed.Save(f, false));
+    const auto row = [&](const char* parc) {
+        return db::fetchOne(db(), u"select Valor, Protesto, Conta, CodCob, Historico from tbContas01 where Numtit = ? and NumParc = ?"_s,
+                            {k.titleNumber, QString::fromLatin1(parc)});
+    };
+    EXPECT_EQ(Money::fromDb(row("02")->value(0)), units(100));
+    EXPECT_EQ(Money::fromDb(row("02")->value(1)), units(5));
+    EXPECT_EQ(row("02")->value(2).toString(), QString());
+    EXPECT_EQ(row("02")->value(3).toString(), QString());
+    EXPECT_EQ(row("02")->value(4).toString(), u"COBRAR NA LOJA"_s);
+    EXPECT_EQ(row("03")->value(3).toString(), u"00007"_s);
+
+    // a value that is not an amount writes nothing
+    f.fine = u"5,0x"_s;
+    EXPECT_FALSE(ed.Save(f, false));
+    EXPECT_EQ(Money::fromDb(row("02")->value(1)), units(5));
+
+    // every open instalment of the title takes the value; a settled one is
+    // read-only and keeps its own
+    sql(u"update tbContas01 set Status = 1, Vlrpag = Valor where Numtit = ? and NumParc = '01'"_s, {k.titleNumber});
+    ASSERT_TRUE(fin().LoadInstallment(k.instalmentId));
+    EXPECT_FALSE(ed.Load().editable);
+    ASSERT_TRUE(fin().LoadInstallment(second));
+    f = ed.Load();
+    f.value = u"90,00"_s;
+    ASSERT_TRUE(ed.Save(f, true));
+    EXPECT_EQ(Money::fromDb(row("01")->value(0)), units(100));
+    EXPECT_EQ(Money::fromDb(row("02")->value(0)), units(90));
+    EXPECT_EQ(Money::fromDb(row("03")->value(0)), units(90));
+    EXPECT_EQ(row("03")->value(3).toString(), QString());
+    fin().FreeInstallmentObject();
+}
+
 TEST_F(ReceivablesScreens, SettledThroughTheListThenReversedWithCounterEntries)
 {
     fin().InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, QDate(2025, 1, 1), Money(), true);
