@@ -224,6 +224,19 @@ QPushButton* button(const QString& caption)
     return b;
 }
 
+QPushButton* registerButton(QComboBox* box, std::function<void()> openAndRefill)
+{
+    QPushButton* dots = button(QStringLiteral("..."));
+    dots->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(dots, &QPushButton::clicked, box, [box, openAndRefill = std::move(openAndRefill)] {
+        const QString key = keyOf(box);
+        openAndRefill();
+        setKey(box, key);
+        box->setFocus();
+    });
+    return dots;
+}
+
 QTableWidgetItem* cell(const QString& text, bool right)
 {
     auto* i = new QTableWidgetItem(text);

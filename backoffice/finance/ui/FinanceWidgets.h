@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTableWidget>
 
+#include <functional>
+
 class QEvent;
 class QLabel;
 class QPushButton;
@@ -103,6 +105,10 @@ QString moneyText(const QVariant& v);
 bool isKey(QEvent* e, int key);
 bool isEnter(QEvent* e);
 QPushButton* button(const QString& caption);
+// The "..." beside a look-up box that opens its register: a click runs
+// openAndRefill (the register, then the box filled again) and keeps the
+// box's choice and the focus on it; Tab passes it by.
+QPushButton* registerButton(QComboBox* box, std::function<void()> openAndRefill);
 QTableWidgetItem* cell(const QString& text, bool right = false);
 QTableWidget* readOnlyGrid(const QStringList& titles);
 QDate serverToday(TNucleo& nucleo);

@@ -320,23 +320,19 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     auto withButton = [&](const QString& caption, QComboBox* box, int screen) {
         form->addWidget(new QLabel(caption), row, 0);
         form->addWidget(box, row, 1, 1, 3);
-        auto* dots = button(u"..."_s);
-        dots->setFocusPolicy(Qt::NoFocus);
-        form->addWidget(dots, row, 4);
-        connect(dots, &QPushButton::clicked, this, [this, box, screen] {
-            if (openScreen)
-                openScreen(screen);
-            m_rules.OpenLists();
-            const QString key = finui::keyOf(box);
-            if (box == cbemp)
-                finui::fill(cbemp, m_rules.companies(), u"CODEMP"_s, u"NOMFAN"_s);
-            else if (box == cbforn)
-                finui::fill(cbforn, m_rules.suppliers(), u"Codforn"_s, u"RAZSOC"_s);
-            else if (box == cbbanco)
-                finui::fill(cbbanco, m_rules.banks(), u"codban"_s, u"desban"_s);
-            finui::setKey(box, key);
-            box->setFocus();
-        });
+        form->addWidget(finui::registerButton(box,
+                                              [this, box, screen] {
+                                                  if (openScreen)
+                                                      openScreen(screen);
+                                                  m_rules.OpenLists();
+                                                  if (box == cbemp)
+                                                      finui::fill(cbemp, m_rules.companies(), u"CODEMP"_s, u"NOMFAN"_s);
+                                                  else if (box == cbforn)
+                                                      finui::fill(cbforn, m_rules.suppliers(), u"Codforn"_s, u"RAZSOC"_s);
+                                                  else if (box == cbbanco)
+                                                      finui::fill(cbbanco, m_rules.banks(), u"codban"_s, u"desban"_s);
+                                              }),
+                        row, 4);
         ++row;
     };
     cbemp = new QComboBox;
@@ -389,21 +385,15 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     form->addWidget(edVlrdes, row++, 3);
     form->addWidget(new QLabel(u"Conta"_s), row, 0);
     form->addWidget(cbConta, row, 1, 1, 3);
-    {
-        auto* dots = button(u"..."_s);
-        dots->setFocusPolicy(Qt::NoFocus);
-        form->addWidget(dots, row, 4);
-        // the chart of accounts is picked from its register
-        connect(dots, &QPushButton::clicked, this, [this] {
-            if (openScreen)
-                openScreen(63);
-            const QString key = finui::keyOf(cbConta);
-            m_rules.OpenLists();
-            finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
-            finui::setKey(cbConta, key);
-            cbConta->setFocus();
-        });
-    }
+    // the chart of accounts is picked from its register
+    form->addWidget(finui::registerButton(cbConta,
+                                          [this] {
+                                              if (openScreen)
+                                                  openScreen(63);
+                                              m_rules.OpenLists();
+                                              finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
+                                          }),
+                    row, 4);
     ++row;
     cbContabil = new QCheckBox(u"Despesa Contábil"_s);
     form->addWidget(cbContabil, row++, 1);

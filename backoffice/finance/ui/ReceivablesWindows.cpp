@@ -312,18 +312,14 @@ Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance:
         box = new QComboBox;
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(box, row, 1, 1, 3);
-        auto* dots = button(u"..."_s);
-        dots->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(dots, row, 4);
-        connect(dots, &QPushButton::clicked, this, [this, box, screen] {
-            if (openScreen)
-                openScreen(screen);
-            const QString key = finui::keyOf(box);
-            m_rules.OpenLists();
-            fillLists();
-            finui::setKey(box, key);
-            box->setFocus();
-        });
+        grid->addWidget(finui::registerButton(box,
+                                              [this, screen] {
+                                                  if (openScreen)
+                                                      openScreen(screen);
+                                                  m_rules.OpenLists();
+                                                  fillLists();
+                                              }),
+                        row, 4);
         ++row;
     };
     withButton(u"EMPRESA"_s, cbemp, 1001);
@@ -641,20 +637,15 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     {
         auto* account = new QHBoxLayout;
         account->addWidget(cbConta, 1);
-        cmdConta = button(u"..."_s);
-        cmdConta->setFocusPolicy(Qt::NoFocus);
-        account->addWidget(cmdConta);
-        form->addRow(u"Conta"_s, account);
         // the account is picked in the chart of accounts' register
-        connect(cmdConta, &QPushButton::clicked, this, [this] {
+        cmdConta = finui::registerButton(cbConta, [this] {
             if (openScreen)
                 openScreen(63);
-            const QString key = finui::keyOf(cbConta);
             m_rules.OpenLists();
             finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
-            finui::setKey(cbConta, key);
-            cbConta->setFocus();
         });
+        account->addWidget(cmdConta);
+        form->addRow(u"Conta"_s, account);
     }
     form->addRow(u"Cobrador"_s, cbCobrador);
     form->addRow(u"Observação"_s, mmoOBS);

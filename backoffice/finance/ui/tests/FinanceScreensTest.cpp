@@ -1,5 +1,6 @@
 // The finance windows from the back office's menu: the receivables list
-// settles an instalment through its settlement dialog, the payables list
+// settles an instalment through its settlement dialog and edits one through
+// the instalment editor (its account's register, its collector), the payables list
 // pays a title and writes forecast copies, and a customer's open
 // instalments are received from the customer screens' opener.
 
@@ -164,6 +165,41 @@ TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
     EXPECT_EQ(dialogs, QStringList{u"frmdtcontpag"_s});
     EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {id}).toInt(), 1);
     EXPECT_EQ(Money::fromDb(value(u"select VlrCredito from tbMovCaixaEmpresa where idxCR = ?"_s, {id})), units(100));
+}
+
+TEST_F(FinanceScreens, TheInstalmentEditorTakesANewAccountAndDropsTheCollector)
+{
+    const int id = instalment(units(100));
+    sql(u"update tbContas01 set CodCob = '00007' where idxcr1 = ?"_s, {id});
+    QList<int> screens;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmParcelaReceber*>(&d);
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(e->openScreen);
+        // the chart of accounts' register: an account is added there
+        e->openScreen = [&](int screen) {
+            screens << screen;
+            insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000301"_s}, {u"Conta"_s, u"3.1.01"_s}, {u"Descricao"_s, u"JUROS RECEBIDOS"_s},
+                                           {u"CD"_s, u"C"_s}});
+        };
+        d.show();
+        EXPECT_EQ(e->edtVlrtit->text(), u"100,00"_s);
+        e->cmdConta->click();
+        EXPECT_EQ(finui::keyOf(e->cbConta), QString());
+        finui::setKey(e->cbConta, u"000301"_s);
+        EXPECT_EQ(e->cbConta->currentText(), u"3.1.01 - JUROS RECEBIDOS"_s);
+        key(e->cbCobrador, Qt::Key_Escape);
+        e->cmdSalvar->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        key(list.grListaContasReceber, Qt::Key_F2);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screens, QList<int>{63});
+    EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000301"_s);
+    EXPECT_EQ(value(u"select CodCob from tbContas01 where idxcr1 = ?"_s, {id}).toString(), QString());
 }
 
 TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)
