@@ -1,6 +1,9 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -154,4 +157,30 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+
+    // finance: the payables and receivables lists, and a customer's open
+    // instalments from the customer screens
+    const auto financeSession = [] {
+        const ProgramValues& pv = ProgramValues::instance();
+        return finance::Session{pv.systemName, pv.userName, pv.profileCode};
+    };
+    d.registerScreen(QStringLiteral("TfrmListaContasPagar"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaContasPagar(nucleo, financeSession(), owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaContasReceber"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        const GeneralSettings& g = GeneralSettings::instance();
+        ReceivablesOptions o;
+        o.paymentDateEditable = g.receivablePaymentDateEditable;
+        o.segment = g.segment;
+        o.searchKind = g.receivablesScreen;
+        auto* list = new TfrmListaContasReceber(nucleo, financeSession(), o, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
+        TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
+        finui::show(w);
+    };
 }
