@@ -172,7 +172,8 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 10);   // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Caixa, Logoff and the two "Sair"
+    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Caixa, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 12);
 }
 
 TEST_F(Dispatcher, FinanceScreensOpenFromTheirEntries)

@@ -1,5 +1,7 @@
 #include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
 
+#include "backoffice/finance/ui/FinanceWidgets.h"
+
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
 #include "core/Money.h"
@@ -72,15 +74,11 @@ void ColourTitles(QTableWidget* grid, int sorted)
 
 QTableWidgetItem* Cell(const QString& text, bool right, const QColor& colour)
 {
-    auto* item = new QTableWidgetItem(text);
+    QTableWidgetItem* item = finui::cell(text, right);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    if (right)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setForeground(colour);
     return item;
 }
-
-QString MoneyText(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); }
 
 QString DateText(const QVariant& v)
 {
@@ -91,61 +89,20 @@ QString DateText(const QVariant& v)
 void Fill(QComboBox* box, const QList<QSqlRecord>& rows, const QString& keyField, const std::function<QString(const QSqlRecord&)>& text,
           bool withEmpty)
 {
-    const QString kept = KeyOf(box);
+    const QString kept = finui::keyOf(box);
     const QSignalBlocker block(box);
     box->clear();
     if (withEmpty)
         box->addItem(QString(), QString());
     for (const QSqlRecord& r : rows)
         box->addItem(text(r), r.value(keyField).toString());
-    SetKey(box, kept);
+    finui::setKey(box, kept);
 }
 
-QString KeyOf(const QComboBox* box) { return box->currentIndex() < 0 ? QString() : box->currentData().toString(); }
 
-void SetKey(QComboBox* box, const QString& key)
-{
-    const int i = box->findData(key);
-    box->setCurrentIndex(i >= 0 ? i : (box->count() > 0 && box->itemData(0).toString().isEmpty() ? 0 : -1));
-}
 
-void RewriteAsTyped(QLineEdit* box, const std::function<QString(const QString&)>& rewrite)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, rewrite](const QString& t) {
-        const QString fixed = rewrite(t);
-        if (fixed != t) {
-            const int at = box->cursorPosition();
-            box->setText(fixed);
-            box->setCursorPosition(at);
-        }
-    });
-}
 
-QLineEdit* UpperBox(int maxLength)
-{
-    auto* box = new QLineEdit;
-    box->setMaxLength(maxLength);
-    RewriteAsTyped(box, [](const QString& t) { return t.toUpper(); });
-    return box;
-}
 
-QLineEdit* DateBox()
-{
-    auto* box = new QLineEdit;
-    inputboxes::date(box);
-    return box;
-}
-
-QLineEdit* AmountBox()
-{
-    auto* box = new QLineEdit;
-    box->setMaxLength(10);
-    box->setAlignment(Qt::AlignRight);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
-    return box;
-}
-
-bool IsKey(QEvent* e, int key) { return e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == key; }
 
 int CommandKey(QEvent* e, const QList<int>& keys)
 {
@@ -180,9 +137,5 @@ QCheckBox* Toggler(QWidget* kinds, const QString& caption, QWidget* group)
     }
     return box;
 }
-
-bool IsEnter(QEvent* e) { return IsKey(e, Qt::Key_Return) || IsKey(e, Qt::Key_Enter); }
-
-void Show(QDialog& dialog) { pickers::shower()(dialog); }
 
 } // namespace cbui

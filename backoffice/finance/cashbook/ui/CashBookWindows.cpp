@@ -4,6 +4,7 @@
 #include "backoffice/finance/cashbook/CashBookPrintouts.h"
 #include "backoffice/finance/cashbook/ChartOfAccounts.h"
 #include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -35,12 +36,6 @@ namespace {
 QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
 
 QString accountText(const QSqlRecord& r) { return r.value(u"NomCaixa"_s).toString(); }
-
-// Typed commas or periods as the workstation writes decimals.
-void decimalKeys(QLineEdit* box, bool periods)
-{
-    cbui::RewriteAsTyped(box, [periods](QString t) { return t.replace(periods ? u',' : u'.', periods ? u'.' : u','); });
-}
 
 const QString kNoCompany =
     u"ATENÇÃO\r\n\r\nVOCÊ DEVE SELECIONAR UMA EMPRESA\r\nPARA ESTE LANÇAMENTO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
@@ -110,7 +105,7 @@ void TFrmListaMovCaixaEmpresa::draw()
         const QSqlRecord& row = rows.rows.at(r);
         const QColor colour = row.value(u"Estornado"_s).toInt() != 0 ? QColor(Qt::red) : QColor(Qt::black);
         const auto text = [&](const char* f) { return cbui::Cell(row.value(QString::fromLatin1(f)).toString(), false, colour); };
-        const auto money = [&](const char* f) { return cbui::Cell(cbui::MoneyText(row.value(QString::fromLatin1(f))), true, colour); };
+        const auto money = [&](const char* f) { return cbui::Cell(finui::moneyText(row.value(QString::fromLatin1(f))), true, colour); };
         grid->setItem(r, 0, cbui::Cell(cbui::DateText(row.value(u"Dtadoc"_s)), false, colour));
         grid->setItem(r, 1, text("Numdoc"));
         grid->setItem(r, 2, text("NomCaixa"));
@@ -148,7 +143,7 @@ void TFrmListaMovCaixaEmpresa::command(int key)
         if (!Granted(n, s, u"WJXListaCaixaInserir"_s, u"INSERIR (INS)"_s))
             return;
         TfrmMovCaixaEmpresa form(n, *m_finance, s, cashbook::CashBookEntry::Mode::Insert, state, QSqlRecord(), this);
-        cbui::Show(form);
+        finui::show(form);
         m_list->Refresh();
         m_list->setCurrent(m_list->rows().count() - 1);
         m_list->KeepCurrent();
@@ -161,7 +156,7 @@ void TFrmListaMovCaixaEmpresa::command(int key)
         if (!Granted(n, s, u"WJXListaCaixaEditar"_s, u"EDITAR (F2)"_s) || !m_list->rows().row())
             return;
         TfrmMovCaixaEmpresa form(n, *m_finance, s, cashbook::CashBookEntry::Mode::Edit, state, *m_list->rows().row(), this);
-        cbui::Show(form);
+        finui::show(form);
         m_list->KeepCurrent();
         m_list->Refresh();
         m_list->RecalculateCurrent();
@@ -187,7 +182,7 @@ void TFrmListaMovCaixaEmpresa::command(int key)
         if (!Granted(n, s, u"WJXListaCaixaPesquisar"_s, u"PESQUISAR (F5)"_s))
             return;
         TfrmPesquisaCaixaEmpresa search(*m_list, this);
-        cbui::Show(search);
+        finui::show(search);
         if (!search.chosen())
             m_list->KeepCurrent();
         Refresh();
@@ -197,7 +192,7 @@ void TFrmListaMovCaixaEmpresa::command(int key)
         if (!Granted(n, s, u"WJXListaCaixaFiltrar"_s, u"FILTRAR (F6)"_s))
             return;
         TfrmFiltroCaixaEmpresa filter(n, *m_finance, state, this);
-        cbui::Show(filter);
+        finui::show(filter);
         cbui::ShowFilter(lblFiltro, state.filterOn);
         Refresh();
         break;
@@ -234,7 +229,7 @@ void TFrmListaMovCaixaEmpresa::command(int key)
         if (!Granted(n, s, u"WJXListaCaixaCadastrarCaixas"_s, u"LISTA DE CAIXAS (F9)"_s))
             return;
         TfrmListaCaixaEmpresa accounts(n, *m_finance, s, this);
-        cbui::Show(accounts);
+        finui::show(accounts);
         Refresh();
         break;
     }
@@ -278,7 +273,7 @@ void TFrmListaMovCaixaEmpresa::Print(const QString& item)
         pickers::PreviewOnChosenPrinter(cashbook::CashByAccountSheet(m_finance->qrMovCaixaDRE(), now), u"TfrmRelMovCaixaDRE"_s, this);
     } else if (item == u"Movimento de Caixa Anual"_s) {
         TfrmAnoMovimento chooser(m_finance->OpenCashBookYears(f.company), this);
-        cbui::Show(chooser);
+        finui::show(chooser);
         if (chooser.result() != QDialog::Accepted || chooser.year() <= 0)
             return;
         m_finance->OpenAnnualCashSummary(f.account, f.company, chooser.year());
@@ -310,15 +305,15 @@ TfrmMovCaixaEmpresa::TfrmMovCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     cbEmpresa = new QComboBox;
-    edData = cbui::DateBox();
+    edData = finui::dateBox();
     lblCaixa = new QLabel(u"CAIXA"_s);
     cbCaixa = new QComboBox;
-    edDescricao = cbui::UpperBox(40);
-    edDebito = cbui::AmountBox();
-    edCredito = cbui::AmountBox();
-    const bool periods = nucleo.parametro().GetGeralPadraoConfigWin() == 1;
-    decimalKeys(edDebito, periods);
-    decimalKeys(edCredito, periods);
+    edDescricao = finui::upperBox(40);
+    const bool monthFirst = nucleo.parametro().GetGeralPadraoConfigWin() == 1;
+    edDebito = finui::amountBox(monthFirst);
+    edCredito = finui::amountBox(monthFirst);
+    edDebito->setMaxLength(10);
+    edCredito->setMaxLength(10);
     cbConta = new QComboBox;
     btnConta = new QPushButton(u"..."_s);
     btnConta->setFixedWidth(30);
@@ -369,15 +364,15 @@ TfrmMovCaixaEmpresa::TfrmMovCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance
                [](const QSqlRecord& r) { return r.value(u"Codope"_s).toString() + u" - "_s + r.value(u"Descri"_s).toString(); });
 
     const cashbook::EntryFields f = m_entry.Initial(state);
-    cbui::SetKey(cbEmpresa, f.company);
+    finui::setKey(cbEmpresa, f.company);
     fillAccounts(cbCaixa, f.account);
     fillAccounts(cbDestino, QString());
     edData->setText(f.date);
     edDescricao->setText(f.description);
     edDebito->setText(f.debit);
     edCredito->setText(f.credit);
-    cbui::SetKey(cbConta, f.chartAccount);
-    cbui::SetKey(cbPagamento, f.paymentForm);
+    finui::setKey(cbConta, f.chartAccount);
+    finui::setKey(cbPagamento, f.paymentForm);
     if (mode == cashbook::CashBookEntry::Mode::Edit) {
         chkTransferencia->setEnabled(false);
         for (QWidget* w : {static_cast<QWidget*>(cbEmpresa), static_cast<QWidget*>(edData), static_cast<QWidget*>(edDebito),
@@ -391,34 +386,34 @@ TfrmMovCaixaEmpresa::TfrmMovCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance
 void TfrmMovCaixaEmpresa::fillAccounts(QComboBox* box, const QString& keep)
 {
     cbui::Fill(box, cashbook::CashAccounts(m_nucleo), u"Codcaixa"_s, accountText);
-    cbui::SetKey(box, keep);
+    finui::setKey(box, keep);
 }
 
 cashbook::EntryFields TfrmMovCaixaEmpresa::fields() const
 {
     cashbook::EntryFields f;
-    f.company = cbui::KeyOf(cbEmpresa);
+    f.company = finui::keyOf(cbEmpresa);
     f.date = inputboxes::dateText(edData);
-    f.account = cbui::KeyOf(cbCaixa);
+    f.account = finui::keyOf(cbCaixa);
     f.description = edDescricao->text();
     f.debit = edDebito->text();
     f.credit = edCredito->text();
-    f.chartAccount = cbui::KeyOf(cbConta);
-    f.paymentForm = cbui::KeyOf(cbPagamento);
+    f.chartAccount = finui::keyOf(cbConta);
+    f.paymentForm = finui::keyOf(cbPagamento);
     f.transfer = chkTransferencia->isChecked();
-    f.destination = cbui::KeyOf(cbDestino);
+    f.destination = finui::keyOf(cbDestino);
     return f;
 }
 
 void TfrmMovCaixaEmpresa::CompanyLeft()
 {
-    if (cbui::KeyOf(cbEmpresa).isEmpty()) {
+    if (finui::keyOf(cbEmpresa).isEmpty()) {
         prompts::warning(kNoCompany, Tmsn::defaultCaption());
         cbEmpresa->setFocus();
         return;
     }
     const bool insert = m_entry.mode() == cashbook::CashBookEntry::Mode::Insert;
-    fillAccounts(cbCaixa, insert ? QString() : cbui::KeyOf(cbCaixa));
+    fillAccounts(cbCaixa, insert ? QString() : finui::keyOf(cbCaixa));
     if (insert && cbCaixa->count() > 1)
         cbCaixa->setCurrentIndex(1);
     cbCaixa->setEnabled(true);
@@ -429,7 +424,7 @@ void TfrmMovCaixaEmpresa::PickChartAccount()
     m_finance.ShowChartAccountPicker();
     const QString code = m_finance.GetSelectedChartAccountCode();
     if (!code.isEmpty())
-        cbui::SetKey(cbConta, code);
+        finui::setKey(cbConta, code);
 }
 
 void TfrmMovCaixaEmpresa::Save()
@@ -487,8 +482,8 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
     auto* gCompany = new QGroupBox(u"EMPRESA"_s);
     auto* gText = new QGroupBox(u"LANÇAMENTO"_s);
     auto* gRange = new QGroupBox(u"CONTAS (INTERVALO)"_s);
-    edDe = cbui::DateBox();
-    edAte = cbui::DateBox();
+    edDe = finui::dateBox();
+    edAte = finui::dateBox();
     auto* pl = new QFormLayout(gPeriod);
     pl->addRow(u"DE"_s, edDe);
     pl->addRow(u"ATÉ"_s, edAte);
@@ -496,7 +491,7 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
     (new QVBoxLayout(gAccount))->addWidget(cbCaixa);
     cbEmpresa = new QComboBox;
     (new QVBoxLayout(gCompany))->addWidget(cbEmpresa);
-    edLancamento = cbui::UpperBox(40);
+    edLancamento = finui::upperBox(40);
     (new QVBoxLayout(gText))->addWidget(edLancamento);
     cbContaDe = new QComboBox;
     cbContaAte = new QComboBox;
@@ -514,7 +509,7 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
             const QString code = m_finance.GetSelectedChartAccountCode();
             for (const QSqlRecord& r : m_finance.qrPlanoConta().rows)
                 if (!code.isEmpty() && r.value(u"Codigo"_s).toString() == code)
-                    cbui::SetKey(box, r.value(u"Conta"_s).toString());
+                    finui::setKey(box, r.value(u"Conta"_s).toString());
         });
     }
     const auto toggle = [kinds](const QString& caption, QGroupBox* group) { return cbui::Toggler(kinds, caption, group); };
@@ -544,11 +539,11 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
 
     const CashBookFilter& f = state.filter;
     const auto showRange = [this](const QString& from, const QString& to) {
-        cbui::SetKey(cbContaDe, from);
-        if (cbui::KeyOf(cbContaDe) != from)
+        finui::setKey(cbContaDe, from);
+        if (finui::keyOf(cbContaDe) != from)
             cbContaDe->setEditText(from);
-        cbui::SetKey(cbContaAte, to);
-        if (cbui::KeyOf(cbContaAte) != to)
+        finui::setKey(cbContaAte, to);
+        if (finui::keyOf(cbContaAte) != to)
             cbContaAte->setEditText(to);
     };
     edDe->setText(dmy(f.from));
@@ -557,10 +552,10 @@ TfrmFiltroCaixaEmpresa::TfrmFiltroCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& f
     chkData->setChecked(f.from > QDate(1900, 1, 1) || f.to < QDate(2050, 12, 31));
     chkEmpresa->setChecked(!f.companyName.isEmpty());
     if (!f.company.isEmpty())
-        cbui::SetKey(cbEmpresa, f.company);
+        finui::setKey(cbEmpresa, f.company);
     chkCaixa->setChecked(!f.account.isEmpty());
     if (!f.account.isEmpty())
-        cbui::SetKey(cbCaixa, f.account);
+        finui::setKey(cbCaixa, f.account);
     chkLancamento->setChecked(!f.description.isEmpty());
     edLancamento->setText(f.description);
     chkEstornos->setChecked(f.showReversed);
@@ -609,17 +604,17 @@ bool TfrmFiltroCaixaEmpresa::Apply()
     f.from = from;
     f.to = to;
     const auto rangeEnd = [](const QComboBox* box) {
-        const QString key = cbui::KeyOf(box);
+        const QString key = finui::keyOf(box);
         return !key.isEmpty() && box->currentText() == box->itemText(box->currentIndex()) ? key : box->currentText().trimmed();
     };
     f.rangeFrom = chkConta->isChecked() ? rangeEnd(cbContaDe) : u"0"_s;
     f.rangeTo = chkConta->isChecked() ? rangeEnd(cbContaAte) : u"999999999999999"_s;
-    f.account = chkCaixa->isChecked() ? cbui::KeyOf(cbCaixa) : QString();
+    f.account = chkCaixa->isChecked() ? finui::keyOf(cbCaixa) : QString();
     f.company.clear();
     f.companyName.clear();
     if (chkEmpresa->isChecked())
         for (const QSqlRecord& r : m_companies)
-            if (r.value(u"Codemp"_s).toString() == cbui::KeyOf(cbEmpresa)) {
+            if (r.value(u"Codemp"_s).toString() == finui::keyOf(cbEmpresa)) {
                 f.company = r.value(u"Codemp"_s).toString();
                 f.companyName = r.value(u"Nomfan"_s).toString();
             }
@@ -636,11 +631,11 @@ TfrmPesquisaCaixaEmpresa::TfrmPesquisaCaixaEmpresa(cashbook::CashBookList& list,
     setWindowTitle(u"PESQUISA LANÇAMENTOS DE CAIXA"_s);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QHBoxLayout;
-    edNumero = cbui::UpperBox(10);
+    edNumero = finui::upperBox(10);
     edData = new QLineEdit;
     edData->setMaxLength(10);
-    edCaixa = cbui::UpperBox(20);
-    edDescricao = cbui::UpperBox(30);
+    edCaixa = finui::upperBox(20);
+    edDescricao = finui::upperBox(30);
     for (auto [caption, box] : {std::pair{u"Número Doc."_s, edNumero}, std::pair{u"Data Doc."_s, edData}, std::pair{u"Caixa"_s, edCaixa},
                                 std::pair{u"Descrição"_s, edDescricao}}) {
         auto* col = new QVBoxLayout;
@@ -690,8 +685,8 @@ int TfrmPesquisaCaixaEmpresa::Search()
         grid->setItem(r, 1, cbui::Cell(cbui::DateText(row.value(u"Dtadoc"_s))));
         grid->setItem(r, 2, cbui::Cell(row.value(u"NomCaixa"_s).toString()));
         grid->setItem(r, 3, cbui::Cell(row.value(u"Empresa"_s).toString()));
-        grid->setItem(r, 4, cbui::Cell(cbui::MoneyText(row.value(u"VlrDebito"_s)), true));
-        grid->setItem(r, 5, cbui::Cell(cbui::MoneyText(row.value(u"VlrCredito"_s)), true));
+        grid->setItem(r, 4, cbui::Cell(finui::moneyText(row.value(u"VlrDebito"_s)), true));
+        grid->setItem(r, 5, cbui::Cell(finui::moneyText(row.value(u"VlrCredito"_s)), true));
     }
     if (n > 0) {
         grid->setCurrentCell(0, 0);
@@ -715,11 +710,11 @@ void TfrmPesquisaCaixaEmpresa::Choose()
 bool TfrmPesquisaCaixaEmpresa::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        if (cbui::IsKey(e, Qt::Key_Escape)) {
+        if (finui::isKey(e, Qt::Key_Escape)) {
             reject();
             return true;
         }
-        if (cbui::IsEnter(e)) {
+        if (finui::isEnter(e)) {
             if (watched == grid)
                 Choose();
             else if (watched == edNumero)
@@ -812,7 +807,7 @@ void TfrmListaCaixaEmpresa::command(int key)
         if (key == Qt::Key_F2 && !onRow)
             return;
         TfrmCaixaEmpresa form(m_nucleo, m_finance, m_session, key == Qt::Key_F2 ? m_rows.at(r) : QSqlRecord(), this);
-        cbui::Show(form);
+        finui::show(form);
         if (!m_rows.isEmpty())
             cashbook::CashAccountToRelocate() = currentCode();
         Refresh();
@@ -853,8 +848,8 @@ TfrmCaixaEmpresa::TfrmCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance, cons
     auto* form = new QFormLayout;
     cbEmpresa = new QComboBox;
     // the name within its column
-    edNome = cbui::UpperBox(30);
-    edAbertura = cbui::DateBox();
+    edNome = finui::upperBox(30);
+    edAbertura = finui::dateBox();
     chkDinheiro = new QCheckBox(u"DINHEIRO"_s);
     form->addRow(u"EMPRESA"_s, cbEmpresa);
     form->addRow(u"DESCRIÇÃO"_s, edNome);
@@ -873,7 +868,7 @@ TfrmCaixaEmpresa::TfrmCaixaEmpresa(TNucleo& nucleo, TdmFinanceiro& finance, cons
         edAbertura->setText(dmy(QDate::currentDate()));
         cbEmpresa->setCurrentIndex(0);
     } else {
-        cbui::SetKey(cbEmpresa, current.value(u"Codemp"_s).toString());
+        finui::setKey(cbEmpresa, current.value(u"Codemp"_s).toString());
         edAbertura->setText(cbui::DateText(current.value(u"Dtaini"_s)));
         edAbertura->setEnabled(false);
         edNome->setText(current.value(u"Nomcaixa"_s).toString());
@@ -890,7 +885,7 @@ void TfrmCaixaEmpresa::Save()
         edAbertura->setFocus();
         return;
     }
-    cashbook::SaveCashAccount(m_nucleo, m_finance, m_session, {cbui::KeyOf(cbEmpresa), edNome->text(), opening, chkDinheiro->isChecked()},
+    cashbook::SaveCashAccount(m_nucleo, m_finance, m_session, {finui::keyOf(cbEmpresa), edNome->text(), opening, chkDinheiro->isChecked()},
                               m_code);
     accept();
 }
@@ -903,7 +898,7 @@ bool TfrmCaixaEmpresa::eventFilter(QObject* watched, QEvent* e)
                                  + u"\r\nPARA ESTE CADASTRO SER CONCLUÍDO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s,
                              Tmsn::defaultCaption());
         };
-        if (watched == cbEmpresa && cbui::KeyOf(cbEmpresa).isEmpty()) {
+        if (watched == cbEmpresa && finui::keyOf(cbEmpresa).isEmpty()) {
             refuse(u"SELECIONAR UMA EMPRESA"_s);
             cbEmpresa->setFocus();
         } else if (watched == edNome && edNome->text().trimmed().isEmpty()) {

@@ -3,6 +3,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/cashbook/CashBookPrintouts.h"
 #include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/cashbook/ui/CashBookWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Db.h"
@@ -133,7 +134,7 @@ void TfrmListaPlanoContas::openEntry(int mode)
     if (mode != TfrmPlanoContas::Insert && (r < 0 || r >= m_rows.size()))
         return;
     TfrmPlanoContas form(m_chart, m_state, TfrmPlanoContas::Mode(mode), mode == TfrmPlanoContas::Insert ? QSqlRecord() : m_rows.at(r), this);
-    cbui::Show(form);
+    finui::show(form);
 }
 
 void TfrmListaPlanoContas::command(int key)
@@ -179,7 +180,7 @@ void TfrmListaPlanoContas::command(int key)
     }
     case Qt::Key_F6: {
         TfrmFiltroPlanoContas filter(m_state, this);
-        cbui::Show(filter);
+        finui::show(filter);
         cbui::ShowFilter(lblFiltro, filter.result() == QDialog::Accepted ? m_state.filterOn() : lblFiltro->text().contains(u"Ativado"_s));
         Refresh();
         break;
@@ -216,9 +217,9 @@ TfrmPlanoContas::TfrmPlanoContas(chartaccounts::ChartOfAccounts& chart, chartacc
     edConta->setInputMask(u"9.99.99.99.99999;_"_s);
     lblGrau = new QLabel;
     lblTipo = new QLabel;
-    edCD = cbui::UpperBox(1);
+    edCD = finui::upperBox(1);
     edCD->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[CDcd]?"_s), edCD));
-    edDescricao = cbui::UpperBox(200);
+    edDescricao = finui::upperBox(200);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"CONTA"_s, edConta);
     form->addRow(u"GRAU"_s, lblGrau);
@@ -315,7 +316,7 @@ TfrmFiltroPlanoContas::TfrmFiltroPlanoContas(chartaccounts::ListState& state, QW
         e->setMaxLength(12);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), e));
     }
-    edDescricao = cbui::UpperBox(200);
+    edDescricao = finui::upperBox(200);
     auto pair = [](QGroupBox* g, QWidget* a, QWidget* b) {
         auto* l = new QFormLayout(g);
         l->addRow(u"DE"_s, a);
@@ -370,7 +371,7 @@ TfrmSelecionarContadoPlanodeContas::TfrmSelecionarContadoPlanodeContas(TdmFinanc
     auto* form = new QFormLayout;
     edConta = new QLineEdit;
     edConta->setMaxLength(10);
-    edDescricao = cbui::UpperBox(30);
+    edDescricao = finui::upperBox(30);
     form->addRow(u"Conta"_s, edConta);
     form->addRow(u"Descrição"_s, edDescricao);
     layout->addLayout(form);
@@ -426,11 +427,11 @@ void TfrmSelecionarContadoPlanodeContas::Choose()
 bool TfrmSelecionarContadoPlanodeContas::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        if (cbui::IsKey(e, Qt::Key_Escape) && (watched == edConta || watched == edDescricao)) {
+        if (finui::isKey(e, Qt::Key_Escape) && (watched == edConta || watched == edDescricao)) {
             edConta->clear();
             return true;
         }
-        if (cbui::IsEnter(e)) {
+        if (finui::isEnter(e)) {
             if (watched == edConta)
                 edDescricao->setFocus();
             else if (watched == edDescricao)
@@ -507,7 +508,7 @@ void TfrmListaMovHistorico::command(int key)
     switch (key) {
     case Qt::Key_Insert: {
         TfrmMovHistorico form(d, m_state, false, QSqlRecord(), this);
-        cbui::Show(form);
+        finui::show(form);
         Refresh();
         break;
     }
@@ -515,7 +516,7 @@ void TfrmListaMovHistorico::command(int key)
         if (!onRow)
             return;
         TfrmMovHistorico form(d, m_state, true, m_rows.at(r), this);
-        cbui::Show(form);
+        finui::show(form);
         m_state.relocate = currentCode();
         Refresh();
         break;
@@ -529,7 +530,7 @@ void TfrmListaMovHistorico::command(int key)
         break;
     case Qt::Key_F3: {
         TfrmRelHistorico report(m_nucleo, m_finance, this);
-        cbui::Show(report);
+        finui::show(report);
         m_state.relocate = currentCode();
         Refresh();
         break;
@@ -538,14 +539,14 @@ void TfrmListaMovHistorico::command(int key)
         // the search of the cash book's entries (on the cash-book list's filter)
         cashbook::CashBookList list(m_nucleo, m_finance, m_session);
         TfrmPesquisaCaixaEmpresa search(list, this);
-        cbui::Show(search);
+        finui::show(search);
         m_state.relocate = currentCode();
         Refresh();
         break;
     }
     case Qt::Key_F6: {
         TfrmFiltroMovHistorico filter(m_state, this);
-        cbui::Show(filter);
+        finui::show(filter);
         if (filter.result() == QDialog::Accepted)
             cbui::ShowFilter(lblFiltro, filter.chkCodigo->isChecked() || filter.chkHistorico->isChecked());
         Refresh();
@@ -578,7 +579,7 @@ TfrmMovHistorico::TfrmMovHistorico(QSqlDatabase db, historyentries::ListState& s
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     lblCodigo = new QLabel;
-    edHistorico = cbui::UpperBox(40);
+    edHistorico = finui::upperBox(40);
     form->addRow(u"CÓDIGO"_s, lblCodigo);
     form->addRow(u"HISTÓRICO"_s, edHistorico);
     layout->addLayout(form);
@@ -649,7 +650,7 @@ TfrmFiltroMovHistorico::TfrmFiltroMovHistorico(historyentries::ListState& state,
     auto* cl = new QFormLayout(gCode);
     cl->addRow(u"DE"_s, edDe);
     cl->addRow(u"ATÉ"_s, edAte);
-    edHistorico = cbui::UpperBox(100);
+    edHistorico = finui::upperBox(100);
     (new QVBoxLayout(gText))->addWidget(edHistorico);
     chkCodigo = cbui::Toggler(kinds, u"CÓDIGO"_s, gCode);
     chkHistorico = cbui::Toggler(kinds, u"HISTÓRICO"_s, gText);
@@ -681,8 +682,8 @@ TfrmRelHistorico::TfrmRelHistorico(TNucleo& nucleo, TdmFinanceiro& finance, QWid
     auto* layout = new QVBoxLayout(this);
     auto* period = new QGroupBox(u"Período de Movimentação"_s);
     auto* pl = new QHBoxLayout(period);
-    edDe = cbui::DateBox();
-    edAte = cbui::DateBox();
+    edDe = finui::dateBox();
+    edAte = finui::dateBox();
     const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     edDe->setText(today);
     edAte->setText(today);
@@ -694,7 +695,7 @@ TfrmRelHistorico::TfrmRelHistorico(TNucleo& nucleo, TdmFinanceiro& finance, QWid
     cbEmpresa = new QComboBox;
     m_finance.OpenCompanies();
     cbui::Fill(cbEmpresa, m_finance.qrEmpresas().rows, u"Codemp"_s, [](const QSqlRecord& r) { return r.value(u"Razsoc"_s).toString(); });
-    edDescricao = cbui::UpperBox(30);
+    edDescricao = finui::upperBox(30);
     form->addRow(u"Empresa"_s, cbEmpresa);
     form->addRow(u"Descrição"_s, edDescricao);
     layout->addLayout(form);
@@ -716,7 +717,7 @@ void TfrmRelHistorico::Print()
     CashBookFilter filter;
     filter.from = from;
     filter.to = to;
-    filter.company = cbui::KeyOf(cbEmpresa);
+    filter.company = finui::keyOf(cbEmpresa);
     filter.description = edDescricao->text();
     m_finance.OpenCashBook(filter);
     const QString title =
@@ -739,6 +740,6 @@ void InstallChartAccountPicker()
 {
     TdmFinanceiro::chartAccountPicker() = [](TdmFinanceiro& finance) {
         TfrmSelecionarContadoPlanodeContas picker(finance);
-        cbui::Show(picker);
+        finui::show(picker);
     };
 }

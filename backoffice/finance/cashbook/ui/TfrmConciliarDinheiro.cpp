@@ -2,6 +2,7 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
@@ -33,7 +34,7 @@ TfrmConciliarDinheiro::TfrmConciliarDinheiro(TNucleo& nucleo, const cashbook::Se
     auto* top = new QFormLayout;
     cbEmpresa = new QComboBox;
     cbOperador = new QComboBox;
-    edData = cbui::DateBox();
+    edData = finui::dateBox();
     top->addRow(u"EMPRESA"_s, cbEmpresa);
     top->addRow(u"OPERADOR DE CAIXA"_s, cbOperador);
     top->addRow(u"DATA"_s, edData);
@@ -74,7 +75,7 @@ TfrmConciliarDinheiro::TfrmConciliarDinheiro(TNucleo& nucleo, const cashbook::Se
 
     m_finance->OpenCompanies();
     cbui::Fill(cbEmpresa, m_finance->qrEmpresas().rows, u"Codemp"_s, [](const QSqlRecord& r) { return r.value(u"Empresa"_s).toString(); });
-    cbui::SetKey(cbEmpresa, u"00"_s + nucleo.parametro().GetIdEstoqueAcabado());
+    finui::setKey(cbEmpresa, u"00"_s + nucleo.parametro().GetIdEstoqueAcabado());
     CompanyLeft();
     edData->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
     cbEmpresa->setFocus();
@@ -84,7 +85,7 @@ TfrmConciliarDinheiro::~TfrmConciliarDinheiro() = default;
 
 void TfrmConciliarDinheiro::CompanyLeft()
 {
-    m_finance->OpenStoreCashOperators(cbui::KeyOf(cbEmpresa));
+    m_finance->OpenStoreCashOperators(finui::keyOf(cbEmpresa));
     cbui::Fill(cbOperador, m_finance->qrOperadores().rows, u"idOperador"_s, [](const QSqlRecord& r) { return r.value(u"Nome"_s).toString(); });
     cbOperador->setCurrentIndex(0);
 }
@@ -112,10 +113,10 @@ void TfrmConciliarDinheiro::draw()
 void TfrmConciliarDinheiro::Search()
 {
     const QDate day = inputboxes::dateOf(edData->text());
-    const bool open = m_rules.Search(cbui::KeyOf(cbEmpresa), cbui::KeyOf(cbOperador), day.isValid() ? day : QDate::currentDate());
+    const bool open = m_rules.Search(finui::keyOf(cbEmpresa), finui::keyOf(cbOperador), day.isValid() ? day : QDate::currentDate());
     btnLancar->setEnabled(open);
     draw();
-    if (cbui::KeyOf(cbEmpresa).isEmpty())
+    if (finui::keyOf(cbEmpresa).isEmpty())
         cbEmpresa->setFocus();
 }
 
@@ -128,7 +129,7 @@ void TfrmConciliarDinheiro::ChooseAccount()
 void TfrmConciliarDinheiro::Post()
 {
     const QDate day = inputboxes::dateOf(edData->text());
-    if (!m_rules.Post(cbui::KeyOf(cbEmpresa), cbui::KeyOf(cbOperador), day.isValid() ? day : QDate::currentDate())) {
+    if (!m_rules.Post(finui::keyOf(cbEmpresa), finui::keyOf(cbOperador), day.isValid() ? day : QDate::currentDate())) {
         grid->setFocus();
         return;
     }
@@ -140,15 +141,15 @@ void TfrmConciliarDinheiro::Post()
 bool TfrmConciliarDinheiro::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        if (watched == grid && cbui::IsKey(e, Qt::Key_F5)) {
+        if (watched == grid && finui::isKey(e, Qt::Key_F5)) {
             ChooseAccount();
             return true;
         }
-        if (watched == cbOperador && cbui::IsEnter(e)) {
+        if (watched == cbOperador && finui::isEnter(e)) {
             Search();
             return true;
         }
-        if ((watched == cbEmpresa || watched == cbOperador) && cbui::IsKey(e, Qt::Key_Escape)) {
+        if ((watched == cbEmpresa || watched == cbOperador) && finui::isKey(e, Qt::Key_Escape)) {
             static_cast<QComboBox*>(watched)->setCurrentIndex(0);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/cashbook/CashBookPrintouts.h"
 #include "backoffice/finance/cashbook/ui/CashBookWidgets.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/cashbook/ui/CashBookWindows.h"
 #include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
@@ -95,17 +96,17 @@ protected:
                   const QString& destination = QString(), const std::function<void(TfrmMovCaixaEmpresa&)>& after = nullptr)
     {
         then<TfrmMovCaixaEmpresa>([=, this](TfrmMovCaixaEmpresa& f) {
-            cbui::SetKey(f.cbEmpresa, u"0001"_s);
+            finui::setKey(f.cbEmpresa, u"0001"_s);
             f.CompanyLeft();
             f.edData->setText(today.toString(u"dd/MM/yyyy"_s));
             f.edDescricao->setText(text);
             if (!destination.isEmpty()) {
                 f.chkTransferencia->setChecked(true);
-                cbui::SetKey(f.cbDestino, destination);
+                finui::setKey(f.cbDestino, destination);
             }
             f.edDebito->setText(debit);
             f.edCredito->setText(credit);
-            cbui::SetKey(f.cbConta, u"000001"_s);
+            finui::setKey(f.cbConta, u"000001"_s);
             f.Save();
             if (after)
                 after(f);
@@ -148,7 +149,7 @@ TEST_F(FinanceScreens, CashAccountRegisteredThenCreditDebitTransferAndReversal)
         accounts.show();
         then<TfrmCaixaEmpresa>([](TfrmCaixaEmpresa& f) {
             EXPECT_EQ(f.windowTitle(), u"REGISTRO DE CAIXA"_s);
-            cbui::SetKey(f.cbEmpresa, u"0001"_s);
+            finui::setKey(f.cbEmpresa, u"0001"_s);
             f.edNome->setText(u"CAIXA GERAL"_s);
             f.chkDinheiro->setChecked(true);
             f.Save();
@@ -159,7 +160,7 @@ TEST_F(FinanceScreens, CashAccountRegisteredThenCreditDebitTransferAndReversal)
         EXPECT_EQ(accounts.grid->item(0, 1)->text(), u"CAIXA GERAL"_s);
         // a second account, without entries, is deleted after the question
         then<TfrmCaixaEmpresa>([](TfrmCaixaEmpresa& f) {
-            cbui::SetKey(f.cbEmpresa, u"0001"_s);
+            finui::setKey(f.cbEmpresa, u"0001"_s);
             f.edNome->setText(u"BANCO"_s);
             f.Save();
         });
@@ -423,9 +424,9 @@ protected:
 TEST_F(Reconciliation, OneOperatorsDayPostedOnceAndThenReportedReconciled)
 {
     TfrmConciliarDinheiro form(nucleo(), session);
-    cbui::SetKey(form.cbEmpresa, u"0001"_s);
+    finui::setKey(form.cbEmpresa, u"0001"_s);
     form.CompanyLeft();
-    cbui::SetKey(form.cbOperador, u"00001"_s);
+    finui::setKey(form.cbOperador, u"00001"_s);
     form.edData->setText(today.toString(u"dd/MM/yyyy"_s));
     key(form.cbOperador, Qt::Key_Return);
     ASSERT_TRUE(form.btnLancar->isEnabled()) << responder->texts().join(u" | "_s).toStdString();
@@ -482,7 +483,7 @@ TEST_F(Reconciliation, OneOperatorsDayPostedOnceAndThenReportedReconciled)
 TEST_F(Reconciliation, AnOperatorWithoutMovementsIsReported)
 {
     TfrmConciliarDinheiro form(nucleo(), session);
-    cbui::SetKey(form.cbEmpresa, u"0001"_s);
+    finui::setKey(form.cbEmpresa, u"0001"_s);
     form.edData->setText(today.addDays(-3).toString(u"dd/MM/yyyy"_s));
     key(form.cbOperador, Qt::Key_Return);
     EXPECT_FALSE(form.btnLancar->isEnabled());
