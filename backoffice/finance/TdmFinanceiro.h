@@ -688,10 +688,6 @@ public:
     void OpenTitlePaymentHistory(int payable, int instalment);
     RowSet& qryListaPagtos() { return m_qryListaPagtos; }
 
-    // Reopens the company list (every Empresas row by codemp); its size.
-    int OpenCompanies();
-    RowSet& qrEmpresas() { return m_qrEmpresas; }
-
     // ============================================ receivable titles keyed by hand
 
     struct ReceivableTitle {
@@ -749,7 +745,7 @@ private:
     Dataset m_qrModoPagamento;
     Dataset m_qrLstParcPendentes;
     int m_paymentFormRow = -1;
-    RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos, m_qrEmpresas;
+    RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos;
     std::unique_ptr<TParcelaReceber> m_installment;
     std::unique_ptr<TPagtoEscolar> m_schoolPayment;
 };
