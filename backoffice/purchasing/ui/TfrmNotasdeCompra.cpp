@@ -15,6 +15,8 @@
 #include "core/access/LoginSession.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/NucleoWidgets.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -232,6 +234,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         if (!m_filling)
             m_rules.SetCurrentLine(DBGrid0->currentRow());
     });
+    DBGrid0->setMinimumHeight(120);
     pl->addWidget(DBGrid0, 1);
     pnlPesquisa = new QWidget(products);
     pnlPesquisa->setObjectName(u"pnlPesquisa"_s);
@@ -268,7 +271,9 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     pages->addTab(products, u"Produtos"_s);
 
     // ---- "Resumo da Nota"
-    auto* summary = new QWidget(pages);
+    auto* summaryPage = new QWidget(pages);
+    // twelve instalment rows: the page scrolls on a small screen
+    QWidget* summary = screenfit::scrollBody(summaryPage);
     auto* sm = new QGridLayout(summary);
     int srow = 0;
     if (!grainDealer) {
@@ -348,7 +353,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         sm->addWidget(grdPlano, srow, 0, 1, 9);
     }
     sm->setRowStretch(sm->rowCount(), 1);
-    pages->addTab(summary, u"Resumo da Nota"_s);
+    pages->addTab(summaryPage, u"Resumo da Nota"_s);
 
     // ---- import declaration
     auto* di = new QWidget(pages);
@@ -395,7 +400,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     }
     root->addLayout(buttons);
     StatusBar1 = new QStatusBar(this);
-    StatusBar1->showMessage(objectName());
+    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
     root->addWidget(StatusBar1);
 
     MenuF3 = new QMenu(this);
