@@ -1,5 +1,8 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/sales/SaleNote.h"
+
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/stock/ProductError.h"
 #include "core/Db.h"
@@ -16,13 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace purchase {
 
-const QStringList& FreightOptions()
-{
-    static const QStringList options{u"1 - Emitente"_s, u"2 - Destinatário"_s, u"3 - Terceiro"_s, u"4 - Sem Frete"_s};
-    return options;
-}
-
-int FreightOptionOf(const QString& text) { return int(FreightOptions().indexOf(text.trimmed())); }
+const QStringList& FreightOptions() { return salenote::FreightOptions(); }
+int FreightOptionOf(const QString& text) { return salenote::FreightOptionOf(text); }
 
 const QStringList& PaymentTypeCaptions()
 {
@@ -77,16 +75,7 @@ const QString kDay = u"dd/MM/yyyy"_s;
 
 QDate dayOf(const QString& text) { return QDate::fromString(text.trimmed(), kDay); }
 
-// An amount of a header column; a few old columns (vseguro, vtipi) keep it
-// as decimal text.
-Money moneyOf(const QVariant& v)
-{
-    if (v.isNull())
-        return Money();
-    if (v.typeId() == QMetaType::QString)
-        return Money::parseSql(v.toString().trimmed()).value_or(Money());
-    return Money::fromDb(v);
-}
+Money moneyOf(const QVariant& v) { return TdtmProduto::HeaderAmount(v); }
 
 QString four(Money m) { return m.format(u"########0.0000"); }
 QString two(Money m) { return m.format(u"########0.00"); }
@@ -141,13 +130,9 @@ QSqlDatabase PurchaseNote::connection() const
 
 std::optional<Money> PurchaseNote::amount(const QString& text) const
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return Money();
-    // a point typed as the decimal mark is taken as the comma
-    if (!t.contains(u',') && t.count(u'.') == 1)
-        t.replace(u'.', u',');
-    return Money::parse(t);
+    return purchaseentry::Amount(text);
 }
 
 Money PurchaseNote::amountOr0(const QString& text) const { return amount(text).value_or(Money()); }

@@ -30,7 +30,8 @@ class TNucleo;
 
 namespace purchase {
 
-// The freight options of "Frete por conta do:"; InfAdicional4 keeps the text.
+// The freight options of "Frete por conta do:" (InfAdicional4 keeps the
+// text), the sale note's.
 const QStringList& FreightOptions();
 int FreightOptionOf(const QString& text);
 

@@ -866,7 +866,7 @@ void TfrmNotasdeCompra::btnPagamentoClick()
     r.invoice = hd.invoiceNumber.isEmpty() ? lblNumnfi->text() : hd.invoiceNumber;
     r.supplier = hd.supplier;
     r.collection = hd.collectionCompany;
-    const auto amount = [](const QString& t) { return Money::parse(t.trimmed()).value_or(Money()); };
+    const auto amount = [](const QString& t) { return purchaseentry::Amount(t).value_or(Money()); };
     r.products = m_rules.totals().products;
     r.additions = amount(hd.freightValue) + amount(hd.insurance) + amount(hd.otherExpenses) + amount(hd.ipi);
     r.discount = amount(hd.discount);
