@@ -97,7 +97,12 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
 {
     setObjectName(grainDealer ? u"frmNotasdeCompraCerealista"_s : u"frmNotasdeCompra"_s);
     setWindowTitle(purchase::texts::Title);
-    auto* root = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // the fields scroll on a small screen; the buttons stay in view
+    auto* page = new QWidget(this);
+    outer->addWidget(page, 1);
+    auto* root = new QVBoxLayout(screenfit::scrollBody(page));
     lblTitulo = new QLabel(purchase::texts::Title, this);
     lblTitulo->setStyleSheet(u"font: bold 14px;"_s);
     root->addWidget(lblTitulo);
@@ -234,7 +239,7 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         if (!m_filling)
             m_rules.SetCurrentLine(DBGrid0->currentRow());
     });
-    DBGrid0->setMinimumHeight(120);
+    DBGrid0->setMinimumHeight(160);
     pl->addWidget(DBGrid0, 1);
     pnlPesquisa = new QWidget(products);
     pnlPesquisa->setObjectName(u"pnlPesquisa"_s);
@@ -398,10 +403,11 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    root->addLayout(buttons);
+    buttons->setContentsMargins(9, 0, 9, 0);
+    outer->addLayout(buttons);
     StatusBar1 = new QStatusBar(this);
     nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
-    root->addWidget(StatusBar1);
+    outer->addWidget(StatusBar1);
 
     MenuF3 = new QMenu(this);
     MenuF3->addAction(u"Nota Somente Preço de Custo"_s, this, [this] { print(PurchasePrint::Cost); });
