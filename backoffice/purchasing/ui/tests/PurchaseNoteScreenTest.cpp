@@ -6,6 +6,7 @@
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
 #include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,4 +176,49 @@ TEST_F(PurchaseNoteScreen, TheGrainDealersEditorShowsItsPlanAndWeights)
     EXPECT_EQ(request.additions, Money::fromUnits(95));
     EXPECT_EQ(request.discount, Money::fromUnits(20));
     EXPECT_EQ(request.invoice, note.lblNumnfi->text());   // no "Nº NFE": the note number
+}
+
+TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
+{
+    // bar codes of digits, as the label printers read them
+    product(u"000101"_s, u"ARROZ AGULHINHA"_s, 5);
+    product(u"000102"_s, u"FEIJAO PRETO"_s, 6);
+    const QDateTime date = QDate(2026, 6, 1).startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000060"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s}});
+    const struct {
+        int item;
+        QString code;
+        Money quantity;
+    } lines[] = {{1, u"000101"_s, Money::fromUnits(3)}, {2, u"000102"_s, Money::fromRatio(5, 2)}};
+    for (const auto& l : lines)
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000060"_s}, {u"DTASAI"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"ITENS"_s, Money::fromUnits(l.item).toDb()}, {u"Codprd"_s, l.code}, {u"codigopadrao"_s, l.code},
+                                {u"CODLIN"_s, l.code}, {u"Qtdped"_s, l.quantity.toDb()}, {u"Quanti"_s, l.quantity.toDb()}});
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 1, u"000060"_s, QDate(2026, 6, 1), u"01"_s);
+    note.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(note.DBGrid0->rowCount(), 2);
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        note.cmdEtiqClick();
+        ASSERT_TRUE(note.labelForm);
+        const QList<QSqlRecord> rows = note.labelForm->labels().labelRows();
+        ASSERT_EQ(rows.size(), 2);   // a second click starts again from an empty list
+        EXPECT_EQ(rows.at(0).value(u"Codprd"_s).toString(), u"000101"_s);
+        EXPECT_EQ(rows.at(0).value(u"Qtd"_s).toInt(), 3);
+        EXPECT_EQ(rows.at(1).value(u"Qtd"_s).toInt(), 2);
+        EXPECT_EQ(rows.at(0).value(u"EntS"_s).toString(), u"062026"_s);
+    }
+    // F5 finds a line by its code and hides the panel
+    QTest::keyClick(note.DBGrid0, Qt::Key_F5);
+    EXPECT_FALSE(note.pnlPesquisa->isHidden());
+    note.edBarras->setText(u"0001020"_s);   // seven characters: the product code
+    QTest::keyClick(note.edBarras, Qt::Key_Return);
+    EXPECT_FALSE(note.pnlPesquisa->isHidden());   // not found: the panel stays
+    note.edBarras->setText(u"000102"_s);
+    QTest::keyClick(note.edBarras, Qt::Key_Return);
+    EXPECT_TRUE(note.pnlPesquisa->isHidden());
+    EXPECT_EQ(note.DBGrid0->currentRow(), 1);
 }
