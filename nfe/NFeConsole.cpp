@@ -14,6 +14,7 @@
 #include "pos/TillParameters.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 namespace nfe {
@@ -191,6 +192,7 @@ IssuerLoad NFeConsole::LoadIssuer(const QString& companyCode)
 IssuerLoad NFeConsole::ApplyIssuer(const QString& companyCode)
 {
     IssuerLoad load = LoadIssuer(companyCode);
+    m_issuerLoad = load;
     m_issuer = load.profile;
     m_certificateSerial = load.certificateSerial;
     m_dm.settingsIssuerDocument = m_issuer.cnpj;
@@ -347,6 +349,22 @@ CertificateStatus NFeConsole::CheckCertificate()
     else
         st.kind = CertificateStatus::Kind::Valid;
     return st;
+}
+
+QString NFeConsole::SelectCertificate(const std::function<int(const QStringList&)>& choose)
+{
+    FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
+    ssl.OnSelecionarCertificado = [&choose](const FscDFeSSL::TListaCertificados& list) {
+        QStringList descriptions;
+        for (size_t i = 0; i < list.Count(); ++i) {
+            const FscDFeSSL::TDadosCertificado& c = list[i];
+            descriptions << QString::fromStdString(c.NumeroSerie) + QStringLiteral(" - ") + QString::fromStdString(c.RazaoSocial)
+                    + QStringLiteral(" (") + QString::fromStdString(c.CNPJ) + QStringLiteral(")");
+        }
+        return choose(descriptions);
+    };
+    const auto reset = qScopeGuard([&ssl] { ssl.OnSelecionarCertificado = nullptr; });
+    return QString::fromStdString(ssl.SelecionarCertificado());
 }
 
 // --- the list -----------------------------------------------------------------

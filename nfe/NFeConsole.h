@@ -96,6 +96,8 @@ public:
     IssuerLoad LoadIssuer(const QString& companyCode);
     // LoadIssuer, its result kept as the console's issuer.
     IssuerLoad ApplyIssuer(const QString& companyCode);
+    // What the last ApplyIssuer found.
+    const IssuerLoad& issuerLoad() const { return m_issuerLoad; }
     static QString issuerNotFoundText();
     // The environment (0 production, 1 homologation) and emission form.
     int environmentIndex() const { return m_settings.ambiente; }
@@ -111,6 +113,11 @@ public:
     fscDANFE::TFscNFeDANFEFR& danfe() { return *m_danfe; }
     // The configured certificate: serial number and expiry (loaded here).
     CertificateStatus CheckCertificate();
+    // The certificate chooser of the settings panel: the certificates of the
+    // store (token), one description each, handed to `choose`, which answers
+    // the index chosen or -1; the serial number chosen, empty when none.
+    // A store that cannot be read raises.
+    QString SelectCertificate(const std::function<int(const QStringList& descriptions)>& choose);
 
     // --- the list ----------------------------------------------------------
     // The filter of the filter panel; the list refresh runs it again.
@@ -133,6 +140,7 @@ private:
     TdtmSistema& m_log;
     Settings m_settings;
     IssuerProfile m_issuer;
+    IssuerLoad m_issuerLoad;
     QString m_certificateSerial;
     bool m_granted = false;
     std::unique_ptr<FscNFe::TFscNFe> m_component;

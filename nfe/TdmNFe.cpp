@@ -171,15 +171,20 @@ TempItem TempItem::fromRecord(const QSqlRecord& r)
     return t;
 }
 
-TdmNFe::TdmNFe() : m_db(db::connection(Tconexao::mainConnectionName())) {}
+TdmNFe::TdmNFe() : m_connectionName(Tconexao::mainConnectionName()) {}
 
 TdmNFe::TdmNFe(QSqlDatabase db) : m_db(std::move(db)) {}
+
+QSqlDatabase TdmNFe::db() const
+{
+    return m_connectionName.isEmpty() ? m_db : db::connection(m_connectionName);
+}
 
 // --- the temporary item list ---------------------------------------------
 
 void TdmNFe::CreateTempItems()
 {
-    const db::Dialect d = db::Dialect::of(m_db);
+    const db::Dialect d = db::Dialect::of(db());
     auto vc = [&](int n) { return d.columnType(db::ColumnType::VarChar, n) + QLatin1Char(' ') + d.textCollation(); };
     const QString money = d.columnType(db::ColumnType::Money);
     const QString date = d.columnType(db::ColumnType::DateTime);
@@ -206,7 +211,7 @@ void TdmNFe::CreateTempItems()
          << QStringLiteral("diLocalDesembaraco ") + vc(60) << QStringLiteral("diDataDesembaraco ") + date
          << QStringLiteral("codfabDI ") + vc(6) << QStringLiteral("adiDI ") + vc(50) << QStringLiteral("seqadiDI ") + vc(50)
          << QStringLiteral("vDescDI ") + money;
-    db::exec(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + tempItemsTable() + QStringLiteral(" (") + cols.join(u", ")
+    db::exec(db(), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + tempItemsTable() + QStringLiteral(" (") + cols.join(u", ")
                        + QStringLiteral(")"));
 }
 
@@ -232,7 +237,7 @@ void TdmNFe::AddTempItem(const TempItem& in, bool truncate)
     QStringList marks;
     for (int i = 0; i < kItemColumns.count(QLatin1Char(',')) + 1; ++i)
         marks << QStringLiteral("?");
-    db::exec(m_db, QStringLiteral("INSERT INTO ") + tempItemsTable() + QStringLiteral(" (") + kItemColumns + QStringLiteral(") VALUES (")
+    db::exec(db(), QStringLiteral("INSERT INTO ") + tempItemsTable() + QStringLiteral(" (") + kItemColumns + QStringLiteral(") VALUES (")
                        + marks.join(u", ") + QStringLiteral(")"),
              itemValues(r));
 }
@@ -240,7 +245,7 @@ void TdmNFe::AddTempItem(const TempItem& in, bool truncate)
 QList<TempItem> TdmNFe::TempItems() const
 {
     QList<TempItem> out;
-    for (const QSqlRecord& r : db::fetchAll(m_db, QStringLiteral("SELECT * FROM ") + tempItemsTable() + QStringLiteral(" ORDER BY Item")))
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("SELECT * FROM ") + tempItemsTable() + QStringLiteral(" ORDER BY Item")))
         out << TempItem::fromRecord(r);
     return out;
 }
@@ -265,24 +270,24 @@ void TdmNFe::UpdateTempItem(const TempItem& r)
         bound << values.at(i);
     }
     bound << r.item;
-    db::exec(m_db, QStringLiteral("UPDATE ") + tempItemsTable() + QStringLiteral(" SET ") + sets.join(u", ") + QStringLiteral(" WHERE Item = ?"),
+    db::exec(db(), QStringLiteral("UPDATE ") + tempItemsTable() + QStringLiteral(" SET ") + sets.join(u", ") + QStringLiteral(" WHERE Item = ?"),
              bound);
 }
 
 void TdmNFe::DeleteTempItem(int item)
 {
-    db::exec(m_db, QStringLiteral("DELETE FROM ") + tempItemsTable() + QStringLiteral(" WHERE Item = ?"), {item});
+    db::exec(db(), QStringLiteral("DELETE FROM ") + tempItemsTable() + QStringLiteral(" WHERE Item = ?"), {item});
 }
 
 void TdmNFe::DeleteTempItems()
 {
-    db::exec(m_db, QStringLiteral("DELETE FROM ") + tempItemsTable());
+    db::exec(db(), QStringLiteral("DELETE FROM ") + tempItemsTable());
     m_items.clear();
 }
 
 int TdmNFe::NextItemNumber(const QString& issuerDocument, const QString& series, const QString& number) const
 {
-    const QVariant v = db::scalar(m_db, QStringLiteral("SELECT MAX(Item) FROM ") + tempItemsTable()
+    const QVariant v = db::scalar(db(), QStringLiteral("SELECT MAX(Item) FROM ") + tempItemsTable()
                                             + QStringLiteral(" WHERE Doc_emit = ? AND Ser_NFe = ? AND Num_NFe = ?"),
                                   {text(issuerDocument), text(series), text(number)});
     return v.isNull() ? 1 : v.toInt() + 1;
@@ -290,7 +295,7 @@ int TdmNFe::NextItemNumber(const QString& issuerDocument, const QString& series,
 
 void TdmNFe::RecalculateTempItems(char type, Money icms, Money base, Money reduction)
 {
-    db::Transaction t(m_db);
+    db::Transaction t(db());
     for (TempItem r : TempItems()) {
         if (type == 'I') {
             r.icms = icms;
@@ -315,7 +320,7 @@ void TdmNFe::RecalculateTempItems(char type, Money icms, Money base, Money reduc
 QString TdmNFe::GetLastNumber(const QString& issuerDocument, const QString& series) const
 {
     try {
-        const QVariant v = db::scalar(m_db, QStringLiteral("SELECT MAX(Num_NFe) FROM tbNFe WHERE Ser_NFe = ? AND Doc_Emit = ?"),
+        const QVariant v = db::scalar(db(), QStringLiteral("SELECT MAX(Num_NFe) FROM tbNFe WHERE Ser_NFe = ? AND Doc_Emit = ?"),
                                       {text(series), text(issuerDocument)});
         return v.isNull() ? QString() : v.toString().trimmed();
     } catch (const db::Error&) {
@@ -325,7 +330,7 @@ QString TdmNFe::GetLastNumber(const QString& issuerDocument, const QString& seri
 
 bool TdmNFe::NoteExists(const QString& issuerDocument, const QString& series, const QString& number) const
 {
-    return db::fetchOne(m_db, QStringLiteral("SELECT Ser_NFe, Num_NFe, Cha_NFe FROM tbNFe WHERE Ser_NFe = ? AND Num_NFe = ? AND Doc_Emit = ?"),
+    return db::fetchOne(db(), QStringLiteral("SELECT Ser_NFe, Num_NFe, Cha_NFe FROM tbNFe WHERE Ser_NFe = ? AND Num_NFe = ? AND Doc_Emit = ?"),
                         {text(series), text(number), text(issuerDocument)})
         .has_value();
 }
@@ -333,9 +338,9 @@ bool TdmNFe::NoteExists(const QString& issuerDocument, const QString& series, co
 std::optional<QSqlRecord> TdmNFe::FindNote(const QString& series, const QString& number, const QString& issuerDocument,
                                            int environmentIndex) const
 {
-    const db::Dialect d = db::Dialect::of(m_db);
+    const db::Dialect d = db::Dialect::of(db());
     const QString pattern = environmentIndex == 1 ? QStringLiteral("HOMO%") : QStringLiteral("PROD%");
-    return db::fetchOne(m_db, QStringLiteral("SELECT * FROM tbNFe WHERE Ser_NFe = ? AND Num_NFe = ? AND Doc_Emit = ? AND ")
+    return db::fetchOne(db(), QStringLiteral("SELECT * FROM tbNFe WHERE Ser_NFe = ? AND Num_NFe = ? AND Doc_Emit = ? AND ")
                                   + d.ciLike(QStringLiteral("Amb_NFe"), QStringLiteral("?")),
                         {text(series), text(number), text(issuerDocument), pattern});
 }
@@ -364,7 +369,7 @@ const RowSet& TdmNFe::ListNotes(const NoteFilter& in)
     }
     if (!f.from.isValid() || !f.to.isValid())
         throw std::invalid_argument("a date of the list of NF-e is not a valid date");
-    const db::Dialect d = db::Dialect::of(m_db);
+    const db::Dialect d = db::Dialect::of(db());
     QString sql = QStringLiteral("SELECT N.*, (SELECT c.Nomcli FROM clientes c WHERE N.Doc_Dest = c.Cgc OR N.Doc_Dest = c.Cpf LIMIT 1) "
                                  "AS RazaoDest FROM tbNFe N WHERE N.Doc_Emit LIKE ? AND N.Emt_NFe >= ? AND N.Emt_NFe < ?");
     QVariantList params{text(f.issuerDocument), midnight(f.from), midnight(f.to.addDays(1))};
@@ -395,13 +400,13 @@ const RowSet& TdmNFe::ListNotes(const NoteFilter& in)
         params << f.recipientDocument;
     }
     sql += QStringLiteral(" ORDER BY N.Ser_NFe, N.Num_NFe");
-    m_notes.rows = db::fetchAll(m_db, sql, params);
+    m_notes.rows = db::fetchAll(db(), sql, params);
     m_notes.last();
     m_lastFilter = f;
     if (!m_notes.isEmpty()) {
         const QString first = m_notes.rows.first().value(QStringLiteral("Num_NFe")).toString();
         const QString last = m_notes.rows.last().value(QStringLiteral("Num_NFe")).toString();
-        m_noteItems = rowSet(db::fetchAll(m_db, QStringLiteral("SELECT I.* FROM tbNFeItem I WHERE I.Doc_Emit LIKE ? AND I.Num_NFe BETWEEN ? AND ?"),
+        m_noteItems = rowSet(db::fetchAll(db(), QStringLiteral("SELECT I.* FROM tbNFeItem I WHERE I.Doc_Emit LIKE ? AND I.Num_NFe BETWEEN ? AND ?"),
                                           {text(f.issuerDocument), first, last}));
     }
     return m_notes;
@@ -430,22 +435,22 @@ void TdmNFe::UpdateSituation(QString issuerDocument, QString environment, QStrin
     }
     sql += QStringLiteral(" WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?");
     params << issuerDocument << environment << series << number;
-    db::exec(m_db, sql, params);
+    db::exec(db(), sql, params);
 }
 
 void TdmNFe::DeleteNote(const QString& issuerDocument, const QString& environment, const QString& series, const QString& number)
 {
-    db::Transaction t(m_db);
+    db::Transaction t(db());
     const QVariantList key{issuerDocument, environment, series, number};
-    db::exec(m_db, QStringLiteral("DELETE FROM tbNFeItem WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"), key);
-    db::exec(m_db, QStringLiteral("DELETE FROM tbNFe WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"), key);
+    db::exec(db(), QStringLiteral("DELETE FROM tbNFeItem WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"), key);
+    db::exec(db(), QStringLiteral("DELETE FROM tbNFe WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"), key);
     t.commit();
 }
 
 void TdmNFe::DeleteStoredItems(const QString& issuerDocument, const QString& environment, const QString& series,
                                const QString& number)
 {
-    db::exec(m_db, QStringLiteral("DELETE FROM tbNFeItem WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"),
+    db::exec(db(), QStringLiteral("DELETE FROM tbNFeItem WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?"),
              {issuerDocument, environment, series, number});
 }
 
@@ -460,7 +465,7 @@ void TdmNFe::StoreXmlPath(const QString& series, const QString& number, int envi
     QString xml = utf8.decode(bytes);
     if (utf8.hasError())
         xml = QString::fromLatin1(bytes);
-    const db::Dialect d = db::Dialect::of(m_db);
+    const db::Dialect d = db::Dialect::of(db());
     QString where = QStringLiteral(" WHERE Ser_NFe = ? AND Num_NFe = ? AND Doc_Emit = ?");
     QVariantList key{series, number, issuerDocument};
     const QString environment = environmentPattern(environmentIndex);
@@ -468,9 +473,9 @@ void TdmNFe::StoreXmlPath(const QString& series, const QString& number, int envi
         where += QStringLiteral(" AND ") + d.ciLike(QStringLiteral("Amb_NFe"), QStringLiteral("?"));
         key << environment;
     }
-    db::Transaction t(m_db);
-    db::exec(m_db, QStringLiteral("UPDATE tbNFe SET Path_NFe = ?") + where, QVariantList{path} + key);
-    db::exec(m_db, QStringLiteral("UPDATE tbNFe SET XML = ?") + where, QVariantList{xml} + key);
+    db::Transaction t(db());
+    db::exec(db(), QStringLiteral("UPDATE tbNFe SET Path_NFe = ?") + where, QVariantList{path} + key);
+    db::exec(db(), QStringLiteral("UPDATE tbNFe SET XML = ?") + where, QVariantList{xml} + key);
     t.commit();
 }
 
@@ -479,8 +484,8 @@ void TdmNFe::InsertVoidedNumber(const QString& issuerDocument, const QString& do
 {
     const QString situation = QStringLiteral("Inutilizacao de numero homologado");
     const QString environment = environmentText(environmentIndex);
-    db::Transaction t(m_db);
-    db::exec(m_db,
+    db::Transaction t(db());
+    db::exec(db(),
              QStringLiteral("INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Tip_Doc, Ser_NFe, Num_NFe, Emt_NFe, Alq_NFe, CFOP_NFe, Tip_NFe, "
                             "Fin_NFe, Num_Doc, Dst_NFe, DOC_Dest, UF_Dest, Path_NFe, Vlr_NFe, Total_Produtos, Desconto, Total_Nota, "
                             "BCIcms, VLIcms, BCIcmsST, VLIcmsST, VLPis, VLCofins, VLFrete, VLSeguro, VLII, VLIPI, VLOutros, Sit_NFe, "
@@ -488,7 +493,7 @@ void TdmNFe::InsertVoidedNumber(const QString& issuerDocument, const QString& do
                             "0, 0, 0, 0, 0, 0, 0, ?, 0)"),
              {issuerDocument, environment, text(docLetter), series, number, midnight(day), emissionFormText(emissionFormIndex),
               situation});
-    db::exec(m_db,
+    db::exec(db(),
              QStringLiteral("INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Item, Codigo, Barras, Descricao, Und, Qtd, "
                             "Valor, Total, Icms, Pis, Cofins, ValorIcms, ValorPis, ValorCofins, PercDesc, ValorDesc, TpDesc, CFOP) "
                             "VALUES (?, ?, ?, ?, 1, '', '', ?, '', ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'P', '')"),
@@ -498,7 +503,7 @@ void TdmNFe::InsertVoidedNumber(const QString& issuerDocument, const QString& do
 
 void TdmNFe::WriteNoteNumberToSale(const QString& store, const QString& saleNumber, const QString& nfeNumber, int year)
 {
-    db::exec(m_db, QStringLiteral("UPDATE Notven SET numeronf = ? WHERE numnfi = ? AND status = 1 AND dtanfi >= ? AND dtanfi < ? AND codloj = ?"),
+    db::exec(db(), QStringLiteral("UPDATE Notven SET numeronf = ? WHERE numnfi = ? AND status = 1 AND dtanfi >= ? AND dtanfi < ? AND codloj = ?"),
              {nfeNumber, saleNumber, QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0)), store});
 }
 
@@ -518,11 +523,11 @@ QString TdmNFe::noteNumberAfter(const QString& issuerDocument, const QString& se
 
 QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
 {
-    db::Transaction t(m_db);
+    db::Transaction t(db());
     // one store of the issuer's series at a time, on every workstation
-    counters::lock(m_db, QStringLiteral("tbNFe"), h.docEmit + QLatin1Char('|') + h.serie);
+    counters::lock(db(), QStringLiteral("tbNFe"), h.docEmit + QLatin1Char('|') + h.serie);
     const QString keyWhere = QStringLiteral(" WHERE Doc_Emit = ? AND Amb_NFe = ? AND Ser_NFe = ? AND Num_NFe = ?");
-    const auto stored = db::fetchOne(m_db, QStringLiteral("SELECT Sit_NFe FROM tbNFe") + keyWhere, {h.docEmit, h.ambiente, h.serie, h.numero});
+    const auto stored = db::fetchOne(db(), QStringLiteral("SELECT Sit_NFe FROM tbNFe") + keyWhere, {h.docEmit, h.ambiente, h.serie, h.numero});
     if (stored) {
         const QString situation = stored->value(0).toString();
         if (!reissue) {
@@ -532,11 +537,11 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
                                       .arg(h.numero, h.serie, situation.trimmed()));
         } else {
             const QVariantList key{h.docEmit, h.ambiente, h.serie, h.numero};
-            db::exec(m_db, QStringLiteral("DELETE FROM tbNFeItem") + keyWhere, key);
-            db::exec(m_db, QStringLiteral("DELETE FROM tbNFe") + keyWhere, key);
+            db::exec(db(), QStringLiteral("DELETE FROM tbNFeItem") + keyWhere, key);
+            db::exec(db(), QStringLiteral("DELETE FROM tbNFe") + keyWhere, key);
         }
     }
-    db::exec(m_db,
+    db::exec(db(),
              QStringLiteral("INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Num_Doc, Tip_Doc, Ser_NFe, Num_NFe, Emt_NFe, Alq_NFe, Dst_NFe, DOC_Dest, "
                             "UF_Dest, CFOP_NFe, Tip_NFe, Fin_NFe, Vlr_NFe, Total_Produtos, Desconto, Total_Nota, BCIcms, VLIcms, BCIcmsST, "
                             "VLIcmsST, VLIPI, VLPis, VLCofins, VLOutros, VLFrete, VLSeguro, VLII, Sit_NFe, Path_NFe, Sit_Email) "
@@ -546,7 +551,7 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
               h.desconto.toDb(), h.totalNota.toDb(), h.bcIcms.toDb(), h.vlIcms.toDb(), h.bcIcmsSt.toDb(), h.vlIcmsSt.toDb(),
               h.vlIpi.toDb(), h.vlPis.toDb(), h.vlCofins.toDb(), h.vlOutros.toDb(), h.vlFrete.toDb(), h.vlSeguro.toDb(),
               h.vlII.toDb(), text(h.situacao), text(h.path), h.emailSent});
-    db::exec(m_db,
+    db::exec(db(),
              QStringLiteral("INSERT INTO tbNFeItem (Doc_Emit, Amb_NFe, Ser_NFe, Num_NFe, Item, Codigo, Barras, Descricao, Und, Qtd, "
                             "Valor, Total, Icms, Pis, Cofins, CST, Origem, ValorIcms, ValorPis, ValorCofins, PercDesc, ValorDesc, "
                             "TpDesc, CFOP, CSTIcms, CSTIpi, CSTPis, CSTCofins, Csosn, NCM) "
@@ -563,60 +568,60 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
 
 RowSet TdmNFe::Issuers(const QString& codePattern) const
 {
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT * FROM Empresas WHERE Codemp LIKE ? ORDER BY Codemp"), {text(codePattern)}));
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT * FROM Empresas WHERE Codemp LIKE ? ORDER BY Codemp"), {text(codePattern)}));
 }
 
 std::optional<QSqlRecord> TdmNFe::Certificate(const QString& companyCode, int environmentIndex) const
 {
-    return db::fetchOne(m_db, QStringLiteral("SELECT * FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"),
+    return db::fetchOne(db(), QStringLiteral("SELECT * FROM tbEmpresaCertifDigital WHERE idempresa = ? AND ambientecertifdigital = ?"),
                         {text(companyCode), environmentIndex});
 }
 
 std::optional<QSqlRecord> TdmNFe::Customer(const QString& code) const
 {
-    return db::fetchOne(m_db, QStringLiteral("SELECT * FROM Clientes WHERE Codcli = ?"), {text(code)});
+    return db::fetchOne(db(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli = ?"), {text(code)});
 }
 
 std::optional<QSqlRecord> TdmNFe::Carrier(const QString& code) const
 {
-    return db::fetchOne(m_db, QStringLiteral("SELECT t.*, m.SiglaUF, m.NomeMunic FROM Transportadora t LEFT JOIN tbMunicipio m "
+    return db::fetchOne(db(), QStringLiteral("SELECT t.*, m.SiglaUF, m.NomeMunic FROM Transportadora t LEFT JOIN tbMunicipio m "
                                              "ON m.UF = t.idEstado AND (m.Munic = t.idCidade OR m.UF || m.Munic = t.idCidade) WHERE t.Codtrans = ?"),
                         {text(code)});
 }
 
 RowSet TdmNFe::NatureList() const
 {
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT CFOP, Natureza, CFOP || '-' || Natureza AS OPF FROM Natureza "
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT CFOP, Natureza, CFOP || '-' || Natureza AS OPF FROM Natureza "
                                                     "WHERE EmitirNF = 1 ORDER BY CFOP")));
 }
 
 RowSet TdmNFe::StateList() const
 {
-    const db::Dialect d = db::Dialect::of(m_db);
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY ") + d.ciOrder(QStringLiteral("NomeUF"))));
+    const db::Dialect d = db::Dialect::of(db());
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY ") + d.ciOrder(QStringLiteral("NomeUF"))));
 }
 
 RowSet TdmNFe::Municipalities(const QString& stateCode) const
 {
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT UF, Munic, SiglaUF, UF || Munic AS CodMunic, NomeMunic FROM tbMunicipio "
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT UF, Munic, SiglaUF, UF || Munic AS CodMunic, NomeMunic FROM tbMunicipio "
                                                     "WHERE UF = ? ORDER BY UF, Munic"),
                                {text(stateCode)}));
 }
 
 RowSet TdmNFe::Countries() const
 {
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT idPais, Pais FROM tbPais ORDER BY idPais")));
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT idPais, Pais FROM tbPais ORDER BY idPais")));
 }
 
 RowSet TdmNFe::StoreList() const
 {
-    return rowSet(db::fetchAll(m_db, QStringLiteral("SELECT Codemp || '-' || Nomfan AS idEmpresa, SUBSTR(Codemp, 3, 2) AS idLoja "
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT Codemp || '-' || Nomfan AS idEmpresa, SUBSTR(Codemp, 3, 2) AS idLoja "
                                                     "FROM Empresas ORDER BY Codemp")));
 }
 
 Money TdmNFe::GetInterstateIcmsRate(const QString& issuerState, const QString& recipientState) const
 {
-    const auto row = db::fetchOne(m_db, QStringLiteral("SELECT AliqIcms FROM tbFiscalAliqICMS WHERE UFemitente = ? AND UFdestinatario = ?"),
+    const auto row = db::fetchOne(db(), QStringLiteral("SELECT AliqIcms FROM tbFiscalAliqICMS WHERE UFemitente = ? AND UFdestinatario = ?"),
                                   {text(issuerState), text(recipientState)});
     if (!row || row->value(0).isNull())
         throw std::runtime_error(QStringLiteral("ALÍQUOTA DE ICMS NÃO CADASTRADA DE %1 PARA %2 (tabela de alíquotas de ICMS).")
@@ -647,7 +652,7 @@ Money TdmNFe::ComputeRateDifferenceShare(Money base, Money internalRate, Money i
 
 QString TdmNFe::GetCfopByCst(const QString& issuer, const QString& cst) const
 {
-    const auto row = db::fetchOne(m_db, QStringLiteral("SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"),
+    const auto row = db::fetchOne(db(), QStringLiteral("SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"),
                                   {text(issuer), text(cst)});
     return row ? row->value(0).toString().trimmed() : QString();
 }
@@ -655,7 +660,7 @@ QString TdmNFe::GetCfopByCst(const QString& issuer, const QString& cst) const
 QString TdmNFe::FindCfopByCst(const QString& issuer, const QString& cst, const QString& cfop) const
 {
     try {
-        const auto row = db::fetchOne(m_db, QStringLiteral("SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ? AND CFOP = ?"),
+        const auto row = db::fetchOne(db(), QStringLiteral("SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ? AND CFOP = ?"),
                                       {text(issuer), text(cst), text(cfop)});
         return row ? row->value(0).toString().trimmed() : QString();
     } catch (const db::Error&) {
@@ -689,10 +694,10 @@ bool TdmNFe::IsValidAccessKey(const QString& keyIn)
 
 void TdmNFe::CreateReferencedNotesTable()
 {
-    const db::Dialect d = db::Dialect::of(m_db);
+    const db::Dialect d = db::Dialect::of(db());
     auto vc = [&](int n) { return d.columnType(db::ColumnType::VarChar, n) + QLatin1Char(' ') + d.textCollation(); };
     DropReferencedNotesTable();
-    db::exec(m_db, QStringLiteral("CREATE TEMP TABLE ") + referencedNotesTable() + QStringLiteral(" (UF ") + vc(2) + QStringLiteral(", Cnpj ")
+    db::exec(db(), QStringLiteral("CREATE TEMP TABLE ") + referencedNotesTable() + QStringLiteral(" (UF ") + vc(2) + QStringLiteral(", Cnpj ")
                        + vc(20) + QStringLiteral(", Modelo ") + vc(3) + QStringLiteral(", Serie ") + vc(3) + QStringLiteral(", NotaFiscal ")
                        + vc(10) + QStringLiteral(", AAMM ") + vc(4) + QStringLiteral(")"));
     m_references = RowSet();
@@ -700,14 +705,14 @@ void TdmNFe::CreateReferencedNotesTable()
 
 void TdmNFe::DropReferencedNotesTable()
 {
-    db::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS ") + referencedNotesTable());
+    db::exec(db(), QStringLiteral("DROP TABLE IF EXISTS ") + referencedNotesTable());
     m_references = RowSet();
 }
 
 void TdmNFe::AddReferencedNote(const QString& uf, const QString& cnpj, const QString& aamm, const QString& number,
                                const QString& series, const QString& model)
 {
-    db::exec(m_db, QStringLiteral("INSERT INTO ") + referencedNotesTable()
+    db::exec(db(), QStringLiteral("INSERT INTO ") + referencedNotesTable()
                        + QStringLiteral(" (UF, Cnpj, Modelo, Serie, NotaFiscal, AAMM) VALUES (?, ?, ?, ?, ?, ?)"),
              {text(uf), text(cnpj), text(model), text(series), text(number), text(aamm)});
     RefreshReferencedNotes();
@@ -716,7 +721,7 @@ void TdmNFe::AddReferencedNote(const QString& uf, const QString& cnpj, const QSt
 void TdmNFe::RemoveReferencedNote(const QString& uf, const QString& cnpj, const QString& number, const QString& series,
                                   const QString& model)
 {
-    db::exec(m_db, QStringLiteral("DELETE FROM ") + referencedNotesTable()
+    db::exec(db(), QStringLiteral("DELETE FROM ") + referencedNotesTable()
                        + QStringLiteral(" WHERE UF = ? AND Cnpj = ? AND Modelo = ? AND Serie = ? AND NotaFiscal = ?"),
              {text(uf), text(cnpj), text(model), text(series), text(number)});
     RefreshReferencedNotes();
@@ -725,7 +730,7 @@ void TdmNFe::RemoveReferencedNote(const QString& uf, const QString& cnpj, const 
 bool TdmNFe::ReferencedNoteExists(const QString& uf, const QString& cnpj, const QString& number, const QString& series,
                                   const QString& model)
 {
-    const int n = db::scalar(m_db, QStringLiteral("SELECT COUNT(Cnpj) FROM ") + referencedNotesTable()
+    const int n = db::scalar(db(), QStringLiteral("SELECT COUNT(Cnpj) FROM ") + referencedNotesTable()
                                        + QStringLiteral(" WHERE UF = ? AND Cnpj = ? AND Modelo = ? AND Serie = ? AND NotaFiscal = ?"),
                              {text(uf), text(cnpj), text(model), text(series), text(number)})
                       .toInt();
@@ -735,7 +740,7 @@ bool TdmNFe::ReferencedNoteExists(const QString& uf, const QString& cnpj, const 
 
 const RowSet& TdmNFe::RefreshReferencedNotes()
 {
-    m_references = rowSet(db::fetchAll(m_db, QStringLiteral("SELECT * FROM ") + referencedNotesTable()
+    m_references = rowSet(db::fetchAll(db(), QStringLiteral("SELECT * FROM ") + referencedNotesTable()
                                                  + QStringLiteral(" ORDER BY AAMM, UF, Cnpj, Serie, NotaFiscal")));
     return m_references;
 }

@@ -89,7 +89,8 @@ public:
     TdmNFe();
     explicit TdmNFe(QSqlDatabase db);
 
-    QSqlDatabase db() const { return m_db; }
+    // The module's connection (the program's, found again after a reconnection).
+    QSqlDatabase db() const;
 
     // 3: the documents come from the workshop system (config.ini).
     int aplicativo = 0;
@@ -224,6 +225,7 @@ public:
 private:
     QString noteNumberAfter(const QString& issuerDocument, const QString& series) const;
 
+    QString m_connectionName;
     QSqlDatabase m_db;
     QList<TempItem> m_items;
     RowSet m_notes;

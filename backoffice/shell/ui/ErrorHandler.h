@@ -37,6 +37,10 @@ public:
 
     // Reconnects the program (replaced in tests).
     std::function<bool()> reconnect;
+    // The system and user of the error-log rows (the back office's program
+    // values unless a program names its own).
+    std::function<QString()> systemName;
+    std::function<QString()> userName;
 
 private:
     TNucleo& m_nucleo;
