@@ -82,13 +82,6 @@ NFeConsole::~NFeConsole()
     m_danfe->SetFscNFe(nullptr);
 }
 
-QString NFeConsole::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
-{
-    return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
-        + QStringLiteral("\r\n") + QStringLiteral("APLICACAÇÃO: ") + fileVersion + QStringLiteral("\r\n") + QStringLiteral(" ")
-        + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
-}
-
 QString NFeConsole::missingStoreText()
 {
     return QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA (ESTABELECIMENTO)\r\n\r\nAPLICAÇÃO SERÁ ENCERRADA!!");

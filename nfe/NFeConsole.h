@@ -55,9 +55,6 @@ public:
     ~NFeConsole();
 
     // --- start-up ----------------------------------------------------------
-    // The version box's text when the database build and the program's
-    // version differ; empty when they agree.
-    static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
     static QString missingStoreText();
     // The store parameter sorts before "00" (an empty one does).
     bool StoreMissing() const;

@@ -9,6 +9,7 @@
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
 #include "nfe/TdmNFe.h"
+#include "nfe/tests/HandItems.h"
 
 #include <memory>
 
@@ -94,29 +95,7 @@ protected:
                                                 {QStringLiteral("TpDesc"), QStringLiteral("P")}});
     }
 
-    // An item keyed by hand into the temporary list.
-    nfe::TempItem handItem(int n, const char* qtd, const char* valor)
-    {
-        nfe::TempItem r;
-        r.item = n;
-        r.docEmit = issuerCnpj();
-        r.serie = QStringLiteral("001");
-        r.numero = QStringLiteral("000000001");
-        r.codigo = QStringLiteral("P%1").arg(n);
-        r.barras = QStringLiteral("7891234567895");
-        r.descricao = QStringLiteral("PRODUTO %1").arg(n);
-        r.und = QStringLiteral("UN");
-        r.ncm = QStringLiteral("61091000");
-        r.cstOrigem = QStringLiteral("0");
-        r.cstIcms = QStringLiteral("00");
-        r.cfop = QStringLiteral("5102");
-        r.qtd = *Money::parseSql(QString::fromLatin1(qtd));
-        r.valor = *Money::parseSql(QString::fromLatin1(valor));
-        r.icms = Money::fromUnits(18);
-        r.redBase = Money::fromUnits(100);
-        r.tpDesc = QStringLiteral("P");
-        return r;
-    }
+    static nfe::TempItem handItem(int n, const char* qtd, const char* valor) { return nfetest::handItem(n, qtd, valor); }
 
     int auditRows(const QString& operation)
     {

@@ -70,7 +70,7 @@ bool NotarexStartup::Run()
     const QString build = c.GetDatabaseBuild();
     const QString version = Tconexao::GetFileVersion();
     if (build != version) {
-        prompts::cancelBox(Prompt::Icon::Error, nfe::NFeConsole::VersionMismatchText(build, version), Tmsn::defaultCaption());
+        prompts::cancelBox(Prompt::Icon::Error, Tconexao::VersionMismatchText(build, version), Tmsn::defaultCaption());
         return stop(Stop::Version);
     }
     // 7. the application's error handler: its rows name the system "Notarex"

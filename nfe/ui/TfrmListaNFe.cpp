@@ -14,6 +14,7 @@
 #include "core/ui/TextBoxGuard.h"
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NoteRules.h"
+#include "nfe/ui/FormGrid.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QAction>
@@ -74,20 +75,7 @@ const ListColumn kListColumns[] = {
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool upper = true)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        coreui::limitBox(e, maxLength);
-    if (upper)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const QString u = t.toUpper();
-            if (u != t) {
-                const int pos = e->cursorPosition();
-                e->setText(u);
-                e->setCursorPosition(pos);
-            }
-        });
-    return e;
+    return nfeui::textBox(parent, name, maxLength, upper);
 }
 
 QColor situationColour(const QString& situation)
@@ -328,12 +316,7 @@ void TfrmListaNFe::buildSettingsPanel()
     edtEmitCRT = box(issuer, "edtEmitCRT", 1);
     edtEmitSerieNFe = box(issuer, "edtEmitSerieNFe", 3);
     edtEmitSerieNFe->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edtEmitSerieNFe));
-    struct F {
-        const char* caption;
-        QLineEdit* w;
-        int row, col, span;
-    };
-    const F fields[] = {
+    nfeui::placeCaptioned(g, issuer, {
         {"*RAZÃO", edtEmitRazao, 0, 0, 3},          {"*CNPJ", edtEmitCNPJ, 0, 3, 1},
         {"*I.E.", edtEmitIE, 2, 0, 1},              {"IE SUB.TRIB.", edtEmitIESub, 2, 1, 1},
         {"I.M.", edtEmitIM, 2, 2, 1},               {"*CNAE", edtEmitCNAE, 2, 3, 1},
@@ -342,13 +325,7 @@ void TfrmListaNFe::buildSettingsPanel()
         {"CEP", edtEmitCEP, 8, 0, 1},               {"FONE", edtEmitFone, 8, 1, 1},
         {"NOME FANTASIA", edtEmitFantasia, 8, 2, 2}, {"CÓDIGO", edtEmitCodigo, 10, 0, 1},
         {"CRT", edtEmitCRT, 10, 1, 1},              {"SÉRIE", edtEmitSerieNFe, 10, 2, 1},
-    };
-    for (const F& f : fields) {
-        auto* l = new QLabel(QString::fromUtf8(f.caption), issuer);
-        l->setBuddy(f.w);
-        g->addWidget(l, f.row, f.col, 1, f.span);
-        g->addWidget(f.w, f.row + 1, f.col, 1, f.span);
-    }
+    });
     edtEmitCodigo->installEventFilter(this);
     tabConfig->addTab(issuer, QStringLiteral("&Emitente"));
 

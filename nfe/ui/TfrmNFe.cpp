@@ -9,6 +9,7 @@
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TextBoxGuard.h"
 #include "nfe/NFeConsole.h"
+#include "nfe/ui/FormGrid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -99,11 +100,7 @@ QString cellText(const nfe::TempItem& r, const QString& field)
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        coreui::limitBox(e, maxLength);
-    return e;
+    return nfeui::textBox(parent, name, maxLength);
 }
 
 QComboBox* combo(QWidget* parent, const char* name)
@@ -385,12 +382,7 @@ QWidget* TfrmNFe::buildRecipientPage()
     cmbDestUF = combo(GroupBox3, "cmbDestUF");
     cmbDestMunicipio = combo(GroupBox3, "cmbDestMunicipio");
     edtDestEmail = box(GroupBox3, "edtDestEmail", 100);
-    struct F {
-        const char* caption;
-        QWidget* w;
-        int row, col, span;
-    };
-    const F fields[] = {
+    nfeui::placeCaptioned(g, GroupBox3, {
         {"CÓDIGO", edtDestCodigo, 0, 0, 1},          {"*RAZÃO SOCIAL", edtDestRazao, 0, 1, 3},
         {"*CNPJ/CPF/ID EX.", edtDestDoc, 0, 4, 1},   {"*LOGRADOURO", edtDestLogradouro, 2, 0, 2},
         {"*NUMERO", edtDestNumero, 2, 2, 1},         {"COMPLEMENTO", edtDestComplemento, 2, 3, 2},
@@ -399,13 +391,7 @@ QWidget* TfrmNFe::buildRecipientPage()
         {"I.M.", edtDestIM, 6, 0, 1},                {"SUFRAMA", edtDestSuframa, 6, 1, 1},
         {"*PAÍS", cmbDestPais, 6, 2, 1},             {"*U.F.", cmbDestUF, 6, 3, 1},
         {"*MUNICIPIO DO DESTINATÁRIO", cmbDestMunicipio, 6, 4, 1}, {"EMAIL", edtDestEmail, 8, 0, 3},
-    };
-    for (const F& f : fields) {
-        auto* l = new QLabel(QString::fromUtf8(f.caption), GroupBox3);
-        l->setBuddy(f.w);
-        g->addWidget(l, f.row, f.col, 1, f.span);
-        g->addWidget(f.w, f.row + 1, f.col, 1, f.span);
-    }
+    });
     v->addWidget(GroupBox3);
     CkbEnviarEmail = new QCheckBox(QStringLiteral("ENVIAR NFE POR EMAIL"), page);
     CkbEnviarEmail->setObjectName(QStringLiteral("CkbEnviarEmail"));
@@ -434,24 +420,13 @@ QWidget* TfrmNFe::buildCarrierPage()
     edtTransCidade = box(GroupBox4, "edtTransCidade", 60);
     edtTransPlaca = box(GroupBox4, "edtTransPlaca", 8);
     edtTransUFPlaca = box(GroupBox4, "edtTransUFPlaca", 2);
-    struct F {
-        const char* caption;
-        QWidget* w;
-        int row, col, span;
-    };
-    const F fields[] = {
+    nfeui::placeCaptioned(g, GroupBox4, {
         {"FRETE POR CONTA", cmbTipoFrete, 0, 0, 1}, {"CÓDIGO", edtTransCodigo, 0, 1, 1},
         {"RAZÃO SOCIAL", edtTransRazao, 0, 2, 3},    {"LOGRADOURO", edtTransLogradouro, 2, 0, 3},
         {"CNPJ / CPF", edtTransDoc, 2, 3, 1},        {"I.E.", edtTransIE, 2, 4, 1},
         {"U.F.", edtTransUF, 4, 0, 1},               {"CIDADE", edtTransCidade, 4, 1, 2},
         {"PLACA", edtTransPlaca, 4, 3, 1},           {"U.F. PLACA", edtTransUFPlaca, 4, 4, 1},
-    };
-    for (const F& f : fields) {
-        auto* l = new QLabel(QString::fromUtf8(f.caption), GroupBox4);
-        l->setBuddy(f.w);
-        g->addWidget(l, f.row, f.col, 1, f.span);
-        g->addWidget(f.w, f.row + 1, f.col, 1, f.span);
-    }
+    });
     auto* volume = new QGroupBox(QStringLiteral(" VOLUME "), GroupBox4);
     auto* vg = new QGridLayout(volume);
     edtQtdVolume = box(volume, "edtQtdVolume", 15);
@@ -460,31 +435,17 @@ QWidget* TfrmNFe::buildCarrierPage()
     edtNumeracaoVolume = box(volume, "edtNumeracaoVolume", 60);
     edtPesoBruto = box(volume, "edtPesoBruto", 15);
     edtPesoLiquido = box(volume, "edtPesoLiquido", 15);
-    int c = 0;
-    for (const auto& [caption, w] : {std::pair{"QTD", edtQtdVolume}, std::pair{"ESPECIE", edtEspecieVolume},
-                                    std::pair{"MARCA", edtMarcaVolume}, std::pair{"NUMERAÇÃO", edtNumeracaoVolume},
-                                    std::pair{"PESO BRUTO", edtPesoBruto}, std::pair{"PESO LIQUIDO", edtPesoLiquido}}) {
-        auto* l = new QLabel(QString::fromUtf8(caption), volume);
-        l->setBuddy(w);
-        vg->addWidget(l, 0, c);
-        vg->addWidget(w, 1, c);
-        ++c;
-    }
+    nfeui::placeCaptioned(vg, volume, {{"QTD", edtQtdVolume, 0, 0, 1}, {"ESPECIE", edtEspecieVolume, 0, 1, 1},
+                                      {"MARCA", edtMarcaVolume, 0, 2, 1}, {"NUMERAÇÃO", edtNumeracaoVolume, 0, 3, 1},
+                                      {"PESO BRUTO", edtPesoBruto, 0, 4, 1}, {"PESO LIQUIDO", edtPesoLiquido, 0, 5, 1}});
     g->addWidget(volume, 6, 0, 1, 5);
     auto* place = new QGroupBox(QStringLiteral("LOCAL DE EMBARQUE (SOMENTE PARA EXPORTAÇAO)"), GroupBox4);
     auto* pg = new QGridLayout(place);
     edtEmbUF = box(place, "edtEmbUF", 2);
     edtEmbLocal = box(place, "edtEmbLocal", 60);
     edtEmbDespacho = box(place, "edtEmbDespacho", 60);
-    c = 0;
-    for (const auto& [caption, w] : {std::pair{"UF", edtEmbUF}, std::pair{"LOCAL DE EMBARQUE", edtEmbLocal},
-                                    std::pair{"LOCAL DE DESPACHO", edtEmbDespacho}}) {
-        auto* l = new QLabel(QString::fromUtf8(caption), place);
-        l->setBuddy(w);
-        pg->addWidget(l, 0, c);
-        pg->addWidget(w, 1, c);
-        ++c;
-    }
+    nfeui::placeCaptioned(pg, place, {{"UF", edtEmbUF, 0, 0, 1}, {"LOCAL DE EMBARQUE", edtEmbLocal, 0, 1, 1},
+                                     {"LOCAL DE DESPACHO", edtEmbDespacho, 0, 2, 1}});
     g->addWidget(place, 7, 0, 1, 5);
     v->addWidget(GroupBox4);
     v->addStretch(1);

@@ -3,7 +3,7 @@
 // their colours, the filter panel, and the entry form with items keyed by
 // hand, its totals, its numbering and the sequence guard.
 
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
@@ -13,6 +13,7 @@
 #include "nfe/TdmNFe.h"
 #include "nfe/ui/NotarexStartup.h"
 #include "nfe/ui/TfrmListaNFe.h"
+#include "nfe/tests/HandItems.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QApplication>
@@ -41,16 +42,14 @@ const QString kCnpj = QStringLiteral("11222333000181");
 
 } // namespace
 
-class NotarexScreens : public BackOfficeTest {
+class NotarexScreens : public ShellTest {
 protected:
     void SetUp() override
     {
         passwordhash::setIterations(1000);
-        BackOfficeTest::SetUp();
+        ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        QCoreApplication::setApplicationVersion(QStringLiteral("2019.5.31.2500"));
-        stampVersion(Tconexao::GetFileVersion());
         setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
         insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")},
                                                {QStringLiteral("Razsoc"), QStringLiteral("LOJA MODELO LTDA")},
@@ -77,21 +76,8 @@ protected:
     void TearDown() override
     {
         m_driver.stop();
-        m_startup.reset();
-        BackOfficeTest::TearDown();
-    }
-
-    void stampVersion(const QString& text)
-    {
-        sql(QStringLiteral("delete from tbVersaoSistema"));
-        sql(QStringLiteral("insert into tbVersaoSistema (BUILD, sprintAtualizacao) values (?, 15)"), {text});
-    }
-
-    void profile(const QString& code, const QStringList& rights)
-    {
-        sql(QStringLiteral("insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values (?, ?)"), {code, QStringLiteral("PERFIL ") + code});
-        for (const QString& r : rights)
-            sql(QStringLiteral("update tbPerfilUsuarios set ") + r + QStringLiteral(" = 1 where CodPerfil = ?"), {code});
+        m_notarex.reset();
+        ShellTest::TearDown();
     }
 
     void user(const QString& name, const QString& profileCode)
@@ -135,17 +121,17 @@ protected:
         m_driver.start();
     }
 
-    NotarexStartup& startup()
+    NotarexStartup& notarex()
     {
-        m_startup = std::make_unique<NotarexStartup>(nucleo());
-        return *m_startup;
+        m_notarex = std::make_unique<NotarexStartup>(nucleo());
+        return *m_notarex;
     }
 
     // The issuer running, its list shown after JOAO's login.
     TfrmListaNFe& running()
     {
-        EXPECT_TRUE(startup().Run()) << responder->texts().join(u" | ").toStdString();
-        TfrmListaNFe& w = *m_startup->window();
+        EXPECT_TRUE(notarex().Run()) << responder->texts().join(u" | ").toStdString();
+        TfrmListaNFe& w = *m_notarex->window();
         w.show();
         driveLogin(QStringLiteral("JOAO"));
         EXPECT_TRUE(w.FormShow()) << responder->texts().join(u" | ").toStdString();
@@ -153,43 +139,15 @@ protected:
         return w;
     }
 
-    nfe::TempItem handItem(int n, const char* qtd, const char* valor, const char* barcode = "7891234567895")
-    {
-        nfe::TempItem r;
-        r.item = n;
-        r.docEmit = kCnpj;
-        r.serie = QStringLiteral("001");
-        r.codigo = QStringLiteral("P%1").arg(n);
-        r.barras = QString::fromLatin1(barcode);
-        r.descricao = QStringLiteral("CAMISETA MALHA %1").arg(n);
-        r.und = QStringLiteral("UN");
-        r.ncm = QStringLiteral("61091000");
-        r.cstOrigem = QStringLiteral("0");
-        r.cstIcms = QStringLiteral("00");
-        r.cfop = QStringLiteral("5102");
-        r.qtd = *Money::parseSql(QString::fromLatin1(qtd));
-        r.valor = *Money::parseSql(QString::fromLatin1(valor));
-        r.icms = Money::fromUnits(18);
-        r.redBase = Money::fromUnits(100);
-        r.tpDesc = QStringLiteral("P");
-        return r;
-    }
-
-    int auditRows(const QString& operation)
-    {
-        return value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {operation}).toInt();
-    }
-
-    std::unique_ptr<NotarexStartup> m_startup;
+    std::unique_ptr<NotarexStartup> m_notarex;
     QTimer m_driver;
-    int m_logins = 0;
 };
 
 TEST_F(NotarexScreens, ADatabaseOfAnotherBuildEndsWithTheVersionBoxBeforeTheLogin)
 {
     stampVersion(QStringLiteral("2019.5.31 ( Build 2400 )"));
-    EXPECT_FALSE(startup().Run());
-    EXPECT_EQ(m_startup->stoppedAt(), NotarexStartup::Stop::Version);
+    EXPECT_FALSE(notarex().Run());
+    EXPECT_EQ(m_notarex->stoppedAt(), NotarexStartup::Stop::Version);
     EXPECT_TRUE(nucleo().TerminationRequested());
     EXPECT_EQ(m_logins, 0);
     ASSERT_FALSE(responder->shown().isEmpty());
@@ -204,8 +162,8 @@ TEST_F(NotarexScreens, ADatabaseOfAnotherBuildEndsWithTheVersionBoxBeforeTheLogi
 TEST_F(NotarexScreens, AWorkstationWithoutItsStoreEnds)
 {
     setParameter(QStringLiteral("idEstoqueAcabado"), QString());
-    EXPECT_FALSE(startup().Run());
-    EXPECT_EQ(m_startup->stoppedAt(), NotarexStartup::Stop::Store);
+    EXPECT_FALSE(notarex().Run());
+    EXPECT_EQ(m_notarex->stoppedAt(), NotarexStartup::Stop::Store);
     EXPECT_EQ(responder->lastText(), nfe::NFeConsole::missingStoreText());
 }
 
@@ -242,8 +200,8 @@ TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTheMonthsNotesInTheirCo
 
 TEST_F(NotarexScreens, AnOperatorWithoutTheRightEndsTheProgram)
 {
-    ASSERT_TRUE(startup().Run());
-    TfrmListaNFe& w = *m_startup->window();
+    ASSERT_TRUE(notarex().Run());
+    TfrmListaNFe& w = *m_notarex->window();
     driveLogin(QStringLiteral("PEDRO"));
     EXPECT_FALSE(w.FormShow());
     EXPECT_EQ(m_logins, 1);
@@ -265,15 +223,15 @@ TEST_F(NotarexScreens, TheFilterPanelKeepsOneSituationAndWalksOnEnter)
     EXPECT_TRUE(w.pnlFiltro->isVisible());
     w.RunFilter();
     EXPECT_FALSE(w.pnlFiltro->isVisible());
-    EXPECT_TRUE(m_startup->console()->filter.cancelled);
+    EXPECT_TRUE(m_notarex->console()->filter.cancelled);
 }
 
 TEST_F(NotarexScreens, ItemsKeyedByHandAreTotalizedAndTheNumberIsGuarded)
 {
     storedNote(QStringLiteral("000000120"), QDate::currentDate().addDays(-3), QStringLiteral("Autorizado o uso da NF-e"));
     TfrmListaNFe& w = running();
-    TfrmNFe& f = *m_startup->entry();
-    nfe::TdmNFe& dm = *m_startup->dm();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
     f.FormShow();
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(f.edtEmissao->text(), today);
@@ -287,9 +245,9 @@ TEST_F(NotarexScreens, ItemsKeyedByHandAreTotalizedAndTheNumberIsGuarded)
     EXPECT_EQ(f.edtNFe->text().remove(QLatin1Char('.')), QStringLiteral("000000121"));
 
     // two items keyed by hand, as a loader would have the document found
-    nfe::TempItem a = handItem(1, "2", "1.2345");
+    nfe::TempItem a = nfetest::handItem(1, "2", "1.2345");
     dm.AddTempItem(a, false);
-    dm.AddTempItem(handItem(2, "1", "10", "123456789"), false);
+    dm.AddTempItem(nfetest::handItem(2, "1", "10", "123456789"), false);
     f.ShowDocumentFound();
     EXPECT_TRUE(f.GroupBox1->isEnabled());
     EXPECT_FALSE(f.btnGerar->isEnabled());
