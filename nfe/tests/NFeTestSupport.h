@@ -9,7 +9,7 @@
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
 #include "nfe/TdmNFe.h"
-#include "nfe/tests/HandItems.h"
+#include "nfe/tests/NFeRows.h"
 
 #include <memory>
 
@@ -23,20 +23,7 @@ protected:
         if (HasFatalFailure())
             return;
         setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
-        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")},
-                                               {QStringLiteral("Razsoc"), QStringLiteral("LOJA MODELO LTDA")},
-                                               {QStringLiteral("Nomfan"), QStringLiteral("LOJA MODELO")},
-                                               {QStringLiteral("CODCGC"), QStringLiteral("11.222.333/0001-81")},
-                                               {QStringLiteral("INSEST"), QStringLiteral("123.456.789.110")},
-                                               {QStringLiteral("CNAE"), QStringLiteral("4711-3/02")},
-                                               {QStringLiteral("CRT"), QStringLiteral("3")},
-                                               {QStringLiteral("ENDCOM"), QStringLiteral("RUA DAS FLORES")},
-                                               {QStringLiteral("Numero"), QStringLiteral("100")},
-                                               {QStringLiteral("BAIRRO"), QStringLiteral("CENTRO")},
-                                               {QStringLiteral("CODCEP"), QStringLiteral("01.310-100")},
-                                               {QStringLiteral("FONE01"), QStringLiteral("(11) 3333-4444")},
-                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
-                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+        nfetest::insertIssuerCompany(db());
         login::session() = login::Session();
         login::session().systemName = QStringLiteral("NFe");
         nucleo().SetUserName(QStringLiteral("MARIA"));
@@ -66,33 +53,7 @@ protected:
     void storedNote(const QString& number, const QDate& day, const QString& situation = QStringLiteral("VALIDADA"),
                     const QString& issuer = issuerCnpj(), const QString& environment = QStringLiteral("PRODUÇÃO"))
     {
-        insertRow(QStringLiteral("tbNFe"), {{QStringLiteral("Doc_Emit"), issuer},
-                                            {QStringLiteral("Amb_NFe"), environment},
-                                            {QStringLiteral("Ser_NFe"), QStringLiteral("001")},
-                                            {QStringLiteral("Num_NFe"), number},
-                                            {QStringLiteral("Emt_NFe"), QDateTime(day, QTime(0, 0))},
-                                            {QStringLiteral("Sit_NFe"), situation},
-                                            {QStringLiteral("Num_Doc"), QStringLiteral("000123")},
-                                            {QStringLiteral("Tip_Doc"), QStringLiteral("V")},
-                                            {QStringLiteral("Tip_NFe"), QStringLiteral("NORMAL")},
-                                            {QStringLiteral("Fin_NFe"), QStringLiteral("NORMAL")},
-                                            {QStringLiteral("Alq_NFe"), QStringLiteral("T")},
-                                            {QStringLiteral("CFOP_NFe"), QStringLiteral("5102")},
-                                            {QStringLiteral("Dst_NFe"), QStringLiteral("0100000042")},
-                                            {QStringLiteral("UF_Dest"), QStringLiteral("SP")},
-                                            {QStringLiteral("DOC_Dest"), QStringLiteral("12345678909")},
-                                            {QStringLiteral("Total_Produtos"), Money::fromUnits(100).toDb()},
-                                            {QStringLiteral("Desconto"), Money::fromUnits(5).toDb()},
-                                            {QStringLiteral("Total_Nota"), Money::fromUnits(95).toDb()}});
-        insertRow(QStringLiteral("tbNFeItem"), {{QStringLiteral("Doc_Emit"), issuer},
-                                                {QStringLiteral("Amb_NFe"), environment},
-                                                {QStringLiteral("Ser_NFe"), QStringLiteral("001")},
-                                                {QStringLiteral("Num_NFe"), number},
-                                                {QStringLiteral("Item"), 1},
-                                                {QStringLiteral("Codigo"), QStringLiteral("P1")},
-                                                {QStringLiteral("Barras"), QStringLiteral("")},
-                                                {QStringLiteral("Und"), QStringLiteral("UN")},
-                                                {QStringLiteral("TpDesc"), QStringLiteral("P")}});
+        nfetest::insertStoredNote(db(), number, day, situation, issuer, environment);
     }
 
     static nfe::TempItem handItem(int n, const char* qtd, const char* valor) { return nfetest::handItem(n, qtd, valor); }

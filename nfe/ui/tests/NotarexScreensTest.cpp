@@ -13,7 +13,7 @@
 #include "nfe/TdmNFe.h"
 #include "nfe/ui/NotarexStartup.h"
 #include "nfe/ui/TfrmListaNFe.h"
-#include "nfe/tests/HandItems.h"
+#include "nfe/tests/NFeRows.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QApplication>
@@ -51,18 +51,7 @@ protected:
         if (HasFatalFailure())
             return;
         setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
-        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")},
-                                               {QStringLiteral("Razsoc"), QStringLiteral("LOJA MODELO LTDA")},
-                                               {QStringLiteral("Nomfan"), QStringLiteral("LOJA MODELO")},
-                                               {QStringLiteral("CODCGC"), QStringLiteral("11.222.333/0001-81")},
-                                               {QStringLiteral("INSEST"), QStringLiteral("123456789110")},
-                                               {QStringLiteral("CNAE"), QStringLiteral("4711302")},
-                                               {QStringLiteral("CRT"), QStringLiteral("3")},
-                                               {QStringLiteral("ENDCOM"), QStringLiteral("RUA DAS FLORES")},
-                                               {QStringLiteral("Numero"), QStringLiteral("100")},
-                                               {QStringLiteral("BAIRRO"), QStringLiteral("CENTRO")},
-                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
-                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+        nfetest::insertIssuerCompany(db());
         sql(QStringLiteral("update Natureza set EMITIRNF = 1 where CFOP in ('5102', '6102')"));
         // JOAO may open the issuer; PEDRO may not
         profile(QStringLiteral("010"), {QStringLiteral("GeralAbrirOperador")});
@@ -88,21 +77,7 @@ protected:
 
     void storedNote(const QString& number, const QDate& day, const QString& situation)
     {
-        insertRow(QStringLiteral("tbNFe"), {{QStringLiteral("Doc_Emit"), kCnpj},
-                                            {QStringLiteral("Amb_NFe"), QStringLiteral("PRODUÇÃO")},
-                                            {QStringLiteral("Ser_NFe"), QStringLiteral("001")},
-                                            {QStringLiteral("Num_NFe"), number},
-                                            {QStringLiteral("Emt_NFe"), QDateTime(day, QTime(0, 0))},
-                                            {QStringLiteral("Sit_NFe"), situation},
-                                            {QStringLiteral("Num_Doc"), QStringLiteral("000123")},
-                                            {QStringLiteral("Tip_Doc"), QStringLiteral("V")},
-                                            {QStringLiteral("Tip_NFe"), QStringLiteral("NORMAL")},
-                                            {QStringLiteral("Fin_NFe"), QStringLiteral("NORMAL")},
-                                            {QStringLiteral("Alq_NFe"), QStringLiteral("T")},
-                                            {QStringLiteral("Dst_NFe"), QStringLiteral("0100000042")},
-                                            {QStringLiteral("DOC_Dest"), QStringLiteral("12345678909")},
-                                            {QStringLiteral("UF_Dest"), QStringLiteral("SP")},
-                                            {QStringLiteral("Total_Nota"), Money::fromUnits(10).toDb()}});
+        nfetest::insertStoredNote(db(), number, day, situation);
     }
 
     // Answers the login dialog as `name` would.
