@@ -1,6 +1,7 @@
 #include "core/Db.h"
 
 #include "core/Money.h"
+#include "core/StatementCache.h"
 #include "core/TextFold.h"
 
 #include <QHash>
@@ -290,6 +291,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 
 void close(const QString& connectionName)
 {
+    forgetKept(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isOpen())

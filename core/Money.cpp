@@ -10,6 +10,15 @@ NumberSeparators& numberSeparators()
     return seps;
 }
 
+QChar decimalKey(QChar typed, bool usFormat)
+{
+    if (!usFormat && typed == QLatin1Char('.'))
+        return QLatin1Char(',');
+    if (usFormat && typed == QLatin1Char(','))
+        return QLatin1Char('.');
+    return typed;
+}
+
 void Money::throwOverflow(const char* operation, int64_t a, int64_t b)
 {
     throw Overflow(std::string("Money overflow in ") + operation + " (raw operands " + std::to_string(a) + " and "
@@ -331,6 +340,9 @@ Money Money::fromDb(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return Money();
+    // a value that already holds an amount (a routine's result row)
+    if (v.typeId() == qMetaTypeId<Money>())
+        return v.value<Money>();
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:

@@ -43,6 +43,17 @@ static void box(Prompt::Icon icon, const QString& text, const QString& caption,
     ask(p);
 }
 
+WaitNotice::WaitNotice(const QString& text) { responder().showWait(text); }
+
+WaitNotice::~WaitNotice() { close(); }
+
+void WaitNotice::close()
+{
+    if (m_open)
+        responder().closeWait();
+    m_open = false;
+}
+
 void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption)
 {
     box(icon, text, caption, Prompt::Buttons::Cancel);

@@ -84,4 +84,18 @@ bool confirm(const QString& text, const QString& caption = QString(), bool defau
 // Returns false when the user cancels.
 bool input(const QString& caption, const QString& label, QString& value, bool password = false);
 
+// The wait notice while a printout or a report is prepared: shown when the
+// object is made, closed by close() or at the latest when it goes.
+class WaitNotice {
+public:
+    explicit WaitNotice(const QString& text = QStringLiteral("Aguarde... preparando a impressão"));
+    ~WaitNotice();
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+    void close();
+
+private:
+    bool m_open = true;
+};
+
 } // namespace prompts

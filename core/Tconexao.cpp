@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
 #include "core/SecretStore.h"
+#include "core/StatementCache.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
@@ -436,7 +437,9 @@ bool Tconexao::ColumnExists(const QString& table, const QString& column)
 QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    QSqlQuery q = db::exec(conn(), sql, params);
+    // the helpers are asked the same questions all day (the parameter
+    // getters): their statements are kept
+    QSqlQuery& q = db::execKept(conn(), sql, params);
     QStringList parts;
     m_firstField.clear();
     m_secondField.clear();
@@ -453,13 +456,14 @@ QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
             parts << fieldText(q.value(i));
         ++m_rowCount;
     }
+    q.finish();
     return parts.join(QLatin1Char(' ')).trimmed();
 }
 
 int Tconexao::QueryInteger(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     bool ok = false;
     const int n = fieldText(v).trimmed().toInt(&ok);
     return ok ? n : 0;
@@ -468,7 +472,7 @@ int Tconexao::QueryInteger(const QString& sql, const QVariantList& params)
 double Tconexao::QueryFloat(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     bool ok = false;
     const double n = fieldText(v).trimmed().toDouble(&ok);
     return ok ? n : 0.0;
@@ -477,7 +481,7 @@ double Tconexao::QueryFloat(const QString& sql, const QVariantList& params)
 bool Tconexao::QueryBoolean(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     if (v.isNull())
         return false;
     const QString t = v.toString().trimmed();
@@ -491,7 +495,7 @@ bool Tconexao::QueryBoolean(const QString& sql, const QVariantList& params)
 QVariant Tconexao::QueryFieldVariant(const QString& sql, const QString& field, const QVariantList& params)
 {
     m_lastSql = sql;
-    const std::optional<QSqlRecord> r = db::fetchOne(conn(), sql, params);
+    const std::optional<QSqlRecord> r = db::fetchOneKept(conn(), sql, params);
     if (!r)
         return QVariant();
     return r->value(field);

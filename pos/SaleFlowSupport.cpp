@@ -25,8 +25,10 @@ bool OpenWorkTables(TNucleo& nucleo, Tdm2& carts, TdtmVenda& venda, const QStrin
 {
     QString failure;
     try {
-        // the work lines of every till session of the terminal
-        carts.OpenTerminalCarts(terminal, QStringLiteral("ECF"));
+        // the lines left by till sessions of the terminal whose program is
+        // gone come into this session; a till still running keeps its own
+        carts.AdoptTerminalSessions(terminal, session, QStringLiteral("ECF"));
+        carts.OpenCartLines(terminal, session);
         venda.OpenSessionPayments(terminal, session);
         venda.OpenSessionTitles(terminal, session);
         return true;

@@ -10,8 +10,9 @@ class TdtmVenda;
 
 namespace saleflow {
 
-// The work lines of this terminal's till sessions (the carts of every
-// session "ECF..."), the temporary payments and titles of this session.
+// The work lines of this till session, with those of the terminal's till
+// sessions ("ECF...") whose program is gone, and the temporary payments and
+// titles of this session.
 // Any failure shows "ERRO DE INICIALIZAÇÃO !!!" with the error and ends the
 // program; false then.
 bool OpenWorkTables(TNucleo& nucleo, Tdm2& carts, TdtmVenda& venda, const QString& terminal, const QString& session);

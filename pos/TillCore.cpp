@@ -1,4 +1,5 @@
 #include "pos/TillCore.h"
+#include "backoffice/sales/TdtmFiscal.h"
 
 #include "core/AppPaths.h"
 #include "core/ComputerRegistration.h"
@@ -163,11 +164,7 @@ int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& reg
 {
     if (!shiftIsOpen(nucleo, company, registerCode))
         return 0;
-    return nucleo.conexao().QueryInteger(
-        QStringLiteral("Select Count(N.Numnfce) from tbNFCe N where N.Doc_Emit = (select E.codcgc from Empresas E where E.codemp = ?) "
-                       "and N.idCaixa like ? and (N.Situacao like '%VALIDADA%' or coalesce(N.Situacao, '') = '' "
-                       "or N.Situacao like '%Rejeicao: NF-e nao consta%')"),
-        {company, registerCode});
+    return TdtmFiscal(nucleo).CountPendingValidatedNfce(company, registerCode, 2);
 }
 
 void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,

@@ -78,6 +78,17 @@ Element& Band::rule(const QRectF& rect, double penWidthMm) {
     return elements.last();
 }
 
+Element& Band::frame(const QString& elementName, const QRectF& rect, bool filled, double penWidthMm) {
+    Element e;
+    e.kind = Element::Frame;
+    e.name = elementName;
+    e.rect = rect;
+    e.filled = filled;
+    e.penWidth = penWidthMm;
+    elements.append(e);
+    return elements.last();
+}
+
 Element& Band::picture(const QString& elementName, const QRectF& rect, const QImage& image) {
     Element e;
     e.kind = Element::Picture;
@@ -281,6 +292,7 @@ void printBand(const Band& source, const Row& row, const DataSet* data, const Sc
         case Element::Frame:
             it.kind = Item::Frame;
             it.penWidth = e.penWidth;
+            it.filled = e.filled;
             break;
         case Element::Picture:
             if (e.image.isNull())

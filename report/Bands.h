@@ -100,6 +100,8 @@ struct Element {
     // Grows downwards with its lines, and the band with it.
     bool stretch = false;
     double penWidth = 0.2;
+    // A frame filled with light grey (a shaded row).
+    bool filled = false;
     QImage image;
 };
 
@@ -123,6 +125,8 @@ struct Band {
     Element& aggregate(const QString& elementName, const QRectF& rect, Aggregate kind, std::function<Money(const Row&)> of,
                        const QString& mask, const TextStyle& style = {});
     Element& rule(const QRectF& rect, double penWidthMm = 0.2);
+    // A frame; filled, a light grey box under what the band prints after it.
+    Element& frame(const QString& elementName, const QRectF& rect, bool filled = false, double penWidthMm = 0.2);
     Element& picture(const QString& elementName, const QRectF& rect, const QImage& image);
     Band& child(const QString& childName, double heightMm);
 

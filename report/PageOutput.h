@@ -17,6 +17,16 @@ public:
     // The printer by name (empty: the system's default), the copies.
     virtual void print(const Document& doc, const QString& printerName, int copies) = 0;
     virtual void preview(const Document& doc) = 0;
+    // The printer the user picks before a preview (empty: the system's
+    // default); the current one when the choice is closed without a pick.
+    virtual QString choosePrinter() { return QString(); }
+    // The preview whose print button prints on the printer the copies.
+    virtual void preview(const Document& doc, const QString& printerName, int copies)
+    {
+        (void)printerName;
+        (void)copies;
+        preview(doc);
+    }
 };
 
 // The page output of the program: the screen programs install the system's

@@ -25,6 +25,9 @@ Settings ReadSettings(const IniFile& ini)
     Settings s;
     s.printerPath = ini.readString(QStringLiteral("Orcamento"), QStringLiteral("PATH_PRINT"), QStringLiteral("Lpt1:"));
     s.notaFiscalModel = ini.readInt(QStringLiteral("NOTA FISCAL"), QStringLiteral("MODELO"), 1);
+    s.itemDiscountKind = ini.readString(QStringLiteral("PREVENDA"), QStringLiteral("TPDESCITEM"), QStringLiteral("P"));
+    s.exchangeRefundNotice =
+        ini.readString(QStringLiteral("Prevenda"), QStringLiteral("EmiteAvisoDevolucaoTroca"), QStringLiteral("SIM")) == QLatin1String("SIM");
     return s;
 }
 

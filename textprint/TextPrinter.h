@@ -46,11 +46,17 @@ QString Condensed();
 struct Settings {
     QString printerPath = QStringLiteral("Lpt1:");   // Orcamento / PATH_PRINT
     int notaFiscalModel = 1;                          // NOTA FISCAL / MODELO
+    // PREVENDA / TPDESCITEM: "P" heads the item discount "DESC.%", any
+    // other value "DESC."
+    QString itemDiscountKind = QStringLiteral("P");
+    // Prevenda / EmiteAvisoDevolucaoTroca exactly "SIM": the exchange
+    // document prints the amount to give back
+    bool exchangeRefundNotice = true;
 
     // The program's settings (PrinterPath, NotaFiscalModel).
     static Settings& instance();
 };
-// Reads the two keys; missing keys give the defaults.
+// Reads the keys; missing keys give the defaults.
 Settings ReadSettings(const IniFile& ini);
 
 // The fixed folders of the document files, inside the program's folder.

@@ -4,6 +4,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -101,6 +102,16 @@ QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
                                                   + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
                                 params);
     return r && !r->value(0).isNull() ? r->value(0).toString() : QString();
+}
+
+Money TdtmEmpresa::GetLoyaltyRate(const QString& code)
+{
+    QVariantList params;
+    const QString where = companyFilter(code, params);
+    return Money::fromDb(db::scalarKept(connection(),
+                                        QStringLiteral("SELECT e.AliqFidelidade FROM Empresas e WHERE ") + where
+                                            + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
+                                        params));
 }
 
 int TdtmEmpresa::OpenCompanies(const QString& code)

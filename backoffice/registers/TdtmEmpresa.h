@@ -5,6 +5,7 @@
 
 #include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/sales/RowSet.h"
+#include "core/Money.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -34,6 +35,9 @@ public:
     // A store code (2 characters) names the company of that store exactly;
     // any other text is a company code. Empty when nothing matches.
     QString GetCompanyPhotoPath(const QString& code);
+    // AliqFidelidade of the company (a store code or a company code, as
+    // above); 0 when none matches.
+    Money GetLoyaltyRate(const QString& code);
     int OpenCompanies(const QString& code);
     const RowSet& qrEmpresaLogo() const { return m_logo; }
 

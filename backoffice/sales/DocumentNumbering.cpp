@@ -3,6 +3,7 @@
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/StatementCache.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,10 +62,10 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     // behind the documents; one not written yet may lie ahead of them
     bool written = false;
     if (reserved > 0 && reserved <= wrap) {
-        const QVariant since = db::scalar(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
+        const QVariant since = db::scalarKept(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
                                           {kReservation, reservationKey});
         const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
-        written = db::scalar(db,
+        written = db::scalarKept(db,
                              QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
                                  + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" >= ?"),
                              {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
@@ -85,7 +86,7 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     }
     const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
                                + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" = ") + d.currentDate();
-    for (qint64 guard = 0; guard < wrap && db::scalar(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
+    for (qint64 guard = 0; guard < wrap && db::scalarKept(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
         n = n % wrap + 1;
     if (taking == Taking::Peek)
         return n;   // nothing kept: the transaction rolls back
@@ -96,7 +97,7 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
 
 QString firstNumber(QSqlDatabase db, const QString& where, const QVariantList& params, const QString& order)
 {
-    const auto r = db::fetchOne(db, QStringLiteral("SELECT Numnfi FROM Notven WHERE ") + where + QStringLiteral(" ORDER BY ") + order
+    const auto r = db::fetchOneKept(db, QStringLiteral("SELECT Numnfi FROM Notven WHERE ") + where + QStringLiteral(" ORDER BY ") + order
                                         + QStringLiteral(" LIMIT 1"),
                                 params);
     return r ? r->value(0).toString().trimmed() : QString();
@@ -150,7 +151,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store)
     // the year of the latest document, read under the same locks
     const auto fromTable = [&]() -> TableNext {
         const QVariant latest =
-            db::scalar(db, QStringLiteral("SELECT MAX(Dtanfi) FROM Notven WHERE Status = ? AND Codloj = ?"), {status, store});
+            db::scalarKept(db, QStringLiteral("SELECT MAX(Dtanfi) FROM Notven WHERE Status = ? AND Codloj = ?"), {status, store});
         const QDateTime when = latest.isNull() ? QDateTime() : db::toDateTime(latest);
         if (!when.isValid())
             return TableNext{storeKey(status, store, QString::number(QDate::currentDate().year())), 1};

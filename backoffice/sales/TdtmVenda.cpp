@@ -6,6 +6,7 @@
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -144,30 +145,20 @@ void TdtmVenda::PurgeEmptyCartLines(const QString& terminal, const QString& sess
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
+    // run for every total of the cart: kept statements
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
     t.commit();
 }
 
 Money TdtmVenda::GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode)
 {
-    PurgeEmptyCartLines(terminal, session);
-    if (CountCartLines(terminal, session, troca) == 0)
-        return Money();
-    const QString live = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND sessao = ? AND troca = ? AND coalesce(deletado, 0) = 0");
-    const QVariantList params{terminal, session, troca};
     try {
-        if (mode == QStringLiteral("B")) {
-            // each line's price x quantity rounded to cents before adding
-            Money sum;
-            for (const QSqlRecord& r : rowsOf(connection(), QStringLiteral("SELECT PrecoPed, qtdped") + live, params))
-                sum += Money::fromDb(r.value(0)).mul(Money::fromDb(r.value(1))).round2();
-            return sum;
-        }
-        if (mode == QStringLiteral("L")) {
-            const QVariant v = db::scalar(connection(), QStringLiteral("SELECT SUM(vlrtot)") + live, params);
-            return v.isNull() ? Money() : Money::fromDb(v);
-        }
+        const CartSums sums = SumCart(terminal, session).of(troca);
+        if (mode == QStringLiteral("B"))
+            return sums.gross;
+        if (mode == QStringLiteral("L"))
+            return sums.total;
     } catch (const db::Error&) {
     }
     return Money();
@@ -461,7 +452,8 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
                          "i.Codprd, i.DESPRD AS Desprd, i.Qtdped, i.Undped, i.prccus AS Prccus, i.Prcped, i.PRCVEN AS Prcven, i.DescItem, "
                          "i.vlrAcrescimoItem AS VlrAcrescimoItem, i.PrecoTotal, i.Icms, i.idExecutor, i.entsai, e.PrecoVenda2, "
                          "l.obsLinha AS ObsLinha, l.NCM, l.Reffab, i.DESPRD AS Nomlin, p.PesoLiquido * i.Qtdped AS PesoLiquido, "
-                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase")
+                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase, i.Lote01, i.Lote02, i.Lote03, i.Lote04, "
+                         "i.Lote05, i.Lote06, i.Lote07, i.Lote08, i.Lote09, i.Lote10")
         + customerColumns(docRule)
         + QStringLiteral(", v.MarcaVeiculo, v.ModeloVeiculo, v.CorVeiculo, v.CombustivelVeiculo, v.AnoModeloVeiculo, "
                          "v.AnoFabricacaoVeiculo, '' AS Observacao")
@@ -597,8 +589,10 @@ int TdtmVenda::OpenSaleDueDates(const QString& number, const QString& store, con
         }
         return r;
     };
-    m_dueDates.rows << record({date, QStringLiteral("R$ ") + (down.isNull() ? Money() : Money::fromDb(down)).format(u"0.00"),
-                               QStringLiteral("ENTRADA"), QString(), QString()});
+    // the down payment: what was paid by the forms that are not store credit, when anything was
+    if (!down.isNull())
+        m_dueDates.rows << record({date, QStringLiteral("R$ ") + Money::fromDb(down).format(u"0.00"), QStringLiteral("ENTRADA"), QString(),
+                                   QString()});
     const auto rows = rowsOf(d,
                              QStringLiteral("SELECT r.dtavct, r.valparc, r.numparc, c.RG, c.CPF FROM tbContasReceber r "
                                             "LEFT JOIN Operac o ON (o.Codope = r.codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/access/LoginSession.h"
 #include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/WorkSessions.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "pos/CashDayCheck.h"
 #include "pos/SaleFlowSupport.h"
@@ -299,25 +300,58 @@ TEST_F(CashDay, TheDateMustBeTheOpenShiftsMovementDate)
     EXPECT_EQ(m_clockSets.first(), QDateTime(today(), QTime(10, 11, 12)));
 }
 
-TEST_F(TillParameterRow, OpeningTheWorkTablesTakesEveryTillCartOfTheTerminal)
+TEST_F(TillParameterRow, OpeningTheWorkTablesTakesOverOnlyTheCartsOfGoneSessions)
 {
+    QSqlDatabase c = nucleo().conexao().GetAdoConnection();
+    // a till still running on the terminal, and one that crashed: its row
+    // names this process's id with another start (the id came back)
+    const QString running = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    worksessions::ProcessIdentity crashed = worksessions::ProcessIdentity::current();
+    crashed.started += 1;
+    const QString gone = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"), crashed);
+    const QString mine = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    EXPECT_NE(running, mine);
+    EXPECT_EQ(mine.size(), worksessions::kSessionIdLength);
+    EXPECT_TRUE(mine.startsWith(QStringLiteral("ECF")));
     struct Line {
         const char* terminal;
-        const char* session;
+        QString session;
         int item;
     };
-    for (const Line& l : {Line{"01", "ECF05123", 1}, Line{"01", "ECF05123", 2}, Line{"01", "ECF10001", 1}, Line{"01", "ATD00001", 1},
-                          Line{"02", "ECF05123", 1}})
-        insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QString::fromUtf8(l.terminal)},
-                                           {QStringLiteral("sessao"), QString::fromUtf8(l.session)}, {QStringLiteral("item"), l.item},
-                                           {QStringLiteral("codprd"), QStringLiteral("000123")}});
+    // an older till's session (not registered), the crashed one, the running
+    // one, this one, an attendance session and another terminal
+    for (const Line& l : {Line{"01", QStringLiteral("ECF05123"), 1}, Line{"01", QStringLiteral("ECF05123"), 2}, Line{"01", gone, 1},
+                          Line{"01", running, 1}, Line{"01", mine, 1}, Line{"01", QStringLiteral("ATD00001"), 1},
+                          Line{"02", QStringLiteral("ECF05123"), 1}})
+        insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QString::fromUtf8(l.terminal)}, {QStringLiteral("sessao"), l.session},
+                                           {QStringLiteral("item"), l.item}, {QStringLiteral("codprd"), QStringLiteral("000123")},
+                                           {QStringLiteral("Finalizando"), 1}});
     Tdm2 carts(nucleo());
     TdtmVenda venda(nucleo());
-    ASSERT_TRUE(saleflow::OpenWorkTables(nucleo(), carts, venda, QStringLiteral("01"), QStringLiteral("ECF10001")));
+    ASSERT_TRUE(saleflow::OpenWorkTables(nucleo(), carts, venda, QStringLiteral("01"), mine));
     ASSERT_TRUE(carts.tbOrcaActive());
-    QStringList opened;
-    for (const QSqlRecord& r : carts.tbOrca().rows)
-        opened << r.value(QStringLiteral("sessao")).toString() + u'/' + r.value(QStringLiteral("item")).toString();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("ECF05123/1"), QStringLiteral("ECF05123/2"), QStringLiteral("ECF10001/1")}));
+    QStringList items;
+    for (const QSqlRecord& r : carts.tbOrca().rows) {
+        EXPECT_EQ(r.value(QStringLiteral("sessao")).toString(), mine);
+        items << r.value(QStringLiteral("item")).toString();
+    }
+    // the gone sessions' lines come after this session's own, in order
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("sessao = ? and Finalizando = 1"), {mine}), 1);
+    // the running till keeps its cart, and so do the attendance program and the other terminal
+    for (const QString& s : {running, QStringLiteral("ATD00001")})
+        EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("terminal = '01' and sessao = ?"), {s}), 1) << s.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("terminal = '02'")), 1);
+    // the gone session is no longer registered; the running ones are
+    EXPECT_FALSE(worksessions::IsRunning(c, gone));
+    EXPECT_EQ(count(QStringLiteral("tbSessaoTerminal"), QStringLiteral("Sessao = ?"), {gone}), 0);
+    EXPECT_TRUE(worksessions::IsRunning(c, running));
+    // only a running session's finalisation holds the terminal
+    EXPECT_TRUE(venda.IsTerminalFinalising(QStringLiteral("01")));
+    venda.SetCartFinalising(QStringLiteral("01"), running, false);
+    venda.SetCartFinalising(QStringLiteral("01"), mine, false);
+    EXPECT_FALSE(venda.IsTerminalFinalising(QStringLiteral("01")));
+    worksessions::Unregister(c, running);
+    EXPECT_FALSE(worksessions::IsRunning(c, running));
     EXPECT_FALSE(nucleo().TerminationRequested());
 }

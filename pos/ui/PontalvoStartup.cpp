@@ -13,7 +13,14 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "backoffice/shell/ui/Tfabertura.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/Tmsn.h"
+#include "pos/SaleFlowSupport.h"
+#include "pos/ui/TillCartDialogs.h"
 #include "core/TDmCaixa.h"
 #include "core/TNucleo.h"
 #include "core/TdmAuxiliares.h"
@@ -60,6 +67,16 @@ PontalvoStartup::~PontalvoStartup()
     customerRegisterOpener() = nullptr;
     zdialogs::install({});
     m_screen.reset();
+    // the session ends with the program; its lines stay for the next start
+    if (m_sessionRegistered) {
+        try {
+            worksessions::Unregister(m_nucleo.conexao().GetAdoConnection(), TillSettings::instance().sessionId);
+        } catch (const db::Error&) {
+            // a lost connection leaves the row: the next start finds the process gone
+        }
+    }
+    uninstallCartDialogs();
+    m_inventario.reset();
     m_printers.reset();
     m_dm2.reset();
     m_auxiliares.reset();
@@ -96,8 +113,6 @@ bool PontalvoStartup::Run()
     // 5. the till's start-up mode; the database login is config.ini's
     // USUARIO (default "marlune") with the password of the secret store
     m_nucleo.SetStartupMode(2);
-    // 6. the till session id of this run
-    ts.sessionId = m_nucleo.AppendTimeSuffix(QStringLiteral("ECF"));
     // 7. connection, workstation and its parameter row
     Tconexao& c = m_nucleo.conexao();
     if (!c.Connect(QStringLiteral("ECF"), QString(), true, QString())) {
@@ -105,6 +120,17 @@ bool PontalvoStartup::Run()
         return false;
     }
     tillcore::EnsureParameterRow(m_nucleo);
+    // 6. the till session of this run, registered for this process: a
+    // second till on the terminal gets a session of its own
+    try {
+        ts.sessionId = worksessions::Register(c.GetAdoConnection(), QStringLiteral("ECF"), m_nucleo.parametro().GetTerminal(),
+                                              QStringLiteral("ECF"));
+        m_sessionRegistered = true;
+    } catch (const db::Error& e) {
+        geral::CloseSplash();
+        prompts::error(saleflow::WorkTablesFailureText(e.message()), Tmsn::defaultCaption());
+        return false;
+    }
     // the till's local work tables (the change fund's operations)
     if (!tillcore::PrepareLocalWorkDatabase(m_nucleo)) {
         geral::CloseSplash();
@@ -132,6 +158,7 @@ bool PontalvoStartup::Run()
     splash(QStringLiteral("Criando Módulos: dmVeiculo..."));
     m_veiculo = std::make_unique<TdmVeiculo>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dmInventario..."));
+    m_inventario = std::make_unique<TdtmInventario>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dmFinanceiro..."));
     m_finance = std::make_unique<TdmFinanceiro>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dmPedidos..."));
@@ -156,6 +183,8 @@ bool PontalvoStartup::Run()
     m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_dm2, *m_printers);
     // the fiscal-memory reading and Z-date windows of the drivers
     installReadingWindows();
+    // the dialogs of the cart's line and document routines
+    installCartDialogs(m_nucleo);
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         saleflow::ShowCustomerForm(m_nucleo, code, parent);

@@ -29,6 +29,7 @@ class Tdm2;
 class TdtmEmpresa;
 class TdtmFiscal;
 class TdtmFuncionario;
+class TdtmInventario;
 
 class TillLoginHost : public login::LoginHost {
 public:
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<TDmCaixa> m_caixa;
     std::unique_ptr<TdmAuxiliares> m_auxiliares;
     std::unique_ptr<Tdm2> m_dm2;
+    std::unique_ptr<TdtmInventario> m_inventario;
+    bool m_sessionRegistered = false;
     std::unique_ptr<TillFiscal> m_printers;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

@@ -2,6 +2,9 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/shell/ProgramValues.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -83,6 +86,45 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     setCentralWidget(central);
     statusBar();
     requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
+    m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto);
+    productsearch::installSaleScreen(this);
+}
+
+TfrmOrcamento::~TfrmOrcamento()
+{
+    if (&productsearch::saleScreen() == this)
+        productsearch::installSaleScreen(nullptr);
+}
+
+void TfrmOrcamento::setCodeField(const QString& code)
+{
+    txtcod->setText(code);
+}
+
+QString TfrmOrcamento::codeField() const
+{
+    return txtcod->text();
+}
+
+void TfrmOrcamento::ChecaCodigo(const QString& code, const QString&, Money)
+{
+    // the item entry reads the code field
+    txtcod->setText(code);
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::OpenProductSearch(bool quick)
+{
+    productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);
+    settings.operationMode = 2;
+    // the sale screen opened the search
+    ProgramValues::instance().openingMode = 2;
+    std::optional<productsearch::Member> member = quick ? productsearch::Member::Quick
+                                                        : productsearchui::memberOfParameter(m_nucleo.parametro().GetTipoPesquisaProduto());
+    if (!member)
+        return;
+    m_produto.CloseProductSearch();
+    productsearchui::show(productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this));
 }
 
 QString TfrmOrcamento::company() const
@@ -285,6 +327,12 @@ void TfrmOrcamento::RunFunction(int n)
             if (m_nucleo.TerminationRequested())
                 closeWithoutAsking();
         }
+        break;
+    case 5:
+        OpenProductSearch(false);
+        break;
+    case 30:
+        OpenProductSearch(true);
         break;
     case 25:
         changeFund(QStringLiteral("SANGRIA"));

@@ -4,9 +4,12 @@
 // and the operator shift before the cashier can sell; the function keys
 // reach the till functions through the workstation's caixaF1..caixaF12.
 
+#include "backoffice/stock/products/ProductSearch.h"
+
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -16,18 +19,31 @@ class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
 class TdtmVenda;
+class TdmProdutos;
 class TillFiscal;
 
-class TfrmOrcamento : public QMainWindow {
+// The sale screen is the till's sale screen of the product searches: they
+// hand the chosen product to its code field.
+class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
                   Tdm2& carts, TillFiscal& fiscal, QWidget* parent = nullptr);
+    ~TfrmOrcamento() override;
 
     // The fiscal printers: every fiscal-printer operation of the screen
     // goes through their dispatcher. The screen's caption is the one the
     // dispatcher reads ("##" switches the printer off for the sale).
     TillFiscal& fiscal() { return m_fiscal; }
+
+    // productsearch::SaleScreen: the code field, and the code entered
+    // through it (the chosen code waits there for the item entry).
+    void setCodeField(const QString& code) override;
+    QString codeField() const override;
+    void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
+    // Functions 5 and 30: the product search of tipoPesquisaProduto, and the
+    // quick search of its own.
+    void OpenProductSearch(bool quick);
 
     // The show steps; false when the program ends.
     bool FormShow();
@@ -79,6 +95,7 @@ private:
     TdtmProduto& m_produto;
     Tdm2& m_carts;
     TillFiscal& m_fiscal;
+    std::unique_ptr<TdmProdutos> m_produtos;
     QString m_operatorCode;
     QString m_operatorName;
 };

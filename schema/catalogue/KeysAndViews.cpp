@@ -58,6 +58,14 @@ void keysAndViews(CatalogueBuilder& b)
         .index(s("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"), {s("IdEstab"), s("idCliente"), s("idDoc"), s("Datadoc")});
     // products are looked up by their internal id as well as by bar code
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Cod_Produto"), {s("Cod_Produto")});
+    // the product searches: a line by its bar code, the products of a line
+    // and of a model, the models of a line, and the open sale documents of a
+    // store whose exit items are the reservations
+    b.table(s("Linhas"), Origin::Defined).index(s("IX_Linhas_Codprd"), {s("Codprd")});
+    b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Codlin"), {s("Codlin")});
+    b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
+    b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});
+    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
 
     b.view(s("ViewItensPedidos"),
            s("SELECT P2.Numped, P2.Dtaped, P2.Codemp, P2.Item, P2.Codprd, P2.Desprd, P2.Reffab, P2.Descor, P2.Desmaterial, "

@@ -1,6 +1,7 @@
 #include "schema/procedures/Support.h"
 
 #include "core/Counters.h"
+#include "core/StatementCache.h"
 #include "core/TextInput.h"
 #include "schema/Catalogue.h"
 
@@ -230,7 +231,8 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
         cols << c;
         vals << forColumn(table, c, v);
     }
-    db::exec(db, insertSql(table, cols), vals);
+    // the routines write rows of the same columns again and again
+    db::runKept(db, insertSql(table, cols), vals);
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)

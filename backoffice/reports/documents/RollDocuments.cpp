@@ -17,37 +17,9 @@ using rolldocs::RowSetData;
 using report::Composite;
 using report::Layout;
 
-RollPrinterSettings& RollPrinterSettings::instance()
-{
-    static RollPrinterSettings s;
-    return s;
-}
-
-RollPrinterSettings ReadRollPrinterSettings(const IniFile& ini)
-{
-    RollPrinterSettings s;
-    s.printerName = ini.readString(QStringLiteral("Orcamento"), QStringLiteral("IMPRESSORA_ROLO")).trimmed();
-    s.escPosTarget = ini.readString(QStringLiteral("Orcamento"), QStringLiteral("ESCPOS_ROLO")).trimmed();
-    return s;
-}
-
 namespace {
 
-// The wait window while a layout is prepared.
-class Waiting {
-public:
-    Waiting() { prompts::responder().showWait(QStringLiteral("Aguarde... preparando a impressão")); }
-    ~Waiting() { close(); }
-    void close()
-    {
-        if (m_open)
-            prompts::responder().closeWait();
-        m_open = false;
-    }
-
-private:
-    bool m_open = true;
-};
+using Waiting = prompts::WaitNotice;
 
 bool present(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
@@ -64,10 +36,10 @@ void RollDocuments::guarded(F&& body)
 {
     try {
         body();
-    } catch (const Failure& e) {
-        prompts::warning(QStringLiteral("Não foi possível imprimir o documento: ") + QString::fromUtf8(e.what()));
+    } catch (const docoutput::PrintError& e) {
+        docoutput::ReportFailure(e);
     } catch (const report::EscPosError& e) {
-        prompts::warning(QStringLiteral("Não foi possível imprimir o documento: ") + QString::fromUtf8(e.what()));
+        docoutput::ReportFailure(e);
     }
 }
 
@@ -81,30 +53,7 @@ bool RollDocuments::load(const QString& store, const QString& number, const QDat
     return false;
 }
 
-void RollDocuments::printJob(const Composite& job)
-{
-    const RollPrinterSettings& settings = RollPrinterSettings::instance();
-    if (!settings.escPosTarget.isEmpty()) {
-        report::EscPosWriter w(report::RollWidth::Mm80);
-        w.initialize();
-        job.writeEscPos(w);
-        w.feed(4);
-        try {
-            report::sendToPrinter(w.bytes(), settings.escPosTarget);
-        } catch (const report::EscPosError& e) {
-            throw Failure(e.what());
-        }
-        return;
-    }
-    report::PageOutput* out = report::installedPageOutput();
-    if (!out)
-        throw Failure("nenhuma impressora está disponível neste programa");
-    try {
-        out->print(job.render(), settings.printerName, 1);
-    } catch (const std::runtime_error& e) {
-        throw Failure(e.what());
-    }
-}
+void RollDocuments::printJob(const Composite& job) { docoutput::PrintRoll(job); }
 
 void RollDocuments::cutPaper()
 {
@@ -447,7 +396,7 @@ void RollDocuments::PrintItemsSold40(const QString& store, const QString& till, 
 
 // ---------------------------------------------------------------- the program's routines
 
-DocumentPrinting::DocumentPrinting(TNucleo& nucleo) : m_nucleo(nucleo), m_rolls(nucleo) {}
+DocumentPrinting::DocumentPrinting(TNucleo& nucleo) : m_nucleo(nucleo), m_rolls(nucleo), m_text(nucleo), m_sheets(nucleo) {}
 
 bool DocumentPrinting::DocumentExists(const QString& store, const QString& number, const QDateTime& date, int status)
 {
@@ -508,76 +457,75 @@ void DocumentPrinting::PrintExchange40(const QString& store, const QString& numb
     m_rolls.PrintExchange40(store, number, status, date, columns);
 }
 
-void DocumentPrinting::unavailable(const QString& document)
+void DocumentPrinting::PreviewA4Document(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                         const QString& statusText, int copies)
 {
-    prompts::warning(QStringLiteral("A impressão \"") + document
-                     + QStringLiteral("\" não está disponível nesta versão do sistema. Nada foi impresso: escolha a impressão "
-                                      "Matricial / Térmica no SETUP DE IMPRESSÃO."));
+    m_sheets.PreviewA4Document(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewA4Document(const QString& title, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewA4DocumentWithLots(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                                 const QString& statusText, int copies)
 {
-    unavailable(title + QStringLiteral(" em A4"));
+    m_sheets.PreviewA4DocumentWithLots(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewA4DocumentWithLots(const QString& title, const QString&, const QString&, const QString&, const QString&,
-                                                 int)
+void DocumentPrinting::PreviewPartsQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                         const QString& statusText, int copies)
 {
-    unavailable(title + QStringLiteral(" em A4 com lotes"));
+    m_sheets.PreviewPartsQuote(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewPartsQuote(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewCommercialInvoice(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                                const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("orçamento de peças em A4"));
+    m_sheets.PreviewCommercialInvoice(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewCommercialInvoice(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewButcherQuote(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                           const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("commercial invoice"));
+    m_sheets.PreviewButcherQuote(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewButcherQuote(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PreviewExchangeA4(const QString& number, const QString& store, const QString& dateText, const QString& statusText)
 {
-    unavailable(QStringLiteral("orçamento de açougue"));
+    m_sheets.PreviewExchangeA4(number, store, dateText, statusText);
 }
 
-void DocumentPrinting::PreviewExchangeA4(const QString&, const QString&, const QString&, const QString&)
+void DocumentPrinting::PreviewDeliveryReceipt(const QString& title, const QString& number, const QString& store, const QString& dateText,
+                                              const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("troca em A4"));
+    m_sheets.PreviewDeliveryReceipt(title, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PreviewDeliveryReceipt(const QString&, const QString&, const QString&, const QString&, const QString&, int)
+void DocumentPrinting::PrintSaleDocument(const QString& kind, const QString& reprint, const QString& number, const QString& store,
+                                         const QString& dateText, const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("comprovante de entrega"));
+    m_text.PrintSaleDocument(kind, reprint, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PrintSaleDocument(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
-                                         int)
+void DocumentPrinting::PrintPartsSaleDocument(const QString& kind, const QString& reprint, const QString& number, const QString& store,
+                                              const QString& dateText, const QString& statusText, int copies)
 {
-    unavailable(QStringLiteral("documento de venda em modo texto"));
+    m_text.PrintPartsSaleDocument(kind, reprint, number, store, dateText, statusText, copies);
 }
 
-void DocumentPrinting::PrintPartsSaleDocument(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                              const QString&, int)
+void DocumentPrinting::PrintTransferDocument(const QString& kind, const QString& reprint, const QString& number, const QString& store,
+                                             const QString& dateText, const QString& statusText)
 {
-    unavailable(QStringLiteral("venda de peças em modo texto"));
+    m_text.PrintTransferDocument(kind, reprint, number, store, dateText, statusText);
 }
 
-void DocumentPrinting::PrintTransferDocument(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                             const QString&)
+void DocumentPrinting::PrintExchangeDocument(const QString& number, const QString& dateText, const QString& store,
+                                             const QString& customerText, const QString& sellerText)
 {
-    unavailable(QStringLiteral("transferência em modo texto"));
+    m_text.PrintExchangeDocument(number, dateText, store, customerText, sellerText);
 }
 
-void DocumentPrinting::PrintExchangeDocument(const QString&, const QString&, const QString&, const QString&, const QString&)
+void DocumentPrinting::PrintConsignmentDocument(const QString& kind, const QString& reprint, const QString& number, const QString& store,
+                                                const QString& dateText, const QString& statusText)
 {
-    unavailable(QStringLiteral("troca em modo texto"));
-}
-
-void DocumentPrinting::PrintConsignmentDocument(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                                const QString&)
-{
-    unavailable(QStringLiteral("cautela em modo texto"));
+    m_text.PrintConsignmentDocument(kind, reprint, number, store, dateText, statusText);
 }
 
 void PresetPrintChoice(TNucleo& nucleo)

@@ -8,16 +8,16 @@
 // checkoutAtivarGuilhotinaSweda is on, sends the text printer's paper cut
 // after every copy.
 //
-// A roll goes to the system printer named by config.ini [Orcamento]
-// IMPRESSORA_ROLO (empty: the default printer) through the installed page
-// output, or, when [Orcamento] ESCPOS_ROLO names a target (cups:QUEUE, a
-// device, file:PATH), as ESC/POS bytes to it. A document that is not found
-// prints nothing and says so; a printer that refuses the job is reported
-// and ends the routine.
+// A roll goes to the roll printer (DocumentOutput.h). A document that is
+// not found prints nothing and says so; a printer that refuses the job is
+// reported and ends the routine.
 
 #include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/reports/documents/PageDocuments.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "textprint/documents/TextDocuments.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -26,20 +26,11 @@
 #include <memory>
 #include <stdexcept>
 
-class IniFile;
 class TNucleo;
 
 namespace report {
 class Composite;
 }
-
-// Where the roll documents are printed.
-struct RollPrinterSettings {
-    QString printerName;    // Orcamento / IMPRESSORA_ROLO
-    QString escPosTarget;   // Orcamento / ESCPOS_ROLO
-    static RollPrinterSettings& instance();
-};
-RollPrinterSettings ReadRollPrinterSettings(const IniFile& ini);
 
 class RollDocuments {
 public:
@@ -74,9 +65,6 @@ public:
     TdtmVenda& venda() { return m_venda; }
 
 private:
-    struct Failure : std::runtime_error {
-        using std::runtime_error::runtime_error;
-    };
     template <typename F>
     void guarded(F&& body);
     // Loads the document; false (and the message) when it is not there.
@@ -97,9 +85,8 @@ private:
     TdtmVenda m_venda;
 };
 
-// The program's document routines: the rolls of RollDocuments; the A4 and
-// text-mode documents say they are not available in this version and
-// print nothing.
+// The program's document routines: the rolls of RollDocuments, the
+// text-mode documents of TextDocuments and the sheets of PageDocuments.
 class DocumentPrinting : public DocumentRoutines {
 public:
     explicit DocumentPrinting(TNucleo& nucleo);
@@ -146,11 +133,13 @@ public:
                                   const QString& dateText, const QString& statusText) override;
 
     RollDocuments& rolls() { return m_rolls; }
+    PageDocuments& sheets() { return m_sheets; }
 
 private:
-    void unavailable(const QString& document);
     TNucleo& m_nucleo;
     RollDocuments m_rolls;
+    textdocs::TextDocuments m_text;
+    PageDocuments m_sheets;
 };
 
 // Before the print set-up of a reprint: PrintType from the parameter

@@ -75,14 +75,7 @@ void captioned(Band& b, double y, double captionWidth, const QString& caption, c
     e.stretch = stretch;
 }
 
-void companyBlock(Band& b, double& y, double width)
-{
-    for (const char* name : {"lblRazsoc", "lblCnpjIE", "lblEndereco1", "lblEndereco2"}) {
-        b.label(QString::fromLatin1(name), {1, y, width - 2, Line}, QString(), CentreBold);
-        y += Line;
-    }
-    y += 0.5;
-}
+void companyBlock(Band& b, double& y, double width) { CompanyBlockLabels(b, y, width); }
 
 void rules(Band& b, double& y, double width, int count = 1)
 {
@@ -152,6 +145,15 @@ CompanyBlock ReadCompanyBlock(Tparametro& p, bool english, bool withLines, bool 
     return b;
 }
 
+void CompanyBlockLabels(Band& b, double& y, double width)
+{
+    for (const char* name : {"lblRazsoc", "lblCnpjIE", "lblEndereco1", "lblEndereco2"}) {
+        b.label(QString::fromLatin1(name), {1, y, width - 2, Line}, QString(), CentreBold);
+        y += Line;
+    }
+    y += 0.5;
+}
+
 void SetCompanyBlock(Layout& l, const CompanyBlock& b)
 {
     const QList<std::pair<const char*, QString>> lines{
@@ -159,16 +161,6 @@ void SetCompanyBlock(Layout& l, const CompanyBlock& b)
     for (const auto& [name, value] : lines)
         if (report::Element* e = l.find(QString::fromLatin1(name)))
             e->text = value;
-}
-
-QString CompanyLabel(const QString& code, const TradeName& tradeName)
-{
-    bool ok = false;
-    const int n = code.trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        return QString();
-    const QString company = QString::number(n).rightJustified(4, QLatin1Char('0'));
-    return company + QStringLiteral(" - ") + (tradeName ? tradeName(company) : QString());
 }
 
 // ---------------------------------------------------------------- pre-sale

@@ -8,6 +8,7 @@
 
 #include "core/RowSet.h"
 #include "report/Bands.h"
+#include "textprint/documents/TextDocuments.h"
 
 #include <QImage>
 #include <QString>
@@ -38,6 +39,9 @@ CompanyBlock ReadCompanyBlock(Tparametro& parametro, bool english, bool withLine
 // Puts the block into a layout's lblRazsoc, lblCnpjIE, lblEndereco1 and
 // lblEndereco2.
 void SetCompanyBlock(report::Layout& layout, const CompanyBlock& block);
+// The four labels of the block, centred one under the other from y (moved
+// past them) across a roll of the width.
+void CompanyBlockLabels(report::Band& band, double& y, double width);
 
 // How an item of the pre-sale prints: the description on one line (models
 // other than 6), over several lines (model 6), or with its executor
@@ -65,11 +69,11 @@ report::Layout ExchangeVoucher40(const report::DataSet& invoice, bool tallItems)
 // TfrmRelTransferencia40 / TfrmRelCompra40 over qrNotaFatura; valueMode 0
 // prints costs (Prccus), 1 sale prices (Prcven). Origin, destination and
 // entry labels from the trade name of each company.
-using TradeName = std::function<QString(const QString& companyCode)>;
+using textdocs::TradeName;
 report::Layout Transfer40(const report::DataSet& invoice, bool purchase, int valueMode, TradeName tradeName);
 // The label "0001 - trade name" of a store or company code; empty when the
 // code is not a number.
-QString CompanyLabel(const QString& code, const TradeName& tradeName);
+using textdocs::CompanyLabel;
 // TfrmRelSaidas40 over qrNotaFatura with the document kind in lblTipoDoc.
 report::Layout Exits40(const report::DataSet& invoice, const QString& kind);
 // TfrmRelTroca40 over qrylstTroca, groups on Entsai.

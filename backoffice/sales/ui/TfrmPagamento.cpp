@@ -177,7 +177,7 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     m_rules.SetCustomerSelector(m_defaultCustomers.get());
     // the payment surcharge goes over the session's work lines
     m_rules.SetSurchargeSpread([&nucleo](const QString& terminal, const QString& session, Money surcharge) {
-        Tdm2(nucleo).SpreadSurcharge(terminal, session, surcharge);
+        Tdm2(nucleo).DistributeCouponSurcharge(terminal, session, surcharge);
     });
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 

@@ -221,13 +221,16 @@ TEST_F(Startup, TheSharedModulesAreCreatedWithTheirTextsInOrder)
         if (step.create)
             created << step.text;
     EXPECT_EQ(created, (QStringList{QStringLiteral("Criando Módulo: dmAcessoGeral..."), QStringLiteral("Criando Módulo: dmContas..."),
-                                    QStringLiteral("Criando Módulo: dmAuxiliares..."), QStringLiteral("Criando Módulo: dmCaixa...")}));
+                                    QStringLiteral("Criando Módulo: dmAuxiliares..."), QStringLiteral("Criando Módulo: dmProdutos..."),
+                                    QStringLiteral("Criando Módulo: dmVestrane..."), QStringLiteral("Criando Módulo: dmCaixa...")}));
     EXPECT_EQ(m_startup->dmCaixa(), nullptr);
     ASSERT_TRUE(m_startup->FormShow());
     ASSERT_NE(m_startup->dmAcessoGeral(), nullptr);
     ASSERT_NE(m_startup->dmContas(), nullptr);
     ASSERT_NE(m_startup->dmAuxiliares(), nullptr);
     ASSERT_NE(m_startup->dmCaixa(), nullptr);
+    ASSERT_NE(m_startup->dmProdutos(), nullptr);
+    ASSERT_NE(m_startup->dmVestrane(), nullptr);
     // they read the program's connection
     EXPECT_EQ(m_startup->dmCaixa()->dataset(QStringLiteral("QOperac")).Open(), value(QStringLiteral("select count(*) from Operac")).toInt());
 }

@@ -9,6 +9,8 @@
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/stock/products/TdmVestrane.h"
 #include "core/AppPaths.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -56,8 +58,8 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
         {QStringLiteral("Criando Módulo: dmContas..."), [this] { m_contas = std::make_unique<TdmContas>(); }},
         {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
         {QStringLiteral("Criando Módulo: dmPedidos..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmProdutos..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmVestrane..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProdutos..."), [this] { m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto); }},
+        {QStringLiteral("Criando Módulo: dmVestrane..."), [this] { m_vestrane = std::make_unique<TdmVestrane>(m_nucleo); }},
         {QStringLiteral("Criando Módulo: dmEntradas..."), nullptr},
         {QStringLiteral("Criando Módulo: dmProd..."), nullptr},
         {QStringLiteral("Criando Módulo: dmClientes..."), nullptr},

@@ -3,6 +3,7 @@
 // first shown.
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
     // the core's boxes and pickers on screen
     coreui::installScreens();
     // the printouts' printers and preview window
-    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
+    report::installPageOutput(std::make_shared<pickers::BackOfficePageOutput>());
     // the database routines the screens call by name through the connection
     schema::procedures::installCaller();
     // the text boxes take their columns' widths from the catalogue

@@ -2,13 +2,16 @@
 // login, the shift opening with its float, the opening date and the sale
 // screen; then the closing of the shift from its function key.
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/Tparametro.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "pos/TillFiscal.h"
@@ -19,6 +22,8 @@
 #include "pos/ui/TfrmOrcamento.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -117,7 +122,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(m_startup->splashTexts().first(), QStringLiteral("Aguarde... Conectando ao Banco de Dados..."));
     EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários Básicos..."));
     EXPECT_TRUE(TillSettings::instance().sessionId.startsWith(QStringLiteral("ECF")));
-    EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
+    EXPECT_EQ(TillSettings::instance().sessionId.size(), 20);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbSessaoTerminal where Sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
     // the workstation's row gets its till's number with it
@@ -147,6 +153,33 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
         QCoreApplication::processEvents();
         screen.grab().save(QDir(folder).filePath(QStringLiteral("till-sale-screen.png")));
     }
+
+    // F5, function 5: the product search of tipoPesquisaProduto (the
+    // detailed one); the chosen product waits in the code field
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("000777")}, {QStringLiteral("Codprd"), QStringLiteral("000777")},
+                                         {QStringLiteral("Nomlin"), QStringLiteral("CAFE TORRADO")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000777")}, {QStringLiteral("Codlin"), QStringLiteral("000777")},
+                                         {QStringLiteral("Cod_Produto"), QStringLiteral("000777")}});
+    insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), nucleo().parametro().GetIdEstoqueAcabado()},
+                                        {QStringLiteral("Codprd"), QStringLiteral("000777")}, {QStringLiteral("Cod_Produto"), QStringLiteral("000777")},
+                                        {QStringLiteral("Atual"), QVariant(Money::fromUnits(3).toDb())}});
+    int searches = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        ++searches;
+        search.show();
+        search.txtLinha->setText(QStringLiteral("CAFE"));
+        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_Return);
+    };
+    QTest::keyClick(&screen, Qt::Key_F5);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(screen.txtcod->text(), QStringLiteral("000777"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                    {QStringLiteral("Solicitação da Função 5 - PESQUISA DE PRODUTOS - DETALHADO")})
+                  .toInt(),
+              1);
 
     // F8 is function 8 of the map; F17's function closes the shift
     setParameter(QStringLiteral("caixaF8"), 17);

@@ -13,11 +13,13 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TillCartDialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -231,4 +233,48 @@ TEST_F(TillWindows, TheOpeningDateIsTypedThroughItsMask)
     EXPECT_EQ(clock, (QList<QDateTime>{QDateTime(today, QTime(10, 11, 12))})) << responder->texts().join(u'|').toStdString();
     EXPECT_FALSE(w.isVisible());
     tillcore::installClockSetter(previous);
+}
+
+TEST_F(TillWindows, TheBasePriceDialogAsksAValueAndAReference)
+{
+    installCartDialogs(nucleo());
+    // each step: the box (0 value, 1 reference), the text typed and the key
+    struct Step {
+        int box;
+        QString text;
+        Qt::Key key;
+    };
+    const auto answer = [&](const QList<Step>& steps) {
+        pickers::shower() = [&](QDialog& d) {
+            auto* dialog = qobject_cast<TFrmPrecoBase*>(&d);
+            ASSERT_TRUE(dialog);
+            d.show();
+            EXPECT_EQ(dialog->Titulo->text(), QStringLiteral("PREÇO DE VENDA"));
+            for (const Step& s : steps) {
+                QLineEdit* box = s.box == 0 ? dialog->Vlrbase : dialog->edrefBase;
+                if (!s.text.isEmpty())
+                    QTest::keyClicks(box, s.text);
+                QTest::keyClick(box, s.key);
+            }
+            if (d.isVisible())
+                d.close();
+        };
+        return TillCartDialogs::installed().basePrice(QStringLiteral("PREÇO DE VENDA"));
+    };
+    // a text that is no number is refused; a zero keeps the value box; "." is the decimal comma
+    const auto typed = answer({{0, QStringLiteral("x"), Qt::Key_Return},
+                               {0, QString(), Qt::Key_Backspace},
+                               {0, QStringLiteral("0"), Qt::Key_Return},
+                               {1, QStringLiteral("ref 7"), Qt::Key_Return},
+                               {0, QString(), Qt::Key_Backspace},
+                               {0, QStringLiteral("12.5"), Qt::Key_Return},
+                               {1, QString(), Qt::Key_Return}});
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->value, Money::fromCents(1250));
+    EXPECT_EQ(typed->reference, QStringLiteral("REF 7"));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("Valor Inválido!!!")));
+    // Esc leaves without a price
+    EXPECT_FALSE(answer({{0, QStringLiteral("9"), Qt::Key_Escape}}));
+    uninstallCartDialogs();
+    EXPECT_FALSE(TillCartDialogs::installed().basePrice);
 }

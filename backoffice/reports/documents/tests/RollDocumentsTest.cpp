@@ -9,7 +9,8 @@
 
 #include "PdfTools.h"
 #include "backoffice/general/Pickers.h"
-#include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "backoffice/testing/StoredDocuments.h"
 #include "core/IniFile.h"
 #include "report/PageOutput.h"
 #include "report/Renderer.h"
@@ -19,8 +20,6 @@
 #include <QFile>
 
 namespace {
-
-QVariant m(Money v) { return QVariant::fromValue(v); }
 
 // Records every job the documents print.
 class RecordingOutput : public report::PageOutput {
@@ -37,30 +36,15 @@ public:
     void preview(const report::Document& doc) override { jobs << doc; }
 };
 
-QStringList textsOf(const report::Document& doc)
-{
-    QStringList out;
-    for (const report::Page& p : doc.pages)
-        for (const report::Item& it : p.items)
-            if (it.kind == report::Item::Text && !it.text.isEmpty())
-                out << it.text;
-    return out;
-}
-
-class RollDocumentsTest : public BackOfficeTest {
+class RollDocumentsTest : public StoredDocumentsTest {
 protected:
-    const QString store = QStringLiteral("01");
-    const QDateTime date{QDate(2024, 3, 1), QTime()};
-
     void SetUp() override
     {
-        BackOfficeTest::SetUp();
-        nucleo::SetShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        StoredDocumentsTest::SetUp();
         m_previous = report::installPageOutput(m_output);
         m_savedText = textprint::Settings::instance();
         m_savedRoll = RollPrinterSettings::instance();
         RollPrinterSettings::instance() = RollPrinterSettings{};
-        setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
         setParameter(QStringLiteral("checkoutTipoImpressao"), 1);
         setParameter(QStringLiteral("copiasCupom"), 3);
         setParameter(QStringLiteral("modoCheckOut"), 1);
@@ -68,29 +52,6 @@ protected:
         setParameter(QStringLiteral("checkoutColuna"), 0);
         setParameter(QStringLiteral("checkoutDadosEmpresa"), 1);
         setParameter(QStringLiteral("cnpjIEempresa"), 1);
-        for (const auto& [code, trade] : {std::pair{QStringLiteral("0001"), QStringLiteral("LOJA CENTRO")},
-                                          std::pair{QStringLiteral("0003"), QStringLiteral("LOJA NORTE")},
-                                          std::pair{QStringLiteral("0007"), QStringLiteral("LOJA SUL")}})
-            insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), code}, {QStringLiteral("Razsoc"), QStringLiteral("CASA QUORVEL LTDA")},
-                                                   {QStringLiteral("Nomfan"), trade}, {QStringLiteral("Codcgc"), QStringLiteral("12345678000195")},
-                                                   {QStringLiteral("InsEst"), QStringLiteral("110042490114")},
-                                                   {QStringLiteral("Endcom"), QStringLiteral("RUA DAS FLORES")}, {QStringLiteral("Numero"), QStringLiteral("100")},
-                                                   {QStringLiteral("Bairro"), QStringLiteral("CENTRO")}, {QStringLiteral("CodCep"), QStringLiteral("01001000")},
-                                                   {QStringLiteral("Fone01"), QStringLiteral("1133334444")}});
-        insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")}, {QStringLiteral("Nomfun"), QStringLiteral("MARIA VENDEDORA")},
-                                                     {QStringLiteral("Nomabv"), QStringLiteral("MARIA")}});
-        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE DA SILVA")},
-                                               {QStringLiteral("End1"), QStringLiteral("RUA A")}, {QStringLiteral("Numero"), QStringLiteral("5")},
-                                               {QStringLiteral("Baidados"), QStringLiteral("VILA NOVA")}});
-        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XDI")}, {QStringLiteral("NOMTIP"), QStringLiteral("DINHEIRO")},
-                                             {QStringLiteral("TipDin"), 1}});
-        insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XCR")}, {QStringLiteral("NOMTIP"), QStringLiteral("CREDIARIO")},
-                                             {QStringLiteral("TipCred"), 1}});
-        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("901")}, {QStringLiteral("Codtip"), QStringLiteral("XDI")},
-                                             {QStringLiteral("Descri"), QStringLiteral("DINHEIRO")}});
-        insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("902")}, {QStringLiteral("Codtip"), QStringLiteral("XCR")},
-                                             {QStringLiteral("Descri"), QStringLiteral("CREDIARIO")}});
-        QDir(folder()).mkdir(QStringLiteral("Temp"));
     }
 
     void TearDown() override
@@ -98,52 +59,16 @@ protected:
         report::installPageOutput(m_previous);
         textprint::Settings::instance() = m_savedText;
         RollPrinterSettings::instance() = m_savedRoll;
-        BackOfficeTest::TearDown();
+        StoredDocumentsTest::TearDown();
     }
 
-    void document(const QString& number, int status, const QVariantMap& extra = {})
-    {
-        QVariantMap v{{QStringLiteral("Numnfi"), number},
-                      {QStringLiteral("Dtanfi"), date},
-                      {QStringLiteral("Codloj"), store},
-                      {QStringLiteral("Status"), status},
-                      {QStringLiteral("Horven"), QStringLiteral("10:15:00")},
-                      {QStringLiteral("Codven"), QStringLiteral("00001")},
-                      {QStringLiteral("Codcli"), QStringLiteral("0100000001")},
-                      {QStringLiteral("Terminal"), QStringLiteral("T1")},
-                      {QStringLiteral("Vlrtab"), m(Money::fromUnits(50))},
-                      {QStringLiteral("Descon"), m(Money::fromUnits(5))},
-                      {QStringLiteral("Vlrnfi"), m(Money::fromUnits(45))},
-                      {QStringLiteral("Cupom"), 1}};
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            v[it.key()] = it.value();
-        insertRow(QStringLiteral("Notven"), v);
-    }
-
+    // An item of a direction ("S" out, "E" coming back) at a cost.
     void item(const QString& number, int status, int n, const QString& product, const QString& description, Money qty, Money price,
               const QString& direction = QStringLiteral("S"), Money cost = Money())
     {
-        insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number},
-                                             {QStringLiteral("DTASAI"), date},
-                                             {QStringLiteral("Codloj"), store},
-                                             {QStringLiteral("Status"), status},
-                                             {QStringLiteral("ITENS"), n},
-                                             {QStringLiteral("Codprd"), product},
-                                             {QStringLiteral("DESPRD"), description},
-                                             {QStringLiteral("Qtdped"), m(qty)},
-                                             {QStringLiteral("Undped"), QStringLiteral("UN")},
-                                             {QStringLiteral("Prcped"), m(price)},
-                                             {QStringLiteral("PRCVEN"), m(price)},
-                                             {QStringLiteral("prccus"), m(cost)},
-                                             {QStringLiteral("PrecoTotal"), m(qty.mul(price))},
-                                             {QStringLiteral("entsai"), direction}});
-    }
-
-    void payment(const QString& number, int n, const QString& form, Money amount, Money change = Money())
-    {
-        insertRow(QStringLiteral("Notven3"), {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Dtanfi"), date}, {QStringLiteral("Codloj"), store},
-                                              {QStringLiteral("Item"), n}, {QStringLiteral("Codope"), form}, {QStringLiteral("Vlrpag"), m(amount)},
-                                              {QStringLiteral("Troco"), m(change)}, {QStringLiteral("Codcli"), QStringLiteral("0100000001")}});
+        StoredDocumentsTest::item(number, status, n, product, description, qty, price,
+                                  {{QStringLiteral("entsai"), direction}, {QStringLiteral("prccus"), m(cost)}, {QStringLiteral("Icms"), m(Money())},
+                                   {QStringLiteral("CodigoPadrao"), QString()}});
     }
 
     // The sale 000123: two items, paid in cash with change.
@@ -290,13 +215,13 @@ TEST_F(RollDocumentsTest, ACreditPaymentGetsTheSignatureBlockUnderItOnly)
     document(QStringLiteral("000300"), 1);
     item(QStringLiteral("000300"), 1, 1, QStringLiteral("P1"), QStringLiteral("SOFA"), Money::fromUnits(1), Money::fromUnits(45));
     payment(QStringLiteral("000300"), 1, QStringLiteral("901"), Money::fromUnits(15));
-    payment(QStringLiteral("000300"), 2, QStringLiteral("902"), Money::fromUnits(30));
+    payment(QStringLiteral("000300"), 2, QStringLiteral("903"), Money::fromUnits(30));
     RollDocuments rolls(nucleo());
     rolls.PrintPreSale40(store, QStringLiteral("000300"), 1, date, 40, 1, nullptr);
     ASSERT_EQ(m_output->jobs.size(), 1);
     const QStringList t = textsOf(m_output->jobs.first());
     EXPECT_EQ(t.count(QStringLiteral("________________________________________")), 1);
-    const int credit = t.indexOf(QStringLiteral("902 - CREDIARIO"));
+    const int credit = t.indexOf(QStringLiteral("903 - CREDIARIO"));
     const int sign = t.indexOf(QStringLiteral("________________________________________"));
     EXPECT_GT(credit, t.indexOf(QStringLiteral("901 - DINHEIRO")));
     EXPECT_GT(sign, credit);
