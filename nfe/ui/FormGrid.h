@@ -3,6 +3,10 @@
 // (the caption's buddy, so the text-box guard names the field), and the text
 // boxes with their widths.
 
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
 #include <initializer_list>
 
 class QGridLayout;
@@ -24,5 +28,16 @@ void placeCaptioned(QGridLayout* grid, QWidget* parent, std::initializer_list<Ca
 // A text box named `name`, taking at most `maxLength` characters (0: no
 // limit of its own); `upper` turns what is typed into capitals.
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0, bool upper = false);
+
+// The field names of a column table (rows with a `field` member), in its
+// order.
+template <class Column, std::size_t N>
+QStringList fieldNames(const Column (&columns)[N])
+{
+    QStringList l;
+    for (const Column& c : columns)
+        l << QString::fromLatin1(c.field);
+    return l;
+}
 
 } // namespace nfeui

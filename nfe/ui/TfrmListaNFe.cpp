@@ -122,12 +122,7 @@ QString pickCertificate(QWidget* parent, nfe::NFeConsole& rules)
 
 const QStringList& TfrmListaNFe::listColumns()
 {
-    static const QStringList list = [] {
-        QStringList l;
-        for (const ListColumn& c : kListColumns)
-            l << QString::fromLatin1(c.field);
-        return l;
-    }();
+    static const QStringList list = nfeui::fieldNames(kListColumns);
     return list;
 }
 

@@ -143,12 +143,7 @@ QString digits(const QLineEdit* e)
 
 const QStringList& TfrmNFe::itemColumns()
 {
-    static const QStringList list = [] {
-        QStringList l;
-        for (const GridColumn& c : kColumns)
-            l << QString::fromLatin1(c.field);
-        return l;
-    }();
+    static const QStringList list = nfeui::fieldNames(kColumns);
     return list;
 }
 
