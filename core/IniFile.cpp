@@ -72,20 +72,23 @@ int IniFile::readInt(const QString& section, const QString& key, int def) const
 
 namespace {
 
-// The section a line opens (without the brackets), or a null text.
-QString sectionOf(const QString& line)
+struct IniLine {
+    QByteArray body;   // without its line end
+    QByteArray end;    // "\r\n", "\n" or nothing (the last line)
+};
+
+QString sectionOf(const QByteArray& body, bool latin1)
 {
-    const QString t = line.trimmed();
+    const QString t = (latin1 ? QString::fromLatin1(body) : QString::fromUtf8(body)).trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return QString();
-    const qsizetype end = t.indexOf(QLatin1Char(']'));
-    return t.mid(1, end < 0 ? -1 : end - 1).trimmed();
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    return t.mid(1, close < 0 ? -1 : close - 1).trimmed();
 }
 
-// The key a line sets (empty for comments, blank lines and sections).
-QString keyOf(const QString& line)
+QString keyOf(const QByteArray& body, bool latin1)
 {
-    const QString t = line.trimmed();
+    const QString t = (latin1 ? QString::fromLatin1(body) : QString::fromUtf8(body)).trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')) || t.startsWith(QLatin1Char('[')))
         return QString();
     const qsizetype eq = t.indexOf(QLatin1Char('='));
@@ -94,76 +97,106 @@ QString keyOf(const QString& line)
 
 } // namespace
 
-bool IniFile::write(const QString& path, const QList<Entry>& entries)
+void WriteIniValues(const QString& path, const QList<IniEdit>& edits)
 {
-    for (const Entry& e : entries)
-        if (e.value.contains(QLatin1Char('\n')) || e.value.contains(QLatin1Char('\r')))
-            throw std::invalid_argument("an ini value holds a line break: " + (e.section + QLatin1Char('/') + e.key).toStdString());
-
-    QString text;
+    // a line break in a value would write lines of its own into the file
+    for (const IniEdit& e : edits)
+        for (const QString& part : {e.section, e.key, e.value})
+            if (part.contains(QLatin1Char('\n')) || part.contains(QLatin1Char('\r')))
+                throw std::invalid_argument("an ini value holds a line break: " + (e.section + QLatin1Char('/') + e.key).toStdString());
+    QByteArray text;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     {
         QFile f(path);
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly))
-                return false;
-            const QByteArray bytes = f.readAll();
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            text = utf8.decode(bytes);
-            if (utf8.hasError())
-                text = QString::fromLatin1(bytes);
+                throw std::runtime_error("cannot read " + path.toStdString());
+            text = f.readAll();
             permissions = f.permissions();
         }
     }
-    const QString eol = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // a final line break leaves an empty last piece
-    const bool endsWithBreak = !lines.isEmpty() && lines.last().isEmpty();
-    if (endsWithBreak)
-        lines.removeLast();
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(text);
+    Q_UNUSED(decoded);
+    const bool latin1 = utf8.hasError();
+    const QByteArray newline = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    auto encode = [&](const QString& s) { return latin1 ? s.toLatin1() : s.toUtf8(); };
 
-    for (const Entry& e : entries) {
-        QString section;
-        qsizetype lastOfSection = -1;   // the last non-blank line of the section
-        bool found = false;
+    QList<IniLine> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype nl = text.indexOf('\n', start);
+        const qsizetype stop = nl < 0 ? text.size() : nl;
+        QByteArray body = text.mid(start, stop - start);
+        QByteArray end = nl < 0 ? QByteArray() : QByteArray("\n");
+        if (body.endsWith('\r')) {
+            body.chop(1);
+            end.prepend('\r');
+        }
+        lines.append({body, end});
+        start = nl < 0 ? text.size() : nl + 1;
+    }
+
+    for (const IniEdit& e : edits) {
+        // the section's lines: from its header to the next header
+        qsizetype header = -1;
+        qsizetype sectionEnd = lines.size();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString s = sectionOf(lines.at(i));
-            if (!s.isNull()) {
-                section = s;
-                if (section.compare(e.section, Qt::CaseInsensitive) == 0 && lastOfSection < 0)
-                    lastOfSection = i;
+            const QString s = sectionOf(lines.at(i).body, latin1);
+            if (s.isEmpty())
                 continue;
-            }
-            if (section.compare(e.section, Qt::CaseInsensitive) != 0)
-                continue;
-            if (!lines.at(i).trimmed().isEmpty())
-                lastOfSection = i;
-            if (keyOf(lines.at(i)).compare(e.key, Qt::CaseInsensitive) == 0) {
-                const qsizetype eq = lines.at(i).indexOf(QLatin1Char('='));
-                lines[i] = lines.at(i).left(eq + 1) + e.value;
-                found = true;
+            if (header >= 0) {
+                sectionEnd = i;
                 break;
             }
+            if (s.compare(e.section.trimmed(), Qt::CaseInsensitive) == 0)
+                header = i;
         }
-        if (found)
+        qsizetype found = -1;
+        if (header >= 0)
+            for (qsizetype i = header + 1; i < sectionEnd; ++i)
+                if (keyOf(lines.at(i).body, latin1).compare(e.key.trimmed(), Qt::CaseInsensitive) == 0) {
+                    found = i;
+                    break;
+                }
+        if (e.remove) {
+            if (found >= 0)
+                lines.removeAt(found);
             continue;
-        const QString line = e.key + QLatin1Char('=') + e.value;
-        if (lastOfSection >= 0) {
-            lines.insert(lastOfSection + 1, line);
-        } else {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines << QString();
-            lines << QLatin1Char('[') + e.section + QLatin1Char(']') << line;
         }
+        if (found >= 0) {
+            // the key as the file writes it, up to its "="
+            QByteArray& body = lines[found].body;
+            body = body.left(body.indexOf('=') + 1) + encode(e.value);
+            continue;
+        }
+        const QByteArray entry = encode(e.key) + '=' + encode(e.value);
+        if (!lines.isEmpty() && lines.last().end.isEmpty() && !lines.last().body.isEmpty())
+            lines.last().end = newline;
+        if (header < 0) {
+            if (!lines.isEmpty() && !lines.last().body.trimmed().isEmpty())
+                lines.append({QByteArray(), newline});
+            lines.append({'[' + encode(e.section) + ']', newline});
+            lines.append({entry, newline});
+            continue;
+        }
+        // after the section's last line that is not blank
+        qsizetype at = sectionEnd;
+        while (at > header + 1 && lines.at(at - 1).body.trimmed().isEmpty())
+            --at;
+        if (at > 0 && lines.at(at - 1).end.isEmpty())
+            lines[at - 1].end = newline;
+        lines.insert(at, {entry, newline});
     }
 
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        throw std::runtime_error("cannot write " + path.toStdString());
     out.setPermissions(permissions);
-    out.write((lines.join(eol) + eol).toUtf8());
-    return out.commit();
+    for (const IniLine& l : std::as_const(lines)) {
+        out.write(l.body);
+        out.write(l.end);
+    }
+    if (!out.commit())
+        throw std::runtime_error("cannot write " + path.toStdString());
 }

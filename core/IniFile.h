@@ -23,24 +23,26 @@ public:
     // A value that is missing or not an integer gives the default.
     int readInt(const QString& section, const QString& key, int def) const;
 
-    // One key to write: its section, name and value.
-    struct Entry {
-        QString section;
-        QString key;
-        QString value;
-    };
-    // Writes the keys into the file at path, keeping every other line as it
-    // stands: a key already there gets its first occurrence's value
-    // replaced, a missing key goes at the end of its section, a missing
-    // section at the end of the file. The file is written in UTF-8 through a
-    // temporary file (its permissions kept), so a failed write leaves the old
-    // file whole; a value holding a line break is refused. False when the
-    // file cannot be written.
-    static bool write(const QString& path, const QList<Entry>& entries);
-
 private:
     static QString norm(const QString& section, const QString& key);
     QHash<QString, QString> m_values;
     QString m_path;
     bool m_loaded = false;
 };
+
+// Changes keys of an ini file in place, keeping every other byte (comments,
+// order, line ends, the file's encoding and permissions): a key found in its
+// section (the first occurrence, matched without regard to case) gets the new
+// value after its "=" (the key written as the file has it) or, with remove,
+// loses its line; a key not found is added at the end
+// of its section, a section not found at the end of the file. The file is
+// created when missing. Throws std::runtime_error when it cannot be written,
+// std::invalid_argument (the file untouched) when a section, key or value
+// holds a line break.
+struct IniEdit {
+    QString section;
+    QString key;
+    QString value;
+    bool remove = false;
+};
+void WriteIniValues(const QString& path, const QList<IniEdit>& edits);

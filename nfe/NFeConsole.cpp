@@ -14,6 +14,8 @@
 #include "pos/TillParameters.h"
 
 #include <QDir>
+
+#include <stdexcept>
 #include <QScopeGuard>
 #include <QSqlRecord>
 
@@ -216,8 +218,13 @@ QString NFeConsole::SaveSettings(const Settings& s, IssuerProfile issuer, const 
         if (!clear.isEmpty() && !secrets.contains(secret))
             secrets.set(secret, clear);
     }
-    if (!nfe::SaveSettings(iniPath, s, issuer))
+    try {
+        nfe::SaveSettings(iniPath, s, issuer);
+    } catch (const std::invalid_argument&) {
+        return QStringLiteral("AS CONFIGURAÇÕES NÃO PODEM CONTER QUEBRAS DE LINHA.");
+    } catch (const std::runtime_error&) {
         return QStringLiteral("NÃO FOI POSSÍVEL GRAVAR AS CONFIGURAÇÕES EM ") + QDir::toNativeSeparators(iniPath) + QLatin1Char('.');
+    }
     m_settings = s;
     m_issuer = issuer;
     m_log.WriteSystemLog(QStringLiteral("NFe"), userName(),

@@ -148,9 +148,9 @@ Settings LoadSettings(const IniFile& ini)
     return s;
 }
 
-bool SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile& e)
+void SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile& e)
 {
-    using E = IniFile::Entry;
+    using E = IniEdit;
     const QString g = QStringLiteral("Geral");
     const QString w = QStringLiteral("WebService");
     const QString p = QStringLiteral("Proxy");
@@ -158,7 +158,7 @@ bool SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile
     const QList<E> entries{
         {QStringLiteral("Certificado"), QStringLiteral("NumSerie"), s.certificateSerial},
         // the passwords live in the secret store
-        {QStringLiteral("Certificado"), QStringLiteral("Senha"), QString()},
+        {QStringLiteral("Certificado"), QStringLiteral("Senha"), QString(), true},
         {QStringLiteral("NFCE"), QStringLiteral("Aplicativo"), QString::number(s.aplicativo)},
         {g, QStringLiteral("FormaEmissao"), QString::number(s.formaEmissao)},
         {g, QStringLiteral("Salvar"), boolText(s.salvar)},
@@ -173,7 +173,7 @@ bool SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile
         {p, QStringLiteral("Host"), s.proxyHost},
         {p, QStringLiteral("Porta"), s.proxyPort},
         {p, QStringLiteral("User"), s.proxyUser},
-        {p, QStringLiteral("Pass"), QString()},
+        {p, QStringLiteral("Pass"), QString(), true},
         {QStringLiteral("NFE"), QStringLiteral("SERIE"), e.serie},
         {QStringLiteral("NFE"), QStringLiteral("Impressora"), s.impressora},
         {kEmitente, QStringLiteral("CNPJ"), e.cnpj},
@@ -193,12 +193,12 @@ bool SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile
         {m, QStringLiteral("Host"), s.emailHost},
         {m, QStringLiteral("Port"), s.emailPort},
         {m, QStringLiteral("User"), s.emailUser},
-        {m, QStringLiteral("Pass"), QString()},
+        {m, QStringLiteral("Pass"), QString(), true},
         {m, QStringLiteral("Assunto"), s.emailSubject},
         {m, QStringLiteral("SSL"), boolText(s.emailSsl)},
         {m, QStringLiteral("Mensagem"), toHex(s.emailMessage)},
     };
-    return IniFile::write(iniPath, entries);
+    WriteIniValues(iniPath, entries);
 }
 
 QString certificatePasswordSecret()

@@ -75,8 +75,9 @@ QString environmentPattern(int index);
 Settings LoadSettings(const IniFile& ini);
 // Writes the editable keys (the read-only ones are left as they are) and
 // the issuer profile into the file; the clear password keys an older file
-// holds are emptied. False when the file cannot be written.
-bool SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile& issuer);
+// holds are removed. Throws std::runtime_error when the file cannot be
+// written, std::invalid_argument for a value holding a line break.
+void SaveSettings(const QString& iniPath, const Settings& s, const IssuerProfile& issuer);
 
 // The names of the settings' passwords in the secret store.
 QString certificatePasswordSecret();

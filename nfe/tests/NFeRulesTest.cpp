@@ -351,7 +351,7 @@ TEST(Settings, SavedKeysReadBackAndTheRestOfTheFileStays)
     e.cnpj = QStringLiteral("11222333000181");
     e.serie = QStringLiteral("007");
     e.ieSub = QStringLiteral("123");
-    ASSERT_TRUE(SaveSettings(path, s, e));
+    ASSERT_NO_THROW(SaveSettings(path, s, e));
 
     const IniFile ini(path);
     const Settings back = LoadSettings(ini);
@@ -367,12 +367,16 @@ TEST(Settings, SavedKeysReadBackAndTheRestOfTheFileStays)
     // the read-only key and the core's keys stay; no clear password remains
     EXPECT_EQ(back.tentativas, 30);
     EXPECT_EQ(ini.readString(QStringLiteral("Conexao"), QStringLiteral("Database")), QStringLiteral("loja.db"));
-    EXPECT_TRUE(ini.readString(QStringLiteral("Email"), QStringLiteral("Pass")).isEmpty());
+    EXPECT_FALSE(ini.contains(QStringLiteral("Email"), QStringLiteral("Pass")));
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     const QByteArray text = again.readAll();
     EXPECT_TRUE(text.startsWith("; the workstation\r\n[Conexao]\r\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("antiga"));
+    // a line break would write a key of its own: refused, the file untouched
+    s.proxyHost = QStringLiteral("proxy\r\n[Certificado]\r\nSenha=x");
+    EXPECT_THROW(SaveSettings(path, s, e), std::invalid_argument);
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Proxy"), QStringLiteral("Host")), QString());
 }
 
 TEST(Settings, IssuerFieldsAreCheckedInOrderAndTheSeriesGetsThreeDigits)

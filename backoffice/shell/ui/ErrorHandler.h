@@ -41,6 +41,8 @@ public:
     // values unless a program names its own).
     std::function<QString()> systemName;
     std::function<QString()> userName;
+    // The box's text (BoxText unless a program gives its own).
+    std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 
 private:
     TNucleo& m_nucleo;
