@@ -18,6 +18,9 @@
 #include <stdexcept>
 #include <QScopeGuard>
 #include <QSqlRecord>
+#include <QTimeZone>
+
+#include <optional>
 
 namespace nfe {
 
@@ -33,44 +36,15 @@ std::string str(const QString& s)
     return s.toStdString();
 }
 
-QDateTime toQt(const dfe::DateTime& d)
+// The certificate's expiry (UTC) in local time; none when it is not set.
+std::optional<QDateTime> toQt(const dfe::DateTime& d)
 {
-    if (!d.isSet())
-        return QDateTime();
-    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
+    if (!d.isSet() || !d.isValid())
+        return std::nullopt;
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), QTimeZone::utc()).toLocalTime();
 }
 
 } // namespace
-
-QString CertificateStatus::panelText() const
-{
-    switch (kind) {
-    case Kind::NotConfigured: return QStringLiteral("Certificado: FALTA CONFIGURAR");
-    case Kind::Unreadable: return QStringLiteral("Certificado: NÃO ESTÁ CONFIGURADO CORRETAMENTE!");
-    case Kind::Expired:
-    case Kind::ExpiresSoon:
-    case Kind::Valid: break;
-    }
-    return QStringLiteral("Certificado: ") + serial + QStringLiteral(" Validade: ")
-        + expiry.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
-
-QString CertificateStatus::warningText() const
-{
-    switch (kind) {
-    case Kind::NotConfigured: return QStringLiteral("CERTIFICADO DIGITAL NÃO CONFIGURADO");
-    case Kind::Unreadable:
-        return QStringLiteral("CERTIFICADO DIGITAL NÃO ESTÁ CONFIGURADO CORRETAMENTE!\r\n\r\n") + error;
-    case Kind::Expired:
-        return QStringLiteral("CERTIFICADO DIGITAL VENCIDO EM ") + expiry.toString(QStringLiteral("dd/MM/yyyy"))
-            + QStringLiteral("!\r\n\r\nAS NF-e NÃO PODERÃO SER ASSINADAS ATÉ QUE UM NOVO CERTIFICADO SEJA CONFIGURADO.");
-    case Kind::ExpiresSoon:
-        return QStringLiteral("ATENÇÃO: O CERTIFICADO DIGITAL VENCE EM ") + expiry.toString(QStringLiteral("dd/MM/yyyy"))
-            + QStringLiteral(".\r\n\r\nPROVIDENCIE A RENOVAÇÃO.");
-    case Kind::Valid: break;
-    }
-    return QString();
-}
 
 NFeConsole::NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log)
     : m_nucleo(nucleo), m_dm(dm), m_log(log), m_component(std::make_unique<FscNFe::TFscNFe>()),
@@ -324,31 +298,25 @@ void NFeConsole::ConfigurePaths(const QString& baseIn)
     g.VersaoDF = FscDFe::ve400;
 }
 
-CertificateStatus NFeConsole::CheckCertificate()
+nfce::CertificateCheck NFeConsole::CheckCertificate(const QDate& today)
 {
-    CertificateStatus st;
     FscDFe::TCertificadosConf& cert = m_component->Configuracoes().Certificados();
-    st.serial = m_certificateSerial;
-    if (cert.ArquivoPFX().empty() && m_certificateSerial.trimmed().isEmpty())
-        return st;
-    try {
-        FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
-        ssl.EnsureCertificate();
-        st.serial = QString::fromStdString(ssl.GetCertificateData().NumeroSerie);
-        st.expiry = toQt(ssl.GetCertificateExpiry());
-    } catch (const std::exception& e) {
-        st.kind = CertificateStatus::Kind::Unreadable;
-        st.error = QString::fromUtf8(e.what());
-        return st;
+    QString serial = m_certificateSerial.trimmed();
+    std::optional<QDateTime> expiry;
+    if (!cert.ArquivoPFX().empty() || !serial.isEmpty()) {
+        try {
+            FscDFeSSL::TDFeSSL& ssl = m_component->SSL();
+            ssl.EnsureCertificate();
+            serial = QString::fromStdString(ssl.GetCertificateData().NumeroSerie);
+            expiry = toQt(ssl.GetCertificateExpiry());
+        } catch (const std::exception&) {
+            // a configured certificate that cannot be read
+            if (serial.isEmpty())
+                serial = QString::fromStdString(cert.ArquivoPFX());
+            expiry.reset();
+        }
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!st.expiry.isValid() || st.expiry < now)
-        st.kind = CertificateStatus::Kind::Expired;
-    else if (st.expiry < now.addDays(30))
-        st.kind = CertificateStatus::Kind::ExpiresSoon;
-    else
-        st.kind = CertificateStatus::Kind::Valid;
-    return st;
+    return nfce::EvaluateCertificate(serial, expiry, today);
 }
 
 QString NFeConsole::SelectCertificate(const std::function<int(const QStringList&)>& choose)

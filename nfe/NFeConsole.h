@@ -5,6 +5,7 @@
 // certificate check of the status bar, the access requests and the list of
 // notes with its filter.
 
+#include "dfe/nfce/NFCeSettings.h"
 #include "nfe/NFeSettings.h"
 #include "nfe/TdmNFe.h"
 
@@ -33,20 +34,6 @@ struct IssuerLoad {
     QString certificateSerial;
     // the company's state and municipality (its code: state + city)
     QString stateCode, cityCode;
-};
-
-// The certificate as the status bar tells it.
-struct CertificateStatus {
-    enum class Kind { NotConfigured, Unreadable, Expired, ExpiresSoon, Valid };
-    Kind kind = Kind::NotConfigured;
-    QString serial;
-    QDateTime expiry;
-    QString error;
-    // Panel 4 of the status bar and whether the bar turns red.
-    QString panelText() const;
-    bool red() const { return kind != Kind::Valid; }
-    // The warning box shown at start (empty when none).
-    QString warningText() const;
 };
 
 class NFeConsole {
@@ -109,7 +96,7 @@ public:
     FscNFe::TFscNFe& component() { return *m_component; }
     fscDANFE::TFscNFeDANFEFR& danfe() { return *m_danfe; }
     // The configured certificate: serial number and expiry (loaded here).
-    CertificateStatus CheckCertificate();
+    nfce::CertificateCheck CheckCertificate(const QDate& today = QDate::currentDate());
     // The certificate chooser of the settings panel: the certificates of the
     // store (token), one description each, handed to `choose`, which answers
     // the index chosen or -1; the serial number chosen, empty when none.

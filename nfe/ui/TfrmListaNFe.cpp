@@ -467,11 +467,11 @@ bool TfrmListaNFe::FormShow()
     panels[2]->setText(QStringLiteral("Usuário: ") + m_rules.userName());
     // 3.-4. the component and its certificate
     m_rules.ConfigureComponent();
-    const nfe::CertificateStatus cert = m_rules.CheckCertificate();
-    if (!cert.warningText().isEmpty())
-        prompts::cancelBox(Prompt::Icon::Warning, cert.warningText(), Tmsn::defaultCaption());
-    panels[4]->setText(cert.panelText());
-    statusBarRed(cert.red());
+    const nfce::CertificateCheck cert = m_rules.CheckCertificate();
+    if (!cert.warning.isEmpty())
+        prompts::cancelBox(Prompt::Icon::Warning, cert.warning, Tmsn::defaultCaption());
+    panels[4]->setText(cert.panelText);
+    statusBarRed(cert.red);
     // 5. the filters: the issuer and environment of the settings, this month
     m_rules.InitFilters(QDate::currentDate());
     m_rules.filter.from = QDate();
@@ -555,15 +555,15 @@ void TfrmListaNFe::RefreshStatusBar()
     panels[0]->setText(QStringLiteral("Data: ") + fmtDate(QDate::currentDate()));
     panels[3]->setText(m_rules.FilterPanelText());
     // only a configured certificate is examined
-    const nfe::CertificateStatus cert = m_rules.CheckCertificate();
-    if (cert.kind == nfe::CertificateStatus::Kind::NotConfigured)
+    const nfce::CertificateCheck cert = m_rules.CheckCertificate();
+    if (cert.kind == nfce::CertificateCheck::Kind::NotConfigured)
         return;
-    if (cert.kind == nfe::CertificateStatus::Kind::Unreadable) {
+    if (cert.kind == nfce::CertificateCheck::Kind::Unreadable) {
         statusBarRed(true);
         panels[4]->setText(QStringLiteral("CERTIFICADO INVALIDO!"));
         return;
     }
-    panels[4]->setText(cert.panelText());
+    panels[4]->setText(cert.panelText);
     statusBarRed(false);
 }
 
