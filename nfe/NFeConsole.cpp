@@ -73,13 +73,14 @@ bool NFeConsole::RequestAccess(int mode, const QString& rightKey, bool becomeUse
     m_granted = false;
     if (!accessDialog)
         return false;
+    // the dialog makes whoever logs in the core's user: a supervisor's
+    // authorisation leaves the run's operator as it was
+    const QString operatorName = m_nucleo.GetUserName();
     m_granted = accessDialog(mode, rightKey);
-    if (m_granted && becomeUser) {
-        login::Session& s = login::session();
-        const QString user = s.authoriserName;
-        s.userName = user;
-        m_nucleo.SetUserName(user);
-    }
+    if (m_granted && becomeUser)
+        login::session().userName = m_nucleo.GetUserName();
+    else
+        m_nucleo.SetUserName(operatorName);
     return m_granted;
 }
 

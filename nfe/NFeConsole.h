@@ -50,7 +50,7 @@ public:
     // the program's screen (tests install their own). Mode 1 would end the
     // program when cancelled; the console always asks with mode 2. True when
     // granted; the user who typed the password becomes the user of the run
-    // when `becomeUser`.
+    // when `becomeUser`, otherwise the run's user stays.
     std::function<bool(int mode, const QString& rightKey)> accessDialog;
     bool RequestAccess(int mode, const QString& rightKey, bool becomeUser = false);
     bool granted() const { return m_granted; }

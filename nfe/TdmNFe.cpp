@@ -5,6 +5,7 @@
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "dfe/nfce/TdmNFCe.h"
 #include "nfe/NFeSettings.h"
 
 #include <QFile>
@@ -652,9 +653,7 @@ Money TdmNFe::ComputeRateDifferenceShare(Money base, Money internalRate, Money i
 
 QString TdmNFe::GetCfopByCst(const QString& issuer, const QString& cst) const
 {
-    const auto row = db::fetchOne(db(), QStringLiteral("SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"),
-                                  {text(issuer), text(cst)});
-    return row ? row->value(0).toString().trimmed() : QString();
+    return nfce::TdmNFCe::GetCfopForCst(db(), text(issuer), text(cst)).trimmed();
 }
 
 QString TdmNFe::FindCfopByCst(const QString& issuer, const QString& cst, const QString& cfop) const

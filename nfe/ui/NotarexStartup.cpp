@@ -10,7 +10,8 @@
 #include "core/Tmsn.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
-#include "core/access/ui/TfrmLogin.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/ui/TfrmLoginNFCe.h"
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
 #include "nfe/TdmNFe.h"
@@ -45,7 +46,15 @@ bool NotarexStartup::Run()
     m_log = std::make_unique<TdtmSistema>(m_nucleo);
     m_dm = std::make_unique<nfe::TdmNFe>();
     m_console = std::make_unique<nfe::NFeConsole>(m_nucleo, *m_dm, *m_log);
-    m_console->accessDialog = [](int mode, const QString& key) { return RequestAccessPermission(mode, 0, key); };
+    // the NFC-e console's login dialog, the request's right checked by it
+    m_console->accessDialog = [this](int mode, const QString& key) {
+        nfce::ConsoleAccess access;
+        access.mode = mode;
+        access.rightKey = key;
+        nfceui::TfrmLoginNFCe dlg(m_nucleo, access, m_window.get());
+        dlg.exec();
+        return access.accessGranted;
+    };
     m_entryRules = std::make_unique<nfe::NFeEntry>(*m_console);
     m_window = std::make_unique<TfrmListaNFe>(*m_console);
     m_entry = std::make_unique<TfrmNFe>(*m_entryRules, m_window.get());

@@ -8,7 +8,7 @@
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
 #include "core/access/PasswordHash.h"
-#include "core/access/ui/TfrmLogin.h"
+#include "dfe/nfce/ui/TfrmLoginNFCe.h"
 #include "nfe/NFeConsole.h"
 #include "nfe/TdmNFe.h"
 #include "nfe/ui/NotarexStartup.h"
@@ -86,7 +86,7 @@ protected:
         m_driver.setInterval(20);
         QObject::disconnect(&m_driver, nullptr, nullptr, nullptr);
         QObject::connect(&m_driver, &QTimer::timeout, [this, name] {
-            if (auto* dlg = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())) {
+            if (auto* dlg = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget())) {
                 ++m_logins;
                 dlg->txtnome->setText(name);
                 dlg->txtsenha->setText(QStringLiteral("segredo"));
