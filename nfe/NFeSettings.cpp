@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/SecretStore.h"
+#include "dfe/nfce/NFCeSettings.h"
 #include "dfe/ssl/FscDFeSSL.h"
 
 namespace nfe {
@@ -213,7 +214,8 @@ QString proxyPasswordSecret()
 
 QString emailPasswordSecret()
 {
-    return QStringLiteral("nfe.emailPassword");
+    // the [Email] section is the NFC-e console's too: one password for both
+    return nfce::emailPasswordSecret();
 }
 
 QString ReadPassword(const SecretStore& store, const QString& secretName, const IniFile& ini, const QString& section,
