@@ -179,6 +179,11 @@ TEST_F(SlipProgramTest, GerarWritesTheRemittanceAndThePdfWhoseBarcodeReadsBack)
     const QString digits = b.Banco().BuildBarcode(*b.Titles().front());
     ASSERT_EQ(digits.size(), 44);
     EXPECT_TRUE(barcodesOf(first.pdfPath, folder()).contains(u"I2/5:"_s + digits));
+    // SLIP_PDF_COPY=file keeps the slips for review
+    if (const QString keep = qEnvironmentVariable("SLIP_PDF_COPY"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(first.pdfPath, keep);
+    }
 
     // a second run keeps the first files, registers nothing twice
     f = load(u"123"_s);
