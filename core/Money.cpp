@@ -10,6 +10,15 @@ NumberSeparators& numberSeparators()
     return seps;
 }
 
+QChar decimalKey(QChar typed, bool usFormat)
+{
+    if (!usFormat && typed == QLatin1Char('.'))
+        return QLatin1Char(',');
+    if (usFormat && typed == QLatin1Char(','))
+        return QLatin1Char('.');
+    return typed;
+}
+
 void Money::throwOverflow(const char* operation, int64_t a, int64_t b)
 {
     throw Overflow(std::string("Money overflow in ") + operation + " (raw operands " + std::to_string(a) + " and "

@@ -29,6 +29,10 @@ struct NumberSeparators {
     QChar thousands = QLatin1Char('.');
 };
 NumberSeparators& numberSeparators();
+// A decimal separator typed into a number box, as the workstation writes
+// numbers: "." becomes "," unless the parameter GeralPadraoConfigWin is on
+// (usFormat), then "," becomes "."; any other character stays.
+QChar decimalKey(QChar typed, bool usFormat);
 
 
 class Money {

@@ -80,7 +80,8 @@ QString cnpjProblem(const QString& cnpj)
 
 QString stateRegistrationProblem(const QString& registration, const QString& stateCode)
 {
-    if (registration.trimmed().isEmpty())
+    // blank and "ISENTO" hold no number to check, whatever the state
+    if (registration.trimmed().isEmpty() || registration.trimmed().compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0)
         return QString();
     bool ok = false;
     const int code = stateCode.toInt(&ok);

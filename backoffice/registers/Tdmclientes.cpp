@@ -599,6 +599,13 @@ int Tdmclientes::OpenCities()
                                         + x.ciOrder(QStringLiteral("NomeMunic")));
 }
 
+int Tdmclientes::OpenCategories()
+{
+    QSqlDatabase d = connection();
+    return reopen(m_categories, d, QStringLiteral("SELECT idCategoria, NomeCategoria FROM tbClienteCategoria ORDER BY ")
+                                       + db::Dialect::of(d).ciOrder(QStringLiteral("NomeCategoria")));
+}
+
 void Tdmclientes::CreateLabelTables()
 {
     QSqlDatabase d = connection();

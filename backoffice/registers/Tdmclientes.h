@@ -166,6 +166,10 @@ public:
     int OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status);
     const RowSet& qrPrdNotaFiscal() const { return m_noteProducts; }
 
+    // The customer categories (idCategoria, NomeCategoria), by name.
+    int OpenCategories();
+    const RowSet& qryClienteCategoria() const { return m_categories; }
+
     // ---- place lists: municipalities by state and name
     int OpenCities();
     const RowSet& tbCidades() const { return m_cities; }
@@ -192,7 +196,7 @@ private:
     bool m_ownConnection = false;
     RowSet m_qry, m_receivables, m_payments, m_total, m_paid, m_late, m_due, m_bonus, m_loyalty;
     RowSet m_records, m_search, m_nameSearch, m_data, m_list, m_listBySeller, m_ranking, m_agreementCompanies,
-        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities;
+        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities, m_categories;
     QString m_recordPattern = QStringLiteral("%");
     QStringList m_columns;
 };

@@ -49,3 +49,12 @@ int TdtmFuncionario::SearchEmployees(const QString& code, const QString& name, c
     m_search.first();
     return m_search.count();
 }
+
+QString TdtmFuncionario::EmployeesSql() { return QStringLiteral("SELECT * FROM tbFuncionarios ORDER BY Codfun"); }
+
+int TdtmFuncionario::OpenRoles()
+{
+    m_roles.rows = db::fetchAll(connection(), QStringLiteral("SELECT Codcar, Descar, VLRCOM FROM cCargo ORDER BY Codcar"));
+    m_roles.first();
+    return m_roles.count();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The employee data module: the next employee code, the movement test that
-// guards deletion and the employee search.
+// guards deletion, the employee search and the employee and job-role lists.
 
 #include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/sales/RowSet.h"
@@ -25,9 +25,15 @@ public:
     int SearchEmployees(const QString& code, const QString& name, const QString& company, const QString& nickname);
     const RowSet& qrPesqFunc() const { return m_search; }
 
+    // tbFunc: every employee, by code (the register's record).
+    static QString EmployeesSql();
+    // tbCargo: the job roles (Codcar, Descar, VLRCOM), by code.
+    int OpenRoles();
+    const RowSet& tbCargo() const { return m_roles; }
+
 private:
     QSqlDatabase connection() const;
 
     TNucleo& m_nucleo;
-    RowSet m_search;
+    RowSet m_search, m_roles;
 };

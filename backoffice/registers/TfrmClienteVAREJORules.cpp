@@ -63,18 +63,15 @@ void TfrmClienteVAREJORules::FormShow()
 void TfrmClienteVAREJORules::OpenLists()
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     m_customers.OpenAgreementCompanies();
     m_agreementCompanies = m_customers.qrListaConv().rows;
-    m_categories = db::fetchAll(d, QStringLiteral("SELECT idCategoria, NomeCategoria FROM tbClienteCategoria ORDER BY ")
-                                       + x.ciOrder(QStringLiteral("NomeCategoria")));
+    m_customers.OpenCategories();
+    m_categories = m_customers.qryClienteCategoria().rows;
     m_countries = regfamily::countries(d);
     m_states = regfamily::states(d);
     ReloadMunicipalities(text(field(QStringLiteral("idEstado"))));
     m_genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
-    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
-                                                "FROM tbPlanoContas ORDER BY Conta, ")
-                                     + x.ciOrder(QStringLiteral("Descricao")));
+    ReloadAccounts();
     m_purchasesTo = QDate::currentDate();
     m_purchasesFrom = m_purchasesTo.addDays(-30);
     m_purchasesStore = m_nucleo.parametro().GetIdEstoqueAcabado();
@@ -97,6 +94,14 @@ void TfrmClienteVAREJORules::LoadCustomer()
     OpenLists();
     m_loadedCpf = text(field(QStringLiteral("Cpf")));
     m_loadedCnpj = text(field(QStringLiteral("Cgc")));
+}
+
+void TfrmClienteVAREJORules::ReloadAccounts()
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
+                                                "FROM tbPlanoContas ORDER BY Conta, ")
+                                     + db::Dialect::of(d).ciOrder(QStringLiteral("Descricao")));
 }
 
 void TfrmClienteVAREJORules::ReloadMunicipalities(const QString& state)

@@ -129,6 +129,8 @@ public:
     const QList<QSqlRecord>& categories() const { return m_categories; }
     const QList<QSqlRecord>& agreementCompanies() const { return m_agreementCompanies; }
     void ReloadMunicipalities(const QString& state);
+    // The chart of accounts of the "Conta" list, by account and description.
+    void ReloadAccounts();
     // The purchases tab's period and store, set by LoadCustomer.
     QDate purchasesFrom() const { return m_purchasesFrom; }
     QDate purchasesTo() const { return m_purchasesTo; }

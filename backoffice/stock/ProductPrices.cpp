@@ -5,6 +5,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -20,18 +21,6 @@ QString describeModel()
 {
     return u"COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
            "COALESCE(mo.DesMaterial, '')"_s;
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 QString around(const QString& s) { return u"%"_s + s + u"%"_s; }
@@ -148,15 +137,15 @@ int TdtmProduto::OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, cons
     m_qryFiltroAlteraPrecos = priceFilterRows(f, u"= ?"_s, store, true);
     for (QSqlRecord& r : m_qryFiltroAlteraPrecos) {
         if (r.isNull(u"codloj"_s)) {
-            setField(r, u"novopreco"_s, QVariant());
-            setField(r, u"novamargem"_s, QVariant());
+            setRecordValue(r, u"novopreco"_s, QVariant());
+            setRecordValue(r, u"novamargem"_s, QVariant());
             continue;
         }
         const Money cost = Money::fromDb(r.value(u"precocompra"_s));
         const Money price = AdjustedPrice(kind, amount, Money::fromDb(r.value(u"precovenda"_s)), cost);
-        setField(r, u"novopreco"_s, price.toDb());
+        setRecordValue(r, u"novopreco"_s, price.toDb());
         // a target margin is shown as asked, even over no cost
-        setField(r, u"novamargem"_s, (kind == PriceAdjustment::TargetMargin ? amount : MarginOver(cost, price)).toDb());
+        setRecordValue(r, u"novamargem"_s, (kind == PriceAdjustment::TargetMargin ? amount : MarginOver(cost, price)).toDb());
     }
     return int(m_qryFiltroAlteraPrecos.size());
 }

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -56,18 +57,6 @@ QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString
 bool isPattern(const QString& store)
 {
     return store.contains(u'%') || store.contains(u'_');
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 // Text columns of a result cut to the widths the screens show.
@@ -426,14 +415,14 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
         for (const char* f : {"Atual", "Reserva", "Disponivel"})
-            setField(r, QString::fromLatin1(f), Money::fromDb(r.value(QString::fromLatin1(f))).toDb());
+            setRecordValue(r, QString::fromLatin1(f), Money::fromDb(r.value(QString::fromLatin1(f))).toDb());
         if (p.Tipo == 0) {
             const Money box = Money::fromDb(r.value(u"qtdcaixa_"_s));
             const Money wholesale = Money::fromDb(r.value(u"precovenda2_"_s));
             const bool none = r.isNull(u"precovenda2_"_s);
             r.remove(r.indexOf(u"qtdcaixa_"_s));
             r.remove(r.indexOf(u"precovenda2_"_s));
-            setField(r, u"Precoatacado"_s, none ? QVariant() : box.mul(wholesale).toDb());
+            setRecordValue(r, u"Precoatacado"_s, none ? QVariant() : box.mul(wholesale).toDb());
         }
     }
     cutTexts(m_qrProduto, {{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250}, {u"Descri"_s, 30},
@@ -501,9 +490,9 @@ int TdtmProduto::OpenProductPrices(const QString& pv, const QString& store)
         const Money maxDiscount = Money::fromDb(r.value(u"Descmaximo"_s));
         const bool promotion = r.value(u"promocao_"_s).toInt() != 0;
         r.remove(r.indexOf(u"promocao_"_s));
-        setField(r, u"PrcMinimoVarejo"_s, (promotion ? wholesale : retail - retail.percent(maxDiscount)).toDb());
-        setField(r, u"PrcMinimoAtacado"_s, (wholesale - wholesale.percent(maxDiscount)).toDb());
-        setField(r, u"PrcMinimoEspecial"_s, (special - special.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoVarejo"_s, (promotion ? wholesale : retail - retail.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoAtacado"_s, (wholesale - wholesale.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoEspecial"_s, (special - special.percent(maxDiscount)).toDb());
     }
     return int(m_qrAchaPrd.size());
 }

@@ -148,8 +148,10 @@ public:
     // pattern with no row becomes a new row only when it is one store code
     // ("%%" or another pattern with no row is refused).
     void SaveStoreStockRecord(const StockRecord& r);
-    // A new store gets a copy, at stock 0, of the first company's stock rows
-    // it lacks.
+    // A new or changed store gets a copy, at stock 0, of the first company's
+    // stock rows (by code) it lacks, with their identities and
+    // classification (model, maker, brand, segment, group), limits, prices
+    // and flags; a store already complete gets nothing. In one transaction.
     void CopyStockToNewStore(const QString& store);
     // Prices of every stock row of a line in the stores like the pattern
     // (empty: every store).
@@ -263,9 +265,12 @@ public:
     // (51, 90) any rate of 0 or more. An unknown code or a negative rate is
     // never valid.
     static bool IsIcmsRateValidForCst(const QString& cst, Money rate);
-    // Prodto.simples of the CST 00 products and of the others (CST known),
-    // with an audit row, in one transaction.
-    void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms);
+    // Prodto.simples: the rate with ICMS for the products of situation "00"
+    // (after an origin digit when there is one), the rate without ICMS, to
+    // cents, for every other situation; a product with no situation keeps
+    // its rate. With the audit row of the module and user given (the login's
+    // when empty), in one transaction.
+    void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms, const QString& system = {}, const QString& user = {});
     int OpenTaxUnits();                                  // qryUndTrib
 
     // ---- price-change list, bulk price change and label work tables
@@ -394,14 +399,6 @@ public:
     const Rows& qryListaPrecosAlterados() const { return m_qryListaPrecosAlterados; }
     const Rows& qryEtiquetaPrecosAlterados() const { return m_qryEtiquetaPrecosAlterados; }
     const Rows& qryFiltroAlteraPrecos() const { return m_qryFiltroAlteraPrecos; }
-    // The stock rows of a new or changed store: for every product of the
-    // first company's store (by code) that `storeCode` lacks, a copy of its
-    // row with the store's code and no stock. In one transaction.
-    void CopyStockRowsToStore(const QString& storeCode);
-    // The Simples Nacional rates of the products: situation "00" takes the
-    // rate with ICMS, every other the rate without; with its audit row, in
-    // one transaction.
-    void ApplySimplesRates(const QString& system, const QString& user, Money rateWithIcms, Money rateWithoutIcms);
 
     const Rows& qryDocumento() const { return m_qryDocumento; }
     const Rows& qryItemDoc() const { return m_qryItemDoc; }

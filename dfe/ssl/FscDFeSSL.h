@@ -229,6 +229,23 @@ public:
     // core's secret store; a missing secret raises.
     void SetSenhaFromSecretStore(const SecretStore& store, const QString& name = CertificatePasswordSecret());
     static QString CertificatePasswordSecret() { return QStringLiteral("dfe.certificatePassword"); }
+    // A company's certificate for an environment (0 production, 1
+    // homologation), as the company register keeps it in the secret store of
+    // the workstation where it was typed: its password (PFX password or
+    // token PIN) and the PFX file. The company is its four-character code.
+    static QString CertificatePasswordSecret(const QString& company, int environment)
+    {
+        return QStringLiteral("dfe.%1.%2.certificatePassword").arg(company).arg(environment);
+    }
+    static QString CertificateFileSecret(const QString& company, int environment)
+    {
+        return QStringLiteral("dfe.%1.%2.certificateFile").arg(company).arg(environment);
+    }
+    // The password of that company's certificate; a missing secret raises.
+    void SetSenhaFromSecretStore(const SecretStore& store, const QString& company, int environment)
+    {
+        SetSenhaFromSecretStore(store, CertificatePasswordSecret(company, environment));
+    }
     // The proxy password from the core's secret store; a missing secret raises.
     void SetProxyPassFromSecretStore(const SecretStore& store, const QString& name = ProxyPasswordSecret());
     static QString ProxyPasswordSecret() { return QStringLiteral("dfe.proxyPassword"); }

@@ -193,7 +193,8 @@ const QList<Declaration>& declarationList()
             "PrecoComLucro money", "CadTodasLojas bit", "aplicacao text", "localFotoLinha varchar(255)",
             "fotoCaminho varchar(255)", "Servico bit", "CSTOrigem varchar(1)", "CSTIcms varchar(2)", "CSTIPI varchar(2)",
             "CSTPis varchar(2)", "CSTCofins varchar(2)", "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer",
-            "RedBase money",
+            "RedBase money", "nmResponsavel varchar(50)", "nmAplicativo varchar(20)", "Terminal varchar(4)",
+            "Computador varchar(150)", "IP varchar(25)",
         }},
         {u"Sp_Update_Produtos_Cerealista"_s, {
             "Codlin varchar(6)", "Nomlin varchar(100)", "Apresen varchar(100)", "Reffabsimilar varchar(20)",
@@ -214,7 +215,8 @@ const QList<Declaration>& declarationList()
             "PrecoSemLucro money", "PrecoComLucro money", "CredPis money", "CredCofins money", "Suframa money",
             "Simples money", "aplicacao text", "localFotoLinha varchar(255)", "fotoCaminho varchar(255)", "Servico bit",
             "CSTOrigem varchar(1)", "CSTIcms varchar(2)", "CSTIPI varchar(2)", "CSTPis varchar(2)", "CSTCofins varchar(2)",
-            "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer", "RedBase money",
+            "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer", "RedBase money", "nmResponsavel varchar(50)", "nmAplicativo varchar(20)", "Terminal varchar(4)",
+            "Computador varchar(150)", "IP varchar(25)",
         }},
         {u"Sp_Insert_Produtos_Vestrane"_s, {
             "Codlin varchar(6)", "Nomlin varchar(40)", "Codseg varchar(4)", "Codmar varchar(4)", "Codgrp varchar(4)",

@@ -84,6 +84,16 @@ TfrmFiltroItensCadastrados::TfrmFiltroItensCadastrados(TNucleo& nucleo, picker::
     root->addWidget(StatusBar1);
     resize(760, 480);
     m_segment = nucleo.winini().ini().readInt(u"Marlune"_s, u"Segmento"_s, 0);
+    m_rules.openProductList = [this] {
+        if (ItemPickerProductList())
+            ItemPickerProductList()(this);
+    };
+}
+
+std::function<void(QWidget*)>& ItemPickerProductList()
+{
+    static std::function<void(QWidget*)> opener;
+    return opener;
 }
 
 void TfrmFiltroItensCadastrados::showEvent(QShowEvent* e)

@@ -1,5 +1,6 @@
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
 
@@ -11,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -63,7 +65,7 @@ void choose(QComboBox* box, const QString& key)
 
 TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclientes& customers, int operation,
                                                        const QString& customerCode, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, customers, operation, customerCode)
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, customers, operation, customerCode)
 {
     setWindowTitle(u"CADASTRO  DE  CLIENTES"_s);
     auto* form = new QFormLayout(this);
@@ -96,7 +98,16 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
         else if (d.column == u"Fon1" || d.column == u"Fon2" || d.column == u"Fax")
             inputboxes::phone(e);
         boxes.insert(d.column, e);
-        (inPanel ? agreement : form)->addRow(d.caption, e);
+        if (d.column == u"Email") {
+            // a click on the caption opens the auxiliary registers' cities
+            lblEmail = new QLabel(d.caption, this);
+            lblEmail->setObjectName(u"lblEmail"_s);
+            lblEmail->setCursor(Qt::PointingHandCursor);
+            lblEmail->installEventFilter(this);
+            form->addRow(lblEmail, e);
+        } else {
+            (inPanel ? agreement : form)->addRow(d.caption, e);
+        }
         if (d.column == u"Email") {
             form->addRow(u"*País"_s, cbPais);
             form->addRow(u"*UF"_s, cbUF);
@@ -168,6 +179,17 @@ void TfrmCadastroSimplesCliente::reject()
 {
     m_rules.Cancelar();
     QDialog::reject();
+}
+
+bool TfrmCadastroSimplesCliente::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lblEmail) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            ShowAuxiliaryPages(m_nucleo, {Tfrmcadauxiliares::Page::Cities}, Tfrmcadauxiliares::Page::Cities, this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool OpenQuickCustomerRegister(TNucleo& nucleo, Tdmclientes& customers, int operation, const QString& customerCode, QWidget* parent)

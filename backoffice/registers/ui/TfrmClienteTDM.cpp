@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,11 +106,15 @@ void TfrmClienteTDM::build()
     grdCompras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
-    // the items, payments, instalments and reprint screens are not part of this program yet
-    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
-                                                        {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    // the instalments and reprint screens are not part of this program yet
+    auto* keys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                     {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
+    keys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
+                                                          {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    pl->addLayout(keys);
+    grdCompras->installEventFilter(this);
+    connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
+    connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("Compras"));
 
@@ -307,6 +312,24 @@ void TfrmClienteTDM::syncState()
     txtMotivoInativo->setEnabled(inactive);
     for (QPushButton* p : {cmdPrimeiro, cmdAnterior, cmdProximo, cmdUltimo})
         p->setEnabled(!r.editing());
+}
+
+void TfrmClienteTDM::openPurchase(bool payments)
+{
+    customerui::openPurchaseView(this, m_rules.purchases().qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(),
+                                 txtCodigo->text());
+}
+
+bool TfrmClienteTDM::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grdCompras && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F2 || key == Qt::Key_F3) {
+            openPurchase(key == Qt::Key_F3);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmClienteTDM::showPurchases()

@@ -638,7 +638,26 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
     gl->addRow(QStringLiteral("Fechamento"), txtDtafec);
     fl->addRow(agreementTerms);
     cbConta = new QComboBox(finance);
-    fl->addRow(QStringLiteral("Conta"), cbConta);
+    btnConta = new QPushButton(QStringLiteral("..."), finance);
+    btnConta->setObjectName(QStringLiteral("btnConta"));
+    btnConta->setFocusPolicy(Qt::NoFocus);
+    btnConta->setMaximumWidth(30);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(cbConta, 1);
+    accountRow->addWidget(btnConta);
+    fl->addRow(QStringLiteral("Conta"), accountRow);
+    // the chart-of-accounts list (screen 63, behind its right), then the
+    // account list read again
+    connect(btnConta, &QPushButton::clicked, this, [this] {
+        if (openScreen)
+            openScreen(63);
+        const QVariant chosen = cbConta->currentData();
+        m_rules.ReloadAccounts();
+        cbConta->clear();
+        for (const QSqlRecord& r : m_rules.accounts())
+            cbConta->addItem(r.value(2).toString(), r.value(0));
+        cbConta->setCurrentIndex(cbConta->findData(chosen));
+    });
     const int financeTab = tabsAdicionais->addTab(finance, QStringLiteral("Financeiro"));
 
     auto* personal = new QWidget;

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <memory>
 
 class QCheckBox;
@@ -31,6 +33,10 @@ public:
     TfrmClienteVAREJORules& rules() { return m_rules; }
     // Where the ZIP look-up goes (config.ini's service unless set).
     void SetPostalCodeService(const PostalCodeLookup& service) { m_postal = service; }
+    // Opens a screen of the back office by number (the main menu's
+    // dispatcher); set by the opener. The account's "..." opens screen 63.
+    std::function<void(int)> openScreen;
+    QPushButton* btnConta = nullptr;
 
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtcpf = nullptr, *txtRg = nullptr, *txtCNPJ = nullptr, *txtIe = nullptr,
               *txtIm = nullptr, *txtFantasia = nullptr, *txtEndereco = nullptr, *txtNumero = nullptr, *txtBairro = nullptr,
@@ -97,6 +103,8 @@ private:
     void editVehicle();
     void deleteVehicle();
     // F7 on the purchases tab: the printer chosen, then the purchases printout previewed
+    // F2 (items) and F3 (payments) of the purchases row: the sales screens' views.
+    void openPurchase(bool payments);
     void printPurchases();
     // the period and store the customer's loading set
     void showPurchasesFilter();

@@ -120,11 +120,13 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the items, payments and instalments screens are not part of this program yet
-    auto* purchaseKeys = customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                               {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                               {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}});
+    // the open-instalments screen is not part of this program yet
+    auto* purchaseKeys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                             {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
+    purchaseKeys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}}));
     purchaseKeys->addLayout(customerui::keyButtons(tabCompras, {{&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
+    connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
     pl->addLayout(purchaseKeys);
     grdCompras->installEventFilter(this);
     connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
@@ -295,6 +297,10 @@ bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
             printPurchases();
             return true;
         }
+        if (watched == grdCompras && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
+            openPurchase(key == Qt::Key_F3);
+            return true;
+        }
         // Enter on the last two agreement boxes goes on to the next tab
         if ((watched == chkDescAuto || watched == chkPedAutorizacao) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             const int next = tabs->currentIndex() + 1;
@@ -307,6 +313,11 @@ bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void TfrmClienteVAREJO::openPurchase(bool payments)
+{
+    customerui::openPurchaseView(this, m_tabs.qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(), txtCodigo->text());
 }
 
 void TfrmClienteVAREJO::printPurchases()

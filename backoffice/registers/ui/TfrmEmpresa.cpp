@@ -3,7 +3,9 @@
 #include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/TfrmContabilista.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -199,7 +201,11 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     btnSalvarCertificado = push(certificate, "btnSalvarCertificado", QStringLiteral("Salvar"));
     ce->addRow(QStringLiteral("ID CSC"), edtIdCsc);
     ce->addRow(QStringLiteral("Número do CSC"), edtNumCsc);
-    ce->addRow(QStringLiteral("NÚMERO DE SÉRIE"), edtSerie);
+    btnCertificado = push(certificate, "btnCertificado", QStringLiteral("..."));
+    auto* serialRow = new QHBoxLayout;
+    serialRow->addWidget(edtSerie, 1);
+    serialRow->addWidget(btnCertificado);
+    ce->addRow(QStringLiteral("NÚMERO DE SÉRIE"), serialRow);
     ce->addRow(QStringLiteral("ARQUIVO"), edtArquivo);
     ce->addRow(QStringLiteral("SENHA"), edtSenha);
     ce->addRow(QString(), btnSalvarCertificado);
@@ -343,6 +349,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     connect(rbProducao, &QRadioButton::clicked, this, &TfrmEmpresa::loadCertificate);
     connect(rbHomologacao, &QRadioButton::clicked, this, &TfrmEmpresa::loadCertificate);
     connect(btnSalvarCertificado, &QPushButton::clicked, this, &TfrmEmpresa::saveCertificate);
+    connect(btnCertificado, &QPushButton::clicked, this, &TfrmEmpresa::pickCertificate);
     connect(fiscalPages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1) {
             rbProducao->setChecked(true);
@@ -415,7 +422,7 @@ void TfrmEmpresa::SetEditState(bool on)
     applyButtons();
     m_boxes.setEditable(on);
     imgLogo->setEditing(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
+    for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
                                                       rbProducao, rbHomologacao})
         w->setEnabled(on);
     for (QLineEdit* e : {edtIdCsc, edtNumCsc, edtSerie, edtArquivo, edtSenha})
@@ -561,11 +568,60 @@ void TfrmEmpresa::loadCertificate()
     const TfrmEmpresaRules::Certificate c = m_rules.LoadCertificate(environment());
     edtSerie->setText(c.serialNumber);
     edtIdCsc->setText(c.cscId);
-    edtNumCsc->setText(c.cscValue);
     edtArquivo->setText(c.file);
-    // the stored password is never shown back
+    // the stored password and CSC are never shown back
+    edtNumCsc->clear();
+    edtNumCsc->setPlaceholderText(c.hasCsc ? QStringLiteral("(CSC guardado)") : QString());
     edtSenha->clear();
     edtSenha->setPlaceholderText(c.hasPassword ? QStringLiteral("(senha guardada)") : QString());
+}
+
+void TfrmEmpresa::pickCertificate()
+{
+    QList<TfrmEmpresaRules::CertificateChoice> found;
+    try {
+        found = m_rules.listCertificates();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (found.isEmpty()) {
+        prompts::info(QStringLiteral("NENHUM CERTIFICADO DIGITAL ENCONTRADO NESTA ESTAÇÃO."));
+        return;
+    }
+    QDialog picker(this);
+    picker.setObjectName(QStringLiteral("frmSelecionaCertificado"));
+    picker.setWindowTitle(QStringLiteral("CERTIFICADOS DIGITAIS"));
+    auto* layout = new QVBoxLayout(&picker);
+    auto* grid = new QTableWidget(int(found.size()), 4, &picker);
+    grid->setObjectName(QStringLiteral("grdCertificados"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("NÚMERO DE SÉRIE"), QStringLiteral("TITULAR"), QStringLiteral("CNPJ"), QStringLiteral("VALIDADE")});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < found.size(); ++r) {
+        const TfrmEmpresaRules::CertificateChoice& c = found.at(r);
+        const QStringList cells = {c.serialNumber, c.holder, c.cnpj, c.expires.toString(QStringLiteral("dd/MM/yyyy"))};
+        for (int col = 0; col < cells.size(); ++col)
+            grid->setItem(r, col, new QTableWidgetItem(cells.at(col)));
+    }
+    grid->selectRow(0);
+    layout->addWidget(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &picker);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), &picker);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, &picker, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
+    connect(grid, &QTableWidget::cellDoubleClicked, &picker, &QDialog::accept);
+    pickers::shower()(picker);
+    const int row = grid->currentRow();
+    if (picker.result() == QDialog::Accepted && row >= 0 && row < found.size())
+        edtSerie->setText(found.at(row).serialNumber);
 }
 
 void TfrmEmpresa::saveCertificate()

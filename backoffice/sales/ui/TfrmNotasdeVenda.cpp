@@ -434,11 +434,7 @@ void TfrmNotasdeVenda::chooseCustomer()
 
 void TfrmNotasdeVenda::chooseNature()
 {
-    Tfrmcadauxiliares aux(m_nucleo, this);
-    for (int i = 0; i < aux.pages->count(); ++i)
-        aux.pages->setTabVisible(i, aux.pages->widget(i) == aux.pgCfop);
-    aux.pages->setCurrentWidget(aux.pgCfop);
-    pickers::shower()(aux);
+    ShowAuxiliaryPages(m_nucleo, {Tfrmcadauxiliares::Page::Cfop}, Tfrmcadauxiliares::Page::Cfop, this);
     loadLists();
     cboNatureza->setFocus();
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +92,53 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
 }
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+// The "..." beside the model edits the model list in place.
+TEST_F(StockScreens, TheLabelFormsModelListIsEditedInPlace)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"tbModelosEtiquetas"_s, {{u"Arquivo"_s, u"ZEBRA"_s}, {u"Descri"_s, u"ZEBRA 1 COLUNA"_s}, {u"Padrao"_s, 1}});
+    profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
+    logIn(u"001"_s);
+    m_menu->menuAction(1202)->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+
+    // a new model typed in the last row, the default one renamed, then deleted
+    form->btnModelos->click();
+    ASSERT_TRUE(form->grModelos->isVisibleTo(form));
+    ASSERT_EQ(form->grModelos->rowCount(), 2);
+    form->grModelos->item(1, 1)->setText(u"ARGOX 2 COLUNAS"_s);
+    form->grModelos->item(1, 0)->setText(u"ARGOX"_s);
+    EXPECT_EQ(value(u"select Descri from tbModelosEtiquetas where Arquivo = 'ARGOX'"_s).toString(), u"ARGOX 2 COLUNAS"_s);
+    EXPECT_EQ(form->cbModelo->count(), 2);
+    ASSERT_EQ(form->grModelos->rowCount(), 3);
+    const int zebra = form->grModelos->item(0, 0)->text() == u"ZEBRA" ? 0 : 1;
+    form->grModelos->item(zebra, 0)->setText(u"ZEBRA2"_s);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas where Arquivo = 'ZEBRA2' and Padrao = 1"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 2);
+    const int argox = form->grModelos->item(0, 0)->text() == u"ARGOX" ? 0 : 1;
+    form->grModelos->setCurrentCell(argox, 0);
+    responder->yes();
+    key(form->grModelos, Qt::Key_Delete);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 1);
+    EXPECT_EQ(form->cbModelo->count(), 1);
+    form->btnModelos->click();
+    EXPECT_FALSE(form->grModelos->isVisibleTo(form));
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 
 TEST_F(StockScreens, TheProductSearchesOpenFromTheMenuAndTheLabelScreen)
 {

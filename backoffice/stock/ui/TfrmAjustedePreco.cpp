@@ -50,10 +50,8 @@ TfrmAjustedePreco::TfrmAjustedePreco(TNucleo& nucleo, const QSqlRecord& row, int
     connect(sbMargem, &QPushButton::clicked, this, &TfrmAjustedePreco::sbMargemClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmAjustedePreco::btnSalvarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    openCalculator = [this](PriceFormationValues& v) {
-        TfrmFormaPrecoConstrucao dialog(v, this);
-        dialog.exec();
-    };
+    openCalculator = [this, &nucleo](PriceFormationValues& v) { ShowPriceFormation(nucleo, v, this); };
+    openInformation = [this, &nucleo](PriceFormationValues& v) { ShowPriceInformation(nucleo, v, this); };
     showFields();
     edPCompra->setFocus();
 }
@@ -101,10 +99,8 @@ void TfrmAjustedePreco::sbMargemClick()
         openMarginCalculator(m_values);
     else if (ProductPriceAdjustment::marginOpensPriceFormation(m_segment))
         openCalculator(m_values);
-    else {
-        TFrmInfPrecos dialog(m_values, this);
-        dialog.exec();
-    }
+    else
+        openInformation(m_values);
     m_rules.marginDialogClosed();
     showFields();
     edPVenda->selectAll();

@@ -33,7 +33,13 @@ public:
     // the program sets it. It leaves the pick in productsearch::SearchResult.
     std::function<void(const QString& store)> productSearch;
 
+    // "..." beside the model: the model list's editor shown or hidden over
+    // the label list.
+    void ToggleModelEditor();
+
     QLineEdit* txtcod = nullptr;
+    QPushButton* btnModelos = nullptr;
+    QTableWidget* grModelos = nullptr;   // Arquivo, Descrição, Padrão
     QComboBox* cbEmpresa = nullptr;
     QComboBox* cbModelo = nullptr;
     QComboBox* RdEtiq = nullptr;
@@ -46,6 +52,8 @@ protected:
 
 private:
     void refresh();
+    void fillModels();
+    void showModelGrid();
     void run(const std::function<void()>& action);
 
     TNucleo& m_nucleo;

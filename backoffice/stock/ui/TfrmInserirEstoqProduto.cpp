@@ -51,10 +51,7 @@ TfrmInserirEstoqProduto::TfrmInserirEstoqProduto(TNucleo& nucleo, StoreStockEdit
     layout->addWidget(statusBar);
     nucleoui::ShowFormInStatusBar(nucleo, statusBar, this);
     connect(btnFormacao, &QPushButton::clicked, this, &TfrmInserirEstoqProduto::btnFormacaoClick);
-    openCalculator = [this](PriceFormationValues& v) {
-        TfrmFormaPrecoConstrucao dialog(v, this);
-        dialog.exec();
-    };
+    openCalculator = [this, &nucleo](PriceFormationValues& v) { ShowPriceFormation(nucleo, v, this); };
 
     if (mode == StoreStockEditor::Insert) {
         // the caller's default store: the finished-goods store

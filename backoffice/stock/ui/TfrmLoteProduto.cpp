@@ -85,6 +85,7 @@ void TfrmLoteProduto::showField(F f)
 void TfrmLoteProduto::fill()
 {
     const QString unit = m_rules.unit();
+    lbId->setText(m_rules.productId());
     lbCodBarras->setText(m_rules.barcode());
     lbUnd->setText(unit);
     lbDescricao->setText(m_rules.description());

@@ -1,6 +1,7 @@
 // The customer register offscreen.
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
@@ -24,6 +25,8 @@
 
 #include <QTextEdit>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 #include <QTimer>
 
 #include <functional>
@@ -260,11 +263,23 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
     EXPECT_EQ(form.txtDtInicio->text(), today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(form.txtLoja->text(), QStringLiteral("01"));
     EXPECT_FALSE(form.tabPrecos->isEnabled());
-    for (QPushButton* b : {form.cmdItens, form.cmdFormasPagto, form.cmdVencimentos})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(form.cmdVencimentos->isEnabled());
+    for (QPushButton* b : {form.cmdItens, form.cmdFormasPagto})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 
     form.tabs->setCurrentWidget(form.tabCompras);
     ASSERT_EQ(form.grdCompras->rowCount(), 1);
+    // F2 and F3 hand the row's document to the views the program installed
+    QStringList opened;
+    customerui::NoteViews& views = customerui::noteViews();
+    const customerui::NoteViews before = views;
+    views.items = [&](QWidget*, const customerui::NoteKey& k) { opened << u"itens "_s + k.number + u' ' + k.store + u' ' + k.date.date().toString(u"dd/MM"_s); };
+    views.payments = [&](QWidget*, const customerui::NoteKey& k) { opened << u"pagamentos "_s + k.number + u' ' + k.tableValue.format(); };
+    form.grdCompras->setCurrentCell(0, 0);
+    QTest::keyClick(form.grdCompras, Qt::Key_F2);
+    QTest::keyClick(form.grdCompras, Qt::Key_F3);
+    views = before;
+    EXPECT_EQ(opened, (QStringList{u"itens 000001 01 "_s + today.addDays(-2).toString(u"dd/MM"_s), u"pagamentos 000001 0,00"_s}));
     EXPECT_EQ(form.grdCompras->item(0, 0)->text(), QStringLiteral("000001"));
     EXPECT_EQ(form.grdCompras->item(0, 4)->text(), QStringLiteral("45,90"));
     const char* expected[3][3] = {{"50,00", "0,00", "50,00"}, {"200,00", "0,00", "200,00"}, {"300,50", "0,00", "300,50"}};
