@@ -142,12 +142,6 @@ QString SaleScreenRules::ModeText(int modoCaixa)
     }
 }
 
-QString SaleScreenRules::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
-{
-    return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
-        + QStringLiteral("\r\nAPLICACAÇÃO: ") + fileVersion + QStringLiteral("\r\n \r\nFAVOR ATUALIZE SEUS APLICATIVOS.");
-}
-
 QString SaleScreenRules::IntegratorSilentText()
 {
     return QStringLiteral("SEM RESPOSTA DO INTEGRADOR!\r\nFAVOR INICIALIZE O INTEGRADOR ANTES DE CONTINUAR!.");

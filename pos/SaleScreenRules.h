@@ -130,7 +130,6 @@ public:
 
     // ---- show steps and closing
     static QString ModeText(int modoCaixa);
-    static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
     static QString IntegratorSilentText();
     // "Você Deseja Encerrar este CAIXA?" and the close query's questions.
     static QString CloseTillQuestion();

@@ -37,6 +37,9 @@ public:
 
     // Reconnects the program (replaced in tests).
     std::function<bool()> reconnect;
+    // After a successful reconnection, with the error that reported the
+    // loss (the till tells the cashier the operation did not finish).
+    std::function<void(const ErrorInfo&)> afterReconnect;
 
 private:
     TNucleo& m_nucleo;
