@@ -407,19 +407,29 @@ bool SaleScreenRules::CloseQuery(const std::function<bool(int, int, const QStrin
     const bool granted = m_carts.tbOrca().isEmpty() || requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo"));
     if (!granted)
         return false;
+    if (!AskCloseProgram())
+        return false;
+    EndSale(QStringLiteral("Verificação de Documento aberto ao Finalizar Atendimento:"),
+            QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Atendimento:"));
+    return true;
+}
+
+bool SaleScreenRules::AskCloseProgram()
+{
     Prompt q;
     q.icon = Prompt::Icon::Question;
     q.buttons = Prompt::Buttons::YesNo;
     q.defaultYes = false;
     q.caption = QStringLiteral("Marlune");
     q.text = CloseProgramQuestion();
-    if (prompts::ask(q).button != PromptAnswer::Button::Yes)
-        return false;
-    ReleaseSaleDocument(QStringLiteral("Verificação de Documento aberto ao Finalizar Atendimento:"),
-                        QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Atendimento:"));
+    return prompts::ask(q).button == PromptAnswer::Button::Yes;
+}
+
+void SaleScreenRules::EndSale(const QString& checkText, const QString& clearText)
+{
+    ReleaseSaleDocument(checkText, clearText);
     m_fiscal.FechaPortaECF();
     LimpaOrcamento();
-    return true;
 }
 
 // ---------------------------------------------------------------- the code box

@@ -142,6 +142,11 @@ public:
     // Clears the sale document's open mark (status 1, the working date),
     // with the audit texts that begin with checkText and clearText.
     void ReleaseSaleDocument(const QString& checkText, const QString& clearText);
+    // "Você Deseja Fechar este APLICATIVO?" (No the default): true for Yes.
+    static bool AskCloseProgram();
+    // What ending the program does to the sale: the document's open mark
+    // cleared, the printer's port closed, the screen reset.
+    void EndSale(const QString& checkText, const QString& clearText);
 
     // The screen's code box: Enter with its text. Checkout mode: the text
     // is an item code; an empty box with a sale open asks the finalisation

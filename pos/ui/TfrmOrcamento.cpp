@@ -889,18 +889,11 @@ void TfrmOrcamento::onEscape()
 
 void TfrmOrcamento::onEnd()
 {
-    Prompt q;
-    q.icon = Prompt::Icon::Question;
-    q.buttons = Prompt::Buttons::YesNo;
-    q.defaultYes = false;
-    q.caption = QStringLiteral("Marlune");
-    q.text = SaleScreenRules::CloseProgramQuestion();
-    if (prompts::ask(q).button != PromptAnswer::Button::Yes)
+    if (!SaleScreenRules::AskCloseProgram())
         return;
-    m_rules->ReleaseSaleDocument(QStringLiteral("Verificação se Documento aberto ao Finalizar Caixa:"),
-                                 QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Caixa:"));
-    m_fiscal.dispatcher().FechaPortaECF();
-    m_rules->LimpaOrcamento();
+    m_rules->EndSale(QStringLiteral("Verificação se Documento aberto ao Finalizar Caixa:"),
+                     QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Caixa:"));
+    end();
     closeWithoutAsking();
 }
 

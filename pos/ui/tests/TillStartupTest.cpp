@@ -4,6 +4,7 @@
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
@@ -439,4 +440,16 @@ TEST_F(TillStartup, KeyedItemsFillTheCouponAndAKilledRunsCouponComesBack)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 4);
     EXPECT_EQ(screen->fiscal().printer().load().items.size(), 4u);
     EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("54,00"));
+
+    // a connection lost under an operation: reconnected, and the cashier
+    // told the operation did not finish
+    errors::ErrorHandler* handler = errors::ErrorHandler::installed();
+    ASSERT_NE(handler, nullptr);
+    int reconnections = 0;
+    handler->reconnect = [&] { return ++reconnections > 0; };
+    responder->clear();
+    handler->Register_Log_Error({QStringLiteral("Connection failure"), 0});
+    EXPECT_EQ(reconnections, 1);
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("A OPERAÇÃO EM ANDAMENTO NÃO FOI CONCLUÍDA")))
+        << responder->lastText().toStdString();
 }
