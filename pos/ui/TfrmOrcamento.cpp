@@ -19,6 +19,7 @@
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/ScreenFit.h"
 #include "devices/till/RotinasECF.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/MfeMonitor.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/SaleScreenRules.h"
@@ -820,6 +821,16 @@ void TfrmOrcamento::RunFunction(int n)
         break;
     case 25:
         changeFund(QStringLiteral("SANGRIA"));
+        break;
+    case 33:
+        // the list of the till's NFC-e, when the till is free; a refused
+        // right stops silently
+        if (lblAviso->text() != availableText() || !nfceList)
+            break;
+        if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas()
+            && !requestAccess(2, 8, QStringLiteral("GeralListadeNotasAcessar")))
+            break;
+        nfceList->ShowHosted();
         break;
     case 26:
         changeFund(QStringLiteral("SUPRIMENTO"));

@@ -32,6 +32,9 @@ class TdtmSistema;
 class TdtmVenda;
 class TdmProdutos;
 class TillFiscal;
+namespace nfceui {
+class TfrmListaNFCe;
+}
 
 namespace errors {
 class ErrorHandler;
@@ -107,6 +110,9 @@ public:
 
     QString operatorCode() const { return m_sale.operatorCode; }
     QString operatorName() const { return m_sale.operatorName; }
+
+    // The NFC-e console the till hosts; function 33 shows it.
+    nfceui::TfrmListaNFCe* nfceList = nullptr;
 
     // The permission dialog (RequestAccessPermission by default): mode,
     // level, right key; true when granted.

@@ -40,6 +40,8 @@ public:
     // After a successful reconnection, with the error that reported the
     // loss (the till tells the cashier the operation did not finish).
     std::function<void(const ErrorInfo&)> afterReconnect;
+    // The box's text (BoxText unless a program gives its own).
+    std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 
 private:
     TNucleo& m_nucleo;

@@ -160,6 +160,8 @@ QList<ScreenRow> buildRows()
         rows << r;
     }
     rows << modal(1011, S("Pedidos de Compra"), S("WjxListaPedidoAcessar"), S("TfrmListaPedidosCompra"));
+    // a new purchase note in its editor (the editor of the product register type)
+    rows << single(1012, S("Nota de Compra"), S("WJXListaCompraInserir"), S("TfrmNotasdeCompra"));
     {
         // opened from the menu, not from the label screen (opening mode 3)
         ScreenRow r = mode(modal(1101, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), QString()), 0);
@@ -235,7 +237,7 @@ QList<MenuNode> buildTree()
                   own(S("Transportadoras"), 1004), own(S("Produtos"), 1005), own(S("Pedidos de Compra"), 1011),
                   own(S("Entrada de Mercadorias"), 1006), own(S("Transferência de Mercadoria"), 1007),
                   own(S("Ajuste de Estoque"), 1008), own(S("Ordem de Produção"), 1009),
-                  own(S("Cadastros Auxiliares..."), 1010)}),
+                  own(S("Cadastros Auxiliares..."), 1010), own(S("Nota de Compra"), 1012)}),
              sub(S("Consultas"), 11,
                  {own(S("Estoque de Produtos"), 1101), own(S("Histórico de Movimentação por item"), 1102),
                   own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104)}),
