@@ -300,6 +300,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
                            + e.message,
                        Tmsn::defaultCaption());
     };
+    // its log rows are the till's: system "CAIXA" and the shift's operator
+    m_errorHandler->systemName = [] { return login::session().systemName; };
+    m_errorHandler->userName = [this] { return m_nucleo.GetUserName(); };
     m_errorHandler->install();
     installTray();
 }

@@ -40,6 +40,10 @@ public:
     // After a successful reconnection, with the error that reported the
     // loss (the till tells the cashier the operation did not finish).
     std::function<void(const ErrorInfo&)> afterReconnect;
+    // The system and user of the error-log rows (the back office's program
+    // values unless a program names its own).
+    std::function<QString()> systemName;
+    std::function<QString()> userName;
     // The box's text (BoxText unless a program gives its own).
     std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 
