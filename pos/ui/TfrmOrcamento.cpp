@@ -3,6 +3,7 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/ui/MarluneStartup.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -33,6 +34,7 @@
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmListaPrevenda.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -49,9 +51,11 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -81,6 +85,25 @@ QWidget* captioned(QWidget* parent, const QString& caption, QLabel* value)
     v->addWidget(value);
     return box;
 }
+
+// A wheel turn over any list or grid of the program moves it as the arrow
+// keys do.
+class WheelAsArrows : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched ? watched->parent() : nullptr);
+        const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if (!view || delta == 0)
+            return false;
+        QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &key);
+        return true;
+    }
+};
 
 QColor colourOf(TillSale::LineColour c)
 {
@@ -305,6 +328,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_errorHandler->userName = [this] { return m_nucleo.GetUserName(); };
     m_errorHandler->install();
     installTray();
+    qApp->installEventFilter(new WheelAsArrows(this));
 }
 
 TfrmOrcamento::~TfrmOrcamento()
@@ -913,6 +937,7 @@ void TfrmOrcamento::onEnd()
 
 bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
 {
+
     if (watched == txtcod && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         tmrDescansoTela->stop();
@@ -970,6 +995,18 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
 bool TfrmOrcamento::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
+        // a newer program in the update folder is put in place first
+        if (m_nucleo.conexao().IsConnected() && !m_nucleo.TerminationRequested())
+            selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+                m_nucleo.parametro().GetGeralAtualizaExePathServer(),
+                [this] {
+                    repaint();
+                    QThread::msleep(1000);
+                },
+                [this] {
+                    end();
+                    closeWithoutAsking();
+                }));
         tillconfig::LoadMfeSettings(TillSettings::instance());
         if (m_fiscal.dispatcher().model() == 10 && !m_nucleo.TerminationRequested() && !CheckIntegratorAlive())
             closeWithoutAsking();
