@@ -184,10 +184,12 @@ void TdmNFCe::InsertHeaderRow(const HeaderRow& r)
     db::exec(c,
              u"INSERT INTO tbNFCe (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, CFOP, NUMNFI, DOC_DEST, SITUACAO, PATH, TIPO, FINALIDADE, "
              "IDCAIXA, IDOPERADOR, DATA, VLR_BRUTO, DESCONTO, VLR_LIQUIDO, TROCO, BC_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, "
-             "VALOR_ISS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             "VALOR_ISS, VLR_PAGO, ACRESCIMO, CODLOJ, DTANFI, CNF) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {r.issuer, env, r.series, r.number, r.cfop, r.saleNumber, r.recipient, r.situation.left(200), r.path, r.type, r.purpose,
               r.registerCode, r.operatorCode, r.date, money(r.gross), money(r.discount), money(r.net), money(r.change),
-              money(r.icmsBase), money(r.icms), money(r.pis), money(r.cofins), money(r.iss)});
+              money(r.icmsBase), money(r.icms), money(r.pis), money(r.cofins), money(r.iss), money(r.paid), money(r.surcharge),
+              r.store, r.saleDate.isValid() ? QVariant(r.saleDate) : QVariant(), r.cnf});
     t.commit();
 }
 
@@ -521,6 +523,30 @@ void TdmNFCe::AddTempItem(const TempItem& it)
               v(it.surchargeValue), v(it.surchargeTotal)});
 }
 
+void TdmNFCe::StoreNote(const HeaderRow& h, const QString& xmlPath)
+{
+    checkLength(h.store, 2, u"Loja"_s);
+    checkLength(h.cnf, 8, u"Código numérico"_s);
+    QSqlDatabase c = connection();
+    const QString env = EnvironmentText(h.environment);
+    db::Transaction t(c);
+    InsertHeaderRow(h);
+    const db::Dialect d = db::Dialect::of(c);
+    const QString key = d.columnType(db::ColumnType::VarChar, 20);
+    db::exec(c,
+             u"INSERT INTO tbNFCeItem (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, ITEM, CODLIN, CODPRD, DESCRICAO, QUANTIDADE, UNIDADE, "
+             "VALOR, DESCONTO, ACRESCIMO, TPDESC, NCM, ORIGEM, CST_II, PERC_II, VALOR_II, CST_IPI, PERC_IPI, VALOR_IPI, CST_ICMS, "
+             "PERC_ICMS, VALOR_ICMS, CST_PIS, PERC_PIS, VALOR_PIS, CST_COFINS, PERC_COFINS, VALOR_COFINS, CSOSN, CFOP, CST) "
+             "SELECT CAST(? AS "_s + key + u"), CAST(? AS "_s + key + u"), CAST(? AS "_s + key + u"), CAST(? AS "_s + key
+                 + u"), Item, Codigo, Barras, Descricao, Qtd, Und, Valor, DescItem, ValorAcresc, TpDesc, NCM, CSTOrigem, "
+                   "CSTII, COALESCE(II, 0), COALESCE(ValorII, 0), CSTIpi, Ipi, ValorIpi, CSTIcms, Icms, ValorIcms, CSTPis, Pis, "
+                   "ValorPis, CSTCofins, Cofins, ValorCofins, Csosn, CFOP, COALESCE(CSTOrigem, '') || COALESCE(CSTIcms, '') FROM "_s
+                 + tempScope(d) + kTempTable,
+             {h.issuer, env, h.series, h.number});
+    SetPathAndLoadXml(h.series, h.number, xmlPath, h.issuer, h.environment);
+    t.commit();
+}
+
 int TdmNFCe::OpenTempItems()
 {
     QSqlDatabase c = connection();
@@ -746,6 +772,17 @@ QList<QSqlRecord> cities(QSqlDatabase c, const QString& state)
                         {state});
 }
 } // namespace
+
+std::pair<QString, QString> TdmNFCe::CityNameAndState(const QString& cityKey)
+{
+    const QString key = cityKey.trimmed();
+    if (key.size() < 3)
+        return {};
+    for (const QSqlRecord& r : cities(connection(), key.left(2)))
+        if (r.value(u"CodMunic"_s).toString() == key)
+            return {r.value(u"NomeMunic"_s).toString(), r.value(u"SiglaUF"_s).toString()};
+    return {};
+}
 
 int TdmNFCe::OpenIssuerCities(const QString& stateCode)
 {
