@@ -111,7 +111,7 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
     ide.dEmi = emission;
     ide.tpNF = tnSaida;
     ide.idDest = doInterna;
-    ide.tpEmis = static_cast<TfscTipoEmissao>(EmissionFormOfIndex(in.emissionForm) - 1);
+    ide.tpEmis = static_cast<TfscTipoEmissao>(EmissionFormOfIndex(in.emissionForm));
     if (in.emissionForm == 5) {
         ide.tpEmis = teOffLine;
         ide.dhCont = emission;

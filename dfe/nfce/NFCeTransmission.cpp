@@ -24,11 +24,9 @@
 #include "pos/TillCore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -114,19 +112,13 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
             markSaleOrder(row, number);
             bool stored = false;
             if (synchronous) {
-                QElapsedTimer clock;
-                clock.start();
-                while (clock.elapsed() < 10000) {
-                    const int cStat = m_component->WebServices().Submission.Retorno.cStat;
-                    if (cStat == 100 || cStat == 103) {
-                        FscNFe::NotaFiscal& n = notes.Items(0);
-                        m_dm.SetSituationKeyAndDate(series, number, q(n.GetAccessKey()),
-                                                    q(m_component->WebServices().Submission.Retorno.xMotivo), issuer, m_environment,
-                                                    protocolDate(n));
-                        stored = true;
-                        break;
-                    }
-                    QThread::msleep(50);
+                // the synchronous reply carries the note's protocol
+                FscNFe::NotaFiscal& n = notes.Items(0);
+                const int cStat = n.GetStatusCode();
+                if (cStat == 100 || cStat == 150) {
+                    m_dm.SetSituationKeyAndDate(series, number, q(n.GetAccessKey()), kAuthorised, issuer, m_environment,
+                                                protocolDate(n));
+                    stored = true;
                 }
             }
             if (!stored)
@@ -269,7 +261,7 @@ void NFCeConsole::SetEmissionMode(int index)
         m_modeText = QString::fromLatin1(texts[index]);
         settings.general.emissionForm = index;
         m_component->Configuracoes().Geral().FormaEmissao =
-            static_cast<fscConversao::TfscTipoEmissao>(EmissionFormOfIndex(index) - 1);
+            static_cast<fscConversao::TfscTipoEmissao>(EmissionFormOfIndex(index));
     }
     SaveConfiguration();
 }
