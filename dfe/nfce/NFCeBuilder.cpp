@@ -220,14 +220,14 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         p.vProd = gross;
         p.vDesc = discount;
         p.vOutro = surcharge;
-        QString cfop = baseCfop;
-        if (cstIcms == u"60"_s)
-            cfop = u"5405"_s;
-        if (service)
-            cfop = u"5933"_s;
-        const QString fromTable = m_dm.GetCfopForCst(issuerId, cstIcms).trimmed();
-        if (!fromTable.isEmpty())
-            cfop = fromTable;
+        // the loader wrote the item's CFOP by the same rules
+        QString cfop = text(r, "CFOP");
+        if (cfop.isEmpty()) {
+            cfop = service ? u"5933"_s : cstIcms == u"60"_s ? u"5405"_s : baseCfop;
+            const QString fromTable = m_dm.GetCfopForCst(issuerId, cstIcms).trimmed();
+            if (!fromTable.isEmpty())
+                cfop = fromTable;
+        }
         if (cfop.size() != 4)
             refuse(u"CFOP inválido no item "_s + QString::number(n) + u": "_s + cfop);
         p.SetCFOP(std8(cfop));

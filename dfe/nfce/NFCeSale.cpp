@@ -1,5 +1,6 @@
 #include "dfe/nfce/NFCeSale.h"
 
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/TaxIds.h"
@@ -11,6 +12,7 @@
 #include "pos/TillParameters.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -132,6 +134,8 @@ bool NFCeSale::loadOwnSale(const QString& order, const QDate& date)
     Money remainingSurcharge = r5(col(first, "AcrescimoTotal"));
     const QString baseCfop = par.GetCheckoutCFOP().trimmed();
     const QString issuerId = TillParameters(nucleo).GetIdEmitenteNFCE();
+    QHash<QString, QString> cfopOfCst;
+    db::Transaction work(m_dm.connection());
     for (int n = 0; n < rows.count(); ++n) {
         const QSqlRecord& r = rows.rows[n];
         const Money price = col(r, "Prcven").round2();
@@ -178,7 +182,9 @@ bool NFCeSale::loadOwnSale(const QString& order, const QDate& date)
             cfop = u"5405"_s;
         if (col(r, "Iss") > Money())
             cfop = u"5933"_s;
-        const QString fromTable = m_dm.GetCfopForCst(issuerId, it.cstIcms).trimmed();
+        if (!cfopOfCst.contains(it.cstIcms))
+            cfopOfCst.insert(it.cstIcms, m_dm.GetCfopForCst(issuerId, it.cstIcms).trimmed());
+        const QString fromTable = cfopOfCst.value(it.cstIcms);
         if (!fromTable.isEmpty())
             cfop = fromTable;
         it.cfop = cfop;
@@ -207,6 +213,7 @@ bool NFCeSale::loadOwnSale(const QString& order, const QDate& date)
         remainingDiscount = std::max(Money(), remainingDiscount - discount);
         remainingSurcharge = std::max(Money(), remainingSurcharge - surcharge);
     }
+    work.commit();
     ClearRecipient();
     const QSqlRecord& last = rows.rows.last();
     sellerCpf = text(last, "CPFVendedor");

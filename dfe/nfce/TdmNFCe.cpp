@@ -2,6 +2,7 @@
 
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -508,7 +509,7 @@ void TdmNFCe::AddTempItem(const TempItem& it)
     auto v = [&](Money m) { return money(truncate ? m.truncated(2) : m); };
     auto approx = [&](Money m) { return money(truncate ? m.truncated(2) : m.round2()); };
     QSqlDatabase c = connection();
-    db::exec(c,
+    db::runKept(c,
              u"INSERT INTO "_s + tempScope(db::Dialect::of(c)) + kTempTable
                  + u" (Doc_Emit, Ser_NFe, Num_NFe, Codigo, Barras, Descricao, Und, NCM, CSTOrigem, CSTIcms, CSTIpi, CSTPis, "
                    "CSTCofins, Csosn, TpDesc, Item, CFOP, RedBase, Qtd, Valor, DescItem, Total, Icms, Ipi, Pis, Cofins, Iss, "
@@ -737,7 +738,7 @@ QString TdmNFCe::GetCustomerName(const QString& customerCode)
 
 QString TdmNFCe::GetCfopForCst(const QString& issuerId, const QString& cst)
 {
-    return db::scalar(connection(), u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
+    return db::scalarKept(connection(), u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
 }
 
 int TdmNFCe::OpenCustomer(const QString& customerCode)
@@ -778,10 +779,11 @@ std::pair<QString, QString> TdmNFCe::CityNameAndState(const QString& cityKey)
     const QString key = cityKey.trimmed();
     if (key.size() < 3)
         return {};
-    for (const QSqlRecord& r : cities(connection(), key.left(2)))
-        if (r.value(u"CodMunic"_s).toString() == key)
-            return {r.value(u"NomeMunic"_s).toString(), r.value(u"SiglaUF"_s).toString()};
-    return {};
+    const auto r = db::fetchOne(connection(), u"SELECT NomeMunic, SiglaUF FROM tbMunicipio WHERE UF = ? AND munic = ?"_s,
+                                {key.left(2), key.mid(2)});
+    if (!r)
+        return {};
+    return {r->value(0).toString(), r->value(1).toString()};
 }
 
 int TdmNFCe::OpenIssuerCities(const QString& stateCode)
