@@ -258,6 +258,8 @@ private:
     void applyToComponent();
     void markSaleOrder(const QSqlRecord& row, const QString& text);
     void logError(const QString& prefix, const QString& message);
+    // The DANFCe of the component's first note to the printer.
+    bool printLoadedNote();
     bool currentRow(QSqlRecord& row) const;
     QString m_modeText = QStringLiteral("ON-LINE");
     TNucleo& m_nucleo;

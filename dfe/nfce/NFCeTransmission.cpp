@@ -60,6 +60,25 @@ bool IsFinalSituation(const QString& situation)
     return situation == kAuthorised || situation == kCancelled || situation == kVoided;
 }
 
+namespace {
+struct Printout {
+    explicit Printout(FscNFe::TFscNFe& c) : link(c) {}
+    fscDANFE::TFscNFeLink link;
+    fscDANFE::TFscNFeDANFEFR danfe;
+};
+} // namespace
+
+// The DANFCe of the component's first note as a PDF in `folder`; its path.
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder)
+{
+    Printout p(component);
+    p.danfe.FscNFe = &p.link;
+    QDir().mkpath(folder);
+    p.danfe.setPathPDF(folder);
+    p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
+    return p.danfe.ArquivoPDF;
+}
+
 bool NFCeConsole::currentRow(QSqlRecord& row) const
 {
     const QSqlRecord* r = m_dm.qrNFCe().row();
@@ -108,7 +127,7 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
         notes.LoadFromFile(std8(text(row, "PATH")));
         const int form = settings.general.emissionForm;
         if (form == 0) {
-            m_component->EnviarLoteNumero(batchNumber, print && m_component->DANFE(), synchronous, false, false);
+            m_component->EnviarLoteNumero(batchNumber, false, synchronous, false, false);
             markSaleOrder(row, number);
             bool stored = false;
             if (synchronous) {
@@ -124,10 +143,12 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
             if (!stored)
                 ConsultCurrentNFCe();
             ++batchNumber;
+            if (print && notes.Count() > 0 && notes.Items(0).GetConfirmed())
+                printLoadedNote();
         } else if (form == 5) {
             // offline contingency: printed here, sent once the connection is back
-            if (print && m_component->DANFE())
-                notes.PrintDanfe();
+            if (print)
+                printLoadedNote();
             markSaleOrder(row, u"CT-"_s + number.mid(3, 6));
         }
     } catch (const std::exception& e) {
@@ -222,6 +243,7 @@ int NFCeConsole::ConsultCurrentNFCe()
             p.text = message;
             p.noText = u"Tentar Mais Tarde"_s;
             p.yesText = u"&Tentar Novamente"_s;
+            p.defaultYes = false;
             if (prompts::ask(p).button == PromptAnswer::Button::No)
                 return 0;
         }
@@ -555,25 +577,6 @@ bool NFCeConsole::RemoveCurrent()
 
 // ---- reprinting, e-mail, import
 
-namespace {
-struct Printout {
-    explicit Printout(FscNFe::TFscNFe& c) : link(c) {}
-    fscDANFE::TFscNFeLink link;
-    fscDANFE::TFscNFeDANFEFR danfe;
-};
-} // namespace
-
-// The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder)
-{
-    Printout p(component);
-    p.danfe.FscNFe = &p.link;
-    QDir().mkpath(folder);
-    p.danfe.setPathPDF(folder);
-    p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
-    return p.danfe.ArquivoPDF;
-}
-
 bool NFCeConsole::ReprintCurrent()
 {
     QSqlRecord row;
@@ -587,6 +590,11 @@ bool NFCeConsole::ReprintCurrent()
         prompts::warning(u"Caminho do XML não encontrado!!!"_s, Tmsn::defaultCaption());
         return false;
     }
+    return printLoadedNote();
+}
+
+bool NFCeConsole::printLoadedNote()
+{
     const QString pdf = writeDanfcePdf(*m_component, pdfFolder());
     const QString printer = settings.general.printer.trimmed();
     // the spooler takes its arguments as a list: no shell reads the names

@@ -275,3 +275,38 @@ TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
     EXPECT_TRUE(nfce::NFCeSale::IsValidCnpj(u"11.222.333/0001-81"_s));
     EXPECT_FALSE(nfce::NFCeSale::IsValidCnpj(u"00000000000000"_s));
 }
+
+TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    QList<QStringList> spooled;
+    m_console->spool = [&](const QStringList& args) {
+        spooled << args;
+        return true;
+    };
+    m_console->settings.general.printer = u"Caixa 1; rm -rf /"_s;
+    m_console->settings.general.emissionForm = 5;
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    m_console->SendCurrentNFCe(true, false);
+    // nothing went to SEFAZ beyond the status check of the issue
+    for (const auto& r : m_sefaz->requests())
+        EXPECT_EQ(r.headers.find("NFeAutorizacao4"), std::string::npos);
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000001"_s);
+    ASSERT_EQ(spooled.size(), 1);
+    // the printer's name is one argument, never read by a shell
+    ASSERT_EQ(spooled[0].size(), 4);
+    EXPECT_EQ(spooled[0][0], u"-d"_s);
+    EXPECT_EQ(spooled[0][1], u"Caixa 1; rm -rf /"_s);
+    EXPECT_EQ(spooled[0][2], u"--"_s);
+    EXPECT_TRUE(spooled[0][3].endsWith(u"-nfe.pdf"_s)) << spooled[0][3].toStdString();
+    EXPECT_TRUE(QFile::exists(spooled[0][3]));
+    EXPECT_TRUE(m_console->ReprintCurrent());
+    EXPECT_EQ(spooled.size(), 2);
+}
