@@ -1,6 +1,9 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -11,8 +14,7 @@
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/registers/ui/TfrmClienteTDM.h"
-#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
@@ -29,6 +31,9 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -68,6 +73,19 @@ ProductRegister::Options productListOptions()
     return o;
 }
 
+// The label settings of the workstation, as the start-up read them.
+LabelSettings labelSettings()
+{
+    const GeneralSettings& g = GeneralSettings::instance();
+    LabelSettings s;
+    s.destination = g.codebarPrintPath;
+    s.printKind = g.labelPrintKind;
+    s.laserLayout = g.laserLabel;
+    s.productCodeWidth = g.product;
+    s.programFolder = apppaths::programFolder();
+    return s;
+}
+
 } // namespace
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
@@ -96,26 +114,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     // the customer register of the customer-form type, on the first customer
     d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
-        if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
-            auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-            children->SetMode(TfrmClienteVAREJORules::Mode::Show);
-            return children;
-        }
-        auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
-        form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
-        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
-        return form;
+        return customerforms::CreateCustomerForm(nucleo, QString(), {pv.systemName, pv.userName, pv.profileCode}, owner,
+                                                 [&d](int number) { d.Abre_Tela(number); });
     });
     d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        const GeneralSettings& g = GeneralSettings::instance();
-        LabelSettings s;
-        s.destination = g.codebarPrintPath;
-        s.printKind = g.labelPrintKind;
-        s.laserLayout = g.laserLabel;
-        s.productCodeWidth = g.product;
-        s.programFolder = apppaths::programFolder();
-        auto* form = new TfrmEtiquetaProdutos(nucleo, s, owner);
+        auto* form = new TfrmEtiquetaProdutos(nucleo, labelSettings(), owner);
         // F5: the detailed search of the label screen's store, in label mode
         form->productSearch = [&nucleo, form](const QString& store) {
             productsearch::Settings settings = productsearch::Settings::fromProgram(nucleo);
@@ -160,6 +163,62 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
             showSaleNote(parent, nucleo, formMode, current);
         };
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+    // A new purchase note in the editor of the product register type; the
+    // "..." open the registers, F8 the product register, "&Imprimir" the
+    // 40-column purchase document at cost or sale price.
+    d.registerScreen(QStringLiteral("TfrmNotasdeCompra"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+        PurchaseEditorOptions options;
+        options.productMode = GeneralSettings::instance().product;
+        options.labels = labelSettings();
+        TfrmNotasdeCompra* note = CreatePurchaseNoteEditor(nucleo, options, 0, QString(), QDate(), QString(), owner);
+        note->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        note->openProductRegister = [&nucleo, &d, note](const QString& store, const QString& code) {
+            TdtmProduto produto(nucleo);
+            std::unique_ptr<TfrmCadastroProduto> form;
+            if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
+                form = std::make_unique<TfrmCadastroProdutoCerealista>(nucleo, produto, productListOptions(), note);
+            else
+                form = std::make_unique<TfrmCadastroProduto>(nucleo, produto, productListOptions(), note);
+            form->openScreen = [&d](int number) { d.Abre_Tela(number); };
+            form->SetOpenMode(store, code, 1);
+            form->exec();
+        };
+        note->printNote = [&nucleo](PurchasePrint variant, const TdtmProduto::DocKey& k) {
+            RollDocuments rolls(nucleo);
+            if (variant != PurchasePrint::Sale)
+                rolls.PrintPurchaseNote40(0, k.store, k.number, k.date, k.kind, 40);
+            if (variant != PurchasePrint::Cost)
+                rolls.PrintPurchaseNote40(1, k.store, k.number, k.date, k.kind, 40);
+        };
+        return note;
+    });
+
+    // finance: the payables and receivables lists, and a customer's open
+    // instalments from the customer screens
+    const auto financeSession = [] {
+        const ProgramValues& pv = ProgramValues::instance();
+        return finance::Session{pv.systemName, pv.userName, pv.profileCode};
+    };
+    d.registerScreen(QStringLiteral("TfrmListaContasPagar"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaContasPagar(nucleo, financeSession(), owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaContasReceber"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        const GeneralSettings& g = GeneralSettings::instance();
+        ReceivablesOptions o;
+        o.paymentDateEditable = g.receivablePaymentDateEditable;
+        o.segment = g.segment;
+        o.searchKind = g.receivablesScreen;
+        auto* list = new TfrmListaContasReceber(nucleo, financeSession(), o, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
+        TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
+        finui::show(w);
+    };
 }
