@@ -369,4 +369,9 @@ bool ValidCNPJ(const QString& cnpj)
     return dv(12) == digit(cnpj, 12) && dv(13) == digit(cnpj, 13);
 }
 
+bool AllDigits(const QString& text)
+{
+    return allDigits(text);
+}
+
 } // namespace taxids

@@ -16,5 +16,7 @@ bool ValidIE(const QString& ie, const QString& uf);
 bool ValidCPF(const QString& cpf);
 // Fourteen digits with valid check digits, not all alike.
 bool ValidCNPJ(const QString& cnpj);
+// A text of ASCII digits only; an empty text is not.
+bool AllDigits(const QString& text);
 
 } // namespace taxids

@@ -22,15 +22,7 @@ namespace nfce {
 
 namespace {
 
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+bool allDigits(const QString& s) { return taxids::AllDigits(s); }
 
 QString onlyDigits(const QString& s)
 {
@@ -81,13 +73,7 @@ bool NFCeSale::OrderEntered(const QString& typed, const QDate& date)
     orderNumber = order;
     if (m_dm.SaleHasNFCe(m_console.settings.emitter.cnpj, order, date, m_console.environment())
         && !TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe()) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Gerar NFCe"_s;
-        p.text = u"A nota já foi emitida. Deseja emití-la novamente?"_s;
-        if (!prompts::ask(p).accepted())
+        if (!prompts::confirm(u"A nota já foi emitida. Deseja emití-la novamente?"_s, u"Gerar NFCe"_s, false))
             return false;
     }
     return LoadSale(order, date);
@@ -394,12 +380,7 @@ bool NFCeSale::ValidateRecipient()
     }
     bool yes = TillParameters(m_console.nucleo()).GetOcultarAvisosNFCe();
     if (!yes) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.caption = u"Gerar NFCe"_s;
-        p.text = u"DADOS DO CLIENTE ESTÃO INCOMPLETOS PARA EMISSÃO DE NOTA FISCAL!\r\nDESEJA EMITIR NOTA APENAS COM CPF?"_s;
-        yes = prompts::ask(p).accepted();
+        yes = prompts::confirm(u"DADOS DO CLIENTE ESTÃO INCOMPLETOS PARA EMISSÃO DE NOTA FISCAL!\r\nDESEJA EMITIR NOTA APENAS COM CPF?"_s, u"Gerar NFCe"_s, true);
     }
     if (yes) {
         if (doc.size() == 11 && !IsValidCpf(doc)) {
@@ -436,14 +417,10 @@ void NFCeSale::NumberFieldLeft()
     const qint64 next = m_console.GetNextNFCeNumber(m_console.environment(), series).toLongLong();
     if (typed <= next)
         return;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = Tmsn::defaultCaption();
-    p.text = u"Você está tentando utilizar um número muito acima da sequência.\r\n\r\nO último número emitido foi: "_s
-             + NumberText(next - 1) + u"\r\n\r\nAo continuar essa operação você irá furar a sequência!!!"_s;
-    prompts::ask(p);
+    // whatever the answer, the alert is audited and a supervisor decides
+    prompts::confirm(u"Você está tentando utilizar um número muito acima da sequência.\r\n\r\nO último número emitido foi: "_s
+                         + NumberText(next - 1) + u"\r\n\r\nAo continuar essa operação você irá furar a sequência!!!"_s,
+                     Tmsn::defaultCaption(), false);
     TdtmSistema log(m_console.nucleo());
     log.WriteSystemLog(u"NFCe"_s, m_console.nucleo().GetUserName(), u"Alerta para furo de Sequência de NFCe"_s + number);
     if (m_console.RequestRight(2, 6, u"ECFCancelarCupomFiscal"_s))

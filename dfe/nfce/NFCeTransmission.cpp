@@ -259,13 +259,7 @@ bool NFCeConsole::CheckServiceStatus()
             SetEmissionMode(0);
             return true;
         }
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"STATUS DE CONEXÃO"_s;
-        p.text = u"CONEXÃO FALHOU! Deseja entrar em modo de contingência?"_s;
-        if (prompts::ask(p).accepted())
+        if (prompts::confirm(u"CONEXÃO FALHOU! Deseja entrar em modo de contingência?"_s, u"STATUS DE CONEXÃO"_s, false))
             SetEmissionMode(5);
         return false;
     } catch (const std::exception& e) {
@@ -325,15 +319,10 @@ void NFCeConsole::SendButton()
         return;
     const QString number = text(row, "NUMNFCe");
     if (settings.general.emissionForm == 0) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Enviar NFCe"_s;
-        p.text = u"Deseja enviar todas as notas validadas agora?"_s;
+        const bool all = prompts::confirm(u"Deseja enviar todas as notas validadas agora?"_s, u"Enviar NFCe"_s, false);
         RowSet& list = m_dm.qrNFCe();
         const int from = list.current;
-        const int to = prompts::ask(p).accepted() ? list.count() : from + 1;
+        const int to = all ? list.count() : from + 1;
         for (int i = from; i < to && i < list.count(); ++i) {
             list.current = i;
             SendCurrentNFCe(false, settings.general.synchronisation != 0);
@@ -350,14 +339,8 @@ void NFCeConsole::ConsultButton()
         return;
     currentNumber = text(row, "NUMNFCe");
     if (settings.general.emissionForm == 0) {
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::YesNo;
-        p.defaultYes = false;
-        p.caption = u"Consultar"_s;
-        p.text = u"Deseja consultar todas as notas validadas agora?"_s;
-        RowSet& list = m_dm.qrNFCe();
-        if (prompts::ask(p).accepted()) {
+        if (prompts::confirm(u"Deseja consultar todas as notas validadas agora?"_s, u"Consultar"_s, false)) {
+            RowSet& list = m_dm.qrNFCe();
             for (int i = 0; i < list.count(); ++i) {
                 list.current = i;
                 if (!IsFinalSituation(list.rows[i].value(u"SITUACAO"_s).toString()))
@@ -560,13 +543,7 @@ bool NFCeConsole::RemoveCurrent()
         prompts::warning(u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s, Tmsn::defaultCaption());
         return false;
     }
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão de NFC-e"_s;
-    p.text = u"ATENÇÃO! Deseja realmente excluir a NFC-e selecionada ?"_s;
-    if (!prompts::ask(p).accepted())
+    if (!prompts::confirm(u"ATENÇÃO! Deseja realmente excluir a NFC-e selecionada ?"_s, u"Exclusão de NFC-e"_s, false))
         return false;
     m_dm.DeleteNFCe(text(row, "SERIE"), text(row, "NUMNFCe"), text(row, "DOC_EMIT"), environmentOfRow(row));
     TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),

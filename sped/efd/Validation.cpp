@@ -12,27 +12,11 @@ namespace sped {
 
 namespace {
 
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+bool allDigits(const QString& s) { return taxids::AllDigits(s); }
 
 int digit(const QString& s, int i) { return s[i].unicode() - u'0'; }
 
 
-// Weights n, n-1, ..., 2 over n-1 digits.
-int descending(const QString& s, int n, int from = 0)
-{
-    int sum = 0;
-    for (int w = n, i = from; w >= 2; --w, ++i)
-        sum += digit(s, i) * w;
-    return sum;
-}
 
 // Remainder below 2 gives 0, otherwise 11 - remainder.
 int mod11(int sum)
@@ -113,11 +97,7 @@ bool ValidCNPJ(const QString& cnpj)
 
 bool ValidCPF(const QString& cpf)
 {
-    if (cpf.isEmpty())
-        return true;
-    if (cpf.size() != 11 || !allDigits(cpf) || sameCharacter(cpf))
-        return false;
-    return mod11(descending(cpf, 10)) == digit(cpf, 9) && mod11(descending(cpf, 11)) == digit(cpf, 10);
+    return cpf.isEmpty() || taxids::ValidCPF(cpf);
 }
 
 bool ValidIE(const QString& ie, const QString& uf)

@@ -77,14 +77,9 @@ void TfrmListaNFCe::wireOperations()
                 prompts::warning(u"FUNÇÃO NÃO DISPONÍVEL PARA ESTE MÓDULO."_s, Tmsn::defaultCaption());
                 return;
             }
-            Prompt p;
-            p.icon = Prompt::Icon::Question;
-            p.buttons = Prompt::Buttons::YesNo;
-            p.defaultYes = false;
-            p.caption = u"Contigência"_s;
-            p.text = cont ? u"Deseja mudar para Contigência todas as notas validadas agora?"_s
-                          : u"Deseja mudar para Normal todas as notas validadas agora?"_s;
-            const bool all = prompts::ask(p).accepted();
+            const bool all = prompts::confirm(cont ? u"Deseja mudar para Contigência todas as notas validadas agora?"_s
+                                                   : u"Deseja mudar para Normal todas as notas validadas agora?"_s,
+                                              u"Contigência"_s, false);
             runOnCurrent([this, cont, all] {
                 RowSet& list = m_console.dm().qrNFCe();
                 if (!all) {
