@@ -286,6 +286,10 @@ void NFCeConsole::AutomaticTick()
 {
     LoadConfiguration();
     ResetListFilter();
+    // the day's notes and those of the day before, of every operator of the
+    // till: an offline note may reach SEFAZ up to a day after its issue
+    filter.initialDate = QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s);
+    filter.operatorCode.clear();
     if (busy || m_dm.CountValidated(settings.emitter.cnpj, m_environment) == 0)
         return;
     if (settings.general.emissionForm == 0) {
@@ -539,7 +543,9 @@ bool NFCeConsole::RemoveCurrent()
     // that SEFAZ does not have it
     const bool sent = !situation.isEmpty() && !sameText(situation, kNotInBase) && !sameText(situation, kEntity)
                       && !(situation == kValidated && text(row, "CHAVE_ACESSO").isEmpty() && text(row, "DATA_ENVIO").isEmpty());
-    if (sent || IsFinalSituation(situation)) {
+    // an offline note was handed to the consumer: it must still reach SEFAZ
+    const bool offline = text(row, "TIPO") == u"CONTIG.NFCe"_s;
+    if (sent || offline || IsFinalSituation(situation)) {
         prompts::warning(u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s, Tmsn::defaultCaption());
         return false;
     }
@@ -763,10 +769,13 @@ bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
             prompts::info(u"CONSULTE A NOTA ANTES DE ALTERÁ-LA."_s, Tmsn::defaultCaption());
         return false;
     }
-    // a contingency note already printed goes out as it was issued: the
-    // consumer holds its DANFCe, so it is never rebuilt
-    if (!contingency && text(row, "TIPO") == u"CONTIG.NFCe"_s && !text(row, "PATH").isEmpty() && QFile::exists(text(row, "PATH")))
+    // a contingency note already issued goes out as it was: the consumer
+    // holds its DANFCe, so it is never rebuilt
+    if (text(row, "TIPO") == u"CONTIG.NFCe"_s && !text(row, "PATH").isEmpty() && QFile::exists(text(row, "PATH"))) {
+        if (interactive)
+            prompts::info(u"NFC-E EMITIDA EM CONTINGÊNCIA: SERÁ TRANSMITIDA COMO FOI EMITIDA."_s, Tmsn::defaultCaption());
         return false;
+    }
     NFCeSale sale(*this);
     sale.shown = interactive;
     sale.series = text(row, "SERIE");

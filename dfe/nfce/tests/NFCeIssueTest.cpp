@@ -123,7 +123,6 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
         }
     EXPECT_EQ(batches, 1);
 
-    // the stored signed file went as it was: its signature is the one sent
     m_console->RefreshList();
     auto& list = m_dm->qrNFCe();
     list.first();
@@ -309,4 +308,68 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     EXPECT_TRUE(QFile::exists(spooled[0][3]));
     EXPECT_TRUE(m_console->ReprintCurrent());
     EXPECT_EQ(spooled.size(), 2);
+}
+
+TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
+{
+    m_console->showLoginDialog = [this] { m_console->access.accessGranted = true; };
+    auto row = [&](const char* number, const QString& situation, const QString& type, const QString& key) {
+        insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                                {u"NUMNFCe"_s, QString::fromLatin1(number)}, {u"SITUACAO"_s, situation}, {u"TIPO"_s, type},
+                                {u"CHAVE_ACESSO"_s, key}, {u"DATA"_s, QDateTime::currentDateTime()},
+                                {u"IDCAIXA"_s, u"01"_s}, {u"IDOPERADOR"_s, u"00007"_s}, {u"PATH"_s, u"/x.xml"_s}});
+    };
+    struct Case {
+        const char* number;
+        QString situation, type, key;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"000000001", u"VALIDADA"_s, u"NORMAL"_s, QString(), true},                             // never sent
+        {"000000002", u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s, u"NORMAL"_s, u"3526"_s, true},
+        {"000000003", u"Autorizado o uso da NF-e"_s, u"NORMAL"_s, u"3526"_s, false},
+        {"000000004", u"Timeout ao enviar"_s, u"NORMAL"_s, QString(), false},                  // SEFAZ may have it
+        {"000000005", u"VALIDADA"_s, u"CONTIG.NFCe"_s, QString(), false},                      // handed to the consumer
+    };
+    for (const Case& c : cases)
+        row(c.number, c.situation, c.type, c.key);
+    m_console->ResetListFilter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        m_console->currentNumber = QString::fromLatin1(c.number);
+        m_console->RefreshList();
+        ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), QString::fromLatin1(c.number));
+        responder->yes();
+        EXPECT_EQ(m_console->RemoveCurrent(), c.removed);
+        EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFCe = ?"_s, {QString::fromLatin1(c.number)}).toInt(), c.removed ? 0 : 1);
+        if (!c.removed) {
+            EXPECT_EQ(responder->lastText(), u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s);
+        }
+        EXPECT_EQ(responder->pending(), 0);
+        responder->clear();
+    }
+}
+
+TEST_F(NFCeIssue, ANoteAboveTenThousandNeedsItsRecipient)
+{
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, day));
+    sale.recipient.name = u"MARIA"_s;
+    sale.recipient.document = u"52998224725"_s;
+    // hidden screen, no CEP: at 10.000,00 the note may go with the CPF only
+    m_console->totals.nota = Money::fromUnits(10000);
+    responder->yes();
+    EXPECT_TRUE(sale.ValidateRecipient());
+    EXPECT_EQ(sale.consumerDocument, u"52998224725"_s);
+    EXPECT_TRUE(sale.recipient.name.isEmpty());
+    // above it the note needs the whole recipient
+    sale.recipient.name = u"MARIA"_s;
+    sale.recipient.document = u"52998224725"_s;
+    m_console->totals.nota = Money::fromCents(1000001);
+    responder->clear();
+    EXPECT_FALSE(sale.ValidateRecipient());
+    EXPECT_TRUE(responder->lastText().startsWith(u"DADOS DO CLIENTE ESTÃO INCOMPLETOS PARA EMISSÃO DE NOTA FISCAL!\r\nCOMPLETE"_s));
 }
