@@ -537,9 +537,16 @@ bool NFCeSale::Generate(bool send)
                                        u"Criada NFCe: "_s + series + u'-' + number + u" Ambiente: "_s
                                            + QString::number(m_console.environment()));
     if (send) {
+        // the list stands on the new note (the day's list of the till when
+        // the filter left it out) and the console sends that row only
         m_console.currentNumber = number;
         m_console.RefreshList();
-        m_console.SendCurrentNFCe(true, m_console.settings.general.synchronisation != 0);
+        if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() != number) {
+            m_console.ResetListFilter();
+            m_console.RefreshList();
+        }
+        if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() == number)
+            m_console.SendCurrentNFCe(true, m_console.settings.general.synchronisation != 0);
     }
     m_dm.ClearTempItemTable();
     return true;
