@@ -17,10 +17,33 @@
 
 #include <filesystem>
 
+#include <zlib.h>
+
 using namespace Qt::StringLiterals;
 using namespace nfcetest;
 
 namespace {
+
+// The text of a gzip member.
+std::string gunzip(const QByteArray& gz)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return {};
+    std::string out;
+    char buffer[65536];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.constData()));
+    z.avail_in = uInt(gz.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
 
 Money money(const std::string& text) { return Money::parseSql(QString::fromStdString(text)).value_or(Money::fromUnits(-1)); }
 
@@ -119,7 +142,14 @@ TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancella
         if (r.headers.find("NFeAutorizacao4.asmx") != std::string::npos) {
             ++batches;
             EXPECT_NE(r.headers.find("nfeAutorizacaoLoteZIP"), std::string::npos);
-            EXPECT_NE(r.body.find("<nfeDadosMsgZip"), std::string::npos);
+            const size_t a = r.body.find("<nfeDadosMsgZip");
+            ASSERT_NE(a, std::string::npos);
+            const size_t from = r.body.find('>', a) + 1;
+            const std::string batch = gunzip(QByteArray::fromBase64(
+                QByteArray::fromStdString(r.body.substr(from, r.body.find("</nfeDadosMsgZip>") - from))));
+            // both notes, each with the signature stored in its file: sent as signed
+            EXPECT_EQ(tags(batch, "SignatureValue"),
+                      (std::vector<std::string>{tag(xa, "SignatureValue"), tag(xb, "SignatureValue")}));
         }
     EXPECT_EQ(batches, 1);
 
