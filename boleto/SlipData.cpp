@@ -11,6 +11,7 @@
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/TextRoutines.h"
 #include "core/TWinini.h"
 #include "core/Tparametro.h"
 
@@ -277,15 +278,7 @@ std::optional<TFscTipoCobranca> TdtmBoleto::BancoParaTipoCobranca(int position)
 
 QString TdtmBoleto::RemoverAcentos(const QString& text)
 {
-    static const QString from = u"àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ"_s;
-    static const QString to = u"aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN"_s;
-    QString out = text;
-    for (QChar& c : out) {
-        const qsizetype i = from.indexOf(c);
-        if (i >= 0)
-            c = to.at(i);
-    }
-    return out;
+    return textroutines::RemoveAccents(text);
 }
 
 bool TdtmBoleto::ValidarCPF(const QString& text)
@@ -334,23 +327,24 @@ qint64 TdtmBoleto::maiorNumero(const QString& column, const QString& company)
     return highest;
 }
 
-QString TdtmBoleto::ProximoNossoNumero(const QString& company)
+QString TdtmBoleto::proximoNumero(const QString& column, const QString& counter, const QString& company, int width)
 {
-    const int width = CarregarConfiguracao(false).CodigoBanco == 6 ? 7 : 8;
-    const qint64 last = std::max(maiorNumero(u"nossoNumero"_s, company),
+    const qint64 last = std::max(maiorNumero(column, company),
                                  db::scalar(m_db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s,
-                                            {kOurNumberCounter, company})
+                                            {counter, company})
                                      .toLongLong());
     return QString::number(last + 1).rightJustified(width, u'0');
 }
 
+QString TdtmBoleto::ProximoNossoNumero(const QString& company)
+{
+    return proximoNumero(u"nossoNumero"_s, kOurNumberCounter, company,
+                         CarregarConfiguracao(false).CodigoBanco == 6 ? 7 : 8);
+}
+
 QString TdtmBoleto::ProximoIdBoleto(const QString& company)
 {
-    const qint64 last = std::max(maiorNumero(u"idBoleto"_s, company),
-                                 db::scalar(m_db, u"SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?"_s,
-                                            {kIdCounter, company})
-                                     .toLongLong());
-    return QString::number(last + 1).rightJustified(6, u'0');
+    return proximoNumero(u"idBoleto"_s, kIdCounter, company, 6);
 }
 
 bool TdtmBoleto::GerarBoletosDoDocumento(const QString& document, const QString& company, const QString& user)

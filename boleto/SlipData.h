@@ -145,6 +145,7 @@ public:
 private:
     QDateTime now() const;
     qint64 maiorNumero(const QString& column, const QString& company);
+    QString proximoNumero(const QString& column, const QString& counter, const QString& company, int width);
     QSqlDatabase m_db;
 };
 
