@@ -491,6 +491,26 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
                  QStringLiteral("DATA DE RECEBIMENTO"), style(5.0, false, Align::Left));
     };
 
+    // The note's state, in the key box, and the bar over the items of a
+    // cancelled or denied note.
+    QString status, bar;
+    {
+        const int cStat = n.procNFe.cStat;
+        const bool normal = n.ide.tpEmis == teNormal || n.ide.tpEmis == teSCAN;
+        if (s.NFeCancelada)
+            status = bar = QStringLiteral("NF-e CANCELADA");
+        else if (cStat <= 0)
+            status = normal ? QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ") : QString();
+        else if (cStat == 100)
+            status.clear();
+        else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155)
+            status = QStringLiteral("NF-e CANCELADA");
+        else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302)
+            status = bar = QStringLiteral("NF-e DENEGADA");
+        else
+            status = q(n.procNFe.xMotivo);
+    }
+
     const bool discount = s.ShowItemDiscountSurcharge(n.total.ICMSTot.vDesc);
     const bool csosn = CRTUsesCSOSN(n.emit.CRT);
     const QList<Column> columns = itemColumns(sheet, s, csosn, discount);
@@ -548,8 +568,14 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
         p.code128(QRectF(kx + 3, y + 1.5, kw - 6, L ? 9.0 : 11.0), key);
         const double keyTop = L ? 11.0 : 13.5;
         field(p, kx, y + keyTop, kw, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
-        p.text(QRectF(kx + 1, y + keyTop + 7.5, kw - 2, H - keyTop - 7.8), par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')),
-               style(6.5, true, Align::Center));
+        const QRectF below(kx + 1, y + keyTop + 7.5, kw - 2, H - keyTop - 7.8);
+        if (!status.isEmpty()) {
+            TextStyle st = style(9, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(below, status, st);
+        } else {
+            p.text(below, par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')), style(6.5, true, Align::Center));
+        }
         y += H;
         field(p, b.x0, y, b.w(0, e2), 8, QStringLiteral("NATUREZA DE OPERAÇÃO"), id.text("NatOp"));
         field(p, kx, y, kw, 8, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center, true);
@@ -594,6 +620,23 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
             field(p, b.x(split), fy, b.right() - b.x(split), boxH, QStringLiteral("RESERVADO AO FISCO"), QString());
             p.text(QRectF(b.x0, fy + boxH, b.w(0, b.units), 3), par.text("Sistema") + par.text("Usuario"), style(5, false, Align::Right));
         }
+        // The cancelled or denied bar and the contingency notice, on every sheet.
+        auto notice = [&](const QString& text) {
+            if (text.isEmpty())
+                return;
+            const QRectF r(b.x0, y, b.w(0, b.units), 5.0);
+            p.frame(r, 0.2, true);
+            TextStyle st = style(9, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(r, text, st);
+            y += 5.5;
+        };
+        notice(bar);
+        if (n.ide.tpEmis != teNormal)
+            notice(n.ide.tpEmis == teDPEC && !n.procNFe.nProt.empty()
+                       ? QString()
+                       : n.ide.tpEmis == teDPEC ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil")
+                                               : QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
         y += itemHeader(p, b, y, first, columns);
         return y - top;
     };

@@ -274,3 +274,54 @@ TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {
         EXPECT_LT(double(differing) / (got.width() * got.height()), 0.01) << c.reference;
     }
 }
+
+// The note's state in the key box and, for a cancelled or denied note, the
+// bar over the items of every sheet; the key's bar code prints whatever
+// the state.
+TEST(DanfeLayouts, StatusMarksByProtocolAndCancellation) {
+    struct Case {
+        int cStat;
+        bool cancelledRun;
+        const char* status;  // empty: the consultation texts
+        const char* bar;
+    };
+    const Case cases[] = {
+        {100, false, "", ""},
+        {0, false, "NF-E NÃO ENVIADA PARA SEFAZ", ""},
+        {101, false, "NF-e CANCELADA", ""},
+        {100, true, "NF-e CANCELADA", "NF-e CANCELADA"},
+        {110, false, "NF-e DENEGADA", "NF-e DENEGADA"},
+        {204, false, "Rejeicao: Duplicidade de NF-e", ""},
+    };
+    for (const Case& c : cases) {
+        TNFe n;
+        note(n, 40);
+        n.procNFe.cStat = c.cStat;
+        n.procNFe.xMotivo = "Rejeicao: Duplicidade de NF-e";
+        TDanfeDatasetSettings s;
+        s.NFeCancelada = c.cancelledRun;
+        const report::Document doc = DanfeDocument(n, s);
+        ASSERT_EQ(doc.pages.size(), 2);
+        const QString status = QString::fromUtf8(c.status), bar = QString::fromUtf8(c.bar);
+        for (const report::Page& page : doc.pages) {
+            int barcodes = 0;
+            for (const report::Item& it : page.items)
+                barcodes += it.kind == report::Item::Barcode;
+            EXPECT_EQ(barcodes, 1) << c.cStat;
+            EXPECT_EQ(has(page, QStringLiteral("Consulta de autenticidade")), status.isEmpty()) << c.cStat;
+            // The status once, twice with the bar.
+            if (!status.isEmpty()) {
+                EXPECT_EQ(countOf(page, status), bar.isEmpty() ? 1 : 2) << c.cStat;
+            }
+        }
+    }
+
+    // A contingency note carries the notice on every sheet.
+    TNFe n;
+    note(n, 40);
+    n.ide.tpEmis = fscConversao::teFSDA;
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    for (const report::Page& page : doc.pages)
+        EXPECT_EQ(countOf(page, QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")), 1);
+}
