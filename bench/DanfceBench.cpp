@@ -74,6 +74,13 @@ void buildNote(TNFe& n) {
                           "0123456789ABCDEF0123456789ABCDEF01234567";
 }
 
+// The floors' PDF writer: 1200 dpi, the page size, no margins.
+void setUpFloorWriter(QPdfWriter& writer, const QSizeF& pageMm) {
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(pageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+}
+
 void BM_Danfce(benchmark::State& state) {
     TNFe n;
     buildNote(n);
@@ -102,9 +109,7 @@ void BM_FloorOneTextCallPerLine(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         QPdfWriter writer(file);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(doc.pageSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        setUpFloorWriter(writer, doc.pageSizeMm);
         QPainter p(&writer);
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(7.5);
@@ -182,9 +187,7 @@ void BM_FloorDanfeStraightQPainter(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         QPdfWriter writer(file);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(doc.pageSizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+        setUpFloorWriter(writer, doc.pageSizeMm);
         QPainter p(&writer);
         QFont f(QStringLiteral("DejaVu Sans"));
         for (int i = 0; i < doc.pages.size(); ++i) {

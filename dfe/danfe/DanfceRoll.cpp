@@ -46,6 +46,38 @@ QStringList partsOf(const QString& field) {
     return t.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The roll's own settings (a DANFCe base of its defaults when none); only
+// an NFC-e has a roll.
+const TFscNFeDANFCEClass& rollSettingsOf(const TNFe& n, const TFscNFeDANFCEClass* rollSettings) {
+    if (n.ide.mod != 65)
+        throw std::invalid_argument("o DANFCe é impresso somente para NFC-e (modelo 65)");
+    static const TFscNFeDANFCEClass defaults;
+    return rollSettings ? *rollSettings : defaults;
+}
+
+void fillRollDatasets(TFscNFeFRClass& fr, const TNFe& n) {
+    fr.note = &n;
+    fr.FillParameters();
+    fr.FillIdentification();
+    fr.FillIssuer();
+}
+
+// The blank space the roll leaves at its end.
+RollLine finalSpace(const TFscNFeDANFCEClass& roll) {
+    RollLine space;
+    space.kind = RollLine::Space;
+    space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
+    return space;
+}
+
+// The QR-code text: the stored one, or the one the NF-e component makes.
+QString qrTextOf(const TNFe& n, const TDanfeDatasetSettings& s) {
+    const QString stored = q(n.infNFeSupl.qrCode);
+    if (!stored.trimmed().isEmpty())
+        return stored;
+    return s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+}
+
 // The consumer: identification with the name, and the address.
 QStringList consumerLines(const TNFe& n) {
     QStringList consumer;
@@ -75,15 +107,9 @@ QStringList consumerLines(const TNFe& n) {
 }  // namespace
 
 QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
-    if (n.ide.mod != 65)
-        throw std::invalid_argument("o DANFCe é impresso somente para NFC-e (modelo 65)");
-    static const TFscNFeDANFCEClass defaults;
-    const TFscNFeDANFCEClass& roll = rollSettings ? *rollSettings : defaults;
+    const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
     TFscNFeFRClass fr(s);
-    fr.note = &n;
-    fr.FillParameters();
-    fr.FillIdentification();
-    fr.FillIssuer();
+    fillRollDatasets(fr, n);
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
 
@@ -195,9 +221,7 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
     identification << contingency;
 
     // QR code: the stored text, or the one the NF-e component makes.
-    QString qrText = q(n.infNFeSupl.qrCode);
-    if (qrText.trimmed().isEmpty())
-        qrText = s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+    const QString qrText = qrTextOf(n, s);
     QStringList fiscal;
     if (s.NFeCancelada)
         fiscal << QStringLiteral("NFC-e CANCELADA");
@@ -245,12 +269,8 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
             if (!part.trimmed().isEmpty())
                 out << text(part.trimmed(), Align::Left, false, true);
     out << text(fr.Parametros.text("Sistema"), Align::Right, true, true);
-    if (roll.EspacoFinal > 0) {
-        RollLine space;
-        space.kind = RollLine::Space;
-        space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
-        out << space;
-    }
+    if (roll.EspacoFinal > 0)
+        out << finalSpace(roll);
     return out;
 }
 
@@ -355,15 +375,9 @@ QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::R
 }
 
 QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
-    if (n.ide.mod != 65)
-        throw std::invalid_argument("o DANFCe é impresso somente para NFC-e (modelo 65)");
-    static const TFscNFeDANFCEClass defaults;
-    const TFscNFeDANFCEClass& roll = rollSettings ? *rollSettings : defaults;
+    const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
     TFscNFeFRClass fr(s);
-    fr.note = &n;
-    fr.FillParameters();
-    fr.FillIdentification();
-    fr.FillIssuer();
+    fillRollDatasets(fr, n);
     const TDataset& em = fr.Emitente;
 
     QList<RollLine> out;
@@ -418,9 +432,7 @@ QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettin
         out << text(QStringLiteral("NFC-e CANCELADA"), Align::Center, true, true);
     out << separator();
     out << text(QStringLiteral("Consulta via leitor de QR Code"), Align::Center, false, true);
-    QString qrText = q(n.infNFeSupl.qrCode);
-    if (qrText.trimmed().isEmpty())
-        qrText = s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+    const QString qrText = qrTextOf(n, s);
     if (!qrText.trimmed().isEmpty()) {
         RollLine qr;
         qr.kind = RollLine::QrCode;
@@ -431,12 +443,8 @@ QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettin
                     (n.procNFe.dhRecbto.isZero() ? QString() : DateTimeText(n.procNFe.dhRecbto)),
                 Align::Center, true, true);
     out << text(fr.Parametros.text("Sistema"), Align::Right, true, true);
-    if (roll.EspacoFinal > 0) {
-        RollLine space;
-        space.kind = RollLine::Space;
-        space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
-        out << space;
-    }
+    if (roll.EspacoFinal > 0)
+        out << finalSpace(roll);
     return out;
 }
 
