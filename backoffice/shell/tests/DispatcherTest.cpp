@@ -155,8 +155,10 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1006, 2006, 3002})
+    for (int tag : {1006, 2006})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
+    for (int tag : {3002, 3003, 3006, 3007, 200505})
+        EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4001, 4004, 102, 1005})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {4002, 4003, 4005})
@@ -170,8 +172,31 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Logoff and the two "Sair"
-    EXPECT_EQ(enabledButtons, 11);
+    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Caixa, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 12);
+}
+
+TEST_F(Dispatcher, FinanceScreensOpenFromTheirEntries)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA UM")}});
+    logIn(QStringLiteral("000"));
+    QStringList seen;
+    for (int n : {63, 62, 66, 10}) {
+        closeActiveModalSoon(seen);
+        d().Abre_Tela(n);
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("TfrmListaPlanoContas"), QStringLiteral("TfrmListaMovHistorico"), QStringLiteral("TfrmDRE"),
+                                 QStringLiteral("TfrmConciliarDinheiro")}));
+    // the cash book is a list of its own, brought forward when asked again
+    d().Abre_Tela(86);
+    QWidget* list = d().singleList(86);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), QStringLiteral("TFrmListaMovCaixaEmpresa"));
+    d().Abre_Tela(86);
+    EXPECT_EQ(d().singleList(86), list);
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(d().singleList(86), nullptr);
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

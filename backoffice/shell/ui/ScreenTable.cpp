@@ -88,6 +88,7 @@ QList<ScreenRow> buildRows()
         rows << r;
     }
     rows << modal(61, S("Bancos"), S("WJXBancoAcessar"), S("TfrmBancos"))
+         << modal(62, S("Históricos de Lançamento"), S("WJXListaHistoricoAcessar"), S("TfrmListaMovHistorico"))
          << modal(63, S("Plano de Contas"), S("WJXListaPlanoContaAcessar"), S("TfrmListaPlanoContas"))
          << modal(64, S("Controle de Entregas"), S("WJXFaturamentoRelatorioEntregas"), S("TfrmdlgComissaoEntregas"))
          << modal(65, S("Conciliação de Caixa > Cartões"), S("WJXFaturarVendasAcessar"), S("TfrmFechaCartao"))
@@ -266,7 +267,7 @@ QList<MenuNode> buildTree()
         sub(S("Financeiro"), 3,
             {item(S("Bancos"), 3001, 61), item(S("Plano de Contas"), 3002, 63), item(S("Caixa"), 3003, 86),
              item(S("Contas a Pagar"), 3004, 59), item(S("Contas a Receber"), 3005, 60), item(S("DRE"), 3006, 66),
-             untagged(S("Relatório de Despesas"), 105)}),
+             untagged(S("Relatório de Despesas"), 105), item(S("Históricos de Lançamento"), 3007, 62)}),
         sub(S("Fiscal"), 4,
             {own(S("NFe"), 4001), hidden(S("NFCe"), 4002), hidden(S("Cupom Fiscal"), 4003),
              untagged(S("Notificações de ICMS"), 100), item(S("Sped Fiscal (EFD ICMS/IPI)"), 4004, 99),
