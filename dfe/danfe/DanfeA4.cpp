@@ -105,10 +105,14 @@ struct Column {
     Align align;
 };
 
+// The discount as a percentage prints the total as it stands: the net
+// column is left out for that printing (the component keeps its setting).
+bool netTotal(const TDanfeDatasetSettings& s) { return s.ImprimeTotalLiquido && !s.ImprimeDescPorPercentual; }
+
 QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bool csosn, bool discount) {
-    const QString totalCaption = s.ImprimeTotalLiquido ? QStringLiteral("VALOR\nDESCONTO") : QStringLiteral("VALOR\nTOTAL");
+    const QString totalCaption = netTotal(s) ? QStringLiteral("VALOR\nDESCONTO") : QStringLiteral("VALOR\nTOTAL");
     const QString discountCaption = (s.ImprimeDescPorPercentual ? QStringLiteral("PERC.(%)\n") : QStringLiteral("VALOR\n")) +
-                                    (s.ImprimeTotalLiquido ? QStringLiteral("LÍQUIDO") : QStringLiteral("DESCONTO"));
+                                    (netTotal(s) ? QStringLiteral("LÍQUIDO") : QStringLiteral("DESCONTO"));
     const QString cst = csosn ? QStringLiteral("CSOSN") : QStringLiteral("CST");
     QList<Column> c;
     if (!sheet.landscape) {
@@ -670,8 +674,8 @@ report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const
             texts[cUnitValue] = s.FormatUnitValue(pr.vUnCom);
         }
         const Money d = s.GetItemDiscount(pr.vDesc, pr.vUnCom, pr.qCom);
-        texts[cTotal] = MoneyText(s.ImprimeTotalLiquido ? d : pr.vProd);
-        texts[cDiscount] = MoneyText(s.ImprimeTotalLiquido ? pr.vProd - d : d);
+        texts[cTotal] = MoneyText(netTotal(s) ? d : pr.vProd);
+        texts[cDiscount] = MoneyText(netTotal(s) ? pr.vProd - d : d);
         texts[cBase] = MoneyText(icms.vBC);
         texts[cIcms] = MoneyText(icms.vICMS);
         texts[cBaseSt] = MoneyText(icms.vBCST);

@@ -230,6 +230,15 @@ TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
     EXPECT_EQ(countOf(with, QStringLiteral("VALOR\nLÍQUIDO")), 1);
     EXPECT_EQ(countOf(without, QStringLiteral("VALOR\nLÍQUIDO")), 0);
     EXPECT_GT(widthOf(without, QStringLiteral("QUANT.")), widthOf(with, QStringLiteral("QUANT.")) + 3.0);
+    // A discount as a percentage prints the plain total for that printing;
+    // the component keeps its own setting.
+    TDanfeDatasetSettings percent;
+    percent.ImprimeDescPorPercentual = true;
+    const report::Document byPercent = DanfeDocument(n, percent);
+    EXPECT_EQ(countOf(byPercent, QStringLiteral("PERC.(%)\nDESCONTO")), 1);
+    EXPECT_EQ(countOf(byPercent, QStringLiteral("VALOR\nTOTAL")), 1);
+    EXPECT_TRUE(percent.ImprimeTotalLiquido);
+
     s.LarguraCodProd = 100;
     const report::Document wide = DanfeDocument(n, s);
     EXPECT_GT(leftOf(wide, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")),
