@@ -1,0 +1,297 @@
+#include "backoffice/purchasing/PurchasePrintouts.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/TNucleo.h"
+
+using namespace Qt::StringLiterals;
+
+namespace purchaseprint {
+
+namespace {
+
+Money amount(const QSqlRecord& r, const QString& field)
+{
+    const QVariant v = r.value(field);
+    return v.isNull() ? Money() : Money::fromDb(v);
+}
+QString date(const QVariant& v) { return db::toDate(v).toString(u"dd/MM/yyyy"_s); }
+bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+const report::TextStyle plain = report::textStyle(7);
+const report::TextStyle bold = report::textStyle(7, true);
+const report::TextStyle right = report::textStyle(7, false, report::Align::Right);
+const report::TextStyle boldRight = report::textStyle(7, true, report::Align::Right);
+const report::TextStyle heading = report::textStyle(12, true, report::Align::Center);
+
+// The due dates of a list row: "Venctos.=>" and each of the first six with a value.
+QString dueDatesText(const QSqlRecord& r)
+{
+    QString text = u"Venctos.=>"_s;
+    for (int n = 1; n <= 6; ++n) {
+        const Money v = amount(r, u"VVenc"_s + QString::number(n));
+        if (v > Money())
+            text += u"  "_s + r.value(u"DVenc"_s + QString::number(n)).toString() + u" - "_s + v.format(u"###,###,##0.00");
+    }
+    return text;
+}
+
+} // namespace
+
+QString StatusText(const QSqlRecord& note)
+{
+    if (flag(note.value(u"Cancelado"_s)))
+        return u"CANC."_s;
+    if (flag(note.value(u"Cupom"_s)))
+        return u"CONF."_s;
+    return u"PEND."_s;
+}
+
+report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTA DE COMPRA - "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 190, 7}, doc.title, heading);
+        p.text({150, top + 7, 50, 4}, u"Página {PAGE}"_s, right);
+        p.text({150, top + 11, 50, 4}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 7, 130, 4}, u"EMPRESA: "_s + head.value(u"Empresa"_s).toString(), bold);
+        p.text({10, top + 11, 130, 4},
+               u"CNPJ: "_s + TNucleo::FormatCnpj(head.value(u"CNPJEmp"_s).toString()) + u"  IE: "_s + head.value(u"IEEmp"_s).toString(),
+               plain);
+        p.text({10, top + 15, 190, 4},
+               u"Endereço: "_s + head.value(u"EndEmp"_s).toString() + u"  Numero: "_s + head.value(u"NumEmp"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroEmp"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeEmp"_s).toString()
+                   + u"  Estado: "_s + head.value(u"EstadoEmp"_s).toString(),
+               plain);
+        p.text({10, top + 20, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString() + u"  CNPJ: "_s
+                                           + TNucleo::FormatCnpj(head.value(u"CNPJForn"_s).toString()),
+               bold);
+        p.text({10, top + 24, 190, 4},
+               u"Endereço: "_s + head.value(u"EndForn"_s).toString() + u"  Numero: "_s + head.value(u"NumForn"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroForn"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeForn"_s).toString(),
+               plain);
+        p.text({10, top + 29, 90, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({100, top + 29, 100, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
+        const double h = top + 34;
+        p.text({10, h, 8, 4}, u"Item"_s, bold);
+        p.text({18, h, 20, 4}, u"Código"_s, bold);
+        p.text({38, h, 60, 4}, u"Descrição"_s, bold);
+        p.text({98, h, 22, 4}, u"Referência"_s, bold);
+        p.text({120, h, 14, 4}, u"QTD."_s, boldRight);
+        if (showCost) {
+            p.text({134, h, 16, 4}, u"Custo"_s, boldRight);
+            p.text({182, h, 18, 4}, u"Total"_s, boldRight);
+        }
+        if (showCost && showSale)
+            p.text({150, h, 16, 4}, u"Mrg."_s, boldRight);
+        if (showSale)
+            p.text({166, h, 16, 4}, u"Venda"_s, boldRight);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 40.0;
+    });
+    Money quantity, costTotal, saleTotal;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4.5, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 8, 4}, QString::number(amount(r, u"ITENS"_s).units()), plain);
+        p.text({18, y, 20, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({38, y, 60, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({98, y, 22, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({120, y, 14, 4}, q.format(u"###,##0.###") + u" "_s + r.value(u"Undped"_s).toString(), right);
+        if (showCost) {
+            p.text({134, y, 16, 4}, amount(r, u"Prcped"_s).format(u"###,##0.00"), right);
+            p.text({182, y, 18, 4}, amount(r, u"PrecoTotal"_s).format(u"###,##0.00"), right);
+        }
+        if (showCost && showSale)
+            p.text({150, y, 16, 4}, amount(r, u"MARGEM"_s).format(u"###,##0.00") + u"%"_s, right);
+        if (showSale)
+            p.text({166, y, 16, 4}, amount(r, u"PRCVEN"_s).format(u"###,##0.00"), right);
+        quantity += q;
+        costTotal += amount(r, u"Prccus"_s).mul(q);
+        saleTotal += amount(r, u"PRCVEN"_s).mul(q);
+    }
+    report::Page& s = flow.place(34, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 50, 4}, u"Resumo ==> "_s + QString::number(rows.size()) + u" Itens"_s, bold);
+    s.text({60, y + 1.5, 40, 4}, u"Qtd.: "_s + quantity.format(u"###,###,##0.###"), bold);
+    if (showCost)
+        s.text({100, y + 1.5, 50, 4}, u"Total Custo: "_s + costTotal.format(u"###,###,##0.00"), boldRight);
+    if (showSale)
+        s.text({150, y + 1.5, 50, 4}, u"Total Venda: "_s + saleTotal.format(u"###,###,##0.00"), boldRight);
+    const QList<QPair<QString, QString>> totals{
+        {u"Valor Produtos"_s, u"Vlrtab"_s}, {u"Valor Nota:"_s, u"Vlrnfi"_s},     {u"Base ICMS"_s, u"bcicms"_s},
+        {u"Valor ICMS"_s, u"vicms"_s},      {u"Base ICMS ST"_s, u"bcicmssub"_s}, {u"Valor ICMS ST"_s, u"vicmssub"_s},
+        {u"FRETE"_s, u"VFrete"_s},          {u"SEGURO"_s, u"vseguro"_s},         {u"OUTRAS DESP."_s, u"out_desp"_s},
+        {u"Valor IPI"_s, u"vtipi"_s},       {u"DESCONTO"_s, u"Descon"_s},
+    };
+    for (int i = 0; i < totals.size(); ++i) {
+        const double x = 10 + (i % 4) * 47.5, row = y + 7 + (i / 4) * 5;
+        s.text({x, row, 47, 4},
+               totals.at(i).first + u" "_s + TdtmProduto::HeaderAmount(head.value(totals.at(i).second)).format(u"###,##0.00"), plain);
+    }
+    if (weights) {
+        Money gross, net;
+        for (const QSqlRecord& r : rows) {
+            gross += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
+            net += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+        }
+        s.text({10, y + 23, 90, 4}, u"PESO BRUTO: "_s + gross.format(u"###,###,##0.000"), plain);
+        s.text({100, y + 23, 90, 4}, u"PESO LIQUIDO: "_s + net.format(u"###,###,##0.000"), plain);
+    }
+    if (!head.value(u"TVENC1"_s).toString().isEmpty()) {
+        report::Page& d = flow.place(30, y);
+        d.text({10, y, 190, 4}, u"VENCIMENTOS:"_s, bold);
+        for (int n = 1; n <= 12; ++n) {
+            const QString nth = QString::number(n);
+            if (head.value(u"DVENC"_s + nth).toString().trimmed().isEmpty())
+                continue;
+            const double x = 10 + ((n - 1) / 4) * 63, row = y + 5 + ((n - 1) % 4) * 4.5;
+            d.text({x, row, 62, 4},
+                   head.value(u"DVENC"_s + nth).toString() + u" "_s + head.value(u"TVENC"_s + nth).toString() + u" "_s
+                       + amount(head, u"VVENC"_s + nth).format(u"###,###,##0.00"),
+                   plain);
+        }
+        d.text({10, y + 24, 190, 4}, u"DADOS ADICIONAIS DA NOTA: Transportador: "_s + head.value(u"Transportadora"_s).toString() + u"  "_s
+                                         + head.value(u"infadicional1"_s).toString() + u"  FRETE POR CONTA DO: "_s
+                                         + head.value(u"infadicional4"_s).toString(),
+               plain);
+    }
+    return doc;
+}
+
+report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTAS DE COMPRA DE PRODUTOS"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, companyName, bold);
+        p.text({150, top, 50, 5}, u"Páginas: {PAGE}"_s, right);
+        p.text({150, top + 5, 50, 5}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 10, 190, 7}, doc.title, heading);
+        p.text({10, top + 17, 190, 5}, periodStart + u" à "_s + periodEnd, report::textStyle(8, false, report::Align::Center));
+        const double h = top + 24;
+        p.text({10, h, 32, 4}, u"Nota Fiscal"_s, bold);
+        p.text({42, h, 50, 4}, u"Fornecedor"_s, bold);
+        p.text({92, h, 20, 4}, u"Produtos"_s, boldRight);
+        p.text({112, h, 20, 4}, u"Desconto"_s, boldRight);
+        p.text({132, h, 22, 4}, u"Valor Nota"_s, boldRight);
+        p.text({156, h, 10, 4}, u"Status"_s, bold);
+        p.text({166, h, 20, 4}, u"Responsável"_s, bold);
+        p.text({186, h, 14, 4}, u"Qtd."_s, boldRight);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 30.0;
+    });
+    Money gross, discount, value, quantity;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        const bool due = amount(r, u"VVenc1"_s) > Money();
+        report::Page& p = flow.place(due ? 9 : 4.5, y);
+        p.text({10, y, 32, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
+        p.text({42, y, 50, 4}, r.value(u"Fornecedor"_s).toString(), plain);
+        p.text({92, y, 20, 4}, amount(r, u"Vlrtab"_s).format(u"###,###,##0.00"), right);
+        p.text({112, y, 20, 4}, amount(r, u"Descon"_s).format(u"###,###,##0.00"), right);
+        p.text({132, y, 22, 4}, amount(r, u"Vlrnfi"_s).format(u"###,###,##0.00"), right);
+        p.text({156, y, 10, 4}, StatusText(r), plain);
+        p.text({166, y, 20, 4}, r.value(u"RespCancel"_s).toString(), plain);
+        p.text({186, y, 14, 4}, amount(r, u"Qtd"_s).format(u"###,###,##0.###"), right);
+        if (due)
+            p.text({20, y + 4.5, 180, 4}, dueDatesText(r), plain);
+        gross += amount(r, u"Vlrtab"_s);
+        discount += amount(r, u"Descon"_s);
+        value += amount(r, u"Vlrnfi"_s);
+        quantity += amount(r, u"Qtd"_s);
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 82, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
+    s.text({92, y + 1.5, 20, 4}, gross.format(u"###,###,##0.00"), boldRight);
+    s.text({112, y + 1.5, 20, 4}, discount.format(u"###,###,##0.00"), boldRight);
+    s.text({132, y + 1.5, 22, 4}, value.format(u"###,###,##0.00"), boldRight);
+    s.text({176, y + 1.5, 24, 4}, quantity.format(u"###,###,##0.###"), boldRight);
+    return doc;
+}
+
+report::Document ListLayout::BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTAS DE COMPRA POR FORNECEDOR"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, printed.toString(u"dd/MM/yyyy"_s), plain);
+        p.text({150, top, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, top + 5, 190, 7}, doc.title, heading);
+        p.text({10, top + 12, 120, 5}, companyName, bold);
+        p.text({130, top + 12, 70, 5}, periodStart + u" à "_s + periodEnd, right);
+        const double h = top + 18;
+        p.text({10, h, 30, 4}, u"Nota Fiscal"_s, bold);
+        p.text({40, h, 16, 4}, u"Emissão"_s, bold);
+        p.text({56, h, 16, 4}, u"Chegada"_s, bold);
+        p.text({72, h, 26, 4}, u"Responsável"_s, bold);
+        p.text({98, h, 16, 4}, u"Qtd."_s, boldRight);
+        p.text({114, h, 20, 4}, u"Produtos"_s, boldRight);
+        p.text({134, h, 20, 4}, u"Desconto"_s, boldRight);
+        p.text({154, h, 22, 4}, u"Valor Nota"_s, boldRight);
+        p.text({180, h, 20, 4}, u"Status"_s, bold);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 24.0;
+    });
+    struct Sums {
+        Money quantity, gross, discount, value;
+        int notes = 0;
+        void add(const QSqlRecord& r)
+        {
+            quantity += amount(r, u"Qtd"_s);
+            gross += amount(r, u"Vlrtab"_s);
+            discount += amount(r, u"Descon"_s);
+            value += amount(r, u"Vlrnfi"_s);
+            ++notes;
+        }
+    };
+    const auto sums = [&](report::Page& p, double y, const QString& caption, const Sums& s) {
+        p.text({10, y, 88, 4}, caption + QString::number(s.notes), bold);
+        p.text({98, y, 16, 4}, s.quantity.format(u"###,###,##0.###"), boldRight);
+        p.text({114, y, 20, 4}, s.gross.format(u"###,###,##0.00"), boldRight);
+        p.text({134, y, 20, 4}, s.discount.format(u"###,###,##0.00"), boldRight);
+        p.text({154, y, 22, 4}, s.value.format(u"###,###,##0.00"), boldRight);
+    };
+    Sums total, group;
+    double y = 0;
+    QString supplier;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows.at(i);
+        if (i == 0 || r.value(u"Fornecedor"_s).toString() != supplier) {
+            supplier = r.value(u"Fornecedor"_s).toString();
+            group = Sums();
+            report::Page& g = flow.place(5, y);
+            g.text({10, y, 190, 4.5}, supplier, bold);
+        }
+        const bool due = amount(r, u"VVenc1"_s) > Money();
+        report::Page& p = flow.place(due ? 9 : 4.5, y);
+        p.text({10, y, 30, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
+        p.text({40, y, 16, 4}, date(r.value(u"Dtaent"_s)), plain);
+        p.text({56, y, 16, 4}, date(r.value(u"Dtanfi"_s)), plain);
+        p.text({72, y, 26, 4}, r.value(u"RespCancel"_s).toString(), plain);
+        p.text({98, y, 16, 4}, amount(r, u"Qtd"_s).format(u"###,###,##0.###"), right);
+        p.text({114, y, 20, 4}, amount(r, u"Vlrtab"_s).format(u"###,###,##0.00"), right);
+        p.text({134, y, 20, 4}, amount(r, u"Descon"_s).format(u"###,###,##0.00"), right);
+        p.text({154, y, 22, 4}, amount(r, u"Vlrnfi"_s).format(u"###,###,##0.00"), right);
+        p.text({180, y, 20, 4}, StatusText(r), plain);
+        if (due)
+            p.text({20, y + 4.5, 180, 4}, dueDatesText(r), plain);
+        group.add(r);
+        total.add(r);
+        if (i + 1 == rows.size() || rows.at(i + 1).value(u"Fornecedor"_s).toString() != supplier) {
+            report::Page& f = flow.place(5, y);
+            sums(f, y, u"RESUMO FORNECEDOR: "_s, group);
+        }
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    sums(s, y + 1.5, u"Resumo de Notas de Compra ==> "_s, total);
+    return doc;
+}
+
+} // namespace purchaseprint

@@ -1,0 +1,34 @@
+#pragma once
+// The purchase notes' sheet printouts: one note ("NOTA DE COMPRA - nnnnnn")
+// with its cost or sale columns or both, the general list of the notes
+// shown, and the notes grouped by supplier with each supplier's summary.
+
+#include "report/ReportDocument.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+namespace purchaseprint {
+
+// "CANC." when cancelled, else "CONF." when confirmed, else "PEND.".
+QString StatusText(const QSqlRecord& note);
+
+// TFrmRelNotaCompra over the rows of TdtmProduto::OpenNoteForPrint ("D").
+struct NoteLayout {
+    bool showCost = true, showSale = true;
+    bool weights = false;   // the grain dealers' register
+    report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
+};
+
+// The list layouts over the rows of the purchase-notes list.
+struct ListLayout {
+    QString companyName, periodStart, periodEnd;
+    // "NOTAS DE COMPRA DE PRODUTOS"
+    report::Document General(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
+    // "NOTAS DE COMPRA POR FORNECEDOR": rows ordered by supplier.
+    report::Document BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
+};
+
+} // namespace purchaseprint
