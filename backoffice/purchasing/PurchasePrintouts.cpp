@@ -294,4 +294,58 @@ report::Document ListLayout::BySupplier(const QList<QSqlRecord>& rows, const QDa
     return doc;
 }
 
+report::Document ListLayout::Fiscal(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = {297.0, 210.0};
+    doc.title = u"NOTAS FISCAIS RECEBIDAS"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, printed.toString(u"dd/MM/yyyy"_s), plain);
+        p.text({237, top, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, top + 5, 277, 7}, doc.title, heading);
+        p.text({10, top + 12, 150, 5}, companyName, bold);
+        p.text({187, top + 12, 100, 5}, periodStart + u" à "_s + periodEnd, right);
+        const double h = top + 18;
+        p.text({10, h, 70, 4}, u"Destinatário"_s, bold);
+        p.text({80, h, 22, 4}, u"Nota Fiscal"_s, bold);
+        p.text({102, h, 55, 4}, u"Emissor"_s, bold);
+        p.text({157, h, 18, 4}, u"Emissão"_s, bold);
+        p.text({175, h, 18, 4}, u"Entrada"_s, bold);
+        p.text({193, h, 12, 4}, u"CFOP"_s, bold);
+        p.text({205, h, 22, 4}, u"Vlr.Contábil"_s, boldRight);
+        p.text({227, h, 12, 4}, u"ICMS"_s, boldRight);
+        p.text({239, h, 24, 4}, u"BASE ICMS"_s, boldRight);
+        p.text({263, h, 24, 4}, u"VLR. ICMS"_s, boldRight);
+        p.line({10, h + 4.5}, {287, h + 4.5});
+        return 24.0;
+    });
+    Money base, icms;
+    double y = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows.at(i);
+        report::Page& p = flow.place(4.5, y);
+        // the lines alternate white and silver, starting from white
+        if (i % 2 == 1)
+            p.frame({10, y, 277, 4.5}, 0.0, true);
+        p.text({10, y, 70, 4}, r.value(u"Destinatario"_s).toString(), plain);
+        p.text({80, y, 22, 4}, r.value(u"NFe"_s).toString(), plain);
+        p.text({102, y, 55, 4}, r.value(u"Emissor"_s).toString(), plain);
+        p.text({157, y, 18, 4}, date(r.value(u"dtEmissao"_s)), plain);
+        p.text({175, y, 18, 4}, date(r.value(u"dtEntrada"_s)), plain);
+        p.text({193, y, 12, 4}, r.value(u"CFOP"_s).toString(), plain);
+        p.text({205, y, 22, 4}, amount(r, u"valorContabil"_s).format(u"###,###,###,##0.00"), right);
+        p.text({227, y, 12, 4}, amount(r, u"ICMS"_s).format(u"##0.00"), right);
+        p.text({239, y, 24, 4}, amount(r, u"BASEICMS"_s).format(u"###,###,###,##0.00"), right);
+        p.text({263, y, 24, 4}, amount(r, u"VALORICMS"_s).format(u"###,###,###,##0.00"), right);
+        base += amount(r, u"BASEICMS"_s);
+        icms += amount(r, u"VALORICMS"_s);
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {287, y + 0.5});
+    s.text({10, y + 1.5, 150, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
+    s.text({239, y + 1.5, 24, 4}, base.format(u"###,###,###,##0.00"), boldRight);
+    s.text({263, y + 1.5, 24, 4}, icms.format(u"###,###,###,##0.00"), boldRight);
+    return doc;
+}
+
 } // namespace purchaseprint

@@ -29,6 +29,8 @@ struct ListLayout {
     report::Document General(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
     // "NOTAS DE COMPRA POR FORNECEDOR": rows ordered by supplier.
     report::Document BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
+    // "NOTAS FISCAIS RECEBIDAS", A4 landscape, over TdtmFiscal::OpenEntryIcmsList.
+    report::Document Fiscal(const QList<QSqlRecord>& rows, const QDateTime& printed) const;
 };
 
 } // namespace purchaseprint
