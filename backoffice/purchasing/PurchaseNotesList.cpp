@@ -44,16 +44,6 @@ const SortOrder& sortOrderOf(int column)
     return sortOrders().last();
 }
 
-QString orderBySql(const db::Dialect& x, int column)
-{
-    QStringList keys;
-    for (const char* k : sortOrderOf(column).keys) {
-        const QString key = QString::fromLatin1(k);
-        keys << (key.startsWith(u"t:"_s) ? x.ciOrder(key.mid(2)) : key);
-    }
-    return u" ORDER BY "_s + keys.join(u", "_s);
-}
-
 QString keyDate(const QVariant& v) { return salenotes::DateText(db::toDate(v)); }
 
 const QString kJoins = u" FROM Notven P1 INNER JOIN Empresas E ON ('00' || P1.Codloj = E.Codemp) "
@@ -130,7 +120,7 @@ void PurchaseNotesList::Ativa_Consulta_Notas()
         sql += u" AND P1.Cupom = 1"_s;
     if (m_state.pendingOnly && !m_state.confirmedOnly)
         sql += u" AND (P1.Cupom = 0 OR P1.Cupom IS NULL)"_s;
-    sql += orderBySql(x, m_state.sortColumn);
+    sql += salenotes::OrderBySql(x, sortOrderOf(m_state.sortColumn).keys);
     m_rows.rows = db::fetchAll(d, sql, params);
     m_rows.first();
     Locate(m_state.lastNumber, salenotes::DateOfText(m_state.lastDate), m_state.lastStore);
