@@ -1,6 +1,11 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/cashbook/ui/CashBookWindows.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
+#include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
+#include "backoffice/finance/reports/ui/TfrmDRE.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
@@ -38,6 +43,8 @@
 #include <QEventLoop>
 #include <QScopeGuard>
 
+#include <memory>
+
 namespace {
 
 // A register that takes the program's module name and the logged-in user for
@@ -54,6 +61,23 @@ void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& class
             form->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return form;
     });
+}
+
+// Who works, for the finance screens' rights and audit lines.
+cashbook::Session financeSession()
+{
+    const ProgramValues& pv = ProgramValues::instance();
+    return {pv.systemName, pv.userName, pv.profileCode};
+}
+
+// A finance dialog with a finance module of its own, freed with it.
+template <class Form>
+QWidget* withFinance(TNucleo& nucleo, QWidget* owner)
+{
+    auto finance = std::make_shared<TdmFinanceiro>(nucleo);
+    auto* form = new Form(nucleo, *finance, financeSession(), owner);
+    QObject::connect(form, &QObject::destroyed, [finance] {});
+    return form;
 }
 
 // The products list's options: what the start-up read and the login.
@@ -90,6 +114,19 @@ LabelSettings labelSettings()
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    // the finance screens: the chart of accounts' picker first, which they share
+    InstallChartAccountPicker();
+    d.registerScreen(QStringLiteral("TfrmListaPlanoContas"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return withFinance<TfrmListaPlanoContas>(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmListaMovHistorico"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return withFinance<TfrmListaMovHistorico>(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TFrmListaMovCaixaEmpresa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmListaMovCaixaEmpresa(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmConciliarDinheiro"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmConciliarDinheiro(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDRE"), [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmDRE(nucleo, owner); });
     // the customer screens' F2 and F3 on a document: the sales screens' views
     InstallNoteViews(nucleo);
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
