@@ -4,6 +4,9 @@
 #include "core/Money.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/TNucleo.h"
+#include "report/Bands.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -345,6 +348,126 @@ report::Document ListLayout::Fiscal(const QList<QSqlRecord>& rows, const QDateTi
     s.text({10, y + 1.5, 150, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
     s.text({239, y + 1.5, 24, 4}, base.format(u"###,###,###,##0.00"), boldRight);
     s.text({263, y + 1.5, 24, 4}, icms.format(u"###,###,###,##0.00"), boldRight);
+    return doc;
+}
+
+report::Document GrainNoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"COMPRA: "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        double x = 10;
+        if (!logo.isNull()) {
+            const double w = std::min(report::units(logoWidthUnits), 190.0);
+            p.picture({10, top, w, 20}, logo);
+            x = 10 + std::min(w, 70.0) + 2;
+        }
+        for (int i = 0; i < company.size(); ++i)
+            p.text({x, top + i * 4.5, 200 - x, 4.5}, company.at(i), i == 0 ? report::textStyle(9, true, report::Align::Center)
+                                                                          : report::textStyle(7, false, report::Align::Center));
+        const double h = top + 21;
+        p.text({10, h, 70, 5}, u"COMPRA: "_s + number, bold);
+        p.text({80, h, 60, 5}, u"Emissão: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({150, h, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, h + 5, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString() + u"  CNPJ: "_s
+                                        + TNucleo::FormatCnpj(head.value(u"CNPJForn"_s).toString()) + u"  IE: "_s
+                                        + head.value(u"IEForn"_s).toString(),
+               plain);
+        p.text({10, h + 9, 190, 4},
+               u"Endereço: "_s + head.value(u"EndForn"_s).toString() + u"  Numero: "_s + head.value(u"NumForn"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroForn"_s).toString() + u"  CEP: "_s + head.value(u"CEPForn"_s).toString(),
+               plain);
+        p.text({10, h + 13, 190, 4},
+               u"Cidade: "_s + head.value(u"CidadeForn"_s).toString() + u"  Estado: "_s + head.value(u"EstadoForn"_s).toString()
+                   + u"  Telefone: "_s + head.value(u"FoneForn"_s).toString() + u" "_s + head.value(u"FaxForn"_s).toString()
+                   + u"  Email: "_s + head.value(u"EmailForn"_s).toString(),
+               plain);
+        const double c = h + 18;
+        p.text({10, c, 20, 4}, u"CÓDIGO"_s, bold);
+        p.text({30, c, 70, 4}, u"DESCRIÇÃO"_s, bold);
+        p.text({100, c, 20, 4}, u"REF."_s, bold);
+        p.text({120, c, 16, 4}, u"QTD."_s, boldRight);
+        if (showCost) {
+            p.text({136, c, 16, 4}, u"Custo"_s, boldRight);
+            p.text({152, c, 14, 4}, u"Mrg."_s, boldRight);
+            p.text({182, c, 18, 4}, u"Total"_s, boldRight);
+        }
+        if (showSale)
+            p.text({166, c, 16, 4}, u"Venda"_s, boldRight);
+        p.line({10, c + 4.5}, {200, c + 4.5});
+        return c + 5 - top;
+    });
+    Money pieces, costTotal, saleTotal, lineTotal;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4.5, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 20, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({30, y, 70, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({100, y, 20, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({120, y, 16, 4}, q.format(u"###,##0.###") + u" "_s + r.value(u"Undped"_s).toString(), right);
+        if (showCost) {
+            p.text({136, y, 16, 4}, amount(r, u"Prccus"_s).format(u"###,##0.00"), right);
+            p.text({152, y, 14, 4}, amount(r, u"MARGEM"_s).format(u"###,##0.00") + u"%"_s, right);
+            p.text({182, y, 18, 4}, amount(r, u"PrecoTotal"_s).format(u"###,##0.00"), right);
+        }
+        if (showSale)
+            p.text({166, y, 16, 4}, amount(r, u"PRCVEN"_s).format(u"###,##0.00"), right);
+        pieces += q;
+        costTotal += amount(r, u"Prccus"_s).mul(q);
+        saleTotal += amount(r, u"PRCVEN"_s).mul(q);
+        lineTotal += amount(r, u"PrecoTotal"_s);
+    }
+    const Money gross = TdtmProduto::HeaderAmount(head.value(u"Vlrtab"_s));
+    const Money discount = TdtmProduto::HeaderAmount(head.value(u"Descon"_s));
+    const int paymentLines = int(std::max(payments1.size(), payments2.size()));
+    report::Page& s = flow.place(28 + paymentLines * 4.0, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 60, 4}, u"Itens........: "_s + QString::number(rows.size()), bold);
+    s.text({70, y + 1.5, 60, 4}, u"SubTotal......: "_s + (showCost ? costTotal : saleTotal).format(u"###,###,##0.00"), bold);
+    if (showCost)
+        s.text({130, y + 1.5, 70, 4}, u"Total: "_s + lineTotal.format(u"###,###,##0.00"), boldRight);
+    s.text({10, y + 6, 60, 4}, u"Unds........: "_s + pieces.format(u"###,###,##0.###"), plain);
+    double py = y + 10.5;
+    if (paymentLines > 0) {
+        s.text({10, py, 30, 4}, u"Pagamento:"_s, bold);
+        for (int i = 0; i < paymentLines; ++i) {
+            s.text({40, py + i * 4, 60, 4}, payments1.value(i), plain);
+            s.text({100, py + i * 4, 60, 4}, payments2.value(i), plain);
+        }
+    }
+    const double ty = py + paymentLines * 4;
+    const Money percent = gross.isZero() ? Money() : discount.div(gross).mul(Money::fromUnits(100));
+    s.text({10, ty, 60, 4}, percent.format(u"###,###,##0.00") + u"%"_s, plain);
+    s.text({70, ty, 43, 4}, u"SubTotal......: "_s + gross.format(u"###,###,##0.00"), plain);
+    s.text({113, ty, 43, 4}, u"Desc.Nota...: "_s + discount.format(u"###,###,##0.00"), plain);
+    s.text({156, ty, 44, 4}, u"Total..............: "_s + TdtmProduto::HeaderAmount(head.value(u"Vlrnfi"_s)).format(u"###,###,##0.00"),
+           bold);
+    s.text({10, ty + 5, 190, 4},
+           u"************************************  S E M  V A L O R  F I S C A L ***********************************"_s,
+           report::textStyle(7, true, report::Align::Center));
+    if (grainRegister) {
+        Money grossWeight, netWeight;
+        for (const QSqlRecord& r : rows) {
+            grossWeight += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
+            netWeight += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+        }
+        report::Page& w = flow.place(5, y);
+        w.text({10, y, 60, 4}, u"PESO BRUTO: "_s + grossWeight.format(u"###,###,##0.000"), plain);
+        w.text({70, y, 60, 4}, u"PESO LIQUIDO: "_s + netWeight.format(u"###,###,##0.000"), plain);
+        w.text({130, y, 70, 4}, u"FRETE POR CONTA DO: "_s + head.value(u"infadicional4"_s).toString(), plain);
+    }
+    if (!head.value(u"infadicional1"_s).toString().isEmpty()) {
+        report::Page& o = flow.place(9, y);
+        o.text({10, y, 190, 4}, (grainRegister ? u"RPD: "_s : u"OBSERVAÇÕES: "_s) + head.value(u"infadicional1"_s).toString(), plain);
+    }
+    report::Page& g = flow.place(16, y);
+    g.text({10, y + 6, 90, 4}, u"________________________________________"_s, report::textStyle(8, false, report::Align::Center));
+    g.text({10, y + 10, 90, 4}, u"ASSINATURA"_s, report::textStyle(7, false, report::Align::Center));
+    g.text({110, y + 6, 90, 4}, u"____/____/______"_s, report::textStyle(8, false, report::Align::Center));
+    g.text({110, y + 10, 90, 4}, u"DATA"_s, report::textStyle(7, false, report::Align::Center));
+    (void)printed;
     return doc;
 }
 

@@ -6,6 +6,8 @@
 #include "report/ReportDocument.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QStringList>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -19,6 +21,20 @@ QString StatusText(const QSqlRecord& note);
 struct NoteLayout {
     bool showCost = true, showSale = true;
     bool weights = false;   // the grain dealers' register
+    report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
+};
+
+// TfrmRelCompraCerealista: the grain dealers' note ("COMPRA:"), with the
+// company block, the supplier, the lines, the payments in two boxes, the
+// totals and "S E M  V A L O R  F I S C A L", the weights and "RPD:" of the
+// grain dealers' register, the signature lines.
+struct GrainNoteLayout {
+    bool showCost = true, showSale = true;
+    bool grainRegister = false;
+    QStringList company;              // name, CNPJ/IE/IM, address, phone and e-mail lines
+    QStringList payments1, payments2; // the odd and the even payment lines
+    QImage logo;                      // none: no logo
+    double logoWidthUnits = 0;        // 716 for the receipt picture, 245 for the company's
     report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
 };
 

@@ -385,6 +385,20 @@ TEST_F(PurchaseListTest, TheCostPrintoutShowsTheCostColumnsAndTheirSums)
     EXPECT_TRUE(text.contains(u"CAFE TORRADO"_s));
     EXPECT_TRUE(text.contains(u"30,00"_s));   // the first line's total
 
+    // the grain dealers' layout: company block, payments, totals, signature
+    purchaseprint::GrainNoteLayout grain;
+    grain.showSale = false;
+    grain.company = {u"LOJA CENTRO LTDA"_s, u"CNPJ: 11.222.333/0001-81"_s};
+    grain.payments1 = {u"001 - DINHEIRO  R$ 30,00"_s};
+    grain.payments2 = {u"002 - CHEQUE  R$ 20,00"_s};
+    const QString grainFile = dir.filePath(u"cerealista.pdf"_s);
+    report::writePdf(grain.Build(products.qrNota(), number, QDateTime::currentDateTime()), grainFile);
+    const QString gt = reporttest::pdfText(grainFile);
+    for (const QString& expected : {u"COMPRA: "_s + number, u"LOJA CENTRO LTDA"_s, u"Pagamento:"_s, u"002 - CHEQUE R$ 20,00"_s, u"S E M V A L O R F I S C A L"_s,
+                                    u"Itens........: 2"_s, u"ASSINATURA"_s})
+        EXPECT_TRUE(gt.contains(expected)) << expected.toStdString() << "\n" << gt.toStdString();
+    EXPECT_FALSE(gt.contains(u"Venda"_s));
+
     list->Open(date.date());
     purchaseprint::ListLayout lists{u"LOJA CENTRO LTDA"_s, state.from, state.to};
     const QString grouped = dir.filePath(u"fornecedor.pdf"_s);

@@ -4,7 +4,9 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/PurchasePrintouts.h"
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
+#include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -85,18 +87,53 @@ void purchaseui::PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint varia
     if (kind == PrintChoice::Cancelled)
         return;
     const bool grainLayout = nucleo.parametro().GetWJXModeloRelatorioCompra() == 1;
+    const bool grainRegister = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
     if (kind == 1) {
         // the 40-column roll; the grain dealers' layout has none
         if (!grainLayout)
             RollDocuments(nucleo).PrintPurchaseNote40(variant == PurchasePrint::Sale ? 1 : 0, key.store, key.number, key.date, key.kind, 40);
         return;
     }
-    purchaseprint::NoteLayout layout;
+    if (!grainLayout) {
+        purchaseprint::NoteLayout layout;
+        layout.showCost = variant != PurchasePrint::Sale;
+        layout.showSale = variant != PurchasePrint::Cost;
+        layout.weights = grainRegister;
+        preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TFrmRelNotaCompra"_s);
+        return;
+    }
+    purchaseprint::GrainNoteLayout layout;
     layout.showCost = variant != PurchasePrint::Sale;
     layout.showSale = variant != PurchasePrint::Cost;
-    layout.weights = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
-    preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()),
-            grainLayout ? u"TfrmRelCompraCerealista"_s : u"TFrmRelNotaCompra"_s);
+    layout.grainRegister = grainRegister;
+    TdtmEmpresa companies(nucleo);
+    if (companies.OpenCompanies(key.store) > 0) {
+        const QSqlRecord& c = companies.qrEmpresaLogo().rows.first();
+        layout.company = {c.value(u"RAZSOC"_s).toString(),
+                          u"CNPJ: "_s + TNucleo::FormatCnpj(c.value(u"CODCGC"_s).toString()) + u" IE: "_s + c.value(u"INSEST"_s).toString()
+                              + u" IM: "_s + c.value(u"IM"_s).toString(),
+                          c.value(u"ENDCOM"_s).toString() + u" "_s + c.value(u"Numero"_s).toString() + u" "_s + c.value(u"BAIRRO"_s).toString(),
+                          inputboxes::formatPhone(c.value(u"FONE01"_s).toString()) + u" Email:"_s + c.value(u"EMAIL"_s).toString()};
+    }
+    // the receipt's picture, then the company's own when it has one; a
+    // picture that does not load leaves the logo as it was
+    if (QImage picture(nucleo.parametro().GetGeralImagemRecibo()); !picture.isNull()) {
+        layout.logo = picture;
+        layout.logoWidthUnits = 716;
+    }
+    if (QImage picture(companies.GetCompanyPhotoPath(key.store)); !picture.isNull()) {
+        layout.logo = picture;
+        layout.logoWidthUnits = 245;
+    }
+    Tdmpedidos orders(nucleo);
+    orders.OpenNotePayments(key.number, key.store, key.date);
+    for (int i = 0; i < orders.qrPagNota().count(); ++i) {
+        const QSqlRecord& p = orders.qrPagNota().rows.at(i);
+        const QString line = p.value(u"CODOPE"_s).toString() + u" - "_s + p.value(u"Descri"_s).toString() + u"  "_s
+            + (money(p.value(u"VLRPAG"_s)) - money(p.value(u"TROCO"_s))).format(u"R$ ###,###,##0.00");
+        (i % 2 == 0 ? layout.payments1 : layout.payments2) << line;
+    }
+    preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TfrmRelCompraCerealista"_s);
 }
 
 TfrmListaNotasdeCompra* TfrmListaNotasdeCompra::instance() { return openList(); }
