@@ -165,6 +165,11 @@ bool NoteCheckIn::CheckCode(const QString& code)
 {
     if (!readingAllowed())
         return false;
+    return count(code);
+}
+
+bool NoteCheckIn::count(const QString& code)
+{
     TdtmProduto products(m_nucleo);
     const TdtmProduto::DocKey key{m_doc.store, m_doc.number, m_doc.date, m_doc.status};
     if (!products.IsProductInDocument(key, m_doc.counterpart, code)) {
@@ -229,13 +234,12 @@ int NoteCheckIn::ImportCollectorFile(const QString& path)
     }
     TdtmProduto products(m_nucleo);
     products.OpenCollectedCodes();
+    // every code of the file is counted; an alert raised on the way stays
+    // on screen after the last
     int counted = 0;
-    for (const QSqlRecord& r : products.qryItensColetados()) {
-        if (!readingAllowed())
-            break;
-        if (CheckCode(r.value(0).toString()))
+    for (const QSqlRecord& r : products.qryItensColetados())
+        if (count(r.value(0).toString()))
             ++counted;
-    }
     return counted;
 }
 

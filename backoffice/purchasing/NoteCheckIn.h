@@ -90,8 +90,8 @@ public:
     // the check): the alert when it is not in the document or counted over.
     bool CheckCode(const QString& code);
     // The collector file's lines as codes (tbColetor), each checked as read
-    // (neither padded nor asked for a lot); the number counted. Stops at
-    // the first alert.
+    // (neither padded nor asked for a lot); the number counted. An alert on
+    // the way stays raised when the file is done.
     int ImportCollectorFile(const QString& path);
     // "Parar": the alert panel goes and reading goes on; true when the
     // screen closes with it (a sale).
@@ -109,6 +109,7 @@ public:
 
 private:
     void raise(const QString& message);
+    bool count(const QString& code);
     bool hasLots(const QString& code);
 
     TNucleo& m_nucleo;

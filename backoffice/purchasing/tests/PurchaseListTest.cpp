@@ -20,6 +20,7 @@
 #include "PdfTools.h"
 #include "report/Renderer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -321,6 +322,18 @@ TEST_F(PurchaseListTest, TheCheckInMarksTheNoteOnlyWhenEveryCountMatches)
                     {u"Realizando operacao de check-in da COMPRA: "_s + number + u"; Loja: 01;"_s})
                   .toInt(),
               1);
+
+    // a collector file of five codes, one foreign: four counted, the alert stays
+    checkin::NoteCheckIn file(nucleo(), doc);
+    file.Load();
+    QTemporaryDir dir;
+    QFile codes(dir.filePath(u"coletor.txt"_s));
+    ASSERT_TRUE(codes.open(QIODevice::WriteOnly));
+    codes.write("000101\n000102\n7890000000000\n000102\n000101\n");
+    codes.close();
+    EXPECT_EQ(file.ImportCollectorFile(codes.fileName()), 4);
+    EXPECT_EQ(file.alert(), checkin::texts::NotInDocument);
+    EXPECT_EQ(file.lines().at(0).counted + file.lines().at(1).counted, units(4));
 
     // F8 again: refused without re-checking, asked with it
     setParameter(u"PermiteReconferirTransferencia"_s, 0);
