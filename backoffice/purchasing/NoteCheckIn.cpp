@@ -1,5 +1,6 @@
 #include "backoffice/purchasing/NoteCheckIn.h"
 
+#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -66,6 +67,7 @@ void NoteCheckIn::Load()
     m_found = true;
     const QSqlRecord head = products.qryDocumento().first();
     m_totalItems = head.value(u"TotItens"_s).toInt();
+    m_deliverer = head.value(u"idEntregador"_s).toString();
     if (head.value(u"Conferido"_s).toInt() != 0 && !m_nucleo.parametro().GetPermiteReconferirTransferencia()
         && m_doc.store == m_finishedStore) {
         m_parties = texts::AlreadyChecked;
@@ -280,6 +282,9 @@ NoteCheckIn::Confirmation NoteCheckIn::Confirm()
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     db::Transaction tx(d);
     TdtmProduto(m_nucleo).MarkDocumentChecked({m_doc.store, m_doc.number, m_doc.date, m_doc.status});
+    // a sale checked out is handed to its deliverer
+    if (m_doc.status == 1)
+        TdtmVenda(m_nucleo).SetDeliveryStatus(m_doc.store, m_doc.number, m_deliverer, m_doc.system, m_doc.user, m_doc.date, m_doc.status, 3);
     TdtmSistema(m_nucleo).WriteSystemLog(d, m_doc.system, m_doc.user,
                                          u"Realizando operacao de check-in da "_s + KindText(m_doc.status) + u": "_s + m_doc.number
                                              + u"; Loja: "_s + m_doc.store + u";"_s);

@@ -117,7 +117,7 @@ private:
     State m_state = State::Blocked;
     bool m_found = false;
     QString m_parties, m_address, m_alert;
-    QString m_finishedStore;
+    QString m_finishedStore, m_deliverer;
     int m_totalItems = 0;
     QList<Line> m_lines;
     Money m_quantity = Money::fromUnits(1);
