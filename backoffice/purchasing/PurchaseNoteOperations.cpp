@@ -4,6 +4,7 @@
 #include "backoffice/purchasing/TdtmDocumento.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -13,7 +14,6 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTime>
 
@@ -354,7 +354,7 @@ bool PurchaseOperations::StartImporter(const QString& folder, const std::functio
 {
     if (!Allowed(rights::Insert, u"XML (F9)"_s))
         return false;
-    const QString path = QDir(folder).filePath(u"xmporta"_s);
+    const QString path = apppaths::findCaseInsensitive(folder, u"xmporta"_s);
     if (!QFileInfo(path).isFile() || !start || !start(path, arguments)) {
         prompts::error(texts::ImporterMissing);
         return false;

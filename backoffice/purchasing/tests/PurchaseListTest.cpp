@@ -420,3 +420,21 @@ TEST_F(PurchaseListTest, TheCostPrintoutShowsTheCostColumnsAndTheirSums)
     EXPECT_TRUE(g.contains(u"RESUMO FORNECEDOR: 1"_s)) << g.toStdString();
     EXPECT_TRUE(g.contains(u"PEND."_s));
 }
+
+TEST_F(PurchaseListTest, TheImporterStartsFromTheProgramFolderWithTheArgumentList)
+{
+    QTemporaryDir folder;
+    QStringList started;
+    const auto start = [&](const QString& path, const QStringList& args) {
+        started << path << args;
+        return true;
+    };
+    EXPECT_FALSE(ops->StartImporter(folder.path(), start, {u"--config"_s, u"/srv/loja/config.ini"_s}));
+    EXPECT_EQ(responder->lastText(), purchaselist::texts::ImporterMissing);
+    EXPECT_TRUE(started.isEmpty());
+    QFile program(folder.filePath(u"Xmporta"_s));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    EXPECT_TRUE(ops->StartImporter(folder.path(), start, {u"--config"_s, u"/srv/loja/config.ini"_s}));
+    EXPECT_EQ(started, (QStringList{folder.filePath(u"Xmporta"_s), u"--config"_s, u"/srv/loja/config.ini"_s}));
+}

@@ -1,6 +1,7 @@
 #include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -334,7 +335,7 @@ bool TfrmConfereNotaItens::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
             if (k->key() == Qt::Key_F7) {
-                ImportFile(QFileDialog::getOpenFileName(this, u"Selecione o Arquivo a ser Importado"_s, QCoreApplication::applicationDirPath(),
+                ImportFile(QFileDialog::getOpenFileName(this, u"Selecione o Arquivo a ser Importado"_s, apppaths::programFolder(),
                                                         u"Arquivos TXT (*.txt);;Todos os Arquivos (*.*)"_s));
                 return true;
             }

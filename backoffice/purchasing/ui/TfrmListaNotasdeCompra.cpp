@@ -11,6 +11,7 @@
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/AppPaths.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -435,7 +436,7 @@ void TfrmListaNotasdeCompra::CheckIn()
 
 void TfrmListaNotasdeCompra::StartImporter()
 {
-    m_operations.StartImporter(QCoreApplication::applicationDirPath(), startProgram, programArguments);
+    m_operations.StartImporter(apppaths::programFolder(), startProgram, programArguments);
 }
 
 void TfrmListaNotasdeCompra::ReverseNote()
