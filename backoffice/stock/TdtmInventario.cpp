@@ -1,10 +1,465 @@
 #include "backoffice/stock/TdtmInventario.h"
 
+#include "backoffice/stock/CollectorFile.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ProcedureCall.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+QString texts::NotInCatalogue(const QString& code)
+{
+    return u"ATENÇÃO\r\n \r\nCODIGO NÃO CADASTRADO NO SISTEMA.\r\nCODIGO: "_s + code +
+           u"\r\n \r\nPOR FAVOR VERIFIQUE O CADASTRO DO MESMO."_s;
+}
+
+QString texts::Pending(const QString& number, const QString& company)
+{
+    return u"O INVENTÁRIO DE NÚMERO: "_s + number + (company.isEmpty() ? QString() : u" DA LOJA:"_s + company) +
+           u" AINDA ENCONTRA-SE PENDENTE.\r\n\r\nVOCÊ SOMENTE PODERÁ ABRIR UM NOVO APÓS A CONFIRMAÇÃO DO MESMO"_s;
+}
+
+ListState& ListState::instance()
+{
+    static ListState s;
+    return s;
+}
+
+void ListState::reset(const QDate& today, const QString& workstationCompany)
+{
+    from = QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s);
+    to = QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s);
+    number.clear();
+    responsible.clear();
+    company = workstationCompany;
+    confirmed = false;
+    pending = true;
+    byCreation = true;
+    byConfirmation = false;
+}
+
+bool ListState::any() const
+{
+    return byCreation || byConfirmation || !number.isEmpty() || !company.isEmpty() || !responsible.isEmpty() || confirmed ||
+           pending;
+}
+
+} // namespace inventory
+
+using namespace inventory;
+
+namespace {
+
+QVariantList day(const QDate& d) { return {d.startOfDay(), d.addDays(1).startOfDay()}; }
+
+const QString LineKey = u"CODEMP = ? AND C_INV = ?"_s;
+
+QString filterWhere(const LineFilter& f)
+{
+    QString w;
+    if (f.negatives)
+        w += u" AND qtd_sis < 0"_s;
+    if (f.zeros)
+        w += u" AND qtd_sis = 0"_s;
+    if (f.positives)
+        w += u" AND qtd_sis > 0"_s;
+    if (f.exact)
+        w += u" AND qtd - qtd_sis = 0"_s;
+    if (f.divergent)
+        w += u" AND qtd - qtd_sis <> 0"_s;
+    if (f.missing)
+        w += u" AND qtd - qtd_sis < 0"_s;
+    if (f.surplus)
+        w += u" AND qtd - qtd_sis > 0"_s;
+    return w;
+}
+
+} // namespace
+
+TdtmInventario::TdtmInventario(TNucleo& nucleo) : m_nucleo(nucleo), m_produto(std::make_unique<TdtmProduto>(nucleo)) {}
+TdtmInventario::~TdtmInventario() = default;
+
+QSqlDatabase TdtmInventario::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+
+int TdtmInventario::kind() { return m_nucleo.parametro().ReadIntParameter(u"WJXInventarioTipo"_s) == 1 ? 1 : 0; }
 
 void TdtmInventario::ClearOpenInventoryFlags()
 {
-    db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("UPDATE tbInventarioEstoque SET InventarioAberto = 0"));
+    db::exec(connection(), u"UPDATE tbInventarioEstoque SET InventarioAberto = 0"_s);
+}
+
+QString TdtmInventario::NextInventoryNumber(const QString& company)
+{
+    const bool any = m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario();
+    const QVariant last = db::scalar(connection(),
+                                     u"SELECT MAX(C_INV) FROM tbInventario02 WHERE "_s + (any ? QString() : u"STATUS = 1 AND "_s) +
+                                         u"CODEMP = ?"_s,
+                                     {company});
+    if (last.isNull() || last.toString().trimmed().isEmpty())
+        return u"00000001"_s;
+    return QString::number(last.toString().trimmed().toLongLong() + 1).rightJustified(8, u'0');
+}
+
+QString TdtmInventario::FindPendingInventory(const QString& company)
+{
+    return db::scalar(connection(),
+                      u"SELECT MIN(C_INV) FROM tbInventario02 WHERE CODEMP = ? AND COALESCE(STATUS, 0) = 0"_s, {company})
+        .toString();
+}
+
+bool TdtmInventario::IsInventoryConfirmed(const QString& company, const QString& number)
+{
+    const auto r = db::fetchOne(connection(), u"SELECT STATUS FROM tbInventario02 WHERE "_s + LineKey + u" LIMIT 1"_s,
+                                {company, number});
+    return r && r->value(0).toInt() == 1;
+}
+
+void TdtmInventario::SetCurrentInventory(const QString& company, const QString& number, const QDate& date)
+{
+    m_company = company;
+    m_number = number;
+    m_date = date;
+}
+
+QDate TdtmInventario::InventoryDate(const QString& company, const QString& number)
+{
+    const QVariant v = db::scalar(connection(), u"SELECT MIN(DTAINV) FROM tbInventario02 WHERE "_s + LineKey, {company, number});
+    if (!v.isNull())
+        return db::toDate(v);
+    const QVariant h = db::scalar(connection(), u"SELECT MIN(DtaInv) FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ?"_s,
+                                  {company, number});
+    return h.isNull() ? QDate() : db::toDate(h);
+}
+
+int TdtmInventario::ListConfirmedInventories(const QString& company)
+{
+    m_confirmedList = db::fetchAll(connection(),
+                                   u"SELECT DISTINCT C_INV, DTAINV FROM tbInventario02 WHERE CODEMP = ? AND STATUS = 1 ORDER BY C_INV"_s,
+                                   {company});
+    return int(m_confirmedList.size());
+}
+
+bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& number, const QString& baseNumber,
+                                        const QString& code, const QDate& date, Money quantity)
+{
+    if (code.trimmed().isEmpty()) {
+        prompts::warning(texts::InvalidCode);
+        return false;
+    }
+    QSqlDatabase c = connection();
+    const QString store = company.mid(2, 2);
+    const bool dated = kind() == 1;
+    const auto p = db::fetchOne(
+        c,
+        u"SELECT p.Codprd, p.Cod_Produto, p.Codtam, l.Codlin, l.Nomlin, l.Und, mo.Reffab, m.Descri, mo.Descor, p.CodMod, "_s +
+            (dated ? u"s.PrecoVenda, s.PrecoCompra, COALESCE(s.qtd, 0)"_s : u"e.PrecoVenda, e.PrecoCompra, COALESCE(e.Atual, 0)"_s) +
+            u" FROM Prodto p LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
+            "LEFT JOIN Marcas m ON m.Codmar = l.Codmar "_s +
+            (dated ? u"LEFT JOIN tbInventarioEstoque s ON s.Codprd = p.Codprd AND s.Codloj = ? AND s.Data >= ? AND s.Data < ? "_s
+                   : u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s) +
+            u"WHERE p.Codprd = ?"_s,
+        dated ? QVariantList{store} + day(date) + QVariantList{code} : QVariantList{store, code});
+    if (!p) {
+        prompts::warning(texts::NotInCatalogue(code));
+        return false;
+    }
+    db::Transaction t(c);
+    const int n = db::execAffected(c, u"UPDATE tbInventario02 SET qtd = COALESCE(qtd, 0) + ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                                   {quantity.round2().toDb(), company, number, code});
+    if (n == 0) {
+        const QVariant previous =
+            baseNumber.isEmpty()
+                ? QVariant()
+                : db::scalar(c, u"SELECT qtd - qtd_sis FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                             {company, baseNumber, code});
+        auto text = [&](int i) { return p->value(i).toString(); };
+        const QString desc = (text(4) + u" Ref.:"_s + text(6) + u" "_s + text(8) + u" "_s + text(2) + u" "_s + text(7)).left(250);
+        db::exec(c,
+                 u"INSERT INTO tbInventario02 (CODEMP, C_INV, DTAINV, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, DESPRD, qtd_sis, "
+                 "qtd, idInvAnterior, QtdDifAnterior, Prccus, Prcven, UND, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, 0)"_s,
+                 {company, number, date.startOfDay(), text(3), text(9), text(2), text(0), text(1), desc,
+                  Money::fromDb(p->value(12)).toDb(), quantity.toDb(), baseNumber, Money::fromDb(previous).toDb(),
+                  Money::fromDb(p->value(11)).toDb(), Money::fromDb(p->value(10)).toDb(), text(5)});
+    }
+    t.commit();
+    return true;
+}
+
+void TdtmInventario::SetCountedQuantity(const QString& company, const QString& number, Money quantity, const QString& barcode)
+{
+    db::exec(connection(), u"UPDATE tbInventario02 SET qtd = ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+             {quantity.round2().toDb(), company, number, barcode});
+}
+
+void TdtmInventario::SetObservation(const QString& company, const QString& number, const QString& barcode, const QString& text)
+{
+    db::exec(connection(), u"UPDATE tbInventario02 SET Observacao = ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+             {text.left(250), company, number, barcode});
+}
+
+void TdtmInventario::DeleteInventoryLine(const QString& company, const QString& number, const QString& barcode)
+{
+    db::exec(connection(), u"DELETE FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s, {company, number, barcode});
+}
+
+int TdtmInventario::OpenInventoryItems(const QString& company, const QString& number, const LineFilter& f)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    const QString where = u" WHERE "_s + LineKey + filterWhere(f);
+    m_lines = db::fetchAll(c,
+                           u"SELECT C_INV, CODEMP, DTAINV, CODLIN, CODMOD, CODTAM, Codprd AS CODPRD, qtd AS QTD, qtd_sis AS QTD_SIS, "
+                           "UND, Prccus, Prcven, DESPRD, STATUS, Cod_Produto, Observacao, nomeResp AS NomeResp, qtd - qtd_sis AS QTDDIF, "
+                           "idInvAnterior, QtdDifAnterior AS qtdDifAnterior FROM tbInventario02"_s +
+                               where + u" ORDER BY "_s + d.ciOrder(u"DESPRD"_s),
+                           {company, number});
+    const auto t = db::fetchOne(c, u"SELECT COUNT(Codprd), SUM(qtd_sis), SUM(qtd), SUM(qtd - qtd_sis) FROM tbInventario02"_s + where,
+                                {company, number});
+    m_totals = Totals();
+    if (t) {
+        m_totals.items = t->value(0).toInt();
+        m_totals.system = Money::fromDb(t->value(1));
+        m_totals.counted = Money::fromDb(t->value(2));
+        m_totals.difference = Money::fromDb(t->value(3));
+    }
+    return int(m_lines.size());
+}
+
+int TdtmInventario::ListDivergentItems(const QString& company, const QString& number)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    m_qry = db::fetchAll(connection(),
+                         u"SELECT CODLIN AS Codlin, Codprd, DESPRD AS Desprd, Observacao, Prccus, Prcven, SUM(qtd) AS Qtd, "
+                         "SUM(qtd_sis) AS Qtd_sis FROM tbInventario02 WHERE "_s +
+                             LineKey + u" GROUP BY CODLIN, Codprd, DESPRD, Prccus, Prcven, Observacao HAVING SUM(qtd_sis) <> SUM(qtd) "
+                                       "ORDER BY "_s + d.ciOrder(u"DESPRD"_s),
+                         {company, number});
+    return int(m_qry.size());
+}
+
+bool TdtmInventario::HeaderExists(const QString& company, const QString& number)
+{
+    return db::scalar(connection(), u"SELECT COUNT(C_Inv) FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ?"_s, {company, number})
+               .toInt() > 0;
+}
+
+void TdtmInventario::SaveHeader(const QString& company, const QString& number, const QString& system, const QString& user,
+                                const QString& justification)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const auto s = db::fetchOne(c,
+                                u"SELECT SUM(qtd), SUM(qtd_sis), SUM(qtd - qtd_sis), COUNT(Codprd), MIN(idInvAnterior), "
+                                "SUM(QtdDifAnterior), MIN(DTAINV), MAX(COALESCE(STATUS, 0)) FROM tbInventario02 WHERE "_s +
+                                    LineKey,
+                                {company, number});
+    if (!s || s->value(3).toInt() == 0) {
+        t.commit();
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    auto m = [&](int i) { return Money::fromDb(s->value(i)).toDb(); };
+    const QString just = justification.left(150);
+    if (HeaderExists(company, number)) {
+        db::exec(c,
+                 u"UPDATE tbInventario01 SET Qtd = ?, Qtd_Sis = ?, QtdDif = ?, Itens = ?, idInvAnterior = ?, QtdDifAnterior = ?, "
+                 "dtaAlteracao = ?, RespAlteracao = ?, Justificativa = ? WHERE Codemp = ? AND C_Inv = ?"_s,
+                 {m(0), m(1), m(2), s->value(3).toInt(), s->value(4), m(5), now, user, just, company, number});
+        TdtmSistema(m_nucleo).WriteSystemLog(c, system, user,
+                                             u"Atualizando Inventario - Empresa:"_s + company + u" Inventario:"_s + number +
+                                                 u" Justificativa:"_s + just);
+    } else {
+        // one header row an inventory, whatever base inventories its lines carry
+        db::exec(c,
+                 u"INSERT INTO tbInventario01 (C_Inv, Codemp, DtaInv, Qtd, Qtd_Sis, QtdDif, Itens, Status, NomeResp, idInvAnterior, "
+                 "QtdDifAnterior, dtaAlteracao, RespAlteracao, Justificativa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {number, company, db::toDate(s->value(6)).startOfDay(), m(0), m(1), m(2), s->value(3).toInt(), s->value(7).toInt(),
+                  user, s->value(4), m(5), now, user, just});
+        TdtmSistema(m_nucleo).WriteSystemLog(c, system, user,
+                                             u"Ins. Novo Inventario - Empresa:"_s + company + u" Inventario:"_s + number +
+                                                 u" Justificativa:"_s + just);
+    }
+    t.commit();
+}
+
+void TdtmInventario::ClearPendingInventory(const QString& company, const QString& number)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    db::exec(c, u"DELETE FROM tbInventario02 WHERE "_s + LineKey + u" AND COALESCE(STATUS, 0) = 0"_s, {company, number});
+    db::exec(c, u"DELETE FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND COALESCE(Status, 0) = 0"_s, {company, number});
+    t.commit();
+}
+
+void TdtmInventario::AssociatePreviousInventory(const QString& company, const QString& baseNumber, const QString& number)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    db::exec(c,
+             u"UPDATE tbInventario02 SET QtdDifAnterior = COALESCE((SELECT b.qtd - b.qtd_sis FROM tbInventario02 b WHERE "
+             "b.CODEMP = tbInventario02.CODEMP AND b.C_INV = ? AND b.Codprd = tbInventario02.Codprd), 0), idInvAnterior = ? "
+             "WHERE "_s + LineKey,
+             {baseNumber, baseNumber, company, number});
+    t.commit();
+}
+
+void TdtmInventario::ExportCountList(const QString& company, const QString& number, const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + fileName + u": "_s + f.errorString()).toStdString());
+    QTextStream out(&f);
+    for (const QSqlRecord& r :
+         db::fetchAll(connection(), u"SELECT Codprd, qtd FROM tbInventario02 WHERE "_s + LineKey + u" ORDER BY DESPRD"_s,
+                      {company, number})) {
+        const qint64 units = Money::fromDb(r.value(1)).rounded(0, Money::Rounding::TowardZero).units();
+        for (qint64 i = 0; i < units; ++i)
+            out << r.value(0).toString() << '\n';
+    }
+}
+
+int TdtmInventario::LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber)
+{
+    int counted = 0;
+    const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
+    for (const QSqlRecord& r : db::fetchAll(connection(),
+                                            u"SELECT Codigo, COUNT(Codigo) AS Qtd FROM tbColetor GROUP BY Codigo ORDER BY Codigo"_s))
+        if (AddCountedQuantity(company, number, baseNumber, r.value(0).toString(), date, Money::fromUnits(r.value(1).toLongLong())))
+            ++counted;
+    return counted;
+}
+
+int TdtmInventario::ImportCollectorFile(const QString& fileName)
+{
+    collector::StoreCodes(connection(), collector::ReadFile(fileName));
+    const int counted = LoadCollectorCounts(m_company, m_number, QString());
+    // the imported file goes into CONFERIDO beside it, so it is not counted twice
+    const QFileInfo info(fileName);
+    QDir folder = info.absoluteDir();
+    if (!folder.exists(u"CONFERIDO"_s) && !folder.mkdir(u"CONFERIDO"_s))
+        throw std::runtime_error((u"Não foi possível criar a pasta CONFERIDO em "_s + folder.path()).toStdString());
+    const QString target = folder.filePath(u"CONFERIDO/"_s + info.fileName());
+    QFile::remove(target);
+    if (!QFile::copy(info.absoluteFilePath(), target))
+        throw std::runtime_error((u"Não foi possível copiar o arquivo para "_s + target).toStdString());
+    QFile::remove(info.absoluteFilePath());
+    return counted;
+}
+
+int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QString& number)
+{
+    return db::scalar(connection(),
+                      u"SELECT COUNT(*) FROM tbInventario02 WHERE "_s + LineKey + u" AND qtd_sis <> qtd AND Observacao IS NULL"_s,
+                      {company, number})
+        .toInt();
+}
+
+void TdtmInventario::ConfirmInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                      const QDate& date)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    db::Transaction t(c);
+    const auto head = db::fetchOne(c, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
+                                          d.forUpdate(),
+                                   QVariantList{company, number} + day(date));
+    if (head && head->value(0).toInt() == 1)
+        throw std::runtime_error(texts::ListConfirmed.toStdString());
+    if (IsInventoryConfirmed(company, number))
+        throw std::runtime_error(texts::AlreadyConfirmed.toStdString());
+    if (kind() == 0) {
+        TdtmProduto::StockPosting p;
+        p.store = company.mid(2, 2);
+        p.documentNumber = number;
+        p.documentName = u"INVENTARIO"_s;
+        p.operation = u"C"_s;
+        p.documentDate = date.startOfDay();
+        p.documentKind = 0;
+        p.responsible = user;
+        p.application = system;
+        m_produto->PostStockMovement(p);
+    } else {
+        db::exec(c, u"UPDATE tbInventario02 SET STATUS = 1 WHERE C_INV = ? AND CODEMP = ?"_s, {number, company});
+        db::exec(c, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE C_Inv = ? AND Codemp = ?"_s,
+                 {QDateTime::currentDateTime(), user.left(50), number, company});
+        procedurecall::call(c, u"Sp_Reprocessa_Inventario"_s,
+                            {{u"Codemp"_s, company}, {u"C_Inv"_s, number}, {u"DtaInv"_s, date.startOfDay()},
+                             {u"nmResponsavel"_s, user}});
+    }
+    t.commit();
+}
+
+void TdtmInventario::ReverseInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                      const QDate& date)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    db::Transaction t(c);
+    const auto head = db::fetchOne(c, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
+                                          d.forUpdate(),
+                                   QVariantList{company, number} + day(date));
+    if (!head || head->value(0).toInt() != 1)
+        throw std::runtime_error(texts::NotConfirmed.toStdString());
+    TdtmProduto::StockPosting p;
+    p.store = company.mid(2, 2);
+    p.documentNumber = number;
+    p.documentName = u" ESTORNO INVENTARIO"_s;
+    p.operation = u"E"_s;
+    p.documentDate = date.startOfDay();
+    p.documentKind = 0;
+    p.responsible = user;
+    p.application = system;
+    m_produto->PostStockMovement(p);
+    t.commit();
+}
+
+int TdtmInventario::OpenInventoryList(const ListState& s)
+{
+    QSqlDatabase c = connection();
+    QString sql = u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp "
+                  "WHERE i.Codemp LIKE ?"_s;
+    QVariantList p{u"%"_s + s.company + u"%"_s};
+    const QDate from = QDate::fromString(s.from, u"dd/MM/yyyy"_s);
+    const QDate to = QDate::fromString(s.to, u"dd/MM/yyyy"_s);
+    if (s.byCreation && from.isValid() && to.isValid()) {
+        sql += u" AND i.DtaInv >= ? AND i.DtaInv < ?"_s;
+        p << from.startOfDay() << to.addDays(1).startOfDay();
+    } else if (s.byConfirmation && from.isValid() && to.isValid()) {
+        sql += u" AND i.dtaConfirmacao >= ? AND i.dtaConfirmacao < ?"_s;
+        p << from.startOfDay() << to.addDays(1).startOfDay();
+    }
+    if (!s.number.isEmpty()) {
+        sql += u" AND i.C_Inv LIKE ?"_s;
+        p << u"%"_s + s.number + u"%"_s;
+    }
+    if (!s.responsible.isEmpty()) {
+        sql += u" AND i.NomeResp LIKE ?"_s;
+        p << u"%"_s + s.responsible + u"%"_s;
+    }
+    if (s.confirmed && !s.pending)
+        sql += u" AND i.Status = 1"_s;
+    if (s.pending && !s.confirmed)
+        sql += u" AND COALESCE(i.Status, 0) = 0"_s;
+    static const QStringList orders = {u"i.C_Inv"_s, u"e.Nomfan"_s, u"i.DtaInv"_s, u"i.Itens"_s, u"i.Qtd"_s, u"i.Qtd_Sis"_s,
+                                       u"i.QtdDif"_s, u"i.NomeResp"_s, u"i.Status"_s};
+    sql += u" ORDER BY "_s + orders.value(s.sortColumn, u"i.C_Inv"_s) + u", i.C_Inv"_s;
+    m_list.rows = db::fetchAll(c, sql, p);
+    m_list.first();
+    return m_list.count();
 }
