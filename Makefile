@@ -39,6 +39,7 @@ bench: build
 	@$(BUILD)/bin/bench_danfce
 	@$(BUILD)/bin/bench_nfce_sign
 	@$(BUILD)/bin/bench_product_lookup
+	@$(BUILD)/bin/bench_inventory
 
 clean:
 	rm -rf $(BUILD)

@@ -5,10 +5,12 @@
 #include "schema/procedures/Support.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSet>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,13 +44,43 @@ struct Balance {
     Money before, after;
 };
 
+// The stock-row statements of a routine that changes many rows, prepared
+// once for its loop.
+class StockStatements {
+public:
+    explicit StockStatements(QSqlDatabase db)
+        : m_read(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + db::Dialect::of(db).forUpdate()),
+          m_exit(db, u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = ? AND Codprd = ?"_s),
+          m_entry(db, u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = ? AND Codprd = ?"_s)
+    {
+    }
+    std::optional<Money> read(const QString& store, const QString& codprd)
+    {
+        QSqlQuery& q = m_read.exec({store, codprd});
+        std::optional<Money> v;
+        if (q.next())
+            v = Money::fromDb(q.value(0));
+        q.finish();
+        return v;
+    }
+    void write(bool exitStamp, const Money& atual, const QDateTime& now, const QString& store, const QString& codprd)
+    {
+        (exitStamp ? m_exit : m_entry).exec({QVariant::fromValue(atual), now, store, codprd});
+    }
+
+private:
+    db::Prepared m_read, m_exit, m_entry;
+};
+
 // Applies one change to the stock row (creating the row at zero when the
 // product has none in that store) and returns the balances.
-Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
+Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements* st = nullptr)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    auto row = db::fetchOne(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(), {c.store, c.codprd});
-    if (!row) {
+    std::optional<StockStatements> own;
+    if (!st)
+        st = &own.emplace(db);
+    const std::optional<Money> atual = st->read(c.store, c.codprd);
+    if (!atual) {
         // the product's codes come from its register when it has one
         const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
         const QString codProduto = p && !p->value(0).toString().isEmpty() ? p->value(0).toString() : c.codProduto;
@@ -57,12 +89,9 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
                    {u"Codlin"_s, p ? p->value(1).toString() : c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
     }
     Balance b;
-    b.before = row ? Money::fromDb(row->value(0)) : Money();
+    b.before = atual.value_or(Money());
     b.after = b.before + c.delta;
-    db::exec(db,
-             u"UPDATE Estoq SET Atual = ?, "_s + (c.exitStamp ? u"Dt_sai"_s : u"Dt_ent"_s) +
-                 u" = ? WHERE Codloj = ? AND Codprd = ?"_s,
-             {QVariant::fromValue(b.after), now, c.store, c.codprd});
+    st->write(c.exitStamp, b.after, now, c.store, c.codprd);
     return b;
 }
 
@@ -160,6 +189,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         tail += u"; Origem: "_s + origem + u"; Destino: "_s + destino;
     auto logStep = [&](const QString& step) { writeLog(db, log, obs + u" - "_s + step + tail); };
 
+    StockStatements stockRows(db);
     if (tpDoc == 0) {
         const QString emp = company(store);
         const QList<QSqlRecord> items = db::fetchAll(
@@ -171,7 +201,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
-            const Balance b = applyChange(db, c, now);
+            const Balance b = applyChange(db, c, now, &stockRows);
             movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after,
                                        emp, QVariant()},
                             now);
@@ -243,7 +273,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         if (!transfer && !purchase && !confirm)
             delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
         Change c{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit};
-        const Balance b = applyChange(db, c, now);
+        const Balance b = applyChange(db, c, now, &stockRows);
         movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, q, b.after,
                                    transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()},
                         now);
