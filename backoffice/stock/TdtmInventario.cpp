@@ -1,6 +1,7 @@
 #include "backoffice/stock/TdtmInventario.h"
 
 #include "backoffice/stock/CollectorFile.h"
+#include "backoffice/stock/SheetExport.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -360,6 +361,50 @@ int TdtmInventario::ImportCollectorFile(const QString& fileName)
         throw std::runtime_error((u"Não foi possível copiar o arquivo para "_s + target).toStdString());
     QFile::remove(info.absoluteFilePath());
     return counted;
+}
+
+TdtmInventario::PeriodTotals TdtmInventario::ReadPeriodTotals(const QString& store, const QDate& date)
+{
+    QSqlDatabase c = connection();
+    PeriodTotals t;
+    const QVariant last = db::scalar(c, u"SELECT MAX(DTAINV) FROM tbInventario02 WHERE DTAINV < ?"_s, {date.startOfDay()});
+    t.from = last.isNull() ? date.addDays(-1) : db::toDate(last);
+    const QVariantList period{t.from.startOfDay(), date.addDays(1).startOfDay()};
+    const QString items = u"SELECT SUM(i.Quanti) FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Status = n.Status AND "
+                          "i.DTASAI = n.Dtanfi AND i.Codloj = n.Codloj WHERE n.Cupom = 1 AND COALESCE(n.Cancelado, 0) = 0 AND "_s;
+    t.transfersOut = Money::fromDb(db::scalar(c, items + u"n.Status = 2 AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov < ?"_s,
+                                              QVariantList{store} + period));
+    t.transfersIn = Money::fromDb(db::scalar(
+        c, items + u"n.Status = 2 AND n.Codcli = ? AND n.dtConfirmacaoDestino >= ? AND n.dtConfirmacaoDestino < ?"_s,
+        QVariantList{store} + period));
+    t.sales = Money::fromDb(db::scalar(c, items + u"n.Status = 1 AND i.entsai = 'S' AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov < ?"_s,
+                                       QVariantList{store} + period));
+    return t;
+}
+
+void TdtmInventario::ExportInventorySheet(const QString& path, const QString& company, const QString& tradeName,
+                                          const QString& number, const LineFilter& f)
+{
+    OpenInventoryItems(company, number, f);
+    const QDate date = InventoryDate(company, number);
+    const PeriodTotals t = ReadPeriodTotals(company.mid(2, 2), date);
+    auto whole = [](const Money& m) { return QString::number(m.rounded(0, Money::Rounding::HalfAwayFromZero).units()); };
+    const QStringList headings{u"INVENTÁRIO DE PRODUTOS"_s,
+                               u"EMPRESA :"_s + company + u" - "_s + tradeName,
+                               u"INV. :"_s + number + u" - DATA: "_s + date.toString(u"dd/MM/yyyy"_s),
+                               u"PERIODO: "_s + t.from.toString(u"dd/MM/yyyy"_s) + u" à "_s + date.toString(u"dd/MM/yyyy"_s),
+                               u"TRANSF. DE ENTRADA :"_s + whole(t.transfersIn),
+                               u"TRANSF. DE SAÍDA :"_s + whole(t.transfersOut),
+                               u"VENDAS :"_s + whole(t.sales)};
+    static const QStringList fields{u"C_INV"_s, u"CODEMP"_s, u"DTAINV"_s, u"CODLIN"_s, u"CODMOD"_s, u"CODTAM"_s, u"CODPRD"_s,
+                                    u"QTD"_s, u"QTD_SIS"_s, u"UND"_s, u"Prccus"_s, u"Prcven"_s, u"DESPRD"_s, u"STATUS"_s,
+                                    u"Cod_Produto"_s, u"Observacao"_s, u"NomeResp"_s, u"QTDDIF"_s, u"idInvAnterior"_s,
+                                    u"qtdDifAnterior"_s};
+    static const QStringList money{u"QTD"_s, u"QTD_SIS"_s, u"Prccus"_s, u"Prcven"_s, u"QTDDIF"_s, u"qtdDifAnterior"_s};
+    QList<sheets::Column> cols;
+    for (const QString& name : fields)
+        cols.append({name, name, money.contains(name)});
+    sheets::WriteSheet(path, headings, cols, m_lines);
 }
 
 int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QString& number)

@@ -134,6 +134,18 @@ public:
     // "CONFERIDO" of its folder. Returns the codes counted.
     int ImportCollectorFile(const QString& fileName);
 
+    // The period before an inventory: from the latest earlier inventory day
+    // (the day before when there is none) to the inventory's; the store's
+    // transfers out and in and its sales in it.
+    struct PeriodTotals {
+        QDate from;
+        Money transfersIn, transfersOut, sales;
+    };
+    PeriodTotals ReadPeriodTotals(const QString& store, const QDate& date);
+    // The inventory's lines under the seven heading lines, into an .xlsx file.
+    void ExportInventorySheet(const QString& path, const QString& company, const QString& tradeName, const QString& number,
+                              const inventory::LineFilter& f = {});
+
     // ---- confirmation and reversal
     int CountUnjustifiedDivergences(const QString& company, const QString& number);
     void ConfirmInventory(const QString& company, const QString& number, const QString& system, const QString& user,
