@@ -415,30 +415,45 @@ int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QS
         .toInt();
 }
 
+std::optional<int> TdtmInventario::lockHeader(const QString& company, const QString& number, const QDate& date)
+{
+    QSqlDatabase c = connection();
+    const auto head = db::fetchOne(c,
+                                   u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
+                                       db::Dialect::of(c).forUpdate(),
+                                   QVariantList{company, number} + day(date));
+    if (!head)
+        return std::nullopt;
+    return head->value(0).toInt();
+}
+
+void TdtmInventario::postInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                   const QDate& date, bool confirm)
+{
+    TdtmProduto::StockPosting p;
+    p.store = company.mid(2, 2);
+    p.documentNumber = number;
+    p.documentName = confirm ? u"INVENTARIO"_s : u" ESTORNO INVENTARIO"_s;
+    p.operation = confirm ? u"C"_s : u"E"_s;
+    p.documentDate = date.startOfDay();
+    p.documentKind = 0;
+    p.responsible = user;
+    p.application = system;
+    m_produto->PostStockMovement(p);
+}
+
 void TdtmInventario::ConfirmInventory(const QString& company, const QString& number, const QString& system, const QString& user,
                                       const QDate& date)
 {
     QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
-    const auto head = db::fetchOne(c, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
-                                          d.forUpdate(),
-                                   QVariantList{company, number} + day(date));
-    if (head && head->value(0).toInt() == 1)
+    // read again under the header's lock: another workstation may have confirmed it
+    if (lockHeader(company, number, date).value_or(0) == 1)
         throw std::runtime_error(texts::ListConfirmed.toStdString());
     if (IsInventoryConfirmed(company, number))
         throw std::runtime_error(texts::AlreadyConfirmed.toStdString());
     if (kind() == 0) {
-        TdtmProduto::StockPosting p;
-        p.store = company.mid(2, 2);
-        p.documentNumber = number;
-        p.documentName = u"INVENTARIO"_s;
-        p.operation = u"C"_s;
-        p.documentDate = date.startOfDay();
-        p.documentKind = 0;
-        p.responsible = user;
-        p.application = system;
-        m_produto->PostStockMovement(p);
+        postInventory(company, number, system, user, date, true);
     } else {
         db::exec(c, u"UPDATE tbInventario02 SET STATUS = 1 WHERE C_INV = ? AND CODEMP = ?"_s, {number, company});
         db::exec(c, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE C_Inv = ? AND Codemp = ?"_s,
@@ -453,24 +468,10 @@ void TdtmInventario::ConfirmInventory(const QString& company, const QString& num
 void TdtmInventario::ReverseInventory(const QString& company, const QString& number, const QString& system, const QString& user,
                                       const QDate& date)
 {
-    QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
-    db::Transaction t(c);
-    const auto head = db::fetchOne(c, u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
-                                          d.forUpdate(),
-                                   QVariantList{company, number} + day(date));
-    if (!head || head->value(0).toInt() != 1)
+    db::Transaction t(connection());
+    if (lockHeader(company, number, date).value_or(0) != 1)
         throw std::runtime_error(texts::NotConfirmed.toStdString());
-    TdtmProduto::StockPosting p;
-    p.store = company.mid(2, 2);
-    p.documentNumber = number;
-    p.documentName = u" ESTORNO INVENTARIO"_s;
-    p.operation = u"E"_s;
-    p.documentDate = date.startOfDay();
-    p.documentKind = 0;
-    p.responsible = user;
-    p.application = system;
-    m_produto->PostStockMovement(p);
+    postInventory(company, number, system, user, date, false);
     t.commit();
 }
 

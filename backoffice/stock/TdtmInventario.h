@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class TNucleo;
 class TdtmProduto;
@@ -160,6 +161,11 @@ public:
 private:
     QSqlDatabase connection() const;
     int kind();
+    // The header's status read under its lock; nothing without a header.
+    std::optional<int> lockHeader(const QString& company, const QString& number, const QDate& date);
+    // The stock-movement routine on the inventory: "C" confirms, "E" reverses.
+    void postInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                       const QDate& date, bool confirm);
 
     TNucleo& m_nucleo;
     std::unique_ptr<TdtmProduto> m_produto;

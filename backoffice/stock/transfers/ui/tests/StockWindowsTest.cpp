@@ -1,0 +1,75 @@
+// The transfer and inventory windows drive their rules: a transfer
+// confirmed from the list's F4, an inventory counted by reading codes and
+// confirmed from its list.
+
+#include "../../tests/StockDocsFixture.h"
+
+#include "backoffice/stock/products/ItemEntry.h"
+#include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class StockWindows : public StockDocsTest {
+protected:
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(StockWindows, TheTransfersListConfirmsTheNoteUnderItsCursor)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, nucleo().GetServerDate());
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    ASSERT_EQ(list.grListaNotas->rowCount(), 1);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"PEND."_s);
+    list.grListaNotas->selectRow(0);
+    responder->yes();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F4);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"CONF."_s);
+    EXPECT_EQ(list.grListaNotas->item(0, 11)->text(), u"CONF."_s);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(9));
+    EXPECT_EQ(atual(u"02"_s), Money::fromUnits(1));
+}
+
+TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    {
+        TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+        EXPECT_EQ(screen.edInventario->text(), u"00000001"_s);
+        for (int i = 0; i < 3; ++i) {
+            screen.edCodigo->setText(u"789100"_s);
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        ASSERT_EQ(screen.grdInv->rowCount(), 1);
+        EXPECT_EQ(screen.grdInv->item(0, 3)->text(), u"3"_s);
+        screen.accept();
+    }
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    responder->yes().yes();
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(3));
+    EXPECT_TRUE(responder->texts().contains(inventory::texts::Confirmed));
+    // the fresh list shows the pending ones; with the confirmed too, F4 again is refused
+    EXPECT_EQ(list.dbgrdListaInventarios->rowCount(), 0);
+    inventory::ListState::instance().confirmed = true;
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
+}
