@@ -1,5 +1,7 @@
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 
+#include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
+
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -1046,6 +1048,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F3:
     case Qt::Key_F4:
     case Qt::Key_F6:
+    case Qt::Key_F7:
     case Qt::Key_F9:
         if (m_rules.RefuseChange())
             return true;
@@ -1089,6 +1092,14 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F6:
         itemEntry(true);
         break;
+    case Qt::Key_F7: {
+        // one unit at a time by code or from a collector file
+        const TdtmProduto::DocKey k = m_rules.Key();
+        ShowItemEntry(m_nucleo, {itementry::PurchaseNote, k.store, k.number, k.date}, this,
+                      [this](const QString&) { Ativa_Consulta_ItensNotas(); });
+        afterLinesChanged();
+        break;
+    }
     case Qt::Key_F4:
         averageCost();
         break;
