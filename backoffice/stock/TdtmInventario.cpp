@@ -11,6 +11,8 @@
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
+#include "core/IniFile.h"
+#include "core/TWinini.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +155,103 @@ int TdtmInventario::ListConfirmedInventories(const QString& company)
                                    u"SELECT DISTINCT C_INV, DTAINV FROM tbInventario02 WHERE CODEMP = ? AND STATUS = 1 ORDER BY C_INV"_s,
                                    {company});
     return int(m_confirmedList.size());
+}
+
+int TdtmInventario::QuantityMode()
+{
+    return IniFile(TWinini::ResolveIniPath(u"Config.ini"_s)).readInt(u"Marlune"_s, u"tpContagemBalanco"_s, 0) == 1 ? 1 : 0;
+}
+
+QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFilter& f, const QDate& date, QVariantList& params,
+                                      const QString& extraJoin, const QVariantList& extraParams)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    const QString store = company.mid(2, 2);
+    QString from;
+    if (kind() == 0) {
+        from = u" FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd"_s;
+    } else {
+        // every catalogue product, at the snapshot of the day (0 without one)
+        from = u" FROM Prodto p LEFT JOIN tbInventarioEstoque s ON s.Codprd = p.Codprd AND s.Codloj = ? AND s.Data >= ? AND s.Data < ?"
+               " LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ?"_s;
+        params << store << date.startOfDay() << date.addDays(1).startOfDay() << store;
+    }
+    from += u" LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(m.Codlin, p.Codlin) "
+            "LEFT JOIN Marcas mr ON mr.Codmar = l.Codmar LEFT JOIN Segmento sg ON sg.Codseg = l.Codseg "
+            "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp"_s + extraJoin + u" WHERE "_s;
+    params << extraParams;
+    if (kind() == 0) {
+        from += u"e.Codloj = ? AND "_s;
+        params << store;
+    }
+    const QList<QPair<QString, QString>> texts{{u"l.Nomlin"_s, f.line},      {u"m.Reffab"_s, f.reference}, {u"mr.Descri"_s, f.brand},
+                                               {u"m.Descor"_s, f.colour},    {u"p.Codtam"_s, f.size},      {u"sg.Nomseg"_s, f.department},
+                                               {u"g.Desgrp"_s, f.sector}};
+    QStringList where;
+    for (const auto& [column, text] : texts) {
+        where << d.ciLike(u"COALESCE("_s + column + u", '')"_s, u"?"_s);
+        params << u"%"_s + text + u"%"_s;
+    }
+    // inactive lines, references and sizes ("*" first) stay out
+    for (const char* column : {"l.Nomlin", "m.Reffab", "p.Codtam"})
+        where << u"COALESCE("_s + QLatin1StringView(column) + u", '') NOT LIKE '*%'"_s;
+    const QString quantity = kind() == 0 ? u"COALESCE(e.Atual, 0)"_s : u"COALESCE(s.qtd, 0)"_s;
+    if (f.negatives)
+        where << quantity + u" < 0"_s;
+    if (f.zeros)
+        where << quantity + u" = 0"_s;
+    if (f.positives)
+        where << quantity + u" > 0"_s;
+    return from + where.join(u" AND "_s);
+}
+
+int TdtmInventario::SearchCatalogueProducts(const QString& company, const CatalogueFilter& f, const QDate& date)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    QVariantList params;
+    const QString from = catalogueFrom(company, f, date, params);
+    const bool dated = kind() == 1;
+    m_catalogue = db::fetchAll(connection(),
+                               u"SELECT p.Codprd AS codprd, p.Cod_Produto AS cod_produto, p.Codtam, l.Codlin AS codlin, "
+                               "l.Nomlin AS nomlin, l.Und AS und, p.CodMod AS codmod, m.Reffab AS reffab, m.Descor AS descor, "_s +
+                                   (dated ? u"COALESCE(s.PrecoCompra, e.PrecoCompra) AS precocompra, COALESCE(s.PrecoVenda, e.PrecoVenda) "
+                                            "AS precovenda, COALESCE(s.qtd, 0) AS Atual, "_s
+                                          : u"e.PrecoCompra AS precocompra, e.PrecoVenda AS precovenda, COALESCE(e.Atual, 0) AS Atual, "_s) +
+                                   u"mr.Descri AS marca, SUBSTR(COALESCE(l.Nomlin, ''), 1, 40) || ' REF.: ' || COALESCE(m.Reffab, '') || ' ' "
+                                   "|| COALESCE(m.Descor, '') || ' ' || COALESCE(p.Codtam, '') || ' ' || COALESCE(mr.Descri, '') AS Produto"_s +
+                                   from + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(u"m.Reffab"_s) + u", "_s +
+                                   d.ciOrder(u"m.Descor"_s) + u", "_s + d.ciOrder(u"p.Codtam"_s) + u", "_s + d.ciOrder(u"mr.Descri"_s),
+                               params);
+    return int(m_catalogue.size());
+}
+
+int TdtmInventario::LoadInventoryItems(const QString& company, const QString& number, const QString& baseNumber,
+                                       const CatalogueFilter& f, const QDate& date, int quantityMode)
+{
+    QSqlDatabase c = connection();
+    const bool dated = kind() == 1;
+    const QString system = dated ? u"COALESCE(s.qtd, 0)"_s : u"COALESCE(e.Atual, 0)"_s;
+    QVariantList ordered{number, company, date.startOfDay(), baseNumber};
+    // the base inventory's line of the product
+    const QString from = catalogueFrom(company, f, date, ordered,
+                                       u" LEFT JOIN tbInventario02 b ON b.CODEMP = ? AND b.C_INV = ? AND b.Codprd = p.Codprd"_s,
+                                       {company, baseNumber});
+    const QString sql =
+        u"INSERT INTO tbInventario02 (C_INV, CODEMP, DTAINV, idInvAnterior, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, qtd, "
+        "qtd_sis, UND, Prccus, Prcven, DESPRD, STATUS, QtdDifAnterior) SELECT ?, ?, ?, ?, l.Codlin, p.CodMod, p.Codtam, p.Codprd, "
+        "p.Cod_Produto, "_s +
+        (quantityMode == 1 ? system : u"0"_s) + u", "_s + system + u", l.Und, "_s +
+        (dated ? u"COALESCE(s.PrecoCompra, e.PrecoCompra), COALESCE(s.PrecoVenda, e.PrecoVenda)"_s
+               : u"e.PrecoCompra, e.PrecoVenda"_s) +
+        u", SUBSTR(COALESCE(l.Nomlin, '') || ' REF.: ' || COALESCE(m.Reffab, '') || ' ' || COALESCE(m.Descor, '') || ' ' || "
+        "COALESCE(p.Codtam, '') || ' ' || COALESCE(mr.Descri, ''), 1, 250), 0, CASE WHEN b.Codprd IS NULL THEN 0 ELSE b.qtd - "_s +
+        system + u" END"_s + from +
+        u" AND NOT EXISTS (SELECT 1 FROM tbInventario02 x WHERE x.CODEMP = ? AND x.C_INV = ? AND x.Codprd = p.Codprd)"_s;
+    ordered << company << number;
+    db::Transaction t(c);
+    const int n = db::execAffected(c, sql, ordered);
+    t.commit();
+    return n;
 }
 
 bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& number, const QString& baseNumber,

@@ -65,6 +65,13 @@ struct LineFilter {
     bool exact = false, divergent = false, missing = false, surplus = false;
 };
 
+// The catalogue filter of the product filter dialog: texts searched as
+// "%text%", and one stock sign at most.
+struct CatalogueFilter {
+    QString line, reference, brand, colour, size, department, sector;
+    bool negatives = false, zeros = false, positives = false;
+};
+
 struct Totals {
     int items = 0;
     Money system, counted, difference;
@@ -102,6 +109,19 @@ public:
     QDate InventoryDate(const QString& company, const QString& number);
     int ListConfirmedInventories(const QString& company);
     const QList<QSqlRecord>& qryListaNumInv() const { return m_confirmedList; }
+
+    // ---- loading from the catalogue
+    // The products of the filter with the store's quantity (kind 0: its
+    // stock row; kind 1: the snapshot of the day), active lines only.
+    int SearchCatalogueProducts(const QString& company, const inventory::CatalogueFilter& f, const QDate& date);
+    const QList<QSqlRecord>& qrCadastro() const { return m_catalogue; }
+    // One open line for each product of the filter not yet in the
+    // inventory; quantity mode 1 starts its count at the system quantity.
+    // Returns the lines added.
+    int LoadInventoryItems(const QString& company, const QString& number, const QString& baseNumber,
+                           const inventory::CatalogueFilter& f, const QDate& date, int quantityMode);
+    // config.ini [Marlune] tpContagemBalanco (0 by default).
+    static int QuantityMode();
 
     // ---- counting
     // Adds a counted quantity of one product (a bar code); false when the
@@ -161,6 +181,9 @@ public:
 private:
     QSqlDatabase connection() const;
     int kind();
+    // FROM and WHERE of the catalogue filter, with its parameters.
+    QString catalogueFrom(const QString& company, const inventory::CatalogueFilter& f, const QDate& date, QVariantList& params,
+                          const QString& extraJoin = {}, const QVariantList& extraParams = {});
     // The header's status read under its lock; nothing without a header.
     std::optional<int> lockHeader(const QString& company, const QString& number, const QDate& date);
     // The stock-movement routine on the inventory: "C" confirms, "E" reverses.
@@ -171,7 +194,7 @@ private:
     std::unique_ptr<TdtmProduto> m_produto;
     QString m_company, m_number;
     QDate m_date;
-    QList<QSqlRecord> m_lines, m_qry, m_confirmedList;
+    QList<QSqlRecord> m_lines, m_qry, m_confirmedList, m_catalogue;
     inventory::Totals m_totals;
     RowSet m_list;
 };

@@ -337,6 +337,19 @@ bool TfrmContaProdutos::gridKey(int key)
         ImportCollector(QFileDialog::getOpenFileName(this, u"ORIGEM DO ARQUIVO"_s, apppaths::programFolder(),
                                                      u"Arquivo Texto (*.txt);;Todos os Tipos (*.*)"_s));
         return true;
+    case Qt::Key_F5: {
+        if (confirmed) {
+            prompts::warning(texts::AlreadyConfirmed);
+            return true;
+        }
+        m_inv.SetCurrentInventory(company(), number(), m_date);
+        TfrmFiltroInventario dialog(m_inv, cbInvAnterior->currentData().toString(), this);
+        dialog.exec();
+        m_lastCode = dialog.chosen();
+        Atualiza_Totais();
+        saveHeader();
+        return true;
+    }
     case Qt::Key_F8:
         if (m_inv.ListDivergentItems(company(), number()) == 0)
             prompts::error(texts::NoDivergence);
@@ -362,11 +375,11 @@ bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
         edQtd->setFocus();
         return true;
     }
-    if (key == Qt::Key_F7) {
+    if (key == Qt::Key_F7 || key == Qt::Key_F5) {
         if (m_inv.IsInventoryConfirmed(company(), number()))
             prompts::warning(texts::AlreadyConfirmed);
         else
-            gridKey(Qt::Key_F7);
+            gridKey(key);
         return true;
     }
     if (watched == edCodigo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
@@ -380,6 +393,152 @@ void TfrmContaProdutos::done(int r)
 {
     saveHeader();
     QDialog::done(r);
+}
+
+// ================================================================ product filter
+
+TfrmFiltroInventario::TfrmFiltroInventario(TdtmInventario& inventory, const QString& baseNumber, QWidget* parent)
+    : QDialog(parent), m_inv(inventory), m_base(baseNumber)
+{
+    setObjectName(u"TfrmFiltroInventario"_s);
+    setWindowTitle(u"FILTRO DE CADASTRO DE PRODUTOS"_s);
+    auto box = [this] {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(30);
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int at = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(at);
+        });
+        return e;
+    };
+    txtLinha = box();
+    txtTamanho = box();
+    txtMarca = box();
+    txtCor = box();
+    txtDepartamento = box();
+    txtReferencia = box();
+    txtSetor = box();
+    cbNegativos = new QCheckBox(u"Somente Negativos"_s, this);
+    cbZerados = new QCheckBox(u"Somente Zerados"_s, this);
+    cbPositivos = new QCheckBox(u"Somente Positivos"_s, this);
+    const QList<QCheckBox*> signs{cbNegativos, cbZerados, cbPositivos};
+    for (QCheckBox* b : signs) {
+        connect(b, &QCheckBox::toggled, this, [b, signs](bool on) {
+            if (on)
+                for (QCheckBox* other : signs)
+                    if (other != b)
+                        other->setChecked(false);
+        });
+        b->installEventFilter(this);
+    }
+    DBGrid1 = grid({u"Código"_s, u"Produto"_s, u"Atual"_s}, this);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->installEventFilter(this);
+    auto* form = new QGridLayout;
+    const QList<QPair<QString, QLineEdit*>> fields{{u"Descrição"_s, txtLinha},       {u"Tamanho"_s, txtTamanho},
+                                                   {u"Marca"_s, txtMarca},          {u"Cor"_s, txtCor},
+                                                   {u"Departamento"_s, txtDepartamento}, {u"Referência"_s, txtReferencia},
+                                                   {u"Setor"_s, txtSetor}};
+    int row = 0;
+    for (const auto& [caption, e] : fields) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(e, row++, 1);
+    }
+    for (QCheckBox* b : signs)
+        form->addWidget(b, row++, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(DBGrid1);
+    layout->addWidget(new QLabel(u"ENTER - Lança Item na Conferência   F2 - Lança Todos os Itens"_s, this));
+    formkeys::EnterMovesOn(this);
+}
+
+CatalogueFilter TfrmFiltroInventario::filter() const
+{
+    CatalogueFilter f;
+    f.line = txtLinha->text();
+    f.reference = txtReferencia->text();
+    f.brand = txtMarca->text();
+    f.colour = txtCor->text();
+    f.size = txtTamanho->text();
+    f.department = txtDepartamento->text();
+    f.sector = txtSetor->text();
+    f.negatives = cbNegativos->isChecked();
+    f.zeros = cbZerados->isChecked();
+    f.positives = cbPositivos->isChecked();
+    return f;
+}
+
+void TfrmFiltroInventario::Search()
+{
+    m_inv.SearchCatalogueProducts(m_inv.currentCompany(), filter(), m_inv.currentDate());
+    const QList<QSqlRecord>& rows = m_inv.qrCadastro();
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        DBGrid1->setItem(i, 0, new QTableWidgetItem(rows[i].value(u"codprd"_s).toString()));
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(rows[i].value(u"Produto"_s).toString()));
+        DBGrid1->setItem(i, 2, new QTableWidgetItem(qty(rows[i].value(u"Atual"_s))));
+    }
+    if (!rows.isEmpty())
+        DBGrid1->selectRow(0);
+    DBGrid1->setFocus();
+}
+
+void TfrmFiltroInventario::AddCurrent()
+{
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || row >= m_inv.qrCadastro().size())
+        return;
+    if (!prompts::confirm(u"Deseja realmente Inserir este(s) Item(ns) para Contagem?"_s, u"Inclusão"_s, false))
+        return;
+    const QSqlRecord& r = m_inv.qrCadastro().at(row);
+    const bool fromSystem = TdtmInventario::QuantityMode() == 1;
+    // mode 0 starts the count at 0, mode 1 at the system quantity
+    if (m_inv.AddCountedQuantity(m_inv.currentCompany(), m_inv.currentNumber(), fromSystem ? QString() : m_base,
+                                 r.value(u"codprd"_s).toString(), m_inv.currentDate(),
+                                 fromSystem ? Money::fromDb(r.value(u"Atual"_s)) : Money()))
+        m_chosen = r.value(u"codprd"_s).toString();
+}
+
+void TfrmFiltroInventario::AddAll()
+{
+    if (!prompts::confirm(u"Deseja realmente Inserir todos os Itens Listados na Contagem?"_s, u"Inclusão"_s, false))
+        return;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    guarded([&] {
+        m_inv.LoadInventoryItems(m_inv.currentCompany(), m_inv.currentNumber(), m_base, filter(), m_inv.currentDate(),
+                                 TdtmInventario::QuantityMode());
+    });
+    prompts::responder().closeWait();
+    accept();
+}
+
+bool TfrmFiltroInventario::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == DBGrid1) {
+            if (enter) {
+                AddCurrent();
+                return true;
+            }
+            if (key == Qt::Key_F2) {
+                AddAll();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                m_chosen.clear();
+                reject();
+                return true;
+            }
+        } else if (enter) {
+            Search();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ================================================================ list

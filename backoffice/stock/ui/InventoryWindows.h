@@ -55,6 +55,34 @@ private:
     bool m_filling = false;
 };
 
+// "FILTRO DE CADASTRO DE PRODUTOS": catalogue products brought into the
+// current inventory one by one (Enter) or all that match (F2).
+class TfrmFiltroInventario : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroInventario(TdtmInventario& inventory, const QString& baseNumber, QWidget* parent = nullptr);
+
+    void Search();
+    void AddCurrent();
+    void AddAll();
+    // The bar code chosen last (empty after Esc in the grid).
+    QString chosen() const { return m_chosen; }
+
+    QLineEdit *txtLinha = nullptr, *txtTamanho = nullptr, *txtMarca = nullptr, *txtCor = nullptr, *txtDepartamento = nullptr,
+              *txtReferencia = nullptr, *txtSetor = nullptr;
+    QCheckBox *cbNegativos = nullptr, *cbZerados = nullptr, *cbPositivos = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    inventory::CatalogueFilter filter() const;
+
+    TdtmInventario& m_inv;
+    QString m_base, m_chosen;
+};
+
 class TfrmListaInventario : public QDialog {
     Q_OBJECT
 public:

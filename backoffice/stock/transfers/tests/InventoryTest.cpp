@@ -149,3 +149,26 @@ TEST_F(Inventories, JustificationsAndTheExportFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), u"789100\n789100\n789100\n"_s);
 }
+
+TEST_F(Inventories, LoadingFromTheCatalogueAddsEachProductOnce)
+{
+    TdtmInventario inv(nucleo());
+    inventory::CatalogueFilter f;
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 2);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 2);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 0);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money());
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtd_sis FROM tbInventario02 WHERE Codprd = '789100'"_s)), Money::fromUnits(10));
+    // an inactive size stays out; quantity mode 1 starts at the system quantity
+    sql(u"UPDATE Prodto SET Codtam = '*M' WHERE Codprd = '789200'"_s);
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 1);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000002"_s, QString(), f, today, 1), 1);
+    EXPECT_EQ(counted(u"00000002"_s, u"789100"_s), Money::fromUnits(10));
+    // kind 1: no snapshot of the day reads 0, with the store row's prices
+    setParameter(u"WJXInventarioTipo"_s, 1);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000003"_s, QString(), f, today, 0), 1);
+    const auto line = db::fetchOne(db(), u"SELECT qtd_sis, Prccus FROM tbInventario02 WHERE C_INV = '00000003'"_s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Money::fromDb(line->value(0)), Money());
+    EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromUnits(5));
+}
