@@ -13,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "core/IniFile.h"
 #include "core/TWinini.h"
+#include "core/TextRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -504,6 +505,49 @@ void TdtmInventario::ExportInventorySheet(const QString& path, const QString& co
     for (const QString& name : fields)
         cols.append({name, name, money.contains(name)});
     sheets::WriteSheet(path, headings, cols, m_lines);
+}
+
+void TdtmInventario::WriteConferenceText(const QString& path, const QString& title, const QString& companyName,
+                                         const QString& store, int linesPerPage, const QDateTime& now)
+{
+    using textroutines::AlignThreeColumns;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+    const QString condensed(QChar(15));
+    const QString dashes = condensed + QString(137, u'-');
+    int page = 1;
+    QString text;
+    auto line = [&](const QString& l) { text += l + u"\r\n"_s; };
+    auto header = [&] {
+        line(QString());
+        line(companyName + u" ("_s + store + u")"_s + QString(55, u' ') + u"Pag. "_s + QString::number(page).rightJustified(3, u'0'));
+        line(condensed + title);
+        line(now.toString(u"dd/MM/yyyy"_s) + u" "_s + now.toString(u"hh:mm:ss"_s));
+        line(dashes);
+        line(condensed + AlignThreeColumns({u"CODIGO"_s, 11, u"E"_s}, {u"PRODUTO"_s, 61, u"E"_s}, {u"FORNECEDOR"_s, 31, u"E"_s}) +
+             AlignThreeColumns({u"VALOR"_s, 10, u"D"_s}, {u"ATUAL"_s, 10, u"D"_s}, {QString(), 0, QString()}));
+        line(dashes);
+        line(condensed + u"SETOR:"_s);
+    };
+    header();
+    int count = 9;
+    for (const QSqlRecord& r : m_lines) {
+        if (count >= linesPerPage) {
+            text += QChar(12) + u"\r\n"_s;
+            ++page;
+            header();
+            count = 9;
+        }
+        line(condensed +
+             AlignThreeColumns({r.value(u"Cod_Produto"_s).toString(), 11, u"E"_s}, {r.value(u"DESPRD"_s).toString().left(60), 61, u"E"_s},
+                               {QString(), 31, u"E"_s}) +
+             AlignThreeColumns({Money::fromDb(r.value(u"Prcven"_s)).format(u"##,##0.00"), 10, u"D"_s},
+                               {Money::fromDb(r.value(u"QTD_SIS"_s)).format(u"#####0"), 10, u"D"_s}, {QString(), 0, QString()}));
+        ++count;
+    }
+    text += QChar(12) + u"\r\n"_s;
+    f.write(text.toLatin1());
 }
 
 int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QString& number)

@@ -167,6 +167,13 @@ public:
     void ExportInventorySheet(const QString& path, const QString& company, const QString& tradeName, const QString& number,
                               const inventory::LineFilter& f = {});
 
+    // The text-printer conference list of the lines of qrInv3 into the file:
+    // a page header (company legal name and store, page, condensed title,
+    // date and time, the column heading between dash lines, "SETOR:"), one
+    // line a product, a form feed when the page's lines reach linesPerPage.
+    void WriteConferenceText(const QString& path, const QString& title, const QString& companyName, const QString& store,
+                             int linesPerPage, const QDateTime& now);
+
     // ---- confirmation and reversal
     int CountUnjustifiedDivergences(const QString& company, const QString& number);
     void ConfirmInventory(const QString& company, const QString& number, const QString& system, const QString& user,

@@ -194,6 +194,11 @@ private:
     RowSet m_rows;
 };
 
+// The search dialog's transfers: number, origin and destination trade names
+// as "%text%", from the day on, whose origin and destination both exist.
+QList<QSqlRecord> FindTransfers(TNucleo& nucleo, const QString& number, const QDate& from, const QString& origin,
+                                const QString& destination);
+
 // ---------------------------------------------------------------- operations
 
 // Which sides a confirmation at a workstation posts, or why it is refused.

@@ -10,6 +10,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
+#include "textprint/TextPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -356,12 +357,35 @@ bool TfrmContaProdutos::gridKey(int key)
         else
             cbDivergentes->setChecked(true);
         return true;
+    case Qt::Key_F9:
+        if (grdInv->rowCount() > 0)
+            printConference();
+        return true;
     case Qt::Key_F12:
         exportSheet();
         return true;
     default:
         return false;
     }
+}
+
+void TfrmContaProdutos::printConference()
+{
+    const QString title = u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(u"Invent.txt"_s);
+    Tparametro& p = m_nucleo.parametro();
+    const int perPage = p.GetGeralImpressoraLinhasporPagina() > 9 ? p.GetGeralImpressoraLinhasporPagina() : 66;
+    const bool written = guarded([&] {
+        m_inv.OpenInventoryItems(company(), number(), filter());
+        m_inv.WriteConferenceText(path, title, p.GetCompanyRazsoc(), p.GetIdEstoqueAcabado(), perPage, QDateTime::currentDateTime());
+    });
+    prompts::responder().closeWait();
+    if (written)
+        textprint::TextPrinter::instance().AskAndSend(u"Deseja Imprimir Relatório Agora?"_s, windowTitle(), path,
+                                                      textprint::Settings::instance().printerPath, report::ExistingFile::Replace);
 }
 
 bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)

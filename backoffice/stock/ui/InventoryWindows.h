@@ -45,6 +45,8 @@ private:
     bool gridKey(int key);
     void saveHeader();
     void exportSheet();
+    // F9: the text-printer conference list in Temp/Invent.txt, sent on Yes.
+    void printConference();
     void log(const QString& text);
 
     TNucleo& m_nucleo;

@@ -172,3 +172,25 @@ TEST_F(Inventories, LoadingFromTheCatalogueAddsEachProductOnce)
     EXPECT_EQ(Money::fromDb(line->value(0)), Money());
     EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromUnits(5));
 }
+
+TEST_F(Inventories, TheTextConferenceListBreaksItsPages)
+{
+    for (int i = 0; i < 30; ++i)
+        insertRow(u"tbInventario02"_s, {{u"CODEMP"_s, u"0001"_s}, {u"C_INV"_s, u"00000001"_s}, {u"DTAINV"_s, today.startOfDay()},
+                                        {u"Codprd"_s, u"C"_s + QString::number(100 + i)}, {u"Cod_Produto"_s, QString::number(100 + i)},
+                                        {u"DESPRD"_s, u"PRODUTO "_s + QString::number(100 + i)},
+                                        {u"qtd_sis"_s, Money::fromUnits(i).toDb()}, {u"Prcven"_s, Money::fromUnits(3).toDb()}});
+    TdtmInventario inv(nucleo());
+    inv.OpenInventoryItems(u"0001"_s, u"00000001"_s, {});
+    const QString path = QDir(folder()).filePath(u"Invent.txt"_s);
+    inv.WriteConferenceText(path, u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s, u"LOJA CENTRO"_s, u"01"_s, 31,
+                            QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromLatin1(f.readAll()).split(QChar(12));
+    ASSERT_EQ(pages.size(), 3);   // two pages, and the line end after the last form feed
+    EXPECT_EQ(pages[0].count(u"PRODUTO 1"_s), 22);
+    EXPECT_TRUE(pages[1].contains(u"Pag. 002"_s));
+    EXPECT_EQ(pages[1].count(u"PRODUTO 1"_s), 8);
+    EXPECT_TRUE(pages[0].contains(u"LOJA CENTRO (01)"_s + QString(55, u' ') + u"Pag. 001"_s));
+}

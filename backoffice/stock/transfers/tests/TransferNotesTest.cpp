@@ -253,5 +253,9 @@ TEST_F(Transfers, TheListFollowsItsFilter)
     state.confirmedAtOrigin = false;
     state.origin = u"0002"_s;
     EXPECT_EQ(list.Refresh(), 0);
-    Q_UNUSED(k);
+    // the search finds it by the destination's trade name, from any day before
+    const auto found = FindTransfers(nucleo(), QString(), QDate(1900, 1, 1), QString(), u"loja 0002"_s);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().value(u"Numnfi"_s).toString(), k.number);
+    EXPECT_TRUE(FindTransfers(nucleo(), QString(), today.addDays(1), QString(), QString()).isEmpty());
 }

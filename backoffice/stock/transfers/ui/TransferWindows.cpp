@@ -75,6 +75,29 @@ QString cell(const QSqlRecord& r, const QString& field)
     return v.toString();
 }
 
+// Enter in a grid runs the action.
+class GridEnter : public QObject {
+public:
+    GridEnter(QTableWidget* grid, std::function<void()> action) : QObject(grid), m_action(std::move(action))
+    {
+        grid->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_action();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 // ================================================================ editor
@@ -531,6 +554,98 @@ void TfrmListaTransferencia::exportList()
     }
 }
 
+void TfrmListaTransferencia::exportAnalysis()
+{
+    pickers::ShowPrintSetup(m_nucleo, this);
+    if (PrintChoice::instance().kind != printtype::Spreadsheet)
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione a pasta"_s, apppaths::programFolder());
+    if (folder.isEmpty())
+        return;
+    const FilterState& s = m_list.state();
+    TdtmProduto::TransferFilter f;
+    f.origin = s.origin.mid(2, 2);
+    f.destination = s.destination.mid(2, 2);
+    f.from = QDate::fromString(s.from, u"dd/MM/yyyy"_s);
+    f.to = QDate::fromString(s.to, u"dd/MM/yyyy"_s);
+    f.daysFrom = s.delayFrom;
+    f.daysTo = s.delayTo;
+    f.unconfirmed = s.pending;
+    f.confirmed = s.confirmedAtOrigin;
+    f.cancelled = s.cancelled;
+    f.notReceived = s.inTransit;
+    f.received = s.confirmedAtDestination;
+    m_produto.OpenTransferAnalysis(f);
+    const QString path = QDir(folder).filePath(u"ANALISE_TRANSFERENCIAS.XLSX"_s);
+    try {
+        sheets::WriteSheet(path,
+                           {u"ANÁLISE DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
+                            u"DESTINO: "_s + s.destination},
+                           sheets::AllFields(m_produto.qryAnaliseTransf(), {u"VALOR"_s, u"QTDENVIADA"_s, u"QTDCONFIRMADA"_s}),
+                           m_produto.qryAnaliseTransf());
+        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+    } catch (const std::runtime_error& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmListaTransferencia::search()
+{
+    QDialog d(this);
+    d.setObjectName(u"TfrmPesquisaTransferencia"_s);
+    d.setWindowTitle(u"PESQUISA DE TRANSFERÊNCIAS"_s);
+    auto* number = new QLineEdit(&d);
+    auto* date = new QLineEdit(&d);
+    inputboxes::date(date);
+    auto* origin = new QLineEdit(&d);
+    auto* destination = new QLineEdit(&d);
+    auto* found = salesui::readOnlyGrid({u"Nota"_s, u"Data"_s, u"Origem"_s, u"Destino"_s}, &d);
+    auto* form = new QFormLayout;
+    form->addRow(u"Nota"_s, number);
+    form->addRow(u"Data"_s, date);
+    form->addRow(u"Origem"_s, origin);
+    form->addRow(u"Destino"_s, destination);
+    auto* layout = new QVBoxLayout(&d);
+    layout->addLayout(form);
+    layout->addWidget(found);
+    QList<QSqlRecord> rows;
+    auto run = [&] {
+        const QDate from = date->text().trimmed().isEmpty() ? QDate(1900, 1, 1) : QDate::fromString(date->text(), u"dd/MM/yyyy"_s);
+        if (!from.isValid()) {
+            prompts::warning(u"Data Inválida !!!"_s);
+            return;
+        }
+        rows = FindTransfers(m_nucleo, number->text().toUpper(), from, origin->text().toUpper(), destination->text().toUpper());
+        found->setRowCount(int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            found->setItem(i, 0, new QTableWidgetItem(rows[i].value(u"Numnfi"_s).toString()));
+            found->setItem(i, 1, new QTableWidgetItem(dmy(db::toDate(rows[i].value(u"Dtanfi"_s)))));
+            found->setItem(i, 2, new QTableWidgetItem(rows[i].value(u"Origem"_s).toString()));
+            found->setItem(i, 3, new QTableWidgetItem(rows[i].value(u"Destino"_s).toString()));
+        }
+        found->setFocus();
+        if (!rows.isEmpty())
+            found->selectRow(0);
+    };
+    QObject::connect(destination, &QLineEdit::returnPressed, &d, run);
+    auto* picker = new GridEnter(found, [&] {
+        const int r = found->currentRow();
+        if (r < 0 || r >= rows.size())
+            return;
+        // the list narrows to the chosen note's day, every origin and destination
+        FilterState& s = m_list.state();
+        s.from = s.to = dmy(db::toDate(rows[r].value(u"Dtanfi"_s)));
+        s.origin.clear();
+        s.destination.clear();
+        s.selection = TransfersList::KeyOf(rows[r]);
+        d.accept();
+    });
+    Q_UNUSED(picker);
+    formkeys::EnterMovesOn(&d);
+    d.exec();
+    Ativa_Consulta_Notas();
+}
+
 void TfrmListaTransferencia::keyAction(int key)
 {
     const QSqlRecord* r = m_list.current();
@@ -571,6 +686,14 @@ void TfrmListaTransferencia::keyAction(int key)
         m_ops.Confirm(*k);
         Ativa_Consulta_Notas();
         break;
+    case Qt::Key_F5:
+        if (allowed(rights::Search, u"PESQUISAR (F5)"_s))
+            search();
+        break;
+    case Qt::Key_F11:
+        if (allowed(rights::Print, u"IMPRIMIR (F11)"_s))
+            exportAnalysis();
+        break;
     case Qt::Key_F6:
         if (allowed(rights::Filter, u"FILTRAR (F6)"_s)) {
             m_list.Remember();
@@ -607,8 +730,8 @@ bool TfrmListaTransferencia::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grListaNotas && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4,
-                                     Qt::Key_F6,     Qt::Key_F10,    Qt::Key_F12, Qt::Key_Escape};
+        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2,  Qt::Key_F3,  Qt::Key_F4,    Qt::Key_F5,
+                                     Qt::Key_F6,     Qt::Key_F10,    Qt::Key_F11, Qt::Key_F12, Qt::Key_Escape};
         if (keys.contains(key)) {
             m_list.rows().current = grListaNotas->currentRow();
             keyAction(key);

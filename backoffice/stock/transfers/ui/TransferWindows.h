@@ -74,6 +74,8 @@ private:
     bool allowed(const QString& right, const QString& heading);
     void openEditor(bool existing);
     void exportList();
+    void exportAnalysis();
+    void search();
 
     TNucleo& m_nucleo;
     TdtmProduto m_produto;
