@@ -37,6 +37,8 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
@@ -183,7 +185,12 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     });
     d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
-        return new TfrmListaInventario(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        auto* list = new TfrmListaInventario(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        list->askPrintType = [list, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, list);
+            return PrintChoice::instance().kind;
+        };
+        return list;
     });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         auto* list = new TfrmListaProdutos(nucleo, productListOptions(), owner);

@@ -11,6 +11,8 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/ScreenFit.h"
 #include "textprint/TextPrinter.h"
+#include "backoffice/stock/InventoryPrintouts.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -352,14 +354,35 @@ bool TfrmContaProdutos::gridKey(int key)
         return true;
     }
     case Qt::Key_F8:
-        if (m_inv.ListDivergentItems(company(), number()) == 0)
+        if (m_inv.ListDivergentItems(company(), number()) == 0) {
             prompts::error(texts::NoDivergence);
-        else
-            cbDivergentes->setChecked(true);
+        } else {
+            reportui::ReportPreview preview(
+                inventoryprint::DivergenceReport(m_inv.qry(),
+                                                 cbEmpresas->currentText() + u" - INVENTÁRIO: "_s + number() + u" DATA: "_s +
+                                                     lblData->text(),
+                                                 QDateTime::currentDateTime()),
+                this);
+            preview.setObjectName(u"TfrmRelConferenciaInventarioPaisagem"_s);
+            preview.exec();
+        }
         return true;
     case Qt::Key_F9:
-        if (grdInv->rowCount() > 0)
-            printConference();
+        if (grdInv->rowCount() > 0) {
+            // a page printer (3) gets the page layout, every other answer the text list
+            if ((askPrintType ? askPrintType() : 3) == 3) {
+                m_inv.OpenInventoryItems(company(), number(), filter());
+                reportui::ReportPreview preview(inventoryprint::ConferenceList(m_inv.qrInv3(), u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s,
+                                                                               cbEmpresas->currentText(),
+                                                                               m_nucleo.parametro().GetCasaDecimal(),
+                                                                               QDateTime::currentDateTime()),
+                                                this);
+                preview.setObjectName(u"TfrmrelListaContagem"_s);
+                preview.exec();
+            } else {
+                printConference();
+            }
+        }
         return true;
     case Qt::Key_F12:
         exportSheet();
@@ -685,6 +708,7 @@ void TfrmListaInventario::keyAction(int key)
             return;
         }
         TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, company, QString(), this);
+        screen.askPrintType = askPrintType;
         screen.exec();
         RefreshList();
         return;
@@ -693,6 +717,7 @@ void TfrmListaInventario::keyAction(int key)
         if (row && allowed(rights::Edit, u"EDITAR (F2)"_s)) {
             TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
                                      row->value(u"C_Inv"_s).toString(), this);
+            screen.askPrintType = askPrintType;
             screen.exec();
             RefreshList();
         }
@@ -706,6 +731,19 @@ void TfrmListaInventario::keyAction(int key)
         }
         confirm(*row);
         RefreshList();
+        return;
+    case Qt::Key_F7:
+        if (row && allowed(rights::Print, u"LISTA CEGA (F7)"_s)) {
+            reportui::ReportPreview preview(
+                inventoryprint::BlindSheet(inventoryprint::BlindSheetRows(m_nucleo.conexao().GetAdoConnection(),
+                                                                          row->value(u"Codemp"_s).toString(),
+                                                                          row->value(u"C_Inv"_s).toString()),
+                                           row->value(u"C_Inv"_s).toString(), QDateTime::currentDateTime()),
+                this);
+            preview.setObjectName(u"TFrmRelInvCego"_s);
+            preview.exec();
+            RefreshList();
+        }
         return;
     case Qt::Key_F8:
         if (row && allowed(rights::Print, u"GERAR TXT (F8)"_s)) {
@@ -751,7 +789,8 @@ bool TfrmListaInventario::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == dbgrdListaInventarios && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F4, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_Escape};
+        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2,  Qt::Key_F4,    Qt::Key_F7,
+                                     Qt::Key_F8,     Qt::Key_F9,  Qt::Key_F10, Qt::Key_Escape};
         if (keys.contains(key)) {
             keyAction(key);
             return true;

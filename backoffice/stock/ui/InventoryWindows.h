@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,6 +28,8 @@ public:
     // Enter in the code field.
     void CountReading();
     void ImportCollector(const QString& file);
+    // The print set-up's answer (3: page printer; any other the text list).
+    std::function<int()> askPrintType;
 
     QComboBox *cbEmpresas = nullptr, *cbInvAnterior = nullptr;
     QLineEdit *edInventario = nullptr, *edQtd = nullptr, *edCodigo = nullptr;
@@ -94,6 +98,8 @@ public:
     void RefreshList();
     void keyAction(int key);
     TdtmInventario& inventory() { return m_inv; }
+    // Handed to the counting screens it opens.
+    std::function<int()> askPrintType;
 
     QTableWidget* dbgrdListaInventarios = nullptr;
     QLabel* lblFiltro = nullptr;

@@ -7,6 +7,7 @@
 #include "backoffice/stock/products/ItemEntry.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
+#include "backoffice/stock/InventoryPrintouts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,4 +73,26 @@ TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
     list.dbgrdListaInventarios->selectRow(0);
     QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
     EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
+}
+
+TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, Money::fromUnits(1));
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    sql(u"UPDATE tbInventario02 SET DESPRD = CASE Codprd WHEN '789100' THEN 'B' ELSE 'A' END"_s);
+    const auto rows = inventoryprint::BlindSheetRows(db(), u"0001"_s, u"00000001"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(u"cod_produto"_s).toString(), u"789200"_s);
+    const report::Document doc = inventoryprint::BlindSheet(rows, u"00000001"_s, QDateTime::currentDateTime());
+    ASSERT_EQ(doc.pages.size(), 1);
+    QStringList texts;
+    for (const report::Item& i : doc.pages[0].items)
+        if (i.kind == report::Item::Text)
+            texts << i.text;
+    EXPECT_TRUE(texts.contains(u"INVENTÁRIO: 00000001"_s));
+    EXPECT_LT(texts.indexOf(u"1"_s), texts.indexOf(u"789200"_s));
+    EXPECT_LT(texts.indexOf(u"789200"_s), texts.indexOf(u"2"_s));
+    // no system quantity on the sheet
+    EXPECT_FALSE(texts.contains(u"10"_s));
 }
