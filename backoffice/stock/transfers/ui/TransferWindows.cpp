@@ -9,6 +9,8 @@
 #include "backoffice/sales/ui/Grids.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/stock/SheetExport.h"
+#include "backoffice/stock/transfers/TransferPrints.h"
+#include "report/ui/ReportPrinter.h"
 #include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
@@ -412,16 +414,27 @@ void TfrmTransferencia::printMenu()
         return;
     pickers::ShowPrintSetup(m_nucleo, this);
     const int type = PrintChoice::instance().kind;
-    if (type != printtype::Roll)
-        return;   // the page layouts of a transfer are printed from the 40-column and text documents only
-    DocumentPrinting printing(m_nucleo);
     const Key& k = m_note.key();
+    if (type == printtype::Page) {
+        const PriceMode mode = chosen == cost || chosen == summary ? PriceMode::Cost : chosen == sale ? PriceMode::Sale : PriceMode::Both;
+        QString printer;
+        pickers::SelectPrinter(this, &printer);
+        reportui::ReportPreview preview(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k, chosen == summary), mode,
+                                                       k.number, k.date, QDateTime::currentDateTime()),
+                                        this);
+        preview.setObjectName(u"TFrmrelTransferencia"_s);
+        preview.setPrinterName(printer);
+        pickers::shower()(preview);
+        return;
+    }
+    if (type != printtype::Roll)
+        return;
+    DocumentPrinting printing(m_nucleo);
     const bool text = m_nucleo.parametro().GetCheckoutColuna() && chosen != summary;
     if (text)
         printing.PrintTransferDocument(u"S"_s, u"2"_s, k.number, k.store, dmy(k.date), u"2"_s);
     else
         printing.PrintTransferNote40(chosen == summary || chosen == cost ? 0 : 1, k.store, k.number, k.date.startOfDay(), 2, 40);
-    Q_UNUSED(sale);
     Q_UNUSED(both);
 }
 

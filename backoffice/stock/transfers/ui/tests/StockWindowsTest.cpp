@@ -8,6 +8,7 @@
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/stock/transfers/TransferPrints.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -95,4 +96,32 @@ TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)
     EXPECT_LT(texts.indexOf(u"789200"_s), texts.indexOf(u"2"_s));
     // no system quantity on the sheet
     EXPECT_FALSE(texts.contains(u"10"_s));
+}
+
+TEST_F(StockWindows, TheA4NoteAtSalePriceEndsAtItsSaleValue)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, today);
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    note.header().st = Money::fromUnits(2);
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, today.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+    entry.EnterCode(u"789100"_s);
+    note.Save(today, QTime(9, 0), QString());
+    const auto rows = transfers::OpenNoteRows(db(), note.key(), false);
+    ASSERT_EQ(rows.size(), 1);
+    const report::Document doc =
+        transfers::TransferNoteA4(rows, transfers::PriceMode::Sale, note.key().number, today, QDateTime::currentDateTime());
+    QStringList texts;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items)
+            texts << i.text;
+    // 2 x 9,00 + 2,00 of substitution
+    const int at = int(texts.indexOf(u"Valor Final da Nota:"_s));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(texts.at(at + 1), Money::fromUnits(20).format(u"###,###,##0.00"));
+    EXPECT_TRUE(texts.contains(u"01"_s));   // item numbers start at 01
 }
