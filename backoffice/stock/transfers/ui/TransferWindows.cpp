@@ -545,35 +545,43 @@ void TfrmListaTransferencia::openEditor(bool existing)
     Ativa_Consulta_Notas();
 }
 
-void TfrmListaTransferencia::exportList()
+bool TfrmListaTransferencia::exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,
+                                         const QStringList& moneyFields)
 {
-    pickers::ShowPrintSetup(m_nucleo, this);
-    if (PrintChoice::instance().kind != printtype::Spreadsheet)
-        return;
     const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione a pasta"_s, apppaths::programFolder());
     if (folder.isEmpty())
-        return;
-    const FilterState& s = m_list.state();
-    const QString path = QDir(folder).filePath(u"TRANSFERENCIAS.XLSX"_s);
+        return false;
+    const QString path = QDir(folder).filePath(fileName);
     try {
-        sheets::WriteSheet(path,
-                           {u"LISTA DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
-                            u"DESTINO: "_s + s.destination},
-                           sheets::AllFields(m_list.rows().rows, {u"Qtd"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Descon"_s, u"PrcVenTot"_s}),
-                           m_list.rows().rows);
+        sheets::WriteSheet(path, headings, sheets::AllFields(rows, moneyFields), rows);
         prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+        return true;
     } catch (const std::runtime_error& e) {
         prompts::error(QString::fromUtf8(e.what()));
+        return false;
     }
+}
+
+bool TfrmListaTransferencia::askSpreadsheet()
+{
+    pickers::ShowPrintSetup(m_nucleo, this);
+    return PrintChoice::instance().kind == printtype::Spreadsheet;
+}
+
+void TfrmListaTransferencia::exportList()
+{
+    if (!askSpreadsheet())
+        return;
+    const FilterState& s = m_list.state();
+    exportSheet(u"TRANSFERENCIAS.XLSX"_s,
+                {u"LISTA DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
+                 u"DESTINO: "_s + s.destination},
+                m_list.rows().rows, {u"Qtd"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Descon"_s, u"PrcVenTot"_s});
 }
 
 void TfrmListaTransferencia::exportAnalysis()
 {
-    pickers::ShowPrintSetup(m_nucleo, this);
-    if (PrintChoice::instance().kind != printtype::Spreadsheet)
-        return;
-    const QString folder = QFileDialog::getExistingDirectory(this, u"Selecione a pasta"_s, apppaths::programFolder());
-    if (folder.isEmpty())
+    if (!askSpreadsheet())
         return;
     const FilterState& s = m_list.state();
     TdtmProduto::TransferFilter f;
@@ -589,17 +597,10 @@ void TfrmListaTransferencia::exportAnalysis()
     f.notReceived = s.inTransit;
     f.received = s.confirmedAtDestination;
     m_produto.OpenTransferAnalysis(f);
-    const QString path = QDir(folder).filePath(u"ANALISE_TRANSFERENCIAS.XLSX"_s);
-    try {
-        sheets::WriteSheet(path,
-                           {u"ANÁLISE DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
-                            u"DESTINO: "_s + s.destination},
-                           sheets::AllFields(m_produto.qryAnaliseTransf(), {u"VALOR"_s, u"QTDENVIADA"_s, u"QTDCONFIRMADA"_s}),
-                           m_produto.qryAnaliseTransf());
-        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
-    } catch (const std::runtime_error& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-    }
+    exportSheet(u"ANALISE_TRANSFERENCIAS.XLSX"_s,
+                {u"ANÁLISE DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
+                 u"DESTINO: "_s + s.destination},
+                m_produto.qryAnaliseTransf(), {u"VALOR"_s, u"QTDENVIADA"_s, u"QTDCONFIRMADA"_s});
 }
 
 void TfrmListaTransferencia::search()

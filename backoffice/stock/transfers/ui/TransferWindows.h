@@ -74,6 +74,11 @@ private:
     bool allowed(const QString& right, const QString& heading);
     void openEditor(bool existing);
     void exportList();
+    // The print set-up answered "spreadsheet".
+    bool askSpreadsheet();
+    // The rows into an .xlsx file of a folder the user chooses.
+    bool exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,
+                     const QStringList& moneyFields);
     void exportAnalysis();
     void search();
 
