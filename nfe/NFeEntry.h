@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nfe {
@@ -41,6 +42,27 @@ struct NoteInput {
     QString cfop;                 // the chosen operation
     QString finalidade;           // text of the purpose box
     bool reissue = false;         // the number was confirmed for re-issue
+};
+
+// One stored document to load into the note.
+struct DocumentRequest {
+    QString movement;        // text of the movement box ("V - VENDA", ...)
+    QString store;           // two-digit store code
+    QString number;          // the document number ("000123")
+    QDate date;
+    QString series, noteNumber;   // of the note being composed
+    CfopContext cfop;        // the chosen nature and the states
+    // A sale's customer loaded as the recipient before its rows are priced:
+    // the recipient's state abbreviation then (empty: the one given stays).
+    std::function<QString(const QString& customerCode)> loadRecipient;
+};
+
+// What a load brings besides its items.
+struct LoadedDocument {
+    bool found = false;      // the list holds rows after the load
+    QString kind;            // "V", "T", "D" or "C"; empty when nothing was read
+    QString sellerCode, sellerName, sellerCpf, resellerCnpj;
+    QString customerCode, carrierCode;
 };
 
 class NFeEntry {
@@ -101,6 +123,21 @@ public:
     // Deletes every row of the list.
     void ClearItems();
 
+    // --- loading a document ------------------------------------------------
+    // The typed document number as six digits (more when longer); a text
+    // that is no whole number is refused (std::invalid_argument).
+    static QString FormatDocumentNumber(const QString& typed);
+    // The stored items of the note's number removed, the document's rows
+    // added to the list (a sale continues the item numbering, the other
+    // sources start at 1), the CFOPs revised and the totals computed.
+    LoadedDocument LoadDocument(const DocumentRequest& request);
+    // The substitution ICMS of a purchase spread over its CST 60 rows: the
+    // per-unit amount of each row (zero for the others). Each row's share of
+    // the goods value, to four places, the shortfall to 100 on the largest
+    // share; the per-unit amount to cents, the shortfall of the sum on the
+    // row of the largest amount.
+    static QList<Money> SpreadSubstitutionIcms(const QList<Money>& lineValues, const QList<Money>& quantities,
+                                               const QList<bool>& substituted, Money substitutionIcms);
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the
