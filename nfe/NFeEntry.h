@@ -7,6 +7,7 @@
 // give and forwards what is typed; every box goes through the message
 // service.
 
+#include "nfe/NFeSettings.h"
 #include "nfe/NoteRules.h"
 #include "nfe/TdmNFe.h"
 
@@ -63,6 +64,27 @@ struct LoadedDocument {
     QString kind;            // "V", "T", "D" or "C"; empty when nothing was read
     QString sellerCode, sellerName, sellerCpf, resellerCnpj;
     QString customerCode, carrierCode;
+};
+
+// The entry's values the checks before generation read.
+struct EntryValues {
+    QString issuerStateKey, issuerCityKey, issuerState;   // place of occurrence (keys) and its abbreviation
+    QString cfop;                                           // the chosen operation
+    QString destBairro, destLogradouro, destCep, destNumero, destDoc, destFone, destIE;
+    QString destStateKey, destCityKey, destState, destEmail;
+    bool sendEmail = false;
+    QString embUF, embLocal, embDespacho;                   // export places
+};
+
+// The first rule that failed: its text, the control to focus (empty: none),
+// the page to show (-1: stays), the item row (-1: none) and whether the box
+// is a plain message instead of the warning.
+struct CheckFailure {
+    QString message;
+    QString focus;
+    int page = -1;
+    int item = -1;
+    bool plain = false;
 };
 
 class NFeEntry {
@@ -138,6 +160,14 @@ public:
     // row of the largest amount.
     static QList<Money> SpreadSubstitutionIcms(const QList<Money>& lineValues, const QList<Money>& quantities,
                                                const QList<bool>& substituted, Money substitutionIcms);
+    // --- checks before generation ------------------------------------------
+    // In the order generation runs them; each gives the first failure.
+    static std::optional<CheckFailure> CheckItems(const QList<TempItem>& items);
+    static std::optional<CheckFailure> CheckIdentification(const EntryValues& v, const IssuerProfile& issuer);
+    static std::optional<CheckFailure> CheckRecipient(const EntryValues& v, const QList<TempItem>& items);
+    // 0 valid (empty or "ISENTO" too), 1 invalid for the state, 2 an
+    // unknown state.
+    static int CheckStateRegistration(const QString& registration, const QString& state);
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the
