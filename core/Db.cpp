@@ -152,8 +152,10 @@ QVariant bindable(const QVariant& v, Engine e)
     if (e == Engine::SQLite) {
         if (v.isNull())
             return v;
+        // one text form for every date and date-time, a date being its
+        // midnight: the text compares as the instant does
         if (t == QMetaType::QDate)
-            return v.toDate().toString(Qt::ISODate);
+            return v.toDate().toString(QStringLiteral("yyyy-MM-ddT00:00:00.000"));
         if (t == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime().toLocalTime();
             return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));

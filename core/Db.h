@@ -100,7 +100,8 @@ QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 
 // Converts a value to the form both engines bind alike (bool as 0/1, Money as
-// its raw integer, dates and times as local ISO text on SQLite).
+// its raw integer, dates and times as local ISO text on SQLite: a date-time
+// as "yyyy-MM-ddTHH:mm:ss.zzz" and a date as its midnight in the same form).
 QVariant bindable(const QVariant& v, Engine e);
 
 // RAII transaction. The outermost guard begins the transaction (BEGIN

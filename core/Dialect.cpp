@@ -41,7 +41,7 @@ QString Dialect::columnType(ColumnType t, int length) const
 
 QString Dialect::currentDate() const
 {
-    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now','localtime')");
+    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("strftime('%Y-%m-%dT00:00:00.000','now','localtime')");
 }
 
 QString Dialect::currentDateTime() const
@@ -54,7 +54,7 @@ QString Dialect::addDays(const QString& dateExpr, const QString& daysExpr) const
 {
     if (isPostgres())
         return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateExpr, daysExpr);
-    return QStringLiteral("date(%1, (CAST(%2 AS INTEGER)) || ' days')").arg(dateExpr, daysExpr);
+    return QStringLiteral("strftime('%Y-%m-%dT00:00:00.000', %1, (CAST(%2 AS INTEGER)) || ' days')").arg(dateExpr, daysExpr);
 }
 
 QString Dialect::daysBetween(const QString& a, const QString& b) const
@@ -133,13 +133,6 @@ QString Dialect::digitsAsInteger(const QString& expr) const
     if (isPostgres())
         return QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)").arg(expr);
     return QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)").arg(expr);
-}
-
-QString Dialect::sameInstant(const QString& expr, const QString& rhs) const
-{
-    if (isPostgres())
-        return expr + QStringLiteral(" = ") + rhs;
-    return QStringLiteral("julianday(") + expr + QStringLiteral(") = julianday(") + rhs + QStringLiteral(")");
 }
 
 } // namespace db

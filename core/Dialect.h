@@ -8,7 +8,12 @@
 //    SQLite ignores case), so "Prodto.Codprd" and "prodto.codprd" are one name;
 //  - flags (bit) are SMALLINT 0/1, never booleans;
 //  - money and exact decimals are BIGINT holding value x 10000 (Money);
-//  - dates travel as bound QDate/QDateTime; SQLite keeps ISO text;
+//  - dates travel as bound QDate/QDateTime; SQLite keeps every date and
+//    date-time as ISO text in one form, "yyyy-MM-ddTHH:mm:ss.zzz" (a date is
+//    its midnight), so "=" and "<" on the text are "=" and "<" on the instant;
+//  - a WHERE clause compares a date column bare, with a half-open range of
+//    bound values (core/DateRange.h) or with another bare column, never
+//    through a function of the column: so the column's indexes serve it;
 //  - text sorts without regard to case and accents, while "=" stays exact:
 //    on PostgreSQL character columns carry COLLATE ci_ai; an SQLite file
 //    declares no custom collation or function (so the sqlite3 shell and the
@@ -54,15 +59,19 @@ public:
     // none on SQLite (nothing stored in the file may name ci_ai).
     QString textCollation() const { return isPostgres() ? QStringLiteral("COLLATE ci_ai") : QString(); }
 
-    // Current date and date-time of the server, local time.
+    // Current date (its midnight) and date-time of the server, local time,
+    // in the form date columns keep.
     QString currentDate() const;
     QString currentDateTime() const;
-    // dateExpr + days (an integer expression), as a date.
+    // dateExpr + days (an integer expression), as a date (its midnight, in
+    // the form date columns keep).
     QString addDays(const QString& dateExpr, const QString& daysExpr) const;
     // Whole days from a to b (b - a); a comes first in the text, so "?"
     // placeholders bind in argument order.
     QString daysBetween(const QString& a, const QString& b) const;
-    // The date part of a date or date-time expression.
+    // The date part of a date or date-time expression: for the values a
+    // query returns, and as a bound of a range on another column
+    // (col >= dateOf(x) AND col < addDays(dateOf(x), 1)).
     QString dateOf(const QString& expr) const;
     QString year(const QString& expr) const;
     QString month(const QString& expr) const;
@@ -86,8 +95,6 @@ public:
     // A code kept as text, as an integer; null when it is not all digits
     // (so the highest of such codes skips the others).
     QString digitsAsInteger(const QString& expr) const;
-    // expr = rhs for date-times: the same instant whatever text form SQLite keeps.
-    QString sameInstant(const QString& expr, const QString& rhs) const;
     // Left-pads expr with ch to width n (inputs no longer than n).
     QString leftPad(const QString& expr, int n, QChar ch) const;
     QString greatest(const QString& a, const QString& b) const;

@@ -6,7 +6,8 @@ using D = const db::Dialect&;
 // The rows of a period: from the first day to the whole of the last.
 QString period(D d, const QString& column, const QString& first, const QString& last)
 {
-    return d.dateOf(column) + QStringLiteral(" between ") + d.dateOf(first) + QStringLiteral(" and ") + d.dateOf(last);
+    return column + QStringLiteral(" >= ") + d.dateOf(first) + QStringLiteral(" and ") + column + QStringLiteral(" < ")
+        + d.addDays(d.dateOf(last), QStringLiteral("1"));
 }
 
 // Payables with their bank, supplier and company names.

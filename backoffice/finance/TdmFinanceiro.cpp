@@ -1,5 +1,6 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -22,23 +23,21 @@ void TdmFinanceiro::UpdateAllDaysLate()
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
     const QString today = x.currentDate();
-    const QString horizon = x.addDays(today, QStringLiteral("3650"));
+    // due on or before the day 3650 days ahead: before the start of the day after it
+    const QString horizon = x.addDays(today, QStringLiteral("3651"));
     const QString sinceDue = x.daysBetween(QStringLiteral("Venc"), today);
     const QString sincePaid = x.daysBetween(QStringLiteral("Dtapag"), today);
     db::Transaction t(d);
     // open, part-paid
     db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ") + sinceDue
-                    + QStringLiteral(" where Vlrpag > 0 and ") + x.dateOf(QStringLiteral("Venc")) + QStringLiteral(" <= ")
-                    + horizon + QStringLiteral(" and Status = 0"));
+                    + QStringLiteral(" where Vlrpag > 0 and Venc < ") + horizon + QStringLiteral(" and Status = 0"));
     // open, part-paid after the due date: from the last receipt, never below 0
     db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = (case when ") + sincePaid + QStringLiteral(" < 0 then 0 else ")
-                    + sincePaid + QStringLiteral(" end) where Vlrpag > 0 and Status = 0 and ")
-                    + x.dateOf(QStringLiteral("Venc")) + QStringLiteral(" <= ") + horizon
+                    + sincePaid + QStringLiteral(" end) where Vlrpag > 0 and Status = 0 and Venc < ") + horizon
                     + QStringLiteral(" and Dtapag > Venc"));
     // open, unpaid
     db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ") + sinceDue
-                    + QStringLiteral(" where coalesce(Vlrpag, 0) <= 0 and ") + x.dateOf(QStringLiteral("Venc"))
-                    + QStringLiteral(" <= ") + horizon + QStringLiteral(" and Status = 0"));
+                    + QStringLiteral(" where coalesce(Vlrpag, 0) <= 0 and Venc < ") + horizon + QStringLiteral(" and Status = 0"));
     // settled
     db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ")
                     + x.daysBetween(QStringLiteral("Venc"), QStringLiteral("Dtapag")) + QStringLiteral(" where Status = 1"));
@@ -100,13 +99,10 @@ void TdmFinanceiro::UpdateReceivableCharges()
 void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
                                               const QString& system, const QString& user, const QDateTime& date)
 {
-    const db::Dialect x = db::Dialect::of(d);
-    const QString issued = x.sameInstant(QStringLiteral("dtEmissao"), QStringLiteral("?"));
+    const QString issued = QStringLiteral("dtEmissao = ?");
     const QString company = QStringLiteral("00") + store;
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
-                    + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
-             {number, store, date});
+    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {number, store, date});
     db::exec(d,
              QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
                  + issued + QStringLiteral(")"),
@@ -131,8 +127,7 @@ void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString&
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     db::exec(d,
-             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
-                 + db::Dialect::of(d).sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
+             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"),
              {number, store, date});
 }
 
@@ -142,8 +137,7 @@ void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, co
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
     const QString company = QStringLiteral("00") + store;
-    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND ")
-        + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?"));
+    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi = ?");
     const QVariantList key{number, store, paymentForm, date};
     db::Transaction t(d);
     counters::lock(d, QStringLiteral("tbContas00"), QString());
@@ -263,11 +257,10 @@ bool TdmFinanceiro::IsStoreCashMovementReversed(const QString& company, const QS
                                                 const QString& number)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     const QVariant v = db::scalar(d,
                                   QStringLiteral("select Estornado from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
-                                      + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-                                  {till, number, company, date});
+                                      + db::inRange(QStringLiteral("Dtamov")),
+                                  QVariantList{till, number, company} + db::wholeDay(date));
     return !v.isNull() && v.toInt() != 0;
 }
 
@@ -275,11 +268,10 @@ void TdmFinanceiro::MarkStoreCashMovementReversed(const QString& company, const 
                                                   const QString& number)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     db::exec(d,
              QStringLiteral("update tbMovCaixaLoja set Estornado = ? where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
-                 + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-             {true, till, number, company, date});
+                 + db::inRange(QStringLiteral("Dtamov")),
+             QVariantList{true, till, number, company} + db::wholeDay(date));
 }
 
 void TdmFinanceiro::ReopenReceivableInstallment(int idxcr, Money value)
@@ -305,7 +297,6 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
                                                 const QString& responsible, const QString& number)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     db::Transaction t(d);
     if (IsStoreCashMovementReversed(company, till, date, number))
         return QString();
@@ -313,8 +304,8 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
                             QStringLiteral("select Numdoc, Codemp, Dtamov, Hormov, Operador, Tipmov, Codope, Valor, Responsavel, Codcaixa, "
                                            "Observacao, Conta, IDOperador, idxcr from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? "
                                            "and Codemp = ? and ")
-                                + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-                            {till, number, company, date});
+                                + db::inRange(QStringLiteral("Dtamov")),
+                            QVariantList{till, number, company} + db::wholeDay(date));
     if (!row)
         return QString();
     StoreCashMovement m;
@@ -376,21 +367,21 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
                                       const QString& operatorPattern)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     const QString op = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto isCash = [](const QString& description) { return description.toUpper().contains(u"DINHEIRO"); };
     Money balance;
     // cash sales of the day: Vlrpag - Troco of the payment lines in cash
     for (const QSqlRecord& r : db::fetchAll(
              d,
+             // the note and its payment lines both of the day
              QStringLiteral("select p.Vlrpag, p.Troco, o.Descri from Notven3 p "
                             "join Notven n on (n.Numnfi = p.Numnfi and n.Codloj = p.Codloj and ")
-                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ") + x.dateOf(QStringLiteral("p.Dtanfi"))
+                 + db::inRange(QStringLiteral("p.Dtanfi"))
                  + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
                                   "where n.CodCaixa like ? and n.Codcai like ? and ")
-                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ? and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
+                 + db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
                                                                          "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0"),
-             {tillPattern, op, day, store})) {
+             db::wholeDay(day) + QVariantList{tillPattern, op} + db::wholeDay(day) + QVariantList{store})) {
         if (isCash(r.value(2).toString()))
             balance += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));
     }
@@ -402,8 +393,8 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
              d,
              QStringLiteral("select c.Tipmov, c.Valor, c.Observacao, o.Descri from tbMovCaixaLoja c left join Operac o on (o.Codope = c.Codope) "
                             "where c.CodCaixa like ? and c.IDOperador like ? and c.Codemp like ? and ")
-                 + x.dateOf(QStringLiteral("c.Dtamov")) + QStringLiteral(" = ? and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
-             {tillPattern, op, QStringLiteral("00") + store, day})) {
+                 + db::inRange(QStringLiteral("c.Dtamov")) + QStringLiteral(" and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
+             QVariantList{tillPattern, op, QStringLiteral("00") + store} + db::wholeDay(day))) {
         const QString type = r.value(0).toString().trimmed();
         const Money value = Money::fromDb(r.value(1));
         const bool receipt = r.value(2).toString().startsWith(u"##");

@@ -25,11 +25,6 @@ DocumentKind& DocumentScreenKind()
 
 namespace {
 
-QString sameInstant(const db::Dialect& d, const QString& column)
-{
-    return d.isPostgres() ? column + u" = ?"_s : u"julianday("_s + column + u") = julianday(?)"_s;
-}
-
 const QString kDuplicate = u"Item Já Lançado na Nota. Favor Alterar Diretamente sua Quantidade."_s;
 
 // A Yes/No question whose default is No; true when Yes was answered.
@@ -99,7 +94,6 @@ int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
 int ItemPicker::search(const picker::Filter& f)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect d = db::Dialect::of(c);
     QString sql = u"SELECT * FROM VqrFiltroCadastro v WHERE v.Cod_Produto LIKE ? AND v.Nomlin LIKE ? AND v.Reffab LIKE ? "
                   "AND v.marca LIKE ? AND v.Codloj = ? AND v.Nomlin NOT LIKE '*%' AND v.Reffab NOT LIKE '*%' "
                   "AND coalesce(v.Codtam, '') NOT LIKE '*%'"_s;
@@ -111,13 +105,11 @@ int ItemPicker::search(const picker::Filter& f)
         const int code = f.supplier.trimmed().toInt(&ok);
         const QString supplier = ok ? u"%1"_s.arg(code, 4, 10, QLatin1Char('0')) : f.supplier.trimmed();
         sql += u" AND v.Codprd IN (SELECT i.Codprd FROM Iteven i INNER JOIN Notven n ON n.Numnfi = i.Numnfi "
-               "AND n.Codloj = i.Codloj AND n.Status = i.Status AND "_s
-               + (d.isPostgres() ? u"n.Dtanfi = i.DTASAI"_s : u"julianday(n.Dtanfi) = julianday(i.DTASAI)"_s)
-               + u" WHERE n.Codcli = ?)"_s;
+               "AND n.Codloj = i.Codloj AND n.Status = i.Status AND n.Dtanfi = i.DTASAI WHERE n.Codcli = ?)"_s;
         params << supplier;
     }
     if (f.registeredFrom.isValid()) {
-        sql += d.isPostgres() ? u" AND v.Dtaatu >= ?"_s : u" AND julianday(v.Dtaatu) >= julianday(?)"_s;
+        sql += u" AND v.Dtaatu >= ?"_s;
         params << QDateTime(f.registeredFrom, QTime(0, 0));
     }
     sql += u" ORDER BY v.Nomlin, v.Reffab, v.Descor, v.Codtam, v.marca"_s;
@@ -139,10 +131,8 @@ bool ItemPicker::documentLocked()
 bool ItemPicker::alreadyOnNote(const QSqlRecord& row)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect d = db::Dialect::of(c);
     return db::scalar(c,
-                      u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Codprd = ? AND "_s
-                          + sameInstant(d, u"DTASAI"_s),
+                      u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Codprd = ? AND DTASAI = ?"_s,
                       {m_document.number, m_document.store, m_document.status, row.value(u"Codprd"_s), m_document.date})
                .toInt()
            > 0;

@@ -1,6 +1,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 
 #include "core/Counters.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -102,8 +103,7 @@ Money Tdmclientes::GetCreditLimit(const QString& customer)
 Money Tdmclientes::UnbilledCouponInstalments(const QString& kindFlag, const QString& customer)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    const QString sameDay = x.isPostgres() ? QStringLiteral("n.Dtanfi = r.Dtanfi") : QStringLiteral("julianday(n.Dtanfi) = julianday(r.Dtanfi)");
+    const QString sameDay = QStringLiteral("n.Dtanfi = r.Dtanfi");
     const QVariant unbilled =
         db::scalar(d,
                    QStringLiteral("SELECT SUM(r.valparc) FROM tbContasReceber r JOIN Operac o ON (o.Codope = r.codope) "
@@ -163,12 +163,11 @@ Money Tdmclientes::GetOverdueDebt(const QString& customer, const QDate& date)
 {
     try {
         QSqlDatabase d = connection();
-        const db::Dialect x = db::Dialect::of(d);
+        // due on the day or before: before the start of the next day
         const QVariant v = db::scalar(d,
                                       QStringLiteral("SELECT SUM(coalesce(Vlrtot, 0) - coalesce(Vlrpag, 0)) FROM tbContas01 WHERE Codcli = ? "
-                                                     "AND Status = 0 AND ")
-                                          + x.dateOf(QStringLiteral("Venc")) + QStringLiteral(" <= ?"),
-                                      {customer, date});
+                                                     "AND Status = 0 AND Venc < ?"),
+                                      {customer, db::dayStart(date.addDays(1))});
         return v.isNull() ? Money() : Money::fromDb(v);
     } catch (const db::Error&) {
         return Money();

@@ -45,14 +45,6 @@ QString inactive(const QString& expr)
     return u"substr(COALESCE("_s + expr + u", ''), 1, 1) = '*'"_s;
 }
 
-// Two date-time columns holding the same instant, whichever way SQLite kept them.
-QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString& b)
-{
-    if (d.isPostgres())
-        return a + u" = "_s + b;
-    return u"julianday("_s + a + u") = julianday("_s + b + u')';
-}
-
 bool isPattern(const QString& store)
 {
     return store.contains(u'%') || store.contains(u'_');
@@ -286,7 +278,7 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     // open pre-sales of the store: exit items of sales neither cancelled nor issued
     QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Iteven i JOIN Notven n "
                   "ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND "_s
-                  + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
+                  + u"i.DTASAI = n.Dtanfi"_s
                   + u" WHERE upper(i.entsai) = 'S' AND i.Codloj = ? AND n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 0 "
                     "GROUP BY i.Codprd)"_s;
     params << p.Loja;

@@ -40,11 +40,6 @@ QString active(const QString& expr) { return u"substr(COALESCE("_s + expr + u", 
 
 QString like(const db::Dialect& d, const QString& expr) { return d.ciLike(u"COALESCE("_s + expr + u", '')"_s, u"?"_s); }
 
-QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString& b)
-{
-    return d.isPostgres() ? a + u" = "_s + b : u"julianday("_s + a + u") = julianday("_s + b + u')';
-}
-
 QString sameDay(const db::Dialect& d, const QString& column)
 {
     Q_UNUSED(d);
@@ -316,7 +311,6 @@ void writeSnapshot(QSqlDatabase db, const QString& store, const QDate& day)
 
 void Sp_Gera_Estoque_Data(QSqlDatabase db, const QString& store, const QDateTime& when)
 {
-    const db::Dialect d = db::Dialect::of(db);
     const QDate day = when.date();
     const QDateTime since = dayStart(day);
     const QString emp = company(store);
@@ -327,7 +321,7 @@ void Sp_Gera_Estoque_Data(QSqlDatabase db, const QString& store, const QDateTime
     QHash<QString, Money> undo;
     const QString items = u"SELECT i.Codprd, i.entsai, i.Codcli, i.Quanti FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi "
                           "AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-                          + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s) + u" WHERE "_s;
+                          + u"i.DTASAI = n.Dtanfi"_s + u" WHERE "_s;
     auto signRule = [&](const QSqlRecord& r) {
         const Money q = Money::fromDb(r.value(3));
         if (r.value(1).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0)
@@ -390,7 +384,6 @@ QDateTime at(const QVariant& date, const QVariant& time)
 
 QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDateTime& to, const QString& store)
 {
-    const db::Dialect d = db::Dialect::of(db);
     const QDate first = from.date();
     const QDateTime start = dayStart(first);
     const QDateTime end = dayStart(to.date().addDays(1));
@@ -423,7 +416,7 @@ QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDat
         u"SELECT n.Numnfi, n.Dtanfi, %1, n.Horven, i.Codprd, i.codigopadrao, i.Quanti, i.entsai, n.Codloj, n.Codcli, "
         "COALESCE(f.Nomabv, n.RespCancel) FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
         "AND i.Status = n.Status AND "_s
-        + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
+        + u"i.DTASAI = n.Dtanfi"_s
         + u" LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE %1 >= ? AND %1 < ? AND "_s;
     auto collect = [&](const QString& dateColumn, const QString& where, const QVariantList& extra,
                        const std::function<QString(const QSqlRecord&)>& kindOf, bool in) {

@@ -269,11 +269,6 @@ QString numericText(const db::Dialect& d, const QString& column)
     return d.digitsAsInteger(column);
 }
 
-QString sameInstant(const db::Dialect& d, const QString& column)
-{
-    return d.sameInstant(column, u"?"_s);
-}
-
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
 {
     const db::Dialect d = db::Dialect::of(db);
@@ -301,10 +296,6 @@ QString storeCondition(const QString& column, const QString& loja, QVariantList&
     return u" AND "_s + column + u" LIKE ?"_s;
 }
 
-QVariantList wholeDays(const QDate& from, const QDate& to)
-{
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
 
 QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
 
