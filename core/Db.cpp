@@ -3,11 +3,13 @@
 #include "core/Money.h"
 #include "core/TextFold.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -101,6 +103,60 @@ void registerSqliteExtensions(QSqlDatabase& db)
     if (sqlite3_create_function(h, "ci_ai", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ciAiFunction,
                                 nullptr, nullptr) != SQLITE_OK)
         throw Error(QStringLiteral("cannot register function ci_ai"));
+}
+
+// The query planner's statistics of an embedded database, refreshed where
+// its queries found them missing or old (PRAGMA optimize), when the program
+// closes it. Never waits long for another program's write lock: the next
+// close does it.
+void optimizeSqlite(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || engineOf(db) != Engine::SQLite)
+        return;
+    sqlite3* h = sqliteHandle(db);
+    if (!h)
+        return;
+    sqlite3_busy_timeout(h, 200);
+    sqlite3_exec(h, "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
+
+// The SQLite connections opened, with the thread each belongs to: those of
+// the main thread still open when the program ends are optimised then.
+QMutex& sqliteMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, QThread*>& sqliteConnections()
+{
+    static QHash<QString, QThread*> c;
+    return c;
+}
+
+void optimizeAtExit()
+{
+    QStringList names;
+    {
+        QMutexLocker lock(&sqliteMutex());
+        for (auto it = sqliteConnections().constBegin(); it != sqliteConnections().constEnd(); ++it)
+            if (it.value() == QThread::currentThread())
+                names << it.key();
+    }
+    for (const QString& n : names)
+        if (QSqlDatabase::contains(n))
+            optimizeSqlite(QSqlDatabase::database(n, false));
+}
+
+void rememberSqlite(const QString& connectionName)
+{
+    static bool registered = false;
+    QMutexLocker lock(&sqliteMutex());
+    sqliteConnections().insert(connectionName, QThread::currentThread());
+    if (!registered && QCoreApplication::instance()) {
+        registered = true;
+        qAddPostRoutine(optimizeAtExit);
+    }
 }
 
 QString errorText(const QSqlError& e)
@@ -200,6 +256,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
         throw Error(msg.isEmpty() ? QStringLiteral("cannot open ") + s.describe() : msg);
     }
     if (sqlite) {
+        rememberSqlite(connectionName);
         registerSqliteExtensions(db);
         run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q(db);
@@ -216,8 +273,13 @@ void close(const QString& connectionName)
 {
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        optimizeSqlite(db);
         if (db.isOpen())
             db.close();
+    }
+    {
+        QMutexLocker lock(&sqliteMutex());
+        sqliteConnections().remove(connectionName);
     }
     {
         QMutexLocker lock(&depthMutex());

@@ -6,6 +6,7 @@
 #include "schema/Catalogue.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <functional>
@@ -824,6 +825,43 @@ QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(c
             db::exec(db, withoutCollateCiAi(o.sql));
         tr.commit();
         changed.append(o.name);
+    }
+    return changed;
+}
+
+int NormaliseSqliteDates(QSqlDatabase db, const std::function<void(const QString&)>& progress)
+{
+    if (isPg(db))
+        return 0;
+    int changed = 0;
+    for (const TableDef& t : Catalogue::current().tables()) {
+        if (!TableExists(db, t.name))
+            continue;
+        QSet<QString> present;
+        for (const QSqlRecord& r : db::fetchAll(db, QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {t.name}))
+            present.insert(r.value(0).toString());
+        QStringList sets, wrong;
+        for (const ColumnDef& c : t.columns) {
+            if ((c.type != db::ColumnType::Date && c.type != db::ColumnType::DateTime) || !present.contains(c.name.toLower()))
+                continue;
+            const QString col = id(c.name);
+            const QString normal = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', %1)").arg(col);
+            // the written form is 23 characters with the "T" at the 11th
+            const QString bad = QStringLiteral("(typeof(%1) = 'text' AND (length(%1) <> 23 OR substr(%1, 11, 1) <> 'T') "
+                                               "AND %2 IS NOT NULL)")
+                                    .arg(col, normal);
+            sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(col, bad, normal);
+            wrong << bad;
+        }
+        if (sets.isEmpty())
+            continue;
+        db::Transaction tr(db);
+        const int n = db::execAffected(db, QStringLiteral("UPDATE ") + id(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                               + QStringLiteral(" WHERE ") + wrong.join(QStringLiteral(" OR ")));
+        tr.commit();
+        if (n > 0 && progress)
+            progress(t.name);
+        changed += n;
     }
     return changed;
 }

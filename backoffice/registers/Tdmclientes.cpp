@@ -322,12 +322,6 @@ int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& 
     return set.count();
 }
 
-// Days from..to as the half-open range of their instants.
-QVariantList dayRange(const QDate& from, const QDate& to)
-{
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
-
 // The ICMS value of rate (percent) x amount, both money, rounded to the
 // money's last place: raw values are scaled by 10000, so the product is
 // divided by 100 x 10000.
@@ -483,7 +477,7 @@ int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, cons
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    QVariantList p = dayRange(from, to);
+    QVariantList p = db::wholeDays(from, to);
     p << fromHour << toHour;
     QString storeClause;
     if (!store.isEmpty()) {

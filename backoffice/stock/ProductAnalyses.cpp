@@ -3,6 +3,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 
@@ -11,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 QString around(const QString& s) { return u"%"_s + s + u"%"_s; }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 
 QString describeModel()
 {

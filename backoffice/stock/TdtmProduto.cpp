@@ -1,5 +1,6 @@
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -15,10 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime dayStart(const QDate& d)
-{
-    return QDateTime(d, QTime(0, 0));
-}
+using db::dayStart;
 
 // "a || ' ' || b || ..." with every part made non-null first.
 QString joined(const QStringList& parts, const QString& separator = u"' '"_s)

@@ -25,7 +25,7 @@ using namespace detail;
 
 namespace {
 
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 
 // A stored date, or none for a null or the zero date.
 QDate realDate(const QVariant& v)
