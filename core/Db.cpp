@@ -188,6 +188,18 @@ void run(QSqlDatabase& db, const QString& sql)
         throw Error(errorText(q.lastError()), sql);
 }
 
+StatementTracer& tracer()
+{
+    static StatementTracer t;
+    return t;
+}
+
+void trace(const QSqlDatabase& db, const QString& sql, const QVariantList& params, const QVariantMap& named = {})
+{
+    if (tracer())
+        tracer()(db, sql, params, named);
+}
+
 void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 {
     for (int i = 0; i < params.size(); ++i)
@@ -201,6 +213,10 @@ QVariant bindable(const QVariant& v, Engine e)
     if (!v.isValid())
         return v;
     const int t = v.typeId();
+    // a date or time that is none is NULL (Qt 6 calls such a variant not null)
+    if ((t == QMetaType::QDate && !v.toDate().isValid()) || (t == QMetaType::QDateTime && !v.toDateTime().isValid())
+        || (t == QMetaType::QTime && !v.toTime().isValid()))
+        return QVariant();
     if (t == QMetaType::Bool)
         return QVariant(v.toBool() ? 1 : 0);
     if (t == qMetaTypeId<Money>())
@@ -307,6 +323,12 @@ void installServerObjects(QSqlDatabase db)
                            "AND collnamespace = 'public'::regnamespace) THEN "
                            "CREATE COLLATION public.ci_ai (provider = icu, locale = 'und-u-ks-level1', "
                            "deterministic = true); END IF; END $$"));
+    // the text indexes of the searches; a login that may not add the
+    // extension leaves the searches reading their tables
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    }
     // The letter tables are constants of the program, not outside input.
     run(db, QStringLiteral("CREATE OR REPLACE FUNCTION public.ci_ai(text) RETURNS text "
                            "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
@@ -314,8 +336,14 @@ void installServerObjects(QSqlDatabase db)
                 .arg(textfold::accentedLetters(), textfold::baseLetters()));
 }
 
+void setStatementTracer(StatementTracer t)
+{
+    tracer() = std::move(t);
+}
+
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    trace(db, sql, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -333,6 +361,7 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 
 QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& params)
 {
+    trace(db, sql, {}, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -378,7 +407,8 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
     return rows;
 }
 
-Prepared::Prepared(QSqlDatabase db, const QString& sql) : m_query(db), m_sql(sql), m_engine(engineOf(db))
+Prepared::Prepared(QSqlDatabase db, const QString& sql)
+    : m_query(db), m_sql(sql), m_connection(db.connectionName()), m_engine(engineOf(db))
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
@@ -387,6 +417,8 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql) : m_query(db), m_sql(sql
 
 QSqlQuery& Prepared::exec(const QVariantList& params)
 {
+    if (tracer())
+        tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
     bindAll(m_query, params, m_engine);
     if (!m_query.exec())
         throw Error(errorText(m_query.lastError()), m_sql);

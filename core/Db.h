@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -92,8 +93,16 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QString m_connection;
     Engine m_engine;
 };
+
+// Every statement this layer runs goes, with its bound values (positional,
+// or named for execNamed), to the tracer when one is set: the query-plan
+// tests explain what the programs run. None is set in the programs.
+using StatementTracer =
+    std::function<void(const QSqlDatabase& db, const QString& sql, const QVariantList& params, const QVariantMap& named)>;
+void setStatementTracer(StatementTracer tracer);
 
 // Values read back: SQLite keeps dates as ISO text, PostgreSQL as dates.
 QDate toDate(const QVariant& v);

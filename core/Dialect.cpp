@@ -1,5 +1,7 @@
 #include "core/Dialect.h"
 
+#include "core/TextFold.h"
+
 namespace db {
 
 QString Dialect::columnType(ColumnType t, int length) const
@@ -133,6 +135,103 @@ QString Dialect::digitsAsInteger(const QString& expr) const
     if (isPostgres())
         return QStringLiteral("(CASE WHEN %1 ~ '^[0-9]{1,18}$' THEN CAST(%1 AS BIGINT) END)").arg(expr);
     return QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)").arg(expr);
+}
+
+QString textIndexName(const QString& table, const QString& column)
+{
+    return QStringLiteral("TX_") + table + QLatin1Char('_') + column;
+}
+
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString& text)
+{
+    return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
+}
+
+QString likeStartsWith(const QString& text)
+{
+    return likeLiteral(text) + QLatin1Char('%');
+}
+
+QString likeTyped(const QString& pattern)
+{
+    QString out = pattern;
+    return out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+QString longestLiteral(const QString& pattern)
+{
+    QString best, run;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            run += pattern.at(++i);
+            continue;
+        }
+        if (c == u'%' || c == u'_') {
+            if (run.size() > best.size())
+                best = run;
+            run.clear();
+            continue;
+        }
+        run += c;
+    }
+    return run.size() > best.size() ? run : best;
+}
+
+QString leadingWord(const QString& pattern)
+{
+    QString word;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        if (c == u'%' || c == u'_')
+            break;
+        if (c == u'\\' && i + 1 < pattern.size())
+            c = pattern.at(++i);
+        if (c == u' ')
+            break;
+        word += c;
+    }
+    return word;
+}
+
+QString Dialect::textContains(const QString& table, const QString& alias, const QString& column, const QString& text,
+                              QVariantList& params) const
+{
+    const QString folded = textfold::fold(text);
+    if (folded.size() < 3)
+        return QString();
+    if (isPostgres()) {
+        params << likeContains(text);
+        return ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
+    }
+    // a phrase of the trigram table: the text as it stands, quotes doubled
+    const QString index = textIndexName(table, column);
+    params << QLatin1Char('"') + QString(folded).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return alias + QStringLiteral(".rowid IN (SELECT rowid FROM ") + index + QStringLiteral(" WHERE ") + index
+        + QStringLiteral(" MATCH ?)");
+}
+
+QString Dialect::textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                          QVariantList& params) const
+{
+    QString narrowing;
+    if (isSqlite())
+        narrowing = textContains(table, alias, column, longestLiteral(pattern), params);
+    params << pattern;
+    const QString like = ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
+    return narrowing.isEmpty() ? like : QLatin1Char('(') + narrowing + QStringLiteral(" AND ") + like + QLatin1Char(')');
 }
 
 } // namespace db

@@ -24,6 +24,7 @@
 #include "core/Db.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 
@@ -87,7 +88,28 @@ public:
     // Case- and accent-insensitive comparisons (same text on both engines).
     QString ciFold(const QString& expr) const { return QStringLiteral("ci_ai(") + expr + QLatin1Char(')'); }
     QString ciEquals(const QString& expr, const QString& rhs) const { return ciFold(expr) + QStringLiteral(" = ") + ciFold(rhs); }
-    QString ciLike(const QString& expr, const QString& pattern) const { return ciFold(expr) + QStringLiteral(" LIKE ") + ciFold(pattern); }
+    // LIKE with the escape character "\" on both engines (PostgreSQL's
+    // default, none on SQLite): patterns are built with the functions below.
+    QString ciLike(const QString& expr, const QString& pattern) const
+    {
+        return ciFold(expr) + QStringLiteral(" LIKE ") + ciFold(pattern) + QStringLiteral(" ESCAPE '\\'");
+    }
+    QString like(const QString& expr, const QString& pattern) const
+    {
+        return expr + QStringLiteral(" LIKE ") + pattern + QStringLiteral(" ESCAPE '\\'");
+    }
+    // A search by part of a text column that has a text index in the
+    // catalogue (textIndexName): ciLike(alias.column, ?) with the pattern,
+    // reached through the index: the column's FTS5 trigram table on SQLite
+    // when the pattern holds three literal characters in a row, the pg_trgm
+    // index on PostgreSQL. Appends the condition's values to params.
+    QString textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                     QVariantList& params) const;
+    // Only the narrowing by the index: rows whose column contains the text
+    // (case and accents aside); empty when the text has fewer than three
+    // characters, which no trigram holds.
+    QString textContains(const QString& table, const QString& alias, const QString& column, const QString& text,
+                         QVariantList& params) const;
 
     // Text of an expression, and an expression as an integer.
     QString toText(const QString& expr) const;
@@ -109,5 +131,24 @@ public:
 private:
     Engine m_engine;
 };
+
+// The text index of a column (FTS5 table on SQLite, pg_trgm index on
+// PostgreSQL): "TX_" + table + "_" + column.
+QString textIndexName(const QString& table, const QString& column);
+
+// LIKE patterns for ciLike() and like() (escape character "\"):
+// the text as it stands, its wildcards and escape character escaped;
+QString likeLiteral(const QString& text);
+// the text anywhere ("%" + literal + "%"), and at the start (literal + "%");
+QString likeContains(const QString& text);
+QString likeStartsWith(const QString& text);
+// a pattern typed with its own wildcards: only the escape character escaped;
+QString likeTyped(const QString& pattern);
+// the longest run of literal characters of a pattern, unescaped;
+QString longestLiteral(const QString& pattern);
+// what a pattern fixes at the start of the text, up to its first wildcard or
+// blank, unescaped: a text "name + blank + more" that matches it has a name
+// that begins with it (empty when the pattern begins with a wildcard).
+QString leadingWord(const QString& pattern);
 
 } // namespace db

@@ -156,8 +156,9 @@ void rebuildSqlite(QSqlDatabase db, const SqliteTable& t, const QList<QPair<QStr
         if (numbered && db::fetchOne(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'")))
             sequence = db::scalar(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name});
         db::exec(db, QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(ddl::ident(tmp), t.items.join(QStringLiteral(",\n  "))));
+        // the rows keep their rowid, which the table's text indexes hold
         if (!copy.isEmpty())
-            db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            db::exec(db, QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
                              .arg(ddl::ident(tmp), to.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), ddl::ident(t.name)));
         db::exec(db, QStringLiteral("DROP TABLE ") + ddl::ident(t.name));
         db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(ddl::ident(tmp), ddl::ident(t.name)));
@@ -850,8 +851,10 @@ int NormaliseSqliteDates(QSqlDatabase db, const std::function<void(const QString
             const QString bad = QStringLiteral("(typeof(%1) = 'text' AND (length(%1) <> 23 OR substr(%1, 11, 1) <> 'T') "
                                                "AND %2 IS NOT NULL)")
                                     .arg(col, normal);
-            sets << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(col, bad, normal);
-            wrong << bad;
+            // an empty text is no date: NULL
+            const QString empty = QStringLiteral("(typeof(%1) = 'text' AND %1 = '')").arg(col);
+            sets << QStringLiteral("%1 = CASE WHEN %2 THEN NULL WHEN %3 THEN %4 ELSE %1 END").arg(col, empty, bad, normal);
+            wrong << bad << empty;
         }
         if (sets.isEmpty())
             continue;

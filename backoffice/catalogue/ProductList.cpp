@@ -148,16 +148,24 @@ void ProductList::Ativa_Consulta_PrdSimples()
         where << d.ciLike(expr, u"?"_s);
         params << pattern;
     };
-    like(u"L.NCM"_s, c.ncm, c.ncm);
-    like(u"P.CSTICMS"_s, c.cst, c.cst);
-    like(u"M.Descri"_s, c.brand, c.brand + u"%"_s);
-    like(u"G.Desgrp"_s, c.group, c.group + u"%"_s);
-    like(u"S.Nomseg"_s, c.segment, c.segment + u"%"_s);
-    like(u"F.Nomfan"_s, c.supplier, c.supplier + u"%"_s);
-    like(u"L.ObsLinha"_s, c.observation, (fromStart ? QString() : u"%"_s) + c.observation + u"%"_s);
-    like(u"M2.Reffab"_s, c.reference, u"%"_s + c.reference + u"%"_s);
-    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M2.Reffab, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
-         (fromStart ? QString() : u"%"_s) + c.description + u"%"_s);
+    // the codes as typed (their wildcards kept), the texts as they stand
+    like(u"L.NCM"_s, c.ncm, db::likeTyped(c.ncm));
+    like(u"P.CSTICMS"_s, c.cst, db::likeTyped(c.cst));
+    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
+    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
+    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
+    like(u"F.Nomfan"_s, c.supplier, db::likeStartsWith(c.supplier));
+    like(u"L.ObsLinha"_s, c.observation, fromStart ? db::likeStartsWith(c.observation) : db::likeContains(c.observation));
+    like(u"M2.Reffab"_s, c.reference, db::likeContains(c.reference));
+    const QString description = fromStart ? db::likeStartsWith(c.description) : db::likeContains(c.description);
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M2.Reffab, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description, description);
+    // a description from the start begins with the line's name: the lines
+    // through the text index of their names
+    if (!c.description.isEmpty()) {
+        const QString byName = d.textContains(u"Linhas"_s, u"L"_s, u"Nomlin"_s, db::leadingWord(description), params);
+        if (!byName.isEmpty())
+            where << byName;
+    }
     if (!c.showInactive)
         where << u"L.Nomlin NOT LIKE '*%'"_s;
     QString having;

@@ -416,10 +416,12 @@ int Tdmclientes::OpenCustomerSearch(const QString& namePattern)
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
+    QVariantList params;
+    const QString byName = x.textLike(QStringLiteral("Clientes"), QStringLiteral("C"), QStringLiteral("Nomcli"), namePattern, params);
     return reopen(m_search, d,
-                                 customerSearchSelect() + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?"))
+                                 customerSearchSelect() + QStringLiteral(" WHERE ") + byName
                                      + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
-                                 {namePattern});
+                                 params);
 }
 
 int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
@@ -428,13 +430,15 @@ int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
     const db::Dialect x = db::Dialect::of(d);
     // the old city table is gone: the state is the municipality's, else the
     // customer's older state code
+    QVariantList params;
+    const QString byName = x.textLike(QStringLiteral("Clientes"), QStringLiteral("C"), QStringLiteral("Nomcli"), namePattern, params);
     return reopen(m_nameSearch, 
         d,
         QStringLiteral("SELECT C.Nomcli, C.Codcli, C.End1, C.BaiDados, C.Ref1, coalesce(C.Fon1, '') || '/' || coalesce(C.Fax, '') AS Fones, "
                        "coalesce(M.SiglaUF, C.Est_cli) AS Estado FROM Clientes C "
                        "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE ")
-            + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
-        {namePattern});
+            + byName + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
+        params);
 }
 
 int Tdmclientes::OpenCustomerData(const QString& code)

@@ -35,7 +35,8 @@ void setField(QSqlRecord& r, const QString& name, const QVariant& v)
     r.append(f);
 }
 
-QString around(const QString& s) { return u"%"_s + s + u"%"_s; }
+// the text anywhere, as typed: its % and _ are no wildcards
+QString around(const QString& s) { return db::likeContains(s); }
 
 } // namespace
 

@@ -274,23 +274,25 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
     auto like = [&](const QString& expr) { return d.ciLike(u"COALESCE("_s + expr + u", '')"_s, u"?"_s); };
     QVariantList params;
     // open pre-sales of the store: exit items of sales neither cancelled nor issued
-    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Iteven i JOIN Notven n "
-                  "ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND "_s
-                  + u"i.DTASAI = n.Dtanfi"_s
-                  + u" WHERE upper(i.entsai) = 'S' AND i.Codloj = ? AND n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 0 "
-                    "GROUP BY i.Codprd)"_s;
+    // the store's pending notes (few) lead to their items
+    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n JOIN Iteven i "
+                  "ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND i.DTASAI = n.Dtanfi "
+                  "WHERE n.Codloj = ? AND n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0 AND upper(i.entsai) = 'S' "
+                  "GROUP BY i.Codprd)"_s;
     params << p.Loja;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
+    // a reference pattern of wildcards alone: every line with a reference
+    const bool anyReference = !p.C.isEmpty() && QString(p.C).remove(u'%').isEmpty();
     QString inner;
     if (p.Tipo == 0) {
-        if (!withCode)
+        if (!withCode && !anyReference) {
             sql += u", refs AS (SELECT Reffab AS ref FROM Linhas WHERE COALESCE(Reffab, '') <> '' AND ("_s + like(u"Reffab"_s)
                    + u" OR "_s + like(u"Reffabsimilar"_s) + u") UNION SELECT Reffabsimilar FROM Linhas WHERE "
                                                             "COALESCE(Reffabsimilar, '') <> '' AND ("_s
                    + like(u"Reffab"_s) + u" OR "_s + like(u"Reffabsimilar"_s) + u"))"_s;
-        if (!withCode)
             params << p.C << p.C << p.C << p.C;
+        }
         const QString stockKey = (withCode || byPrice) ? u"l.Codprd"_s : u"p.Codprd"_s;
         inner = u"SELECT DISTINCT l.Codlin AS Codprd, l.Codlin, l.Und, l.Nomlin, m.Descri, COALESCE(e.Atual, 0) AS Atual, "
                 "e.Endereco, l.Reffab, COALESCE(r.reserva, 0) AS Reserva, p.Codmod, p.Cod_Produto AS Cod_produto, "
@@ -308,10 +310,14 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
             inner += u" AND ("_s + like(u"l.Codlin"_s) + u" OR "_s + like(u"l.Codprd"_s) + u')';
             params << p.Pv << p.Pv;
         } else {
-            inner += u" AND l.Reffab IN (SELECT ref FROM refs) AND "_s
+            inner += (anyReference ? u" AND COALESCE(l.Reffab, '') <> '' AND "_s : u" AND l.Reffab IN (SELECT ref FROM refs) AND "_s)
                      + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s) + u" AND "_s
                      + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s) + u" AND "_s + like(u"s.Nomseg"_s);
             params << p.L << p.M << p.T << p.CP;
+            // a description from the start begins with the line's name
+            const QString byName = d.textContains(u"Linhas"_s, u"l"_s, u"Nomlin"_s, db::leadingWord(p.L), params);
+            if (!byName.isEmpty())
+                inner += u" AND "_s + byName;
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();
@@ -336,10 +342,16 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
             inner += u" AND ("_s + like(u"p.Cod_Produto"_s) + u" OR "_s + like(u"p.Codprd"_s) + u')';
             params << p.Pv << p.Pv;
         } else {
-            inner += u" AND "_s + like(u"l.Nomlin"_s) + u" AND "_s + like(u"mo.Reffab"_s) + u" AND "_s + like(u"mo.Descor"_s)
+            // the line's name through its text index, unless every name will do
+            QVariantList byLine;
+            const QString line = db::longestLiteral(p.L).isEmpty() ? like(u"l.Nomlin"_s)
+                                                                    : d.textLike(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, byLine);
+            if (byLine.isEmpty())
+                byLine << p.L;
+            inner += u" AND "_s + line + u" AND "_s + like(u"mo.Reffab"_s) + u" AND "_s + like(u"mo.Descor"_s)
                      + u" AND "_s + like(u"p.Codtam"_s) + u" AND "_s + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s)
                      + u" AND "_s + like(u"s.Nomseg"_s);
-            params << p.L << p.C << p.Cor << p.Tam << p.M << p.T << p.CP;
+            params << byLine << p.C << p.Cor << p.Tam << p.M << p.T << p.CP;
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();

@@ -545,8 +545,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
                 db::exec(db,
                          u"UPDATE Notven SET Codven = ?, Codcai = ?, Codcaixa = ?, Codcli = ?, EndEntrega = ?, BaiEntrega = ?, "
                          "RefEntrega = ?, InfAdicional1 = ?, InfAdicional2 = ?, InfAdicional3 = ? WHERE Numnfi = ? AND "
-                         "Codloj = ? AND Status = ? AND "_s +
-                             u"Dtanfi = ?"_s,
+                         "Codloj = ? AND Status = ? AND Dtanfi = ?"_s,
                          {forColumn(u"Notven"_s, u"Codven"_s, a.value("Codven")), a.value("Codcai"), a.value("Codcaixa"),
                           a.value("idCliente"), a.value("EndEntrega"), a.value("BaiEntrega"), a.value("RefEntrega"),
                           a.value("InfAdicional1"), a.value("InfAdicional2"), a.value("InfAdicional3"), number, store,
@@ -576,8 +575,7 @@ QList<QSqlRecord> Sp_Insert_TOrcTemp(QSqlDatabase db, const QString& numNfi, con
         db,
         u"SELECT i.entsai, i.CODLIN, i.CODTAM, i.Quanti, i.Codprd, i.DESPRD, i.UND, i.PRCVEN FROM Iteven i "
         "JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND n.Dtanfi = i.DTASAI "
-        "WHERE i.Numnfi = ? AND i.Codloj = ? AND "_s +
-            u"i.DTASAI = ?"_s +
+        "WHERE i.Numnfi = ? AND i.Codloj = ? AND i.DTASAI = ?"_s +
             u" AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Tipo_Nota, '') <> 'O' ORDER BY i.ITENS"_s,
         {numNfi, loja, data});
     tx.commit();

@@ -308,8 +308,7 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
     const QList<QSqlRecord> items = db::fetchAll(
         db,
         u"SELECT Codloj, Codcli, ITENS AS Itens, Codprd, entsai AS Entsai, Quanti, Troca, codigopadrao, CODLIN FROM Iteven "
-        "WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
-            u"DTASAI = ?"_s + u" ORDER BY ITENS"_s,
+        "WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND DTASAI = ?"_s + u" ORDER BY ITENS"_s,
         keyParams);
     QList<QSqlRecord> out;
     const QStringList names = {u"Codloj"_s, u"Codcli"_s, u"Itens"_s, u"Codprd"_s, u"Entsai"_s, u"Quanti"_s, u"Troca"_s};
