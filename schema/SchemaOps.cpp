@@ -851,10 +851,13 @@ int NormaliseSqliteDates(QSqlDatabase db, const std::function<void(const QString
             const QString bad = QStringLiteral("(typeof(%1) = 'text' AND (length(%1) <> 23 OR substr(%1, 11, 1) <> 'T') "
                                                "AND %2 IS NOT NULL)")
                                     .arg(col, normal);
-            // an empty text is no date: NULL
-            const QString empty = QStringLiteral("(typeof(%1) = 'text' AND %1 = '')").arg(col);
+            // an empty text is no date: NULL where the column takes it
+            const bool nullable = c.nullable && !t.primaryKey.contains(c.name, Qt::CaseInsensitive);
+            const QString empty = nullable ? QStringLiteral("(typeof(%1) = 'text' AND %1 = '')").arg(col) : QStringLiteral("0");
             sets << QStringLiteral("%1 = CASE WHEN %2 THEN NULL WHEN %3 THEN %4 ELSE %1 END").arg(col, empty, bad, normal);
-            wrong << bad << empty;
+            wrong << bad;
+            if (nullable)
+                wrong << empty;
         }
         if (sets.isEmpty())
             continue;

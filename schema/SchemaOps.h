@@ -104,7 +104,8 @@ QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(c
 // equal instants are equal texts and ranges compare as text. Rewrites into
 // that form the values of the catalogue's date columns that a file keeps in
 // another ("yyyy-MM-dd", a blank for the "T", no milliseconds), and an empty
-// text into NULL; other text that is no date is left as it is. One statement per table, each in its own
+// text into NULL where the column takes NULL; other text that is no date is
+// left as it is. One statement per table, each in its own
 // transaction; progress gets the name of each table whose rows changed.
 // Returns the rows changed (0 on PostgreSQL, whose columns are timestamps,
 // and on a file already converted).
