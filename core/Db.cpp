@@ -6,12 +6,16 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
 
 namespace db {
 
@@ -208,6 +212,141 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 
 } // namespace
 
+namespace {
+
+// --- prepared statements kept per connection -------------------------------
+//
+// A statement with values is prepared once per connection and run again
+// with new values (on PostgreSQL, Qt's driver otherwise prepares, runs and
+// drops it: three round trips for one). A statement is lent to one call at a
+// time: a call nested in the reading of the same text prepares its own. A
+// change of the schema through this layer makes every kept statement stale.
+
+std::atomic<quint64> g_schemaGeneration{1};
+
+bool changesSchema(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP|TRUNCATE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+struct Kept {
+    std::shared_ptr<QSqlQuery> query;
+    quint64 generation = 0;
+    quint64 used = 0;
+};
+
+struct ConnectionStatements {
+    QHash<QString, Kept> bySql;
+    quint64 clock = 0;
+};
+
+constexpr int kKeptPerConnection = 128;
+
+QMutex& keptMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, ConnectionStatements>& kept()
+{
+    static QHash<QString, ConnectionStatements> k;
+    return k;
+}
+
+void forgetStatements(const QString& connectionName)
+{
+    QHash<QString, Kept> gone;
+    {
+        QMutexLocker lock(&keptMutex());
+        gone = kept().take(connectionName).bySql;
+    }
+}
+
+// A prepared statement lent to one call, given back when the call ends.
+class Lent {
+public:
+    Lent(QSqlDatabase db, const QString& sql) : m_connection(db.connectionName()), m_sql(sql)
+    {
+        {
+            QMutexLocker lock(&keptMutex());
+            auto c = kept().find(m_connection);
+            if (c != kept().end()) {
+                auto it = c->bySql.find(sql);
+                if (it != c->bySql.end()) {
+                    if (it->generation == g_schemaGeneration.load())
+                        m_query = std::move(it->query);
+                    c->bySql.erase(it);
+                }
+            }
+        }
+        if (!m_query)
+            prepare(db);
+    }
+    ~Lent()
+    {
+        if (!m_query)
+            return;
+        m_query->finish();
+        QMutexLocker lock(&keptMutex());
+        ConnectionStatements& c = kept()[m_connection];
+        if (c.bySql.size() >= kKeptPerConnection) {
+            auto oldest = c.bySql.begin();
+            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
+                if (it->used < oldest->used)
+                    oldest = it;
+            c.bySql.erase(oldest);
+        }
+        Kept& k = c.bySql[m_sql];
+        k.query = std::move(m_query);
+        k.generation = m_generation;
+        k.used = ++c.clock;
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+
+    QSqlQuery& run(QSqlDatabase db, const QVariantList& params)
+    {
+        bindAll(*m_query, params, engineOf(db));
+        if (m_query->exec())
+            return *m_query;
+        const QString message = errorText(m_query->lastError());
+        // another program changed a table under a statement kept on
+        // PostgreSQL: outside a transaction it is prepared again
+        if (message.contains(QStringLiteral("cached plan must not change result type")) && Transaction::depth(db) == 0) {
+            prepare(db);
+            bindAll(*m_query, params, engineOf(db));
+            if (m_query->exec())
+                return *m_query;
+        }
+        const QString again = errorText(m_query->lastError());
+        m_query.reset();   // a statement that failed is not kept
+        throw Error(again, m_sql);
+    }
+
+private:
+    void prepare(QSqlDatabase db)
+    {
+        m_generation = g_schemaGeneration.load();
+        m_query = std::make_shared<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(m_sql)) {
+            const QString message = errorText(m_query->lastError());
+            m_query.reset();
+            throw Error(message, m_sql);
+        }
+    }
+
+    QString m_connection;
+    QString m_sql;
+    std::shared_ptr<QSqlQuery> m_query;
+    quint64 m_generation = 0;
+};
+
+} // namespace
+
 QVariant bindable(const QVariant& v, Engine e)
 {
     if (!v.isValid())
@@ -287,6 +426,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 
 void close(const QString& connectionName)
 {
+    forgetStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         optimizeSqlite(db);
@@ -341,9 +481,29 @@ void setStatementTracer(StatementTracer t)
     tracer() = std::move(t);
 }
 
+QList<QSqlRecord> records(QSqlQuery& q)
+{
+    QList<QSqlRecord> rows;
+    if (!q.next())
+        return rows;
+    // the driver describes the columns once; each row copies the shape
+    const QSqlRecord shape = q.record();
+    rows.append(shape);
+    const int n = shape.count();
+    while (q.next()) {
+        QSqlRecord r = shape;
+        for (int i = 0; i < n; ++i)
+            r.setValue(i, q.value(i));
+        rows.append(r);
+    }
+    return rows;
+}
+
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
     trace(db, sql, params);
+    if (changesSchema(sql))
+        ++g_schemaGeneration;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -376,35 +536,40 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
     return q;
 }
 
+namespace {
+// Runs a statement whose rows the call reads to the end: with values,
+// through the connection's kept statements.
+template <typename Read>
+auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, Read read)
+{
+    if (params.isEmpty() || changesSchema(sql)) {
+        QSqlQuery q = exec(db, sql, params);
+        return read(q);
+    }
+    trace(db, sql, params);
+    Lent lent(db, sql);
+    return read(lent.run(db, params));
+}
+} // namespace
+
 int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    return q.numRowsAffected();
+    return withRows(db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    if (q.next())
-        return q.value(0);
-    return QVariant();
+    return withRows(db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    if (q.next())
-        return q.record();
-    return std::nullopt;
+    return withRows(db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; });
 }
 
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    QList<QSqlRecord> rows;
-    while (q.next())
-        rows.append(q.record());
-    return rows;
+    return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); });
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)

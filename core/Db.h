@@ -8,6 +8,8 @@
 //    file names them, so the standard SQLite tools open it).
 //  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
 //    db::Error on failure. Every value that comes from outside is bound.
+//    scalar(), fetchOne(), fetchAll() and execAffected() keep their
+//    statements prepared per connection and run them again with new values.
 //  - db::Transaction is an RAII guard (BEGIN IMMEDIATE on SQLite; nested
 //    guards become savepoints).
 //  - db::Dialect (Dialect.h) holds the few differences between the engines.
@@ -82,6 +84,10 @@ int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
+
+// The rows of a query run, read to the end: the driver describes the
+// columns once and each row takes their values.
+QList<QSqlRecord> records(QSqlQuery& q);
 
 // A statement prepared once and run many times (bulk work).
 class Prepared {

@@ -177,9 +177,7 @@ int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
         m_lookupInStoreDriver = c.driver();
     }
     QSqlQuery& q = m_lookupInStore->exec({store, code, code});
-    m_qry.clear();
-    while (q.next())
-        m_qry << q.record();
+    m_qry = db::records(q);
     q.finish();   // no statement is left open on the connection between lookups
     return int(m_qry.size());
 }
