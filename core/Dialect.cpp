@@ -190,48 +190,84 @@ QString longestLiteral(const QString& pattern)
     return run.size() > best.size() ? run : best;
 }
 
-QString leadingWord(const QString& pattern)
+QString leadingLiteral(const QString& pattern)
 {
-    QString word;
+    QString text;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         QChar c = pattern.at(i);
         if (c == u'%' || c == u'_')
             break;
         if (c == u'\\' && i + 1 < pattern.size())
             c = pattern.at(++i);
-        if (c == u' ')
-            break;
-        word += c;
+        text += c;
     }
-    return word;
+    return text;
 }
 
-QString Dialect::textContains(const QString& table, const QString& alias, const QString& column, const QString& text,
-                              QVariantList& params) const
+namespace {
+
+// A phrase of an FTS5 query: the folded text, its quotes doubled.
+QString phrase(const QString& text)
 {
-    const QString folded = textfold::fold(text);
-    if (folded.size() < 3)
-        return QString();
-    if (isPostgres()) {
-        params << likeContains(text);
-        return ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
-    }
-    // a phrase of the trigram table: the text as it stands, quotes doubled
+    return QLatin1Char('"') + textfold::fold(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The rows of the FTS5 table that match the query.
+QString inTextIndex(const QString& table, const QString& alias, const QString& column)
+{
     const QString index = textIndexName(table, column);
-    params << QLatin1Char('"') + QString(folded).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return alias + QStringLiteral(".rowid IN (SELECT rowid FROM ") + index + QStringLiteral(" WHERE ") + index
         + QStringLiteral(" MATCH ?)");
 }
 
+} // namespace
+
 QString Dialect::textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
                           QVariantList& params) const
 {
-    QString narrowing;
-    if (isSqlite())
-        narrowing = textContains(table, alias, column, longestLiteral(pattern), params);
-    params << pattern;
     const QString like = ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
-    return narrowing.isEmpty() ? like : QLatin1Char('(') + narrowing + QStringLiteral(" AND ") + like + QLatin1Char(')');
+    if (isPostgres()) {
+        params << pattern;
+        return like;
+    }
+    // a pattern that fixes the start is found from the start mark; otherwise
+    // by its longest literal part, when a trigram holds it
+    const QString lead = leadingLiteral(pattern);
+    const QString query = !lead.isEmpty() ? QString(kTextStart) + lead : longestLiteral(pattern);
+    if (textfold::fold(query).size() < 3) {
+        params << pattern;
+        return like;
+    }
+    params << phrase(query) << pattern;
+    return QLatin1Char('(') + inTextIndex(table, alias, column) + QStringLiteral(" AND ") + like + QLatin1Char(')');
+}
+
+QString Dialect::textLeads(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                           QVariantList& params) const
+{
+    const QString lead = leadingLiteral(pattern);
+    if (lead.isEmpty())
+        return QString();
+    // the column begins with the whole start, or is the part before a blank
+    QStringList whole;
+    for (qsizetype i = 1; i < lead.size(); ++i)
+        if (lead.at(i) == u' ')
+            whole << lead.left(i);
+    const QString col = alias + QLatin1Char('.') + column;
+    if (isPostgres()) {
+        QStringList any{ciLike(col, QStringLiteral("?"))};
+        params << likeStartsWith(lead);
+        for (const QString& w : std::as_const(whole)) {
+            any << ciEquals(col, QStringLiteral("?"));
+            params << w;
+        }
+        return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    QStringList any{phrase(QString(kTextStart) + lead)};
+    for (const QString& w : std::as_const(whole))
+        any << phrase(QString(kTextStart) + w + QString(kTextEnd));
+    params << any.join(QStringLiteral(" OR "));
+    return inTextIndex(table, alias, column);
 }
 
 } // namespace db

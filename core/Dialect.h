@@ -100,16 +100,18 @@ public:
     }
     // A search by part of a text column that has a text index in the
     // catalogue (textIndexName): ciLike(alias.column, ?) with the pattern,
-    // reached through the index: the column's FTS5 trigram table on SQLite
-    // when the pattern holds three literal characters in a row, the pg_trgm
-    // index on PostgreSQL. Appends the condition's values to params.
+    // reached through the index: on SQLite the column's FTS5 trigram table,
+    // on PostgreSQL its pg_trgm index. Appends the condition's values to
+    // params.
     QString textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
                      QVariantList& params) const;
-    // Only the narrowing by the index: rows whose column contains the text
-    // (case and accents aside); empty when the text has fewer than three
-    // characters, which no trigram holds.
-    QString textContains(const QString& table, const QString& alias, const QString& column, const QString& text,
-                         QVariantList& params) const;
+    // Only the narrowing by the index, for a pattern matched against a text
+    // that begins with the column followed by a blank ("name reference
+    // brand"): rows whose column begins with what the pattern fixes at its
+    // start, or is exactly a part of it that ends at a blank. Empty when the
+    // pattern begins with a wildcard.
+    QString textLeads(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                      QVariantList& params) const;
 
     // Text of an expression, and an expression as an integer.
     QString toText(const QString& expr) const;
@@ -146,9 +148,14 @@ QString likeStartsWith(const QString& text);
 QString likeTyped(const QString& pattern);
 // the longest run of literal characters of a pattern, unescaped;
 QString longestLiteral(const QString& pattern);
-// what a pattern fixes at the start of the text, up to its first wildcard or
-// blank, unescaped: a text "name + blank + more" that matches it has a name
-// that begins with it (empty when the pattern begins with a wildcard).
-QString leadingWord(const QString& pattern);
+// what a pattern fixes at the start of the text, up to its first wildcard,
+// unescaped (empty when it begins with a wildcard).
+QString leadingLiteral(const QString& pattern);
+
+// The text an FTS5 text index holds for a value: the value between the
+// marks of its start and end (so a phrase of the index finds a start, or
+// the whole value, too). The catalogue writes the same from SQL.
+inline constexpr char16_t kTextStart = u'\x02';
+inline constexpr char16_t kTextEnd = u'\x03';
 
 } // namespace db

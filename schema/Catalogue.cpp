@@ -631,6 +631,13 @@ QString withoutAccents(const QString& expr)
     return e;
 }
 
+// The text the FTS5 table holds: the value without accents between the
+// marks of its start and end (db::kTextStart, db::kTextEnd).
+QString indexedText(const QString& expr)
+{
+    return QStringLiteral("char(%1) || %2 || char(%3)").arg(int(db::kTextStart)).arg(withoutAccents(expr)).arg(int(db::kTextEnd));
+}
+
 } // namespace
 
 QStringList createTextIndex(const TableDef& t, const TextIndexDef& x, const db::Dialect& d)
@@ -646,7 +653,7 @@ QStringList createTextIndex(const TableDef& t, const TextIndexDef& x, const db::
 QList<QPair<QString, QString>> textIndexTriggers(const TableDef& t, const TextIndexDef& x)
 {
     const QString table = ident(t.name), column = ident(x.column);
-    const QString oldText = withoutAccents(QStringLiteral("old.") + column), newText = withoutAccents(QStringLiteral("new.") + column);
+    const QString oldText = indexedText(QStringLiteral("old.") + column), newText = indexedText(QStringLiteral("new.") + column);
     const QString add = QStringLiteral("INSERT INTO %1 (rowid, texto) SELECT new.rowid, %2 WHERE new.%3 IS NOT NULL;").arg(x.name, newText, column);
     // a contentless table forgets a row given the text it was given
     const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, texto) SELECT 'delete', old.rowid, %2 WHERE old.%3 IS NOT NULL;")
@@ -665,7 +672,7 @@ QStringList fillTextIndex(const TableDef& t, const TextIndexDef& x)
 {
     return {QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(x.name),
             QStringLiteral("INSERT INTO %1 (rowid, texto) SELECT rowid, %2 FROM %3 WHERE %4 IS NOT NULL")
-                .arg(x.name, withoutAccents(ident(x.column)), ident(t.name), ident(x.column))};
+                .arg(x.name, indexedText(ident(x.column)), ident(t.name), ident(x.column))};
 }
 
 } // namespace ddl

@@ -162,7 +162,7 @@ void ProductList::Ativa_Consulta_PrdSimples()
     // a description from the start begins with the line's name: the lines
     // through the text index of their names
     if (!c.description.isEmpty()) {
-        const QString byName = d.textContains(u"Linhas"_s, u"L"_s, u"Nomlin"_s, db::leadingWord(description), params);
+        const QString byName = d.textLeads(u"Linhas"_s, u"L"_s, u"Nomlin"_s, description, params);
         if (!byName.isEmpty())
             where << byName;
     }

@@ -313,7 +313,7 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
                      + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s) + u" AND "_s + like(u"s.Nomseg"_s);
             params << p.L << p.M << p.T << p.CP;
             // a description from the start begins with the line's name
-            const QString byName = d.textContains(u"Linhas"_s, u"l"_s, u"Nomlin"_s, db::leadingWord(p.L), params);
+            const QString byName = d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
             if (!byName.isEmpty())
                 inner += u" AND "_s + byName;
             if (byPrice) {

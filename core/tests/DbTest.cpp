@@ -173,8 +173,8 @@ TEST_F(Database, LikePatternsTakeTheTypedTextAsItStands)
     for (const Case& c : cases)
         EXPECT_EQ(found(c.pattern), c.rows) << c.pattern.toStdString();
     EXPECT_EQ(db::longestLiteral(u"%ab\\%cd%e%"_s), u"ab%cd"_s);
-    EXPECT_EQ(db::leadingWord(u"CAMISA POLO%"_s), u"CAMISA"_s);
-    EXPECT_EQ(db::leadingWord(u"%CAMISA%"_s), QString());
+    EXPECT_EQ(db::leadingLiteral(u"CAMISA P\\%LO%"_s), u"CAMISA P%LO"_s);
+    EXPECT_EQ(db::leadingLiteral(u"%CAMISA%"_s), QString());
 }
 
 TEST_F(Database, TransactionRollsBackUnlessCommitted)

@@ -111,3 +111,40 @@ TEST_F(TextIndex, SurvivesTheUpdatersRebuildAndIsMadeAgainWhenLeftBehind)
     EXPECT_EQ(found(u"jose"_s), (QStringList{u"0000000003"_s, u"0000000004"_s, u"0000000005"_s}));
     EXPECT_EQ(schema::createCurrentDatabase(db).indexesCreated, 0);   // a second run makes nothing
 }
+
+// A search from the start of a text that begins with the line's name (name,
+// blank, reference): the lines narrowed by the index are the lines the text
+// itself matches, when the start covers the name, part of it, or the name
+// and the start of the reference.
+TEST_F(TextIndex, NarrowsTextsThatBeginWithTheName)
+{
+    const QList<QPair<QString, QString>> lines = {
+        {u"CAMISA"_s, u"POLO AZUL"_s}, {u"CAMISA POLO"_s, u"AZUL"_s}, {u"CAMISA POLO AZUL"_s, u"P"_s},
+        {u"UMA CAMISA"_s, u"POLO"_s},  {u"CAMISETA"_s, u"POLO"_s},    {u"CALÇA"_s, u"JEANS"_s},
+    };
+    for (int i = 0; i < lines.size(); ++i)
+        db::exec(db, u"INSERT INTO Linhas (Codlin, Codprd, Nomlin, Reffab) VALUES (?, ?, ?, ?)"_s,
+                 {u"L%1"_s.arg(i), u"P%1"_s.arg(i), lines.at(i).first, lines.at(i).second});
+    const db::Dialect d = db::Dialect::of(db);
+    const QString text = u"(COALESCE(l.Nomlin, '') || ' ' || COALESCE(l.Reffab, ''))"_s;
+    for (const QString& typed : {u"camisa polo azul"_s, u"CAMISA POLO"_s, u"camis"_s, u"CALCA J"_s, u"ca"_s, u"UMA CAM"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString pattern = db::likeStartsWith(typed);
+        QVariantList params{pattern};
+        const QString narrowing = d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, pattern, params);
+        ASSERT_FALSE(narrowing.isEmpty());
+        QStringList narrowed, read;
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Codlin FROM Linhas l WHERE "_s + d.ciLike(text, u"?"_s) + u" AND "_s + narrowing
+                                                       + u" ORDER BY Codlin"_s,
+                                                params))
+            narrowed << r.value(0).toString();
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Codlin FROM Linhas l WHERE "_s + d.ciLike(text, u"?"_s) + u" ORDER BY Codlin"_s,
+                                                {pattern}))
+            read << r.value(0).toString();
+        EXPECT_EQ(narrowed, read);
+        EXPECT_FALSE(read.isEmpty());
+    }
+    // a pattern that begins with a wildcard fixes no start
+    QVariantList none;
+    EXPECT_TRUE(d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, db::likeContains(u"POLO"_s), none).isEmpty());
+}
