@@ -126,6 +126,7 @@ NumberMask NumberMask::parse(QStringView mask)
     }
     m.maxFrac = std::min(m.maxFrac, 18);
     m.reqFrac = std::min(m.reqFrac, 18);
+    m.fixed = !m.grouping && m.minInt == 1 && m.reqFrac == m.maxFrac && m.prefix.empty() && m.suffix.empty();
     return m;
 }
 
@@ -140,6 +141,25 @@ void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMas
     const uint64_t q = roundedUnits(a, scale, mask.maxFrac);
     uint64_t ip, fp;
     divPow10(q, mask.maxFrac, ip, fp);
+    if (mask.fixed) {
+        // the integer digits, the separator and every decimal, in one pass
+        char buf[48];
+        char* p = buf + sizeof buf;
+        for (int k = 0; k < mask.maxFrac; ++k) {
+            *--p = char('0' + fp % 10);
+            fp /= 10;
+        }
+        if (mask.maxFrac > 0)
+            *--p = ',';
+        do {
+            *--p = char('0' + ip % 10);
+            ip /= 10;
+        } while (ip != 0);
+        if (neg && q != 0)
+            *--p = '-';
+        out.append(p, size_t(buf + sizeof buf - p));
+        return;
+    }
     int fracLen = mask.maxFrac;
     while (fracLen > mask.reqFrac && fp % 10 == 0) {
         fp /= 10;
@@ -376,6 +396,25 @@ void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char 
     out.append(m_delim);
     if (emptyAbsent && text.isEmpty())
         return;
+    // the usual field: printable ASCII without the delimiter, as long as it
+    // is, and nothing to trim at its ends
+    if (size <= 0 && !text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) {
+        const qsizetype n = text.size();
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
+        const size_t base = out.size();
+        out.resize(base + size_t(n));
+        char* w = out.data() + base;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t u = p[i];
+            if (u < 0x20 || u > 0x7E || char(u) == m_delimChar)
+                break;
+            w[i] = char(u);
+        }
+        if (i == n)
+            return;
+        out.resize(base);   // another character: the general rules below
+    }
     if (size > 0 && text.size() > size)
         text = text.left(size);
     if (text.size() < size)
