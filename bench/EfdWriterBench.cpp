@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/Timed.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -198,25 +200,11 @@ bool sameBytes()
     return false;
 }
 
-template <typename F>
-void timed(benchmark::State& state, double& seconds, F&& f)
-{
-    // The library runs a benchmark more than once (a first short run finds
-    // the count of iterations): the last run gives the time.
-    double sum = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        sum += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    seconds = sum / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kItems);
-}
 
 void BM_EfdWriter(benchmark::State& state)
 {
     QTemporaryDir dir;
-    timed(state, g_writerSeconds, [&] { writeWithComponent(dir.path(), kItems); });
+    timed(state, g_writerSeconds, kItems, [&] { writeWithComponent(dir.path(), kItems); });
     g_fileBytes = readAll(dir.filePath(QStringLiteral("EFD.TXT")));
 }
 
@@ -224,7 +212,7 @@ void BM_CComposer(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("composed.txt")));
-    timed(state, g_composerSeconds, [&] { writeComposed(path.constData(), kItems); });
+    timed(state, g_composerSeconds, kItems, [&] { writeComposed(path.constData(), kItems); });
 }
 
 BENCHMARK(BM_EfdWriter)->Unit(benchmark::kMillisecond);
