@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
 #include <QThread>
 
@@ -212,6 +213,190 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 
 } // namespace
 
+// --- SQLite statements run through the C library ----------------------------
+//
+// Qt's SQLite driver describes a statement's columns again on every run and
+// copies every row into a list of its own before the caller reads it. The
+// layer's kept and prepared statements run on SQLite through the C library
+// instead, on the connection's own handle: the columns are described once
+// per statement, each value read as the driver would read it.
+
+struct SqliteStatement {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    QString sql;
+    QSqlRecord shape;
+    bool described = false;
+
+    ~SqliteStatement() { finalize(); }
+    void finalize()
+    {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    [[noreturn]] void fail() const { throw Error(QString::fromUtf8(sqlite3_errmsg(handle)), sql); }
+
+    void bind(const QVariantList& params)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        const int n = std::min(int(params.size()), sqlite3_bind_parameter_count(stmt));
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = bindable(params.at(i), Engine::SQLite);
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Char:
+                case QMetaType::UChar:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::ULong:
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString t = v.toString();
+                    rc = sqlite3_bind_text16(stmt, i + 1, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail();
+        }
+    }
+
+    // The next row; false at the end (the statement is then reset).
+    bool step()
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (!described)
+                describe();
+            return true;
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    QVariant value(int i) const
+    {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
+                           sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    QSqlRecord record() const
+    {
+        QSqlRecord r = shape;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, value(i));
+        return r;
+    }
+
+private:
+    // The columns, named and typed as the driver names and types them.
+    void describe()
+    {
+        shape.clear();
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const QString declared = QString::fromUtf8(sqlite3_column_decltype(stmt, i)).toUpper();
+            QMetaType type = QMetaType::fromType<QString>();
+            if (declared == u"INTEGER" || declared == u"INT")
+                type = QMetaType::fromType<int>();
+            else if (declared.contains(u"REAL") || declared.contains(u"DOUBLE") || declared.contains(u"FLOAT"))
+                type = QMetaType::fromType<double>();
+            else if (declared.contains(u"BLOB"))
+                type = QMetaType::fromType<QByteArray>();
+            else if (declared.isEmpty())
+                type = sqlite3_column_type(stmt, i) == SQLITE_INTEGER ? QMetaType::fromType<int>()
+                       : sqlite3_column_type(stmt, i) == SQLITE_FLOAT ? QMetaType::fromType<double>()
+                       : sqlite3_column_type(stmt, i) == SQLITE_BLOB  ? QMetaType::fromType<QByteArray>()
+                                                                       : QMetaType::fromType<QString>();
+            shape.append(QSqlField(name, type));
+        }
+        described = true;
+    }
+};
+
+namespace {
+
+// The statements of each SQLite connection, finalised before it closes.
+QMutex& sqliteStatementsMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, QList<std::weak_ptr<SqliteStatement>>>& sqliteStatements()
+{
+    static QHash<QString, QList<std::weak_ptr<SqliteStatement>>> s;
+    return s;
+}
+
+std::shared_ptr<SqliteStatement> prepareSqlite(const QSqlDatabase& db, const QString& sql)
+{
+    auto s = std::make_shared<SqliteStatement>();
+    s->handle = sqliteHandle(db);
+    s->sql = sql;
+    if (!s->handle)
+        throw Error(QStringLiteral("SQLite handle not available"), sql);
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s->stmt, nullptr) != SQLITE_OK) {
+        s->stmt = nullptr;
+        s->fail();
+    }
+    QMutexLocker lock(&sqliteStatementsMutex());
+    auto& list = sqliteStatements()[db.connectionName()];
+    list.removeIf([](const std::weak_ptr<SqliteStatement>& w) { return w.expired(); });
+    list.append(s);
+    return s;
+}
+
+void finalizeSqliteStatements(const QString& connectionName)
+{
+    QList<std::weak_ptr<SqliteStatement>> list;
+    {
+        QMutexLocker lock(&sqliteStatementsMutex());
+        list = sqliteStatements().take(connectionName);
+    }
+    for (const auto& w : list)
+        if (const auto s = w.lock())
+            s->finalize();
+}
+
+} // namespace
+
 namespace {
 
 // --- prepared statements kept per connection -------------------------------
@@ -232,7 +417,8 @@ bool changesSchema(const QString& sql)
 }
 
 struct Kept {
-    std::shared_ptr<QSqlQuery> query;
+    std::shared_ptr<QSqlQuery> query;             // PostgreSQL
+    std::shared_ptr<SqliteStatement> statement;   // SQLite
     quint64 generation = 0;
     quint64 used = 0;
 };
@@ -268,7 +454,7 @@ void forgetStatements(const QString& connectionName)
 // A prepared statement lent to one call, given back when the call ends.
 class Lent {
 public:
-    Lent(QSqlDatabase db, const QString& sql) : m_connection(db.connectionName()), m_sql(sql)
+    Lent(QSqlDatabase db, const QString& sql) : m_connection(db.connectionName()), m_sql(sql), m_sqlite(engineOf(db) == Engine::SQLite)
     {
         {
             QMutexLocker lock(&keptMutex());
@@ -276,20 +462,26 @@ public:
             if (c != kept().end()) {
                 auto it = c->bySql.find(sql);
                 if (it != c->bySql.end()) {
-                    if (it->generation == g_schemaGeneration.load())
+                    if (it->generation == g_schemaGeneration.load() && (!it->statement || it->statement->stmt)) {
                         m_query = std::move(it->query);
+                        m_statement = std::move(it->statement);
+                        m_generation = it->generation;
+                    }
                     c->bySql.erase(it);
                 }
             }
         }
-        if (!m_query)
+        if (!m_query && !m_statement)
             prepare(db);
     }
     ~Lent()
     {
-        if (!m_query)
+        if (!m_query && !m_statement)
             return;
-        m_query->finish();
+        if (m_query)
+            m_query->finish();
+        if (m_statement && m_statement->stmt)
+            sqlite3_reset(m_statement->stmt);
         QMutexLocker lock(&keptMutex());
         ConnectionStatements& c = kept()[m_connection];
         if (c.bySql.size() >= kKeptPerConnection) {
@@ -301,11 +493,32 @@ public:
         }
         Kept& k = c.bySql[m_sql];
         k.query = std::move(m_query);
+        k.statement = std::move(m_statement);
         k.generation = m_generation;
         k.used = ++c.clock;
     }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
+
+    bool sqlite() const { return m_sqlite; }
+
+    // SQLite: the statement with its values bound.
+    SqliteStatement& bound(const QVariantList& params)
+    {
+        try {
+            m_statement->bind(params);
+        } catch (...) {
+            m_statement.reset();
+            throw;
+        }
+        return *m_statement;
+    }
+    // A read that failed leaves no statement to keep.
+    void drop()
+    {
+        m_query.reset();
+        m_statement.reset();
+    }
 
     QSqlQuery& run(QSqlDatabase db, const QVariantList& params)
     {
@@ -330,6 +543,10 @@ private:
     void prepare(QSqlDatabase db)
     {
         m_generation = g_schemaGeneration.load();
+        if (m_sqlite) {
+            m_statement = prepareSqlite(db, m_sql);
+            return;
+        }
         m_query = std::make_shared<QSqlQuery>(db);
         m_query->setForwardOnly(true);
         if (!m_query->prepare(m_sql)) {
@@ -341,7 +558,9 @@ private:
 
     QString m_connection;
     QString m_sql;
+    bool m_sqlite;
     std::shared_ptr<QSqlQuery> m_query;
+    std::shared_ptr<SqliteStatement> m_statement;
     quint64 m_generation = 0;
 };
 
@@ -427,6 +646,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 void close(const QString& connectionName)
 {
     forgetStatements(connectionName);
+    finalizeSqliteStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         optimizeSqlite(db);
@@ -538,38 +758,76 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
 
 namespace {
 // Runs a statement whose rows the call reads to the end: with values,
-// through the connection's kept statements.
-template <typename Read>
-auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, Read read)
+// through the connection's kept statements (on SQLite through the C library).
+template <typename ReadQuery, typename ReadStatement>
+auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, ReadQuery readQuery, ReadStatement readStatement)
 {
     if (params.isEmpty() || changesSchema(sql)) {
         QSqlQuery q = exec(db, sql, params);
-        return read(q);
+        return readQuery(q);
     }
     trace(db, sql, params);
     Lent lent(db, sql);
-    return read(lent.run(db, params));
+    if (!lent.sqlite())
+        return readQuery(lent.run(db, params));
+    SqliteStatement& st = lent.bound(params);
+    try {
+        return readStatement(st);
+    } catch (...) {
+        lent.drop();
+        throw;
+    }
+}
+
+QList<QSqlRecord> statementRecords(SqliteStatement& st)
+{
+    QList<QSqlRecord> rows;
+    while (st.step())
+        rows.append(st.record());
+    return rows;
 }
 } // namespace
 
 int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    return withRows(db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); },
+        [](SqliteStatement& st) {
+            while (st.step()) {
+            }
+            return sqlite3_changes(st.handle);
+        });
 }
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    return withRows(db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
+        [](SqliteStatement& st) {
+            if (!st.step())
+                return QVariant();
+            const QVariant v = st.value(0);
+            sqlite3_reset(st.stmt);
+            return v;
+        });
 }
 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    return withRows(db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; });
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; },
+        [](SqliteStatement& st) -> std::optional<QSqlRecord> {
+            if (!st.step())
+                return std::nullopt;
+            const QSqlRecord r = st.record();
+            sqlite3_reset(st.stmt);
+            return r;
+        });
 }
 
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); });
+    return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); }, statementRecords);
 }
 
 Prepared::Prepared(QSqlDatabase db, const QString& sql)
@@ -578,6 +836,22 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw Error(errorText(m_query.lastError()), sql);
+}
+
+QList<QSqlRecord> Prepared::records(const QVariantList& params)
+{
+    if (m_engine != Engine::SQLite) {
+        QSqlQuery& q = exec(params);
+        QList<QSqlRecord> rows = db::records(q);
+        q.finish();
+        return rows;
+    }
+    if (tracer())
+        tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
+    if (!m_statement || !m_statement->stmt)
+        m_statement = prepareSqlite(QSqlDatabase::database(m_connection, false), m_sql);
+    m_statement->bind(params);
+    return statementRecords(*m_statement);
 }
 
 QSqlQuery& Prepared::exec(const QVariantList& params)

@@ -23,6 +23,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -89,18 +90,25 @@ QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantLi
 // columns once and each row takes their values.
 QList<QSqlRecord> records(QSqlQuery& q);
 
-// A statement prepared once and run many times (bulk work).
+struct SqliteStatement;
+
+// A statement prepared once and run many times (bulk work, the lookups of
+// a screen).
 class Prepared {
 public:
     Prepared(QSqlDatabase db, const QString& sql);
     QSqlQuery& exec(const QVariantList& params);
     QSqlQuery& query() { return m_query; }
+    // Runs it and reads every row (on SQLite through the C library, the
+    // columns described once for the statement's life).
+    QList<QSqlRecord> records(const QVariantList& params);
 
 private:
     QSqlQuery m_query;
     QString m_sql;
     QString m_connection;
     Engine m_engine;
+    std::shared_ptr<SqliteStatement> m_statement;
 };
 
 // Every statement this layer runs goes, with its bound values (positional,

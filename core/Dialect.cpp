@@ -222,23 +222,51 @@ QString inTextIndex(const QString& table, const QString& alias, const QString& c
 
 } // namespace
 
+namespace {
+
+// The longest word of a text (the first of equal ones): a phrase of one
+// word reads far less of a trigram index than the whole text, whose common
+// words ("da", "silva") every row holds.
+QString longestWord(const QString& text)
+{
+    QString best;
+    for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (w.size() > best.size())
+            best = w;
+    return best;
+}
+
+// The phrase of the FTS5 query that narrows to rows holding the text: its
+// longest word when a trigram holds it, else the text as the start of the
+// value (and its whole, when whole), which the marks make long enough;
+// empty when neither will do.
+QString narrowing(const QString& text, bool fromStart, bool whole)
+{
+    const QString word = longestWord(text);
+    if (textfold::fold(word).size() >= 3)
+        return phrase(word);
+    if (!fromStart)
+        return QString();
+    const QString marked = QString(kTextStart) + text + (whole ? QString(kTextEnd) : QString());
+    return textfold::fold(marked).size() >= 3 ? phrase(marked) : QString();
+}
+
+} // namespace
+
 QString Dialect::textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
                           QVariantList& params) const
 {
     const QString like = ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
-    if (isPostgres()) {
-        params << pattern;
-        return like;
-    }
-    // a pattern that fixes the start is found from the start mark; otherwise
-    // by its longest literal part, when a trigram holds it
+    // a pattern that fixes the start is found by it; otherwise by its
+    // longest literal part
     const QString lead = leadingLiteral(pattern);
-    const QString query = !lead.isEmpty() ? QString(kTextStart) + lead : longestLiteral(pattern);
-    if (textfold::fold(query).size() < 3) {
+    const QString query = isSqlite() ? (lead.isEmpty() ? narrowing(longestLiteral(pattern), false, false) : narrowing(lead, true, false))
+                                     : QString();
+    if (query.isEmpty()) {
         params << pattern;
         return like;
     }
-    params << phrase(query) << pattern;
+    params << query << pattern;
     return QLatin1Char('(') + inTextIndex(table, alias, column) + QStringLiteral(" AND ") + like + QLatin1Char(')');
 }
 
@@ -263,9 +291,12 @@ QString Dialect::textLeads(const QString& table, const QString& alias, const QSt
         }
         return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    QStringList any{phrase(QString(kTextStart) + lead)};
+    QStringList any{narrowing(lead, true, false)};
     for (const QString& w : std::as_const(whole))
-        any << phrase(QString(kTextStart) + w + QString(kTextEnd));
+        any << narrowing(w, true, true);
+    any.removeDuplicates();
+    if (any.contains(QString()))
+        return QString();
     params << any.join(QStringLiteral(" OR "));
     return inTextIndex(table, alias, column);
 }

@@ -176,9 +176,7 @@ int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
                    + d.ciOrder(u"q.Produto"_s));
         m_lookupInStoreDriver = c.driver();
     }
-    QSqlQuery& q = m_lookupInStore->exec({store, code, code});
-    m_qry = db::records(q);
-    q.finish();   // no statement is left open on the connection between lookups
+    m_qry = m_lookupInStore->records({store, code, code});
     return int(m_qry.size());
 }
 
