@@ -54,9 +54,26 @@ const QStringList kStores{u"01"_s, u"02"_s, u"03"_s};
 
 QString barcode(int i) { return u"789"_s + QString::number(i).rightJustified(10, u'0'); }
 QString productId(int i) { return QString::number(i).rightJustified(7, u'0'); }
+
+// A word of five letters of its own for each number (as names differ:
+// their parts share few trigrams), in C++ and in each engine's SQL.
+QString word(int x)
+{
+    QString w;
+    for (int i = 0, v = x; i < 5; ++i, v /= 26)
+        w += QChar(u'A' + v % 26);
+    return w;
+}
+QString wordSql(const db::Dialect& d, const QString& x)
+{
+    QStringList letters;
+    for (int i = 0, div = 1; i < 5; ++i, div *= 26)
+        letters << (d.isPostgres() ? u"chr(65 + (%1 / %2) %% 26)"_s : u"char(65 + (%1 / %2) %% 26)"_s).arg(x).arg(div).replace(u"%%"_s, u"%"_s);
+    return letters.join(u" || "_s);
+}
 // A line's name: a word of its own, then the kind of product.
-QString lineWord(int line) { return u"L"_s + QString::number(line).rightJustified(7, u'0'); }
-QString customerWord(int i) { return u"C"_s + QString::number(i).rightJustified(7, u'0'); }
+QString lineWord(int line) { return word(line); }
+QString customerWord(int i) { return word(i); }
 
 // A catalogue of n products, 4 to a line and a model, stock rows in every
 // store, and n customers.
@@ -71,7 +88,7 @@ void seed(QSqlDatabase db, int n)
     db::Transaction tx(db);
     insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, u"'M1'"_s}, {u"Descri"_s, u"'MARCA'"_s}}, 1);
     insertSeries(db, u"Linhas"_s, {{u"Codlin"_s, pad(QString(), u"x"_s, 6)},
-                                   {u"Nomlin"_s, pad(u"L"_s, u"x"_s, 7) + u" || ' CAMISA MALHA'"_s},
+                                   {u"Nomlin"_s, wordSql(d, u"x"_s) + u" || ' CAMISA MALHA'"_s},
                                    {u"Reffab"_s, pad(u"REF "_s, u"x"_s, 6)}, {u"Und"_s, u"'UN'"_s}, {u"Codmar"_s, u"'M1'"_s},
                                    {u"Codprd"_s, pad(u"789"_s, u"(4 * x - 3)"_s, 10)}},
                  lines);
@@ -89,10 +106,12 @@ void seed(QSqlDatabase db, int n)
                                       {u"PrecoVenda"_s, u"(x % 500 + 10) * 12500"_s}},
                      n);
     insertSeries(db, u"Clientes"_s, {{u"Codcli"_s, pad(u"01"_s, u"x"_s, 8)},
-                                     {u"Nomcli"_s, u"'MARIA JOSÉ ' || "_s + pad(u"C"_s, u"x"_s, 7) + u" || ' DA SILVA'"_s}},
+                                     {u"Nomcli"_s, u"'MARIA JOSÉ ' || "_s + wordSql(d, u"x"_s) + u" || ' DA SILVA'"_s}},
                  n);
     tx.commit();
+    // the statistics, as the updater leaves them
     db::exec(db, u"ANALYZE"_s);
+    schema::optimizeTextIndexes(db);
 }
 
 // The same codes, words and customers in every run.

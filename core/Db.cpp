@@ -240,8 +240,10 @@ struct SqliteStatement {
     void bind(const QVariantList& params)
     {
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        const int n = std::min(int(params.size()), sqlite3_bind_parameter_count(stmt));
+        const int count = sqlite3_bind_parameter_count(stmt);
+        if (params.size() < count)
+            sqlite3_clear_bindings(stmt);   // the values not given are NULL
+        const int n = std::min(int(params.size()), count);
         for (int i = 0; i < n; ++i) {
             const QVariant v = bindable(params.at(i), Engine::SQLite);
             int rc;
@@ -309,8 +311,7 @@ struct SqliteStatement {
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
         default:
-            return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, i)),
-                           sqlite3_column_bytes16(stmt, i) / qsizetype(sizeof(QChar)));
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
         }
     }
 

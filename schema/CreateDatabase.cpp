@@ -323,6 +323,16 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
     return r;
 }
 
+void optimizeTextIndexes(QSqlDatabase db)
+{
+    if (db::engineOf(db) != db::Engine::SQLite)
+        return;
+    for (const TableDef& t : Catalogue::current().tables())
+        for (const TextIndexDef& x : t.textIndexes)
+            if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {x.name}).toInt())
+                db::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(x.name));
+}
+
 CreateReport createCurrentDatabase(QSqlDatabase db, const Progress& progress)
 {
     return createFromCatalogue(db, Catalogue::current(), progress);

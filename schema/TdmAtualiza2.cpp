@@ -616,10 +616,12 @@ void TdmAtualiza2::GravarVersaoSistema()
 void TdmAtualiza2::AtualizarEstatisticas()
 {
     // the query planner's statistics of every table and index, so the
-    // programs' queries take the indexes from the first day
+    // programs' queries take the indexes from the first day; the text
+    // indexes in one piece each
     say(u8("Atualizando Estatísticas."));
     if (db::engineOf(m_db) == db::Engine::SQLite) {
         db::exec(m_db, QStringLiteral("ANALYZE"));
+        optimizeTextIndexes(m_db);
         return;
     }
     // as with VACUUM: the server's shared catalogues are skipped, each with
