@@ -25,8 +25,9 @@ namespace {
 constexpr int kSales = 300;
 constexpr int kWarmUp = 30;
 
-// n earlier item rows: n / 2 notes of the store (and as many of another),
-// with their payments and stock movements, over the year before the sale.
+// n earlier item rows: n / 2 notes, every other one of the store (the
+// rest of another), numbered by 25 tills, with their payments and stock
+// movements, over the year before the sale.
 void history(QSqlDatabase db, int items)
 {
     if (items == 0)
@@ -38,16 +39,18 @@ void history(QSqlDatabase db, int items)
     // the store of note x (the sale's every other note), its day and number
     const QString store = u"CASE WHEN x % 2 = 0 THEN '01' ELSE '02' END"_s;
     const QString when = testrows::dayPlus(d, tillsale::kDay.addDays(-366), u"x % 365"_s, u"x % 40000"_s);
-    const QString number = pad(QString(), u"x"_s, 6);
+    // numbered as the tills number: 25 tills, each its code and a sequence
+    const QString terminal = pad(QString(), u"(x % 25 + 1)"_s, 2);
+    const QString number = terminal + u" || "_s + pad(QString(), u"(x / 25 % 10000)"_s, 4);
     db::Transaction tx(db);
     insertSeries(db, u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, store}, {u"Dtanfi"_s, when}, {u"Status"_s, u"1"_s},
-                                   {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, u"'01'"_s},
+                                   {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, terminal},
                                    {u"Codcli"_s, u"'0100000001'"_s}, {u"Vlrnfi"_s, u"200000"_s}},
                  notes);
     // two items a note: item x belongs to note (x + 1) / 2
     const QString k = u"((x + 1) / 2)"_s;
     const auto ofNote = [&](QString expr) { return expr.replace(u"x %"_s, k + u" %"_s); };
-    insertSeries(db, u"Iteven"_s, {{u"Numnfi"_s, pad(QString(), k, 6)}, {u"Codloj"_s, ofNote(store)}, {u"DTASAI"_s, ofNote(when)},
+    insertSeries(db, u"Iteven"_s, {{u"Numnfi"_s, QString(number).replace(u"(x "_s, u"("_s + k + u" "_s)}, {u"Codloj"_s, ofNote(store)}, {u"DTASAI"_s, ofNote(when)},
                                    {u"Status"_s, u"1"_s}, {u"ITENS"_s, u"1 + x % 2"_s},
                                    {u"Codprd"_s, u"'B' || "_s + pad(QString(), u"(x % 30)"_s, 3)}, {u"entsai"_s, u"'S'"_s},
                                    {u"Quanti"_s, u"10000"_s}, {u"Qtdped"_s, u"10000"_s}},
@@ -56,7 +59,7 @@ void history(QSqlDatabase db, int items)
                                     {u"Codope"_s, u"'001'"_s}, {u"Vlrpag"_s, u"200000"_s}},
                  notes);
     insertSeries(db, u"tbMovEstoq"_s, {{u"ID_Mov"_s, u"x"_s}, {u"Codemp"_s, u"'00' || "_s + ofNote(store)},
-                                       {u"Numdoc"_s, pad(QString(), k, 6)}, {u"Dtadoc"_s, ofNote(when)}, {u"Dtamov"_s, ofNote(when)},
+                                       {u"Numdoc"_s, QString(number).replace(u"(x "_s, u"("_s + k + u" "_s)}, {u"Dtadoc"_s, ofNote(when)}, {u"Dtamov"_s, ofNote(when)},
                                        {u"Tipdoc"_s, u"'Venda'"_s}, {u"Codprd"_s, u"'B' || "_s + pad(QString(), u"(x % 30)"_s, 3)}},
                  items);
     // the till's work rows of those sales

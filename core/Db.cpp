@@ -688,7 +688,9 @@ void installServerObjects(QSqlDatabase db)
     // extension leaves the searches reading their tables
     {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")) && q.next() && q.value(0).toInt() == 0
+            && Transaction::depth(db) == 0)
+            q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
     }
     // The letter tables are constants of the program, not outside input.
     run(db, QStringLiteral("CREATE OR REPLACE FUNCTION public.ci_ai(text) RETURNS text "

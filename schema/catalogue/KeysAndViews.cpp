@@ -70,6 +70,9 @@ void keysAndViews(CatalogueBuilder& b)
     // and its latest note of a kind (the numbering's year)
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Dtanfi"), {s("Codloj"), s("Status"), s("Dtanfi")});
+    // a till's latest note of a kind (its numbering)
+    b.table(s("Notven"), Origin::Defined)
+        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});
     // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});

@@ -432,8 +432,8 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
     QString where = u" FROM Notven WHERE Status = ? AND Codloj = ? AND "_s + db::inRange(u"Dtanfi"_s);
     QVariantList params = QVariantList{tpDoc, store} + db::wholeYear(year);
     if (!presale) {
-        where += u" AND Terminal = ? AND substr(Numnfi, 1, ?) = ? AND length(Numnfi) = ?"_s;
-        params << terminal << int(terminal.size()) << terminal << int(terminal.size() + 4);
+        where += u" AND Terminal = ?"_s;
+        params << terminal;
     }
     const int width = presale ? 6 : 4;
     const qint64 top = presale ? 999999 : 9999;
@@ -444,15 +444,34 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
         const qint64 n = (presale ? s : s.mid(terminal.size())).toLongLong();
         return n >= top ? 0 : n;
     };
-    const auto byNumber = db::fetchOne(db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
-    QVariant newest = byNumber ? byNumber->value(0) : QVariant();
+    // a checkout's numbers are its code and four digits
+    auto ours = [&](const QVariant& v) {
+        const QString s = v.toString();
+        return presale || (s.size() == terminal.size() + 4 && s.startsWith(terminal));
+    };
+    // the newest of the kind's (the till's) numbers in that order: its notes
+    // read newest first, a few at a time, so the server reads them in the
+    // order of the index instead of every note of the year
+    auto newestBy = [&](const QString& order) -> std::optional<QVariant> {
+        constexpr int kBatch = 32;
+        for (int offset = 0;; offset += kBatch) {
+            const QList<QSqlRecord> rows =
+                db::fetchAll(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
+            for (const QSqlRecord& r : rows)
+                if (ours(r.value(0)))
+                    return r.value(0);
+            if (rows.size() < kBatch)
+                return std::nullopt;
+        }
+    };
+    const std::optional<QVariant> byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
+    QVariant newest = byNumber ? *byNumber : QVariant();
     if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
         // after the wrap the newest number is the latest written, by time
-        const auto byTime = db::fetchOne(
-            db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Horven"_s) + u" DESC, DataMov DESC, "_s +
-                    d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
+        const std::optional<QVariant> byTime =
+            newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Horven"_s) + u" DESC, DataMov DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
         if (byTime)
-            newest = byTime->value(0);
+            newest = *byTime;
     }
     qint64 n = sequence(newest) + 1;
     auto text = [&](qint64 v) { return (presale ? QString() : terminal) + pad(v, width); };
