@@ -12,24 +12,25 @@
 //    (Tdmclientes::OpenCustomerSearch), 200 of each, on that database and on
 //    one of 10,000 products and customers; prints the cost of a search on
 //    each and the ratio (goal: at most 3).
+// Then the product searches (detailed, quick, partial and parts, by code,
+// description, brand and sector, reference and "Somente Zerados") over a
+// catalogue of 100,000 plain products with open and issued sales, each
+// through the search rules beside the same statement run bare and prepared.
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/ProductSearch.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
-#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
-#include "core/TNucleo.h"
-#include "core/Tconexao.h"
-#include "core/TdmDataAccess.h"
+#include "core/Prompt.h"
 #include "schema/CreateDatabase.h"
 #include "schema/testing/TableRows.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -37,6 +38,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -48,6 +50,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int kLarge = 1000000, kSmall = 10000;   // products (and customers) of the two databases
 constexpr int kLookups = 10000;
 constexpr int kSearches = 200;
 const QStringList kStores{u"01"_s, u"02"_s, u"03"_s};
@@ -224,52 +227,24 @@ struct SearchTiming {
 };
 std::map<std::string, SearchTiming> g_searches;
 
-// The back office's core connected to the database through a config.ini of
-// a program folder of its own, as the programs start.
+// The back office's core with its product and customer modules.
 class BackOffice {
 public:
     explicit BackOffice(const db::Settings& s)
+        : m_core(s), m_produto(std::make_unique<TdtmProduto>(m_core.nucleo())),
+          m_produtos(std::make_unique<TdmProdutos>(m_core.nucleo(), *m_produto)),
+          m_clientes(std::make_unique<Tdmclientes>(m_core.nucleo()))
     {
-        apppaths::setProgramFolder(m_dir.path());
-        apppaths::setConfigOverride(QString());
-        QString text = u"[Conexao]\n"_s;
-        if (s.engine == db::Engine::SQLite)
-            text += u"Driver=SQLITE\nDatabase="_s + s.database + u'\n';
-        else
-            text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) + u"\nDatabase="_s
-                    + s.database + u"\nUSUARIO="_s + s.user + u'\n';
-        text += u"Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n"_s;
-        QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("config.ini");
-        f.write(text.toUtf8());
-        f.close();
-        m_access = std::make_unique<TdmDataAccess>();
-        m_nucleo = std::make_unique<TNucleo>();
-        if (!m_nucleo->conexao().Connect(u"Marlune"_s))
-            throw std::runtime_error("the back office could not connect (see the messages above)");
-        m_produto = std::make_unique<TdtmProduto>(*m_nucleo);
-        m_clientes = std::make_unique<Tdmclientes>(*m_nucleo);
-    }
-    ~BackOffice()
-    {
-        m_clientes.reset();
-        m_produto.reset();
-        m_nucleo.reset();
-        m_access.reset();
-        for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
-            if (QSqlDatabase::contains(n))
-                db::close(n);
-        apppaths::setProgramFolder(QString());
     }
     TdtmProduto& produto() { return *m_produto; }
+    TdmProdutos& produtos() { return *m_produtos; }
     Tdmclientes& clientes() { return *m_clientes; }
+    TNucleo& nucleo() { return m_core.nucleo(); }
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdmDataAccess> m_access;
-    std::unique_ptr<TNucleo> m_nucleo;
+    benchsupport::BackOfficeCore m_core;
     std::unique_ptr<TdtmProduto> m_produto;
+    std::unique_ptr<TdmProdutos> m_produtos;
     std::unique_ptr<Tdmclientes> m_clientes;
 };
 
@@ -354,6 +329,148 @@ void build(const db::Settings& settings, const QString& name, int n)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
+std::map<std::string, Timing> g_searchRules;
+
+// ---------------------------------------------------------------- searches
+
+constexpr int kSearchProducts = 100000;
+constexpr int kBrands = 50, kSectors = 20, kWords = 100;
+
+QString lineCode(int i) { return QString::number(i).rightJustified(6, u'0'); }
+
+// Plain products: line = model = product, a stock row in two stores; names
+// of kWords words (one in a hundred is "CAMISA ..."), 50 brands, 20 sectors,
+// one stock in fifty at zero; 2,000 open sales reserve one unit each and
+// 50,000 issued sale lines are history.
+void seedSearchCatalogue(QSqlDatabase db)
+{
+    using testrows::insertSeries;
+    using testrows::padded;
+    const db::Dialect d = db::Dialect::of(db);
+    db::Transaction tx(db);
+    const QString code = padded(d, QString(), u"x"_s, 6);
+    const QString word = u"CASE x % 100 WHEN 7 THEN 'CAMISA' ELSE 'ARTIGO' || CAST(x % 100 AS TEXT) END"_s;
+    insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, padded(d, u"M"_s, u"x"_s, 3)}, {u"Descri"_s, padded(d, u"MARCA "_s, u"x"_s, 2)}},
+                 kBrands);
+    insertSeries(db, u"Grupos"_s, {{u"Codgrp"_s, padded(d, u"G"_s, u"x"_s, 3)}, {u"Desgrp"_s, padded(d, u"SETOR "_s, u"x"_s, 2)}},
+                 kSectors);
+    insertSeries(db, u"Segmento"_s, {{u"Codseg"_s, u"'S01'"_s}, {u"Nomseg"_s, u"'GERAL'"_s}}, 1);
+    insertSeries(db, u"Linhas"_s,
+                 {{u"Codlin"_s, code}, {u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)},
+                  {u"Nomlin"_s, word + u" || ' ' || CAST(x AS TEXT)"_s}, {u"Reffab"_s, padded(d, u"REF "_s, u"(x % 5000)"_s, 4)},
+                  {u"Und"_s, u"'UN'"_s}, {u"Codmar"_s, padded(d, u"M"_s, u"(x % 50 + 1)"_s, 3)},
+                  {u"Codgrp"_s, padded(d, u"G"_s, u"(x % 20 + 1)"_s, 3)}, {u"Codseg"_s, u"'S01'"_s}},
+                 kSearchProducts);
+    insertSeries(db, u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}}, kSearchProducts);
+    insertSeries(db, u"Prodto"_s,
+                 {{u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code},
+                  {u"QtdCaixa"_s, u"10000"_s}},
+                 kSearchProducts);
+    for (const QString& store : {u"01"_s, u"02"_s})
+        insertSeries(db, u"Estoq"_s,
+                     {{u"Codloj"_s, u'\'' + store + u'\''}, {u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)},
+                      {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"Atual"_s, u"(x % 50) * 10000"_s},
+                      {u"PrecoVenda"_s, u"(x % 300 + 1) * 10000"_s}, {u"PrecoVenda2"_s, u"(x % 300 + 1) * 9000"_s},
+                      {u"Endereco"_s, u"'CORREDOR ' || CAST(x % 40 AS TEXT)"_s}},
+                     kSearchProducts);
+    // sales: the first 2,000 open, the rest issued
+    const QString number = padded(d, QString(), u"x"_s, 6);
+    const QString issued = u"CASE WHEN x <= 2000 THEN 0 ELSE 1 END"_s;
+    insertSeries(db, u"Notven"_s,
+                 {{u"Numnfi"_s, number}, {u"Codloj"_s, u"'01'"_s}, {u"Dtanfi"_s, d.currentDateTime()}, {u"Status"_s, u"1"_s},
+                  {u"Cupom"_s, issued}, {u"Cancelado"_s, u"0"_s}},
+                 52000);
+    db::exec(db, u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, Codprd, Quanti, entsai) "
+                 "SELECT Numnfi, Dtanfi, Codloj, Status, 10000, '789' || substr(Numnfi, 1, 6) || '0000', 10000, 'S' FROM Notven"_s);
+    tx.commit();
+    db::exec(db, u"ANALYZE"_s);
+}
+
+struct SearchCase {
+    const char* name;
+    productsearch::Member member;
+    std::function<productsearch::Fields(int round)> fields;
+    int rounds;
+};
+
+QList<SearchCase> searchCases()
+{
+    auto f = [](std::function<void(productsearch::Fields&, int)> set) {
+        return [set](int round) {
+            productsearch::Fields x;
+            set(x, round);
+            return x;
+        };
+    };
+    return {
+        {"detailed by code", productsearch::Member::Detailed, f([](auto& x, int r) { x.code = lineCode(1 + r * 97 % kSearchProducts); }),
+         500},
+        {"quick by code", productsearch::Member::Quick, f([](auto& x, int r) { x.code = lineCode(1 + r * 89 % kSearchProducts); }),
+         500},
+        {"quick by description", productsearch::Member::Quick, f([](auto& x, int) { x.code = u"CAMISA"_s; }), 10},
+        {"partial by brand and sector", productsearch::Member::Partial, f([](auto& x, int r) {
+             x.brand = u"MARCA %1"_s.arg(1 + r % kBrands, 2, 10, QLatin1Char('0'));
+             x.sector = u"SETOR %1"_s.arg(1 + r % kSectors, 2, 10, QLatin1Char('0'));
+         }),
+         10},
+        {"detailed only zeroed", productsearch::Member::Detailed, f([](auto& x, int) { x.zeroed = true; }), 5},
+        {"parts by reference", productsearch::Member::Parts, f([](auto& x, int r) { x.reference = u"REF %1"_s.arg(r % 5000, 4, 10, QLatin1Char('0')); }),
+         10},
+    };
+}
+
+productsearch::Settings searchSettings()
+{
+    productsearch::Settings s;
+    s.store = u"01"_s;
+    return s;
+}
+
+void searchThroughRules(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
+{
+    BackOffice office(settings);
+    productsearch::SearchRules rules(c.member, office.nucleo(), office.produto(), office.produtos(), searchSettings());
+    for (int r = 0; r < c.rounds; ++r)   // the same pages in the cache for both ways
+        rules.search(c.fields(r));
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int r = 0; r < c.rounds; ++r)
+            if (rules.search(c.fields(r)) < 0 && c.member != productsearch::Member::Parts)
+                throw std::runtime_error(std::string("nothing found: ") + c.name);
+        g_searchRules[key].module = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(state.iterations() * c.rounds);
+}
+
+void searchBare(benchmark::State& state, const db::Settings& settings, const std::string& key, const SearchCase& c)
+{
+    const QString conn = QString::fromStdString("bench-search-" + key);
+    {
+        QSqlDatabase db = db::open(settings, conn);
+        const db::Dialect d = db::Dialect::of(db);
+        auto run = [&](int r) {
+            const TdtmProduto::Statement st =
+                TdtmProduto::ProductSearchStatement(d, productsearch::parameters(c.member, c.fields(r), searchSettings()));
+            db::Prepared q(db, st.sql);
+            QSqlQuery& rows = q.exec(st.params);
+            QList<QSqlRecord> out;
+            while (rows.next())
+                out << rows.record();
+            return out.size();
+        };
+        for (int r = 0; r < c.rounds; ++r)
+            run(r);
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int r = 0; r < c.rounds; ++r)
+                run(r);
+            g_searchRules[key].raw = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.SetItemsProcessed(state.iterations() * c.rounds);
+    }
+    db::close(conn);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -361,7 +478,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    const int kLarge = qEnvironmentVariableIntValue("PROFILE_N") ? qEnvironmentVariableIntValue("PROFILE_N") : 1000000; constexpr int kSmall = 10000;
     const BenchEngines large(u"bench_product_lookup"_s), small(u"bench_product_lookup_small"_s, u"small.db"_s);
     std::vector<std::unique_ptr<SqliteLookups>> sqliteRaw;
     std::vector<std::unique_ptr<PostgresLookups>> postgresRaw;
@@ -386,14 +502,32 @@ int main(int argc, char** argv)
             if (settings.engine == db::Engine::SQLite) {
                 SqliteLookups* raw = sqliteRaw.back().get();
                 benchmark::RegisterBenchmark((api + label).c_str(),
-                                             [raw, key, kind, kLarge](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
             } else {
                 PostgresLookups* raw = postgresRaw.back().get();
                 benchmark::RegisterBenchmark((api + label).c_str(),
-                                             [raw, key, kind, kLarge](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
             }
             benchmark::RegisterBenchmark(("TdtmProduto/" + label).c_str(),
-                                         [s = settings, key, kind, kLarge](benchmark::State& st) { throughModule(st, s, kLarge, key, kind); })
+                                         [s = settings, key, kind](benchmark::State& st) { throughModule(st, s, kLarge, key, kind); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    // the searches show no wait notice here
+    prompts::install(std::make_shared<ConsoleResponder>([](const QString&) {}));
+    const BenchEngines searchEngines(u"bench_product_search"_s);
+    for (const auto& [name, settings] : searchEngines.list()) {
+        const double seconds = benchsupport::createAndSeed(settings, seedSearchCatalogue);
+        std::printf("%s: search catalogue of %d products written in %.1f s\n", qPrintable(name), kSearchProducts, seconds);
+        for (const SearchCase& c : searchCases()) {
+            const std::string key = name.toStdString() + "/search " + c.name;
+            benchmark::RegisterBenchmark(("BareSearch/" + key).c_str(),
+                                         [s = settings, key, c](benchmark::State& st) { searchBare(st, s, key, c); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark(("SearchRules/" + key).c_str(),
+                                         [s = settings, key, c](benchmark::State& st) { searchThroughRules(st, s, key, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
@@ -409,5 +543,8 @@ int main(int argc, char** argv)
     for (const auto& [key, t] : g_searches)
         std::printf("%s: %.2f ms at %d rows, %.2f ms at %d rows: %.2fx\n", key.c_str(), t.small * 1000, kSmall, t.large * 1000, kLarge,
                     t.large / t.small);
+    for (const auto& [key, t] : g_searchRules)
+        if (t.raw > 0 && t.module > 0)
+            std::printf("%s: through the search rules / bare: %.2fx (%.3f s / %.3f s)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
     return 0;
 }

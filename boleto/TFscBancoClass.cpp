@@ -62,6 +62,9 @@ QString TFscBancoClass::BarcodeAmount(const TFscTitulo& t) const
 
 void TFscBancoClass::CheckTitle(const TFscTitulo& t) const
 {
+    // The payer's name is a required field of every layout: never blanks.
+    if (t.Payer.Name.trimmed().isEmpty())
+        throw Error(QStringLiteral("Nome do sacado não informado (%1)").arg(titleName(t)));
     BarcodeAmount(t);
     if (t.DueDate().isValid() && t.DueDate() < factorBase)
         throw Error(QStringLiteral("Vencimento %1 anterior a 07/10/1997, data base do fator de vencimento (%2)")

@@ -14,6 +14,8 @@ namespace computers {
 
 namespace {
 const QString kTemplate = QStringLiteral("PADRAO");
+// the number a workstation's till starts with, as the parameter columns' own
+const QString kFirstTill = QStringLiteral("01");
 }
 
 void SetFunctionKeyDefaults(TNucleo& nucleo, const QString& workstation, const QString& table)
@@ -91,12 +93,18 @@ void ComputerRegistration(TNucleo& nucleo, const QString& table)
         const QString terminal = QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
         c.ExecuteSql(QStringLiteral("INSERT INTO ") + table
                          + QStringLiteral(" (clienteCodigo, ativaAtacado, vendedorPadrao, codigoVendedorPadrao, ativado, "
-                                          "pesqProdResumido, computador, TI, terminal, idEstoqueAcabado) "
-                                          "values (1, 0, 0, ?, 1, 1, ?, ?, ?, ?)"),
-                     {QStringLiteral(""), workstation, ti, terminal, QStringLiteral("01")});
+                                          "pesqProdResumido, computador, TI, terminal, idEstoqueAcabado, caixa) "
+                                          "values (1, 0, 0, ?, 1, 1, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral(""), workstation, ti, terminal, QStringLiteral("01"), kFirstTill});
         SetFunctionKeyDefaults(nucleo, workstation, table);
         SetTillFunctionKeyDefaults(nucleo, workstation, table);
     }
+    // the till's number keys its shifts, cash movements and documents: a
+    // row without one (written before the number was given here) gets the
+    // first till's
+    c.ExecuteSql(QStringLiteral("update ") + table
+                     + QStringLiteral(" set caixa = ? where computador = ? and TI = ? and (caixa is null or trim(caixa) = '')"),
+                 {kFirstTill, workstation, ti});
 
     // 7. the template lives only in tbParametroSistemaDef
     c.ExecuteSql(QStringLiteral("delete from tbParametroSistema Where computador=?"), {kTemplate});

@@ -1,7 +1,9 @@
 #pragma once
 // A workstation's row of per-computer parameters and the template row
 // "PADRAO": created with the fixed defaults when missing, with the default
-// function-key assignments where they are still empty. The schema updater
+// function-key assignments where they are still empty, and the till number
+// "01" where the row has none (the till cannot open a cash day without
+// it). The schema updater
 // runs it in its parameter step; the configuration program keeps the rows.
 
 #include <QString>

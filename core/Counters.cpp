@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/StatementCache.h"
 
 #include <QDateTime>
 
@@ -13,17 +14,18 @@ qint64 lock(QSqlDatabase db, const QString& name, const QString& keyIn)
 {
     const db::Dialect d = db::Dialect::of(db);
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
-    db::exec(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
-             {name, key});
-    return db::scalar(db, QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?") + d.forUpdate(), {name, key})
+    // taken for every number handed out: kept statements
+    db::runKept(db, QStringLiteral("INSERT INTO tbContador (Nome, Chave, Valor) VALUES (?, ?, 0) ON CONFLICT (Nome, Chave) DO NOTHING"),
+                {name, key});
+    return db::scalarKept(db, QStringLiteral("SELECT Valor FROM tbContador WHERE Nome = ? AND Chave = ?") + d.forUpdate(), {name, key})
         .toLongLong();
 }
 
 void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 value)
 {
     const QString key = keyIn.isNull() ? QStringLiteral("") : keyIn;
-    db::exec(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
-             {value, QDateTime::currentDateTime(), name, key});
+    db::runKept(db, QStringLiteral("UPDATE tbContador SET Valor = ?, dtAlterado = ? WHERE Nome = ? AND Chave = ?"),
+                {value, QDateTime::currentDateTime(), name, key});
 }
 
 qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest)

@@ -62,9 +62,27 @@ QString Settings::describe() const
     return d;
 }
 
-Error::Error(const QString& message, const QString& sql)
-    : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql)
+Error::Error(const QString& message, const QString& sql, const QString& code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql), m_code(code)
 {
+}
+
+DamagedDatabase::DamagedDatabase(const QString& file, const QStringList& problems)
+    : Error(damagedDatabaseText(file, problems)), m_file(file), m_problems(problems)
+{
+}
+
+QString damagedDatabaseText(const QString& file, const QStringList& problems)
+{
+    QString t = QStringLiteral("O banco de dados %1 está danificado e não foi usado: nada foi gravado nele.").arg(file);
+    if (!problems.isEmpty())
+        t += QStringLiteral("\nA verificação do SQLite diz: ") + problems.first()
+            + (problems.size() > 1 ? QStringLiteral(" (e outros problemas)") : QString());
+    t += QStringLiteral("\nPara restaurá-lo da cópia de segurança: feche todos os programas do sistema, guarde este arquivo "
+                        "em outra pasta, copie a última cópia de segurança (as do Versix têm o nome do banco seguido da data e "
+                        "hora) para %1, apague %1-wal e %1-shm, se existirem, e rode versix --update.")
+             .arg(file);
+    return t;
 }
 
 namespace {
@@ -164,12 +182,34 @@ void rememberSqlite(const QString& connectionName)
     }
 }
 
+// The engine's message, first line only: PostgreSQL goes on with the
+// statement ("LINE 1: ...", the values of a prepared statement included)
+// and the SQLSTATE, which the error keeps as its code.
 QString errorText(const QSqlError& e)
 {
     QString t = e.databaseText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
+    const qsizetype nl = t.indexOf(QLatin1Char('\n'));
+    if (nl > 0)
+        t = t.left(nl).trimmed();
+    for (const QLatin1String severity : {QLatin1String("ERROR:"), QLatin1String("FATAL:")})
+        if (t.startsWith(severity))
+            t = t.mid(severity.size()).trimmed();
     return t;
+}
+
+Error errorOf(const QSqlError& e, const QString& sql)
+{
+    return Error(errorText(e), sql, e.nativeErrorCode());
+}
+
+// A query whose rows ended on an error (a damaged page met half-way, a lost
+// server) must not pass for a shorter result.
+void throwIfFailed(const QSqlQuery& q, const QString& sql)
+{
+    if (q.lastError().isValid())
+        throw errorOf(q.lastError(), sql);
 }
 
 // --- transaction depth per connection --------------------------------------
@@ -190,7 +230,27 @@ void run(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
+}
+
+// SQLite's own check of the file, read before anything may write to it.
+QStringList sqliteProblems(QSqlDatabase& db, FileCheck check)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString sql = check == FileCheck::Full ? QStringLiteral("PRAGMA integrity_check(20)") : QStringLiteral("PRAGMA quick_check(20)");
+    if (!q.exec(sql))
+        return {errorText(q.lastError())};
+    QStringList problems;
+    while (q.next()) {
+        // a row may hold several lines, under a "*** in database main ***" head
+        for (const QString& line : q.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line != u"ok" && !line.startsWith(u"***"))
+                problems.append(line.trimmed());
+    }
+    if (q.lastError().isValid())
+        problems.append(errorText(q.lastError()));
+    return problems;
 }
 
 StatementTracer& tracer()
@@ -235,7 +295,10 @@ struct SqliteStatement {
             sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    [[noreturn]] void fail() const { throw Error(QString::fromUtf8(sqlite3_errmsg(handle)), sql); }
+    [[noreturn]] void fail() const
+    {
+        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)), sql, QString::number(sqlite3_errcode(handle)));
+    }
 
     void bind(const QVariantList& params)
     {
@@ -535,9 +598,9 @@ public:
             if (m_query->exec())
                 return *m_query;
         }
-        const QString again = errorText(m_query->lastError());
+        const Error again = errorOf(m_query->lastError(), m_sql);
         m_query.reset();   // a statement that failed is not kept
-        throw Error(again, m_sql);
+        throw again;
     }
 
 private:
@@ -576,6 +639,10 @@ QVariant bindable(const QVariant& v, Engine e)
     if ((t == QMetaType::QDate && !v.toDate().isValid()) || (t == QMetaType::QDateTime && !v.toDateTime().isValid())
         || (t == QMetaType::QTime && !v.toTime().isValid()))
         return QVariant();
+    // PostgreSQL keeps no NUL in a text (its driver sends a broken
+    // statement), SQLite would keep one that every reader then cuts short
+    if (t == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+        throw Error(QStringLiteral("Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."));
     if (t == QMetaType::Bool)
         return QVariant(v.toBool() ? 1 : 0);
     if (t == qMetaTypeId<Money>())
@@ -625,12 +692,26 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
-        const QString msg = errorText(db.lastError());
+        // a refused connection's text has no statement in it: its lines
+        // (the server's words, then the client's hint) are kept
+        QString msg = db.lastError().databaseText().simplified();
+        if (msg.isEmpty())
+            msg = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw Error(msg.isEmpty() ? QStringLiteral("cannot open ") + s.describe() : msg);
     }
     if (sqlite) {
+        if (s.fileCheck != FileCheck::None) {
+            // before any pragma: WAL on a file that is not in WAL writes its header
+            const QStringList problems = sqliteProblems(db, s.fileCheck);
+            if (!problems.isEmpty()) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(connectionName);
+                throw DamagedDatabase(s.database, problems);
+            }
+        }
         rememberSqlite(connectionName);
         registerSqliteExtensions(db);
         run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -731,14 +812,14 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw Error(errorText(q.lastError()), sql);
+            throw errorOf(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     bindAll(q, params, engineOf(db));
     if (!q.exec())
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     return q;
 }
 
@@ -748,14 +829,14 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     const Engine e = engineOf(db);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
         q.bindValue(name, bindable(it.value(), e));
     }
     if (!q.exec())
-        throw Error(errorText(q.lastError()), sql);
+        throw errorOf(q.lastError(), sql);
     return q;
 }
 
@@ -767,12 +848,22 @@ auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, R
 {
     if (params.isEmpty() || changesSchema(sql)) {
         QSqlQuery q = exec(db, sql, params);
-        return readQuery(q);
+        auto result = readQuery(q);
+        throwIfFailed(q, sql);
+        return result;
     }
     trace(db, sql, params);
     Lent lent(db, sql);
-    if (!lent.sqlite())
-        return readQuery(lent.run(db, params));
+    if (!lent.sqlite()) {
+        QSqlQuery& q = lent.run(db, params);
+        auto result = readQuery(q);
+        if (q.lastError().isValid()) {
+            const Error e = errorOf(q.lastError(), sql);
+            lent.drop();
+            throw e;
+        }
+        return result;
+    }
     SqliteStatement& st = lent.bound(params);
     try {
         return readStatement(st);
@@ -838,7 +929,7 @@ Prepared::Prepared(QSqlDatabase db, const QString& sql)
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw Error(errorText(m_query.lastError()), sql);
+        throw errorOf(m_query.lastError(), sql);
 }
 
 QList<QSqlRecord> Prepared::records(const QVariantList& params)
@@ -863,7 +954,7 @@ QSqlQuery& Prepared::exec(const QVariantList& params)
         tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
     bindAll(m_query, params, m_engine);
     if (!m_query.exec())
-        throw Error(errorText(m_query.lastError()), m_sql);
+        throw errorOf(m_query.lastError(), m_sql);
     return m_query;
 }
 

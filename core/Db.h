@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -33,6 +34,11 @@ enum class Engine { SQLite, PostgreSQL };
 
 QString engineName(Engine e);
 
+// What db::open checks of an SQLite file before anything touches it: nothing
+// (tests, work files), SQLite's quick check (a program's start) or its full
+// integrity check (the schema updater, before it writes).
+enum class FileCheck { None, Quick, Full };
+
 struct Settings {
     Engine engine = Engine::SQLite;
     QString host;        // PostgreSQL server; empty for SQLite
@@ -41,6 +47,7 @@ struct Settings {
     QString user;
     QString password;    // never logged nor shown
     QString applicationName;
+    FileCheck fileCheck = FileCheck::None;   // SQLite only
 
     // libpq-style "host=... port=... user=... dbname=... password=...".
     static Settings fromPgDsn(const QString& dsn);
@@ -48,21 +55,44 @@ struct Settings {
     QString describe() const;
 };
 
-// A failed database operation. what() carries the driver's message.
+// A failed database operation. what() carries the engine's message: its
+// first line only (PostgreSQL follows it with the statement, values
+// included, which stays out of messages). The statement is kept in sql()
+// and the engine's error code (SQLSTATE on PostgreSQL) in code().
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message, const QString& sql = QString());
+    explicit Error(const QString& message, const QString& sql = QString(), const QString& code = QString());
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    QString code() const { return m_code; }
 
 private:
     QString m_message;
     QString m_sql;
+    QString m_code;
 };
+
+// An SQLite file that failed its check on opening (or is no SQLite file at
+// all): it was closed untouched. problems() holds what the check reported.
+class DamagedDatabase : public Error {
+public:
+    DamagedDatabase(const QString& file, const QStringList& problems);
+    QString file() const { return m_file; }
+    QStringList problems() const { return m_problems; }
+
+private:
+    QString m_file;
+    QStringList m_problems;
+};
+
+// The message every program gives for a damaged file: which file, that
+// nothing was written, and how to put the last backup in its place.
+QString damagedDatabaseText(const QString& file, const QStringList& problems);
 
 inline constexpr const char* kDefaultConnection = "main";
 
-// Opens the connection (replacing one of the same name). Throws db::Error.
+// Opens the connection (replacing one of the same name). Throws db::Error;
+// an SQLite file that fails the check of s.fileCheck throws DamagedDatabase.
 QSqlDatabase open(const Settings& s, const QString& connectionName = QString::fromLatin1(kDefaultConnection));
 void close(const QString& connectionName = QString::fromLatin1(kDefaultConnection));
 QSqlDatabase connection(const QString& connectionName = QString::fromLatin1(kDefaultConnection));

@@ -10,6 +10,15 @@ NumberSeparators& numberSeparators()
     return seps;
 }
 
+QChar decimalKey(QChar typed, bool usFormat)
+{
+    if (!usFormat && typed == QLatin1Char('.'))
+        return QLatin1Char(',');
+    if (usFormat && typed == QLatin1Char(','))
+        return QLatin1Char('.');
+    return typed;
+}
+
 void Money::throwOverflow(const char* operation, int64_t a, int64_t b)
 {
     throw Overflow(std::string("Money overflow in ") + operation + " (raw operands " + std::to_string(a) + " and "
@@ -311,6 +320,17 @@ QString Money::toDecimalString(int places) const
     return out;
 }
 
+QString Money::toPlainText() const
+{
+    QString t = toDecimalString(4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    t.replace(QLatin1Char('.'), numberSeparators().decimal);
+    return t;
+}
+
 QString Money::toSqlNumber() const
 {
     return toDecimalString(2);
@@ -320,6 +340,9 @@ Money Money::fromDb(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return Money();
+    // a value that already holds an amount (a routine's result row)
+    if (v.typeId() == qMetaTypeId<Money>())
+        return v.value<Money>();
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:

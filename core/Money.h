@@ -29,6 +29,10 @@ struct NumberSeparators {
     QChar thousands = QLatin1Char('.');
 };
 NumberSeparators& numberSeparators();
+// A decimal separator typed into a number box, as the workstation writes
+// numbers: "." becomes "," unless the parameter GeralPadraoConfigWin is on
+// (usFormat), then "," becomes "."; any other character stays.
+QChar decimalKey(QChar typed, bool usFormat);
 
 
 class Money {
@@ -130,6 +134,10 @@ public:
     QString toSqlNumber() const;
     // Plain decimal text with the given places and a point: "1234.5000".
     QString toDecimalString(int places = 4) const;
+    // The shortest plain decimal text with the workstation's decimal
+    // separator and no thousands separator, as audit texts write amounts:
+    // "10", "10,5", "-0,0001".
+    QString toPlainText() const;
 
     // Database form: the raw scaled integer.
     QVariant toDb() const { return QVariant::fromValue<qlonglong>(m_raw); }

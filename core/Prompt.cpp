@@ -43,6 +43,17 @@ static void box(Prompt::Icon icon, const QString& text, const QString& caption,
     ask(p);
 }
 
+WaitNotice::WaitNotice(const QString& text) { responder().showWait(text); }
+
+WaitNotice::~WaitNotice() { close(); }
+
+void WaitNotice::close()
+{
+    if (m_open)
+        responder().closeWait();
+    m_open = false;
+}
+
 void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption)
 {
     box(icon, text, caption, Prompt::Buttons::Cancel);
@@ -124,7 +135,10 @@ QString ConsoleResponder::render(const Prompt& p, const PromptAnswer& a)
     QString out = kind;
     if (!p.caption.trimmed().isEmpty())
         out += QStringLiteral(" [") + plainLines(p.caption).trimmed() + QLatin1Char(']');
-    out += QStringLiteral(": ") + plainLines(p.text);
+    out += QStringLiteral(": ");
+    if (!p.heading.trimmed().isEmpty())
+        out += plainLines(p.heading).trimmed() + QStringLiteral(" - ");
+    out += plainLines(p.text);
     if (!out.endsWith(QLatin1Char('\n')))
         out += QLatin1Char('\n');
     switch (p.buttons) {

@@ -21,6 +21,11 @@ struct Prompt {
     QString caption;
     QString text;
     QString value;            // Input: the initial text
+    // An alert drawn as its own window: a red bold heading over the text,
+    // and the captions of the Yes and No buttons ("&" marks the key), the No
+    // button at the left; closing the window answers Cancel.
+    QString heading{};
+    QString yesText{}, noText{};
 };
 
 // What the user answered.
@@ -78,5 +83,19 @@ void cancelBox(Prompt::Icon icon, const QString& text, const QString& caption = 
 bool confirm(const QString& text, const QString& caption = QString(), bool defaultYes = true);
 // Returns false when the user cancels.
 bool input(const QString& caption, const QString& label, QString& value, bool password = false);
+
+// The wait notice while a printout or a report is prepared: shown when the
+// object is made, closed by close() or at the latest when it goes.
+class WaitNotice {
+public:
+    explicit WaitNotice(const QString& text = QStringLiteral("Aguarde... preparando a impressão"));
+    ~WaitNotice();
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+    void close();
+
+private:
+    bool m_open = true;
+};
 
 } // namespace prompts

@@ -2,6 +2,7 @@
 // The rows of a data module's query kept between calls, with a current row.
 
 #include <QList>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -16,3 +17,17 @@ struct RowSet {
     void last() { current = int(rows.size()) - 1; }
     void first() { current = rows.isEmpty() ? -1 : 0; }
 };
+
+// Sets a field of a record, appending it when the record has none of that
+// name (a computed column added to a row read from the database).
+inline void setRecordValue(QSqlRecord& r, const QString& name, const QVariant& v)
+{
+    const int i = r.indexOf(name);
+    if (i >= 0) {
+        r.setValue(i, v);
+        return;
+    }
+    QSqlField f(name, v.metaType());
+    f.setValue(v);
+    r.append(f);
+}

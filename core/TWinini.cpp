@@ -31,6 +31,17 @@ bool TWinini::LoadConnectionKeys(const QString& fileName, bool quiet)
                           QStringLiteral("WJX - Quorvel"));
         return false;
     }
+    // --config naming a folder, or a file this user may not read, would
+    // read as a file without keys
+    const QFileInfo info(path);
+    if (info.isDir() || !info.isReadable()) {
+        if (!quiet)
+            prompts::error(info.isDir() ? QStringLiteral("%1 é uma pasta: --config deve nomear o arquivo config.ini (por exemplo %2).")
+                                              .arg(path, QDir(path).filePath(QStringLiteral("config.ini")))
+                                        : QStringLiteral("O arquivo %1 não pode ser lido (permissões).").arg(path),
+                           QStringLiteral("WJX - Quorvel"));
+        return false;
+    }
     m_ini.load(path);
     const QString c = QStringLiteral("Conexao");
     m_server = m_ini.readString(c, QStringLiteral("Server"));

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
 #include "core/SecretStore.h"
+#include "core/StatementCache.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
@@ -154,7 +155,15 @@ bool Tconexao::CheckBranchList()
 {
     QString error;
     if (!QSqlDatabase::contains(localConnectionName())) {
-        error = QStringLiteral("banco de dados local não encontrado");
+        // no list to pick from: what is missing is the line of config.ini
+        prompts::error(QStringLiteral("%1 não nomeia o banco de dados (%2), e não há lista local de filiais "
+                                      "(pasta TEMP do programa) de onde escolher um.")
+                           .arg(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
+                                m_engine == db::Engine::PostgreSQL ? QStringLiteral("Conexao/Server e Conexao/Database")
+                                                                   : QStringLiteral("Conexao/Database")),
+                       QStringLiteral("Erro inicialização"));
+        m_nucleo.RequestTermination();
+        return false;
     } else {
         try {
             db::exec(db::connection(localConnectionName()),
@@ -236,41 +245,64 @@ void Tconexao::EnsureUserName()
 
 bool Tconexao::OpenDatabase()
 {
-    const db::Settings s = ConnectionSettings();
+    db::Settings s = ConnectionSettings();
+    s.fileCheck = m_fileCheck;
+    const QString iniPath = TWinini::ResolveIniPath(QStringLiteral("config.ini"));
+    // an SQLite file is no server: its failures are said in a few words,
+    // the file named; an absent one is never created (that would be an
+    // empty database)
+    auto fileRefused = [&](const QString& text) {
+        prompts::error(text, QStringLiteral("3. Erro BD"));
+        m_nucleo.RequestTermination();
+        return false;
+    };
     if (m_engine == db::Engine::SQLite) {
-        const QString& file = s.database;
-        // an absent file is an error: opening it would create an empty database
-        if (file.isEmpty() || !QFileInfo::exists(file)) {
-            prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rBANCO DE DADOS DO SISTEMA.\n\r \n\rERRO: \n\r")
-                               + QStringLiteral("Arquivo não encontrado: ") + file + QStringLiteral("\n\r") + QStringLiteral(" ")
-                               + QStringLiteral("\n\r") + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU")
-                               + QStringLiteral("\n\r") + QStringLiteral("SE O BANCO DE DADOS DO SISTEMA ESTÁ ATIVO, OU")
-                               + QStringLiteral("\n\r") + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE")
-                               + QStringLiteral("\n\r") + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r")
-                               + QStringLiteral(" ") + QStringLiteral("\n\r")
-                               + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
-                           QStringLiteral("3. Erro BD"));
-            m_nucleo.RequestTermination();
-            return false;
-        }
+        const QString problem = SqliteFileProblem(s.database, iniPath, m_emptyFileAllowed);
+        if (!problem.isEmpty())
+            return fileRefused(problem);
     }
     try {
         db::open(s, mainConnectionName());
+    } catch (const db::DamagedDatabase& e) {
+        return fileRefused(e.message());
     } catch (const db::Error& e) {
-        prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA.\n\r \n\rERRO: \n\r")
-                           + e.message() + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
-                           + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU") + QStringLiteral("\n\r")
-                           + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE") + QStringLiteral("\n\r")
-                           + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral("SERVIDOR: ") + m_server
-                           + QStringLiteral("\n\r") + QStringLiteral("BANCO: ") + m_database + QStringLiteral("\n\r")
-                           + QStringLiteral("PASSWORD: ") + (m_effectivePassword.isEmpty() ? QStringLiteral("NAO") : QStringLiteral("SIM"))
-                           + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
-                       QStringLiteral("1. Erro BD"));
-        m_nucleo.RequestTermination();
-        prompts::info(kNoServer, QStringLiteral("WJX"));
+        if (m_engine == db::Engine::SQLite)
+            return fileRefused(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(s.database, e.message()));
+        ServerConnectionRefused(e.message());
         return false;
     }
     return true;
+}
+
+QString Tconexao::SqliteFileProblem(const QString& file, const QString& iniPath, bool emptyAllowed)
+{
+    if (file.trimmed().isEmpty())
+        return QStringLiteral("%1 não nomeia o arquivo do banco de dados (Conexao/Database).").arg(iniPath);
+    const QFileInfo info(file);
+    if (info.isDir())
+        return QStringLiteral("O banco de dados %1 de %2 (Conexao/Database) é uma pasta, não um arquivo.").arg(file, iniPath);
+    if (!info.exists())
+        return QStringLiteral("O banco de dados %1 de %2 (Conexao/Database) não existe: crie-o com versix --update --config %2.")
+            .arg(file, iniPath);
+    if (info.size() == 0 && !emptyAllowed)
+        return QStringLiteral("O banco de dados %1 de %2 (Conexao/Database) está vazio: crie-o com versix --update --config %2.")
+            .arg(file, iniPath);
+    return QString();
+}
+
+void Tconexao::ServerConnectionRefused(const QString& error)
+{
+    prompts::error(QStringLiteral("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA.\n\r \n\rERRO: \n\r")
+                       + error + QStringLiteral("\n\r") + QStringLiteral(" ") + QStringLiteral("\n\r")
+                       + QStringLiteral("VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU") + QStringLiteral("\n\r")
+                       + QStringLiteral("SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE") + QStringLiteral("\n\r")
+                       + QStringLiteral("CONFIGURADA.") + QStringLiteral("\n\r") + QStringLiteral("SERVIDOR: ") + m_server
+                       + QStringLiteral("\n\r") + QStringLiteral("BANCO: ") + m_database + QStringLiteral("\n\r")
+                       + QStringLiteral("PASSWORD: ") + (m_effectivePassword.isEmpty() ? QStringLiteral("NAO") : QStringLiteral("SIM"))
+                       + QStringLiteral("\n\r") + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"),
+                   QStringLiteral("1. Erro BD"));
+    m_nucleo.RequestTermination();
+    prompts::info(kNoServer, QStringLiteral("WJX"));
 }
 
 db::Settings Tconexao::ConnectionSettings() const
@@ -405,21 +437,22 @@ bool Tconexao::ColumnExists(const QString& table, const QString& column)
 QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    QSqlQuery q = db::exec(conn(), sql, params);
+    // the helpers are asked the same questions all day (the parameter
+    // getters): their statements are kept
+    const QList<QSqlRecord> rows = db::fetchAllKept(conn(), sql, params);
     QStringList parts;
     m_firstField.clear();
     m_secondField.clear();
     m_rowCount = 0;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    for (const QSqlRecord& r : rows) {
         if (m_rowCount == 0) {
             if (r.count() > 0)
-                m_firstField = fieldText(q.value(0));
+                m_firstField = fieldText(r.value(0));
             if (r.count() > 1)
-                m_secondField = fieldText(q.value(1));
+                m_secondField = fieldText(r.value(1));
         }
         for (int i = 0; i < r.count(); ++i)
-            parts << fieldText(q.value(i));
+            parts << fieldText(r.value(i));
         ++m_rowCount;
     }
     return parts.join(QLatin1Char(' ')).trimmed();
@@ -428,7 +461,7 @@ QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
 int Tconexao::QueryInteger(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     bool ok = false;
     const int n = fieldText(v).trimmed().toInt(&ok);
     return ok ? n : 0;
@@ -437,7 +470,7 @@ int Tconexao::QueryInteger(const QString& sql, const QVariantList& params)
 double Tconexao::QueryFloat(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     bool ok = false;
     const double n = fieldText(v).trimmed().toDouble(&ok);
     return ok ? n : 0.0;
@@ -446,7 +479,7 @@ double Tconexao::QueryFloat(const QString& sql, const QVariantList& params)
 bool Tconexao::QueryBoolean(const QString& sql, const QVariantList& params)
 {
     m_lastSql = sql;
-    const QVariant v = db::scalar(conn(), sql, params);
+    const QVariant v = db::scalarKept(conn(), sql, params);
     if (v.isNull())
         return false;
     const QString t = v.toString().trimmed();
@@ -460,7 +493,7 @@ bool Tconexao::QueryBoolean(const QString& sql, const QVariantList& params)
 QVariant Tconexao::QueryFieldVariant(const QString& sql, const QString& field, const QVariantList& params)
 {
     m_lastSql = sql;
-    const std::optional<QSqlRecord> r = db::fetchOne(conn(), sql, params);
+    const std::optional<QSqlRecord> r = db::fetchOneKept(conn(), sql, params);
     if (!r)
         return QVariant();
     return r->value(field);

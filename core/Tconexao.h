@@ -80,6 +80,18 @@ public:
     void BuildPasswordClause();
     void EnsureUserName();
     bool OpenDatabase();
+    // The server refused the connection: the box of "1. Erro BD" with the
+    // server's words, and the program ends.
+    void ServerConnectionRefused(const QString& error);
+    // What OpenDatabase checks of an SQLite file before the program uses it:
+    // SQLite's quick check by default; the schema updater asks the full one.
+    void SetFileCheck(db::FileCheck check) { m_fileCheck = check; }
+    // An empty SQLite file is opened (the schema updater fills it) instead of
+    // refused.
+    void SetEmptyFileAllowed(bool allowed) { m_emptyFileAllowed = allowed; }
+    // Why the SQLite file of config.ini cannot be used (empty when it can):
+    // not named, a folder, absent, or empty unless emptyAllowed.
+    static QString SqliteFileProblem(const QString& file, const QString& iniPath, bool emptyAllowed);
     // The settings OpenDatabase opens the main connection with (the
     // password included: never log them).
     db::Settings ConnectionSettings() const;
@@ -115,6 +127,8 @@ private:
     int m_selectComputer = 0;
     bool m_passwordFlag = true;
     db::Engine m_engine = db::Engine::SQLite;
+    db::FileCheck m_fileCheck = db::FileCheck::Quick;
+    bool m_emptyFileAllowed = false;
     int m_port = 0;
     QString m_firstField;
     QString m_secondField;

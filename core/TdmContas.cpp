@@ -123,4 +123,20 @@ TdmContas::TdmContas(QObject* parent)
     q("QrContCliente", QStringLiteral("Select Max(CodCli) as Max_Count From Clientes "));
     // one payable with its company and supplier
     qd("qrDuplicataF", [](D) { return kPayables + QStringLiteral("where d.numdpl = :Vn"); });
+
+    // The older purchase entries (Ent1 headers, Ent2 items) and districts
+    // (tbBairro in the older cidade table): the schema update drops those
+    // tables, so on a current database these fail when opened.
+    // purchase-entry items of the days [di, df] with their line, size and colour names
+    qd("sqlnota", [](D d) {
+        return QStringLiteral("select e2.*, e1.Dtaent, e1.Codforn, l.Nomlin, e2.Codtam as Nomtam, c.Descor as Nomcor from Ent2 e2 "
+                              "join Ent1 e1 on e1.Nument = e2.Nument left join Linhas l on l.Codlin = e2.Codlin "
+                              "left join Cor c on c.Codcor = e2.Codcor where e1.Dtaent >= :di and e1.Dtaent < ")
+            + d.addDays(QStringLiteral(":df"), QStringLiteral("1")) + QStringLiteral(" order by e1.Dtaent, e2.Nument, e2.Codlin");
+    });
+    // a district with its city and state
+    const QString district = QStringLiteral("select b.*, c.nomcid, c.estado from tbBairro b left join cidade c on c.codcid = b.codcid "
+                                            "where b.codbai = :pbar");
+    q("QrCidade", district);
+    q("QrBairros", district);
 }

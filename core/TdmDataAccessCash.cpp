@@ -38,16 +38,13 @@ struct CashWhere {
     QVariantList params;
 };
 
-CashWhere cashWhere(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to,
-                    bool withCashier = true)
+CashWhere cashWhere(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to)
 {
     CashWhere w;
     w.sql = u"n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? AND COALESCE(n.CodCaixa, '') LIKE ?"_s;
     w.params = {QDateTime(dateOf(from), QTime(0, 0)), QDateTime(dateOf(to).addDays(1), QTime(0, 0)), codePattern(store), codePattern(till)};
-    if (withCashier) {
-        w.sql += u" AND COALESCE(n.Codcai, '') LIKE ?"_s;
-        w.params << partPattern(cashier);
-    }
+    w.sql += u" AND COALESCE(n.Codcai, '') LIKE ?"_s;
+    w.params << partPattern(cashier);
     return w;
 }
 
@@ -177,11 +174,12 @@ int TdmDataAccess::OpenCashDocuments(const QString& store, const QString& till, 
                                                    w.params));
 }
 
-int TdmDataAccess::OpenPendingCashDocuments(const QString& store, const QString& till, const QString&, const QString& from,
+int TdmDataAccess::OpenPendingCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,
                                             const QString& to)
 {
+    // an operator's summary lists the notes pending on that operator
     return openDocuments(m_cash.pendenciasCaixa, u"n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0"_s,
-                         cashWhere(store, till, QString(), from, to, false));
+                         cashWhere(store, till, cashier, from, to));
 }
 
 int TdmDataAccess::OpenCancelledCashDocuments(const QString& store, const QString& till, const QString& cashier, const QString& from,

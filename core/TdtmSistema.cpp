@@ -24,6 +24,16 @@ void TdtmSistema::WriteSystemLog(const QString& system, const QString& user, con
                  {system, user, operation, terminal, nucleo::GetWorkstationName(), m_nucleo.GetIpAddress()});
 }
 
+void TdtmSistema::WriteSystemLog(QSqlDatabase db, const QString& system, const QString& user, const QString& operation)
+{
+    const Tparametro& p = m_nucleo.parametro();
+    const QString terminal = db::scalar(db, p.ParameterSelectSql(QStringLiteral("terminal")), p.ParameterKey()).toString().trimmed();
+    db::exec(db,
+             QStringLiteral("Insert into tbLogSystem(Sistema, Usuario, Operacao, Data, Terminal, Computador, IP) Values(?, ?, ?, ")
+                 + db::Dialect::of(db).currentDateTime() + QStringLiteral(", ?, ?, ?)"),
+             {system, user, operation, terminal, nucleo::GetWorkstationName(), m_nucleo.GetIpAddress()});
+}
+
 void TdtmSistema::WriteErrorLog(const QString& system, const QString& user, const QString& message, const QString& control,
                                 const QString& form)
 {

@@ -4,6 +4,7 @@
 // Every value travels as a bound parameter, so quotes and SQL fragments in
 // a text are stored as they are.
 
+#include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
 
@@ -16,6 +17,9 @@ public:
     // Sistema, Usuario, Operacao, the server's date-time, the workstation's
     // terminal parameter, name and IP.
     void WriteSystemLog(const QString& system, const QString& user, const QString& operation);
+    // The same row on a given connection (inside its transaction), the
+    // terminal parameter read there too.
+    void WriteSystemLog(QSqlDatabase db, const QString& system, const QString& user, const QString& operation);
     // System, the server's date-time, user, form, control and message.
     void WriteErrorLog(const QString& system, const QString& user, const QString& message, const QString& control,
                        const QString& form);

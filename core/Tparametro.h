@@ -24,6 +24,7 @@ class TNucleo;
     X(permiteEstoqueNegativo, PermiteEstoqueNegativo) X(permitirImprimir, PermitirImprimir) \
     X(permiteRecuparaPrevenda, PermiteRecuparaPrevenda) X(permiteRecuperaVenda, PermiteRecuperaVenda) \
     X(ativaAtacado, AtivaAtacado) X(pedirSenhaRecuperarOrcamento, PedirSenhaRecuperarOrcamento) \
+    X(CalcularAcrescimoAutomatico, CalcularAcrescimoAutomatico) \
     X(pedirSenhaRecuperarPrevenda, PedirSenhaRecuperarPrevenda) \
     X(checkoutAtivarGuilhotinaSweda, CheckoutAtivarGuilhotinaSweda) \
     X(checkoutAtivarGuilhotinaBematech, CheckoutAtivarGuilhotinaBematech) \

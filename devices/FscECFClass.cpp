@@ -897,6 +897,20 @@ void TFscECFClass::EfetuaPagamento(const QString&, Money, const QString&, bool, 
 void TFscECFClass::FechaCupom(const QString&, int) { ErroNaoImplementado(QStringLiteral("FechaCupom")); }
 void TFscECFClass::CancelaCupom(int) { ErroNaoImplementado(QStringLiteral("CancelaCupom")); }
 void TFscECFClass::CancelaItemVendido(int) { ErroNaoImplementado(QStringLiteral("CancelaItemVendido")); }
+void TFscECFClass::AbreBilhetePassagem(const QString&, const QString&, const QString&, const QString&, const QDateTime&,
+                                       const QString&, const QString&, TFscECFTipoBilhete, const QString&, const QString&,
+                                       const QString&, const QString&)
+{
+    ErroNaoImplementado(QStringLiteral("AbreBilhetePassagem"));
+}
+void TFscECFClass::LegendaInmetroProximoItem() { ErroNaoImplementado(QStringLiteral("LegendaInmetroProximoItem")); }
+void TFscECFClass::VendeItemEx(TFscECFItemEx) { ErroNaoImplementado(QStringLiteral("VendeItemEx")); }
+void TFscECFClass::CancelaDescontoAcrescimoSubTotal(QChar) { ErroNaoImplementado(QStringLiteral("CancelaDescontoAcrescimoSubTotal")); }
+void TFscECFClass::EstornaPagamento(const QString&, const QString&, Money, const QString&)
+{
+    ErroNaoImplementado(QStringLiteral("EstornaPagamento"));
+}
+void TFscECFClass::CancelaItemVendidoParcial(int, Money) { ErroNaoImplementado(QStringLiteral("CancelaItemVendidoParcial")); }
 void TFscECFClass::CancelaDescontoAcrescimoItem(int, const QString&) { ErroNaoImplementado(QStringLiteral("CancelaDescontoAcrescimoItem")); }
 void TFscECFClass::AbreNaoFiscal(const QString&, const QString&, const QString&) { ErroNaoImplementado(QStringLiteral("AbreNaoFiscal")); }
 void TFscECFClass::RegistraItemNaoFiscal(const QString&, Money, const QString&) { ErroNaoImplementado(QStringLiteral("RegistraItemNaoFiscal")); }
@@ -987,6 +1001,8 @@ void TFscECFClass::AbreCupomVinculado(const QString&, const QString&, const QStr
     ErroNaoImplementado(QStringLiteral("AbreCupomVinculado"));
 }
 void TFscECFClass::LinhaCupomVinculado(const QString&) { ErroNaoImplementado(QStringLiteral("LinhaCupomVinculado")); }
+void TFscECFClass::SegundaViaVinculado() { ErroNaoImplementado(QStringLiteral("SegundaViaVinculado")); }
+void TFscECFClass::ReimpressaoVinculado() { ErroNaoImplementado(QStringLiteral("ReimpressãoVinculado")); }
 void TFscECFClass::FechaRelatorio() { ErroNaoImplementado(QStringLiteral("FechaRelatorio")); }
 void TFscECFClass::PulaLinhas(int numLinhas)
 {
@@ -1023,6 +1039,11 @@ QString TFscECFClass::LeituraCMC7()
 }
 void TFscECFClass::MudaHorarioVerao() { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao")); }
 void TFscECFClass::MudaHorarioVerao(bool) { ErroNaoImplementado(QStringLiteral("MudaHorarioVerao(EHorarioVerao: Boolean)")); }
+void TFscECFClass::MudaArredondamento(bool) { ErroNaoImplementado(QStringLiteral("MudaArredondamento")); }
+void TFscECFClass::ImpactoAgulhas(int)
+{
+    LancaErro(EFscECFCMDInvalido(fmt(QStringLiteral("A Impressora %s não permite ajustar o Impacto das Agulhas"), {NomeModelo()})));
+}
 void TFscECFClass::IdentificaPAF(const QString&, const QString&) { ErroNaoImplementado(QStringLiteral("IdentificaPAF")); }
 void TFscECFClass::EspelhoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet)
 {
@@ -1080,6 +1101,19 @@ void TFscECFClass::ArquivoMF_Binario_DLL(const QString&) { ErroNaoImplementado(Q
 void TFscECFClass::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString&, TFscECFTipoDocumentoSet, int)
 {
     ErroNaoImplementado(QStringLiteral("ArquivoMFD_DLL"));
+}
+void TFscECFClass::ArquivoMFD_DLL(int, int, const QString&, TFscECFTipoDocumentoSet, int, int)
+{
+    ErroNaoImplementado(QStringLiteral("ArquivoMFD_DLL"));
+}
+void TFscECFClass::ArquivoMFD_Binario_DLL(const QString&, const QString&, const QString&, const QString&)
+{
+    ErroNaoImplementado(QStringLiteral("ArquivoMFD_Binario_DLL"));
+}
+void TFscECFClass::DecodificaTexto(QChar, const QString&, QString&) { ErroNaoImplementado(QStringLiteral("DecodificaTexto")); }
+void TFscECFClass::ProgramarBitmapPromocional(int, const QString&, int)
+{
+    ErroNaoImplementado(QStringLiteral("ProgramarBitmapPromocional"));
 }
 
 QString TFscECFClass::RetornaInfoECF(const QString&) { ErroNaoImplementado(QStringLiteral("RetornaInfoECF")); }

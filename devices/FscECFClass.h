@@ -25,6 +25,23 @@ enum class TFscECFEstado : quint8 {
 };
 QString EstadoToStr(TFscECFEstado e);
 
+// Kinds of passenger ticket.
+enum class TFscECFTipoBilhete : quint8 {
+    tbRodIntermun, tbFerIntermun, tbAquIntermun, tbRodInterest, tbFerInterest, tbAquInterest,
+    tbRodInternac, tbFerInternac, tbAquInternac
+};
+
+// One item with every datum of VendeItem, for the printers that take it
+// whole.
+struct TFscECFItemEx {
+    QString Codigo, Descricao, AliquotaICMS;
+    Money Qtd, ValorUnitario, ValorDescontoAcrescimo;
+    QString Unidade;
+    QString TipoDescontoAcrescimo = QStringLiteral("%");
+    QString DescontoAcrescimo = QStringLiteral("D");
+    int CodDepartamento = -1;
+};
+
 // Document types (ordinals 0..19); 19: none recognised, 18: every document.
 using TFscECFTipoDocumento = int;
 using TFscECFTipoDocumentoSet = quint32;   // bit n = ordinal n
@@ -247,18 +264,30 @@ public:
 
     // ----- coupon and voucher operations
     virtual void AbreCupom();
+    virtual void AbreBilhetePassagem(const QString& origem, const QString& destino, const QString& linha,
+                                     const QString& agencia, const QDateTime& dataHora, const QString& poltrona,
+                                     const QString& plataforma, TFscECFTipoBilhete tipo, const QString& ufDestino,
+                                     const QString& passageiroRG, const QString& passageiroNome,
+                                     const QString& passageiroEnd);
+    virtual void LegendaInmetroProximoItem();
     virtual void VendeItem(const QString& codigo, const QString& descricao, const QString& aliquotaICMS,
                            Money qtd, Money valorUnitario, Money valorDescontoAcrescimo = Money(),
                            const QString& unidade = QString(), const QString& tipoDescontoAcrescimo = QStringLiteral("%"),
                            const QString& descontoAcrescimo = QStringLiteral("D"), int codDepartamento = -1);
+    virtual void VendeItemEx(TFscECFItemEx item);
     virtual void DescontoAcrescimoItemAnterior(Money valor, const QString& descontoAcrescimo,
                                                const QString& tipoDescontoAcrescimo, int numItem);
     virtual void SubtotalizaCupom(Money descontoAcrescimo, const QString& mensagemRodape);
+    // tipo: the adjustment to cancel ("D" discount, "A" surcharge).
+    virtual void CancelaDescontoAcrescimoSubTotal(QChar tipo);
     virtual void EfetuaPagamento(const QString& codFormaPagto, Money valor, const QString& observacao,
                                  bool imprimeVinculado, int codMeioPagamento);
+    virtual void EstornaPagamento(const QString& codFormaPagtoEstornar, const QString& codFormaPagtoEfetivar,
+                                  Money valor, const QString& observacao);
     virtual void FechaCupom(const QString& observacao, int indiceBMP);
     virtual void CancelaCupom(int numCOOCancelar);
     virtual void CancelaItemVendido(int numItem);
+    virtual void CancelaItemVendidoParcial(int numItem, Money quantidade);
     virtual void CancelaDescontoAcrescimoItem(int numItem, const QString& tipo);
     virtual void AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const QString& endereco);
     virtual void RegistraItemNaoFiscal(const QString& codCNF, Money valor, const QString& obs);
@@ -286,6 +315,8 @@ public:
     virtual void AbreCupomVinculado(const QString& coo, const QString& codFormaPagto,
                                     const QString& codComprovanteNaoFiscal, Money valor);
     virtual void LinhaCupomVinculado(const QString& linha);
+    virtual void SegundaViaVinculado();
+    virtual void ReimpressaoVinculado();
     virtual void FechaRelatorio();
     virtual void PulaLinhas(int numLinhas);
     virtual void CortaPapel(bool cortePacial);
@@ -304,6 +335,8 @@ public:
     virtual QString LeituraCMC7();
     virtual void MudaHorarioVerao();
     virtual void MudaHorarioVerao(bool horarioVerao);
+    virtual void MudaArredondamento(bool arredonda);
+    virtual void ImpactoAgulhas(int nivel);
     virtual void IdentificaPAF(const QString& linha1, const QString& linha2);
     virtual void EspelhoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                 TFscECFTipoDocumentoSet tipos);
@@ -314,11 +347,20 @@ public:
     virtual void ArquivoMF_Binario_DLL(const QString& nomeArquivo);
     virtual void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                                 TFscECFTipoDocumentoSet tipos, int finalidade);
+    // By counters; tipoContador: the kind of counter of the range.
+    virtual void ArquivoMFD_DLL(int contadorInicial, int contadorFinal, const QString& nomeArquivo,
+                                TFscECFTipoDocumentoSet tipos, int finalidade, int tipoContador);
+    // tipoIntervalo: the kind of the range whose start and end are given.
+    virtual void ArquivoMFD_Binario_DLL(const QString& tipoIntervalo, const QString& nomeArquivo, const QString& inicio,
+                                        const QString& fim);
 
     virtual void IdentificaOperador(const QString&) {}
     virtual QString RetornaInfoECF(const QString& registrador);
     bool TestaPodeAbrirCupom();
     virtual void CorrigeEstadoErro(bool reducaoZ);
+    // operacao: the kind of decoding the printer applies to the text.
+    virtual void DecodificaTexto(QChar operacao, const QString& texto, QString& resposta);
+    virtual void ProgramarBitmapPromocional(int indice, const QString& nomeArquivoBMP, int alinhamento);
     virtual QString TraduzTag(const QString&) { return {}; }
     virtual QString TraduzTagBloco(const QString& tag, const QString& conteudo);
     bool ContemTagBarras(const QString& texto) const;

@@ -1372,6 +1372,16 @@ void TFscECFFiscNET::ErroBiblioteca(const QString&) const
 
 void TFscECFFiscNET::ArquivoMF_Binario_DLL(const QString& nomeArquivo) { ErroBiblioteca(nomeArquivo); }
 
+void TFscECFFiscNET::ArquivoMFD_Binario_DLL(const QString&, const QString& nomeArquivo, const QString&, const QString&)
+{
+    ErroBiblioteca(nomeArquivo);
+}
+
+void TFscECFFiscNET::ArquivoMFD_DLL(int, int, const QString& nomeArquivo, TFscECFTipoDocumentoSet, int, int)
+{
+    ErroBiblioteca(nomeArquivo);
+}
+
 void TFscECFFiscNET::ArquivoMFD_DLL(const QDateTime&, const QDateTime&, const QString& nomeArquivo,
                                     TFscECFTipoDocumentoSet, int)
 {

@@ -192,6 +192,10 @@ public:
                         TFscECFTipoDocumentoSet tipos) override;
     void EspelhoMFD_DLL(int cooInicial, int cooFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos) override;
     void ArquivoMF_Binario_DLL(const QString& nomeArquivo) override;
+    void ArquivoMFD_Binario_DLL(const QString& tipoIntervalo, const QString& nomeArquivo, const QString& inicio,
+                                const QString& fim) override;
+    void ArquivoMFD_DLL(int contadorInicial, int contadorFinal, const QString& nomeArquivo, TFscECFTipoDocumentoSet tipos,
+                        int finalidade, int tipoContador) override;
     void ArquivoMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& nomeArquivo,
                         TFscECFTipoDocumentoSet tipos, int finalidade) override;
 

@@ -124,6 +124,22 @@ struct TFscECFRodapeImposto {
     QString Chave;
 };
 
+// One fuelling of a filling station's coupon: the pump totaliser before
+// and after it (litres), the nozzle and the volume, and how the pump ran.
+struct TFscRodapeAbastecimento {
+    Money EncerranteInicial;
+    int Bico = 0;
+    Money Volume;
+    Money EncerranteFinal;
+    bool Automatico = false, Manual = false;
+};
+// The fuellings of the coupon being closed; printed when Imprimir is set
+// (false when created).
+class TFscRodapeAbastecimentos : public std::vector<TFscRodapeAbastecimento> {
+public:
+    bool Imprimir = false;
+};
+
 class TFscECFRodape {
 public:
     TFscECFRodape() { Zera(); }
@@ -133,6 +149,8 @@ public:
     TFscECFRodapeNotaLegalDF NotaLegalDF;
     bool ParaibaLegal = false;
     TFscECFRodapeImposto Imposto;
+    // emptied when the coupon's footer is built, not by Zera
+    TFscRodapeAbastecimentos PostoCombustivel;
 
     QString MD5() const { return m_md5; }
     void SetMD5(const QString& value);

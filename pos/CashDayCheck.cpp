@@ -43,8 +43,10 @@ bool CashDayCheck::Checa_Val_Data(const QString& dateText)
                  + QStringLiteral("\r\nDATA MOVIMENTO: ") + opening + QStringLiteral(" - ") + name + QStringLiteral("\r\n\r\n") + kCloseFirst);
         result = false;
     }
+    // without an open shift there is no movement date to compare with
+    const bool shiftOpen = c.HasOpenCashierSession();
     const QDate typed = QDate::fromString(dateText.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    if (!dateText.trimmed().isEmpty() && typed != c.OpeningDate) {
+    if (shiftOpen && !dateText.trimmed().isEmpty() && typed != c.OpeningDate) {
         errorBox(QStringLiteral("DATA INFORMADA DIFERENTE DA DATA ATUAL DO MOVIMENTO.\r\n\r\nDATA INFORMADA: ") + dateText
                  + QStringLiteral("\r\nDATA DO MOV. NO SISTEMA   : ") + opening + QStringLiteral("\r\n\r\n") + kCloseFirst);
         result = false;

@@ -128,6 +128,11 @@ ShiftMovementRules::Outcome ShiftMovementRules::Confirm(const QString& operatorC
                                                        const QString& time, Money amount)
 {
     m_confirmed = false;
+    if (m_till.trimmed().isEmpty()) {
+        // a shift without its till would never be found again
+        box(Prompt::Icon::Warning, tillcore::NoTillNumberText());
+        return Outcome::NoTill;
+    }
     if (operatorCode.trimmed().isEmpty()) {
         box(Prompt::Icon::Warning, QStringLiteral("CÓDIGO DE OPERADOR INVÁLIDO!!!"));
         return Outcome::InvalidOperator;

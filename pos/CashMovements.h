@@ -32,7 +32,7 @@ QString FormatAmount(Money value, bool usFormat);
 class ShiftMovementRules {
 public:
     enum Kind { Opening = 0, Closing = 1 };
-    enum class Outcome { InvalidOperator, AlreadyOpen, Opened, NotSameOperator, Closed, UnknownKind };
+    enum class Outcome { InvalidOperator, AlreadyOpen, Opened, NotSameOperator, Closed, UnknownKind, NoTill };
 
     ShiftMovementRules(TNucleo& nucleo, TdmFinanceiro& finance);
 

@@ -1,5 +1,6 @@
 #include "pos/SaleFlowSupport.h"
 
+#include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -20,13 +21,14 @@ QString WorkTablesFailureText(const QString& error)
         + QStringLiteral("EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO");
 }
 
-bool OpenWorkTables(TNucleo& nucleo, TdtmVenda& venda, const QString& terminal, const QString& session)
+bool OpenWorkTables(TNucleo& nucleo, Tdm2& carts, TdtmVenda& venda, const QString& terminal, const QString& session)
 {
     QString failure;
     try {
-        // the work lines of every till session of the terminal
-        db::scalar(nucleo.conexao().GetAdoConnection(), QStringLiteral("select count(*) from Orc2 where Terminal = ? and Sessao like ?"),
-                   {terminal, QStringLiteral("ECF%")});
+        // the lines left by till sessions of the terminal whose program is
+        // gone come into this session; a till still running keeps its own
+        carts.AdoptTerminalSessions(terminal, session, QStringLiteral("ECF"));
+        carts.OpenCartLines(terminal, session);
         venda.OpenSessionPayments(terminal, session);
         venda.OpenSessionTitles(terminal, session);
         return true;

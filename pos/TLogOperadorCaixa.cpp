@@ -1,6 +1,7 @@
 #include "pos/TLogOperadorCaixa.h"
 
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 
@@ -56,8 +57,9 @@ QString TCaixa::GetOpenCashierSessionField(int kind)
     static const char* const columns[] = {"T.CodCaixa", "T.CodCaixa", "T.Dtaabt", "T.Horabt", "T.VlrSuprimento", "T.RespAbt",
                                           "T.Dtafch", "T.Horfch", "T.VlrSangria", "T.Respfch", "F.Nomabv"};
     const int k = (kind >= 2 && kind <= 10) ? kind : 1;
-    auto row = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                            QStringLiteral(" select ") + QLatin1String(columns[k]) + kOpenShift, {CompanyCode, TillCode});
+    // asked by every sale and every till function: a kept statement
+    auto row = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                QStringLiteral(" select ") + QLatin1String(columns[k]) + kOpenShift, {CompanyCode, TillCode});
     return row ? fieldText(row->value(0), k) : QString();
 }
 
@@ -75,6 +77,8 @@ void OpenShiftLog(TNucleo& nucleo, const QString& company, const QString& till, 
 {
     if (openingFloat < Money())
         throw std::invalid_argument("tbLogOperadorCaixa: fundo de troco negativo");
+    if (till.trimmed().isEmpty())
+        throw std::invalid_argument("tbLogOperadorCaixa: turno sem o número do caixa");
     db::exec(nucleo.conexao().GetAdoConnection(),
              QStringLiteral("insert into tbLogOperadorCaixa (Codemp, IDCaixa, CodCaixa, Dtaabt, Horabt, VlrSuprimento, Respabt) "
                             "values (?, ?, ?, ?, ?, ?, ?)"),

@@ -1,5 +1,7 @@
 #include "pos/TillCore.h"
+#include "backoffice/sales/TdtmFiscal.h"
 
+#include "core/AppPaths.h"
 #include "core/ComputerRegistration.h"
 #include "core/DateRange.h"
 #include "core/Db.h"
@@ -9,7 +11,10 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 #include "pos/TLogOperadorCaixa.h"
+#include "schema/Catalogue.h"
+#include "schema/CreateDatabase.h"
 
+#include <QDir>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -56,9 +61,40 @@ void CancelBox(Prompt::Icon icon, const QString& text)
     prompts::cancelBox(icon, text, Tmsn::defaultCaption());
 }
 
+QString NoTillNumberText()
+{
+    return QStringLiteral("O NÚMERO DO CAIXA DESTA ESTAÇÃO NÃO ESTÁ CONFIGURADO.\r\n\r\n"
+                          "INFORME O CAIXA NOS PARÂMETROS DA ESTAÇÃO (CONFIGURAÇÃO DO SISTEMA) E ABRA O CAIXA NOVAMENTE.");
+}
+
 void EnsureParameterRow(TNucleo& nucleo)
 {
     computers::ComputerRegistration(nucleo, QStringLiteral("tbParametroSistema"));
+}
+
+bool PrepareLocalWorkDatabase(TNucleo& nucleo)
+{
+    const QString name = Tconexao::localConnectionName();
+    if (!QSqlDatabase::contains(name)) {
+        const QString folder = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("TEMP"));
+        if (!QDir().mkpath(folder)) {
+            prompts::error(QStringLiteral("NÃO FOI POSSÍVEL CRIAR A PASTA DO BANCO DE DADOS LOCAL DO CAIXA:\r\n") + folder,
+                           Tmsn::defaultCaption());
+            return false;
+        }
+        // its own message when the file does not open
+        nucleo.conexao().OpenLocalDatabase();
+        if (!QSqlDatabase::contains(name))
+            return false;
+    }
+    try {
+        schema::createFromCatalogue(db::connection(name), schema::Catalogue::localWork());
+    } catch (const db::Error& e) {
+        prompts::error(QStringLiteral("OCORREU UM ERRO AO PREPARAR O BANCO DE DADOS LOCAL DO CAIXA.\r\n \r\nERRO: ") + e.message(),
+                       Tmsn::defaultCaption());
+        return false;
+    }
+    return true;
 }
 
 QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode)
@@ -128,11 +164,7 @@ int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& reg
 {
     if (!shiftIsOpen(nucleo, company, registerCode))
         return 0;
-    return nucleo.conexao().QueryInteger(
-        QStringLiteral("Select Count(N.Numnfce) from tbNFCe N where N.Doc_Emit = (select E.codcgc from Empresas E where E.codemp = ?) "
-                       "and N.idCaixa like ? and (N.Situacao like '%VALIDADA%' or coalesce(N.Situacao, '') = '' "
-                       "or N.Situacao like '%Rejeicao: NF-e nao consta%')"),
-        {company, registerCode});
+    return TdtmFiscal(nucleo).CountPendingValidatedNfce(company, registerCode, 2);
 }
 
 void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,

@@ -19,10 +19,18 @@ namespace tillcore {
 
 // The till's boxes with a single Cancel button.
 void CancelBox(Prompt::Icon icon, const QString& text);
+// The refusal of a workstation whose parameter row has no till number.
+QString NoTillNumberText();
 
 // The workstation's parameter row, created with the template's defaults and
 // the till's function keys (caixaF1..caixaF12 = 1..12) when missing.
 void EnsureParameterRow(TNucleo& nucleo);
+
+// The till's local work database, TEMP/dbLocal.db of the program folder:
+// on a new installation the folder, the file and its tables (with the
+// change fund's operations) are created; on an existing one what is
+// missing is added. False, after its message, when it cannot be made.
+bool PrepareLocalWorkDatabase(TNucleo& nucleo);
 
 // Operator code of the open shift of company and register (empty: none).
 QString GetOpenCashierSessionCode(TNucleo& nucleo, const QString& company, const QString& registerCode);

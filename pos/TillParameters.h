@@ -29,7 +29,6 @@ class TNucleo;
     X(GeralAvaliacaoVendedor, GeralAvaliacaoVendedor) X(WJXECFCheckinCaixaPrevenda, WJXECFCheckinCaixaPrevenda) \
     X(PedirSenhaDevolverItem, PedirSenhaDevolverItem) X(ObrigarSaidaTroca, ObrigarSaidaTroca) \
     X(PedirMotivoTroca, PedirMotivoTroca) X(ECFZerarSaldoCaixaaoEncerrarTurno, ECFZerarSaldoCaixaaoEncerrarTurno) \
-    X(CalcularAcrescimoAutomatico, CalcularAcrescimoAutomatico) \
     X(permiteDescontoCaixaPrevenda, PermiteDescontoCaixaPrevenda) \
     X(ECFPermiteIncluirItemnaPrevenda, ECFPermiteIncluirItemnaPrevenda)
 

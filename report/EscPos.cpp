@@ -3,6 +3,8 @@
 #include "report/Barcode.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 
 #include <array>
@@ -116,6 +118,11 @@ void EscPosWriter::columnsLine(const QString& left, const QString& right) {
     m_out.append('\n');
 }
 
+void EscPosWriter::fixedLine(const QString& text) {
+    m_out.append(encode(text.left(m_columns)));
+    m_out.append('\n');
+}
+
 void EscPosWriter::separator(QChar c) {
     m_out.append(encode(QString(m_columns, c)));
     m_out.append('\n');
@@ -167,9 +174,17 @@ void EscPosWriter::qrCode(const QString& text, int moduleSize) {
 
 void EscPosWriter::cut() { m_out.append("\x1DV\x42\x00", 4); }
 
-void sendToPrinter(const QByteArray& bytes, const QString& target) {
+bool isDosPortName(const QString& target) {
+    static const QRegularExpression dosPort(QStringLiteral("^(lpt|com|prn)[0-9]*:?$"), QRegularExpression::CaseInsensitiveOption);
+    return dosPort.match(target.trimmed()).hasMatch();
+}
+
+void sendToPrinter(const QByteArray& bytes, const QString& target, ExistingFile existing) {
     if (target.trimmed().isEmpty())
         throw EscPosError("nenhuma impressora de texto configurada");
+    if (isDosPortName(target))
+        throw EscPosError(("a porta " + target.trimmed() + " não existe nesta estação: informe o dispositivo, a fila (cups:FILA) ou o arquivo")
+                              .toStdString());
     if (target.startsWith(QLatin1String("cups:"))) {
         const QString queue = target.mid(5);
         if (queue.isEmpty() || queue.contains(QLatin1Char(' ')) || queue.startsWith(QLatin1Char('-')))
@@ -186,6 +201,9 @@ void sendToPrinter(const QByteArray& bytes, const QString& target) {
         return;
     }
     const QString path = target.startsWith(QLatin1String("file:")) ? target.mid(5) : target;
+    const QFileInfo info(path);
+    if (existing == ExistingFile::Refuse && info.exists() && info.isFile())
+        throw EscPosError(("o arquivo de destino já existe e não foi substituído: " + path).toStdString());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw EscPosError(("não foi possível abrir " + path + ": " + f.errorString()).toStdString());

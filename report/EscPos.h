@@ -34,6 +34,9 @@ public:
     void line(const QString& text);
     // Left and right parts on one line, the gap filled with blanks.
     void columnsLine(const QString& left, const QString& right);
+    // One printed line exactly as given (blanks kept), cut at the roll's
+    // width.
+    void fixedLine(const QString& text);
     void separator(QChar c = QLatin1Char('-'));
     void feed(int lines = 1);
     // CODE-128 (GS k 73), subset C for an even number of digits.
@@ -52,10 +55,18 @@ private:
     QByteArray m_out;
 };
 
+// What a send does with an ordinary file that already exists at the target.
+enum class ExistingFile { Replace, Refuse };
+
 // Sends bytes to a text printer named by a setting: "file:PATH" or a plain
 // path writes the file or device (/dev/usb/lp0, /dev/ttyS0), "cups:QUEUE"
-// hands them to the raw CUPS queue (lp -d QUEUE -o raw). Throws EscPosError
+// hands them to the raw CUPS queue (lp -d QUEUE -o raw, an argument list).
+// A port name of the old workstations ("Lpt1:", "COM2", "PRN") names no
+// device here and is refused; with ExistingFile::Refuse an existing
+// ordinary file is left as it is and the send refused. Throws EscPosError
 // with the reason when the bytes could not be delivered.
-void sendToPrinter(const QByteArray& bytes, const QString& target);
+void sendToPrinter(const QByteArray& bytes, const QString& target, ExistingFile existing = ExistingFile::Replace);
+// True for a port name of the old workstations.
+bool isDosPortName(const QString& target);
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "report/Renderer.h"
 
 #include "report/Barcode.h"
+#include "report/Fonts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,15 +16,6 @@
 namespace report {
 
 namespace {
-
-QFont fontOf(const TextStyle& style, double pointSize) {
-    QFont f(style.family);
-    f.setPointSizeF(pointSize);
-    f.setBold(style.bold);
-    f.setItalic(style.italic);
-    f.setKerning(false);
-    return f;
-}
 
 QString withPageNumbers(QString text, int page, int pages) {
     text.replace(QLatin1String("{PAGE}"), QString::number(page));
@@ -76,8 +68,11 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
     p.setClipRect(box);
     const double lh = layout.lineHeightMm * dotsPerMm;
     double y = box.top();
-    if (it.style.verticalCenter)
-        y += (box.height() - lh * layout.lines.size()) / 2;
+    // a line taller than its box is centred on it, so the letters keep the
+    // box and only the line's spacing above and below is cut
+    const double block = lh * layout.lines.size();
+    if (it.style.verticalCenter || block > box.height())
+        y += (box.height() - block) / 2;
     Qt::Alignment h = Qt::AlignLeft;
     if (it.style.align == Align::Center)
         h = Qt::AlignHCenter;
@@ -104,7 +99,8 @@ void drawPage(QPainter& p, const Page& page, double dotsPerMm, int pageNumber, i
         case Item::Frame: {
             QPen pen(Qt::black);
             pen.setWidthF(it.penWidth * dotsPerMm);
-            p.setPen(pen);
+            // a shaded box without a border: no pen
+            p.setPen(it.penWidth > 0 ? pen : QPen(Qt::NoPen));
             p.setBrush(it.filled ? QBrush(QColor(225, 225, 225)) : QBrush(Qt::NoBrush));
             p.drawRect(box);
             break;

@@ -1,5 +1,7 @@
 #include "report/ReportDocument.h"
 
+#include "report/Fonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 
@@ -30,15 +32,6 @@ const QImage& measureDevice() {
         return img;
     }();
     return device;
-}
-
-QFont fontOf(const TextStyle& style, double pointSize) {
-    QFont f(style.family);
-    f.setPointSizeF(pointSize);
-    f.setBold(style.bold);
-    f.setItalic(style.italic);
-    f.setKerning(false);
-    return f;
 }
 
 constexpr double mmPerDot = 25.4 / MeasureDpi;
@@ -196,9 +189,10 @@ TextLayout layoutText(const QString& text, const QSizeF& boxMm, const TextStyle&
             break;
         size -= 0.25;
     }
-    // Smallest size and still too much: keep the lines that fit.
+    // Smallest size and still too much: keep the lines that fit, and at least
+    // the first even in a box lower than one line, so a text never vanishes.
     layout.cut = true;
-    const int fit = std::max(0, int(std::floor((boxMm.height() + 1e-6) / layout.lineHeightMm)));
+    const int fit = std::max(1, int(std::floor((boxMm.height() + 1e-6) / layout.lineHeightMm)));
     while (layout.lines.size() > fit)
         layout.lines.removeLast();
     return layout;

@@ -18,6 +18,8 @@ namespace report {
 enum class Align { Left, Center, Right };
 
 struct TextStyle {
+    // The family as the printout names it; it is drawn in one of the
+    // families the install script installs (see report/Fonts.h).
     QString family = QStringLiteral("DejaVu Sans");
     double pointSize = 8.0;
     bool bold = false;
@@ -26,7 +28,8 @@ struct TextStyle {
     // A text longer than its box is broken into lines at blanks (a word
     // longer than the box is broken inside), then, when the lines still do
     // not fit the box's height, drawn in smaller letters down to
-    // minPointSize; what does not fit even then is cut at the box.
+    // minPointSize; what does not fit even then is cut at the box (the
+    // first line is always kept).
     bool wrap = true;
     double minPointSize = 4.0;
     bool verticalCenter = false;

@@ -1,5 +1,7 @@
 #include "schema/Catalogue.h"
 
+#include "core/TextInput.h"
+
 #include "schema/catalogue/Fragments.h"
 
 #include "core/Money.h"
@@ -396,16 +398,34 @@ void Catalogue::finish()
     }
 }
 
+Catalogue Catalogue::built(void (*declare)(CatalogueBuilder&))
+{
+    Catalogue cat;
+    CatalogueBuilder b(cat);
+    declare(b);
+    cat.finish();
+    return cat;
+}
+
 const Catalogue& Catalogue::current()
 {
-    static const Catalogue c = [] {
-        Catalogue cat;
-        CatalogueBuilder b(cat);
-        fragments::declareAll(b);
-        cat.finish();
-        return cat;
-    }();
+    static const Catalogue c = built(fragments::declareAll);
     return c;
+}
+
+const Catalogue& Catalogue::localWork()
+{
+    static const Catalogue c = built(fragments::localWorkTables);
+    return c;
+}
+
+void installColumnWidths()
+{
+    textinput::setColumnWidthSource([](const QString& table, const QString& column) {
+        const TableDef* t = Catalogue::current().table(table);
+        const ColumnDef* c = t ? t->column(column) : nullptr;
+        return c && c->isText() && c->type != db::ColumnType::Text ? c->length : 0;
+    });
 }
 
 const TableDef* Catalogue::table(const QString& name) const

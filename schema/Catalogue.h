@@ -154,6 +154,9 @@ class Catalogue {
 public:
     // The complete current schema.
     static const Catalogue& current();
+    // The till's local work database (TEMP/dbLocal.db beside the program):
+    // the change-fund operations and the fiscal printer's unit and rate codes.
+    static const Catalogue& localWork();
 
     const QList<TableDef>& tables() const { return m_tables; }
     const TableDef* table(const QString& name) const;
@@ -177,7 +180,14 @@ private:
     QList<SeedDef> m_seeds;
     QStringList m_conflicts;
     void finish();
+    // A catalogue declared by one declaration routine, finished.
+    static Catalogue built(void (*declare)(CatalogueBuilder&));
 };
+
+// Gives the core the widths of the catalogue's text columns
+// (textinput::columnWidth), which the text boxes and the routines that fit a
+// value to its column take. A program calls it once at start-up.
+void installColumnWidths();
 
 // Physical SQL for one engine.
 namespace ddl {

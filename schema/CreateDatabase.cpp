@@ -243,6 +243,10 @@ int loadSeed(QSqlDatabase db, const SeedDef& seed)
                 key.append(q.value(i));
             present.insert(keyOf(key, seq, e));
         }
+        // a read that stopped on an error (a damaged page) is no key set:
+        // the rows it did not reach would be added a second time
+        if (q.lastError().isValid())
+            throw db::Error(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), q.lastQuery());
         for (const QVariantList& row : seed.rows) {
             const QString k = keyOf(row, keyPos, e);
             if (present.contains(k))

@@ -622,6 +622,36 @@ void AlterColumnDeclared(QSqlDatabase db, const QString& table, const QString& d
     rebuildSqlite(db, t, sameColumns(t));
 }
 
+bool ConvertFloatColumnToMoney(QSqlDatabase db, const QString& table, const QString& column)
+{
+    checkedName(column);
+    const db::Dialect d = db::Dialect::of(db);
+    const QString money = d.columnType(db::ColumnType::Money);
+    if (isPg(db)) {
+        const QString type = db::scalar(db, QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE a.attrelid = ")
+                                                + QString::fromLatin1(kPgTableOid)
+                                                + QStringLiteral(" AND a.attname = lower(?) AND NOT a.attisdropped"),
+                                            {table, column})
+                                 .toString()
+                                 .toLower();
+        if (type != u"double precision" && type != u"real")
+            return false;
+        db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(round(CAST(%2 AS NUMERIC) * 10000) AS %3)")
+                         .arg(id(table), ddl::ident(column), money));
+        return true;
+    }
+    const QString type =
+        db::scalar(db, QStringLiteral("SELECT upper(type) FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), {table, column}).toString();
+    if (type != u"REAL" && type != u"FLOAT" && type != u"DOUBLE" && type != u"DOUBLE PRECISION")
+        return false;
+    // the new type and the scaled values together, or neither
+    db::Transaction tr(db);
+    AlterColumnDeclared(db, table, column + QStringLiteral(" money"));
+    db::exec(db, QStringLiteral("UPDATE %1 SET %2 = CAST(round(%2 * 10000) AS INTEGER) WHERE %2 IS NOT NULL").arg(id(table), ddl::ident(column)));
+    tr.commit();
+    return true;
+}
+
 void DropColumn(QSqlDatabase db, const QString& table, const QString& column)
 {
     checkedName(column);
@@ -674,23 +704,39 @@ void sp_Excluir_Restricao(QSqlDatabase db, const QString& table, const QString& 
 
 void AddDefaultConstraint(QSqlDatabase db, const QString& table, const QString& column, const QString& value)
 {
-    checkedName(column);
-    const QString expr = defaultExpressionFor(db, table, column, value);
+    AddDefaultConstraints(db, table, {{column, value}});
+}
+
+void AddDefaultConstraints(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& defaults)
+{
+    for (const auto& d : defaults)
+        checkedName(d.first);
     if (isPg(db)) {
-        if (!ColumnExists(db, table, column))
-            throw db::Error(QStringLiteral("column \"%1\" of relation \"%2\" does not exist").arg(column, table));
-        db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(id(table), ddl::ident(column), expr));
+        for (const auto& [column, value] : defaults) {
+            if (!ColumnExists(db, table, column))
+                throw db::Error(QStringLiteral("column \"%1\" of relation \"%2\" does not exist").arg(column, table));
+            db::exec(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                             .arg(id(table), ddl::ident(column), defaultExpressionFor(db, table, column, value)));
+        }
         return;
     }
+    // one rebuild for every column whose default changes
     SqliteTable t = readSqliteTable(db, table);
-    const int i = columnItemIndex(t, column);
-    if (i < 0)
-        throw db::Error(QStringLiteral("no such column: %1.%2").arg(table, column));
-    if (normalisedDefault(ColumnDefault(db, table, column)) == normalisedDefault(expr))
-        return;
-    t.items[i].remove(defaultClause());
-    t.items[i] += QStringLiteral(" DEFAULT ") + (expr.startsWith(u'(') || !expr.contains(u'(') ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
-    rebuildSqlite(db, t, sameColumns(t));
+    bool changed = false;
+    for (const auto& [column, value] : defaults) {
+        const QString expr = defaultExpressionFor(db, table, column, value);
+        const int i = columnItemIndex(t, column);
+        if (i < 0)
+            throw db::Error(QStringLiteral("no such column: %1.%2").arg(table, column));
+        if (normalisedDefault(ColumnDefault(db, table, column)) == normalisedDefault(expr))
+            continue;
+        t.items[i].remove(defaultClause());
+        t.items[i] += QStringLiteral(" DEFAULT ")
+            + (expr.startsWith(u'(') || !expr.contains(u'(') ? expr : QLatin1Char('(') + expr + QLatin1Char(')'));
+        changed = true;
+    }
+    if (changed)
+        rebuildSqlite(db, t, sameColumns(t));
 }
 
 void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& name, const QStringList& columns)

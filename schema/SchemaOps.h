@@ -16,6 +16,8 @@
 // SQLite cannot alter a column's type, default or constraints in place: the
 // table is rebuilt in one transaction keeping its rows, indexes and triggers.
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,11 @@ void AlterVarcharColumn(QSqlDatabase db, const QString& table, const QString& co
 // Changes a column's type to the declared one (catalogue notation, "vlrComissao money").
 void AlterColumnDeclared(QSqlDatabase db, const QString& table, const QString& declaration);
 void DropColumn(QSqlDatabase db, const QString& table, const QString& column);
+// An amount kept as a floating-point number (real, float, double) becomes a
+// money column (BIGINT x 10000), each value rounded to its fourth decimal,
+// in one transaction. Returns false, changing nothing, when the column is
+// not of a floating type (already converted, or missing).
+bool ConvertFloatColumnToMoney(QSqlDatabase db, const QString& table, const QString& column);
 void RenameColumn(QSqlDatabase db, const QString& table, const QString& column, const QString& newName);
 
 // Drops the default bound to one column; a missing table or column, or a
@@ -77,6 +84,9 @@ void sp_Excluir_Restricao(QSqlDatabase db, const QString& table, const QString& 
 // 0, 1, 100, 'S', getdate(). A column that already has that default is left
 // alone.
 void AddDefaultConstraint(QSqlDatabase db, const QString& table, const QString& column, const QString& value);
+// The same for several columns of one table (column, value), the SQLite
+// table rebuilt once.
+void AddDefaultConstraints(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& defaults);
 // A unique key: a unique index of that name.
 void AddUniqueConstraint(QSqlDatabase db, const QString& table, const QString& name, const QStringList& columns);
 

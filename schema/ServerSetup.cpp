@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include <libpq-fe.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,16 +22,56 @@ namespace schema::serversetup {
 
 namespace {
 
-const QString kProbe = QStringLiteral("versix_setup_probe");
 const QString kMaintenance = QStringLiteral("versix_setup_maintenance");
 
-// Opens s under name and closes it again; throws db::Error.
-void probe(const db::Settings& s)
+// One login to the server with libpq itself, whose error keeps the
+// server's SQLSTATE (the Qt driver gives only the text, in the server's
+// language): only a database that does not exist is worth a second login.
+struct Probe {
+    bool opened = false;
+    QString sqlstate;
+    QString message;
+};
+
+Probe probe(const db::Settings& s)
 {
-    {
-        QSqlDatabase d = db::open(s, kProbe);
+    const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port ? s.port : 5432), dbname = s.database.toUtf8(),
+                     user = s.user.toUtf8(), password = s.password.toUtf8(), app = s.applicationName.toUtf8();
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "application_name", "connect_timeout", nullptr};
+    const char* values[] = {host.constData(), port.constData(), dbname.constData(), user.constData(),
+                            password.isEmpty() ? nullptr : password.constData(), app.constData(), "10", nullptr};
+    Probe r;
+    PGconn* c = PQconnectStartParams(keys, values, 0);
+    if (!c) {
+        r.message = QStringLiteral("out of memory");
+        return r;
     }
-    db::close(kProbe);
+    // the error of the server, when it comes, carries its code
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (PQstatus(c) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd p {PQsocket(c), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (p.fd < 0 || ::poll(&p, 1, 15000) <= 0) {
+            st = PGRES_POLLING_FAILED;
+            break;
+        }
+        st = PQconnectPoll(c);
+    }
+    r.opened = PQstatus(c) == CONNECTION_OK;
+    if (!r.opened) {
+        QString text = QString::fromUtf8(PQerrorMessage(c)).simplified();
+        static const QRegularExpression code(QStringLiteral("\\b(FATAL|ERROR|ERRO|ERREUR|FEHLER):\\s+([0-9A-Z]{5}):\\s*"));
+        const QRegularExpressionMatch m = code.match(text);
+        if (m.hasMatch()) {
+            r.sqlstate = m.captured(2);
+            text.remove(m.capturedStart(2), m.capturedEnd(0) - m.capturedStart(2));
+        }
+        // the verbose form adds the server's source place at the end
+        text.remove(QRegularExpression(QStringLiteral("\\s*(LOCATION|LOCAL|ORT|EMPLACEMENT):\\s+.*$")));
+        r.message = text.isEmpty() ? QStringLiteral("cannot connect to ") + s.describe() : text;
+    }
+    PQfinish(c);
+    return r;
 }
 
 QString serverText(const db::Settings& s)
@@ -132,13 +174,15 @@ QString createCommands(const db::Settings& s)
 DatabaseCheck ensurePostgresDatabase(const db::Settings& s)
 {
     DatabaseCheck r;
-    try {
-        probe(s);
+    const Probe first = probe(s);
+    if (first.opened)
         return r;
-    } catch (const db::Error& e) {
-        r.outcome = DatabaseCheck::Outcome::Unreachable;
-        r.message = e.message();
-    }
+    r.outcome = DatabaseCheck::Outcome::Unreachable;
+    r.message = first.message;
+    // a refused password, a server that does not answer, a host it does
+    // not admit: another login would only be refused again
+    if (first.sqlstate != u"3D000")
+        return r;
     // the same login on the server's maintenance database
     db::Settings m = s;
     bool opened = false;
@@ -150,15 +194,12 @@ DatabaseCheck ensurePostgresDatabase(const db::Settings& s)
             db::open(m, kMaintenance);
             opened = true;
             break;
-        } catch (const db::Error& e) {
-            // the same words as for the shop's database (a refused password,
-            // a server that does not answer): another database will not help
-            if (e.message() == r.message)
-                break;
+        } catch (const db::Error&) {
+            // this login may not reach that one: try the other
         }
     }
     if (!opened)
-        return r;   // the first error tells why (password, server down, ...)
+        return r;   // the first error tells why
 
     try {
         QSqlDatabase d = db::connection(kMaintenance);

@@ -7,6 +7,8 @@
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
+#include "schema/UpdateLock.h"
+#include "schema/catalogue/Fragments.h"
 
 #include <QSqlRecord>
 
@@ -132,6 +134,8 @@ void TdmAtualiza2::mark(int step)
 
 void TdmAtualiza2::ExecutarAtualizacao()
 {
+    // a second update of the same database is refused before it changes anything
+    const UpdateLock lock(m_db);
     m_reports = 0;
     m_parameterRowsPending.clear();
     const QString database = m_options.databaseName;
@@ -202,6 +206,12 @@ void TdmAtualiza2::VerificarCollate(const QString& database)
                                              "AND pronamespace = 'public'::regnamespace)")).toInt();
     if (present >= 2)
         return;
+    // a database the updater has never run on gets them without a question:
+    // they are the updater's own, and nothing of the suite can live without
+    if (!ops::TableExists(m_db, QStringLiteral("tbVersaoSistema"))) {
+        db::installServerObjects(m_db);
+        return;
+    }
     Prompt p;
     p.icon = Prompt::Icon::Question;
     p.buttons = Prompt::Buttons::YesNo;
@@ -457,6 +467,12 @@ void TdmAtualiza2::AtualizarRestricoes()
     };
     group("tbMovCaixaEmpresa", {{"Estornado", "tabela: tbMovCaixaEmpresa.Estornado"},
                                 {"Transferencia", "tabela: tbMovCaixaEmpresa.Transferencia"}}, true);
+    // a reversal flag is always 0 or 1, and an account's opening balance is
+    // money like every other amount
+    if (has("tbMovCaixaEmpresa", "Estornado"))
+        ops::AlterColumnDeclared(m_db, u8("tbMovCaixaEmpresa"), u8("Estornado bit NOT NULL"));
+    if (has("tbCaixaEmpresa", "Saldoini") && ops::ConvertFloatColumnToMoney(m_db, u8("tbCaixaEmpresa"), u8("Saldoini")))
+        say(u8("tabela: tbCaixaEmpresa.Saldoini"));
     group("tbMovCaixaLoja", {{"Estornado", "tabela: tbMovCaixaLoja.Estornado"}, {"Conferido", "tabela: tbMovCaixaLoja.Conferido"},
                              {"RemessaParaCentral", "tabela: tbMovCaixaLoja.RemessaParaCentral"},
                              {"Suprimento", "tabela: tbMovCaixaLoja.Suprimento"},
@@ -512,6 +528,26 @@ void TdmAtualiza2::AtualizarRestricoes()
     if (!hasDefault("Orc2", "tpBase")) {
         say(u8("tabela: Orc2.DF_Orc2_tpBase"));
         ops::AddDefaultConstraint(m_db, u8("Orc2"), u8("tpBase"), u8("0"));
+    }
+
+    // 5. the till's parameters: a workstation row that never had them set
+    // reads the till's defaults, and a new row gets them
+    const db::Dialect d = db::Dialect::of(m_db);
+    for (const QString& table : {u8("tbParametroSistemaDef"), u8("tbParametroSistema")}) {
+        const TableDef* t = Catalogue::current().table(table);
+        if (!t || !ops::TableExists(m_db, table))
+            continue;
+        QList<QPair<QString, QString>> defaults;
+        for (const QString& column : fragments::tillParameterColumns()) {
+            const ColumnDef* c = t->column(column);
+            if (!c || c->defaultValue.isEmpty() || !ops::ColumnExists(m_db, table, c->name))
+                continue;
+            say(u8("tabela: ") + table + u'.' + c->name);
+            db::exec(m_db, QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+                               .arg(ddl::ident(t->name), ddl::ident(c->name), ddl::defaultExpression(*c, d)));
+            defaults.append({c->name, c->defaultValue});
+        }
+        ops::AddDefaultConstraints(m_db, table, defaults);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "schema/SchemaUpdate.h"
 #include "schema/ServerSetup.h"
 #include "schema/TdmAtualiza2.h"
+#include "schema/UpdateLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,17 +106,23 @@ bool VersixProgram::connectOrThrow()
         return false;
     c.EnsureUserName();
     c.BuildPasswordClause();
+    // the whole file is checked before the updater writes anything to it
+    c.SetFileCheck(db::FileCheck::Full);
+    c.SetEmptyFileAllowed(true);
     if (c.GetEngine() == db::Engine::SQLite) {
         const QString file = resolvedSqliteFile(c.GetDatabaseName());
         if (file.isEmpty()) {
-            prompts::error(u8("O arquivo do banco de dados não foi definido em config.ini (Conexao/Database)."), kSystem);
+            prompts::error(u8("O arquivo do banco de dados não foi definido em ") + TWinini::ResolveIniPath(QStringLiteral("config.ini"))
+                               + u8(" (Conexao/Database)."),
+                           kSystem);
             return false;
         }
         if (!QFileInfo::exists(file)) {
-            // the updater creates the embedded database
+            // the updater creates the embedded database; a file another
+            // run has just created is left as it is, never emptied
             QDir().mkpath(QFileInfo(file).absolutePath());
             QFile f(file);
-            if (!f.open(QIODevice::WriteOnly)) {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(file)) {
                 prompts::error(u8("Não foi possível criar o banco de dados ") + file + u8(": ") + f.errorString(), kSystem);
                 return false;
             }
@@ -134,8 +141,12 @@ bool VersixProgram::connectOrThrow()
             m_connectProblem = check.message;
             return false;
         }
-        if (check.outcome == Outcome::Unreachable)
+        if (check.outcome == Outcome::Unreachable) {
+            // one refused login is enough: the server's words, no second try
             m_connectError = check.message;
+            c.ServerConnectionRefused(check.message);
+            return false;
+        }
         if (check.outcome == Outcome::Created)
             created = u8("Banco de dados ") + s.database + u8(" criado no servidor ") + s.host + u8(".");
     }
@@ -226,6 +237,7 @@ bool VersixProgram::ConnectToDatabase(const QString& server, const QString& data
     } else {
         s.database = database;
     }
+    s.fileCheck = db::FileCheck::Full;
     try {
         if (s.engine == db::Engine::SQLite && !QFileInfo::exists(s.database))
             throw db::Error(u8("Arquivo não encontrado: ") + s.database);
@@ -234,6 +246,9 @@ bool VersixProgram::ConnectToDatabase(const QString& server, const QString& data
         m_registered = false;
         registerWorkstationIfPossible();
         return true;
+    } catch (const db::DamagedDatabase& e) {
+        prompts::error(e.message(), u8("1. Erro BD"));
+        return false;
     } catch (const db::Error&) {
         prompts::error(u8("URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO\n\rSERVIDOR DO SISTEMA.\n\r \n\r"
                           "VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU\n\rSE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE\n\r"
@@ -341,6 +356,10 @@ int VersixProgram::runCommandLine(std::FILE* out, std::FILE* err)
     };
     try {
         TdmAtualiza2(connection(), sink, o).ExecutarAtualizacao();
+    } catch (const UpdateRunning& e) {
+        // the other run is no error of this database
+        std::fprintf(err, "versix: %s\n", e.message().toUtf8().constData());
+        return 1;
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
         try {
@@ -349,8 +368,6 @@ int VersixProgram::runCommandLine(std::FILE* out, std::FILE* err)
             std::fprintf(err, "versix: the error could not be logged: %s\n", logError.what());
         }
         std::fprintf(err, "versix: %s\n", message.toUtf8().constData());
-        if (const auto* dbe = dynamic_cast<const db::Error*>(&e); dbe && !dbe->sql().isEmpty())
-            std::fprintf(err, "SQL: %s\n", dbe->sql().toUtf8().constData());
         return 1;
     }
     return 0;

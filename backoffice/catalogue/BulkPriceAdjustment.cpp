@@ -37,7 +37,7 @@ QChar BulkPriceAdjustment::filterKey(QChar c)
         return c;
     if (!c.isDigit() && c != u',' && c != u'.' && c != u'%')
         return QChar();
-    return catalogue::decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
+    return decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
 }
 
 std::optional<BulkPriceAdjustment::Adjustment> BulkPriceAdjustment::adjustment(const QString& text, bool showRefusal)

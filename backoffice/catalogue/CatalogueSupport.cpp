@@ -27,15 +27,6 @@ Money marginOf(Money cost, Money price)
     return ((price.rounded(4, Money::Rounding::HalfEven) - cost) * 100).div(cost);
 }
 
-QChar decimalKey(QChar c, bool usFormat)
-{
-    if (!usFormat && c == u'.')
-        return QChar(u',');
-    if (usFormat && c == u',')
-        return QChar(u'.');
-    return c;
-}
-
 QString general(Money value)
 {
     return value.format(u"0.####");

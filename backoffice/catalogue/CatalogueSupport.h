@@ -19,9 +19,6 @@ Money bound();
 Money priceFrom(Money cost, Money margin);
 // (price - cost) / cost x 100 with four decimals; 0 when the cost is 0.
 Money marginOf(Money cost, Money price);
-// A typed decimal separator as the workstation writes numbers: "." becomes
-// "," unless the parameter GeralPadraoConfigWin is on, then "," becomes ".".
-QChar decimalKey(QChar typed, bool usFormat);
 // General number form: no thousands, decimals only when there are any.
 QString general(Money value);
 

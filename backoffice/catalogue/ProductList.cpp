@@ -1,6 +1,9 @@
 #include "backoffice/catalogue/ProductList.h"
 
+#include "backoffice/catalogue/CatalogueSupport.h"
+#include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -253,12 +256,7 @@ ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed,
     if (text.isEmpty())
         return SearchResult::NotFound;
     // a bar code or product code resolved to its line
-    auto lineOf = [this](const QString& code) {
-        return db::scalar(m_nucleo.conexao().GetAdoConnection(),
-                          u"SELECT MIN(Codlin) FROM Prodto WHERE Codprd = ? OR Cod_Produto = ?"_s, {code, code})
-            .toString()
-            .trimmed();
-    };
+    auto lineOf = [this](const QString& code) { return TdmProdutos(m_nucleo, m_produto).GetProductLineCode(code); };
     auto startsWith = [this](const QString& column, const QString& text) {
         for (int i = 0; i < m_rows.size(); ++i)
             if (m_rows.at(i).value(column).toString().trimmed().toUpper().startsWith(text))
@@ -304,4 +302,173 @@ ProductList::SearchResult ProductList::Search(SearchBy by, const QString& typed,
     }
     m_current = row;
     return SearchResult::Found;
+}
+
+// ---- the change of a line's code
+
+QString ProductList::NextFreeLineCode()
+{
+    return QStringLiteral("%1").arg(TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection()), 6, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> ProductList::SixDigits(const QString& typed)
+{
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 999999)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+bool ProductList::ChangeLineCode(const QString& typedNew)
+{
+    const QString old = currentValue(u"Codlin"_s).trimmed();
+    const std::optional<QString> code = SixDigits(typedNew);
+    if (old.isEmpty())
+        return false;
+    if (!code) {
+        prompts::error(u"'"_s + typedNew + u"' não é um código válido"_s);
+        return false;
+    }
+    TdmProdutos products(m_nucleo, m_produto);
+    if (products.ProductIdExists(*code)) {
+        prompts::warning(u"CÓDIGO JÁ CADASTRADO. VOCÊ DE INFORMAR OUTRO CÓDIGO"_s);
+        return false;
+    }
+    try {
+        products.RenameLineCode(old, *code);
+    } catch (const ProductError& e) {
+        prompts::warning(e.message());
+        return false;
+    }
+    CodlinSelecionado = *code;
+    TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, u"Mudando Código do produto: "_s + old + u";"_s + *code);
+    Ativa_Consulta_PrdSimples();
+    return true;
+}
+
+// ---- the price panel
+
+namespace {
+
+const QString kInvalidNumber = u"VALOR NÚMERICO INVÁLIDO"_s;
+const QString kTooLarge = u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s;
+
+// The number of a box with the exit's checks; nullopt after the warning.
+std::optional<Money> checked(const QString& text, bool aboveZero)
+{
+    const std::optional<Money> v = catalogue::number(text);
+    if (!v) {
+        prompts::warning(kInvalidNumber);
+        return std::nullopt;
+    }
+    if (aboveZero && !v->isPositive()) {
+        prompts::warning(u"VALOR DE VENDA INVÁLIDO. VOCÊ PRECISA INFORMAR UM NÚMERO MAIOR QUE ZERO"_s);
+        return std::nullopt;
+    }
+    if (*v > catalogue::bound()) {
+        prompts::warning(kTooLarge);
+        return std::nullopt;
+    }
+    return v;
+}
+
+Money valueOf(const QString& text) { return catalogue::number(text).value_or(Money()); }
+
+} // namespace
+
+ProductList::PricePanel ProductList::OpenPricePanel() const
+{
+    PricePanel p;
+    if (m_current < 0 || m_current >= m_rows.size())
+        return p;
+    const QSqlRecord& r = m_rows.at(m_current);
+    const Money cost = Money::fromDb(r.value(u"PrecoCompra"_s)), retail = Money::fromDb(r.value(u"PrecoVenda"_s));
+    const Money wholesale = Money::fromDb(r.value(u"PrecoVenda2"_s));
+    p.cost = cost.format(u"0.0000");
+    p.retail = retail.format(u"0.0000");
+    p.margin = catalogue::marginOf(cost, retail).format(u"0.0000");
+    p.wholesale = wholesale.format(u"0.0000");
+    p.wholesaleMargin = catalogue::marginOf(cost, wholesale).format(u"0.0000");
+    return p;
+}
+
+bool ProductList::PanelCostLeft(PricePanel& p) const
+{
+    return checked(p.cost, true).has_value();
+}
+
+bool ProductList::PanelMarginLeft(PricePanel& p) const
+{
+    const std::optional<Money> margin = checked(p.margin, true);
+    if (!margin)
+        return false;
+    p.retail = catalogue::priceFrom(valueOf(p.cost), *margin).format(u"0.0000");
+    return true;
+}
+
+bool ProductList::PanelWholesaleMarginLeft(PricePanel& p) const
+{
+    const std::optional<Money> margin = catalogue::number(p.wholesaleMargin);
+    if (!margin) {
+        prompts::warning(kInvalidNumber);
+        return false;
+    }
+    p.wholesale = catalogue::priceFrom(valueOf(p.cost), *margin).format(u"0.0000");
+    return true;
+}
+
+bool ProductList::PanelPriceLeft(PricePanel& p, bool wholesale) const
+{
+    QString& price = wholesale ? p.wholesale : p.retail;
+    const std::optional<Money> v = catalogue::number(price);
+    if (!v) {
+        prompts::warning(kInvalidNumber);
+        return false;
+    }
+    if (*v > catalogue::bound()) {
+        prompts::warning(kTooLarge);
+        return false;
+    }
+    price = v->format(u"##0.00");
+    // a cost of 0 leaves the margin at 0 instead of dividing by it
+    (wholesale ? p.wholesaleMargin : p.margin) = catalogue::marginOf(valueOf(p.cost), *v).format(u"##0.00");
+    if (!v->isPositive())
+        prompts::warning(u"ATENÇÃO\r\n\r\nVALOR ABAIXO DO PERMITIDO. POR FAVOR CORRIGA O MESMO\r\n\r\nEM CASO DE DÚVIDA CONTATE SUPORTE TÉCNICO."_s);
+    return true;
+}
+
+void ProductList::SavePricePanel(PricePanel& p)
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return;
+    const QSqlRecord row = m_rows.at(m_current);
+    const Money cost = valueOf(p.cost);
+    // the margins over the cost in cents, or over 1,00 when there is none
+    const Money base = cost.isPositive() ? cost.round2() : Money::fromUnits(1);
+    const auto marginOver = [&base](Money price) { return (price - base).mul(Money::fromUnits(100)).div(base); };
+    if (!p.retail.trimmed().isEmpty())
+        p.margin = marginOver(valueOf(p.retail)).format(u"0.0000");
+    if (!p.wholesale.trimmed().isEmpty())
+        p.wholesaleMargin = marginOver(valueOf(p.wholesale)).format(u"0.0000");
+    const QString line = row.value(u"Codlin"_s).toString();
+    TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, u"Alterando Preço Linha:"_s + line + u";"_s + p.cost + u";"_s + p.retail);
+    TdtmProduto::StockRecord s;
+    s.storePattern = m_nucleo.parametro().GetIdEstoqueAcabado();
+    s.productId = row.value(u"Cod_Produto"_s).toString();
+    s.barcode = row.value(u"Codprd"_s).toString();
+    s.line = line;
+    s.model = line;
+    s.colour = u"0000"_s;
+    s.location = row.value(u"Endereco"_s).toString();
+    s.responsible = m_user;
+    s.maximum = Money::fromDb(row.value(u"Maximo"_s));
+    s.minimum = Money::fromDb(row.value(u"Minimo"_s));
+    s.wholesalePrice = valueOf(p.wholesale);
+    s.margin = valueOf(p.margin);
+    s.salePrice = valueOf(p.retail);
+    s.purchasePrice = cost;
+    m_produto.SaveStoreStockRecord(s);
+    CodlinSelecionado = line;
+    Ativa_Consulta_PrdSimples();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the products list (TfrmListaProdutos): the filter criteria,
 // the list query with its sort orders, the title, the re-selection of a
-// line after a requery and the inactivation of a line. The window shows the
+// line after a requery, the inactivation of a line, the change of a line's
+// code and the price panel of a row. The window shows the
 // rows and forwards its keys.
 
 #include "backoffice/stock/ProductFilter.h"
@@ -10,6 +11,8 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+
+#include <optional>
 
 class TNucleo;
 class TdtmProduto;
@@ -71,6 +74,29 @@ public:
     enum class SearchBy { Barcode, Description, Code, Reference };
     enum class SearchResult { Found, NotFound, Register };
     SearchResult Search(SearchBy by, const QString& text, int productSetting = 0);
+
+    // ---- F12, "MUDANÇA DE CÓDIGO": the current line's code and the next
+    // free one ("000000"); a typed code rewritten with six digits (nullopt
+    // when it is no number); the change, refused when a product already has
+    // that internal code (false, after the warning), else the line renamed
+    // everywhere, the audit row and the list requeried on the new code.
+    QString NextFreeLineCode();
+    static std::optional<QString> SixDigits(const QString& typed);
+    bool ChangeLineCode(const QString& typedNew);
+
+    // ---- the price panel ("REAJUSTE DE PREÇO") of the current row in the
+    // workstation's store. The texts of its boxes; the exits check and work
+    // out the dependent boxes (false keeps the focus, after the box); the
+    // save writes the store's stock row and requeries.
+    struct PricePanel {
+        QString cost, margin, retail, wholesale, wholesaleMargin;
+    };
+    PricePanel OpenPricePanel() const;
+    bool PanelCostLeft(PricePanel& p) const;
+    bool PanelMarginLeft(PricePanel& p) const;
+    bool PanelWholesaleMarginLeft(PricePanel& p) const;
+    bool PanelPriceLeft(PricePanel& p, bool wholesale) const;
+    void SavePricePanel(PricePanel& p);
 
 private:
     TNucleo& m_nucleo;

@@ -31,6 +31,9 @@ void StorePrices::Ativa_Lista_Estoque(TNucleo& nucleo, const QString& line)
                         "e.PrecoCompra, e.PrecoVenda, e.Atual, e.Codprd, e.Cod_Produto FROM Estoq e "
                         "WHERE e.Codlin = ? ORDER BY e.Codloj"_s,
                         {line});
+    detail = db::fetchAll(connection(nucleo),
+                          u"SELECT e.*, p.* FROM Estoq e LEFT JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codlin = ? ORDER BY e.Codloj"_s,
+                          {line});
     totalStock = Money();
     for (const QSqlRecord& r : rows)
         totalStock += Money::fromDb(r.value(u"Atual"_s));

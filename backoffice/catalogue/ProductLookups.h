@@ -21,8 +21,14 @@ using Rows = QList<QSqlRecord>;
 // Every stock row of a line, by store, with the store's name.
 struct StorePrices {
     Rows rows;       // Codloj, Loja, PrecoCompra, PrecoVenda, Atual, Codprd, Cod_Produto
+    // The same stock rows, in the same order, each with every column of its
+    // product after the row's own (joined on the bar code): what the store
+    // stock form and the price adjustment read of the selected row.
+    Rows detail;
     Money totalStock;
     void Ativa_Lista_Estoque(TNucleo& nucleo, const QString& line);
+    // The detail of a row of the list; an empty record for none.
+    QSqlRecord detailOf(int row) const { return row >= 0 && row < detail.size() ? detail.at(row) : QSqlRecord(); }
 };
 
 // Lines whose code and name are like the patterns ("%%" and "*%" when shown).

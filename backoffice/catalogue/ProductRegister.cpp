@@ -1,7 +1,10 @@
 #include "backoffice/catalogue/ProductRegister.h"
 
+#include <QFileInfo>
+
 #include "backoffice/catalogue/CatalogueSupport.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -9,7 +12,6 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
-#include "core/TextRoutines.h"
 #include "core/Tparametro.h"
 
 #include <QDateTime>
@@ -21,17 +23,6 @@ using catalogue::bound;
 using catalogue::marginOf;
 using catalogue::number;
 using catalogue::priceFrom;
-
-Money RegisterPriceValues::discountedPrice() const
-{
-    return retailPrice - retailPrice.percent(maximumDiscount);
-}
-
-RegisterPriceValues& RegisterPriceValues::instance()
-{
-    static RegisterPriceValues v;
-    return v;
-}
 
 namespace {
 
@@ -156,6 +147,14 @@ bool ProductRegister::LoadSpecification()
     return true;
 }
 
+QString ProductRegister::photoToShow() const
+{
+    const QString path = f.photoPath.trimmed();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return path;
+    return m_nucleo.parametro().GetGeralImagemPrevenda().trimmed();
+}
+
 const QList<QSqlRecord>& ProductRegister::kitComponents() const
 {
     return m_produto.qryItensdoKit();
@@ -213,15 +212,12 @@ bool ProductRegister::DeleteKitComponent(int row)
 
 int ProductRegister::NextLineCode()
 {
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect d = db::Dialect::of(db);
-    return db::scalar(db, u"SELECT COALESCE(MAX("_s + d.digitsAsInteger(u"Codlin"_s) + u"), 0) + 1 FROM Linhas"_s).toInt();
+    return TdmProdutos::NextLineCode(m_nucleo.conexao().GetAdoConnection());
 }
 
 QString ProductRegister::InternalBarcode(const QString& code)
 {
-    const QString twelve = u"20"_s + QStringLiteral("%1").arg(code.trimmed().toLongLong(), 10, 10, QLatin1Char('0'));
-    return twelve + textroutines::ComputeEanCheckDigit(twelve);
+    return TdmProdutos::InternalBarcode(code);
 }
 
 void ProductRegister::GenerateBarcode()
@@ -243,7 +239,7 @@ void ProductRegister::clearNew()
     for (QString* t : {&f.cost, &f.margin, &f.price, &f.commission, &f.discountPercent, &f.discountValue, &f.margin2, &f.price2,
                        &f.commission2, &f.margin3, &f.price3, &f.commission3, &f.margin4, &f.price4, &f.commission4})
         *t = four(Money());
-    RegisterPriceValues::instance() = RegisterPriceValues();
+    PriceFormationValues::instance() = PriceFormationValues();
     m_loadedPrice = Money();
     m_loaded = false;
 }
@@ -347,38 +343,38 @@ void ProductRegister::loadExisting()
     f.grossWeight = four(m("PesoBruto"));
     f.netWeight = four(m("PesoLiquido"));
 
-    RegisterPriceValues& pf = RegisterPriceValues::instance();
-    pf = RegisterPriceValues();
-    pf.cost = m("Precocompra");
+    PriceFormationValues& pf = PriceFormationValues::instance();
+    pf = PriceFormationValues();
+    pf.purchasePrice = m("Precocompra");
     pf.incentive = m("Incentivo");
     pf.commercialDiscount = m("DescComercial");
     pf.icmsCredit = m("CredIcms");
     pf.icmsAnticipation = m("AntIcms");
-    pf.icmsSubstitution = m("SubsIcms");
+    pf.freightSt = m("SubsIcms");
     pf.inventoryPrice = m("PrecoInventario");
     pf.freight = m("Frete");
-    pf.freightReg = m("FreteREG");
+    pf.regionalFreight = m("FreteREG");
     pf.financialCost = m("CFinanceiro");
     pf.acquisitionPrice = m("PrecoAquisicao");
     pf.priceWithoutProfit = m("PrecoSemLucro");
     pf.priceWithProfit = m("PrecoComLucro");
-    pf.retailPrice = m("Precovenda");
-    pf.margin = m("Margem");
+    pf.salePrice = m("Precovenda");
+    pf.markup = m("Margem");
     pf.commission = m("Comissao");
-    pf.maximumDiscount = m("Desconto");
+    pf.surcharge = m("Desconto");
     pf.pisCredit = m("CredPis");
     pf.cofinsCredit = m("CredCofins");
-    pf.suframaRate = m("TaxaSuframa");
+    pf.suframaFee = m("TaxaSuframa");
     pf.simples = m("Simples");
     pf.initialPrice = m("PrecoInicial");
     pf.totalTaxes = m("TotalImpostos");
-    pf.icmsRate = m("Icms");
-    pf.issRate = m("Iss");
-    pf.ipiRate = m("Ipi");
-    pf.pisRate = m("Pis");
-    pf.cofinsRate = m("Cofins");
-    pf.irpjRate = m("Irpj");
-    pf.csslRate = m("CSSL");
+    pf.icms = m("Icms");
+    pf.iss = m("Iss");
+    pf.ipi = m("Ipi");
+    pf.pis = m("Pis");
+    pf.cofins = m("Cofins");
+    pf.irpj = m("Irpj");
+    pf.csll = m("CSSL");
     pf.administrativeCost = m("CAdministrativo");
     pf.cardCost = m("CustoCartao");
     pf.profit = m("Lucro");
@@ -483,7 +479,7 @@ QChar ProductRegister::filterKey(Field fd, QChar c)
         return QChar();
     if (fd == Field::Commission || fd == Field::Cofins)
         return c == u'.' ? QChar(u',') : c;
-    return catalogue::decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
+    return decimalKey(c, m_nucleo.parametro().GetGeralPadraoConfigWin() != 0);
 }
 
 bool ProductRegister::enter(Field fd)
@@ -773,7 +769,7 @@ bool ProductRegister::leaveTax(Field fd)
             prompts::info(u"Valor Inválido\r\n\r\nPor favor informe um valor numérico válido."_s);
             return false;
         }
-        RegisterPriceValues::instance().simples = *v;
+        PriceFormationValues::instance().simples = *v;
         f.simples = v->format(u"##0.00");
         return true;
     }
@@ -904,37 +900,38 @@ bool ProductRegister::PreparePriceFormation()
         m_focus = Field::Cost;
         return false;
     }
-    RegisterPriceValues& pf = RegisterPriceValues::instance();
-    pf.cost = *cost;
+    PriceFormationValues& pf = PriceFormationValues::instance();
+    pf.purchasePrice = *cost;
     pf.initialPrice = m_loaded ? m_loadedInitialPrice : *cost;
-    pf.retailPrice = number(f.price).value_or(Money());
-    pf.margin = marginOf(*cost, pf.retailPrice);
-    pf.icmsRate = number(f.icms).value_or(Money());
-    pf.pisRate = number(f.pis).value_or(Money());
-    pf.ipiRate = number(f.ipi).value_or(Money());
+    pf.salePrice = number(f.price).value_or(Money());
+    pf.markup = marginOf(*cost, pf.salePrice);
+    pf.icms = number(f.icms).value_or(Money());
+    pf.pis = number(f.pis).value_or(Money());
+    pf.ipi = number(f.ipi).value_or(Money());
     pf.confirmed = false;
     return true;
 }
 
 void ProductRegister::TakePriceFormation()
 {
-    const RegisterPriceValues& pf = RegisterPriceValues::instance();
+    const PriceFormationValues& pf = PriceFormationValues::instance();
     if (pf.confirmed) {
         auto two = [](Money v) { return v.format(u"0.00"); };
-        f.cost = two(pf.cost);
-        f.iss = two(pf.issRate);
-        f.ipi = two(pf.ipiRate);
-        f.pis = two(pf.pisRate);
-        f.price = two(pf.retailPrice);
-        const Money discounted = pf.discountedPrice();
-        if (!pf.retailPrice.isZero() && !discounted.isZero()) {
-            const Money value = pf.retailPrice - discounted;
+        f.cost = two(pf.purchasePrice);
+        f.iss = two(pf.iss);
+        f.ipi = two(pf.ipi);
+        f.pis = two(pf.pis);
+        f.price = two(pf.salePrice);
+        // the discounted price: retail x (1 - maximum discount / 100)
+        const Money discounted = pf.salePrice - pf.salePrice.percent(pf.surcharge);
+        if (!pf.salePrice.isZero() && !discounted.isZero()) {
+            const Money value = pf.salePrice - discounted;
             f.discountValue = two(value);
-            f.discountPercent = two((value * 100).div(pf.retailPrice));
+            f.discountPercent = two((value * 100).div(pf.salePrice));
         } else {
             f.discountValue = two(Money());
         }
-        f.margin = two(pf.margin);
+        f.margin = two(pf.markup);
         f.commission = two(pf.commission);
     }
     m_focus = Field::Price;
@@ -1019,8 +1016,8 @@ bool ProductRegister::Save()
     const QString store = f.updateAllStores ? u"%%"_s : p.GetIdEstoqueAcabado();
     if (!ValidateBeforeSave())
         return false;
-    RegisterPriceValues& pf = RegisterPriceValues::instance();
-    pf.cofinsRate = number(f.cofins).value_or(Money());
+    PriceFormationValues& pf = PriceFormationValues::instance();
+    pf.cofins = number(f.cofins).value_or(Money());
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     const bool isNew = m_mode == 0;
@@ -1073,12 +1070,12 @@ bool ProductRegister::Save()
             {u"Desconto4"_s, QVariant::fromValue(Money())}, {u"Dtaatu"_s, QDateTime::currentDateTime()}, {u"Codloj"_s, store},
             {u"Incentivo"_s, QVariant::fromValue(pf.incentive)}, {u"DescComercial"_s, QVariant::fromValue(pf.commercialDiscount)},
             {u"CredIcms"_s, QVariant::fromValue(pf.icmsCredit)}, {u"AntIcms"_s, QVariant::fromValue(pf.icmsAnticipation)},
-            {u"SubstIcms"_s, QVariant::fromValue(pf.icmsSubstitution)}, {u"CredPis"_s, QVariant::fromValue(pf.pisCredit)},
-            {u"CredCofins"_s, QVariant::fromValue(pf.cofinsCredit)}, {u"Suframa"_s, QVariant::fromValue(pf.suframaRate)},
+            {u"SubstIcms"_s, QVariant::fromValue(pf.freightSt)}, {u"CredPis"_s, QVariant::fromValue(pf.pisCredit)},
+            {u"CredCofins"_s, QVariant::fromValue(pf.cofinsCredit)}, {u"Suframa"_s, QVariant::fromValue(pf.suframaFee)},
             {u"PrecoInventario"_s, QVariant::fromValue(pf.inventoryPrice)}, {u"Frete"_s, QVariant::fromValue(pf.freight)},
-            {u"FreteREG"_s, QVariant::fromValue(pf.freightReg)}, {u"CustoFinanceiro"_s, QVariant::fromValue(pf.financialCost)},
-            {u"PrecoAquisicao"_s, QVariant::fromValue(pf.acquisitionPrice)}, {u"Irpj"_s, QVariant::fromValue(pf.irpjRate)},
-            {u"Cssl"_s, QVariant::fromValue(pf.csslRate)}, {u"Simples"_s, money(f.simples)},
+            {u"FreteREG"_s, QVariant::fromValue(pf.regionalFreight)}, {u"CustoFinanceiro"_s, QVariant::fromValue(pf.financialCost)},
+            {u"PrecoAquisicao"_s, QVariant::fromValue(pf.acquisitionPrice)}, {u"Irpj"_s, QVariant::fromValue(pf.irpj)},
+            {u"Cssl"_s, QVariant::fromValue(pf.csll)}, {u"Simples"_s, money(f.simples)},
             {u"TotalImpostos"_s, QVariant::fromValue(pf.totalTaxes)}, {u"CustoAdm"_s, QVariant::fromValue(pf.administrativeCost)},
             {u"CustoCartao"_s, QVariant::fromValue(pf.cardCost)}, {u"Lucro"_s, QVariant::fromValue(pf.profit)},
             {u"PrecoSemLucro"_s, QVariant::fromValue(pf.priceWithoutProfit)},
@@ -1094,12 +1091,12 @@ bool ProductRegister::Save()
         };
         const QString edition = m_options.grainDealer ? u"Cerealista"_s : u"Simples"_s;
         if (m_options.grainDealer) {
-            // weights, the day without its time, and no workstation values
+            // weights and the day without its time; the workstation values
+            // stay, since the typed stock reaches the workstation's store
+            // through a movement as in the general register
             a.insert(u"PesoBruto"_s, money(f.grossWeight));
             a.insert(u"PesoLiquido"_s, money(f.netWeight));
             a.insert(u"Dtaatu"_s, QDate::currentDate().startOfDay());
-            for (const char* k : {"nmResponsavel", "nmAplicativo", "Terminal", "Computador", "IP"})
-                a.remove(QString::fromLatin1(k));
         }
         if (isNew) {
             a.insert(u"CadTodasLojas"_s, flag(m_options.registerAllCodes));

@@ -12,26 +12,14 @@
 
 #include <QList>
 #include <QSqlRecord>
+#include "backoffice/stock/PriceFormation.h"
+
 #include <QString>
 
 #include <functional>
 
 class TNucleo;
 class TdtmProduto;
-
-// The price-formation values of the register (its own program-wide set, read
-// from and written to the product's stock row).
-struct RegisterPriceValues {
-    Money cost, incentive, commercialDiscount, icmsCredit, icmsAnticipation, icmsSubstitution, inventoryPrice, freight,
-        freightReg, financialCost, acquisitionPrice, priceWithoutProfit, retailPrice, commission, cofinsCredit, simples,
-        totalTaxes, icmsRate, issRate, ipiRate, pisRate, cofinsRate, irpjRate, csslRate, administrativeCost, cardCost,
-        profit, maximumDiscount, priceWithProfit, margin, pisCredit, suframaRate, initialPrice;
-    bool confirmed = false;
-
-    // retail price x (1 - maximum discount / 100)
-    Money discountedPrice() const;
-    static RegisterPriceValues& instance();
-};
 
 class ProductRegister {
 public:
@@ -45,6 +33,7 @@ public:
         // recomputed from the cost, cost and price of 0 accepted
         bool grainDealer = false;
         int productSetting = 0;        // Marlune/Produto: 1 resolves a typed product code
+        int segment = 0;               // Marlune/Segmento: the business segment
         QString system = QStringLiteral("WJX");
         QString user, profile;
     };
@@ -124,6 +113,9 @@ public:
 
     // Changing to "Especificações Tecnicas": the line's especifica row, when
     // there is one, gives the application text and the photo path.
+    // The picture of the technical-specification tab: the file of the
+    // photo path when it exists, else the parameter GeralImagemPrevenda's.
+    QString photoToShow() const;
     bool LoadSpecification();
 
     bool ValidateBeforeSave();
@@ -152,6 +144,7 @@ public:
     bool taxFieldsEnabled() const { return m_taxEnabled; }
     bool stockEnabled() const { return m_options.stockEditable; }
     bool grainDealer() const { return m_options.grainDealer; }
+    const Options& options() const { return m_options; }
     bool pricesPerStoreEnabled() const { return m_mode == 1 || m_saved; }
     QString barcodeAtOpening() const { return m_openingBarcode; }
 

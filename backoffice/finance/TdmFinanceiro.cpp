@@ -1,46 +1,105 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 
 #include "core/DateRange.h"
+#include "backoffice/finance/FinanceSql.h"
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
-#include "core/Tparametro.h"
 #include "core/TdtmSistema.h"
-#include "core/Counters.h"
+#include "core/Tparametro.h"
 
+#include <QSqlRecord>
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
-#include <QSqlRecord>
+using namespace finance::detail;
 
-TdmFinanceiro::TdmFinanceiro(TNucleo& nucleo) : m_nucleo(nucleo) {}
+namespace {
 
-void TdmFinanceiro::UpdateAllDaysLate()
+QString paymentFormsSql(const db::Dialect& x)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    return QStringLiteral("SELECT o.Codope, o.Descri, o.Codope || ' - ' || o.Descri AS Descricao, t.TipDeb, t.TipCart FROM Operac o "
+                          "LEFT JOIN Tipcrd t ON t.CODTIP = o.CODTIP ORDER BY ")
+        + x.ciOrder(QStringLiteral("o.Codope"));
+}
+
+} // namespace
+
+TdmFinanceiro::TdmFinanceiro(TNucleo& nucleo)
+    : m_nucleo(nucleo)
+    , m_qrModoPagamento(QStringLiteral("qrModoPagamento"), Tconexao::mainConnectionName(), paymentFormsSql)
+    , m_qrLstParcPendentes(QStringLiteral("qrLstParcPendentes"), Tconexao::mainConnectionName(), pendingInstalmentsSql)
+{
+}
+
+TdmFinanceiro::TdmFinanceiro(TNucleo& nucleo, QSqlDatabase connection)
+    : m_nucleo(nucleo)
+    , m_connection(connection)
+    , m_ownConnection(true)
+    , m_qrModoPagamento(QStringLiteral("qrModoPagamento"), connection.connectionName(), paymentFormsSql)
+    , m_qrLstParcPendentes(QStringLiteral("qrLstParcPendentes"), connection.connectionName(), pendingInstalmentsSql)
+{
+}
+
+TdmFinanceiro::~TdmFinanceiro() = default;
+
+QSqlDatabase TdmFinanceiro::connection() const
+{
+    return m_ownConnection ? m_connection : m_nucleo.conexao().GetAdoConnection();
+}
+
+void TdmFinanceiro::audit(const QString& system, const QString& user, const QString& text)
+{
+    TdtmSistema(m_nucleo).WriteSystemLog(connection(), system, user, text);
+}
+
+QDate TdmFinanceiro::serverDate()
+{
+    QSqlDatabase d = connection();
+    return db::toDate(db::scalar(d, QStringLiteral("SELECT ") + db::Dialect::of(d).currentDate()));
+}
+
+void TdmFinanceiro::UpdateAllDaysLate() { updateDaysLate(0); }
+
+void TdmFinanceiro::UpdateInstallmentDaysLate(int instalmentId) { updateDaysLate(instalmentId); }
+
+void TdmFinanceiro::updateDaysLate(int id)
+{
+    QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString today = x.currentDate();
-    // due on or before the day 3650 days ahead: before the start of the day after it
-    const QString horizon = x.addDays(today, QStringLiteral("3651"));
     const QString sinceDue = x.daysBetween(QStringLiteral("Venc"), today);
     const QString sincePaid = x.daysBetween(QStringLiteral("Dtapag"), today);
+    // instalments due more than ten years ahead keep their value
+    const QDateTime horizon = db::toDateTime(db::scalar(d, QStringLiteral("SELECT ") + x.currentDateTime())).addDays(3650);
+    const QString one = id > 0 ? QStringLiteral(" AND idxcr1 = ?") : QString();
+    auto params = [&](QVariantList p) {
+        if (id > 0)
+            p << id;
+        return p;
+    };
     db::Transaction t(d);
     // open, part-paid
-    db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ") + sinceDue
-                    + QStringLiteral(" where Vlrpag > 0 and Venc < ") + horizon + QStringLiteral(" and Status = 0"));
+    db::exec(d, QStringLiteral("UPDATE tbContas01 SET DiasAtrazo = ") + sinceDue
+                    + QStringLiteral(" WHERE Vlrpag > 0 AND Venc <= ? AND Status = 0") + one,
+             params({horizon}));
     // open, part-paid after the due date: from the last receipt, never below 0
-    db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = (case when ") + sincePaid + QStringLiteral(" < 0 then 0 else ")
-                    + sincePaid + QStringLiteral(" end) where Vlrpag > 0 and Status = 0 and Venc < ") + horizon
-                    + QStringLiteral(" and Dtapag > Venc"));
+    db::exec(d, QStringLiteral("UPDATE tbContas01 SET DiasAtrazo = (CASE WHEN ") + sincePaid + QStringLiteral(" < 0 THEN 0 ELSE ")
+                    + sincePaid + QStringLiteral(" END) WHERE Vlrpag > 0 AND Status = 0 AND Venc <= ? AND Dtapag > Venc") + one,
+             params({horizon}));
     // open, unpaid
-    db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ") + sinceDue
-                    + QStringLiteral(" where coalesce(Vlrpag, 0) <= 0 and Venc < ") + horizon + QStringLiteral(" and Status = 0"));
+    db::exec(d, QStringLiteral("UPDATE tbContas01 SET DiasAtrazo = ") + sinceDue
+                    + QStringLiteral(" WHERE COALESCE(Vlrpag, 0) <= 0 AND Venc <= ? AND Status = 0") + one,
+             params({horizon}));
     // settled
-    db::exec(d, QStringLiteral("update tbcontas01 set DiasAtrazo = ")
-                    + x.daysBetween(QStringLiteral("Venc"), QStringLiteral("Dtapag")) + QStringLiteral(" where Status = 1"));
+    db::exec(d, QStringLiteral("UPDATE tbContas01 SET DiasAtrazo = ") + x.daysBetween(QStringLiteral("Venc"), QStringLiteral("Dtapag"))
+                    + QStringLiteral(" WHERE Status = 1") + one,
+             params({}));
     t.commit();
 }
 
@@ -63,36 +122,52 @@ void TdmFinanceiro::UpdateReceivableCharges()
     Tparametro& p = m_nucleo.parametro();
     const Money interest = p.GetWJXTaxaPadraoparaRecebimentos();
     const Money fine = p.GetWJXTaxaMultaParaRecebimentos();
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString openUnpaid = QStringLiteral("Status = 0 AND COALESCE(Vlrpag, 0) <= 0");
+    // The figures in whole numbers of ten-thousandths, as the columns keep
+    // them: value x rate (both x 10^4) / (divisor x 10^6) is the amount in
+    // cents, rounded half away from zero, times 100 back to the columns'
+    // scale. Doubling value x rate must stay inside 64 bits.
+    const qint64 mostRate = std::max(interest.raw(), fine.raw());
     db::Transaction t(d);
+    if (mostRate > 0) {
+        const Money largest = Money::fromDb(
+            db::scalar(d, QStringLiteral("SELECT MAX(ABS(Valor)) FROM tbContas01 WHERE DiasAtrazo > 0 AND ") + openUnpaid));
+        if (largest.raw() > (std::numeric_limits<qint64>::max() / 4) / mostRate)
+            throw std::overflow_error(("tbContas01: parcela de valor " + largest.toDecimalString(2)
+                                       + " fora do intervalo do cálculo de juros e multa")
+                                          .toStdString());
+    }
+    // One statement: the new interest (rate above 0) of the late instalments
+    // whose payment form's credit type charges it and the new fine (rate
+    // above 0) of every late one are worked out once per row, and the
+    // balance of every open unpaid one follows from them.
+    QString totJuros = QStringLiteral("COALESCE(c.TotJuros, 0)");
+    QString protesto = QStringLiteral("COALESCE(c.Protesto, 0)");
+    QVariantList params;
     if (interest.isPositive()) {
-        const auto rows = db::fetchAll(
-            d, QStringLiteral("select c1.idxcr1, c1.Valor, c1.DiasAtrazo from tbContas01 c1 "
-                              "left join tbContas00 c0 on (c0.idxcr0 = c1.idxcr0) "
-                              "left join Operac o on (o.CODOPE = c0.Codope) "
-                              "left join Tipcrd t on (t.CODTIP = o.CODTIP) "
-                              "where c1.DiasAtrazo > 0 and c1.Status = 0 and coalesce(c1.Vlrpag, 0) <= 0 and t.calcularJuros = 1"));
-        db::Prepared upd(d, QStringLiteral("update tbContas01 set TotJuros = ? where idxcr1 = ?"));
-        for (const QSqlRecord& r : rows) {
-            const Money daily = RateOf(Money::fromDb(r.value(1)), interest, 3000);
-            upd.exec({QVariant::fromValue(daily * r.value(2).toLongLong()), r.value(0)});
-        }
+        totJuros = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 AND c.idxcr0 IN (SELECT c0.idxcr0 FROM tbContas00 c0 "
+                                  "JOIN Operac o ON o.CODOPE = c0.Codope JOIN Tipcrd t ON t.CODTIP = o.CODTIP WHERE t.calcularJuros = 1) THEN ")
+            + roundedDivision(x, QStringLiteral("c.Valor * ?"), 3000LL * 1000000LL) + QStringLiteral(" * 100 * c.DiasAtrazo ELSE ")
+            + totJuros + QStringLiteral(" END)");
+        params << qlonglong(interest.raw()) << qlonglong(interest.raw()) << qlonglong(interest.raw());
     }
     if (fine.isPositive()) {
-        const auto rows = db::fetchAll(d, QStringLiteral("select idxcr1, Valor from tbContas01 where DiasAtrazo > 0 and Status = 0 "
-                                                         "and coalesce(Vlrpag, 0) <= 0"));
-        db::Prepared upd(d, QStringLiteral("update tbContas01 set Protesto = ? where idxcr1 = ?"));
-        for (const QSqlRecord& r : rows)
-            upd.exec({QVariant::fromValue(RateOf(Money::fromDb(r.value(1)), fine, 100)), r.value(0)});
+        protesto = QStringLiteral("(CASE WHEN c.DiasAtrazo > 0 THEN ") + roundedDivision(x, QStringLiteral("c.Valor * ?"), 100LL * 1000000LL)
+            + QStringLiteral(" * 100 ELSE ") + protesto + QStringLiteral(" END)");
+        params << qlonglong(fine.raw()) << qlonglong(fine.raw()) << qlonglong(fine.raw());
     }
-    const auto rows = db::fetchAll(d, QStringLiteral("select idxcr1, Valor, Desconto, TotJuros, Protesto, Vlrpag from tbContas01 "
-                                                     "where Status = 0 and coalesce(Vlrpag, 0) <= 0"));
-    db::Prepared upd(d, QStringLiteral("update tbContas01 set Saldo = ? where idxcr1 = ?"));
-    for (const QSqlRecord& r : rows) {
-        const Money saldo = Money::fromDb(r.value(1)) - Money::fromDb(r.value(2)) + Money::fromDb(r.value(3))
-            + Money::fromDb(r.value(4)) - Money::fromDb(r.value(5));
-        upd.exec({QVariant::fromValue(saldo.round2()), r.value(0)});
-    }
+    const QString saldo = roundedDivision(x,
+                                          QStringLiteral("COALESCE(tbContas01.Valor, 0) - COALESCE(tbContas01.Desconto, 0) + n.j + n.p "
+                                                         "- COALESCE(tbContas01.Vlrpag, 0)"),
+                                          100);
+    db::exec(d,
+             QStringLiteral("UPDATE tbContas01 SET TotJuros = n.j, Protesto = n.p, Saldo = ") + saldo
+                 + QStringLiteral(" * 100 FROM (SELECT c.idxcr1 AS k, ") + totJuros + QStringLiteral(" AS j, ") + protesto
+                 + QStringLiteral(" AS p FROM tbContas01 c WHERE c.Status = 0 AND COALESCE(c.Vlrpag, 0) <= 0) n "
+                                  "WHERE tbContas01.idxcr1 = n.k"),
+             params);
     t.commit();
 }
 
@@ -108,14 +183,14 @@ void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& sto
                  + issued + QStringLiteral(")"),
              {company, number, date});
     db::exec(d, QStringLiteral("DELETE FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ") + issued, {company, number, date});
+    TdtmSistema(m_nucleo).WriteSystemLog(d, system, user, auditText);
     t.commit();
-    TdtmSistema(m_nucleo).WriteSystemLog(system, user, auditText);
 }
 
 void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i)
 {
     const QString card = i.cardNumber.trimmed();
-    db::exec(m_nucleo.conexao().GetAdoConnection(),
+    db::exec(connection(),
              QStringLiteral("INSERT INTO tbContasReceber (Numnfi, Dtanfi, Codloj, codope, numparc, valparc, dtavct, codban, agencia, conta, "
                             "numdoc, NumCartao, NumAutorizacao, NumLote, Observacao, Faturado, Codcli) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -125,7 +200,7 @@ void TdmFinanceiro::InsertSaleInstallment(const SaleInstallment& i)
 
 void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     db::exec(d,
              QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"),
              {number, store, date});
@@ -134,19 +209,16 @@ void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString&
 void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
                                                         const QString& paymentForm)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString company = QStringLiteral("00") + store;
     const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi = ?");
     const QVariantList key{number, store, paymentForm, date};
     db::Transaction t(d);
-    counters::lock(d, QStringLiteral("tbContas00"), QString());
-    qint64 title = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idxcr0), 0) FROM tbContas00")).toLongLong() + 1;
-    qint64 instalmentId = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01")).toLongLong() + 1;
-    qint64 titleNumber = db::scalar(d, QStringLiteral("SELECT COALESCE(MAX(") + x.digitsAsInteger(QStringLiteral("Numtit"))
-                                           + QStringLiteral("), 0) FROM tbContas00"))
-                             .toLongLong()
-        + 1;
+    const TitleKeys first = drawTitleKeys();
+    qint64 title = first.titleId;
+    qint64 instalmentId = first.instalmentId;
+    qint64 titleNumber = first.titleNumber.toLongLong();
     const QList<QSqlRecord> customers = db::fetchAll(
         d,
         QStringLiteral("SELECT Codcli, MIN(dtavct) AS venc, MAX(") + x.digitsAsInteger(QStringLiteral("numparc"))
@@ -157,7 +229,7 @@ void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, co
         // each customer's title has its own key and number, and its own
         // instalments
         const QVariant customer = c.value(0);
-        const QString numtit = QString::number(titleNumber++).rightJustified(10, QLatin1Char('0'));
+        const QString numtit = padded(titleNumber++, 10, QStringLiteral("tbContas00.Numtit"));
         const QVariant total = QVariant::fromValue(Money::fromDb(c.value(3)));
         db::exec(d,
                  QStringLiteral("INSERT INTO tbContas00 (idxcr0, Numtit, Codcli, Codemp, Codope, dtEmissao, dtVenc, qtdParc, NumLote, "
@@ -195,12 +267,9 @@ int TdmFinanceiro::CountCompanyFinanceRows(QSqlDatabase d, const QString& compan
 
 namespace {
 
-// A value the column cannot hold is refused, never cut.
-void requireFits(const QString& what, const QString& value, int width)
+void fitsStoreCash(const QString& what, const QString& value, int width)
 {
-    if (value.size() > width)
-        throw std::invalid_argument(("tbMovCaixaLoja: " + what + " com mais de " + QString::number(width) + " caracteres: " + value)
-                                        .toStdString());
+    requireFits(QStringLiteral("tbMovCaixaLoja"), what, value, width);
 }
 
 int idxcrOf(const QVariant& v)
@@ -210,7 +279,29 @@ int idxcrOf(const QVariant& v)
     return ok && n > 0 ? n : 0;
 }
 
+QVariant optionalId(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType::fromType<int>()); }
+
+qint64 highestStoreCashNumber(QSqlDatabase d, const QString& company)
+{
+    return highestCode(d, QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Numdoc"), 10, QStringLiteral("Codemp = ?"), {company});
+}
+
+
 } // namespace
+
+QString TdmFinanceiro::NextStoreCashDocNumber(const QString& company)
+{
+    QSqlDatabase d = connection();
+    const qint64 last = std::max(counterValue(d, QStringLiteral("tbMovCaixaLoja"), company), highestStoreCashNumber(d, company));
+    return padded(last + 1, 10, QStringLiteral("tbMovCaixaLoja.Numdoc"));
+}
+
+QString TdmFinanceiro::drawStoreCashNumber(const QString& company)
+{
+    QSqlDatabase d = connection();
+    const qint64 next = drawNext(d, QStringLiteral("tbMovCaixaLoja"), company, [&] { return highestStoreCashNumber(d, company); });
+    return padded(next, 10, QStringLiteral("tbMovCaixaLoja.Numdoc"));
+}
 
 QString TdmFinanceiro::PostStoreCashMovement(StoreCashMovement m)
 {
@@ -218,45 +309,115 @@ QString TdmFinanceiro::PostStoreCashMovement(StoreCashMovement m)
         throw std::invalid_argument("tbMovCaixaLoja: valor negativo");
     if (m.type != u"E" && m.type != u"S")
         throw std::invalid_argument(("tbMovCaixaLoja: tipo de movimento desconhecido: " + m.type).toStdString());
-    requireFits(QStringLiteral("empresa"), m.company, 4);
-    requireFits(QStringLiteral("observação"), m.note, 120);
+    if (!m.date.isValid())
+        throw std::invalid_argument("tbMovCaixaLoja: movimento sem data");
+    fitsStoreCash(QStringLiteral("empresa"), m.company, 4);
+    fitsStoreCash(QStringLiteral("observação"), m.note, 120);
     for (const auto& [what, text] : {std::pair{QStringLiteral("operador"), m.operatorName}, {QStringLiteral("responsável"), m.responsible},
                                      {QStringLiteral("caixa"), m.till}, {QStringLiteral("conta"), m.account},
-                                     {QStringLiteral("código do operador"), m.operatorId}, {QStringLiteral("operação"), m.paymentForm}})
-        requireFits(what, text, 50);
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+                                     {QStringLiteral("código do operador"), m.operatorId}, {QStringLiteral("operação"), m.paymentForm},
+                                     {QStringLiteral("hora"), m.time}})
+        fitsStoreCash(what, text, 50);
+    QSqlDatabase d = connection();
     db::Transaction t(d);
-    // the company's next number: past the counter and past every numeric
-    // number already in the book
-    const qint64 counted = counters::lock(d, QStringLiteral("tbMovCaixaLoja"), m.company);
-    qint64 highest = counted;
-    for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("select Numdoc from tbMovCaixaLoja where Codemp = ?"), {m.company})) {
-        bool ok = false;
-        const qint64 n = r.value(0).toString().trimmed().toLongLong(&ok);
-        if (ok)
-            highest = std::max(highest, n);
-    }
-    const qint64 next = highest + 1;
-    if (next > 9999999999LL)
-        throw std::overflow_error("tbMovCaixaLoja: numeração de documentos esgotada");
-    counters::set(d, QStringLiteral("tbMovCaixaLoja"), m.company, next);
-    m.number = QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0'));
+    m.number = drawStoreCashNumber(m.company);
     db::exec(d,
              QStringLiteral("insert into tbMovCaixaLoja (Numdoc, Codemp, Dtamov, Hormov, Operador, IDOperador, Tipmov, Codope, Valor, "
-                            "Responsavel, Codcaixa, Observacao, Conta, Estornado, idxcr, RemessaParaCentral, Suprimento, "
-                            "RegistradoFinanceiro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {m.number, m.company, m.date, m.time, m.operatorName, m.operatorId, m.type, m.paymentForm,
-              nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till, m.note, m.account, m.reversed,
-              m.receivable > 0 ? QVariant(m.receivable) : QVariant(QMetaType::fromType<int>()), m.sentToCentral, m.changeFund,
-              m.registeredFinance});
+                            "Responsavel, Codcaixa, Observacao, Conta, Estornado, idxcr, idxCP, RemessaParaCentral, Suprimento, "
+                            "RegistradoFinanceiro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {m.number, m.company, dayStart(m.date), m.time, m.operatorName, m.operatorId, m.type, m.paymentForm,
+              nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till, m.note, m.account, m.reversed, optionalId(m.receivable),
+              optionalId(m.payable), m.sentToCentral, m.changeFund, m.registeredFinance});
     t.commit();
     return m.number;
+}
+
+bool TdmFinanceiro::FindStoreCashMovementByNote(const QString& pattern)
+{
+    return db::fetchOne(connection(),
+                        QStringLiteral("SELECT Numdoc FROM tbMovCaixaLoja WHERE Observacao LIKE ?") + QString::fromLatin1(kLikeEscape)
+                            + QStringLiteral(" LIMIT 1"),
+                        {pattern})
+        .has_value();
+}
+
+int TdmFinanceiro::ReverseStoreCashMovement(int instalmentId, const QString& responsible)
+{
+    if (instalmentId <= 0)
+        return 0;
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    const QList<QSqlRecord> rows = db::fetchAll(
+        d,
+        QStringLiteral("SELECT Numdoc, Codemp, Operador, Tipmov, Codope, Valor, Codcaixa, Observacao, IDOperador FROM tbMovCaixaLoja "
+                       "WHERE idxcr = ? AND Estornado = 0 ORDER BY Codemp, Numdoc"),
+        {instalmentId});
+    const QDate today = serverDate();
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    for (const QSqlRecord& r : rows) {
+        StoreCashMovement m;
+        m.company = r.value(QStringLiteral("Codemp")).toString();
+        m.operatorId = r.value(QStringLiteral("IDOperador")).toString();
+        m.operatorName = r.value(QStringLiteral("Operador")).toString();
+        m.till = r.value(QStringLiteral("Codcaixa")).toString();
+        m.paymentForm = r.value(QStringLiteral("Codope")).toString();
+        m.type = r.value(QStringLiteral("Tipmov")).toString().trimmed() == u"S" ? QStringLiteral("E") : QStringLiteral("S");
+        m.responsible = responsible;
+        // the receipt's leading "##-" is dropped: characters 4 to 117
+        m.note = QStringLiteral("Est-") + r.value(QStringLiteral("Observacao")).toString().mid(3, 114);
+        m.time = time;
+        m.date = today;
+        m.value = Money::fromDb(r.value(QStringLiteral("Valor")));
+        m.reversed = true;
+        m.receivable = instalmentId;
+        PostStoreCashMovement(m);
+        db::exec(d, QStringLiteral("UPDATE tbMovCaixaLoja SET Estornado = 1 WHERE Codemp = ? AND Numdoc = ?"),
+                 {m.company, r.value(QStringLiteral("Numdoc"))});
+    }
+    t.commit();
+    return int(rows.size());
+}
+
+QString TdmFinanceiro::StoreReceiptNote(const QString& origin, const QString& instalment, const QString& customer)
+{
+    return QStringLiteral("##-Ped:") + (origin + QLatin1Char('/') + instalment + QLatin1Char('-') + customer).left(90);
+}
+
+bool TdmFinanceiro::ReverseStoreCashForInstallment(const QString& origin, const QString& instalment, Money amount, int instalmentId,
+                                                   const QString& responsible, const QString& secondUser, const QString& customer)
+{
+    Q_UNUSED(amount);
+    Q_UNUSED(secondUser);
+    Q_UNUSED(customer);
+    if (origin.isEmpty() || instalment.isEmpty())
+        return false;
+    if (!FindStoreCashMovementByNote(QStringLiteral("%##-Ped:") + likeLiteral(origin + QLatin1Char('/') + instalment)
+                                     + QLatin1Char('%')))
+        return false;
+    db::Transaction t(connection());
+    ReverseStoreCashMovement(instalmentId, responsible);
+    UpdateInstallmentStatus(instalmentId);
+    t.commit();
+    return true;
+}
+
+int TdmFinanceiro::OpenPaymentForms()
+{
+    m_qrModoPagamento.Close();
+    const int n = m_qrModoPagamento.Open();
+    m_paymentFormRow = -1;
+    for (int i = 0; i < n; ++i)
+        if (m_qrModoPagamento.value(i, QStringLiteral("Codope")).toString() == u"001") {
+            m_paymentFormRow = i;
+            break;
+        }
+    return n;
 }
 
 bool TdmFinanceiro::IsStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date,
                                                 const QString& number)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     const QVariant v = db::scalar(d,
                                   QStringLiteral("select Estornado from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
                                       + db::inRange(QStringLiteral("Dtamov")),
@@ -267,7 +428,7 @@ bool TdmFinanceiro::IsStoreCashMovementReversed(const QString& company, const QS
 void TdmFinanceiro::MarkStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date,
                                                   const QString& number)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     db::exec(d,
              QStringLiteral("update tbMovCaixaLoja set Estornado = ? where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
                  + db::inRange(QStringLiteral("Dtamov")),
@@ -276,27 +437,16 @@ void TdmFinanceiro::MarkStoreCashMovementReversed(const QString& company, const 
 
 void TdmFinanceiro::ReopenReceivableInstallment(int idxcr, Money value)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     db::exec(d, QStringLiteral("update tbContas01 set Status = 0, Vlrpag = coalesce(Vlrpag, 0) - ? where idxcr1 = ?"),
              {nucleo::RoundDecimals(2, value).toDb(), idxcr});
-    RecomputeInstallmentBalance(idxcr);
-}
-
-void TdmFinanceiro::RecomputeInstallmentBalance(int idxcr)
-{
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    auto row = db::fetchOne(d, QStringLiteral("select Valor, Desconto, TotJuros, Protesto, Vlrpag from tbContas01 where idxcr1 = ?"), {idxcr});
-    if (!row)
-        return;
-    const Money saldo = Money::fromDb(row->value(0)) - Money::fromDb(row->value(1)) + Money::fromDb(row->value(2))
-        + Money::fromDb(row->value(3)) - Money::fromDb(row->value(4));
-    db::exec(d, QStringLiteral("update tbContas01 set Saldo = ? where idxcr1 = ?"), {saldo.round2().toDb(), idxcr});
+    RecalculateInstallmentBalance(idxcr);
 }
 
 QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QString& till, const QDate& date,
                                                 const QString& responsible, const QString& number)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     db::Transaction t(d);
     if (IsStoreCashMovementReversed(company, till, date, number))
         return QString();
@@ -320,7 +470,7 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
     const int idxcr = idxcrOf(row->value(QStringLiteral("idxcr")));
     m.till = till;
     m.responsible = responsible;
-    m.date = m_nucleo.GetServerDate();
+    m.date = serverDate();
     m.time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     m.reversed = true;
     if (idxcr > 0) {
@@ -341,19 +491,19 @@ void TdmFinanceiro::UpdateStoreCashMovement(const StoreCashMovement& m)
 {
     if (m.value < Money())
         throw std::invalid_argument("tbMovCaixaLoja: valor negativo");
-    requireFits(QStringLiteral("observação"), m.note, 120);
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    fitsStoreCash(QStringLiteral("observação"), m.note, 120);
+    QSqlDatabase d = connection();
     db::exec(d,
              QStringLiteral("update tbMovCaixaLoja set Dtamov = ?, Hormov = ?, Operador = ?, Tipmov = ?, Codope = ?, Valor = ?, "
                             "Responsavel = ?, Codcaixa = ?, Observacao = ?, Conta = ?, IDOperador = ?, RemessaParaCentral = ? "
                             "where Numdoc = ? and Codemp = ?"),
-             {m.date, m.time, m.operatorName, m.type, m.paymentForm, nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till,
+             {dayStart(m.date), m.time, m.operatorName, m.type, m.paymentForm, nucleo::RoundDecimals(2, m.value).toDb(), m.responsible, m.till,
               m.note, m.account, m.operatorId, m.sentToCentral, m.number, m.company});
 }
 
 QDate TdmFinanceiro::LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString pattern = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto row = db::fetchOne(d,
@@ -366,11 +516,12 @@ QDate TdmFinanceiro::LastClosedShiftOpeningDate(const QString& company, const QS
 Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day,
                                       const QString& operatorPattern)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    QSqlDatabase d = connection();
     const QString op = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto isCash = [](const QString& description) { return description.toUpper().contains(u"DINHEIRO"); };
     Money balance;
-    // cash sales of the day: Vlrpag - Troco of the payment lines in cash
+    // cash sales of the day: Vlrpag - Troco of the payment lines in cash of
+    // the confirmed notes (a pending note's money is not in the drawer yet)
     for (const QSqlRecord& r : db::fetchAll(
              d,
              // the note and its payment lines both of the day
@@ -380,7 +531,8 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
                  + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
                                   "where n.CodCaixa like ? and n.Codcai like ? and ")
                  + db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
-                                                                         "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0"),
+                                                                         "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0 "
+                                                                         "and coalesce(n.Cupom, 0) = 1"),
              db::wholeDay(day) + QVariantList{tillPattern, op} + db::wholeDay(day) + QVariantList{store})) {
         if (isCash(r.value(2).toString()))
             balance += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));

@@ -1,11 +1,41 @@
 #pragma once
-// The finance data module of the back office. It holds, for now, the two
-// receivable updates the start-up runs on the first start of the day in a
-// store: the days late of every instalment, then interest, fine and balance
-// of the open unpaid ones; and the store cash book operations of the till
-// (posting, reversing and rewriting a movement, the last closed shift and
-// the cash balance of a day).
+// The finance data module of the back office: every operation that writes the
+// finance tables (store cash book tbMovCaixaLoja, company cash accounts
+// tbCaixaEmpresa and their cash book tbMovCaixaEmpresa, receivable titles
+// tbContas00 with their instalments tbContas01, sale instalment plans
+// tbContasReceber, payable titles Duppag), the daily days-late and charges
+// run of the receivables, and the small state the finance screens hand to
+// one another (the instalment being edited, the school payment being
+// settled).
+//
+// Rules every operation keeps:
+//  - values reach SQL as bound parameters, dates as typed values;
+//  - amounts are rounded to two decimals before they are written (half away
+//    from zero), unless an operation says otherwise; interest rates are
+//    monthly percentages;
+//  - every number an operation writes (store-cash Numdoc, cash-book Numlan,
+//    account code, title id and number, instalment id, payable id) is drawn
+//    inside the transaction that writes the row, under the lock of a counter
+//    row of tbContador ("tbMovCaixaLoja" per company, "tbMovCaixaEmpresa"
+//    per account, "tbCaixaEmpresa", "tbContas00", "Duppag"): two
+//    workstations never draw one number and no number is skipped;
+//  - an operation that writes several rows (a posting and its audit row, a
+//    reversal and its counter-movements, a receipt and its cash movement)
+//    writes them all or nothing; it runs inside the caller's transaction
+//    when there is one;
+//  - money in the cash tables is never changed or deleted after posting: an
+//    amount posted in error is reversed by a counter entry, and both carry
+//    Estornado 1;
+//  - a text longer than its column is refused (std::invalid_argument), never
+//    cut, except the history of an instalment, which receipts extend up to
+//    its limit;
+//  - audit rows go to tbLogSystem on the module's connection, with the
+//    system and user names the caller gives.
+//
+// The Next... operations only read: they say which number the next posting
+// would take, for a screen to show. The posting draws its own.
 
+#include "core/Dataset.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -14,6 +44,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class TNucleo;
 
@@ -33,35 +64,250 @@ struct StoreCashMovement {
     QString note;         // Observacao
     QString account;      // Conta
     int receivable = 0;   // idxcr: the instalment a receipt settled, 0 none
+    int payable = 0;      // idxCP: the payable title a payment paid, 0 none
     bool reversed = false;          // Estornado
     bool sentToCentral = false;     // RemessaParaCentral
     bool changeFund = false;        // Suprimento
     bool registeredFinance = false; // RegistradoFinanceiro
 };
 
+// The receivable instalment being edited (tbContas01).
+class TParcelaReceber {
+public:
+    int GetId() const { return m_id; }
+    void SetId(int v) { m_id = v; }
+    QString GetTitleNumber() const { return m_titleNumber; }
+    void SetTitleNumber(const QString& v) { m_titleNumber = v; }
+    QString GetInstallmentNumber() const { return m_installmentNumber; }
+    void SetInstallmentNumber(const QString& v) { m_installmentNumber = v; }
+    QDateTime GetDueDate() const { return m_dueDate; }
+    void SetDueDate(const QDateTime& v) { m_dueDate = v; }
+    Money GetValue() const { return m_value; }
+    void SetValue(Money v) { m_value = v; }
+    Money GetInterest() const { return m_interest; }
+    void SetInterest(Money v) { m_interest = v; }
+    Money GetFine() const { return m_fine; }
+    void SetFine(Money v) { m_fine = v; }
+    Money GetDiscount() const { return m_discount; }
+    void SetDiscount(Money v) { m_discount = v; }
+    QString GetHistory() const { return m_history; }
+    void SetHistory(const QString& v) { m_history = v; }
+    bool GetSettled() const { return m_settled; }
+    void SetSettled(bool v) { m_settled = v; }
+    QString GetAccount() const { return m_account; }
+    void SetAccount(const QString& v) { m_account = v; }
+    QString GetCollector() const { return m_collector; }
+    void SetCollector(const QString& v) { m_collector = v; }
+
+private:
+    int m_id = 0;
+    QString m_titleNumber, m_installmentNumber;
+    QDateTime m_dueDate;
+    Money m_value, m_interest, m_fine, m_discount;
+    QString m_history;
+    bool m_settled = false;
+    QString m_account, m_collector;
+};
+
+// A school-fee payment being settled: the school settle dialog fills it and
+// the school screens read it.
+class TPagtoEscolar {
+public:
+    void SetOriginalValue(Money v) { m_originalValue = v; }
+    void SetPaymentDate(const QDateTime& v) { m_paymentDate = v; }
+    QDateTime GetPaymentDate() const { return m_paymentDate; }
+    void SetDaysLate(int v) { m_daysLate = v; }
+    void SetMonthlyInterestRate(Money v) { m_monthlyRate = v; }
+    Money GetMonthlyInterestRate() const { return m_monthlyRate; }
+    void SetDailyInterest(Money v) { m_dailyInterest = v; }
+    Money GetDailyInterest() const { return m_dailyInterest; }
+    void SetTotalInterest(Money v) { m_totalInterest = v; }
+    Money GetTotalInterest() const { return m_totalInterest; }
+    void SetFine(Money v) { m_fine = v; }
+    Money GetFine() const { return m_fine; }
+    void SetDiscount(Money v) { m_discount = v; }
+    Money GetDiscount() const { return m_discount; }
+    // discount / face value at four decimals when both are above 0, else 0.
+    void ComputeDiscountRatio();
+    Money GetDiscountRatio() const { return m_discountRatio; }
+    void SetTotalDue(Money v) { m_totalDue = v; }
+    void SetAmountPaid(Money v) { m_amountPaid = v; }
+    Money GetAmountPaid() const { return m_amountPaid; }
+    void SetCashAccount(const QString& v) { m_cashAccount = v; }
+    QString GetCashAccount() const { return m_cashAccount; }
+    void SetPaymentMode(const QString& v) { m_paymentMode = v; }
+    QString GetPaymentMode() const { return m_paymentMode; }
+    void SetDocumentNumber(const QString& v) { m_documentNumber = v; }
+    QString GetDocumentNumber() const { return m_documentNumber; }
+    void SetNote(const QString& v) { m_note = v; }
+    QString GetNote() const { return m_note; }
+
+private:
+    Money m_originalValue;
+    QDateTime m_paymentDate;
+    int m_daysLate = 0;
+    Money m_monthlyRate, m_dailyInterest, m_totalInterest, m_fine, m_discount, m_discountRatio, m_totalDue, m_amountPaid;
+    QString m_cashAccount, m_paymentMode, m_documentNumber, m_note;
+};
+
 class TdmFinanceiro {
 public:
     explicit TdmFinanceiro(TNucleo& nucleo);
+    // The module on a connection of its own (another workstation in tests).
+    TdmFinanceiro(TNucleo& nucleo, QSqlDatabase connection);
+    ~TdmFinanceiro();
+    TdmFinanceiro(const TdmFinanceiro&) = delete;
+    TdmFinanceiro& operator=(const TdmFinanceiro&) = delete;
 
-    // DiasAtrazo of tbcontas01, from today's server date: open instalments
-    // due up to 3650 days ahead count the days since Venc; open part-paid
-    // ones paid after Venc count the days since Dtapag (never below 0);
-    // settled ones the days from Venc to Dtapag.
-    void UpdateAllDaysLate();
-    // With the workstation's monthly interest rate above 0: TotJuros =
-    // round(Valor x rate / 3000, 2) x DiasAtrazo on late open unpaid
-    // instalments whose payment form's credit type charges interest; with the
-    // fine rate above 0: Protesto = round(Valor x rate / 100, 2) on late open
-    // unpaid instalments; then Saldo = round(Valor - Desconto + TotJuros +
-    // Protesto - Vlrpag, 2) on open unpaid instalments.
-    void UpdateReceivableCharges();
+    // ================================================= store cash (tbMovCaixaLoja)
 
-    // The receivables of a sale document: its tbcontasreceber rows, then the
-    // instalments and the titles of its batch (company "00" + store, issued
-    // on the document's date, batch = the number), in one transaction; then
-    // the audit text.
-    void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
-                                   const QString& system, const QString& user, const QDateTime& date);
+    // The company's next ten-digit Numdoc: one past its highest ten-digit
+    // number ("0000000001" for a company without movements).
+    QString NextStoreCashDocNumber(const QString& company);
+    // Writes the movement under the company's next ten-digit Numdoc (taken
+    // under the counter's lock) and returns that number. A value below zero,
+    // a type other than "E"/"S" or a text longer than its column is refused.
+    QString PostStoreCashMovement(StoreCashMovement m);
+    // True when some movement's Observacao matches the LIKE pattern.
+    bool FindStoreCashMovementByNote(const QString& pattern);
+    // The movement's Estornado; false when there is no such movement.
+    bool IsStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
+    // One movement reversed by the till (company, till, date and number):
+    // posts the counter-movement (opposite type, today, Estornado set), for a
+    // receipt reopens the settled instalment, and marks the movement
+    // reversed, in one transaction. The original row is kept. Returns the
+    // counter-movement's number; empty when the movement is missing or
+    // already reversed (nothing is written then).
+    QString ReverseStoreCashMovement(const QString& company, const QString& till, const QDate& date,
+                                     const QString& responsible, const QString& number);
+    // Every movement of an instalment not yet reversed: its counter-movement
+    // (opposite type, today, "Est-" + its note without the first three
+    // characters, Estornado set, the same idxcr, account empty) and the mark
+    // on it, all in one transaction. Returns how many were reversed.
+    int ReverseStoreCashMovement(int instalmentId, const QString& responsible);
+    void MarkStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
+    // The store-cash side of an instalment's receipt: when origin and
+    // instalment number are both given and a movement's note holds
+    // "##-Ped:" + origin + "/" + instalment, its movements are reversed and
+    // the instalment's status recomputed (one transaction). The amount, the
+    // second user and the customer name are not used. Returns whether
+    // anything was reversed.
+    bool ReverseStoreCashForInstallment(const QString& origin, const QString& instalment, Money amount, int instalmentId,
+                                        const QString& responsible, const QString& secondUser, const QString& customer);
+    // The note of a receipt at the store: "##-Ped:" + the first 90 characters
+    // of origin + "/" + instalment + "-" + customer.
+    static QString StoreReceiptNote(const QString& origin, const QString& instalment, const QString& customer);
+    // Reopens qrModoPagamento (Codope, Descri, "Codope - Descri" as
+    // Descricao, TipDeb, TipCart) and returns its row count; current() is
+    // then the row of form "001" (or -1).
+    int OpenPaymentForms();
+    Dataset& qrModoPagamento() { return m_qrModoPagamento; }
+    int paymentFormRow() const { return m_paymentFormRow; }
+    // status 0 and Vlrpag lowered by the value; then the balance.
+    void ReopenReceivableInstallment(int idxcr, Money value);
+    // Rewrites the movement of company and number (the value in two decimals).
+    void UpdateStoreCashMovement(const StoreCashMovement& m);
+    // Opening date of the operator's last shift on the till closed before
+    // now (operator pattern empty: every operator); null when there is none.
+    QDate LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern);
+    // SALDO EM DINHEIRO of a till for a day: cash sales of the confirmed
+    // notes (Vlrpag - Troco of payment forms described "DINHEIRO"; pending,
+    // cancelled and transfer notes count nothing), receipts in cash, the day's
+    // supplies when the first one's form is cash, minus cash withdrawals;
+    // reversed movements count nothing.
+    Money CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day, const QString& operatorPattern);
+
+    // ====================================== cash accounts and the company cash book
+
+    // Inserts an account under the next four-digit code (one sequence for
+    // every company) and returns the code. A code past "9999" is refused.
+    QString InsertCashAccount(const QString& company, const QString& category, const QString& name, const QDate& openingDate,
+                              Money openingBalance, bool holdsCash);
+    // Company, category, name and flag; the opening date and balance stay.
+    void UpdateCashAccount(const QString& company, const QString& category, bool holdsCash, const QString& name,
+                           const QString& account);
+    // Deletes the account row (its entries stay: the register checks
+    // CashAccountHasEntries first).
+    void DeleteCashAccount(const QString& company, const QString& account);
+    bool CashAccountHasEntries(const QString& company, const QString& account);
+    QString NextCashAccountCode(const QString& company = QString());
+    // The highest account code as stored; empty when there is none.
+    QString GetLastCashAccountCode(const QString& company = QString());
+    // One past the account's highest ten-digit Numlan.
+    QString NextCashBookEntryNumber(const QString& company, const QString& account);
+    QString GetLastCashBookEntryNumber(const QString& account);
+    // The latest Dtadoc of the account; null when it has no entry.
+    QDate GetLastCashBookDate(const QString& account);
+    // The balance at the end of the day: VlrSaldoAtual of the account's
+    // latest entry dated up to then (document date, then posting time, then
+    // number), reversed or not; 0 without one. The opening balance does not
+    // take part.
+    Money GetCashAccountBalance(const QString& account, const QDate& date);
+
+    struct CashBookPosting {
+        QString company, account;
+        QString system, user;        // the audit row's and nmUsuarioInsercao
+        QString destination, origin; // idCaixaDestino / idCaixaOrigem of a transfer
+        bool reversed = false;
+        int receivable = 0;          // idxCR
+        int payable = 0;             // idxCP
+        Money debit, credit;
+        QDate documentDate;          // Dtadoc
+        QString chartAccount;        // PlanoConta
+        QString description;         // Descri
+        QString paymentForm;         // Codope
+    };
+    // Draws the account's next number (Numlan = Numdoc), takes the balance
+    // at the document date as VlrSaldoAnt, writes the entry with VlrSaldoAtual
+    // = before + credit - debit and its audit row ("Ins. Movimentação no
+    // Caixa Empresa - ..."), all in one transaction, serialised with the
+    // account's other postings. Later entries keep their balances (see
+    // RecalculateCashBookBalance). Returns the number.
+    QString PostCashBookEntry(const CashBookPosting& p);
+    void UpdateCashBookEntryDescription(const QString& account, const QString& paymentForm, const QString& number,
+                                        const QString& description, const QString& chartAccount);
+    // One column of the entry as text; empty when there is no such entry or
+    // column.
+    QString OpenCashBookEntry(const QString& account, const QString& number, const QString& column);
+    bool IsCashBookEntryReversed(const QString& number, const QString& account, const QString& company = QString());
+    void MarkCashBookEntryReversed(const QString& number, const QString& account, const QString& company = QString());
+    // Posts the counter entry of a non-reversed entry (debit and credit
+    // swapped, at its document date, "Est.:" + its description, Estornado
+    // set) and marks the entry reversed, in one transaction. Nothing happens
+    // when number, company or account is empty or the entry is reversed
+    // already. Returns the counter entry's number, or empty.
+    QString ReverseCashBookEntry(const QString& number, const QString& account, const QString& system, const QString& user,
+                                 int receivable, int payable, const QString& company, const QString& paymentForm);
+    // Chains the balances of the account's entries dated from the day on, in
+    // document date and number order, from the balance of its latest entry
+    // dated before that day. includeReversed 1 chains every entry; any other
+    // value leaves reversed entries and their counter entries as they are and
+    // out of the chain. One transaction, serialised with the postings.
+    void RecalculateCashBookBalance(const QString& account, const QDate& from, int includeReversed);
+
+    // ================================ receivable titles and sale instalment plans
+
+    QString NextReceivableTitleNumber(const QString& company = QString());
+    int NextReceivableTitleId(const QString& company = QString());
+    int NextReceivableInstallmentId(const QString& company = QString());
+    // The receivable title of the document's plan rows of one payment form:
+    // one open title per customer of those rows (company "00" + store, batch
+    // = the number, issued on the document's date, first due date the
+    // earliest, value the sum) with its instalments, the keys and title
+    // numbers taken under the counter "tbContas00" the document routines
+    // hold. No plan row of the form writes nothing.
+    void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
+                                             const QString& paymentForm);
+    struct TitleKeys {
+        int titleId = 0;
+        int instalmentId = 0;
+        QString titleNumber;
+    };
+    // One open title with one open instalment (number 1, Codcre "0") of the
+    // amount, issued and due on the date, with the note in Obs1 and in the
+    // instalment's history. The amount is kept at four decimals.
+    TitleKeys CreateSingleInstallmentTitle(const QString& company, const QString& paymentForm, const QString& customer,
+                                           const QString& origin, const QString& note, const QDate& date, Money amount);
 
     // --- the instalment plan of a sale document (tbContasReceber)
     struct SaleInstallment {
@@ -80,53 +326,200 @@ public:
     };
     void InsertSaleInstallment(const SaleInstallment& i);
     void DeleteSaleInstallments(const QString& number, const QString& store, const QDateTime& date);
-    // The receivable title of the document's plan rows of one payment form:
-    // one open title per customer of those rows (company "00" + store, batch
-    // = the number, issued on the document's date, first due date the
-    // earliest, value the sum) with its instalments, the keys and title
-    // numbers taken under the counter "tbContas00" the document routines
-    // hold. No plan row of the form writes nothing. Runs inside the caller's
-    // transaction when there is one.
-    void GenerateReceivableTitleFromDocument(const QString& store, const QString& number, const QDateTime& date,
-                                             const QString& paymentForm);
+    // The receivables of a sale document: its tbcontasreceber rows, then the
+    // instalments and the titles of its batch (company "00" + store, issued
+    // on the document's date, batch = the number), in one transaction; then
+    // the audit text.
+    void DeleteDocumentReceivables(QSqlDatabase db, const QString& store, const QString& number, const QString& auditText,
+                                   const QString& system, const QString& user, const QDateTime& date);
+    // The instalment, and its title when no instalment of that title number
+    // is left (one transaction).
+    void DeleteReceivableInstallment(int instalmentId);
+    // The instalment's due date and, in the same transaction, every plan row
+    // of its document due on its old date.
+    void SyncSaleInstallmentDueDate(int instalmentId, const QDate& due);
+    // True when a plan row of the document and payment form matches a
+    // settled instalment (origin number, customer, instalment and value).
+    bool IsDocumentInstallmentSettled(const QString& store, const QString& number, const QDateTime& date,
+                                      const QString& paymentForm);
 
     // Payables, receivable instalments and company cash movements of a company.
     int CountCompanyFinanceRows(QSqlDatabase db, const QString& company);
 
-    // --- the store cash book of the till
-    // Writes the movement under the company's next ten-digit Numdoc (taken
-    // under the counter's lock) and returns that number. Runs inside the
-    // caller's transaction when there is one. A value below zero or a
-    // value, note or code longer than its column is refused.
-    QString PostStoreCashMovement(StoreCashMovement m);
-    // The movement's Estornado; false when there is no such movement.
-    bool IsStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
-    // Posts the counter-movement (opposite type, today, Estornado set), for a
-    // receipt reopens the settled instalment, and marks the movement
-    // reversed, in one transaction. The original row is kept. Returns the
-    // counter-movement's number; empty when the movement is missing or
-    // already reversed (nothing is written then).
-    QString ReverseStoreCashMovement(const QString& company, const QString& till, const QDate& date,
-                                     const QString& responsible, const QString& number);
-    void MarkStoreCashMovementReversed(const QString& company, const QString& till, const QDate& date, const QString& number);
-    // status 0 and Vlrpag lowered by the value; then the balance.
-    void ReopenReceivableInstallment(int idxcr, Money value);
+    // ============================= receivable settlement, charges and days late
+
+    // A receipt and its cash movement (Sp_Update_Titulo_Recebido).
+    struct ReceiptRecord {
+        QDate paymentDate;
+        int daysLate = 0;
+        Money discount, monthlyRate, dailyInterest, totalInterest, fine;
+        Money amount1, amount2;
+        QString paymentCode1, paymentCode2;
+        QString document1, document2;
+        QString cashBookNumber1, cashBookNumber2;
+        QString historyNote;      // @ObsTitulo
+        QString cashNote;         // @ObsMovCaixa; empty: the receipt note of the store
+        QString customerName, origin, instalment, dueText;
+        QString company;
+        QDate movementDate;
+        QString time, operatorName, operatorId;
+        QString movementType = QStringLiteral("E");
+        QString paymentForm;
+        Money movementAmount;
+        QString till;             // the till (kind 0) or the cash account (kind 1)
+        QString chartAccount;
+        bool reversed = false, sentToCentral = false, changeFund = false, registeredFinance = false;
+        QString cashBookDescription;
+        Money debit, credit;
+        QString system, responsible;
+    };
+    // kind 0: the receipt on the instalment, one tbMovCaixaLoja row under the
+    // company's next number and the audit rows; kind 1: the same with one
+    // tbMovCaixaEmpresa entry under the account's next number, its balances
+    // from the account at the movement date. One transaction: a failure
+    // leaves nothing. Returns the number of the cash row.
+    QString PostSettlementCashEntries(int kind, int instalmentId, const ReceiptRecord& r);
+
+    // A receipt without a cash movement (the caller posts its cash side).
+    struct Receipt {
+        QString paymentCode1, paymentCode2;
+        QDate paymentDate;
+        QString document1, document2;
+        QString cashBookNumber1, cashBookNumber2;
+        QString note;
+        int daysLate = 0;
+        Money monthlyRate, dailyInterest, totalInterest, fine, discount;
+        Money amount1, amount2;
+    };
+    // After an earlier receipt the amounts, charges and discount add up;
+    // otherwise they replace. The history gets one space and the note while
+    // it is at most 250 characters long. Then total, balance, status and
+    // days late, all in one transaction. A missing instalment is refused.
+    void SettleReceivable(int instalmentId, const Receipt& r);
+    // Undoes every receipt of the instalment (status 0, the received amounts,
+    // codes, documents and cash-book numbers cleared; charges, days late and
+    // history kept), reverses its non-reversed cash-book entries and
+    // recomputes its balance, in one transaction.
+    void ReverseReceivableSettlement(int instalmentId, const QString& user, const QString& system);
+    // (Valor + TotJuros + Protesto) - (Desconto + Vlrpag + Vlrpag2),
+    // unrounded; 0 when missing.
+    Money GetInstallmentBalance(int instalmentId);
+    // Status 1 when that balance rounds to 0, else 0 (an overpaid one is
+    // open).
+    void UpdateInstallmentStatus(int instalmentId);
+    // Vlrtot = Valor + TotJuros + Protesto - Desconto.
+    void RecalculateInstallmentTotal(int instalmentId);
     // Saldo = Valor - Desconto + TotJuros + Protesto - Vlrpag, two decimals.
-    void RecomputeInstallmentBalance(int idxcr);
-    // Rewrites the movement of company and number (the value in two decimals).
-    void UpdateStoreCashMovement(const StoreCashMovement& m);
-    // Opening date of the operator's last shift on the till closed before
-    // now (operator pattern empty: every operator); null when there is none.
-    QDate LastClosedShiftOpeningDate(const QString& company, const QString& till, const QString& operatorPattern);
-    // SALDO EM DINHEIRO of a till for a day: cash sales (Vlrpag - Troco of
-    // payment forms described "DINHEIRO"), receipts in cash, the day's
-    // supplies when the first one's form is cash, minus cash withdrawals;
-    // reversed movements count nothing.
-    Money CashBalanceOfDay(const QString& store, const QString& tillPattern, const QDate& day, const QString& operatorPattern);
+    void RecalculateInstallmentBalance(int instalmentId);
+    // DiasAtrazo of tbcontas01, from today's server date: open part-paid
+    // instalments due up to 3650 days ahead count the days since Venc, and
+    // those paid after Venc the days since Dtapag (never below 0); open
+    // unpaid ones the days since Venc; settled ones the days from Venc to
+    // Dtapag. UpdateInstallmentDaysLate does the same for one instalment.
+    void UpdateAllDaysLate();
+    void UpdateInstallmentDaysLate(int instalmentId);
+    // With the workstation's monthly interest rate above 0: TotJuros =
+    // round(Valor x rate / 3000, 2) x DiasAtrazo on late open unpaid
+    // instalments whose payment form's credit type charges interest; with the
+    // fine rate above 0: Protesto = round(Valor x rate / 100, 2) on late open
+    // unpaid instalments; then Saldo = round(Valor - Desconto + TotJuros +
+    // Protesto - Vlrpag, 2) on open unpaid instalments. Set-based statements
+    // in integer arithmetic, in one transaction.
+    void UpdateReceivableCharges();
+    // Whether the form's credit type charges interest; true when it cannot
+    // be told (no such form, no credit type, a null flag).
+    bool GetPaymentFormChargesInterest(const QString& paymentForm);
+    // Operac.percen of the form; 0 when there is none.
+    Money GetPaymentFormPercentage(const QString& paymentForm);
+
+    // The instalment into the module's TParcelaReceber (created when
+    // missing); false, and the object freed, when there is no such row.
+    bool LoadInstallment(int instalmentId);
+    TParcelaReceber* installment() const { return m_installment.get(); }
+    TParcelaReceber& EnsureInstallmentObject();
+    void FreeInstallmentObject();
+    TPagtoEscolar& EnsureSchoolPayment();
+    // Interest, fine, discount, history, account (Conta and PlanoConta) and
+    // collector of the loaded instalment, and the audit row "Alt. Título a
+    // Receber: " + title + " idxCR:" + id. Neither write recomputes totals.
+    void UpdateInstallmentCharges(const QString& system, const QString& user);
+    // The same and the value on every open unpaid instalment of the loaded
+    // one's title; audit "Alt. as Mensalidade abertas do Título a Receber: ".
+    void UpdateInstallmentValues(const QString& system, const QString& user);
+    // The customer's open instalments (balance above 0, status 0) by due
+    // date into qrLstParcPendentes; the row count. TotalAberto adds, to a
+    // part-paid late one, round(Saldo x rate / 3000, 2) x DiasAtrazo.
+    int OpenCustomerPendingInstallments(const QString& customer);
+    Dataset& qrLstParcPendentes() { return m_qrLstParcPendentes; }
 
     // round(value x rate / divisor, 2), half away from zero, exact.
     static Money RateOf(Money value, Money rate, int64_t divisor);
 
+    // ======================================================== payables (Duppag)
+
+    int NextPayableId();
+    struct PayableTitle {
+        QString company, supplier, bank, titleNumber, noteNumber, observation, chargeType, account, resultCentre;
+        QDate issueDate, dueDate;
+        Money value, interest, notaryCosts, discount;
+        bool paid = false;       // Status
+        bool accounting = false; // Contabil
+    };
+    // Inserts the title under the next id with its audit row ("Ins. Título de
+    // Conta a Pagar - ..."), in one transaction; returns the id.
+    int InsertPayable(const PayableTitle& t, const QString& system, const QString& user);
+    // Rewrites those columns (the payments stay) and writes the audit row.
+    void UpdatePayable(int id, const PayableTitle& t, const QString& system, const QString& user);
+    struct PayablePayment {
+        QString paymentCode1, paymentCode2;
+        QDate paymentDate;
+        QString document1, document2;
+        QString cashBookNumber1, cashBookNumber2;
+        QString observation;
+        Money interest, notaryCosts, discount, amount1, amount2;
+    };
+    // A payment: after an earlier one the amounts, charges and discount add
+    // up, otherwise they replace; the observation is appended to Obs (one
+    // that would not fit is refused and nothing changes). The status is the
+    // caller's next step (UpdatePayableStatus).
+    void SettlePayable(int id, const PayablePayment& p);
+    // (Vlrtit + Vlrjur + Vlrcar) - (Vlrdes + Vlrpag + Vlrpag2), two decimals;
+    // 0 when missing.
+    Money GetPayableBalance(int id);
+    void UpdatePayableStatus(int id);
+    // Status 0 and the payments cleared (charges, discount, date and Obs
+    // stay), then the counter entries of its non-reversed cash-book entries,
+    // in one transaction.
+    void ReversePayableSettlement(int id, const QString& user, const QString& system);
+    int FindPayableId(const QString& company, const QString& supplier, const QString& titleNumber);
+    void DeletePayable(int id);
+    void SetPayableAuthorisation(int id, bool authorised, const QString& responsible);
+    // The titles of one purchase note (paid ones too) and the caller's audit
+    // text, in one transaction.
+    void DeletePayablesOfPurchaseNote(const QString& company, const QString& supplier, const QString& auditText,
+                                      const QString& system, const QString& user, const QString& noteNumber);
+
 private:
+    QSqlDatabase connection() const;
+    // One tbLogSystem row on the module's connection.
+    void audit(const QString& system, const QString& user, const QString& text);
+    QDate serverDate();
+    QString drawStoreCashNumber(const QString& company);
+    QString drawCashBookNumber(const QString& account);
+    TitleKeys drawTitleKeys();
+    void updateDaysLate(int instalmentId);
+    // Status 0 and the payment columns of the row cleared, then the counter
+    // entries of its cash-book entries not yet reversed (linked by idxCR or
+    // idxCP), in one transaction.
+    void reverseSettlement(const QString& table, const QString& keyColumn, int id, int receivable, int payable, const QString& user,
+                           const QString& system);
+
     TNucleo& m_nucleo;
+    QSqlDatabase m_connection;
+    bool m_ownConnection = false;
+    Dataset m_qrModoPagamento;
+    Dataset m_qrLstParcPendentes;
+    int m_paymentFormRow = -1;
+    std::unique_ptr<TParcelaReceber> m_installment;
+    std::unique_ptr<TPagtoEscolar> m_schoolPayment;
 };

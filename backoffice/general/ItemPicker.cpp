@@ -8,8 +8,8 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/Tparametro.h"
 
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -41,13 +41,43 @@ bool askNoByDefault(const QString& caption, const QString& text)
 
 bool askInclusion(const QString& text) { return askNoByDefault(u"Inclusão"_s, text); }
 
+// What the questions and the write error call the kind's document.
+struct KindTexts {
+    const char* one;     // "Deseja realmente Inserir este Item ..."
+    const char* all;     // "Deseja realmente Inserir estes Itens ..."
+    const char* table;   // "NA TEBELA DE ..."
+    const char* list;    // "VERIFIQUE SE OS VALORES DA LISTA DE ..."
+};
+
+const KindTexts& textsOf(picker::DocumentKind k)
+{
+    static const KindTexts order{"no Pedido", "no Pedido", "PEDIDOS", "FALTAS"};
+    static const KindTexts sale{"na Venda", "na Venda", "VENDAS", "VENDAS"};
+    static const KindTexts transfer{"na Transferência", "na Transferência", "TRANSFERÊNCIA", "TRANSFERÊNCIA"};
+    static const KindTexts purchase{"na Compra", "na Compra", "COMPRAS", "COMPRAS"};
+    switch (k) {
+    case picker::DocumentKind::PurchaseOrder: return order;
+    case picker::DocumentKind::Transfer: return transfer;
+    case picker::DocumentKind::PurchaseNote: return purchase;
+    case picker::DocumentKind::SaleNote: break;
+    }
+    return sale;
+}
+
+Money moneyOf(const QSqlRecord& row, const char* name)
+{
+    const QVariant v = row.value(QString::fromLatin1(name));
+    return v.isNull() ? Money() : Money::fromDb(v);
+}
+
 } // namespace
 
 ItemPicker::ItemPicker(TNucleo& nucleo, picker::DocumentKind kind, const picker::DocumentKey& document)
     : m_nucleo(nucleo), m_kind(kind), m_document(document)
 {
-    if (kind != picker::DocumentKind::SaleNote)
-        throw std::invalid_argument("the item picker serves only the sale note");
+    // a purchase order lists the products of its company's store
+    if (isOrder() && m_document.store.isEmpty())
+        m_document.store = m_document.company.mid(2, 2);
 }
 
 QStringList ItemPicker::Brands()
@@ -113,7 +143,7 @@ int ItemPicker::search(const picker::Filter& f)
     }
     if (f.registeredFrom.isValid()) {
         sql += u" AND v.Dtaatu >= ?"_s;
-        params << QDateTime(f.registeredFrom, QTime(0, 0));
+        params << f.registeredFrom.startOfDay();
     }
     sql += u" ORDER BY v.Nomlin, v.Reffab, v.Descor, v.Codtam, v.marca"_s;
     m_rows = db::fetchAll(c, sql, params);
@@ -123,6 +153,8 @@ int ItemPicker::search(const picker::Filter& f)
 
 bool ItemPicker::documentLocked()
 {
+    if (isOrder())
+        return false;
     TdtmProduto products(m_nucleo);
     const TdtmProduto::DocKey k{m_document.store, m_document.number, m_document.date, m_document.status};
     if (products.ReadDocumentCouponFlag(k) == 0 && products.ReadDocumentCancelledFlag(k) == 0)
@@ -131,43 +163,125 @@ bool ItemPicker::documentLocked()
     return true;
 }
 
-bool ItemPicker::alreadyOnNote(const QSqlRecord& row)
+bool ItemPicker::duplicate(const QSqlRecord& row, bool single)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    return db::scalar(c,
-                      u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Codprd = ? AND DTASAI = ?"_s,
-                      {m_document.number, m_document.store, m_document.status, row.value(u"Codprd"_s), m_document.date})
-               .toInt()
-           > 0;
+    const QString product = row.value(u"Codprd"_s).toString();
+    const QDateTime day = m_document.date.date().startOfDay();
+    switch (m_kind) {
+    case picker::DocumentKind::SaleNote: {
+        const bool on = db::scalar(c,
+                                   u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Codprd = ? "
+                                   "AND DTASAI >= ? AND DTASAI < ?"_s,
+                                   {m_document.number, m_document.store, m_document.status, product, day, day.addDays(1)})
+                            .toLongLong()
+                        > 0;
+        if (on) {
+            prompts::warning(kDuplicate);
+            m_duplicate = product;
+        }
+        return on;
+    }
+    case picker::DocumentKind::PurchaseNote:
+    case picker::DocumentKind::Transfer: {
+        Money listed;
+        try {
+            listed = TdtmProduto(m_nucleo).GetDocumentProductQuantity({m_document.store, m_document.number, m_document.date,
+                                                                        m_document.status},
+                                                                       product);
+        } catch (const std::exception&) {
+            // a document that cannot be read lists nothing
+        }
+        const bool allowed = m_kind == picker::DocumentKind::PurchaseNote && m_nucleo.parametro().GetWJXPermiteItemDuplicadonaCompra();
+        if (listed.isZero() || allowed)
+            return false;
+        // one row: the document's grid goes to the product; every row: the message
+        if (single)
+            m_duplicate = product;
+        else
+            prompts::warning(kDuplicate);
+        return true;
+    }
+    case picker::DocumentKind::PurchaseOrder: {
+        const bool on = db::scalar(c,
+                                   u"SELECT COUNT(*) FROM tbPedidos02 WHERE Numped = ? AND Dtaped >= ? AND Dtaped < ? AND Codemp = ? "
+                                   "AND Codprd = ?"_s,
+                                   {m_document.number, day, day.addDays(1), m_document.company, product})
+                            .toLongLong()
+                        > 0;
+        if (!on)
+            return false;
+        // Yes takes the listed quantity for the order's line of the product
+        if (askNoByDefault(u"Atenção"_s, row.value(u"Produto"_s).toString() + u"\r\n"_s
+                                             + u"Item Já Lançado no Pedido. Favor Alterar Diretamente sua Quantidade."_s)) {
+            const Money one = Money::fromUnits(1);
+            db::exec(c,
+                     u"UPDATE tbPedidos02 SET qtdped = ?, prctotal = prccom WHERE Numped = ? AND Dtaped >= ? AND Dtaped < ? "
+                     "AND Codemp = ? AND Codprd = ?"_s,
+                     {one.toDb(), m_document.number, day, day.addDays(1), m_document.company, product});
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool ItemPicker::stockAllows(const QSqlRecord& row)
+{
+    if (m_kind != picker::DocumentKind::Transfer || m_nucleo.parametro().GetMarlunePermiteTransferirQtdMaior())
+        return true;
+    const Money stock = TdtmProduto(m_nucleo).ReadStoreStock(m_document.store, row.value(u"Codprd"_s).toString());
+    if (Money::fromUnits(1) <= stock)
+        return true;
+    prompts::warning(u"Quantidade Solicitada Acima do Disponível para Este item, que é de: "_s + stock.format(u"0.###"));
+    return false;
 }
 
 void ItemPicker::insertLine(const QSqlRecord& row)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    const int item = SaleSupport(m_nucleo).NextSaleItemNumber(m_document.number, m_document.date, m_document.store,
-                                                              m_document.status);
-    const auto money = [&row](const char* name) {
-        const QVariant v = row.value(QString::fromLatin1(name));
-        return v.isNull() ? Money().toDb() : Money::fromDb(v).toDb();
-    };
-    const QVariant sale = money("PrecoVenda");
-    const QVariant cost = money("PrecoCompra");
+    const Money sale = moneyOf(row, "PrecoVenda");
+    const Money cost = moneyOf(row, "PrecoCompra");
+    const Money one = Money::fromUnits(1);
+    const QString text = row.value(u"Produto"_s).toString().left(100);
+    if (isOrder()) {
+        const int item = SaleSupport(m_nucleo).NextOrderItemNumber(m_document.number);
+        db::exec(c,
+                 u"INSERT INTO tbPedidos02 (Numped, Dtaped, Codemp, Item, Codprd, Desprd, Reffab, qtdped, und, prccom, descitem, prctotal) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {m_document.number, m_document.date, m_document.company, item, row.value(u"Codprd"_s), text, row.value(u"Reffab"_s),
+                  one.toDb(), row.value(u"Und"_s), cost.toDb(), Money().toDb(), cost.toDb()});
+        return;
+    }
+    // sale note: sold at the sale price; purchase note and transfer: at cost
+    const bool sold = m_kind == picker::DocumentKind::SaleNote;
+    const Money ordered = sold ? sale : cost;
+    QString entsai = u"S"_s;
+    if (m_kind == picker::DocumentKind::PurchaseNote)
+        entsai = u"E"_s;
+    else if (m_kind == picker::DocumentKind::Transfer)
+        entsai = m_document.entryExit;
+    const QVariant averageCost = m_kind == picker::DocumentKind::PurchaseNote ? QVariant(cost.toDb()) : QVariant();
+    const int item = SaleSupport(m_nucleo).NextSaleItemNumber(m_document.number, m_document.date, m_document.store, m_document.status);
     db::exec(c,
              u"INSERT INTO Iteven (Numnfi, DTASAI, Codloj, Status, ITENS, CODLIN, UND, Undped, Codprd, codigopadrao, DESPRD, "
              "Reffab, Quanti, Qtdped, prccus, PrecoAquisicao, DescItem, Icms, CSTICMS, IPI, MARGEM, origem, destino, "
-             "Prcped, PRCVEN, PrecoTotal, entsai) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             "Prcped, PRCVEN, PrecoTotal, prccusmedio, entsai) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {m_document.number, m_document.date, m_document.store, m_document.status, item, row.value(u"Codlin"_s),
-              row.value(u"Und"_s), row.value(u"Und"_s), row.value(u"Codprd"_s), row.value(u"Cod_Produto"_s),
-              row.value(u"Produto"_s).toString().left(100), row.value(u"Reffab"_s), Money::fromUnits(1).toDb(),
-              Money::fromUnits(1).toDb(), cost, cost, Money().toDb(), row.value(u"Icms"_s), row.value(u"CSTICMS"_s),
-              row.value(u"Ipi"_s), row.value(u"Margem"_s), Money().toDb(), Money().toDb(), sale, sale, sale, u"S"_s});
+              row.value(u"Und"_s), row.value(u"Und"_s), row.value(u"Codprd"_s), row.value(u"Cod_Produto"_s), text,
+              row.value(u"Reffab"_s), one.toDb(), one.toDb(), cost.toDb(), cost.toDb(), Money().toDb(), row.value(u"Icms"_s),
+              row.value(u"CSTICMS"_s), row.value(u"Ipi"_s), row.value(u"Margem"_s), Money().toDb(), Money().toDb(), ordered.toDb(),
+              sale.toDb(), ordered.toDb(), averageCost, entsai});
 }
 
 void ItemPicker::showWriteError(const QString& message)
 {
+    const KindTexts& k = textsOf(m_kind);
     const QString nl = u"\n\r"_s;
-    const QString text = u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE VENDAS.\n\r \n\rERRO:\r\n"_s
-                         + message + u"\r\n"_s + u"VERIFIQUE SE OS VALORES DA LISTA DE VENDAS"_s + nl
+    const QString text = u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE "_s
+                         + QString::fromUtf8(k.table) + u".\n\r \n\rERRO:\r\n"_s + message + u"\r\n"_s
+                         + u"VERIFIQUE SE OS VALORES DA LISTA DE "_s + QString::fromUtf8(k.list) + nl
                          + u"ESTÃO CORRETAMENTE PREENCHIDOS OU "_s + nl + u"SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS"_s
                          + nl + u"ESTÁ NO AR."_s + nl + u" "_s + nl + u"EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s;
     prompts::error(text, u"ERRO DE SISTEMA"_s);
@@ -180,15 +294,19 @@ picker::Outcome ItemPicker::AddCurrent()
         return picker::Outcome::NoRow;
     if (documentLocked())
         return picker::Outcome::Refused;
-    if (!askInclusion(u"Deseja realmente Inserir este Item na Venda?"_s))
+    if (!askInclusion(u"Deseja realmente Inserir este Item "_s + QString::fromUtf8(textsOf(m_kind).one) + u'?'))
         return picker::Outcome::Declined;
     const QSqlRecord& row = m_rows.at(m_current);
+    if (m_kind == picker::DocumentKind::Transfer && !m_nucleo.parametro().GetMarlunePermiteTransferirQtdMaior()
+        && !moneyOf(row, "Atual").isPositive()) {
+        prompts::warning(u"PRODUTO INVALIDO!! NÃO PODE LANÇAR ITENS COM ESTOQUE ZERADO NO PEDIDO DE TRANSFERÊNCIA. "_s);
+        return picker::Outcome::Declined;
+    }
     try {
-        if (alreadyOnNote(row)) {
-            prompts::warning(kDuplicate);
-            m_duplicate = row.value(u"Codprd"_s).toString();
-            return picker::Outcome::Duplicate;
-        }
+        if (duplicate(row, true))
+            return isOrder() ? picker::Outcome::Declined : picker::Outcome::Duplicate;
+        if (!stockAllows(row))
+            return picker::Outcome::Declined;
         insertLine(row);
     } catch (const std::exception& e) {
         showWriteError(QString::fromUtf8(e.what()));
@@ -202,16 +320,14 @@ picker::Outcome ItemPicker::AddAll()
     m_duplicate.clear();
     if (m_rows.isEmpty())
         return picker::Outcome::NoRow;
-    if (!askInclusion(u"Deseja realmente Inserir estes Itens na Venda?"_s))
+    if (!askInclusion(u"Deseja realmente Inserir estes Itens "_s + QString::fromUtf8(textsOf(m_kind).all) + u'?'))
         return picker::Outcome::Declined;
     if (documentLocked())
         return picker::Outcome::Refused;
     for (const QSqlRecord& row : m_rows) {
         try {
-            if (alreadyOnNote(row)) {
-                prompts::warning(kDuplicate);
+            if (duplicate(row, false) || !stockAllows(row))
                 continue;
-            }
             insertLine(row);
         } catch (const std::exception& e) {
             showWriteError(QString::fromUtf8(e.what()));

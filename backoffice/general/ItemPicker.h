@@ -1,9 +1,9 @@
 #pragma once
 // The rules of the item picker ("FILTRO DE CADASTRO DE PRODUTOS"): it lists
 // the registered products of the document's store and adds the current one,
-// or every listed one, as item lines of a sale note with quantity 1 and the
-// product's registered prices. The purchase-note, transfer and purchase-order
-// screens are not in the program yet, so only the sale note is served.
+// or every listed one, as item lines of the calling screen's document with
+// quantity 1 and the product's registered prices: a sale note, a purchase
+// note or a transfer (Iteven lines) or a purchase order (tbPedidos02).
 
 #include <QDate>
 #include <QDateTime>
@@ -24,12 +24,18 @@ namespace picker {
 enum class DocumentKind { PurchaseOrder = 0, SaleNote = 1, Transfer = 2, PurchaseNote = 3 };
 DocumentKind& DocumentScreenKind();
 
-// The calling screen's current document.
+// The calling screen's current document: number, date, store and status
+// (1 sale note, 2 transfer, 3 purchase note); a purchase order's Numped,
+// Dtaped and its company (Codemp, whose characters 3 and 4 are the store).
+// A transfer also gives the TIPO of its nature of operation, its lines'
+// Entsai.
 struct DocumentKey {
     QString number;
     QDateTime date;
     QString store;
     int status = 1;
+    QString company = {};
+    QString entryExit = {};
 };
 
 // The filter boxes; empty texts and an invalid date filter nothing.
@@ -78,15 +84,20 @@ public:
     picker::Outcome AddCurrent();
     picker::Outcome AddAll();
 
-    // The product the note's grid should move to after a duplicate.
+    // The product the document's grid should move to after a duplicate.
     QString duplicateProduct() const { return m_duplicate; }
 
 private:
     int search(const picker::Filter& filter);
     bool documentLocked();
-    bool alreadyOnNote(const QSqlRecord& row);
+    // The kind's duplicate check of one row (single: Enter on one row);
+    // true when the row is not to be added.
+    bool duplicate(const QSqlRecord& row, bool single);
+    // The transfer's stock check; true when the row may go.
+    bool stockAllows(const QSqlRecord& row);
     void insertLine(const QSqlRecord& row);
     void showWriteError(const QString& message);
+    bool isOrder() const { return m_kind == picker::DocumentKind::PurchaseOrder; }
 
     TNucleo& m_nucleo;
     picker::DocumentKind m_kind;

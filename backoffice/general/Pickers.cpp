@@ -1,6 +1,7 @@
 #include "backoffice/general/Pickers.h"
 
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/Scrambler.h"
@@ -31,7 +32,8 @@ SaleUnitChoice& SaleUnitChoice::instance()
 QList<QSqlRecord> FindSaleUnits(TNucleo& nucleo, const QString& productCode)
 {
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
-    return db::fetchAll(c,
+    // read for every line keyed at the till: a kept statement
+    return db::fetchAllKept(c,
                         u"SELECT Codigo, Und, Multiplo, PrecoVenda, Comissao, Senha FROM tbConversaoUND WHERE Codigo = ? ORDER BY "_s
                             + db::Dialect::of(c).ciOrder(u"Und"_s) + u", Multiplo DESC"_s,
                         {productCode});
@@ -61,6 +63,17 @@ bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money c
              {chosen.toDb(), nucleo::RoundDecimals(2, chosen).toDb(), nucleo::RoundDecimals(2, quantity.mul(chosen)).toDb(),
               line.value(u"terminal"_s), line.value(u"sessao"_s), line.value(u"item"_s)});
     return true;
+}
+
+bool ChoosePriceTable(TNucleo& nucleo, const QString& line, const QString& store, const QSqlRecord& workLine,
+                      const std::function<void(const QList<PriceTable>&)>& show, SaleUnitChoice& choice)
+{
+    const QList<PriceTable> tables = FindPriceTables(nucleo, line, store);
+    if (tables.isEmpty())
+        return false;
+    choice.price = Money();
+    show(tables);
+    return ApplyChosenPriceToWorkLine(nucleo, workLine, choice.price);
 }
 
 PrintSetup::PrintSetup(int parameterKind, PrintChoice& choice) : m_choice(choice), m_result(parameterKind) {}
@@ -124,18 +137,20 @@ QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, co
     QSqlDatabase c = nucleo.conexao().GetAdoConnection();
     const db::Dialect d = db::Dialect::of(c);
     return db::fetchAll(c,
-                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.Senha, F.ComissaoVenda FROM tbFuncionarios F "
+                        u"SELECT F.Codfun, F.Nomfun, F.Nomabv, F.ComissaoVenda FROM tbFuncionarios F "
                         "INNER JOIN cCargo C ON (F.Codcar = C.Codcar) WHERE "_s
                             + d.ciLike(u"C.Descar"_s, u"'%VEND%'"_s) + u" AND F.Codloj LIKE ? ORDER BY "_s
                             + d.ciOrder(u"F.Nomabv"_s),
                         {systemName == u"WJX"_s ? u"%%"_s : workstationStore});
 }
 
-bool ChooseSalesperson(const QSqlRecord& row, SaleState& state)
+bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state)
 {
     bool granted = true;
-    if (state.askSalespersonPassword)
-        granted = AskSalespersonPassword(scrambler::DecodeScrambledText(row.value(u"Senha"_s).toString()));
+    if (state.askSalespersonPassword) {
+        const QString employee = row.value(u"Codfun"_s).toString();
+        granted = AskSalespersonPassword([&](const QString& typed) { return SalespersonPasswordMatches(nucleo, employee, typed); });
+    }
     login::session().accessGranted = granted;
     if (!granted) {
         Prompt p;

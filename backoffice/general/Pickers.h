@@ -76,14 +76,24 @@ bool ChooseSaleUnit(const QSqlRecord& unit, const std::function<bool()>& permiss
 // item): Precoped the price, Preco1 the price to two places, vlrtot the
 // quantity times the price to two places. True when the line changed.
 bool ApplyChosenPriceToWorkLine(TNucleo& nucleo, const QSqlRecord& line, Money chosen);
+// The price-table choice for a work line: the line's tables in the store;
+// none, nothing more; otherwise the chosen price is emptied, show(tables)
+// lets the user choose (the dialog leaves the chosen table's price in the
+// choice) and that price goes into the line (ApplyChosenPriceToWorkLine).
+// True when the line changed.
+bool ChoosePriceTable(TNucleo& nucleo, const QString& line, const QString& store, const QSqlRecord& workLine,
+                      const std::function<void(const QList<PriceTable>&)>& show,
+                      SaleUnitChoice& choice = SaleUnitChoice::instance());
 
 // "VENDEDORES": the salespeople ("%VEND%" posts) of a store pattern ("%%" in
-// the back office, the workstation's store elsewhere), by short name.
+// the back office, the workstation's store elsewhere), by short name: code,
+// names and commission (their passwords stay in the database).
 QList<QSqlRecord> OpenSalespeople(TNucleo& nucleo, const QString& systemName, const QString& workstationStore);
-// Enter on a row: with the password switch on, the row's password asked;
-// granted, the salesperson kept (and the commission shown "0.0000" when its
-// switch is on); refused, "DIREITO DE ACESSO NEGADO". Esc clears them.
-bool ChooseSalesperson(const QSqlRecord& row, SaleState& state = SaleState::instance());
+// Enter on a row: with the password switch on, the row's password asked
+// (checked by SalespersonPasswordMatches); granted, the salesperson kept
+// (and the commission shown "0.0000" when its switch is on); refused,
+// "DIREITO DE ACESSO NEGADO". Esc clears them.
+bool ChooseSalesperson(TNucleo& nucleo, const QSqlRecord& row, SaleState& state = SaleState::instance());
 void ClearSalesperson(SaleState& state = SaleState::instance());
 
 // The cash operators ("%CAIXA%" posts) of every store, by short name.

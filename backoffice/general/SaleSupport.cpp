@@ -43,7 +43,15 @@ SaleSupport::SaleSupport(TNucleo& nucleo, SaleState& state) : m_nucleo(nucleo), 
     askSalespersonPassword = &AskSalespersonPassword;
 }
 
-bool AskSalespersonPassword(const QString& expected)
+bool SalespersonPasswordMatches(TNucleo& nucleo, const QString& employeeCode, const QString& typed)
+{
+    return db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT COUNT(*) FROM tbFuncionarios WHERE Codfun = ? AND Senha = ?"_s,
+                      {employeeCode, scrambler::EncodeScrambledText(typed)})
+               .toInt()
+        > 0;
+}
+
+bool AskSalespersonPassword(const std::function<bool(const QString& typed)>& matches)
 {
     for (;;) {
         QString typed;
@@ -51,7 +59,7 @@ bool AskSalespersonPassword(const QString& expected)
             login::session().accessGranted = false;
             return false;
         }
-        if (typed.left(6) == expected) {
+        if (matches(typed.left(6))) {
             login::session().accessGranted = true;
             return true;
         }
@@ -249,12 +257,14 @@ bool SaleSupport::ValidateSalesperson(const QString& code)
     bool granted = false;
     try {
         row = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
-                           u"SELECT Codfun, Nomabv, Senha FROM tbFuncionarios WHERE Codfun = ? "
+                           u"SELECT Codfun, Nomabv FROM tbFuncionarios WHERE Codfun = ? "
                            "AND (Codcar NOT IN (SELECT Codcar FROM cCargo WHERE DESCAR LIKE 'INATIVO%'))"_s,
                            {QString::number(number).rightJustified(5, u'0')});
         if (row) {
             if (m_state.askSalespersonPassword) {
-                granted = askSalespersonPassword(scrambler::DecodeScrambledText(row->value(u"Senha"_s).toString()));
+                const QString employee = row->value(u"Codfun"_s).toString();
+                granted = askSalespersonPassword(
+                    [&](const QString& typed) { return SalespersonPasswordMatches(m_nucleo, employee, typed); });
             } else {
                 granted = true;
             }

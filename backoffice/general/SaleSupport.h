@@ -71,9 +71,9 @@ public:
     static QString InactiveSalespersonText();
     static QString AccessDeniedText();
     bool ValidateSalesperson(const QString& code);
-    // The salesperson's password: true when typed exactly as expected.
-    // Defaults to the password dialog's rules through the message service.
-    std::function<bool(const QString& expected)> askSalespersonPassword;
+    // The salesperson's password: true when a typed text matches. Defaults
+    // to the password dialog's rules through the message service.
+    std::function<bool(const std::function<bool(const QString& typed)>& matches)> askSalespersonPassword;
 
     // ---- the sale being keyed
     bool SetSaleDiscountAndSurcharge(bool automatic, const QString& kind, Money discount, Money surcharge, Money total);
@@ -95,7 +95,9 @@ private:
 };
 
 // Tfrmsenhavendedor: "Login de Acesso", field "SENHA" (at most 6
-// characters). Asks until the typed text equals the expected one exactly
-// (then true) or the user cancels (false); a wrong one shows "Senha
-// Inválida!" and asks again.
-bool AskSalespersonPassword(const QString& expected);
+// characters). Asks until a typed text matches (then true) or the user
+// cancels (false); a wrong one shows "Senha Inválida!" and asks again.
+bool AskSalespersonPassword(const std::function<bool(const QString& typed)>& matches);
+// Whether the typed text is the employee's password exactly. The stored
+// password is compared in the database and never read into the program.
+bool SalespersonPasswordMatches(TNucleo& nucleo, const QString& employeeCode, const QString& typed);

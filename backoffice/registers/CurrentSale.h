@@ -20,6 +20,8 @@ struct SaleWorkRecord {
     QString tipoNatureza;
     bool emitirNF = false;
     bool baixaEstoq = false;
+    bool seIcmFonte = false;
+    QString aprazo;          // "S": sold on credit terms
 };
 
 struct PayerCustomerData {

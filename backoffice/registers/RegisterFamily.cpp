@@ -1,11 +1,13 @@
 #include "backoffice/registers/RegisterFamily.h"
 
+#include "core/TextInput.h"
 #include "core/Counters.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/DocumentNumbers.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -29,9 +31,21 @@ qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, 
     return highestNumber(d, table, column) + 1;
 }
 
-qint64 reserveCode(QSqlDatabase d, const QString& counter, const QString& table, const QString& column)
+QString Numbering::peek(QSqlDatabase d) const
 {
-    return counters::reserveNext(d, counter, [&] { return highestNumber(d, table, column); });
+    return padCode(highestNumber(d, table, column) + 1, digits, width, tooLarge);
+}
+
+QString Numbering::take(QSqlDatabase d) const
+{
+    return padCode(nextNumber(d, counter, table, column), digits, width, tooLarge);
+}
+
+QString renumberedText(const QString& shown, const QString& taken)
+{
+    return QStringLiteral("O CÓDIGO ") + shown + QStringLiteral(" FOI UTILIZADO POR OUTRA ESTAÇÃO ENQUANTO ESTE CADASTRO ERA FEITO.\r\n\r\n"
+                                                                "O REGISTRO FOI GRAVADO COM O CÓDIGO ")
+        + taken + QLatin1Char('.');
 }
 
 QString padCode(qint64 n, int digits, int width, const QString& tooLarge)
@@ -66,7 +80,8 @@ QString cnpjProblem(const QString& cnpj)
 
 QString stateRegistrationProblem(const QString& registration, const QString& stateCode)
 {
-    if (registration.trimmed().isEmpty())
+    // blank and "ISENTO" hold no number to check, whatever the state
+    if (registration.trimmed().isEmpty() || registration.trimmed().compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0)
         return QString();
     bool ok = false;
     const int code = stateCode.toInt(&ok);
@@ -150,6 +165,13 @@ void RecordEditor::beginInsert(const QString& key)
         m_boxes[f.column] = f.kind == Field::Kind::Flag ? QVariant(false) : f.kind == Field::Kind::DateTime ? QVariant() : QVariant(QString());
     m_boxes[m_key] = key;
     m_state = State::Inserting;
+    m_numbering.reset();
+}
+
+void RecordEditor::beginNumberedInsert(const Numbering& numbering)
+{
+    beginInsert(numbering.peek(connection()));
+    m_numbering = numbering;
 }
 
 void RecordEditor::beginEdit()
@@ -222,6 +244,17 @@ QList<QSqlRecord> searchContaining(QSqlDatabase d, const QString& select, const 
                         {db::likeContains(text)});
 }
 
+QList<Field> RecordEditor::fields() const
+{
+    QList<Field> out = m_fields;
+    for (Field& f : out) {
+        const int catalogue = textinput::columnWidth(m_table, f.column);
+        if (catalogue > 0 && (f.width <= 0 || f.width > catalogue))
+            f.width = catalogue;
+    }
+    return out;
+}
+
 QString RecordEditor::post(const InTransaction& inside)
 {
     if (!editing())
@@ -229,13 +262,18 @@ QString RecordEditor::post(const InTransaction& inside)
     // every value is checked before the first statement
     QStringList columns;
     QVariantList values;
-    for (const Field& f : m_fields) {
+    for (const Field& f : fields()) {
         columns << f.column;
         values << storedValue(f, m_boxes.value(f.column));
     }
-    const QString k = key();
+    QString k = key();
+    const QString shown = k;
     QSqlDatabase d = connection();
     db::Transaction t(d);
+    if (m_state == State::Inserting && m_numbering) {
+        k = m_numbering->take(d);
+        m_boxes[m_key] = k;
+    }
     if (m_state == State::Inserting) {
         for (auto it = m_insertDefaults.begin(); it != m_insertDefaults.end(); ++it) {
             columns << it.key();
@@ -258,9 +296,13 @@ QString RecordEditor::post(const InTransaction& inside)
     if (inside)
         inside(d, k);
     t.commit();
+    const bool renumbered = m_numbering && k != shown;
+    m_numbering.reset();
     m_state = State::Browsing;
     m_list.reopen(d);
     locate(k);
+    if (renumbered)
+        prompts::info(renumberedText(shown, k));
     return k;
 }
 

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class TNucleo;
 
@@ -33,10 +34,23 @@ qint64 highestNumber(QSqlDatabase d, const QString& table, const QString& column
 // transaction, then returns the greatest numeric code plus one.
 qint64 nextNumber(QSqlDatabase d, const QString& counter, const QString& table, const QString& column);
 
-// A code handed out when Novo is pressed and written at the save: one past
-// both the greatest numeric code and the last one handed out (counter
-// `counter`), so two workstations never get the same one.
-qint64 reserveCode(QSqlDatabase d, const QString& counter, const QString& table, const QString& column);
+// The code a new row of a register is numbered with: the greatest numeric
+// code plus one, at least `digits` digits, refused with `tooLarge` beyond
+// `width` characters. Novo shows the next code without taking it (a window
+// closed without saving uses nothing up); the save takes it under the
+// counter's lock, so two workstations never write the same one.
+struct Numbering {
+    QString counter, table, column;
+    int digits = 0, width = 0;
+    QString tooLarge;
+    // the next code as Novo shows it (nothing is taken)
+    QString peek(QSqlDatabase d) const;
+    // inside the save's transaction: the lock, then the code
+    QString take(QSqlDatabase d) const;
+};
+// Said when the code shown at Novo was taken by another workstation
+// meanwhile and the row was saved under the next one.
+QString renumberedText(const QString& shown, const QString& taken);
 // At least `digits` digits; refused with `tooLarge` beyond `width` characters.
 QString padCode(qint64 n, int digits, int width, const QString& tooLarge);
 inline QString padCode(qint64 n, int width, const QString& tooLarge) { return padCode(n, width, width, tooLarge); }
@@ -100,7 +114,7 @@ struct Field {
     };
     QString column;
     Kind kind = Kind::Text;
-    int width = 0;        // characters the column holds (0: no limit)
+    int width = 0;        // characters the column holds (0: the catalogue's width)
     QString caption;      // named in the refusal of a value that does not fit
 };
 
@@ -128,12 +142,20 @@ public:
     void load();
     // A new row with the given key: boxes emptied (flags off).
     void beginInsert(const QString& key);
+    // A new row numbered at its save: the boxes emptied and the key shown
+    // is the next code; the save takes the code under the counter's lock
+    // and, when another workstation took the one shown, says so.
+    void beginNumberedInsert(const Numbering& numbering);
     void beginEdit();
     void cancel();
     bool inserting() const { return m_state == State::Inserting; }
     bool editing() const { return m_state != State::Browsing; }
     QString key() const { return m_boxes.value(m_key).toString(); }
     const QString& keyColumn() const { return m_key; }
+    const QString& table() const { return m_table; }
+    // The register's fields, each with the width it takes: the one given, or
+    // the catalogue's when that is smaller or none was given.
+    QList<Field> fields() const;
 
     QString text(const QString& column) const { return m_boxes.value(column).toString(); }
     bool flag(const QString& column) const { return m_boxes.value(column).toBool(); }
@@ -160,6 +182,7 @@ private:
     RegisterList m_list;
     QVariantMap m_boxes, m_insertDefaults;
     State m_state = State::Browsing;
+    std::optional<Numbering> m_numbering;
 };
 
 // A box's value as its column stores it; refused with a RegisterError when

@@ -41,11 +41,15 @@ void TdmContabilista::OpenPlaces()
     cityList = regfamily::cities(m_record.connection(), m_record.text(QStringLiteral("cod_mun")).left(2));
 }
 
+regfamily::Numbering TdmContabilista::numbering()
+{
+    return {QStringLiteral("tbContabilista"), QStringLiteral("tbContabilista"), QStringLiteral("idxcontab"), 4, 4,
+            QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE CONTABILISTA LIVRES.")};
+}
+
 QString TdmContabilista::NextAccountantId()
 {
-    return regfamily::padCode(
-        regfamily::reserveCode(m_record.connection(), QStringLiteral("tbContabilista"), QStringLiteral("tbContabilista"), QStringLiteral("idxcontab")), 4,
-        QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE CONTABILISTA LIVRES."));
+    return numbering().peek(m_record.connection());
 }
 
 bool TdmContabilista::DeleteAccountant(const QString& id)
@@ -54,7 +58,7 @@ bool TdmContabilista::DeleteAccountant(const QString& id)
     return true;
 }
 
-void TdmContabilista::Novo() { m_record.beginInsert(NextAccountantId()); }
+void TdmContabilista::Novo() { m_record.beginNumberedInsert(numbering()); }
 
 bool TdmContabilista::Salvar()
 {

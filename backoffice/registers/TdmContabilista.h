@@ -13,8 +13,10 @@ public:
     regfamily::RecordEditor& record() { return m_record; }
     // Reopens the list at the accountant `id` (the first when none matches).
     int OpenAccountants(const QString& id);
-    // One past the greatest id (and the last handed out), four digits.
+    // One past the greatest id, four digits, as Novo shows it; the save
+    // takes it under the counter's lock.
     QString NextAccountantId();
+    static regfamily::Numbering numbering();
     bool DeleteAccountant(const QString& id);
     // The state list, and the cities of the record's state.
     void OpenPlaces();
@@ -22,7 +24,8 @@ public:
 
     void Novo();
     // The required fields in order; the CPF and CNPJ must be valid. The id
-    // handed out at Novo is reserved, so the save keeps it.
+    // shown at Novo is taken at the save (the next one, said so, when
+    // another workstation took it meanwhile).
     bool Salvar();
     bool Excluir();
 

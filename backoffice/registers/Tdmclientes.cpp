@@ -37,45 +37,41 @@ qint64 numberOf(const QVariant& v)
 
 } // namespace
 
-QString Tdmclientes::nextCode(const QString& key, const QString& prefix, const std::function<qint64()>& highest, int width,
-                              bool prefixOnFallback)
+qint64 Tdmclientes::highestStoreNumber(const QString& prefix)
 {
     QSqlDatabase d = connection();
-    db::Transaction t(d);
-    const qint64 last = counters::lock(d, QStringLiteral("Clientes"), key);
-    const qint64 top = highest();
-    const qint64 n = std::max(last, std::max<qint64>(top, 0)) + 1;
-    counters::set(d, QStringLiteral("Clientes"), key, n);
-    t.commit();
-    if (top < 0 && last == 0 && !prefixOnFallback)
-        return QStringLiteral("0000000001");
-    return prefix + QString::number(n).rightJustified(width, QLatin1Char('0'));
+    const db::Dialect x = db::Dialect::of(d);
+    return numberOf(db::scalar(d,
+                               QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 3, 8)"))
+                                   + QStringLiteral(") FROM Clientes WHERE substr(Codcli, 1, 2) = ?"),
+                               {prefix}));
 }
 
 QString Tdmclientes::NextStoreCustomerCode(const QString& prefix)
 {
+    return prefix + QString::number(std::max<qint64>(highestStoreNumber(prefix), 0) + 1).rightJustified(8, QLatin1Char('0'));
+}
+
+QString Tdmclientes::InsertWithNextStoreCode(const QString& prefix, const std::function<void(const QString& code)>& insert)
+{
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    return nextCode(QStringLiteral("loja|") + prefix, prefix,
-                    [&] {
-                        return numberOf(db::scalar(d,
-                                                   QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 3, 8)"))
-                                                       + QStringLiteral(") FROM Clientes WHERE substr(Codcli, 1, 2) = ?"),
-                                                   {prefix}));
-                    },
-                    8, true);
+    db::Transaction t(d);
+    counters::lock(d, QStringLiteral("Clientes"), QStringLiteral("loja|") + prefix);
+    const QString code = NextStoreCustomerCode(prefix);
+    insert(code);
+    t.commit();
+    return code;
 }
 
 QString Tdmclientes::NextCustomerCode(const QString& prefix)
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    return nextCode(QStringLiteral("geral|") + prefix, prefix,
-                    [&] {
-                        return numberOf(db::scalar(d, QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 1, 10)"))
-                                                          + QStringLiteral(") FROM Clientes")));
-                    },
-                    8, false);
+    const qint64 top = numberOf(db::scalar(d, QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("substr(Codcli, 1, 10)"))
+                                                  + QStringLiteral(") FROM Clientes")));
+    if (top < 0)
+        return QStringLiteral("0000000001");
+    return prefix + QString::number(top + 1).rightJustified(8, QLatin1Char('0'));
 }
 
 Money Tdmclientes::GetBonusBalance(const QString& customer)
@@ -598,6 +594,13 @@ int Tdmclientes::OpenCities()
     const db::Dialect x = db::Dialect::of(d);
     return reopen(m_cities, d, QStringLiteral("SELECT * FROM tbMunicipio ORDER BY ") + x.ciOrder(QStringLiteral("SiglaUF")) + QStringLiteral(", ")
                                         + x.ciOrder(QStringLiteral("NomeMunic")));
+}
+
+int Tdmclientes::OpenCategories()
+{
+    QSqlDatabase d = connection();
+    return reopen(m_categories, d, QStringLiteral("SELECT idCategoria, NomeCategoria FROM tbClienteCategoria ORDER BY ")
+                                       + db::Dialect::of(d).ciOrder(QStringLiteral("NomeCategoria")));
 }
 
 void Tdmclientes::CreateLabelTables()

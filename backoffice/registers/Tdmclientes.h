@@ -26,11 +26,17 @@ public:
     // The module on a connection of its own.
     Tdmclientes(TNucleo& nucleo, QSqlDatabase connection);
 
-    // The store code (2 characters) and eight digits: one past both the
-    // store's highest code and the last code handed out to a register that
-    // has not posted it yet. A highest code whose digits are not a number
-    // counts as none ("0100000001" on an empty store).
+    // The store code (2 characters) and eight digits: one past the store's
+    // highest code, as a new customer's register shows it (nothing is
+    // taken: a window closed without saving uses no code up). A highest
+    // code whose digits are not a number counts as none ("0100000001" on an
+    // empty store).
     QString NextStoreCustomerCode(const QString& prefix);
+    // The code a new customer is saved with: in one transaction, under the
+    // store's customer-code lock, the next code is worked out and
+    // `insert(code)` writes the customer; two workstations never take the
+    // same code. Returns the code taken.
+    QString InsertWithNextStoreCode(const QString& prefix, const std::function<void(const QString& code)>& insert);
     // Over the whole register: the highest of the first ten characters + 1,
     // with at least eight digits, after the prefix; "0000000001" without
     // the prefix when there is none or it is not a number.
@@ -160,6 +166,10 @@ public:
     int OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status);
     const RowSet& qrPrdNotaFiscal() const { return m_noteProducts; }
 
+    // The customer categories (idCategoria, NomeCategoria), by name.
+    int OpenCategories();
+    const RowSet& qryClienteCategoria() const { return m_categories; }
+
     // ---- place lists: municipalities by state and name
     int OpenCities();
     const RowSet& tbCidades() const { return m_cities; }
@@ -177,8 +187,7 @@ public:
 private:
     QSqlDatabase connection() const;
     QString writableColumn(const QString& name);
-    QString nextCode(const QString& key, const QString& prefix, const std::function<qint64()>& highest, int width,
-                     bool prefixOnFallback);
+    qint64 highestStoreNumber(const QString& prefix);
     bool exists(const QString& column, const QString& text);
     Money debt(const QString& flag, const QString& customer, bool checkByNumber);
 
@@ -187,7 +196,7 @@ private:
     bool m_ownConnection = false;
     RowSet m_qry, m_receivables, m_payments, m_total, m_paid, m_late, m_due, m_bonus, m_loyalty;
     RowSet m_records, m_search, m_nameSearch, m_data, m_list, m_listBySeller, m_ranking, m_agreementCompanies,
-        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities;
+        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities, m_categories;
     QString m_recordPattern = QStringLiteral("%");
     QStringList m_columns;
 };

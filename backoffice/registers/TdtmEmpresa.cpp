@@ -4,6 +4,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -68,17 +69,15 @@ int TdtmEmpresa::SearchCompanies(const QString& code, const QString& legalName, 
     return m_search.count();
 }
 
+regfamily::Numbering TdtmEmpresa::numbering()
+{
+    return {QStringLiteral("Empresas"), QStringLiteral("Empresas"), QStringLiteral("CODEMP"), 4, 4,
+            QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE EMPRESA LIVRES.")};
+}
+
 int TdtmEmpresa::NextCompanyCode()
 {
-    QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    return int(counters::reserveNext(d, QStringLiteral("Empresas"), [&]() -> qint64 {
-        const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + x.toInteger(QStringLiteral("CODEMP"))
-                                             + QStringLiteral(") FROM Empresas WHERE CODEMP <> '' AND ")
-                                             + (x.isPostgres() ? QStringLiteral("CODEMP ~ '^[0-9]+$'")
-                                                               : QStringLiteral("CODEMP NOT GLOB '*[^0-9]*'")));
-        return v.isNull() ? 0 : v.toLongLong();
-    }));
+    return int(regfamily::highestNumber(connection(), QStringLiteral("Empresas"), QStringLiteral("CODEMP")) + 1);
 }
 
 bool TdtmEmpresa::HasMovements(const QString& companyCode)
@@ -104,6 +103,16 @@ QString TdtmEmpresa::GetCompanyPhotoPath(const QString& code)
                                                   + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
                                 params);
     return r && !r->value(0).isNull() ? r->value(0).toString() : QString();
+}
+
+Money TdtmEmpresa::GetLoyaltyRate(const QString& code)
+{
+    QVariantList params;
+    const QString where = companyFilter(code, params);
+    return Money::fromDb(db::scalarKept(connection(),
+                                        QStringLiteral("SELECT e.AliqFidelidade FROM Empresas e WHERE ") + where
+                                            + QStringLiteral(" ORDER BY e.CODEMP LIMIT 1"),
+                                        params));
 }
 
 int TdtmEmpresa::OpenCompanies(const QString& code)

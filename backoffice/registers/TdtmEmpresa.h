@@ -3,7 +3,9 @@
 // certificates, the parties authorised to fetch their XML and their Simples
 // Nacional rates. A company "0001" is store "01" (characters 3 and 4).
 
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/sales/RowSet.h"
+#include "core/Money.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -23,15 +25,19 @@ public:
     int SearchCompanies(const QString& code, const QString& legalName, const QString& tradeName, const QString& shortName);
     const RowSet& qrPesqEmp() const { return m_search; }
 
-    // One past both the greatest code and the last code handed out; 1 for an
-    // empty table. The register shows it with four digits.
+    // One past the greatest code; 1 for an empty table. The register shows
+    // it with four digits at Novo and takes it at the save (numbering()).
     int NextCompanyCode();
+    static regfamily::Numbering numbering();
     // Documents, employees, shifts, cash, stock and finance rows of the company.
     bool HasMovements(const QString& companyCode);
 
     // A store code (2 characters) names the company of that store exactly;
     // any other text is a company code. Empty when nothing matches.
     QString GetCompanyPhotoPath(const QString& code);
+    // AliqFidelidade of the company (a store code or a company code, as
+    // above); 0 when none matches.
+    Money GetLoyaltyRate(const QString& code);
     int OpenCompanies(const QString& code);
     const RowSet& qrEmpresaLogo() const { return m_logo; }
 

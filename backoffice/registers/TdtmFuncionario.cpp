@@ -1,6 +1,5 @@
 #include "backoffice/registers/TdtmFuncionario.h"
 
-#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -10,18 +9,16 @@ TdtmFuncionario::TdtmFuncionario(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
 QSqlDatabase TdtmFuncionario::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
 
+regfamily::Numbering TdtmFuncionario::numbering()
+{
+    return {QStringLiteral("tbFuncionarios"), QStringLiteral("tbFuncionarios"), QStringLiteral("Codfun"), 5, 5,
+            QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FUNCIONÁRIO LIVRES.")};
+}
+
 int TdtmFuncionario::NextEmployeeCode()
 {
-    QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    return int(counters::reserveNext(d, QStringLiteral("tbFuncionarios"), [&]() -> qint64 {
-        // the greatest code by its number; codes that are not numbers do not count
-        const QVariant v = db::scalar(d, QStringLiteral("SELECT MAX(") + x.toInteger(QStringLiteral("Codfun"))
-                                             + QStringLiteral(") FROM tbFuncionarios WHERE Codfun <> '' AND ")
-                                             + (x.isPostgres() ? QStringLiteral("Codfun ~ '^[0-9]+$'")
-                                                               : QStringLiteral("Codfun NOT GLOB '*[^0-9]*'")));
-        return v.isNull() ? 0 : v.toLongLong();
-    }));
+    // the greatest code by its number; codes that are not numbers do not count
+    return int(regfamily::highestNumber(connection(), QStringLiteral("tbFuncionarios"), QStringLiteral("Codfun")) + 1);
 }
 
 bool TdtmFuncionario::HasMovement(const QString& code)
@@ -52,4 +49,13 @@ int TdtmFuncionario::SearchEmployees(const QString& code, const QString& name, c
     m_search.rows = db::fetchAll(d, sql, params);
     m_search.first();
     return m_search.count();
+}
+
+QString TdtmFuncionario::EmployeesSql() { return QStringLiteral("SELECT * FROM tbFuncionarios ORDER BY Codfun"); }
+
+int TdtmFuncionario::OpenRoles()
+{
+    m_roles.rows = db::fetchAll(connection(), QStringLiteral("SELECT Codcar, Descar, VLRCOM FROM cCargo ORDER BY Codcar"));
+    m_roles.first();
+    return m_roles.count();
 }

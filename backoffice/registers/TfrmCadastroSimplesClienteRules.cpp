@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/Tparametro.h"
 
 #include <optional>
 
@@ -100,16 +101,6 @@ int TfrmCadastroSimplesClienteRules::OpenCities(const QString& state)
     return m_cities.count();
 }
 
-QString TfrmCadastroSimplesClienteRules::NextQuickCustomerCode() const
-{
-    const QVariant v = db::scalar(m_nucleo.conexao().GetAdoConnection(), u"select max(Codcli) as max_count from Clientes"_s);
-    bool ok = false;
-    const qint64 n = v.isNull() ? 0 : v.toString().trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        return u"000001"_s;
-    return QString::number(n + 1).rightJustified(6, u'0');
-}
-
 bool TfrmCadastroSimplesClienteRules::Confirmar()
 {
     if (text(u"Nomcli"_s).isEmpty()) {
@@ -147,7 +138,9 @@ bool TfrmCadastroSimplesClienteRules::Confirmar()
         m_customers.UpdateCustomer(m_code, row);
         return true;
     }
-    m_code = NextQuickCustomerCode();
+    // the workstation's store and eight digits, taken under the customers'
+    // counter like every register's new code
+    m_code = m_customers.NextStoreCustomerCode(m_nucleo.parametro().GetIdEstoqueAcabado());
     row[u"Codcli"_s] = m_code;
     row[u"Ref1"_s] = QString();
     for (const QString& c : {u"ReceberCarta"_s, u"ReceberFone"_s, u"ReceberEmail"_s, u"ReceberSMS"_s})

@@ -36,9 +36,6 @@ public:
     // Checks and writes; false (with its message) when refused.
     bool Confirmar();
     void Cancelar();
-    // The highest code + 1, at least six digits; "000001" when there is
-    // none or it is not a number.
-    QString NextQuickCustomerCode() const;
     QString customerCode() const { return m_code; }
     int operation() const { return m_operation; }
 

@@ -109,12 +109,14 @@ bool TfrmClientePesqCPFRules::Complete()
         if (!NameEntered() || !PhoneLeft() || !CpfLeft() || !BirthdayLeft())
             return false;
         Tparametro& p = m_nucleo.parametro();
-        const QString code = m_customers.NextStoreCustomerCode(p.GetIdEstoqueAcabado());
         const QDate born = QDate::fromString(birthday, QStringLiteral("dd/MM/yyyy"));
         // the data module reads the birthday in the configured date order
         const QString born_text = born.toString(p.GetGeralPadraoConfigWin() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy"));
-        m_customers.InsertQuickCustomer(code, name.trimmed(), phone.trimmed(), p.GetCompanyIdPais(), p.GetCompanyIdEstado(), p.GetCompanyIDCidade(), cpf.trimmed(),
-                                        born_text, QString(), QString(), QString(), QString(), QString(), QString());
+        const QString code = m_customers.InsertWithNextStoreCode(p.GetIdEstoqueAcabado(), [&](const QString& taken) {
+            m_customers.InsertQuickCustomer(taken, name.trimmed(), phone.trimmed(), p.GetCompanyIdPais(), p.GetCompanyIdEstado(),
+                                            p.GetCompanyIDCidade(), cpf.trimmed(), born_text, QString(), QString(), QString(), QString(),
+                                            QString(), QString());
+        });
         m_code = code;
         m_found = true;
     }

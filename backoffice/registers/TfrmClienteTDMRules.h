@@ -23,7 +23,9 @@ public:
 
     // Empty when the caller gives none.
     void SetCustomerCode(const QString& code) { m_code = code; }
+    const QString& customerCode() const { return m_code; }
     void SetMode(TfrmClienteVAREJORules::Mode mode) { m_mode = mode; }
+    TfrmClienteVAREJORules::Mode mode() const { return m_mode; }
 
     // Leaves editing, takes every customer by code, goes to the given one
     // (the first when it is not there) and shows its purchases; in mode new

@@ -1,10 +1,12 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/DocumentNumbers.h"
 #include "core/Prompt.h"
+#include "core/TextInput.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -51,17 +53,34 @@ void TfrmClienteVAREJORules::FormShow()
 {
     setEditing(false);
     m_inserting = false;
+    // the lists serve a new customer as well as a loaded one
+    OpenLists();
     LoadCustomer();
     if (m_mode == Mode::New)
         cmdnovoClick();
+}
+
+void TfrmClienteVAREJORules::OpenLists()
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    m_customers.OpenAgreementCompanies();
+    m_agreementCompanies = m_customers.qrListaConv().rows;
+    m_customers.OpenCategories();
+    m_categories = m_customers.qryClienteCategoria().rows;
+    m_countries = regfamily::countries(d);
+    m_states = regfamily::states(d);
+    ReloadMunicipalities(text(field(QStringLiteral("idEstado"))));
+    m_genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
+    ReloadAccounts();
+    m_purchasesTo = QDate::currentDate();
+    m_purchasesFrom = m_purchasesTo.addDays(-30);
+    m_purchasesStore = m_nucleo.parametro().GetIdEstoqueAcabado();
 }
 
 void TfrmClienteVAREJORules::LoadCustomer()
 {
     if (m_code.isEmpty())
         return;
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     m_customers.OpenCustomerRecords(m_code);
     m_record.clear();
     m_changed.clear();
@@ -72,31 +91,22 @@ void TfrmClienteVAREJORules::LoadCustomer()
         m_loaded = true;
     }
     m_saved = m_record;
-    m_customers.OpenAgreementCompanies();
-    m_agreementCompanies = m_customers.qrListaConv().rows;
-    m_categories = db::fetchAll(d, QStringLiteral("SELECT idCategoria, NomeCategoria FROM tbClienteCategoria ORDER BY ")
-                                       + x.ciOrder(QStringLiteral("NomeCategoria")));
-    m_countries = db::fetchAll(d, QStringLiteral("SELECT idPais, Pais FROM tbPais ORDER BY ") + x.ciOrder(QStringLiteral("Pais")));
-    m_states = db::fetchAll(d, QStringLiteral("SELECT DISTINCT SiglaUF, NomeUF, UF FROM tbMunicipio ORDER BY SiglaUF"));
-    ReloadMunicipalities(text(field(QStringLiteral("idEstado"))));
-    m_genders = db::fetchAll(d, QStringLiteral("SELECT idGenero, Descricao FROM tbGenero ORDER BY idGenero"));
-    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
-                                                "FROM tbPlanoContas ORDER BY Conta, ")
-                                     + x.ciOrder(QStringLiteral("Descricao")));
-    m_purchasesTo = QDate::currentDate();
-    m_purchasesFrom = m_purchasesTo.addDays(-30);
-    m_purchasesStore = m_nucleo.parametro().GetIdEstoqueAcabado();
+    OpenLists();
     m_loadedCpf = text(field(QStringLiteral("Cpf")));
     m_loadedCnpj = text(field(QStringLiteral("Cgc")));
 }
 
-void TfrmClienteVAREJORules::ReloadMunicipalities(const QString& state)
+void TfrmClienteVAREJORules::ReloadAccounts()
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    m_municipalities = db::fetchAll(d,
-                                    QStringLiteral("SELECT DISTINCT Munic, NomeMunic FROM tbMunicipio WHERE UF = ? ORDER BY ")
-                                        + db::Dialect::of(d).ciOrder(QStringLiteral("NomeMunic")),
-                                    {state});
+    m_accounts = db::fetchAll(d, QStringLiteral("SELECT Codigo, Conta, coalesce(Conta, '') || ' - ' || coalesce(Descricao, '') AS Descricao "
+                                                "FROM tbPlanoContas ORDER BY Conta, ")
+                                     + db::Dialect::of(d).ciOrder(QStringLiteral("Descricao")));
+}
+
+void TfrmClienteVAREJORules::ReloadMunicipalities(const QString& state)
+{
+    m_municipalities = regfamily::cities(m_nucleo.conexao().GetAdoConnection(), state);
 }
 
 QVariant TfrmClienteVAREJORules::field(const QString& column) const { return m_record.value(key(column)); }
@@ -136,6 +146,23 @@ void TfrmClienteVAREJORules::cmdnovoClick()
     if (m_variant.kindAtNovo)
         setField(QStringLiteral("Tipcli"), 0);
     setField(QStringLiteral("Limite"), Money::fromUnits(m_nucleo.parametro().GetMarluneLimitePadraoConvenio()).toDb());
+    // a new customer lives where the store is, until told otherwise
+    const NewPlace place = NewCustomerPlace(m_nucleo);
+    setField(QStringLiteral("idPais"), place.country);
+    if (!place.state.isEmpty())
+        setField(QStringLiteral("idEstado"), place.state);
+    ReloadMunicipalities(place.state);
+}
+
+TfrmClienteVAREJORules::NewPlace TfrmClienteVAREJORules::NewCustomerPlace(TNucleo& nucleo)
+{
+    Tparametro& p = nucleo.parametro();
+    NewPlace place;
+    bool ok = false;
+    const int country = p.GetCompanyIdPais().trimmed().toInt(&ok);
+    place.country = ok && country > 0 ? country : kBrazil;
+    place.state = p.GetCompanyIdEstado().trimmed();
+    return place;
 }
 
 void TfrmClienteVAREJORules::cmdeditarClick()
@@ -152,6 +179,22 @@ void TfrmClienteVAREJORules::cmdCancelarClick()
     m_changed.clear();
     m_inserting = false;
     setEditing(false);
+}
+
+QString TfrmClienteVAREJORules::CheckFieldWidths()
+{
+    for (const QString& column : std::as_const(m_changed)) {
+        const QVariant v = m_record.value(column);
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const int width = textinput::columnWidth(QStringLiteral("Clientes"), column);
+        if (width <= 0 || textinput::length(v.toString()) <= width)
+            continue;
+        const QString caption = fieldCaption ? fieldCaption(column) : QString();
+        box(Prompt::Icon::Warning, regfamily::RecordEditor::tooLongText(caption.isEmpty() ? column : caption, width));
+        return column;
+    }
+    return QString();
 }
 
 QString TfrmClienteVAREJORules::CheckRequiredFields()
@@ -192,28 +235,32 @@ bool TfrmClienteVAREJORules::cmdSalvarClick()
     if (!m_editing)
         return false;
     m_missing = m_variant.requiredFields ? CheckRequiredFields() : QString();
+    if (m_missing.isEmpty())
+        m_missing = CheckFieldWidths();
     if (!m_missing.isEmpty())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     if (m_inserting) {
-        // the code shown at Novo is reserved for this register; should a
-        // customer of that code exist after all, the next free one is taken
-        QString code = text(field(QStringLiteral("Codcli")));
-        if (code.isEmpty() || m_customers.OpenCustomerData(code) > 0)
-            code = m_customers.NextStoreCustomerCode(m_nucleo.parametro().GetIdEstoqueAcabado());
-        setField(QStringLiteral("Codcli"), code);
+        // the code is taken now, under the store's lock: the one shown at
+        // Novo, or the next when another workstation saved a customer meanwhile
+        const QString shown = text(field(QStringLiteral("Codcli")));
         setField(QStringLiteral("Dtacad"), now);
         setField(QStringLiteral("Dtaatu"), now);
         setField(QStringLiteral("Nomcad"), userName());
         setField(QStringLiteral("Nomatu"), userName());
-        QVariantMap values;
-        for (const QString& c : std::as_const(m_changed))
-            values.insert(c, m_record.value(c));
-        m_customers.InsertCustomer(values);
+        const QString code = m_customers.InsertWithNextStoreCode(m_nucleo.parametro().GetIdEstoqueAcabado(), [&](const QString& taken) {
+            setField(QStringLiteral("Codcli"), taken);
+            QVariantMap values;
+            for (const QString& c : std::as_const(m_changed))
+                values.insert(c, m_record.value(c));
+            m_customers.InsertCustomer(values);
+        });
         m_code = code;
         m_inserting = false;
         LoadCustomer();
         writeAudit(QStringLiteral("Ins. Cliente: ") + code);
+        if (!shown.isEmpty() && shown != code)
+            box(Prompt::Icon::Information, regfamily::renumberedText(shown, code));
     } else {
         setField(QStringLiteral("Dtaatu"), now);
         setField(QStringLiteral("Nomatu"), userName());

@@ -9,6 +9,7 @@
 #include "backoffice/registers/PostalCodeLookup.h"
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QSet>
 #include <QSqlRecord>
@@ -35,6 +36,7 @@ public:
     void SetCustomerCode(const QString& code) { m_code = code; }
     const QString& customerCode() const { return m_code; }
     void SetMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
     // The reduced register of customer-form type 1 sets no person kind at
     // Novo and saves without the required fields.
     struct Variant {
@@ -42,10 +44,24 @@ public:
     };
     void SetVariant(const Variant& variant) { m_variant = variant; }
 
-    // Leaves editing, loads the customer and, in mode new, presses Novo.
+    // Leaves editing, opens the look-up lists, loads the customer and, in
+    // mode new, presses Novo.
     void FormShow();
-    // Nothing for an empty code; otherwise the record and the look-up lists,
-    // and the CPF and CNPJ the record has now.
+    // The look-up lists (countries, states, the municipalities of the
+    // record's state, categories, genders, accounts, agreement companies)
+    // and the purchases tab's period and store: for a new customer too.
+    void OpenLists();
+    // Where a new customer lives until told otherwise: the country and
+    // state of the workstation's store (its company row); Brazil when the
+    // store has no country.
+    struct NewPlace {
+        int country = 0;
+        QString state;
+    };
+    static NewPlace NewCustomerPlace(TNucleo& nucleo);
+    static constexpr int kBrazil = 1058;
+    // Nothing for an empty code; otherwise the record, the look-up lists
+    // (OpenLists) and the CPF and CNPJ the record has now.
     void LoadCustomer();
     bool loaded() const { return m_loaded; }
 
@@ -69,6 +85,12 @@ public:
     // The column of the first required field missing (after its warning);
     // empty when none is.
     QString CheckRequiredFields();
+    // The column of the first changed text longer than its column holds
+    // (after the warning naming the field); empty when every one fits.
+    QString CheckFieldWidths();
+    // The field's name for a column (the window gives its boxes' captions);
+    // the column's own name without it.
+    std::function<QString(const QString& column)> fieldCaption;
     // The column the last save stopped at (empty when it did not stop).
     const QString& missingField() const { return m_missing; }
     // False when refused (documents or agreement members) or not confirmed.
@@ -107,6 +129,8 @@ public:
     const QList<QSqlRecord>& categories() const { return m_categories; }
     const QList<QSqlRecord>& agreementCompanies() const { return m_agreementCompanies; }
     void ReloadMunicipalities(const QString& state);
+    // The chart of accounts of the "Conta" list, by account and description.
+    void ReloadAccounts();
     // The purchases tab's period and store, set by LoadCustomer.
     QDate purchasesFrom() const { return m_purchasesFrom; }
     QDate purchasesTo() const { return m_purchasesTo; }

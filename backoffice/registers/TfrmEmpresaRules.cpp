@@ -7,6 +7,8 @@
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
 #include "core/TNucleo.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
 
 using regfamily::Field;
 using K = regfamily::Field::Kind;
@@ -14,6 +16,8 @@ using K = regfamily::Field::Kind;
 regfamily::ModuleAndUser TfrmEmpresaRules::s_names;
 
 namespace {
+
+QList<TfrmEmpresaRules::CertificateChoice> dfeCertificates();
 
 QList<Field> companyFields()
 {
@@ -61,6 +65,7 @@ TfrmEmpresaRules::TfrmEmpresaRules(TNucleo& nucleo)
     : m_nucleo(nucleo), m_dm(nucleo),
       m_record(nucleo, QStringLiteral("Empresas"), QStringLiteral("Codemp"), companyFields(), QStringLiteral("SELECT * FROM Empresas ORDER BY Codemp"))
 {
+    listCertificates = dfeCertificates;
 }
 
 void TfrmEmpresaRules::FormShow()
@@ -87,7 +92,7 @@ void TfrmEmpresaRules::MoveTo(int row)
 
 void TfrmEmpresaRules::Novo()
 {
-    m_record.beginInsert(regfamily::padCode(m_dm.NextCompanyCode(), 4, 4, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE EMPRESA LIVRES.")));
+    m_record.beginNumberedInsert(TdtmEmpresa::numbering());
 }
 
 bool TfrmEmpresaRules::Confirmar()
@@ -116,7 +121,7 @@ bool TfrmEmpresaRules::Confirmar()
     try {
         m_record.post([&](QSqlDatabase, const QString& code) {
             // the store's stock rows come with its record
-            TdtmProduto(m_nucleo).CopyStockRowsToStore(code.mid(2, 2));
+            TdtmProduto(m_nucleo).CopyStockToNewStore(code.mid(2, 2));
             regfamily::audit(m_nucleo, s_names, (inserting ? QStringLiteral("Cad. nova empresa: ") : QStringLiteral("Alt. empresa: ")) + code);
         });
     } catch (const regfamily::RegisterError& e) {
@@ -165,50 +170,98 @@ void TfrmEmpresaRules::ChooseSearchResult(int row)
     ReloadCities(m_record.text(QStringLiteral("idEstado")));
 }
 
-QString TfrmEmpresaRules::secretName(const QString& company, int environment, const QString& what)
+namespace {
+
+using FscDFeSSL::TDFeSSL;
+
+// The names an older version gave the certificate's secrets, its own.
+QString olderSecretName(const QString& company, int environment, const char* what)
 {
-    return QStringLiteral("certificado.") + company + QLatin1Char('.') + QString::number(environment) + QLatin1Char('.') + what;
+    return QStringLiteral("certificado.") + company + QLatin1Char('.') + QString::number(environment) + QLatin1Char('.')
+           + QString::fromLatin1(what);
 }
+
+// Moves a secret kept under an older name to the one the electronic-document
+// layer reads, when that one holds nothing yet.
+void moveSecret(SecretStore& secrets, const QString& from, const QString& to)
+{
+    const std::optional<QString> old = secrets.get(from);
+    if (!old)
+        return;
+    if (!secrets.contains(to))
+        secrets.set(to, *old);
+    secrets.remove(from);
+}
+
+QList<TfrmEmpresaRules::CertificateChoice> dfeCertificates()
+{
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(FscDFeSSL::cryWinCrypt);
+    FscDFeSSL::TDFeSSLCryptClass& crypt = ssl.SSLCryptClass();
+    crypt.LerCertificadosStore();
+    QList<TfrmEmpresaRules::CertificateChoice> out;
+    for (size_t i = 0; i < crypt.ListaCertificados.Count(); ++i) {
+        const FscDFeSSL::TDadosCertificado& c = crypt.ListaCertificados[i];
+        const dfe::DateTime& d = c.DataVencimento;
+        out.append({QString::fromStdString(c.NumeroSerie), QString::fromStdString(c.RazaoSocial), QString::fromStdString(c.CNPJ),
+                    QString::fromStdString(c.AutoridadeCertificadora), d.isSet() ? QDate(d.year, d.month, d.day) : QDate()});
+    }
+    return out;
+}
+
+} // namespace
 
 TfrmEmpresaRules::Certificate TfrmEmpresaRules::LoadCertificate(int environment)
 {
     Certificate c;
-    m_dm.OpenCertificate(company(), environment);
+    const QString code = company();
+    SecretStore& secrets = m_nucleo.secrets();
+    moveSecret(secrets, olderSecretName(code, environment, "senha"), TDFeSSL::CertificatePasswordSecret(code, environment));
+    moveSecret(secrets, olderSecretName(code, environment, "arquivo"), TDFeSSL::CertificateFileSecret(code, environment));
+    m_dm.OpenCertificate(code, environment);
     const RowSet& row = m_dm.qrCertificadoDigital();
     if (row.isEmpty())
         return c;
     c.serialNumber = row.value(QStringLiteral("numcertifdigital")).toString();
     c.cscId = row.value(QStringLiteral("idcsccertifdigital")).toString();
-    c.cscValue = row.value(QStringLiteral("numcsccertifdigital")).toString();
-    SecretStore& secrets = m_nucleo.secrets();
-    c.file = secrets.get(secretName(company(), environment, QStringLiteral("arquivo"))).value_or(QString());
-    c.hasPassword = secrets.contains(secretName(company(), environment, QStringLiteral("senha")));
+    c.file = secrets.get(TDFeSSL::CertificateFileSecret(code, environment)).value_or(QString());
+    c.hasPassword = secrets.contains(TDFeSSL::CertificatePasswordSecret(code, environment));
+    c.hasCsc = secrets.contains(FscDFe::TGeralConfNFe::CSCSecret(code, environment))
+               || !row.value(QStringLiteral("numcsccertifdigital")).toString().trimmed().isEmpty();
     return c;
 }
 
 void TfrmEmpresaRules::SaveCertificate(int environment, const QString& serialNumber, const QString& password, const QString& cscId,
                                        const QString& cscValue, const QString& file)
 {
+    const QString code = company();
     SecretStore& secrets = m_nucleo.secrets();
     if (!password.isEmpty())
-        secrets.set(secretName(company(), environment, QStringLiteral("senha")), password);
+        secrets.set(TDFeSSL::CertificatePasswordSecret(code, environment), password);
     if (file.isEmpty())
-        secrets.remove(secretName(company(), environment, QStringLiteral("arquivo")));
+        secrets.remove(TDFeSSL::CertificateFileSecret(code, environment));
     else
-        secrets.set(secretName(company(), environment, QStringLiteral("arquivo")), file);
-    m_dm.OpenCertificate(company(), environment);
-    // the table keeps no password
-    if (m_dm.qrCertificadoDigital().isEmpty())
-        m_dm.InsertCertificate(company(), serialNumber, QString(), cscId, cscValue, s_names.module, s_names.user, environment);
+        secrets.set(TDFeSSL::CertificateFileSecret(code, environment), file);
+    m_dm.OpenCertificate(code, environment);
+    const bool exists = !m_dm.qrCertificadoDigital().isEmpty();
+    const QString cscName = FscDFe::TGeralConfNFe::CSCSecret(code, environment);
+    const QString inTable = exists ? m_dm.qrCertificadoDigital().value(QStringLiteral("numcsccertifdigital")).toString().trimmed() : QString();
+    if (!cscValue.trimmed().isEmpty())
+        secrets.set(cscName, cscValue.trimmed());
+    else if (!inTable.isEmpty() && !secrets.contains(cscName))
+        secrets.set(cscName, inTable);
+    // the table keeps neither the password nor the CSC
+    if (!exists)
+        m_dm.InsertCertificate(code, serialNumber, QString(), cscId, QString(), s_names.module, s_names.user, environment);
     else
-        m_dm.UpdateCertificate(company(), serialNumber, QString(), cscId, cscValue, s_names.module, s_names.user, environment);
+        m_dm.UpdateCertificate(code, serialNumber, QString(), cscId, QString(), s_names.module, s_names.user, environment);
 }
 
 void TfrmEmpresaRules::ApplyRates(const QString& withIcms, const QString& withoutIcms)
 {
     const Money with = parseRate(withIcms, QStringLiteral("Aliq. c/ICMS"));
     const Money without = parseRate(withoutIcms, QStringLiteral("Aliq. s/ICMS"));
-    TdtmProduto(m_nucleo).ApplySimplesRates(s_names.module, s_names.user, with, without);
+    TdtmProduto(m_nucleo).SetSimplesRates(with, without, s_names.module, s_names.user);
     prompts::info(ratesAppliedText());
 }
 
@@ -221,7 +274,7 @@ bool TfrmEmpresaRules::ApplyCurrentMonth(QDate today)
     const Money without = fiscal.GetSimplesRateWithoutIcms(company(), today.year(), today.month());
     m_record.set(QStringLiteral("SimplesNacionalcomICMS"), with.format(u"0.00"));
     m_record.set(QStringLiteral("SimplesNacionalsemICMS"), without.format(u"0.00"));
-    TdtmProduto(m_nucleo).ApplySimplesRates(s_names.module, s_names.user, with, without);
+    TdtmProduto(m_nucleo).SetSimplesRates(with, without, s_names.module, s_names.user);
     prompts::info(ratesAppliedText());
     return true;
 }
@@ -287,8 +340,10 @@ Money TfrmAjusteAliqSimplesNacionalRules::TotalWithoutIcms() const
 
 QString TfrmAjusteAliqSimplesNacionalRules::NormaliseSeparator(const QString& typed, bool dotDecimal)
 {
-    QString out = typed;
-    return dotDecimal ? out.replace(QLatin1Char(','), QLatin1Char('.')) : out.replace(QLatin1Char('.'), QLatin1Char(','));
+    QString out;
+    for (const QChar c : typed)
+        out += decimalKey(c, dotDecimal);
+    return out;
 }
 
 void TfrmAjusteAliqSimplesNacionalRules::Ok(int year, int month)

@@ -1,13 +1,17 @@
 #pragma once
 // The company and store register without its window: the Empresas record,
 // its checks, the stock rows of the store, the delete guard and the search;
-// and its fiscal page: certificates (the password and file kept in the
+// and its fiscal page: certificates (the password, CSC and file kept in the
 // secret store), the monthly Simples Nacional rates applied to the
 // products, and the parties allowed to fetch the store's XML.
 
 #include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "core/Money.h"
+
+#include <QDate>
+
+#include <functional>
 
 class TNucleo;
 
@@ -38,16 +42,28 @@ public:
 
     // ---- certificate of an environment (0 production, 1 homologation)
     struct Certificate {
-        QString serialNumber, cscId, cscValue, file;
-        bool hasPassword = false;
+        QString serialNumber, cscId, file;
+        bool hasPassword = false, hasCsc = false;   // kept, never shown back
     };
     Certificate LoadCertificate(int environment);
-    // The row of the environment is inserted or updated; the password and
-    // the file name go to the secret store, never to the table. A blank
-    // password keeps the one stored.
+    // The row of the environment is inserted or updated; the password, the
+    // CSC and the file name go to the secret store of this workstation under
+    // the names the electronic-document layer reads for the company and
+    // environment (FscDFeSSL::TDFeSSL::CertificatePasswordSecret, ...), never
+    // to the table. A blank password or CSC keeps the one stored; a CSC an
+    // older version left in the table moves into the store.
     void SaveCertificate(int environment, const QString& serialNumber, const QString& password, const QString& cscId,
                          const QString& cscValue, const QString& file);
-    static QString secretName(const QString& company, int environment, const QString& what);
+
+    // The certificates the electronic-document layer finds on this
+    // workstation (its token and smart-card store), for the picker beside
+    // "NÚMERO DE SÉRIE"; the layer's refusal (no store, no token) is thrown
+    // as it is. Replaceable, so the picker runs without a token.
+    struct CertificateChoice {
+        QString serialNumber, holder, cnpj, authority;
+        QDate expires;
+    };
+    std::function<QList<CertificateChoice>()> listCertificates;
 
     // ---- Simples Nacional
     // "Aplicar": the record's two rates to the products.

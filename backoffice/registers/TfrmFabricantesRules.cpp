@@ -59,14 +59,13 @@ void TfrmFabricantesRules::MoveTo(int row)
 
 void TfrmFabricantesRules::Novo()
 {
-    const qint64 n = regfamily::reserveCode(m_record.connection(), QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor"), QStringLiteral("Codforn"));
-    m_record.beginInsert(regfamily::padCode(n, 4, 6, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FABRICANTE LIVRES.")));
+    m_record.beginNumberedInsert({QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor"), QStringLiteral("Codforn"), 4, 6,
+                                  QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FABRICANTE LIVRES.")});
 }
 
-QString TfrmFabricantesRules::nextBrandCode()
+regfamily::Numbering TfrmFabricantesRules::brandNumbering()
 {
-    const qint64 n = regfamily::reserveCode(m_record.connection(), QStringLiteral("Marcas"), QStringLiteral("Marcas"), QStringLiteral("Codmar"));
-    return regfamily::padCode(n, 4, 6, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE MARCA LIVRES."));
+    return {QStringLiteral("Marcas"), QStringLiteral("Marcas"), QStringLiteral("Codmar"), 4, 6, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE MARCA LIVRES.")};
 }
 
 bool TfrmFabricantesRules::Confirmar()
@@ -90,11 +89,11 @@ bool TfrmFabricantesRules::Confirmar()
         return refuse(QStringLiteral("InscEst"), ie);
     const bool inserting = m_record.inserting();
     try {
-        const QString brand = inserting ? nextBrandCode() : QString();
         const QString tradeName = m_record.text(QStringLiteral("Nomfan")).toUpper();
         m_record.post([&](QSqlDatabase d, const QString& code) {
             regfamily::audit(m_nucleo, s_names, QStringLiteral("Alt. Fabricante: ") + code);
             if (inserting) {
+                const QString brand = brandNumbering().take(d);
                 db::exec(d, QStringLiteral("INSERT INTO Marcas (Codmar, Codforn, Descri) VALUES (?, ?, ?)"), {brand, code, tradeName});
                 regfamily::audit(m_nucleo, s_names, QStringLiteral("Cad. novo fabricante: ") + code);
             }
@@ -145,7 +144,7 @@ QString TfrmFabricantesRules::BrandNew()
 {
     if (m_record.list().count() == 0)
         return QString();
-    m_brandCode = nextBrandCode();
+    m_brandCode = brandNumbering().peek(m_record.connection());
     m_brandState = BrandState::Inserting;
     return m_brandCode;
 }
@@ -164,13 +163,18 @@ bool TfrmFabricantesRules::BrandConfirm(const QString& name)
         return false;
     const Field field{QStringLiteral("Descri"), K::Upper, 30, QStringLiteral("Marca")};
     QSqlDatabase d = m_record.connection();
+    QString renumbered;
     try {
         const QVariant stored = regfamily::storedValue(field, name);
         db::Transaction t(d);
-        if (m_brandState == BrandState::Inserting)
+        if (m_brandState == BrandState::Inserting) {
+            const QString shown = m_brandCode;
+            m_brandCode = brandNumbering().take(d);
+            if (m_brandCode != shown)
+                renumbered = regfamily::renumberedText(shown, m_brandCode);
             db::exec(d, QStringLiteral("INSERT INTO Marcas (Codmar, Codforn, Descri) VALUES (?, ?, ?)"),
                      {m_brandCode, m_record.list().text(QStringLiteral("Codforn")), stored});
-        else
+        } else
             db::exec(d, QStringLiteral("UPDATE Marcas SET Descri = ? WHERE Codmar = ?"), {stored, m_brandCode});
         regfamily::audit(m_nucleo, s_names, QStringLiteral("Cadastrando nova marca: ") + stored.toString());
         t.commit();
@@ -180,6 +184,8 @@ bool TfrmFabricantesRules::BrandConfirm(const QString& name)
     }
     m_brandState = BrandState::Browsing;
     ReloadBrands();
+    if (!renumbered.isEmpty())
+        prompts::info(renumbered);
     return true;
 }
 

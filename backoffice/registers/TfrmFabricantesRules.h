@@ -59,7 +59,7 @@ public:
 
 private:
     enum class BrandState { Browsing, Inserting, Editing };
-    QString nextBrandCode();
+    static regfamily::Numbering brandNumbering();
 
     TNucleo& m_nucleo;
     regfamily::RecordEditor m_record;

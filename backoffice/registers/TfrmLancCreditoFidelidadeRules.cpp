@@ -29,10 +29,7 @@ void TfrmLancCreditoFidelidadeRules::FormShow()
 
 std::optional<QChar> TfrmLancCreditoFidelidadeRules::amountKey(QChar typed, bool usFormat)
 {
-    if (usFormat && typed == u',')
-        typed = u'.';
-    else if (!usFormat && typed == u'.')
-        typed = u',';
+    typed = decimalKey(typed, usFormat);
     if (typed.isDigit() && typed.unicode() < 128)
         return typed;
     if (typed == u',' || typed == u'.' || typed == u'\b' || typed == u'\r' || typed == QChar(27))

@@ -22,8 +22,7 @@ void AuxPage::Novo()
         m_record.beginInsert(QString());
         return;
     }
-    const qint64 n = regfamily::reserveCode(m_record.connection(), m_table, m_table, m_key);
-    m_record.beginInsert(regfamily::padCode(n, m_digits, QStringLiteral("NÃO HÁ MAIS CÓDIGOS LIVRES NESTA TABELA.")));
+    m_record.beginNumberedInsert({m_table, m_table, m_key, m_digits, m_digits, QStringLiteral("NÃO HÁ MAIS CÓDIGOS LIVRES NESTA TABELA.")});
 }
 
 bool AuxPage::Confirmar()

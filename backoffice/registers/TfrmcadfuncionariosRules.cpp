@@ -48,7 +48,7 @@ regfamily::ModuleAndUser TfrmcadfuncionariosRules::s_names;
 TfrmcadfuncionariosRules::TfrmcadfuncionariosRules(TNucleo& nucleo)
     : m_nucleo(nucleo), m_dm(nucleo),
       m_record(nucleo, QStringLiteral("tbFuncionarios"), QStringLiteral("Codfun"), employeeFields(),
-               QStringLiteral("SELECT * FROM tbFuncionarios ORDER BY Codfun"))
+               TdtmFuncionario::EmployeesSql())
 {
 }
 
@@ -64,7 +64,8 @@ void TfrmcadfuncionariosRules::FormShow()
 void TfrmcadfuncionariosRules::ReloadLists()
 {
     QSqlDatabase d = m_record.connection();
-    roles = db::fetchAll(d, QStringLiteral("SELECT Codcar, Descar, VLRCOM FROM cCargo ORDER BY Codcar"));
+    m_dm.OpenRoles();
+    roles = m_dm.tbCargo().rows;
     companies = db::fetchAll(d, QStringLiteral("SELECT substr(Codemp, 3, 2) AS Codloj, Nomfan, Codemp, Razsoc FROM Empresas ORDER BY Codemp"));
 }
 
@@ -81,7 +82,7 @@ void TfrmcadfuncionariosRules::MoveTo(int row)
 
 void TfrmcadfuncionariosRules::Novo()
 {
-    m_record.beginInsert(regfamily::padCode(m_dm.NextEmployeeCode(), 5, 5, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FUNCIONÁRIO LIVRES.")));
+    m_record.beginNumberedInsert(TdtmFuncionario::numbering());
 }
 
 void TfrmcadfuncionariosRules::Editar() { m_record.beginEdit(); }

@@ -77,9 +77,8 @@ void TfrmfornecedoresRules::MoveTo(int row)
 
 void TfrmfornecedoresRules::Novo()
 {
-    const qint64 n = regfamily::reserveCode(m_record.connection(), QStringLiteral("tbDistribuidor"), QStringLiteral("tbDistribuidor"),
-                                            QStringLiteral("Codforn"));
-    m_record.beginInsert(regfamily::padCode(n, 4, 6, QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FORNECEDOR LIVRES.")));
+    m_record.beginNumberedInsert({QStringLiteral("tbDistribuidor"), QStringLiteral("tbDistribuidor"), QStringLiteral("Codforn"), 4, 6,
+                                  QStringLiteral("NÃO HÁ MAIS CÓDIGOS DE FORNECEDOR LIVRES.")});
     m_record.set(QStringLiteral("TipForn"), QStringLiteral("1"));
 }
 

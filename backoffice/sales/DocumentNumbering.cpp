@@ -4,6 +4,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/StatementCache.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,7 +50,7 @@ struct TableNext {
 };
 
 qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, const std::function<TableNext()>& fromTable,
-            const std::function<QString(qint64)>& render)
+            const std::function<QString(qint64)>& render, Taking taking = Taking::Reserve)
 {
     const db::Dialect d = db::Dialect::of(db);
     db::Transaction t(db);
@@ -62,10 +63,10 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     // behind the documents; one not written yet may lie ahead of them
     bool written = false;
     if (reserved > 0 && reserved <= wrap) {
-        const QVariant since = db::scalar(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
+        const QVariant since = db::scalarKept(db, QStringLiteral("SELECT dtAlterado FROM tbContador WHERE Nome = ? AND Chave = ?"),
                                           {kReservation, reservationKey});
         const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
-        written = db::scalar(db,
+        written = db::scalarKept(db,
                              QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ?"),
                              {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
                       .toLongLong()
@@ -85,8 +86,10 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
     }
     const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
                                + d.currentDate() + QStringLiteral(" AND Dtanfi < ") + d.addDays(d.currentDate(), QStringLiteral("1"));
-    for (qint64 guard = 0; guard < wrap && db::scalar(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
+    for (qint64 guard = 0; guard < wrap && db::scalarKept(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
         n = n % wrap + 1;
+    if (taking == Taking::Peek)
+        return n;   // nothing kept: the transaction rolls back
     counters::set(db, kReservation, reservationKey, n);
     t.commit();
     return n;
@@ -94,7 +97,7 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
 
 QString firstNumber(QSqlDatabase db, const QString& where, const QVariantList& params, const QString& order)
 {
-    const auto r = db::fetchOne(db, QStringLiteral("SELECT Numnfi FROM Notven WHERE ") + where + QStringLiteral(" ORDER BY ") + order
+    const auto r = db::fetchOneKept(db, QStringLiteral("SELECT Numnfi FROM Notven WHERE ") + where + QStringLiteral(" ORDER BY ") + order
                                         + QStringLiteral(" LIMIT 1"),
                                 params);
     return r ? r->value(0).toString().trimmed() : QString();
@@ -117,24 +120,25 @@ qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& para
 
 } // namespace
 
-QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status)
+QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store} + db::wholeYear(year.toInt());
     const qint64 n = take(
         db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
-        [](qint64 v) { return pad(v, 6); });
+        [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 
-QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status)
+QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status,
+                           Taking taking)
 {
     const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
     const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
     const qint64 n = take(
         db, status, store, 9999,
         [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
-        [&](qint64 v) { return terminal + pad(v, 4); });
+        [&](qint64 v) { return terminal + pad(v, 4); }, taking);
     return terminal + pad(n, 4);
 }
 
@@ -143,7 +147,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store)
     // the year of the latest document, read under the same locks
     const auto fromTable = [&]() -> TableNext {
         const QVariant latest =
-            db::scalar(db, QStringLiteral("SELECT MAX(Dtanfi) FROM Notven WHERE Status = ? AND Codloj = ?"), {status, store});
+            db::scalarKept(db, QStringLiteral("SELECT MAX(Dtanfi) FROM Notven WHERE Status = ? AND Codloj = ?"), {status, store});
         const QDateTime when = latest.isNull() ? QDateTime() : db::toDateTime(latest);
         if (!when.isValid())
             return TableNext{storeKey(status, store, QString::number(QDate::currentDate().year())), 1};

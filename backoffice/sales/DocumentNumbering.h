@@ -17,13 +17,18 @@
 
 namespace salesnumbers {
 
+// Reserve: the number is handed out (and reserved, see above). Peek: the
+// number the next Reserve would give, nothing kept (what a new document's
+// window shows before it is saved).
+enum class Taking { Reserve, Peek };
+
 // Per store, of the year given: the last number by date and number; when it
 // is "999999" and the document written last (by time) holds another one,
 // that one (the day the sequence wrapped). None or "999999" gives "000001".
-QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status);
+QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking = Taking::Reserve);
 // Per terminal: the same on the terminal's documents and the last four digits.
 QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
-                           int status);
+                           int status, Taking taking = Taking::Reserve);
 
 // Per store, continuing the year of the latest document of the kind and store
 // (so the sequence goes on across the turn of the year): the highest number of

@@ -90,27 +90,19 @@ QList<QSqlRecord> SaleNote::Natures()
 
 QString SaleNote::nextNumber(const QString& store)
 {
-    QString number;
-    m_venda.AssignNextDocumentNumber(store, m_nucleo.parametro().GetTerminal(),
-                                     QString::number(m_nucleo.GetServerDate().year()), 1, number);
-    return number;
+    // shown, not taken: a note closed without saving uses no number up
+    return m_venda.PeekNextDocumentNumber(store, m_nucleo.parametro().GetTerminal(), QString::number(m_nucleo.GetServerDate().year()), 1);
 }
 
-// The number shown was reserved for this note; it is kept while no header
-// of the year holds it, so showing a number and saving never skip one.
+// Taken at the save, in its transaction, under the numbering's lock: the
+// number shown, or the next when another workstation saved a note with it
+// meanwhile (the save says so).
 QString SaleNote::takeNumber(const QString& store)
 {
-    if (!m_shownNumber.isEmpty() && m_shownStore == store) {
-        const bool taken = db::scalar(connection(),
-                                      u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND "_s
-                                          + db::inRange(u"Dtanfi"_s),
-                                      QVariantList{m_shownNumber, store} + db::wholeYear(m_nucleo.GetServerDate().year()))
-                               .toInt()
-                           > 0;
-        if (!taken)
-            return m_shownNumber;
-    }
-    return nextNumber(store);
+    QString number;
+    m_venda.AssignNextDocumentNumber(store, m_nucleo.parametro().GetTerminal(), QString::number(m_nucleo.GetServerDate().year()), 1,
+                                     number);
+    return number;
 }
 
 void SaleNote::CompanyChanged()
@@ -360,6 +352,7 @@ salenote::SaveResult SaleNote::Salvar()
     }
     const QString store = m_header.company.mid(2, 2);
     QString number = m_number;
+    const QString shown = m_mode == 0 && m_shownStore == store ? m_shownNumber : QString();
     {
         db::Transaction t(connection());
         if (m_mode == 0) {
@@ -376,6 +369,8 @@ salenote::SaveResult SaleNote::Salvar()
     m_shownNumber = number;
     m_shownStore = store;
     Seleciona_Nota(number, QDateTime(m_header.date, QTime(0, 0)), 1, store);
+    if (!shown.isEmpty() && shown != number)
+        prompts::info(salenote::texts::Renumbered(shown, number));
     const Money paid = m_venda.GetDocumentNetPaid(m_store, m_number, m_date);
     if (m_totals.noteValue.round2() != paid.round2()) {
         prompts::warning(salenote::texts::PaidDiffers);

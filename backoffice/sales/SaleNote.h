@@ -77,6 +77,13 @@ inline const QString PaidDiffers =
     QStringLiteral("Total da Venda Difere do Total Pago. Por Favor Ajuste o Registro de Pagamentos!!!");
 inline const QString DeleteQuestion = QStringLiteral("Deseja realmente Excluir este(s) Item(ns) do Pedido");
 inline const QString ItemsHelp = QStringLiteral("INS - Incluir Item   DEL - Excluir Item   F3 - Lançar Item   F5 - Localizar");
+// the number shown was saved by another workstation meanwhile
+inline QString Renumbered(const QString& shown, const QString& taken)
+{
+    return QStringLiteral("O NÚMERO ") + shown + QStringLiteral(" FOI UTILIZADO POR OUTRA ESTAÇÃO ENQUANTO ESTA NOTA ERA DIGITADA.\r\n\r\n"
+                                                                "A NOTA FOI GRAVADA COM O NÚMERO ")
+        + taken + QLatin1Char('.');
+}
 } // namespace texts
 
 } // namespace salenote

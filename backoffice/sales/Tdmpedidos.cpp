@@ -155,6 +155,19 @@ int Tdmpedidos::OpenNotePayments(const QString& number, const QString& store, co
     return m_notePayments.count();
 }
 
+int Tdmpedidos::OpenNoteInvoice(const QString& number, const QDateTime& date, const QString& store, const QString& kind, int status)
+{
+    m_noteInvoice.rows = m_nucleo.conexao()
+                             .CallProcedure(QStringLiteral("Sp_Nota_Fatura"), {{QStringLiteral("NumNfi"), number},
+                                                                               {QStringLiteral("Data"), date},
+                                                                               {QStringLiteral("Loja"), store},
+                                                                               {QStringLiteral("TIPO"), kind},
+                                                                               {QStringLiteral("Status"), status}})
+                             .rows;
+    m_noteInvoice.first();
+    return m_noteInvoice.count();
+}
+
 int Tdmpedidos::OpenSaleInstalments(const QString& number, const QString& store, const QDateTime& date)
 {
     QSqlDatabase d = connection();

@@ -51,6 +51,11 @@ public:
     // the name of the customer's associate.
     int OpenNotePayments(const QString& number, const QString& store, const QDateTime& date);
     const RowSet& qrPagNota() const { return m_notePayments; }
+    // sp_NotaFatura: the routine Sp_Nota_Fatura over one document, a row an
+    // item (a document without items one row with empty item columns); kind
+    // "S" reads the party from the customers, any other from the suppliers.
+    int OpenNoteInvoice(const QString& number, const QDateTime& date, const QString& store, const QString& kind, int status);
+    const RowSet& sp_NotaFatura() const { return m_noteInvoice; }
     // A sale's instalments for the payment booklets, by due date.
     int OpenSaleInstalments(const QString& number, const QString& store, const QDateTime& date);
     const RowSet& qrVencimentosVenda() const { return m_saleInstalments; }
@@ -110,6 +115,7 @@ private:
     void reopenInstalments();
 
     TNucleo& m_nucleo;
+    RowSet m_noteInvoice;
     RowSet m_items, m_itemsWithBrand, m_paymentSums, m_paymentForms, m_notePayments, m_saleInstalments, m_customers, m_orders;
     RowSet m_paymentLines;
     RowSet m_instalments;

@@ -75,6 +75,25 @@ TdtmFiscal::TdtmFiscal(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
 QSqlDatabase TdtmFiscal::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
 
+int TdtmFiscal::CountPendingValidatedNfce(const QString& company, const QString& tillPattern, int environment,
+                                          std::optional<int> days)
+{
+    QString sql = QStringLiteral("SELECT COUNT(Numnfce) FROM tbNFCe WHERE Doc_Emit IN (SELECT codcgc FROM Empresas WHERE codemp = ?) "
+                                 "AND idCaixa LIKE ? AND (Situacao LIKE '%VALIDADA%' OR coalesce(Situacao, '') = '' "
+                                 "OR Situacao LIKE '%Rejeicao: NF-e nao consta%')");
+    QVariantList params{company, tillPattern};
+    if (days) {
+        // more than n days ago: issued before the start of the day n days back
+        sql += QStringLiteral(" AND DATA < ?");
+        params << m_nucleo.GetServerDate().addDays(-*days);
+    }
+    if (environment == 0)
+        sql += QStringLiteral(" AND Ambiente LIKE '%PRODU%'");
+    else if (environment == 1)
+        sql += QStringLiteral(" AND Ambiente LIKE '%HOMOL%'");
+    return db::scalar(connection(), sql, params).toInt();
+}
+
 void TdtmFiscal::GetStoreCnpj(const QString& store, QString& cnpj)
 {
     try {

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class TNucleo;
 
 class TdtmFiscal {
@@ -46,6 +48,14 @@ public:
     const RowSet& qryRelNFCeCFOP() const { return m_nfceCfop; }
     const RowSet& qryRelNFe() const { return m_nfe; }
     const RowSet& qryRelNFeCFOP() const { return m_nfeCfop; }
+
+    // NFC-e of the company's CNPJ still to send (validated, without a state
+    // or refused as unknown to the authority) of the tills like the
+    // pattern, in the environment (0 production, 1 homologation, any other
+    // both), issued more than days days before today (every one without
+    // days).
+    int CountPendingValidatedNfce(const QString& company, const QString& tillPattern, int environment,
+                                  std::optional<int> days = std::nullopt);
 
     // codcgc of the company "00" + store; empty when it cannot be read.
     void GetStoreCnpj(const QString& store, QString& cnpj);

@@ -1,10 +1,12 @@
 #include "backoffice/sales/TdtmVenda.h"
 
 #include "backoffice/sales/DocumentNumbering.h"
+#include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Counters.h"
 #include "core/ProcedureCall.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -44,6 +46,14 @@ void TdtmVenda::AssignNextDocumentNumber(const QString& store, const QString& te
         NextStoreNumber(store, year, status, number);
     else
         NextTerminalNumber(store, terminal, year, status, number);
+}
+
+QString TdtmVenda::PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status)
+{
+    using salesnumbers::Taking;
+    if (m_nucleo.parametro().GetModoCaixa() != 0)
+        return salesnumbers::NextStoreNumber(connection(), store, year, status, Taking::Peek);
+    return salesnumbers::NextTerminalNumber(connection(), store, terminal, year, status, Taking::Peek);
 }
 
 void TdtmVenda::NextStoreNumber(const QString& store, const QString& year, int status, QString& number)
@@ -129,30 +139,20 @@ void TdtmVenda::PurgeEmptyCartLines(const QString& terminal, const QString& sess
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
-    db::exec(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
+    // run for every total of the cart: kept statements
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE codprd IS NULL"));
+    db::runKept(d, QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND codprd = ''"), {terminal, session});
     t.commit();
 }
 
 Money TdtmVenda::GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode)
 {
-    PurgeEmptyCartLines(terminal, session);
-    if (CountCartLines(terminal, session, troca) == 0)
-        return Money();
-    const QString live = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND sessao = ? AND troca = ? AND coalesce(deletado, 0) = 0");
-    const QVariantList params{terminal, session, troca};
     try {
-        if (mode == QStringLiteral("B")) {
-            // each line's price x quantity rounded to cents before adding
-            Money sum;
-            for (const QSqlRecord& r : rowsOf(connection(), QStringLiteral("SELECT PrecoPed, qtdped") + live, params))
-                sum += Money::fromDb(r.value(0)).mul(Money::fromDb(r.value(1))).round2();
-            return sum;
-        }
-        if (mode == QStringLiteral("L")) {
-            const QVariant v = db::scalar(connection(), QStringLiteral("SELECT SUM(vlrtot)") + live, params);
-            return v.isNull() ? Money() : Money::fromDb(v);
-        }
+        const CartSums sums = SumCart(terminal, session).of(troca);
+        if (mode == QStringLiteral("B"))
+            return sums.gross;
+        if (mode == QStringLiteral("L"))
+            return sums.total;
     } catch (const db::Error&) {
     }
     return Money();
@@ -162,6 +162,7 @@ Money TdtmVenda::GetCartSaleTotal(const QString& terminal, const QString& sessio
 {
     const Money sold = GetCartTotal(terminal, session, QStringLiteral("S"), QStringLiteral("B"));
     m_exchangeSale = GetCartTotal(terminal, session, QStringLiteral("E"), QStringLiteral("B")).isPositive();
+    HasExchangeLines() = m_exchangeSale;
     return sold;
 }
 
@@ -322,17 +323,15 @@ void TdtmVenda::NextLoyaltyEntryNumber(const QString& customer, QString& number)
         number = QStringLiteral("0000000001");
 }
 
+bool& HasExchangeLines()
+{
+    static bool flag = false;
+    return flag;
+}
+
 QString TdtmVenda::PlainDecimal(Money m)
 {
-    QString t = m.toDecimalString(4);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), numberSeparators().decimal);
-    return t;
+    return m.toPlainText();
 }
 
 void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer, const QString& document,
@@ -367,10 +366,11 @@ void TdtmVenda::PostLoyaltyEntry(const QString& company, const QString& customer
 
 namespace {
 
-// Customer, municipality, vehicle and delivery columns shared by the printouts.
+// Customer, municipality, vehicle and delivery columns shared by the printouts;
+// Codcli is the document's own (a transfer keeps its destination store there).
 QString customerColumns(const QString& docRule)
 {
-    return QStringLiteral(", c.Codcli, c.Nomcli, c.Nomfan, c.CPF, c.End1, c.Numero, c.Baidados, c.Ref1, c.Cep1, c.Fon1, c.Fon2, c.Tipcli, ")
+    return QStringLiteral(", n.Codcli, c.Nomcli, c.Nomfan, c.CPF, c.End1, c.Numero, c.Baidados, c.Ref1, c.Cep1, c.Fon1, c.Fon2, c.Tipcli, ")
            + docRule
            + QStringLiteral(" AS Doc, CASE WHEN coalesce(c.Nomcli, '') <> '' AND coalesce(c.IE1, '') = '' THEN 'ISENTO' ELSE c.IE1 END AS IE1, "
                             "mu.NomeMunic, mu.SiglaUF, ma.Descri AS MarcaProd, n.Placa, n.uf_placa AS Uf_Placa, n.kmveiculo AS Kmveiculo, "
@@ -443,7 +443,8 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
                          "i.Codprd, i.DESPRD AS Desprd, i.Qtdped, i.Undped, i.prccus AS Prccus, i.Prcped, i.PRCVEN AS Prcven, i.DescItem, "
                          "i.vlrAcrescimoItem AS VlrAcrescimoItem, i.PrecoTotal, i.Icms, i.idExecutor, i.entsai, e.PrecoVenda2, "
                          "l.obsLinha AS ObsLinha, l.NCM, l.Reffab, i.DESPRD AS Nomlin, p.PesoLiquido * i.Qtdped AS PesoLiquido, "
-                         "p.PesoBruto * i.Qtdped AS PesoBruto")
+                         "p.PesoBruto * i.Qtdped AS PesoBruto, coalesce(p.Servico, 0) AS tpBase, i.Lote01, i.Lote02, i.Lote03, i.Lote04, "
+                         "i.Lote05, i.Lote06, i.Lote07, i.Lote08, i.Lote09, i.Lote10")
         + customerColumns(docRule)
         + QStringLiteral(", v.MarcaVeiculo, v.ModeloVeiculo, v.CorVeiculo, v.CombustivelVeiculo, v.AnoModeloVeiculo, "
                          "v.AnoFabricacaoVeiculo, '' AS Observacao")
@@ -578,8 +579,10 @@ int TdtmVenda::OpenSaleDueDates(const QString& number, const QString& store, con
         }
         return r;
     };
-    m_dueDates.rows << record({date, QStringLiteral("R$ ") + (down.isNull() ? Money() : Money::fromDb(down)).format(u"0.00"),
-                               QStringLiteral("ENTRADA"), QString(), QString()});
+    // the down payment: what was paid by the forms that are not store credit, when anything was
+    if (!down.isNull())
+        m_dueDates.rows << record({date, QStringLiteral("R$ ") + Money::fromDb(down).format(u"0.00"), QStringLiteral("ENTRADA"), QString(),
+                                   QString()});
     const auto rows = rowsOf(d,
                              QStringLiteral("SELECT r.dtavct, r.valparc, r.numparc, c.RG, c.CPF FROM tbContasReceber r "
                                             "LEFT JOIN Operac o ON (o.Codope = r.codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "

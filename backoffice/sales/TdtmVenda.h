@@ -11,11 +11,13 @@
 #include "core/Money.h"
 #include "core/TdtmSistema.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariantMap>
 
 class TNucleo;
 
@@ -32,6 +34,9 @@ public:
     // the terminal's (the workstation's terminal parameter).
     void AssignNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status,
                                   QString& number);
+    // The number AssignNextDocumentNumber would give now, nothing taken:
+    // what a new document's window shows until it is saved.
+    QString PeekNextDocumentNumber(const QString& store, const QString& terminal, const QString& year, int status);
     void NextStoreNumber(const QString& store, const QString& year, int status, QString& number);
     void NextTerminalNumber(const QString& store, const QString& terminal, const QString& year, int status, QString& number);
 
@@ -40,7 +45,8 @@ public:
     // parameter ATDOrdenarItemAlfabetico is on); the item row count.
     int LoadDocumentForPrinting(const QString& store, const QString& number, const QDateTime& date, int status);
     // qrNotaFatura alone: header, paid and change totals (0 for a quote),
-    // items, customer and vehicle; distinct, by description or by item.
+    // items with their lots (Lote01 to Lote10), customer and vehicle;
+    // distinct, by description or by item.
     int OpenInvoiceDocument(const QString& store, const QString& number, const QDateTime& date, int status, bool byDescription);
     int OpenDocumentPayments(const QString& store, const QString& number, const QDateTime& date);
     int OpenDocumentInstallments(const QString& store, const QString& number, const QDateTime& date);
@@ -119,7 +125,8 @@ public:
     int OpenCancelledDocuments(const QString& store, const QString& till, const QString& from, const QString& to,
                                const QString& fromTime, const QString& toTime);
     const RowSet& sp_NotasCancel() const { return m_cancelled; }
-    // The operator pattern is a LIKE pattern; store and till as above.
+    // The operator pattern is a LIKE pattern; store and till as above; the
+    // movements from `from` up to, not including, `to`.
     int OpenStoreCashMovements(const QString& store, const QString& till, const QString& operatorPattern, const QDateTime& from,
                                const QDateTime& to);
     int OpenCustomersWithSales(const QString& store, const QString& from, const QString& to);
@@ -161,6 +168,20 @@ public:
     // ---- work lines of a terminal session (troca "S" sold, "E" coming back)
     int CountCartLines(const QString& terminal, const QString& session, const QString& troca);
     void PurgeEmptyCartLines(const QString& terminal, const QString& session);
+    // The sums of the session's live lines of one kind, after the empty
+    // lines are purged, in one read: the number of lines, the gross (each
+    // line's PrecoPed x qtdped rounded to cents), the line totals (vlrtot),
+    // the discounts and surcharges (each rounded to cents) and the surcharges
+    // computed from the rate ((qtdped x PrecoPed - nDesc) x icms / 100).
+    struct CartSums {
+        int lines = 0;
+        Money gross, total, discounts, surcharges, rateSurcharges;
+    };
+    struct CartKinds {
+        CartSums sold, returned;   // Troca "S", "E"
+        const CartSums& of(const QString& troca) const { return troca == u"E" ? returned : sold; }
+    };
+    CartKinds SumCart(const QString& terminal, const QString& session);
     // Mode "B": sum of PrecoPed x qtdped, each rounded to cents; mode "L":
     // sum of vlrtot. 0 without live lines of the kind.
     Money GetCartTotal(const QString& terminal, const QString& session, const QString& troca, const QString& mode);
@@ -202,6 +223,104 @@ public:
                           const QString& description, const QDateTime& documentDate, Money credit, Money debit,
                           const QString& user, const QString& system);
 
+    // ---- the till's routines (TdtmVendaTill.cpp). Dates are the document's
+    // day (Dtanfi, DTASAI), read as the whole day.
+    void MarkDocumentIssued(const QString& store, const QString& number, int status, const QDate& date);
+    void SetDocumentRating(const QString& store, const QString& number, int rating, int status, const QDate& date);
+    void SaveExchangeReason(const QString& number, const QString& store, int status, const QDate& date, const QString& reason);
+    // The latest sale (status 1) of the till register on the day by Horven;
+    // number unchanged when there is none.
+    void GetLastRegisterSale(const QString& store, const QString& registerCode, const QDate& date, QString& number);
+    // The store's documents of the day and status + 1 (the "SENHA: " ticket);
+    // 1 when it cannot be read.
+    int NextDailyTicket(const QString& store, int status, const QDate& date);
+    // The document's receivables, payment lines, items and header, in that
+    // order, each with its audit row (reason + " REMOVEU PAGTO. DO DOC.: ",
+    // " REMOVEU ITENS DO DOC.: ", " REMOVEU DOC.: " + number); one
+    // transaction.
+    void RemoveDocument(const QString& store, const QString& number, int status, const QDate& date, const QString& user,
+                        const QString& system, const QString& reason);
+
+    // One Iteven row.
+    struct DocumentItem {
+        QString store, number, standardCode, productCode, line, size, description, orderUnit, unit, reference, itemPaid,
+            inOut, saleType;
+        QDate date;
+        int item = 0;
+        int status = 1;
+        bool service = false;
+        Money surcharge, orderedQuantity, quantity, cost, margin, orderPrice, salePrice, discount, total, commission, icms,
+            multiple, resellerValue, loyaltyBase, loyaltyRate, loyaltyCredit;
+    };
+    void InsertDocumentItem(const DocumentItem& item);
+    // The cart's line discounts and surcharges onto the document's items,
+    // each item joined with the cart line of its item number (a product
+    // sold on two lines keeps each line's values): DescItem = nDesc,
+    // vlrAcrescimoitem = nAcres, PrecoTotal = PrecoTotal - nDesc + nAcres;
+    // then the header's Descon and Acrescimo are its items' sums and
+    // Vlrnfi = Vlrnfi - Descon + Acrescimo. Deleted lines give nothing.
+    // One transaction.
+    void ApplyCartAdjustmentsToItems(const QString& store, const QString& number, int status, const QDate& date,
+                                     const QString& session, const QString& terminal);
+
+    QString GetCustomerName(const QString& customer);
+    // Prodto.DescMaximo (percent); 0 when the product is missing.
+    Money GetProductMaxDiscount(const QString& product);
+
+    // The non-fiscal receipt (DAV) of the credit types of the document's
+    // payment forms that print their own (EmitirDavDiferente): columns
+    // (ColunasDAV 40 gives 0, 80 gives 1, no such credit type the
+    // workstation's checkoutColuna), model (ModeloDAV 1 to 6, otherwise 0),
+    // copies (CopiasDAV; none 1) and printer type (TipoImpressoraDAV; none 1).
+    bool PaymentFormEmitsOwnDav(const QString& store, const QString& number, const QDate& date);
+    int GetDavColumns(const QString& store, const QString& number, const QDate& date);
+    int GetPaymentTypeDavModel(const QString& store, const QString& number, const QDate& date);
+    int GetPaymentTypeDavCopies(const QString& store, const QString& number, const QDate& date);
+    int GetPaymentTypeDavPrinterType(const QString& store, const QString& number, const QDate& date);
+
+    // Runs sp_Finalizacao_Documento with the values (parameter names with or
+    // without "@"); @Padrao from GeralPadraoConfigWin (0 or 1; another value
+    // leaves the previous call's), @Computador and @IP from the workstation.
+    // Throws db::Error with the routine's text when it reports a failure;
+    // returns the number it registered.
+    QString FinalizeDocument(const QVariantMap& values);
+
+    // ---- the cart of a terminal session
+    // nDesc = discount and vlrtot = Precoped x qtdped - discount on the live
+    // line of the item.
+    void SetCartItemDiscount(const QString& terminal, const QString& session, Money discount, int item);
+    // Sum of qtd of the session's live lines of the product (a cancelled
+    // line holds no stock).
+    Money GetCartProductQuantity(const QString& terminal, const QString& session, const QString& product);
+    void DeleteCartItem(const QString& terminal, const QString& session, int item);
+    // After the empty lines are purged: the live lines' rounded discounts of
+    // the kind; surcharges likewise, or with CalcularAcrescimoAutomatico
+    // (qtdped x Precoped - nDesc) x icms / 100. 0 without lines or on error.
+    Money SumCartDiscounts(const QString& terminal, const QString& session, const QString& troca);
+    Money SumCartSurcharges(const QString& terminal, const QString& session, const QString& troca);
+    // The highest item of the session's lines, whatever their kind or
+    // state (the next line is numbered after it); 0 for an empty cart or on
+    // error.
+    int GetLastCartItem(const QString& terminal, const QString& session);
+    // The reseller and loyalty values of the cart, in one read: idRevendedor
+    // of the session's first line, and the live sold lines minus the live
+    // returned lines of VlrRevenda, VlrBaseFidelidade and VlrCreditoFidelidade.
+    struct CartLoyalty {
+        QString reseller;
+        Money resale, base, credit;
+    };
+    CartLoyalty GetCartLoyalty(const QString& terminal, const QString& session);
+    QString GetCartReseller(const QString& terminal, const QString& session);
+    // Live sold lines minus live returned lines of VlrRevenda,
+    // VlrBaseFidelidade or VlrCreditoFidelidade.
+    Money GetCartNetResellerValue(const QString& terminal, const QString& session);
+    Money GetCartNetLoyaltyBase(const QString& terminal, const QString& session);
+    Money GetCartNetLoyaltyCredit(const QString& terminal, const QString& session);
+    // True when a line of the terminal, of a session still running, is
+    // being finalised; false on error.
+    bool IsTerminalFinalising(const QString& terminal);
+    void SetCartFinalising(const QString& terminal, const QString& session, bool finalising);
+
     // The plain decimal form of an amount on this workstation ("10,5").
     static QString PlainDecimal(Money m);
 
@@ -225,4 +344,5 @@ private:
     RowSet m_payments;
     RowSet m_titles;
     bool m_exchangeSale = false;
+    bool m_padrao = false;   // the finalisation's date order, kept between calls
 };

@@ -145,7 +145,7 @@ int TdtmVenda::OpenStoreCashMovements(const QString& store, const QString& till,
     const QString byStore = exactOrAll(QStringLiteral("CODEMP"), store.size() == 2 ? QStringLiteral("00") + store : store, params);
     const QString byTill = exactOrAll(QStringLiteral("codcaixa"), till, params);
     QString where = byStore + QStringLiteral(" AND ") + byTill
-                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? AND Dtamov BETWEEN ? AND ? AND coalesce(Estornado, 0) = 0");
+                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? AND Dtamov >= ? AND Dtamov < ? AND coalesce(Estornado, 0) = 0");
     params << (operatorPattern.isEmpty() ? QStringLiteral("%") : operatorPattern) << from << to;
     m_qry.rows = db::fetchAll(d,
                               QStringLiteral("SELECT CODEMP, codcaixa, NUMDOC, Dtamov, Hormov, IdOperador, Operador, Responsavel, TipMov, Codope, "

@@ -1,5 +1,6 @@
 #include "backoffice/shell/FirstAdministrator.h"
 
+#include "core/Counters.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/access/PasswordHash.h"
@@ -27,9 +28,21 @@ QString GeneratePassword(int length)
     return out;
 }
 
+QString DatabaseBuild(QSqlDatabase d)
+{
+    const QVariant table = db::scalar(d, db::engineOf(d) == db::Engine::SQLite
+                                             ? QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = 'tbversaosistema'")
+                                             : QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() "
+                                                              "and lower(table_name) = 'tbversaosistema'"));
+    if (table.toInt() == 0)
+        return QString();
+    return db::scalar(d, QStringLiteral("select BUILD from tbVersaoSistema LIMIT 1")).toString().trimmed();
+}
+
 QString CreateFirstAdministrator(QSqlDatabase d)
 {
     db::Transaction t(d);
+    counters::lock(d, QStringLiteral("Senhas"), QStringLiteral("000"));
     if (db::scalar(d, QStringLiteral("select count(*) from Senhas where CodPerfil = ?"), {QStringLiteral("000")}).toInt() > 0)
         return QString();
     const QString password = GeneratePassword();

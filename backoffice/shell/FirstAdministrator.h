@@ -14,6 +14,10 @@ inline const QString kUserName = QStringLiteral("ADMINISTRADOR");
 // not easily confused.
 QString GeneratePassword(int length = 12);
 
+// The version text the updater stamped on the database (tbVersaoSistema's
+// BUILD); empty when no update has finished on it.
+QString DatabaseBuild(QSqlDatabase db);
+
 // Creates the administrator when no user of the profile "000" exists and
 // returns its password; an empty text when one already exists.
 QString CreateFirstAdministrator(QSqlDatabase db);

@@ -4,6 +4,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
@@ -21,18 +22,6 @@ QString describe(const QString& line, const QString& brand)
 {
     return u"COALESCE("_s + line + u".Nomlin, '') || ' ' || COALESCE("_s + line + u".Reffab, '') || ' ' || COALESCE("_s + brand
            + u".Descri, '')"_s;
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
@@ -70,7 +59,7 @@ int TdtmProduto::OpenKitComponents(const QString& store, const QString& kitId)
         const Money q = Money::fromDb(r.value(u"quantidade"_s));
         for (const QString& f : {u"PrecoCompra"_s, u"PrecoVenda"_s}) {
             const bool none = r.isNull(f);
-            setField(r, f, none ? QVariant() : Money::fromDb(r.value(f)).mul(q).toDb());
+            setRecordValue(r, f, none ? QVariant() : Money::fromDb(r.value(f)).mul(q).toDb());
         }
     }
     return int(m_qryItensdoKit.size());

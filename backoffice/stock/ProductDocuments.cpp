@@ -5,6 +5,7 @@
 
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 
@@ -31,18 +32,6 @@ QString itemKey(const QString& alias = QString())
 QVariantList keyParams(const TdtmProduto::DocKey& k)
 {
     return {k.store, k.number, k.kind, k.date};
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 Money moneyOf(const QVariant& v)
@@ -216,11 +205,14 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
     const bool byCost = k.kind == 2 || k.kind == 3;
     const bool duplicates = k.kind == 3 && m_nucleo.parametro().GetWJXPermiteItemDuplicadonaCompra();
     db::Transaction t(c);
-    const bool present = db::scalar(c, u"SELECT COUNT(*) FROM Iteven WHERE "_s + itemKey() + u" AND (codigopadrao = ? OR Codprd = ?)"_s,
-                                    keyParams(k) + QVariantList{item.productId, item.barcode})
-                             .toLongLong()
-                         > 0;
-    if (!present || duplicates) {
+    // the product's line: the first of its bar code, else the first of its
+    // internal code; the quantity goes into that one line only
+    const std::optional<QSqlRecord> line = db::fetchOne(
+        c,
+        u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey()
+            + u" AND (codigopadrao = ? OR Codprd = ?) ORDER BY CASE WHEN Codprd = ? THEN 0 ELSE 1 END, ITENS"_s,
+        keyParams(k) + QVariantList{item.productId, item.barcode, item.barcode});
+    if (!line || duplicates) {
         QVariant total;
         if (bySalePrice)
             total = item.quantity.mul(item.salePrice).toDb();
@@ -235,20 +227,16 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
                   item.quantity.toDb(), item.costPrice.toDb(), item.orderPrice.toDb(), item.margin.toDb(), item.salePrice.toDb(),
                   item.icmsRate.toDb(), item.cstIcms, k.kind == 3 ? u"E"_s : u"S"_s, total});
     } else {
-        const QList<QSqlRecord> rows = db::fetchAll(
-            c, u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey() + u" AND Codprd = ?"_s,
-            keyParams(k) + QVariantList{item.barcode});
-        for (const QSqlRecord& r : rows) {
-            const Money ordered = Money::fromDb(r.value(1)) + item.quantity;
-            QVariant total;
-            if (bySalePrice)
-                total = Money::fromDb(r.value(3)).mul(ordered).toDb();
-            else if (byCost)
-                total = Money::fromDb(r.value(4)).mul(ordered).toDb();
-            db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey() + u" AND ITENS = ?"_s,
-                     QVariantList{ordered.toDb(), (Money::fromDb(r.value(2)) + item.quantity).toDb(), total} + keyParams(k)
-                         + QVariantList{r.value(0)});
-        }
+        const QSqlRecord& r = *line;
+        const Money ordered = Money::fromDb(r.value(1)) + item.quantity;
+        QVariant total;
+        if (bySalePrice)
+            total = Money::fromDb(r.value(3)).mul(ordered).toDb();
+        else if (byCost)
+            total = Money::fromDb(r.value(4)).mul(ordered).toDb();
+        db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey() + u" AND ITENS = ?"_s,
+                 QVariantList{ordered.toDb(), (Money::fromDb(r.value(2)) + item.quantity).toDb(), total} + keyParams(k)
+                     + QVariantList{r.value(0)});
     }
     t.commit();
 }
@@ -319,7 +307,7 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
     };
     auto withHeader = [&](QSqlRecord row) {
         for (int i = 0; i < head->count(); ++i)
-            setField(row, head->fieldName(i), head->value(i));
+            setRecordValue(row, head->fieldName(i), head->value(i));
         return row;
     };
     if (type == u"R"_s) {
@@ -354,38 +342,38 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
             const Money n = Money::fromUnits(g.n);
             QSqlRecord row;
             for (const char* f : {"Codloj", "Numnfi", "Status", "NumeroNF"})
-                setField(row, QString::fromLatin1(f), g.first.value(QString::fromLatin1(f)));
-            setField(row, u"Codprd"_s, g.first.value(u"CODLIN"_s));
-            setField(row, u"CodigoPadrao"_s, g.first.value(u"CODLIN"_s));
-            setField(row, u"ITENS"_s, ++number);
-            setField(row, u"Desprd"_s, g.first.value(u"Nomlin"_s));
-            setField(row, u"Departamento"_s, g.first.value(u"Departamento"_s));
-            setField(row, u"Qtdped"_s, g.qtd.toDb());
-            setField(row, u"Und"_s, g.first.value(u"Und"_s));
-            setField(row, u"Prcped"_s, g.prcped.div(n).toDb());
-            setField(row, u"Prcven"_s, g.prcven.div(n).toDb());
-            setField(row, u"Margem"_s, g.margem.div(n).toDb());
-            setField(row, u"Prccus"_s, g.prccus.div(n).toDb());
-            setField(row, u"PrecoTotal"_s, g.total.toDb());
-            setField(row, u"PesoLiquido"_s, Money::fromDb(g.first.value(u"PesoLiquido"_s)).mul(g.qtd).toDb());
-            setField(row, u"PesoBruto"_s, Money::fromDb(g.first.value(u"PesoBruto"_s)).mul(g.qtd).toDb());
+                setRecordValue(row, QString::fromLatin1(f), g.first.value(QString::fromLatin1(f)));
+            setRecordValue(row, u"Codprd"_s, g.first.value(u"CODLIN"_s));
+            setRecordValue(row, u"CodigoPadrao"_s, g.first.value(u"CODLIN"_s));
+            setRecordValue(row, u"ITENS"_s, ++number);
+            setRecordValue(row, u"Desprd"_s, g.first.value(u"Nomlin"_s));
+            setRecordValue(row, u"Departamento"_s, g.first.value(u"Departamento"_s));
+            setRecordValue(row, u"Qtdped"_s, g.qtd.toDb());
+            setRecordValue(row, u"Und"_s, g.first.value(u"Und"_s));
+            setRecordValue(row, u"Prcped"_s, g.prcped.div(n).toDb());
+            setRecordValue(row, u"Prcven"_s, g.prcven.div(n).toDb());
+            setRecordValue(row, u"Margem"_s, g.margem.div(n).toDb());
+            setRecordValue(row, u"Prccus"_s, g.prccus.div(n).toDb());
+            setRecordValue(row, u"PrecoTotal"_s, g.total.toDb());
+            setRecordValue(row, u"PesoLiquido"_s, Money::fromDb(g.first.value(u"PesoLiquido"_s)).mul(g.qtd).toDb());
+            setRecordValue(row, u"PesoBruto"_s, Money::fromDb(g.first.value(u"PesoBruto"_s)).mul(g.qtd).toDb());
             m_qrNota << withHeader(row);
         }
     } else {
         for (const QSqlRecord& r : items) {
             QSqlRecord row;
             const Money qtd = Money::fromDb(r.value(u"Qtdped"_s));
-            setField(row, u"Codprd"_s, r.value(u"Codprd"_s));
-            setField(row, u"CodigoPadrao"_s, r.value(u"CODLIN"_s));
-            setField(row, u"ITENS"_s, r.value(u"ITENS"_s));
+            setRecordValue(row, u"Codprd"_s, r.value(u"Codprd"_s));
+            setRecordValue(row, u"CodigoPadrao"_s, r.value(u"CODLIN"_s));
+            setRecordValue(row, u"ITENS"_s, r.value(u"ITENS"_s));
             for (const char* f : {"Desprd", "Departamento", "Qtdped", "Undped", "Reffab", "Prcped"})
-                setField(row, QString::fromLatin1(f), r.value(QString::fromLatin1(f)));
-            setField(row, u"Prcven"_s, r.value(u"PRCVEN"_s));
-            setField(row, u"Margem"_s, margin(r).toDb());
-            setField(row, u"Prccus"_s, r.value(u"Prccus"_s));
-            setField(row, u"PrecoTotal"_s, r.value(u"PrecoTotal"_s));
-            setField(row, u"PesoLiquido"_s, Money::fromDb(r.value(u"PesoLiquido"_s)).mul(qtd).toDb());
-            setField(row, u"PesoBruto"_s, Money::fromDb(r.value(u"PesoBruto"_s)).mul(qtd).toDb());
+                setRecordValue(row, QString::fromLatin1(f), r.value(QString::fromLatin1(f)));
+            setRecordValue(row, u"Prcven"_s, r.value(u"PRCVEN"_s));
+            setRecordValue(row, u"Margem"_s, margin(r).toDb());
+            setRecordValue(row, u"Prccus"_s, r.value(u"Prccus"_s));
+            setRecordValue(row, u"PrecoTotal"_s, r.value(u"PrecoTotal"_s));
+            setRecordValue(row, u"PesoLiquido"_s, Money::fromDb(r.value(u"PesoLiquido"_s)).mul(qtd).toDb());
+            setRecordValue(row, u"PesoBruto"_s, Money::fromDb(r.value(u"PesoBruto"_s)).mul(qtd).toDb());
             m_qrNota << withHeader(row);
         }
     }

@@ -99,6 +99,32 @@ void ProductLabels::reloadModels()
                             u"SELECT Arquivo, Descri, Padrao FROM tbModelosEtiquetas ORDER BY Padrao DESC, Arquivo"_s);
 }
 
+void ProductLabels::PostModel(const QString& oldFile, const Model& m)
+{
+    const QString file = m.file.trimmed();
+    if (file.isEmpty())
+        throw LabelError(u"INFORME O ARQUIVO DO MODELO"_s);
+    if (file.size() > 10 || m.description.size() > 50)
+        throw LabelError(u"O ARQUIVO DO MODELO TEM NO MÁXIMO 10 CARACTERES E A DESCRIÇÃO 50"_s);
+    QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(c);
+    const QString key = oldFile.trimmed().isEmpty() ? file : oldFile.trimmed();
+    const bool exists = db::scalar(c, u"SELECT COUNT(*) FROM tbModelosEtiquetas WHERE Arquivo = ?"_s, {key}).toLongLong() > 0;
+    if (exists)
+        db::exec(c, u"UPDATE tbModelosEtiquetas SET Arquivo = ?, Descri = ?, Padrao = ? WHERE Arquivo = ?"_s,
+                 {file, m.description, m.isDefault ? 1 : 0, key});
+    else
+        db::exec(c, u"INSERT INTO tbModelosEtiquetas (Arquivo, Descri, Padrao) VALUES (?, ?, ?)"_s, {file, m.description, m.isDefault ? 1 : 0});
+    t.commit();
+    reloadModels();
+}
+
+void ProductLabels::DeleteModel(const QString& file)
+{
+    db::exec(m_nucleo.conexao().GetAdoConnection(), u"DELETE FROM tbModelosEtiquetas WHERE Arquivo = ?"_s, {file.trimmed()});
+    reloadModels();
+}
+
 QString ProductLabels::internalCode(const QString& code) const
 {
     bool ok = false;
@@ -309,17 +335,11 @@ QByteArray ProductLabels::ThermalJob(const QByteArray& templateText)
 
 void ProductLabels::Send(const QByteArray& job, const QString& destination)
 {
-    // a port name of the old workstations ("Lpt1:", "COM2") names no device here
-    static const QRegularExpression dosPort(u"^(lpt|com|prn)[0-9]*:?$"_s, QRegularExpression::CaseInsensitiveOption);
-    if (dosPort.match(destination.trimmed()).hasMatch())
+    if (report::isDosPortName(destination))
         throw LabelError(u"A porta de impressão "_s + destination
                          + u" não existe nesta estação: informe o dispositivo, a fila (cups:FILA) ou o arquivo das etiquetas"_s);
-    const bool queue = destination.startsWith(u"cups:"_s);
-    const QString path = destination.startsWith(u"file:"_s) ? destination.mid(5) : destination;
-    if (!queue && !path.startsWith(u"/dev/"_s) && QFile::exists(path))
-        throw LabelError(u"O arquivo de destino das etiquetas já existe: "_s + path);
     try {
-        report::sendToPrinter(job, destination);
+        report::sendToPrinter(job, destination, report::ExistingFile::Refuse);
     } catch (const std::exception& e) {
         throw LabelError(u"Não foi possível enviar as etiquetas: "_s + QString::fromUtf8(e.what()));
     }

@@ -49,6 +49,17 @@ public:
     const QList<QSqlRecord>& models() const { return m_models; }
     const QList<QSqlRecord>& stores() const { return m_stores; }
     void reloadModels();
+    // The model list edited in place ("..." beside the model): a row posted
+    // by its file name (the key: an empty one or longer than 10 characters
+    // is refused, LabelError), inserted when the row is new, else updated
+    // (a changed file name replaces the old row's); deleted by file name.
+    // The list is read again after each.
+    struct Model {
+        QString file, description;
+        bool isDefault = false;
+    };
+    void PostModel(const QString& oldFile, const Model& m);
+    void DeleteModel(const QString& file);
 
     // The company code ("00" + store) the labels price from.
     void SetStore(const QString& companyCode) { m_company = companyCode; }

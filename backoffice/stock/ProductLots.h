@@ -29,7 +29,8 @@ public:
                       const QString& validityYear, const QString& manufactureMonth, const QString& manufactureYear,
                       Money quantity);
 
-    // The product labels shown: bar code, unit and description.
+    // The product labels shown: id, bar code, unit and description.
+    const QString& productId() const { return m_productId; }
     QString barcode();
     QString unit();
     QString description();

@@ -6,6 +6,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -21,18 +22,6 @@ QString describeModel()
 {
     return u"COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
            "COALESCE(mo.DesMaterial, '')"_s;
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 // the text anywhere, as typed: its % and _ are no wildcards
@@ -150,15 +139,15 @@ int TdtmProduto::OpenPriceAdjustPreview(PriceAdjustment kind, Money amount, cons
     m_qryFiltroAlteraPrecos = priceFilterRows(f, u"= ?"_s, store, true);
     for (QSqlRecord& r : m_qryFiltroAlteraPrecos) {
         if (r.isNull(u"codloj"_s)) {
-            setField(r, u"novopreco"_s, QVariant());
-            setField(r, u"novamargem"_s, QVariant());
+            setRecordValue(r, u"novopreco"_s, QVariant());
+            setRecordValue(r, u"novamargem"_s, QVariant());
             continue;
         }
         const Money cost = Money::fromDb(r.value(u"precocompra"_s));
         const Money price = AdjustedPrice(kind, amount, Money::fromDb(r.value(u"precovenda"_s)), cost);
-        setField(r, u"novopreco"_s, price.toDb());
+        setRecordValue(r, u"novopreco"_s, price.toDb());
         // a target margin is shown as asked, even over no cost
-        setField(r, u"novamargem"_s, (kind == PriceAdjustment::TargetMargin ? amount : MarginOver(cost, price)).toDb());
+        setRecordValue(r, u"novamargem"_s, (kind == PriceAdjustment::TargetMargin ? amount : MarginOver(cost, price)).toDb());
     }
     return int(m_qryFiltroAlteraPrecos.size());
 }

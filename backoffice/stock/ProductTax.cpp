@@ -87,16 +87,20 @@ bool TdtmProduto::IsIcmsRateValidForCst(const QString& cst, Money rate)
     return any.contains(code);
 }
 
-void TdtmProduto::SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms)
+void TdtmProduto::SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms, const QString& system, const QString& user)
 {
     QSqlDatabase c = connection();
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
-    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + d.currentDateTime() + u" WHERE CSTICMS = '00'"_s,
-             {rateWithIcms.toDb()});
-    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + d.currentDateTime() + u" WHERE CSTICMS <> '00'"_s,
+    // the situation's two digits, after an origin digit when there is one; a
+    // product with no situation keeps its rate
+    const QString situation00 = u"(trim(CSTICMS) = '00' OR (length(trim(CSTICMS)) = 3 AND substr(trim(CSTICMS), 2, 2) = '00'))"_s;
+    const QString now = d.currentDateTime();
+    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + now + u" WHERE "_s + situation00, {rateWithIcms.toDb()});
+    db::exec(c, u"UPDATE Prodto SET simples = ?, Dtaatu = "_s + now + u" WHERE trim(CSTICMS) <> '' AND NOT "_s + situation00,
              {rateWithoutIcms.round2().toDb()});
-    audit(login::session().systemName, login::session().userName,
+    const login::Session& s = login::session();
+    audit(system.isEmpty() ? s.systemName : system, user.isEmpty() ? s.userName : user,
           u"Alt.Aliquotas Simples Nacional: com ICMS-"_s + rateWithIcms.format(u"##0.00") + u"% sem ICMS-"_s
               + rateWithoutIcms.format(u"##0.00") + u'%');
     t.commit();

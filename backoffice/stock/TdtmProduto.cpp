@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
+#include "core/RowSet.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -46,18 +47,6 @@ QString inactive(const QString& expr)
 bool isPattern(const QString& store)
 {
     return store.contains(u'%') || store.contains(u'_');
-}
-
-void setField(QSqlRecord& r, const QString& name, const QVariant& v)
-{
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
 }
 
 // Text columns of a result cut to the widths the screens show.
@@ -254,35 +243,75 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         {"tbFiscalEstoque", "Codprd"}, {"tbNFCeItem", "Codprd"},      {"tbPedidos02", "Codprd"},
         {"tbProdutoFornecedor", "CodPrd"}, {"tbProdutoPrecoAlterado", "CodBarra"}, {"tbCampanhaItens", "CodigoBarra"},
     };
-    for (const auto& [table, column] : refs)
-        db::exec(c, u"UPDATE "_s + QLatin1StringView(table) + u" SET "_s + QLatin1StringView(column) + u" = ? WHERE "_s
-                        + QLatin1StringView(column) + u" = ?"_s,
-                 {newCode, oldCode});
+    ReplaceInColumns(c, refs, oldCode, newCode);
     t.commit();
+}
+
+void TdtmProduto::ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
+                                   const QString& to)
+{
+    for (const auto& [table, column] : columns)
+        db::exec(db, u"UPDATE "_s + QLatin1StringView(table) + u" SET "_s + QLatin1StringView(column) + u" = ? WHERE "_s
+                         + QLatin1StringView(column) + u" = ?"_s,
+                 {to, from});
 }
 
 // ------------------------------------------------------------ search datasets
 
-int TdtmProduto::OpenProductSearch(const ProductSearch& p)
+namespace {
+
+// A filter that lets every value through ("", "%", "%%", ...).
+bool matchesAll(const QString& pattern)
 {
-    QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
+    for (const QChar c : pattern)
+        if (c != u'%')
+            return false;
+    return true;
+}
+
+// A code typed without a wildcard names one code: "=" on the bare column,
+// which its index serves; a pattern is compared blind to case and accents.
+QString codeCondition(const db::Dialect& d, const QString& column, const QString& code)
+{
+    if (isPattern(code))
+        return d.ciLike(u"COALESCE("_s + column + u", '')"_s, u"?"_s);
+    return column + u" = ?"_s;
+}
+
+} // namespace
+
+TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d, const ProductSearch& p)
+{
     auto like = [&](const QString& expr) { return d.ciLike(u"COALESCE("_s + expr + u", '')"_s, u"?"_s); };
-    QVariantList params;
-    // open pre-sales of the store: exit items of sales neither cancelled nor issued
-    // the store's pending notes (few) lead to their items
-    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n JOIN Iteven i "
-                  "ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND i.DTASAI = n.Dtanfi "
-                  "WHERE n.Codloj = ? AND n.Status = 1 AND n.Cupom = 0 AND n.Cancelado = 0 AND upper(i.entsai) = 'S' "
-                  "GROUP BY i.Codprd)"_s;
+    Statement st;
+    QVariantList& params = st.params;
+    // " AND expr LIKE ?" with its pattern, or nothing for a pattern that lets
+    // every value through (the text is never null there)
+    auto condition = [&](const QString& expr, const QString& pattern) {
+        if (matchesAll(pattern))
+            return QString();
+        params << pattern;
+        return u" AND "_s + like(expr);
+    };
+    // open pre-sales of the store: exit items of sales neither cancelled nor
+    // issued, reached from the store's open headers through their index.
+    // SQLite's statistics average the issued history and the few open
+    // documents alike: the likelihood and CROSS JOIN keep it on that index
+    // and that order (PostgreSQL's own statistics see the skew).
+    const QString open = d.isPostgres() ? u"n.Cupom = 0"_s : u"likelihood(n.Cupom = 0, 0.001)"_s;
+    QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n CROSS JOIN Iteven i "
+                  "WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
+                  + u"i.DTASAI = n.Dtanfi AND n.Codloj = ? AND n.Status = 1 AND "_s + open
+                  + u" AND n.Cancelado = 0 AND upper(i.entsai) = 'S' GROUP BY i.Codprd)"_s;
     params << p.Loja;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
-    // a reference pattern of wildcards alone: every line with a reference
-    const bool anyReference = !p.C.isEmpty() && QString(p.C).remove(u'%').isEmpty();
+    // a reference filter that lets every reference through asks nothing of
+    // the reference, so lines without one are listed too
+    const bool byReference = !withCode && !matchesAll(p.C);
     QString inner;
     if (p.Tipo == 0) {
-        if (!withCode && !anyReference) {
+        if (byReference) {
             sql += u", refs AS (SELECT Reffab AS ref FROM Linhas WHERE COALESCE(Reffab, '') <> '' AND ("_s + like(u"Reffab"_s)
                    + u" OR "_s + like(u"Reffabsimilar"_s) + u") UNION SELECT Reffabsimilar FROM Linhas WHERE "
                                                             "COALESCE(Reffabsimilar, '') <> '' AND ("_s
@@ -303,17 +332,23 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
                 + u" AND "_s + active(u"l.Reffab"_s) + u" AND "_s + active(u"p.Codprd"_s);
         params << p.Loja;
         if (withCode) {
-            inner += u" AND ("_s + like(u"l.Codlin"_s) + u" OR "_s + like(u"l.Codprd"_s) + u')';
+            inner += u" AND ("_s + codeCondition(d, u"l.Codlin"_s, p.Pv) + u" OR "_s + codeCondition(d, u"l.Codprd"_s, p.Pv) + u')';
             params << p.Pv << p.Pv;
         } else {
-            inner += (anyReference ? u" AND COALESCE(l.Reffab, '') <> '' AND "_s : u" AND l.Reffab IN (SELECT ref FROM refs) AND "_s)
-                     + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s) + u" AND "_s
-                     + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s) + u" AND "_s + like(u"s.Nomseg"_s);
-            params << p.L << p.M << p.T << p.CP;
-            // a description from the start begins with the line's name
-            const QString byName = d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
-            if (!byName.isEmpty())
-                inner += u" AND "_s + byName;
+            if (byReference)
+                inner += u" AND l.Reffab IN (SELECT ref FROM refs)"_s;
+            if (!matchesAll(p.L)) {
+                inner += u" AND "_s + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s);
+                params << p.L;
+                // a description from the start begins with the line's name:
+                // the lines so named, through the name's text index
+                const QString byName = d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
+                if (!byName.isEmpty())
+                    inner += u" AND "_s + byName;
+            }
+            // one after the other: each condition adds its value in turn
+            for (const auto& [expr, pattern] : {std::pair{u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
+                inner += condition(expr, pattern);
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();
@@ -330,24 +365,22 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
                 + u" || COALESCE(m.Descri, '') || ' )' AS Produto, s.Nomseg AS nomseg, g.Desgrp, p.Icms, "_s + commission
                 + u" AS Comissao FROM Linhas l JOIN Modelo mo ON mo.Codlin = l.Codlin JOIN Prodto p ON p.CodMod = mo.Codmod "
                   "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
-                  "LEFT JOIN Segmento s ON s.Codseg = l.Codseg LEFT JOIN Estoq e ON e.Codprd = p.Codprd "
-                  "LEFT JOIN res r ON r.codprd = p.Codprd WHERE e.Codloj = ? AND "_s
+                  "LEFT JOIN Segmento s ON s.Codseg = l.Codseg JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "
+                  "LEFT JOIN res r ON r.codprd = p.Codprd WHERE "_s
                 + active(u"l.Nomlin"_s) + u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s);
         params << p.Loja;
         if (withCode) {
-            inner += u" AND ("_s + like(u"p.Cod_Produto"_s) + u" OR "_s + like(u"p.Codprd"_s) + u')';
+            inner += u" AND ("_s + codeCondition(d, u"p.Cod_Produto"_s, p.Pv) + u" OR "_s + codeCondition(d, u"p.Codprd"_s, p.Pv)
+                     + u')';
             params << p.Pv << p.Pv;
         } else {
-            // the line's name through its text index, unless every name will do
-            QVariantList byLine;
-            const QString line = db::longestLiteral(p.L).isEmpty() ? like(u"l.Nomlin"_s)
-                                                                    : d.textLike(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, byLine);
-            if (byLine.isEmpty())
-                byLine << p.L;
-            inner += u" AND "_s + line + u" AND "_s + like(u"mo.Reffab"_s) + u" AND "_s + like(u"mo.Descor"_s)
-                     + u" AND "_s + like(u"p.Codtam"_s) + u" AND "_s + like(u"m.Descri"_s) + u" AND "_s + like(u"g.Desgrp"_s)
-                     + u" AND "_s + like(u"s.Nomseg"_s);
-            params << byLine << p.C << p.Cor << p.Tam << p.M << p.T << p.CP;
+            // the line's name through its text index
+            if (!matchesAll(p.L))
+                inner += u" AND "_s + d.textLike(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
+            for (const auto& [expr, pattern] :
+                 {std::pair{u"mo.Reffab"_s, p.C}, {u"mo.Descor"_s, p.Cor}, {u"p.Codtam"_s, p.Tam},
+                  {u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
+                inner += condition(expr, pattern);
             if (byPrice) {
                 inner += u" AND e.PrecoVenda = ?"_s;
                 params << p.PrecoVenda.toDb();
@@ -364,18 +397,26 @@ int TdtmProduto::OpenProductSearch(const ProductSearch& p)
         filter = u" WHERE "_s + available + u" > 0"_s;
     sql += u" SELECT q.*, "_s + available + u" AS Disponivel FROM ("_s + inner + u") q"_s + filter + u" ORDER BY "_s
            + d.ciOrder(u"q.Produto"_s);
-    m_qrProduto = db::fetchAll(c, sql, params);
+    st.sql = sql;
+    return st;
+}
+
+int TdtmProduto::OpenProductSearch(const ProductSearch& p)
+{
+    QSqlDatabase c = connection();
+    const Statement st = ProductSearchStatement(db::Dialect::of(c), p);
+    m_qrProduto = db::fetchAll(c, st.sql, st.params);
     for (QSqlRecord& r : m_qrProduto) {
         // quantities and the wholesale price as exact values
         for (const char* f : {"Atual", "Reserva", "Disponivel"})
-            setField(r, QString::fromLatin1(f), Money::fromDb(r.value(QString::fromLatin1(f))).toDb());
+            setRecordValue(r, QString::fromLatin1(f), Money::fromDb(r.value(QString::fromLatin1(f))).toDb());
         if (p.Tipo == 0) {
             const Money box = Money::fromDb(r.value(u"qtdcaixa_"_s));
             const Money wholesale = Money::fromDb(r.value(u"precovenda2_"_s));
             const bool none = r.isNull(u"precovenda2_"_s);
             r.remove(r.indexOf(u"qtdcaixa_"_s));
             r.remove(r.indexOf(u"precovenda2_"_s));
-            setField(r, u"Precoatacado"_s, none ? QVariant() : box.mul(wholesale).toDb());
+            setRecordValue(r, u"Precoatacado"_s, none ? QVariant() : box.mul(wholesale).toDb());
         }
     }
     cutTexts(m_qrProduto, {{u"Codprd"_s, 20}, {u"Codlin"_s, 6}, {u"Und"_s, 6}, {u"Nomlin"_s, 250}, {u"Descri"_s, 30},
@@ -443,9 +484,9 @@ int TdtmProduto::OpenProductPrices(const QString& pv, const QString& store)
         const Money maxDiscount = Money::fromDb(r.value(u"Descmaximo"_s));
         const bool promotion = r.value(u"promocao_"_s).toInt() != 0;
         r.remove(r.indexOf(u"promocao_"_s));
-        setField(r, u"PrcMinimoVarejo"_s, (promotion ? wholesale : retail - retail.percent(maxDiscount)).toDb());
-        setField(r, u"PrcMinimoAtacado"_s, (wholesale - wholesale.percent(maxDiscount)).toDb());
-        setField(r, u"PrcMinimoEspecial"_s, (special - special.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoVarejo"_s, (promotion ? wholesale : retail - retail.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoAtacado"_s, (wholesale - wholesale.percent(maxDiscount)).toDb());
+        setRecordValue(r, u"PrcMinimoEspecial"_s, (special - special.percent(maxDiscount)).toDb());
     }
     return int(m_qrAchaPrd.size());
 }

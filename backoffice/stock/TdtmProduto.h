@@ -15,9 +15,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@
 class QSqlDriver;
 class TNucleo;
 namespace db {
+class Dialect;
 class Prepared;
 }
 
@@ -72,6 +75,10 @@ public:
     // not exist and a new code already used by a product, a stock row or a
     // line.
     void ChangeProductCode(const QString& oldCode, const QString& newCode);
+    // Every (table, column) holding from gets to, on the caller's
+    // transaction (the code changes share it).
+    static void ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
+                                 const QString& to);
 
     // ---- search datasets
     struct ProductSearch {
@@ -86,8 +93,18 @@ public:
         int Negativos = 0, Zerados = 0, Positivos = 0;
     };
     // Stock-aware search (qrProduto), with the store's open pre-sales as
-    // Reserva and Disponivel = Atual - Reserva.
+    // Reserva and Disponivel = Atual - Reserva. A code without a wildcard is
+    // looked up with "=" (through the code columns' indexes); a filter that
+    // lets every reference through ("%%") also lists lines without one.
     int OpenProductSearch(const ProductSearch& p);
+    // The statement OpenProductSearch runs, for the engine.
+    struct Statement {
+        QString sql;
+        QVariantList params;
+    };
+    static Statement ProductSearchStatement(const db::Dialect& d, const ProductSearch& p);
+    // Empties qrProduto.
+    void CloseProductSearch() { m_qrProduto.clear(); }
     // After the current row of qrProduto changes: the line's especifica row,
     // the parts-search panel (when a screen set the hook) and the product's
     // stock by store.
@@ -131,8 +148,10 @@ public:
     // pattern with no row becomes a new row only when it is one store code
     // ("%%" or another pattern with no row is refused).
     void SaveStoreStockRecord(const StockRecord& r);
-    // A new store gets a copy, at stock 0, of the first company's stock rows
-    // it lacks.
+    // A new or changed store gets a copy, at stock 0, of the first company's
+    // stock rows (by code) it lacks, with their identities and
+    // classification (model, maker, brand, segment, group), limits, prices
+    // and flags; a store already complete gets nothing. In one transaction.
     void CopyStockToNewStore(const QString& store);
     // Prices of every stock row of a line in the stores like the pattern
     // (empty: every store).
@@ -246,9 +265,12 @@ public:
     // (51, 90) any rate of 0 or more. An unknown code or a negative rate is
     // never valid.
     static bool IsIcmsRateValidForCst(const QString& cst, Money rate);
-    // Prodto.simples of the CST 00 products and of the others (CST known),
-    // with an audit row, in one transaction.
-    void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms);
+    // Prodto.simples: the rate with ICMS for the products of situation "00"
+    // (after an origin digit when there is one), the rate without ICMS, to
+    // cents, for every other situation; a product with no situation keeps
+    // its rate. With the audit row of the module and user given (the login's
+    // when empty), in one transaction.
+    void SetSimplesRates(Money rateWithIcms, Money rateWithoutIcms, const QString& system = {}, const QString& user = {});
     int OpenTaxUnits();                                  // qryUndTrib
 
     // ---- price-change list, bulk price change and label work tables
@@ -320,7 +342,8 @@ public:
     };
     // A new item, or the quantity added to the product's item (a purchase
     // takes a second item when WJXPermiteItemDuplicadonaCompra is on), in
-    // one transaction.
+    // one transaction. The quantity goes into one line: the first of the bar
+    // code, else the first of the internal code.
     void AddDocumentItem(const DocKey& k, const DocumentItem& item);
     bool AllItemsHaveStockRecord(const DocKey& k);
     bool AllItemsHaveDestinationStock(const DocKey& k, const QString& destination);
@@ -376,14 +399,6 @@ public:
     const Rows& qryListaPrecosAlterados() const { return m_qryListaPrecosAlterados; }
     const Rows& qryEtiquetaPrecosAlterados() const { return m_qryEtiquetaPrecosAlterados; }
     const Rows& qryFiltroAlteraPrecos() const { return m_qryFiltroAlteraPrecos; }
-    // The stock rows of a new or changed store: for every product of the
-    // first company's store (by code) that `storeCode` lacks, a copy of its
-    // row with the store's code and no stock. In one transaction.
-    void CopyStockRowsToStore(const QString& storeCode);
-    // The Simples Nacional rates of the products: situation "00" takes the
-    // rate with ICMS, every other the rate without; with its audit row, in
-    // one transaction.
-    void ApplySimplesRates(const QString& system, const QString& user, Money rateWithIcms, Money rateWithoutIcms);
 
     const Rows& qryDocumento() const { return m_qryDocumento; }
     const Rows& qryItemDoc() const { return m_qryItemDoc; }

@@ -31,6 +31,8 @@ protected:
     {
         m_db = std::make_unique<testdb::TestDatabase>(QStringLiteral("current"),
                                                       [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+        // the boxes take their columns' widths, as in the programs
+        schema::installColumnWidths();
         ASSERT_TRUE(m_dir.isValid());
         apppaths::setProgramFolder(m_dir.path());
         apppaths::setConfigOverride(QString());
@@ -62,7 +64,8 @@ protected:
             text += QStringLiteral("Driver=PSQL\nServer=") + s.host + (s.port ? QStringLiteral(":") + QString::number(s.port) : QString())
                 + QStringLiteral("\nDatabase=") + s.database + QStringLiteral("\nUSUARIO=") + s.user + QStringLiteral("\n");
         }
-        text += QStringLiteral("Password=0\nTI=1\n[ABERTURA]\nLOJA=01\n") + extra;
+        // a server that asks its login for a password gets it from the secret store
+        text += testdb::passwordLine(s, m_dir.path()) + QStringLiteral("TI=1\n[ABERTURA]\nLOJA=01\n") + extra;
         QFile f(QDir(m_dir.path()).filePath(QStringLiteral("config.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
@@ -81,6 +84,13 @@ protected:
     void insertRow(const QString& table, const QVariantMap& values) { testrows::insert(db(), table, values); }
 
     QSqlDatabase db() const { return m_db->db(); }
+    // A disk fault in the test's SQLite file (a page of tbMunicipio); the
+    // damaged file's digest, to show afterwards that nothing was written.
+    QByteArray damageDatabaseFile()
+    {
+        testdb::damageSqlitePage(db(), QStringLiteral("tbMunicipio"));
+        return testdb::fileDigest(m_db->settings().database);
+    }
     QString folder() const { return m_dir.path(); }
     TNucleo& nucleo() { return *m_nucleo; }
 

@@ -639,6 +639,20 @@ TEST(Refusals, NegativeAmountsOfTheRemittance)
     }
 }
 
+TEST(Refusals, APayerWithoutANameIsRefused)
+{
+    for (const fixtures::Bank& bank : fixtures::banks()) {
+        for (const char* name : {"", "   "}) {
+            OneSlip s(bank.tipo);
+            s.t->Payer.Name = QString::fromLatin1(name);
+            EXPECT_EQ(failureOf([&] { s.b.GenerateRemittance(1); }),
+                      u"Nome do sacado não informado (documento 000123/1-1)")
+                << bank.name;
+            EXPECT_TRUE(s.wroteNothing()) << bank.name;
+        }
+    }
+}
+
 TEST(Refusals, FieldsNeverCutANumber)
 {
     cnab::Record r(5);

@@ -1,10 +1,14 @@
 #include "core/testing/TestDatabase.h"
 
+#include "core/SecretStore.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QProcess>
+#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -180,6 +184,47 @@ void DbTest::TearDown()
     m_test.reset();
 }
 
+QString passwordLine(const db::Settings& s, const QString& folder)
+{
+    if (s.engine == db::Engine::SQLite || s.password.isEmpty())
+        return QStringLiteral("Password=0\n");
+    SecretStore(QDir(folder).filePath(QStringLiteral("quorvel.key")), QDir(folder).filePath(QStringLiteral("segredos.dat")))
+        .set(SecretStore::databasePasswordName(), s.password);
+    return QStringLiteral("Password=1\n");
+}
+
+namespace {
+// Runs a tool on the file in a child process: closing a descriptor of a file
+// SQLite holds open in this process would drop this process's locks on it.
+QByteArray runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw db::Error(program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()));
+    return p.readAllStandardOutput();
+}
+} // namespace
+
+void damageSqlitePage(QSqlDatabase db, const QString& table)
+{
+    db::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const qint64 pageSize = db::scalar(db, QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 root = db::scalar(db, QStringLiteral("select rootpage from sqlite_master where type = 'table' and lower(name) = lower(?)"),
+                                   {table})
+                            .toLongLong();
+    if (pageSize != 4096 || root < 2)
+        throw db::Error(QStringLiteral("no page of ") + table + QStringLiteral(" to damage"));
+    runTool(QStringLiteral("dd"), {QStringLiteral("if=/dev/urandom"), QStringLiteral("of=") + db.databaseName(), QStringLiteral("bs=4096"),
+                                   QStringLiteral("seek=%1").arg(root - 1), QStringLiteral("count=1"), QStringLiteral("conv=notrunc,fsync"),
+                                   QStringLiteral("status=none")});
+}
+
+QByteArray fileDigest(const QString& file)
+{
+    return runTool(QStringLiteral("sha256sum"), {file}).split(' ').value(0);
+}
+
 void dropTemplates()
 {
     QMutexLocker lock(&templateMutex());
@@ -193,6 +238,32 @@ void dropTemplates()
         delete t;
     }
     templates().clear();
+}
+
+int runOnConnections(const db::Settings& settings, int workers, const QString& prefix,
+                     const std::function<void(QSqlDatabase, int)>& work)
+{
+    std::atomic<int> failures{0};
+    QList<QThread*> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads << QThread::create([&, w] {
+            const QString name = prefix + QString::number(w);
+            try {
+                work(db::open(settings, name), w);
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << name.toStdString() << ": " << e.what();
+            }
+            db::close(name);
+        });
+    }
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    return failures.load();
 }
 
 } // namespace testdb

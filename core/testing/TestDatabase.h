@@ -62,6 +62,27 @@ protected:
     db::Engine engine() const { return m_test->engine(); }
 };
 
+// The Password line of a test config.ini in `folder` for the login of s:
+// "Password=0\n" when it gives none, else "Password=1\n" with s.password
+// put in the secret store beside that config.ini (quorvel.key,
+// segredos.dat), as versix --set-password would.
+QString passwordLine(const db::Settings& s, const QString& folder);
+
+// A disk fault in an SQLite file: the first page of table's tree (the write-
+// ahead log checkpointed into the file first) overwritten with 4 KiB of
+// random bytes through the file itself. The file's other pages are kept.
+void damageSqlitePage(QSqlDatabase db, const QString& table);
+// The SHA-256 of a file, read by a child process: a file SQLite holds open in
+// this process must not be opened and closed here (that drops its locks).
+QByteArray fileDigest(const QString& file);
+
+// Runs work(connection, worker) on `workers` threads at once, each on a
+// connection of its own (named prefix + worker) to the database of
+// settings, and waits for them all. An exception a worker lets out is
+// reported as a test failure; returns how many workers failed.
+int runOnConnections(const db::Settings& settings, int workers, const QString& prefix,
+                     const std::function<void(QSqlDatabase, int)>& work);
+
 // Drops the PostgreSQL templates built by this process.
 void dropTemplates();
 

@@ -1,6 +1,8 @@
 // Test entry point of the suite: a QCoreApplication for tests of the rules
-// (library coretesting), a QApplication offscreen for widget tests (library
-// coretestingui, built with SUITE_TEST_WIDGETS), the scripted prompt
+// (library coretesting), a QGuiApplication offscreen for rule tests that
+// draw printouts (coretestinggui, SUITE_TEST_GUI), a QApplication offscreen
+// for widget tests (library coretestingui, built with SUITE_TEST_WIDGETS),
+// the scripted prompt
 // responder by default, and the engine check. A run for
 // PostgreSQL without TEST_PG_DSN is reported as skipped, except in CI, where
 // it fails.
@@ -10,6 +12,8 @@
 
 #ifdef SUITE_TEST_WIDGETS
 #include <QApplication>
+#elif defined(SUITE_TEST_GUI)
+#include <QGuiApplication>
 #else
 #include <QCoreApplication>
 #endif
@@ -22,6 +26,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#elif defined(SUITE_TEST_GUI)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

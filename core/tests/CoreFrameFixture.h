@@ -41,7 +41,8 @@ protected:
         apppaths::setProgramFolder(QString());
     }
 
-    void writeConfig(int ti, int passwordFlag = 0, const QString& extra = QString())
+    // The password flag, when not given, as the server's login needs.
+    void writeConfig(int ti, int passwordFlag = -1, const QString& extra = QString())
     {
         const db::Settings& s = m_db->settings();
         QString text = u"[Conexao]\n"_s;
@@ -51,7 +52,8 @@ protected:
             text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString())
                 + u"\nDatabase="_s + s.database + u"\nUSUARIO="_s + s.user + u"\n"_s;
         }
-        text += u"Password="_s + QString::number(passwordFlag) + u"\nTI="_s + QString::number(ti) + u"\n"_s;
+        text += (passwordFlag < 0 ? testdb::passwordLine(s, m_dir.path()) : u"Password="_s + QString::number(passwordFlag) + u"\n"_s)
+            + u"TI="_s + QString::number(ti) + u"\n"_s;
         text += u"[ABERTURA]\nLOJA=02\n"_s + extra;
         QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

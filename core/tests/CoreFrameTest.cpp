@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 
@@ -77,9 +78,11 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[Conexao]\nDriver=PSQL\nServer=\nDatabase=x\nPassword=0\n");
         f.close();
-        // no server: the branch list of the work folder, which is missing
+        // no server, and no branch list in a work folder to pick one from
         EXPECT_FALSE(start());
-        EXPECT_TRUE(responder->lastText().startsWith(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE CONEXÃO LOCAL"_s));
+        EXPECT_EQ(responder->lastText(), QDir(m_dir.path()).filePath(u"config.ini"_s)
+                                             + u" não nomeia o banco de dados (Conexao/Server e Conexao/Database), e não há lista "
+                                               "local de filiais (pasta TEMP do programa) de onde escolher um."_s);
         EXPECT_TRUE(nucleo().TerminationRequested());
     }
     QFile::remove(QDir(m_dir.path()).filePath(u"config.ini"_s));
@@ -89,10 +92,61 @@ TEST_F(CoreFrame, ConnectionFailuresAreReported)
     EXPECT_EQ(responder->shown().last().caption, u"Erro inicialização");
 }
 
+// The SQLite file of config.ini is no server: what is wrong with it is said
+// in a few words naming the file and config.ini, never in the server
+// connection's box; an absent or empty file is not created nor filled.
+TEST_F(CoreFrame, SqliteFileProblemsAreSaidPlainly)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the SQLite file of config.ini";
+    const QDir dir(m_dir.path());
+    const QString ini = dir.filePath(u"config.ini"_s);
+    ASSERT_TRUE(dir.mkdir(u"pasta.db"_s));
+    {
+        QFile empty(dir.filePath(u"vazio.db"_s));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QString database;
+        QString said;
+    };
+    const Case cases[] = {
+        {dir.filePath(u"pasta.db"_s), u"O banco de dados %1 de %2 (Conexao/Database) é uma pasta, não um arquivo."_s.arg(dir.filePath(u"pasta.db"_s), ini)},
+        {dir.filePath(u"nao-existe.db"_s),
+         u"O banco de dados %1 de %2 (Conexao/Database) não existe: crie-o com versix --update --config %2."_s.arg(dir.filePath(u"nao-existe.db"_s), ini)},
+        {dir.filePath(u"vazio.db"_s),
+         u"O banco de dados %1 de %2 (Conexao/Database) está vazio: crie-o com versix --update --config %2."_s.arg(dir.filePath(u"vazio.db"_s), ini)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((u"[Conexao]\nDriver=SQLITE\nDatabase="_s + c.database + u"\n"_s).toUtf8());
+        f.close();
+        responder->clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(responder->shown().isEmpty());
+        EXPECT_EQ(responder->shown().last().text, c.said);
+        EXPECT_EQ(responder->shown().last().caption, u"3. Erro BD"_s);
+        EXPECT_FALSE(responder->texts().join(u" "_s).contains(u"CONEXÃO ADO"_s));
+        EXPECT_TRUE(nucleo().TerminationRequested());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"nao-existe.db"_s)));
+    EXPECT_EQ(QFileInfo(dir.filePath(u"vazio.db"_s)).size(), 0);
+
+    // --config naming a folder
+    apppaths::setConfigOverride(m_dir.path());
+    responder->clear();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(responder->shown().first().text,
+              m_dir.path() + u" é uma pasta: --config deve nomear o arquivo config.ini (por exemplo "_s + ini + u")."_s);
+    apppaths::setConfigOverride(QString());
+}
+
 TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
 {
     // no program installed the screen hooks: nobody can pick a computer
-    writeConfig(3, 0, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
+    writeConfig(3, -1, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
     EXPECT_FALSE(start());
     EXPECT_EQ(responder->lastText(), u"É obrigatório a seleção do computador");
     EXPECT_TRUE(nucleo().TerminationRequested());
@@ -118,22 +172,40 @@ TEST_F(CoreFrame, WithoutAScreenThePickersRefuseWithTheirMessage)
     EXPECT_EQ(responder->lastText(), u"Não encontrou a configuração da conexão da pasta temporária: \\temp");
 }
 
+// Password=1: the login's password comes from the secret store beside
+// config.ini, its own entry first, else the installation's default one. On a
+// server that checks passwords only the stored one lets the program in.
 TEST_F(CoreFrame, PasswordComesFromTheSecretStore)
 {
     writeConfig(3, 1);
-    ASSERT_TRUE(start());
+    const db::Settings& s = m_db->settings();
+    const bool checked = s.engine == db::Engine::PostgreSQL && !s.password.isEmpty();
+    const QString real = checked ? s.password : u"padrão"_s;
+    SecretStore store(QDir(m_dir.path()).filePath(u"quorvel.key"_s), QDir(m_dir.path()).filePath(u"segredos.dat"_s));
+    store.remove(SecretStore::databasePasswordName());
+    store.remove(SecretStore::databaseDefaultPasswordName());
+
+    EXPECT_EQ(start(), !checked);
     EXPECT_FALSE(nucleo().conexao().HasPassword());
-    nucleo().secrets().set(SecretStore::databaseDefaultPasswordName(), u"padrão"_s);
-    ASSERT_TRUE(start());
+
+    store.set(SecretStore::databaseDefaultPasswordName(), real);
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(nucleo().conexao().HasPassword());
+
+    // the login's own entry comes before the default one
+    store.set(SecretStore::databaseDefaultPasswordName(), u"não é esta"_s);
+    store.set(SecretStore::databasePasswordName(), real);
+    ASSERT_TRUE(start()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(nucleo().conexao().HasPassword());
+
     // nothing of it is shown or kept in the clear beside config.ini
     for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files)) {
         QFile f(QDir(m_dir.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(f.readAll().contains(QString(u"padrão"_s).toUtf8())) << name.toStdString();
+        EXPECT_FALSE(f.readAll().contains(real.toUtf8())) << name.toStdString();
     }
     for (const Prompt& p : responder->shown())
-        EXPECT_FALSE(p.text.contains(u"padrão"_s));
+        EXPECT_FALSE(p.text.contains(real));
 }
 
 TEST_F(CoreFrame, ParameterRowIsCreatedOnceWithItsDefaults)

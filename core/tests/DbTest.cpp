@@ -210,6 +210,85 @@ TEST_F(Database, ErrorsCarryTheDriverMessage)
     }
 }
 
+// An engine's refusal is its first line: PostgreSQL goes on with the
+// statement and its bound values, which stay out of messages (the statement
+// is kept apart, the SQLSTATE as the error's code).
+TEST_F(Database, ErrorsSayTheEnginesWordsWithoutTheStatement)
+{
+    makeTable();
+    const QString secret = u"valor-que-nao-aparece"_s;
+    try {
+        db::exec(db, u"SELECT * FROM tbTeste WHERE Nome = ? AND coluna_que_nao_existe = 1"_s, {secret});
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.message().contains(QLatin1Char('\n'))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(secret)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(u"LINE 1"_s)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().startsWith(u"ERROR:"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"coluna_que_nao_existe"_s)) << e.message().toStdString();
+        EXPECT_TRUE(e.sql().contains(u"coluna_que_nao_existe"_s));
+        if (engine() == db::Engine::PostgreSQL) {
+            EXPECT_EQ(e.code(), u"42703"_s);
+        }
+    }
+}
+
+// A NUL in a text is refused alike on both engines before the statement
+// runs (PostgreSQL's driver would send a broken statement, SQLite would keep
+// a text that readers cut short).
+TEST_F(Database, ANulInATextIsRefusedOnBothEngines)
+{
+    makeTable();
+    const QString withNul = u"ANA"_s + QChar(u'\0') + u"BIA"_s;
+    try {
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {1, withNul});
+        FAIL() << "stored";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), u"Um texto a gravar contém o caractere de controle NUL (código 0), que o banco de dados não guarda."_s);
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 0);
+    db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {2, u"ANA\tBIA\n"_s});   // other controls are the boxes' to refuse
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbTeste"_s).toInt(), 1);
+}
+
+// An SQLite file that fails its check is refused at the open, untouched;
+// without a check (work files, tests) it opens as before.
+TEST_F(Database, ADamagedSqliteFileIsRefusedWhenChecked)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    makeTable();
+    {
+        db::Transaction t(db);
+        db::Prepared ins(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s);
+        for (int i = 1; i <= 3000; ++i)
+            ins.exec({i, u"NOME %1"_s.arg(i)});
+        t.commit();
+    }
+    db::Settings s = m_test->settings();
+    for (const db::FileCheck check : {db::FileCheck::Quick, db::FileCheck::Full}) {
+        s.fileCheck = check;
+        EXPECT_NO_THROW(db::open(s, u"checked"_s));
+        db::close(u"checked"_s);
+    }
+    testdb::damageSqlitePage(db, u"tbTeste"_s);
+    const QByteArray before = testdb::fileDigest(s.database);
+    for (const db::FileCheck check : {db::FileCheck::Quick, db::FileCheck::Full}) {
+        s.fileCheck = check;
+        try {
+            db::open(s, u"checked"_s);
+            ADD_FAILURE() << "opened";
+        } catch (const db::DamagedDatabase& e) {
+            EXPECT_EQ(e.file(), s.database);
+            EXPECT_FALSE(e.problems().isEmpty());
+            EXPECT_TRUE(e.message().startsWith(u"O banco de dados "_s + s.database + u" está danificado e não foi usado"_s));
+        }
+        EXPECT_FALSE(QSqlDatabase::contains(u"checked"_s));
+    }
+    EXPECT_EQ(testdb::fileDigest(s.database), before);
+}
+
 TEST_F(Database, PreparedStatementRunsManyTimes)
 {
     makeTable();

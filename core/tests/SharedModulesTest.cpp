@@ -125,7 +125,7 @@ TEST_F(SharedModules, EveryDatasetOfTheModulesIsThere)
                                      u"qrcontpagvenc"_s, u"sqlcontrec"_s, u"sqlreccli"_s, u"qrrecvencimento"_s, u"qrboleto"_s,
                                      u"Query1"_s, u"qrlisbol"_s, u"qrBoletoSimples"_s, u"qrRequisicao"_s, u"qrContas00"_s,
                                      u"qrnotven"_s, u"qrvend"_s, u"qrbancos"_s, u"tbBanco"_s, u"qrforn"_s, u"QrContCliente"_s,
-                                     u"qrDuplicataF"_s};
+                                     u"qrDuplicataF"_s, u"sqlnota"_s, u"QrCidade"_s, u"QrBairros"_s};
     auto sorted = [](QStringList l) {
         l.sort(Qt::CaseInsensitive);
         return l.join(u' ').toStdString();
@@ -149,6 +149,11 @@ TEST_F(SharedModules, EveryDatasetOfTheModulesIsThere)
         EXPECT_THROW(aux.dataset(QString::fromUtf8(name)).Open(), db::Error);
     }
     EXPECT_THROW(caixa.dataset(u"QTemP_Cli"_s).Open({{u"Nome"_s, u"%"_s}}), db::Error);
+    EXPECT_THROW(contas.dataset(u"sqlnota"_s).Open({{u"di"_s, QDate(2024, 5, 1)}, {u"df"_s, QDate(2024, 5, 31)}}), db::Error);
+    for (const char* name : {"QrCidade", "QrBairros"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(contas.dataset(QString::fromUtf8(name)).Open({{u"pbar"_s, u"001"_s}}), db::Error);
+    }
 }
 
 TEST_F(SharedModules, AuxiliaryLookupsReturnTheirRowsInOrder)
@@ -586,4 +591,50 @@ TEST_F(SharedModules, AccountListingsFollowTheirFilters)
     Dataset& sales = contas.dataset(u"qrnotven"_s);
     sales.Open({{u"vc"_s, u"V1"_s}, {u"di"_s, QDate(2024, 5, 1)}, {u"df"_s, QDate(2024, 5, 20)}});
     EXPECT_EQ(Money::fromDb(sales.value(0, u"ComissaoVenda"_s)), Money::fromCents(250));
+}
+
+TEST_F(SharedModules, OlderEntriesAndDistrictsReadWhereTheOlderTablesAreStillThere)
+{
+    // a database the schema update has not yet cleaned keeps these tables
+    for (const char* ddl : {"create table Ent1 (Nument varchar(10), Dtaent timestamp, Codforn varchar(4))",
+                            "create table Ent2 (Nument varchar(10), Codlin varchar(6), Codtam varchar(50), Codcor varchar(50), Quanti int)",
+                            "create table Cor (Codcor varchar(50), Descor varchar(40))",
+                            "create table cidade (codcid varchar(4), nomcid varchar(40), estado varchar(2))",
+                            "create table tbBairro (codbai varchar(4), nombai varchar(40), codcid varchar(4))"})
+        db::exec(db(), QString::fromUtf8(ddl));
+    insert(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insert(u"Cor"_s, {{u"Codcor"_s, u"01"_s}, {u"Descor"_s, u"AZUL"_s}});
+    const struct {
+        const char* number;
+        QDateTime when;
+    } entries[] = {
+        {"E0", QDateTime(QDate(2024, 4, 30), QTime(23, 59))},  // the day before
+        {"E1", QDateTime(QDate(2024, 5, 1), QTime(0, 0))},
+        {"E2", QDateTime(QDate(2024, 5, 31), QTime(18, 30))},  // the last day, in the evening
+        {"E3", QDateTime(QDate(2024, 6, 1), QTime(0, 0))},     // the day after
+    };
+    for (const auto& e : entries) {
+        insert(u"Ent1"_s, {{u"Nument"_s, QString::fromUtf8(e.number)}, {u"Dtaent"_s, e.when}, {u"Codforn"_s, u"F1"_s}});
+        insert(u"Ent2"_s, {{u"Nument"_s, QString::fromUtf8(e.number)}, {u"Codlin"_s, u"L1"_s}, {u"Codtam"_s, u"M"_s},
+                           {u"Codcor"_s, u"01"_s}, {u"Quanti"_s, 1}});
+    }
+    TdmContas contas;
+    Dataset& items = contas.dataset(u"sqlnota"_s);
+    items.Open({{u"di"_s, QDate(2024, 5, 1)}, {u"df"_s, QDate(2024, 5, 31)}});
+    EXPECT_EQ(column(items, u"Nument"_s), (QStringList{u"E1"_s, u"E2"_s}));
+    EXPECT_EQ(column(items, u"Nomlin"_s), (QStringList{u"CAMISA"_s, u"CAMISA"_s}));
+    EXPECT_EQ(column(items, u"Nomtam"_s), (QStringList{u"M"_s, u"M"_s}));
+    EXPECT_EQ(column(items, u"Nomcor"_s), (QStringList{u"AZUL"_s, u"AZUL"_s}));
+
+    insert(u"cidade"_s, {{u"codcid"_s, u"0001"_s}, {u"nomcid"_s, u"RECIFE"_s}, {u"estado"_s, u"PE"_s}});
+    insert(u"tbBairro"_s, {{u"codbai"_s, u"0010"_s}, {u"nombai"_s, u"BOA VIAGEM"_s}, {u"codcid"_s, u"0001"_s}});
+    insert(u"tbBairro"_s, {{u"codbai"_s, u"0011"_s}, {u"nombai"_s, u"CASA FORTE"_s}, {u"codcid"_s, u"0001"_s}});
+    for (const char* name : {"QrCidade", "QrBairros"}) {
+        SCOPED_TRACE(name);
+        Dataset& district = contas.dataset(QString::fromUtf8(name));
+        district.Open({{u"pbar"_s, u"0011"_s}});
+        EXPECT_EQ(column(district, u"nombai"_s), QStringList{u"CASA FORTE"_s});
+        EXPECT_EQ(column(district, u"nomcid"_s), QStringList{u"RECIFE"_s});
+        EXPECT_EQ(column(district, u"estado"_s), QStringList{u"PE"_s});
+    }
 }

@@ -1,9 +1,11 @@
 #include "core/ui/NucleoWidgets.h"
 
 #include "core/TNucleo.h"
+#include "core/Db.h"
 #include "core/Tconexao.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -33,9 +35,17 @@ bool ShowFormInStatusBar(TNucleo& nucleo, QStatusBar* bar, const QWidget* form)
         panel->setObjectName(QStringLiteral("panel0"));
         bar->addWidget(panel);
     }
-    panel->setFixedWidth(200);
-    panel->setText(form->objectName().mid(3) + QStringLiteral(" [") + nucleo.conexao().GetDatabaseName() + QLatin1Char(']'));
+    panel->setMinimumWidth(200);
+    panel->setText(DatabaseStatusText(nucleo));
     return false;
+}
+
+QString DatabaseStatusText(TNucleo& nucleo)
+{
+    // the shop's database by its name: a SQLite file without its folder
+    const QString database = nucleo.conexao().GetDatabaseName().trimmed();
+    const QString name = nucleo.conexao().GetEngine() == db::Engine::SQLite ? QFileInfo(database).completeBaseName() : database;
+    return name.isEmpty() ? QString() : QStringLiteral("Banco de dados: ") + name;
 }
 
 } // namespace nucleoui

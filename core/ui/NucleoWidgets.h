@@ -2,6 +2,8 @@
 // The core object's helpers for screens: focus on the control named by the
 // core's focus field, and the form's name and database in a status bar.
 
+#include <QString>
+
 class QStatusBar;
 class QWidget;
 class TNucleo;
@@ -11,7 +13,11 @@ namespace nucleoui {
 // Focuses the edit or combo box whose name, less its three-letter prefix,
 // is the core's focus field name (TNucleo::SetFocusFieldName).
 void FocusNamedControl(const TNucleo& nucleo, QWidget* form);
-// The form's name and the database in the first panel of the status bar.
+// The database the form works on in the first panel of the status bar
+// (DatabaseStatusText).
 bool ShowFormInStatusBar(TNucleo& nucleo, QStatusBar* bar, const QWidget* form);
+// "Banco de dados: " and the database's name (a SQLite file without its
+// folder and extension); empty before a connection.
+QString DatabaseStatusText(TNucleo& nucleo);
 
 } // namespace nucleoui

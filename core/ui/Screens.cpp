@@ -2,18 +2,73 @@
 
 #include "core/Prompt.h"
 #include "core/ScreenHooks.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/TfrmSelecionaFilial.h"
+#include "core/ui/TextBoxGuard.h"
 #include "core/ui/TfrmTbComputadorSelecioneDlg.h"
 #include "core/ui/WidgetResponder.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTranslator>
 
 #include <memory>
 
 namespace coreui {
 
+namespace {
+
+// The focus frame drawn whenever a control has the focus, however it got
+// it: an operator who moves on with Enter sees which button Enter presses.
+class FocusVisibleStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (!option || !(option->state & State_HasFocus))
+            return;
+        SubElement frame;
+        switch (element) {
+        case CE_PushButton: frame = SE_PushButtonFocusRect; break;
+        case CE_CheckBox: frame = SE_CheckBoxFocusRect; break;
+        case CE_RadioButton: frame = SE_RadioButtonFocusRect; break;
+        default: return;
+        }
+        // a clear frame in the highlight colour
+        painter->save();
+        QPen pen(option->palette.color(QPalette::Active, QPalette::Highlight));
+        pen.setWidth(2);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(subElementRect(frame, option, widget).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
+    {
+        // Alt alone reaches the menu bar, as in every shop program
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 void installScreens()
 {
     prompts::install(std::make_shared<WidgetResponder>());
     installScreenHooks();
+    installLook();
+    // no box takes a control character or more than its width
+    installTextBoxGuard();
 }
 
 void installScreenHooks()
@@ -30,6 +85,37 @@ void installScreenHooks()
         return dlg.chosen();
     };
     screens::install(std::move(h));
+}
+
+bool installTranslations()
+{
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    if (!qApp)
+        return false;
+    auto* t = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
+}
+
+void installLook()
+{
+    installTranslations();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        static bool styled = false;
+        if (!styled) {
+            styled = true;
+            QApplication::setStyle(new FocusVisibleStyle);
+        }
+        screenfit::install();
+    }
 }
 
 } // namespace coreui

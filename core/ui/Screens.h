@@ -1,13 +1,22 @@
 #pragma once
 // What a program with windows installs at start-up so the core shows its
-// boxes and pickers on screen: the widget responder of the message service
-// and the core's screen hooks (branch picker, computer picker).
+// boxes and pickers on screen: the widget responder of the message service,
+// the core's screen hooks (branch picker, computer picker), the look every
+// window shares and the guard of the text boxes (core/ui/TextBoxGuard.h).
 
 namespace coreui {
 
-// The widget responder and the screen hooks.
+// The widget responder, the screen hooks, the shared look and the text
+// boxes' guard.
 void installScreens();
 // The screen hooks alone (tests keep their scripted responder).
 void installScreenHooks();
+// The look of every window: Qt's own texts in Portuguese (the standard
+// buttons of the message boxes read "Sim", "Não", "Cancelar"), focused
+// buttons and boxes drawn focused, and windows kept inside the screen.
+void installLook();
+// Loads Qt's Brazilian Portuguese translations (Debian's
+// qt6-translations-l10n); false when they are not installed.
+bool installTranslations();
 
 } // namespace coreui

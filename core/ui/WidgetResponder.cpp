@@ -3,9 +3,67 @@
 #include "core/ui/TfrmAguardar.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An alert with a heading of its own: the red bold heading at the top, the
+// text in the middle, the No button at the left and the Yes button at the
+// right; the close box answers Cancel.
+PromptAnswer askAlert(const Prompt& p, QWidget* parent)
+{
+    QDialog dlg(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dlg.setObjectName(QStringLiteral("AlertDialog"));
+    dlg.setWindowTitle(p.caption);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* heading = new QLabel(p.heading, &dlg);
+    heading->setObjectName(QStringLiteral("heading"));
+    heading->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 23px;"));
+    heading->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(p.text, &dlg);
+    text->setObjectName(QStringLiteral("lblMensagem"));
+    text->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setMinimumHeight(90);
+    layout->addWidget(heading);
+    layout->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* no = new QPushButton(p.noText.isEmpty() ? QStringLiteral("&Não") : p.noText, &dlg);
+    auto* yes = new QPushButton(p.yesText.isEmpty() ? QStringLiteral("&Sim") : p.yesText, &dlg);
+    no->setObjectName(QStringLiteral("no"));
+    yes->setObjectName(QStringLiteral("yes"));
+    for (QPushButton* b : {no, yes}) {
+        b->setMinimumSize(169, 57);
+        b->setStyleSheet(QStringLiteral("font-size: 17px;"));
+    }
+    (p.defaultYes ? yes : no)->setDefault(true);
+    buttons->addWidget(no);
+    buttons->addStretch();
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    PromptAnswer a;
+    a.button = PromptAnswer::Button::Cancel;
+    QObject::connect(no, &QPushButton::clicked, &dlg, [&] {
+        a.button = PromptAnswer::Button::No;
+        dlg.accept();
+    });
+    QObject::connect(yes, &QPushButton::clicked, &dlg, [&] {
+        a.button = PromptAnswer::Button::Yes;
+        dlg.accept();
+    });
+    dlg.exec();
+    return a;
+}
+
+} // namespace
 
 PromptAnswer WidgetResponder::ask(const Prompt& p)
 {
@@ -22,6 +80,8 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
         a.value = v;
         return a;
     }
+    if (!p.heading.isEmpty() && p.buttons == Prompt::Buttons::YesNo)
+        return askAlert(p, parent);
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (p.icon) {
     case Prompt::Icon::Information: icon = QMessageBox::Information; break;

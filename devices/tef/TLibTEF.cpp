@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tef {
@@ -132,6 +133,23 @@ TLibTEF::TLibTEF()
     m_resp = QStringLiteral("C:/Client/Resp/");
 }
 
+TLibTEF::RequestWait::RequestWait(TLibTEF& t) : m_t(t)
+{
+    if (m_t.m_requestDepth++ == 0)
+        m_t.m_waitLeftMs = std::max(0, m_t.m_waitLimit) * 1000;
+}
+
+TLibTEF::RequestWait::~RequestWait() { --m_t.m_requestDepth; }
+
+bool TLibTEF::openWait(int ms)
+{
+    if (m_waitLeftMs <= 0)
+        return false;
+    sleep(ms);
+    m_waitLeftMs -= ms;
+    return true;
+}
+
 void TLibTEF::sleep(int ms) const
 {
     if (m_sleep)
@@ -222,18 +240,17 @@ void TLibTEF::removeIfPresent(const QString& path)
 
 bool TLibTEF::waitForFile(const QString& path)
 {
-    for (int i = 0; i < m_waitLimit; ++i) {
-        if (QFile::exists(path))
-            return true;
-        sleep(1000);
+    while (!QFile::exists(path)) {
+        if (!openWait(1000))
+            return QFile::exists(path);
     }
-    return QFile::exists(path);
+    return true;
 }
 
 bool TLibTEF::WaitFileUnlocked(const QString& path)
 {
-    const int tries = m_waitLimit * 2;
-    for (int i = 0; i <= tries; ++i) {
+    RequestWait wait(*this);
+    for (;;) {
         QFile f(path);
         if (f.open(QIODevice::ReadWrite)) {
             const bool locked = ::flock(f.handle(), LOCK_EX | LOCK_NB) == 0;
@@ -242,10 +259,9 @@ bool TLibTEF::WaitFileUnlocked(const QString& path)
                 return true;
             }
         }
-        if (i < tries)
-            sleep(500);
+        if (!openWait(500))
+            return false;
     }
-    return false;
 }
 
 void TLibTEF::DeleteTefRequestFile() { removeIfPresent(ReqFile(kReq)); }
@@ -296,6 +312,7 @@ bool TLibTEF::keepAnswerCopy(const QString& from, const QString& to)
 
 int TLibTEF::ReadTefAnswer(int n, const QString& fileName, TRespostaTransacao& answer, const QTime& t)
 {
+    RequestWait wait(*this);
     answer.Comprovante.clear();
     answer.PrimeiraVia.clear();
     answer.SegundaVia.clear();
@@ -393,6 +410,7 @@ void TLibTEF::writeReceiptFiles(int n, const TRespostaTransacao& answer)
 int TLibTEF::RunTefTransaction(const QString& document, const QString& cents, int n, TRespostaTransacao& answer,
                                const QTime& t, bool noOverwrite)
 {
+    RequestWait wait(*this);
     const QString temp = ExeFile(kTemp);
     writeText(temp, BuildCardRequest(document, cents, t));
     LoadTefFolders();
@@ -402,16 +420,16 @@ int TLibTEF::RunTefTransaction(const QString& document, const QString& cents, in
 
     int result = Pending;
     bool done = false;
-    for (int poll = 0; poll < 7 && !done; ++poll) {
+    for (int poll = 0; poll < 7 && !done && !waitSpent(); ++poll) {
         if (QFile::exists(RespFile(kSts))) {
             // The status file says the manager took the request; its answer
-            // follows.
-            for (int wait = 0; result == Pending && wait < m_waitLimit; ++wait) {
+            // follows, within the request's bound.
+            while (result == Pending) {
                 const QString file = RespFile(kReq);
                 if (QFile::exists(file) && WaitFileUnlocked(file))
                     result = ReadTefAnswer(n, file, answer, t);
-                else
-                    sleep(1000);
+                else if (!openWait(1000))
+                    break;
             }
             if (result != ForeignAnswer)
                 writeReceiptFiles(n, answer);
@@ -419,7 +437,7 @@ int TLibTEF::RunTefTransaction(const QString& document, const QString& cents, in
             // operator message must not be taken for a silent manager.
             done = !answer.Mensagem.isEmpty() || result != Pending;
         }
-        if (!done)
+        if (!done && !waitSpent())
             sleep(1000);
     }
     if (!done) {
@@ -438,6 +456,7 @@ int TLibTEF::RunTefTransaction(const QString& document, const QString& cents, in
 
 bool TLibTEF::sendConfirmationFrom(const QString& answerFile, bool noOverwrite, bool exclusive)
 {
+    RequestWait wait(*this);
     bool acknowledged = true;
     if (QFile::exists(answerFile)) {
         const QString work = ExeFile(kReq);
@@ -472,6 +491,7 @@ bool TLibTEF::ConfirmaTransacaoTEF(int n, bool noOverwrite)
 
 bool TLibTEF::ConfirmPendingTransaction(bool noOverwrite)
 {
+    RequestWait wait(*this);
     const QString pending = ExeFile(kPending);
     if (!QFile::exists(pending))
         return true;
@@ -500,6 +520,7 @@ void TLibTEF::OperacaoAdministrativaTEF(const QTime& t, bool noOverwrite)
 
 int TLibTEF::ExecutaTransacaoTEF(int n)
 {
+    RequestWait wait(*this);
     QString receipt = ExeFile(QStringLiteral("IMPRIME.TXT"));
     QString answerFile = RespFile(kReq);
     if (n > 0) {
@@ -587,6 +608,7 @@ void TLibTEF::SetFixedFolders(const QString& requestFolder, const QString& respo
 
 int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, int n, const QTime& t)
 {
+    RequestWait wait(*this);
     SetFolders(m_fixedReq, m_fixedResp);
     const QString work = ExeFile(kReq);
     writeText(work, BuildCardRequest(document, cents, t));
@@ -597,16 +619,16 @@ int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, i
     TRespostaTransacao answer;
     int result = Pending;
     bool done = false;
-    for (int poll = 0; poll < 7 && !done; ++poll) {
+    for (int poll = 0; poll < 7 && !done && !waitSpent(); ++poll) {
         if (QFile::exists(RespFile(kSts))) {
             // Read again while the answer is another request's: the manager
-            // replaces it with this one's.
-            for (int wait = 0; (result == Pending || result == ForeignAnswer) && wait < m_waitLimit; ++wait) {
+            // replaces it with this one's, within the request's bound.
+            while (result == Pending || result == ForeignAnswer) {
                 const QString file = RespFile(kReq);
                 if (QFile::exists(file) && WaitFileUnlocked(file))
                     result = ReadTefAnswer(n, file, answer, t);
-                if (result == Pending || result == ForeignAnswer)
-                    sleep(1000);
+                if ((result == Pending || result == ForeignAnswer) && !openWait(1000))
+                    break;
             }
             if (result == ForeignAnswer)
                 result = Pending;
@@ -619,7 +641,7 @@ int TLibTEF::SendTefCardRequest(const QString& document, const QString& cents, i
             if (result == Approved || result == Refused || result == NotActive)
                 done = true;
         }
-        if (!done)
+        if (!done && !waitSpent())
             sleep(1000);
     }
     if (!done) {

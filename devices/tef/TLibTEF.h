@@ -19,8 +19,11 @@
 // Waiting: the polls sleep through a replaceable sleeper (a real sleep by
 // default). The waits the manager's protocol leaves open (the answer after
 // the status file, the acknowledgement of a confirmation, the exclusive open
-// of an answer) are bounded by WaitLimitSeconds; a confirmation that is not
-// acknowledged in time leaves the transaction pending for the next request.
+// of an answer) share one bound of WaitLimitSeconds per request, however
+// many polls they span: a manager that acknowledges a request and never
+// answers it ends the request as a manager that is not active. A
+// confirmation that is not acknowledged in time leaves the transaction
+// pending for the next request.
 
 #include "core/Money.h"
 
@@ -84,7 +87,9 @@ public:
     void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
     QString ProgramFolder() const { return m_programFolder; }
     void SetSleeper(Sleeper s) { m_sleep = std::move(s); }
+    // The bound of the open waits of one request (60 seconds by default).
     void SetWaitLimitSeconds(int seconds) { m_waitLimit = seconds; }
+    int WaitLimitSeconds() const { return m_waitLimit; }
     // Prints one receipt (the receipt report of the till); true when printed.
     void SetReceiptPrinter(ReceiptPrinter p) { m_printer = std::move(p); }
 
@@ -145,6 +150,22 @@ public:
     static QString Numbered(const QString& stem, int n, const QString& suffix);
 
 private:
+    // One request's share of the open waits: the outermost operation starts
+    // the bound, the operations it calls spend from it.
+    class RequestWait {
+    public:
+        explicit RequestWait(TLibTEF& t);
+        ~RequestWait();
+        RequestWait(const RequestWait&) = delete;
+        RequestWait& operator=(const RequestWait&) = delete;
+
+    private:
+        TLibTEF& m_t;
+    };
+    // Sleeps ms out of the request's bound; false (without sleeping) once
+    // the bound is spent.
+    bool openWait(int ms);
+    bool waitSpent() const { return m_waitLeftMs <= 0; }
     void sleep(int ms) const;
     bool waitForFile(const QString& path);
     bool copyInto(const QString& from, const QString& to, bool noOverwrite);
@@ -163,6 +184,8 @@ private:
     Sleeper m_sleep;
     ReceiptPrinter m_printer;
     int m_waitLimit = 60;
+    int m_waitLeftMs = 0;
+    int m_requestDepth = 0;
 };
 
 // Texts shown by the exchange.

@@ -18,6 +18,28 @@ TEST(DriverBase, RefusesWhatItDoesNotImplement)
         {"LerTotaisAliquota", [&] { d.LerTotaisAliquota(); }},
         {"SubtotalizaCupom", [&] { d.SubtotalizaNaoFiscal(Money(), QString()); }},
         {"EnviaComando_ECF", [&] { d.EnviaComando_ECF(QStringLiteral("x")); }},
+        {"AbreBilhetePassagem",
+         [&] {
+             d.AbreBilhetePassagem(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("2"), QDateTime(),
+                                   QStringLiteral("3"), QStringLiteral("4"), TFscECFTipoBilhete::tbRodIntermun, QStringLiteral("SP"),
+                                   QString(), QString(), QString());
+         }},
+        {"LegendaInmetroProximoItem", [&] { d.LegendaInmetroProximoItem(); }},
+        {"VendeItemEx", [&] { d.VendeItemEx(TFscECFItemEx()); }},
+        {"CancelaDescontoAcrescimoSubTotal", [&] { d.CancelaDescontoAcrescimoSubTotal(u'D'); }},
+        {"EstornaPagamento", [&] { d.EstornaPagamento(QStringLiteral("01"), QStringLiteral("02"), Money::fromUnits(1), QString()); }},
+        {"CancelaItemVendidoParcial", [&] { d.CancelaItemVendidoParcial(1, Money::fromUnits(1)); }},
+        {"SegundaViaVinculado", [&] { d.SegundaViaVinculado(); }},
+        {"ReimpressãoVinculado", [&] { d.ReimpressaoVinculado(); }},
+        {"MudaArredondamento", [&] { d.MudaArredondamento(true); }},
+        {"ArquivoMFD_DLL", [&] { d.ArquivoMFD_DLL(1, 2, QStringLiteral("x"), 0, 0, 0); }},
+        {"ArquivoMFD_Binario_DLL", [&] { d.ArquivoMFD_Binario_DLL(QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("2")); }},
+        {"DecodificaTexto",
+         [&] {
+             QString answer;
+             d.DecodificaTexto(u'1', QStringLiteral("x"), answer);
+         }},
+        {"ProgramarBitmapPromocional", [&] { d.ProgramarBitmapPromocional(1, QStringLiteral("x.bmp"), 0); }},
     };
     for (const auto& op : ops) {
         try {
@@ -35,10 +57,17 @@ TEST(DriverBase, RefusesWhatItDoesNotImplement)
     } catch (const EFscECFCMDInvalido& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("A Impressora Não Definido não manipula Gavetas"));
     }
-    bool hooked = false;
-    d.OnErroComando = [&](const std::exception&) { hooked = true; };
+    try {
+        d.ImpactoAgulhas(2);
+        ADD_FAILURE();
+    } catch (const EFscECFCMDInvalido& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A Impressora Não Definido não permite ajustar o Impacto das Agulhas"));
+    }
+    int hooked = 0;
+    d.OnErroComando = [&](const std::exception&) { ++hooked; };
     EXPECT_NO_THROW(d.AbreGaveta());
-    EXPECT_TRUE(hooked);
+    EXPECT_NO_THROW(d.ImpactoAgulhas(2));
+    EXPECT_EQ(hooked, 2);
 }
 
 TEST(DriverBase, WorkingDefaults)

@@ -378,11 +378,20 @@ TEST_F(FiscNetReducao, ReadingsThroughTheSerialLine)
 TEST_F(FiscNetReducao, MemoryFilesNeedTheMakersLibrary)
 {
     ecf.Ativar();
-    try {
-        ecf.ECF().ArquivoMF_Binario_DLL(dir.filePath(QStringLiteral("mf.bin")));
-        FAIL();
-    } catch (const EFscECFErro& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função:Elgin_AbrePortaSerial de: Elgin.dll"));
+    const QString file = dir.filePath(QStringLiteral("mf.bin"));
+    const QPair<const char*, std::function<void()>> files[] = {
+        {"binary fiscal memory", [&] { ecf.ECF().ArquivoMF_Binario_DLL(file); }},
+        {"binary detail memory", [&] { ecf.ECF().ArquivoMFD_Binario_DLL(QStringLiteral("2"), file, QStringLiteral("1"), QStringLiteral("9")); }},
+        {"detail memory by counters", [&] { ecf.ECF().ArquivoMFD_DLL(1, 9, file, 1u << 18, 2, 0); }},
+    };
+    for (const auto& f : files) {
+        try {
+            f.second();
+            ADD_FAILURE() << f.first;
+        } catch (const EFscECFErro& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Erro ao carregar a função:Elgin_AbrePortaSerial de: Elgin.dll")) << f.first;
+        }
+        EXPECT_FALSE(QFile::exists(file)) << f.first;
     }
 }
 

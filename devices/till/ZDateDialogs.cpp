@@ -13,6 +13,12 @@ QDate& referenceDate()
     return d;
 }
 
+zdialogs::Windows& windows()
+{
+    static zdialogs::Windows w;
+    return w;
+}
+
 // A choice among numbered options; -1 when cancelled.
 int choose(const QString& title, const QStringList& options)
 {
@@ -48,8 +54,17 @@ QString dateBoxToDdmmyyyy(const QString& box)
     return box.mid(0, 2) + box.mid(3, 2) + box.mid(6, 4);
 }
 
+Windows install(Windows w)
+{
+    Windows previous = windows();
+    windows() = std::move(w);
+    return previous;
+}
+
 FiscalMemoryRequest askFiscalMemoryReading()
 {
+    if (windows().reading)
+        return windows().reading();
     FiscalMemoryRequest r;
     const int kind = choose(QStringLiteral("MEMÓRIA FISCAL\r\nTipo da Leitura"),
                             {QStringLiteral("DATA"), QStringLiteral("REDUÇÃO")});
@@ -91,6 +106,11 @@ FiscalMemoryRequest askFiscalMemoryReading()
 void askZDate()
 {
     const QDate today = TillClock::now().date();
+    if (windows().zDate) {
+        const QDate d = windows().zDate(today);
+        referenceDate() = (d.isValid() ? d : today).addDays(1);
+        return;
+    }
     QDate chosen = today;
     QString value = today.toString(QStringLiteral("dd/MM/yyyy"));
     if (prompts::input(Caption, QStringLiteral("Informe a data "), value)) {

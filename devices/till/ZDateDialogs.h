@@ -1,10 +1,14 @@
 #pragma once
-// The two questions asked before fiscal-printer readings, through the
-// message service: which fiscal-memory reading to print, and the date
-// before a Z reduction.
+// The two questions asked before fiscal-printer readings: which
+// fiscal-memory reading to print, and the date before a Z reduction. A
+// program with windows installs its dialogs (the till's "MEMÓRIA FISCAL"
+// and "Informe a data " windows); without them the questions go through
+// the message service.
 
 #include <QDate>
 #include <QString>
+
+#include <functional>
 
 // What the reading dialog leaves for the dispatcher.
 struct FiscalMemoryRequest {
@@ -16,6 +20,16 @@ struct FiscalMemoryRequest {
 };
 
 namespace zdialogs {
+
+// The windows of the program: the reading request the dialog leaves, and
+// the date chosen before a Z (the dialog cannot be cancelled).
+struct Windows {
+    std::function<FiscalMemoryRequest()> reading;
+    std::function<QDate(const QDate& today)> zDate;
+};
+// Installs the windows (empty members: the message service's questions);
+// returns the previous ones.
+Windows install(Windows windows);
 
 // "Tipo da Leitura", "Meio para Saída", then the two bounds ("dd/mm/yyyy"
 // for dates, a four-digit counter for reductions); a date that does not

@@ -39,6 +39,16 @@ public:
     // secret store (a missing secret raises), never written to the settings.
     void SetCSCFromSecretStore(const SecretStore& store, const QString& name = CSCSecret());
     static QString CSCSecret() { return QStringLiteral("dfe.csc"); }
+    // A company's CSC for an environment (0 production, 1 homologation), as
+    // the company register keeps it; a missing secret raises.
+    static QString CSCSecret(const QString& company, int environment)
+    {
+        return QStringLiteral("dfe.%1.%2.csc").arg(company).arg(environment);
+    }
+    void SetCSCFromSecretStore(const SecretStore& store, const QString& company, int environment)
+    {
+        SetCSCFromSecretStore(store, CSCSecret(company, environment));
+    }
     TfscVersaoQrCode VersaoQRCode = veqr000;
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;

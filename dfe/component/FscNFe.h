@@ -149,7 +149,7 @@ public:
     // sent), then sends them as one batch; confirmed notes are printed when
     // asked and a printout is linked. Errors are raised.
     bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false, bool zipado = false);
-    bool EnviarLoteNumero(int lote, bool imprimir = true, bool sincrono = false, bool zipado = false)
+    bool EnviarLoteNumero(long long lote, bool imprimir = true, bool sincrono = false, bool zipado = false)
     {
         return Enviar(std::to_string(lote), imprimir, sincrono, zipado);
     }

@@ -8,15 +8,17 @@ namespace FscNFe {
 
 int TRetentarNFCe::Executar()
 {
-    QString choice = m_textoContingencia;
-    choice.remove(QLatin1Char('&'));
+    // The window of the retry question: the red title, the message, the
+    // contingency (or later) button at the left, trying again at the right.
     Prompt p;
     p.icon = Prompt::Icon::Error;
     p.buttons = Prompt::Buttons::YesNo;
     p.defaultYes = true;
     p.caption = QStringLiteral("Erro NFCe");
-    p.text = QStringLiteral("ALERTA NFC-e\n\n") + m_mensagem + QStringLiteral("\n\nSim: Tentar Novamente\nNão: ")
-             + choice;
+    p.heading = QStringLiteral("ALERTA NFC-e");
+    p.text = m_mensagem;
+    p.noText = m_textoContingencia;
+    p.yesText = QStringLiteral("&Tentar Novamente");
     const PromptAnswer a = prompts::ask(p);
     // Only the other button gives up; closing the box tries again.
     m_opcao = a.button == PromptAnswer::Button::No ? OpcaoDesistir : OpcaoTentar;

@@ -273,6 +273,43 @@ void TNFeWebService::TransmitirEnvelope()
     TDFeWebService::TransmitirEnvelope();
 }
 
+void TNFeWebService::DefinirParametrosIntegrador()
+{
+    TDFeWebService::DefinirParametrosIntegrador();
+    if (FscDFe::TFscIntegrador* i = m_nfe.Integrador()) {
+        std::string name = FscDFe::ModeloDFToPrefixo(ConfiguracoesNFe().Geral().ModeloDF());
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        i->ComponentName = name;
+    }
+}
+
+void TNFeWebService::MetodoIntegrador(const std::string& metodo, const std::string& versaoDados)
+{
+    FscDFe::TFscIntegrador* i = m_nfe.Integrador();
+    if (!i)
+        return;
+    i->SetParameter("versaoDados", versaoDados);
+    i->SetNomeMetodo(metodo, ConfiguracoesNFe().WebServices().Ambiente == fscConversao::taHomologacao);
+}
+
+void TNFeWebService::NotaIntegrador(const fscNFe::TNFe& note)
+{
+    FscDFe::TFscIntegrador* i = m_nfe.Integrador();
+    if (!i)
+        return;
+    const dfe::DateTime& d = note.ide.dEmi;
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    i->SetParameter("NumeroNFCe", fscAuxiliar::OnlyDigits(note.infNFe.Id));
+    i->SetParameter("DataHoraNFCeGerado", when);
+    i->SetParameter("ValorNFCe", note.total.ICMSTot.vNF.toDecimalString(2).toStdString());
+}
+
+std::string TNFeWebService::VersaoDFTexto() const
+{
+    return twoDecimals(FscDFe::VersaoDFToDouble(ConfiguracoesNFe().Geral().VersaoDF));
+}
+
 void TNFeWebService::LerResultado(std::initializer_list<const char*> candidates)
 {
     RespostaServico.clear();
@@ -398,6 +435,12 @@ void TNFeRecepcao::DefinirServicoEAction()
 
 void TNFeRecepcao::DefinirDadosMsg()
 {
+    // The batch number goes out as given: 1 to 15 digits.
+    const std::string lote = fscAuxiliar::Trim(idLote);
+    if (lote.empty() || lote.size() > 15 || !std::all_of(lote.begin(), lote.end(), [](unsigned char ch) {
+            return std::isdigit(ch) != 0;
+        }))
+        throw EFscNFeException("Número do lote inválido: \"" + lote + "\" (de 1 a 15 dígitos)");
     std::string indicator;
     if (Layout == fscConversaoNFe::LayNfeAutorizacao || ConfiguracoesNFe().Geral().ModeloDF() == FscDFe::moNFCe
         || LayoutVersion >= FscDFe::ve310)
@@ -418,6 +461,18 @@ void TNFeRecepcao::DefinirDadosMsg()
         LancarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "
                    + std::to_string(DadosMsg.size() / 1024) + " Kbytes");
     nRec.clear();
+}
+
+void TNFeRecepcao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    if (m_notas.Count() == 0) {
+        MetodoIntegrador("NfeAutorizacaoLote12", VersaoDFTexto());
+        return;
+    }
+    const fscNFe::TNFe& first = m_notas.Items(0).NFe();
+    MetodoIntegrador("NfeAutorizacaoLote12", twoDecimals(first.infNFe.versao));
+    NotaIntegrador(first);
 }
 
 bool TNFeRecepcao::leituraAssincrona() const
@@ -585,6 +640,12 @@ void TNFeRetRecepcao::DefinirDadosMsg()
     DadosMsg = msg.Gerador.ArquivoFormatoXML;
 }
 
+void TNFeRetRecepcao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeRetAutorizacaoLote12", VersaoDFTexto());
+}
+
 bool TNFeRetRecepcao::TratarResposta()
 {
     LerResultado({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
@@ -723,6 +784,12 @@ void TNFeStatusServico::Limpar()
     Retorno.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
 }
 
+void TNFeStatusServico::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeStatusServico2Soap12", VersaoDFTexto());
+}
+
 void TNFeStatusServico::DefinirServicoEAction()
 {
     const std::string root = UrlWsdl();
@@ -852,6 +919,12 @@ void TNFeConsulta::DefinirURL()
     Retorno.tpAmb =
         m_notas.Count() > 0 ? m_notas.Items(0).NFe().ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
     DefinirURLPara(model, m_cUF, ConfiguracoesNFe().Geral().VersaoDF);
+}
+
+void TNFeConsulta::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeConsulta2Soap12", VersaoDFTexto());
 }
 
 void TNFeConsulta::DefinirServicoEAction()
@@ -1023,6 +1096,12 @@ void TNFeInutilizacao::DefinirURL()
     const auto& c = ConfiguracoesNFe();
     BuscarURL(mod == 65 ? "NFCe" : "NFe", c.WebServices().UF(), c.WebServices().Ambiente,
               FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
+}
+
+void TNFeInutilizacao::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("NfeInutilizacao2Soap12", VersaoDFTexto());
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -1230,6 +1309,21 @@ void TNFeEnvEvento::DefinirURL()
     BuscarURL(FscDFe::ModeloDFToPrefixo(model), authoriser, tpAmb, FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
 }
 
+void TNFeEnvEvento::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    // A cancellation tells the Integrador about the note it cancels.
+    TNotasFiscais& notas = Componente().NotasFiscais();
+    if (!m_eventos.Evento.empty() && m_eventos.Evento.front().InfEvento.tpEvento == fscConversao::teCancelamento
+        && notas.Count() > 0) {
+        const fscNFe::TNFe& first = notas.Items(0).NFe();
+        MetodoIntegrador("RecepcaoEvento", twoDecimals(first.infNFe.versao));
+        NotaIntegrador(first);
+        return;
+    }
+    MetodoIntegrador("RecepcaoEvento", VersaoDados);
+}
+
 void TNFeEnvEvento::DefinirServicoEAction()
 {
     NomesServico(false, ConfiguracoesNFe().Geral().VersaoDF < FscDFe::ve400, {}, "RecepcaoEvento",
@@ -1239,7 +1333,7 @@ void TNFeEnvEvento::DefinirServicoEAction()
 void TNFeEnvEvento::DefinirDadosMsg()
 {
     fscEventoNFe::TEventoNFe request;
-    request.idLote = int(idLote);
+    request.idLote = idLote;
     TSchemaNFe schema = fscConversaoNFe::schErro;
     for (const auto& item : m_eventos.Evento) {
         auto& e = request.Evento.emplace_back();
@@ -1333,7 +1427,7 @@ void TNFeEnvEvento::GravarResposta()
 
 bool TNFeEnvEvento::TratarResposta()
 {
-    m_eventos.idLote = int(idLote);
+    m_eventos.idLote = idLote;
     LerResultado({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
     EventReply->Leitor.Arquivo = RespostaServico;
     if (!EventReply->LerXml())
@@ -1433,6 +1527,12 @@ void TNFeConsultaCadastro::DefinirURL()
         UF = c.WebServices().UF();
     BuscarURL(Componente().DocumentModelName(), UF, c.WebServices().Ambiente,
               FscDFe::VersaoDFToDouble(c.Geral().VersaoDF));
+}
+
+void TNFeConsultaCadastro::DefinirParametrosIntegrador()
+{
+    TNFeWebService::DefinirParametrosIntegrador();
+    MetodoIntegrador("CadConsultaCadastro2Soap12", VersaoDFTexto());
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()

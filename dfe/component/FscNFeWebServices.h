@@ -39,6 +39,17 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     void EncerrarServico() override;
     void TransmitirEnvelope() override;
+    // The Integrador's component: the configured model, upper case ("NFE",
+    // "NFCE"); each service then names its method and parameters.
+    void DefinirParametrosIntegrador() override;
+    // The service's method on the Integrador ("H" before it in homologation)
+    // and the data version it declares.
+    void MetodoIntegrador(const std::string& metodo, const std::string& versaoDados);
+    // The note the Integrador is told about: NumeroNFCe (the digits of its
+    // Id), DataHoraNFCeGerado (its emission, yyyymmddhhnnss) and ValorNFCe.
+    void NotaIntegrador(const fscNFe::TNFe& note);
+    // The configured layout version as the Integrador takes it ("4.00").
+    std::string VersaoDFTexto() const;
 
     // RespostaServico from the first of the result elements found in the raw
     // reply (names without regard to case, any prefix), checked present and
@@ -100,6 +111,7 @@ protected:
     bool TratarResposta() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override;
+    void DefinirParametrosIntegrador() override;
 
 private:
     bool leituraAssincrona() const;
@@ -135,6 +147,7 @@ protected:
     bool TratarResposta() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override { return fscAuxiliar::Trim(nRec); }
+    void DefinirParametrosIntegrador() override;
     // Clears the reply values and re-creates BatchReply; the notes stay as
     // they are.
     void LimparConsulta();
@@ -172,6 +185,7 @@ public:
     void Limpar() override;
 
 protected:
+    void DefinirParametrosIntegrador() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
@@ -204,6 +218,7 @@ protected:
     std::string MontarUFSoap() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override { return m_chNFe; }
+    void DefinirParametrosIntegrador() override;
 
 private:
     TNotasFiscais& m_notas;
@@ -236,6 +251,7 @@ protected:
     void GravarResposta() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override { return fscAuxiliar::OnlyDigits(Id); }
+    void DefinirParametrosIntegrador() override;
 
 private:
     std::string m_xJust;
@@ -259,6 +275,7 @@ protected:
     bool TratarResposta() override;
     std::string MontarUFSoap() override;
     std::string TextoLogResposta() override;
+    void DefinirParametrosIntegrador() override;
 
 private:
     std::string m_oldCorpo;
@@ -360,6 +377,7 @@ protected:
     void GravarResposta() override;
     std::string TextoLogResposta() override;
     std::string PrefixoArquivo() override { return std::to_string(idLote); }
+    void DefinirParametrosIntegrador() override;
 
 private:
     std::string pastaEventos();

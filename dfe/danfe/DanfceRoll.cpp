@@ -2,6 +2,7 @@
 
 #include "dfe/danfe/PrintRoutines.h"
 #include "dfe/model/fscDescricoes.h"
+#include "dfe/xml/fscAuxiliar.h"
 #include "report/Renderer.h"
 
 #include <stdexcept>
@@ -47,110 +48,209 @@ QStringList partsOf(const QString& field) {
 
 }  // namespace
 
-QString PaymentKindText(const fscNFe::TpagCollectionItem& p) {
-    if (p.tPag == fpOutro && !p.xPag.empty())
-        return q(p.xPag);
-    return q(PaymentKindToDescription(p.tPag));
-}
-
-QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s) {
+QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
     if (n.ide.mod != 65)
         throw std::invalid_argument("o DANFCe é impresso somente para NFC-e (modelo 65)");
+    static const TFscNFeDANFCEClass defaults;
+    const TFscNFeDANFCEClass& roll = rollSettings ? *rollSettings : defaults;
     TFscNFeFRClass fr(s);
     fr.note = &n;
     fr.FillParameters();
     fr.FillIdentification();
     fr.FillIssuer();
-    fr.FillRecipient();
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
-    const TDataset& par = fr.Parametros;
+
+    const bool homologation = n.ide.tpAmb == taHomologacao;
+    const std::string nProt = n.procNFe.nProt;
+    const bool noProtocol = QString::fromStdString(nProt).trimmed().isEmpty();
+    QStringList environment, contingency;
+    if (homologation)
+        environment << QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO") << QStringLiteral("SEM VALOR FISCAL");
+    if (n.ide.tpEmis != teNormal && noProtocol)
+        contingency << QStringLiteral("EMITIDA EM CONTINGÊNCIA") << QStringLiteral("Pendente de Autorização");
 
     QList<RollLine> out;
     // Issuer.
-    out << text(em.text("XNome"), Align::Center, true);
-    out << text(QStringLiteral("CNPJ: ") + em.text("CNPJ") + QStringLiteral("  IE: ") + em.text("IE"), Align::Center, false, true);
+    if (s.ImprimeNomeFantasia && !n.emit.xFant.empty())
+        out << text(q(n.emit.xFant), Align::Center, true);
+    out << text(QStringLiteral("CNPJ: ") + em.text("CNPJ") + ' ' + em.text("XNome"), Align::Center, false, true);
     for (const QString& part : partsOf(em.text("DADOS_ENDERECO")))
         out << text(part.trimmed(), Align::Center, false, true);
     out << separator();
-    out << text(QStringLiteral("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"), Align::Center, true, true);
+    out << text(QStringLiteral("DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA"), Align::Center, true, true);
+    if (n.ide.tpEmis != teNormal || homologation) {
+        for (const QString& line : environment + contingency)
+            out << text(line, Align::Center, true);
+    }
     out << separator();
 
     // Items.
-    if (n.det.Count() > 0) {
-        out << columns(QStringLiteral("# CÓDIGO DESCRIÇÃO"), QStringLiteral("QTDE UN x VL UNIT = VL TOTAL"));
+    const bool items = roll.ImprimeItens && n.det.Count() > 0;
+    if (items) {
+        out << columns(QStringLiteral("# Cód Descrição"), QStringLiteral("Qtd Un Vl Unit. Vl Total"));
         for (int i = 0; i < n.det.Count(); ++i) {
             const auto& p = n.det[i].prod;
-            const QString codeText = q(p.cProd).trimmed();
-            out << text(QString::number(i + 1).rightJustified(3, QLatin1Char('0')) + ' ' + codeText + ' ' + q(p.xProd));
+            const QString number = QString::number(i + 1).rightJustified(3, QLatin1Char('0'));
+            const QString code = s.GetPrintedProductCode(p.cEAN, p.cProd);
+            QString description = q(p.xProd).trimmed();
+            const QString more = s.GetAdditionalProductInfo(n, i);
+            if (!more.trimmed().isEmpty())
+                description += more;
             const QString amounts = s.FormatQuantity(dfe::Decimal::fromMoney(p.qCom), false) + ' ' + q(p.uCom).trimmed() +
-                                    QStringLiteral(" x ") + s.FormatUnitValue(p.vUnCom);
-            out << columns(QStringLiteral("    ") + amounts, MoneyText(p.vProd));
-            if (p.vDesc.raw() > 0)
-                out << columns(QStringLiteral("    desconto"), QStringLiteral("-") + MoneyText(p.vDesc));
+                                    QStringLiteral(" X ") + s.FormatUnitValue(p.vUnCom);
+            if (s.ImprimeEmUmaLinha) {
+                out << columns(number + ' ' + code + ' ' + description, amounts + ' ' + MoneyText(p.vProd));
+            } else {
+                out << text(number + ' ' + code + ' ' + description);
+                out << columns(QStringLiteral("    ") + amounts, MoneyText(p.vProd));
+            }
+            const Money surcharge = p.vFrete + p.vSeg + p.vOutro;
+            if (roll.ImprimeDescAcrescItem && (p.vDesc.isPositive() || surcharge.isPositive())) {
+                out << columns(QStringLiteral("    Desconto"), QStringLiteral("-") + MoneyText(p.vDesc));
+                if (surcharge.isPositive()) {
+                    out << columns(QStringLiteral("    Acréscimo"), QStringLiteral("+") + MoneyText(surcharge));
+                    out << columns(QStringLiteral("    Valor Líquido"), MoneyText(surcharge + p.vProd - p.vDesc));
+                } else {
+                    out << columns(QStringLiteral("    Valor Líquido"), MoneyText(p.vProd - p.vDesc));
+                }
+            }
         }
         out << separator();
     }
 
     // Totals and payments.
     const auto& t = n.total.ICMSTot;
-    out << columns(QStringLiteral("Qtde. total de itens"), QString::number(n.det.Count()));
-    out << columns(QStringLiteral("Valor total R$"), MoneyText(t.vProd));
-    if (t.vDesc.raw() > 0)
-        out << columns(QStringLiteral("Desconto R$"), MoneyText(t.vDesc));
-    const Money extras = t.vOutro + t.vFrete + t.vSeg;
-    if (extras.raw() > 0)
-        out << columns(QStringLiteral("Acréscimos R$"), MoneyText(extras));
-    out << columns(QStringLiteral("Valor a Pagar R$"), MoneyText(t.vNF), true);
-    out << columns(QStringLiteral("FORMA PAGAMENTO"), QStringLiteral("VALOR PAGO R$"));
+    out << columns(QStringLiteral("QTD. TOTAL DE ITENS"), QString::number(n.det.Count()).rightJustified(3, QLatin1Char('0')), true);
+    out << columns(QStringLiteral("VALOR TOTAL R$"), MoneyText(t.vProd + n.total.ISSQNtot.vServ), true);
+    const Money extras = t.vFrete + t.vSeg + t.vOutro;
+    if (extras.isPositive())
+        out << columns(QStringLiteral("Acréscimos R$"), QStringLiteral("+") + MoneyText(extras));
+    if (t.vDesc.isPositive())
+        out << columns(QStringLiteral("Descontos R$"), QStringLiteral("-") + MoneyText(t.vDesc));
+    if (extras.isPositive() || t.vDesc.isPositive())
+        out << columns(QStringLiteral("VALOR A PAGAR R$"), MoneyText(t.vNF), true);
+    out << columns(QStringLiteral("FORMA DE PAGAMENTO"), QStringLiteral("Valor Pago"));
     for (int i = 0; i < n.pag.Count(); ++i)
-        out << columns(PaymentKindText(n.pag[i]), MoneyText(n.pag[i].vPag));
-    if (n.pag.vTroco.value_or(Money()).raw() > 0)
-        out << columns(QStringLiteral("Troco R$"), MoneyText(*n.pag.vTroco));
+        out << columns(roll.GetPaymentDescription(n.pag[i]).trimmed(), MoneyText(n.pag[i].vPag));
+    Money change = n.pag.vTroco.value_or(Money());
+    if (change.isZero())
+        change = roll.ValorTroco;
+    if (change.isPositive())
+        out << columns(QStringLiteral("Troco R$"), MoneyText(change));
     out << separator();
 
-    // Consultation and key.
+    // Consultation and key: a note never sent in normal emission shows
+    // that instead of its key.
     out << text(QStringLiteral("Consulte pela Chave de Acesso em"), Align::Center, true, true);
     out << text(id.text("URL"), Align::Center, false, true);
-    out << text(id.text("Chave"), Align::Center, false, true);
+    if (n.ide.tpEmis == teNormal && n.procNFe.cStat == 0)
+        out << text(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), Align::Center, true, true);
+    else
+        out << text(QString::fromStdString(FscDFeUtil::FormatAccessKey(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id)),
+                    Align::Center, false, true);
     out << separator();
 
-    // Consumer.
-    for (const QString& part : partsOf(fr.Destinatario.text("Consumidor")))
-        out << text(part.trimmed(), Align::Center, part.startsWith(QLatin1String("CONSUMIDOR")), true);
-    out << separator();
-
-    // Identification and protocol.
-    out << text(QStringLiteral("NFC-e nº ") + id.text("NNF") + QStringLiteral(" Série ") + id.text("Serie").rightJustified(3, QLatin1Char('0')) +
-                    ' ' + id.text("DEmi"),
-                Align::Center, true, true);
-    if (!par.text("nProt").isEmpty()) {
-        out << text(QStringLiteral("Protocolo de autorização: ") + par.text("nProt"), Align::Center, false, true);
-        out << text(QStringLiteral("Data de autorização: ") + DateTimeText(n.procNFe.dhRecbto), Align::Center, false, true);
+    // Consumer, number and protocol.
+    QStringList consumer;
+    const auto& d = n.dest;
+    const std::string idDest = fscAuxiliar::Trim(d.CNPJCPF);
+    if (d.idEstrangeiro.empty() && idDest.empty()) {
+        consumer << QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
+    } else {
+        if (!d.idEstrangeiro.empty())
+            consumer << QStringLiteral("CONSUMIDOR Id. Estrangeiro: ") + q(d.idEstrangeiro);
+        else if (idDest.size() <= 11)
+            consumer << QStringLiteral("CONSUMIDOR CPF: ") + CnpjCpfText(idDest);
+        else
+            consumer << QStringLiteral("CONSUMIDOR CNPJ: ") + CnpjCpfText(idDest);
+        if (!q(d.xNome).trimmed().isEmpty())
+            consumer << q(d.xNome).trimmed();
     }
-    for (const QString& part : partsOf(id.text("MensagemFiscal")))
-        out << text(part.trimmed(), Align::Center, true, true);
-    for (const QString& part : partsOf(par.text("Mensagem0")))
-        out << text(part.trimmed(), Align::Center, true, true);
+    QStringList address;
+    for (const std::string& part : {d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl, d.enderDest.xBairro, d.enderDest.xMun})
+        if (!fscAuxiliar::Trim(part).empty())
+            address << QString::fromStdString(fscAuxiliar::Trim(part));
+    if (!address.isEmpty())
+        consumer << address.join(QLatin1Char(' '));
+    const QString via = noProtocol ? QStringLiteral(" Via ") + (roll.ViaDoConsumidor ? QStringLiteral("Consumidor")
+                                                                                     : QStringLiteral("Empresa"))
+                                   : QString();
+    const QString numberText = QString::number(n.ide.nNF).rightJustified(9, QLatin1Char('0'));
+    const QString seriesText = QString::number(n.ide.serie).rightJustified(3, QLatin1Char('0'));
+    QStringList identification;
+    identification << QStringLiteral("NFC-e nº ") + numberText + QStringLiteral(" Série ") + seriesText + ' ' +
+                          DateTimeText(n.ide.dEmi) + via;
+    if (!noProtocol) {
+        identification << QStringLiteral("Protocolo de Autorização: ") + q(nProt).trimmed();
+        if (!n.procNFe.dhRecbto.isZero())
+            identification << QStringLiteral("Data de Autorização ") + DateTimeText(n.procNFe.dhRecbto);
+    }
+    identification << contingency;
 
     // QR code: the stored text, or the one the NF-e component makes.
     QString qrText = q(n.infNFeSupl.qrCode);
     if (qrText.trimmed().isEmpty())
         qrText = s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
-    if (!qrText.trimmed().isEmpty()) {
+    QStringList fiscal;
+    if (s.NFeCancelada)
+        fiscal << QStringLiteral("NFC-e CANCELADA");
+    fiscal << environment;
+
+    if (roll.ImprimeQRCodeLateral) {
         RollLine qr;
         qr.kind = RollLine::QrCode;
         qr.left = qrText;
+        qr.beside = consumer + identification + fiscal;
         out << qr;
+    } else {
+        for (const QString& line : consumer)
+            out << text(line, Align::Center, line.startsWith(QLatin1String("CONSUMIDOR")), true);
+        out << separator();
+        for (int i = 0; i < identification.size(); ++i)
+            out << text(identification[i], Align::Center, i == 0 || i >= identification.size() - contingency.size(), true);
+        for (const QString& line : fiscal)
+            out << text(line, Align::Center, true, true);
+        if (!qrText.trimmed().isEmpty()) {
+            RollLine qr;
+            qr.kind = RollLine::QrCode;
+            qr.left = qrText;
+            out << qr;
+        }
     }
-    if (t.vTotTrib.value_or(Money()).raw() > 0)
-        out << text(QStringLiteral("Tributos Totais Incidentes (Lei Federal 12.741/2012) R$ ") + MoneyText(*t.vTotTrib), Align::Center,
-                    false, true);
+
+    // Approximate taxes, the taxpayer's notes and the system's name.
+    const Money federal = s.ValorTributosFederais, state = s.ValorTributosEstaduais, city = s.ValorTributosMunicipais;
+    if (s.ImprimeTributos == trbSeparadamente && (federal + state + city).isPositive())
+        out << text(QStringLiteral("Tributos Incidentes Lei Federal 12.741/12 - Total R$ %1 Federal R$ %2 Estadual R$ %3 "
+                                   "Municipal R$ %4")
+                        .arg(MoneyText(federal + state + city), MoneyText(federal), MoneyText(state), MoneyText(city)),
+                    Align::Center, false, true);
+    else if (s.ImprimeTributos != trbNenhum && t.vTotTrib.value_or(Money()).isPositive())
+        out << text(QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ ") + MoneyText(*t.vTotTrib),
+                    Align::Center, false, true);
+    QStringList notes;
+    for (int i = 0; i < n.infAdic.obsCont.Count(); ++i)
+        notes << q(n.infAdic.obsCont[i].xCampo) + QStringLiteral(": ") + q(n.infAdic.obsCont[i].xTexto);
+    if (!n.infAdic.infCpl.empty())
+        notes << q(n.infAdic.infCpl);
+    for (QString note : notes)
+        for (const QString& part : note.replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            if (!part.trimmed().isEmpty())
+                out << text(part.trimmed(), Align::Left, false, true);
+    out << text(fr.Parametros.text("Sistema"), Align::Right, true, true);
+    if (roll.EspacoFinal > 0) {
+        RollLine space;
+        space.kind = RollLine::Space;
+        space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
+        out << space;
+    }
     return out;
 }
 
-report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
-    const QList<RollLine> lines = DanfceLines(n, s);
+report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                                const TFscNFeDANFCEClass* roll) {
+    const QList<RollLine> lines = DanfceLines(n, s, roll);
     const double paper = width == report::RollWidth::Mm80 ? 80.0 : 58.0;
     const double margin = 4.0;
     const double w = paper - 2 * margin;
@@ -191,28 +291,47 @@ report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, r
             break;
         }
         case RollLine::QrCode: {
-            const double side = std::min(w, 40.0);
-            report::Page& p = flow.place(side + 4.0, y);
-            p.qrCode(QRectF(margin + (w - side) / 2, y + 2.0, side, side), l.left);
+            if (l.beside.isEmpty()) {
+                const double side = std::min(w, 40.0);
+                report::Page& p = flow.place(side + 4.0, y);
+                p.qrCode(QRectF(margin + (w - side) / 2, y + 2.0, side, side), l.left);
+                break;
+            }
+            // The QR code at the left, the consumer and the protocol beside it.
+            const double side = std::min(w * 0.45, 36.0);
+            report::TextStyle st = base;
+            st.pointSize -= 1.0;
+            const QString beside = l.beside.join(QLatin1Char('\n'));
+            const double textW = w - side - 2.0;
+            const double h = std::max(side, report::textHeightMm(beside, textW, st)) + 4.0;
+            report::Page& p = flow.place(h, y);
+            if (!l.left.trimmed().isEmpty())
+                p.qrCode(QRectF(margin, y + 2.0, side, side), l.left);
+            p.text(QRectF(margin + side + 2.0, y + 2.0, textW, h - 4.0), beside, st);
             break;
         }
+        case RollLine::Space:
+            flow.place(l.heightMm, y);
+            break;
         }
     }
     flow.place(s.MargemInferior > 0 ? 10.0 : 4.0, y);  // space before the cut
     return doc;
 }
 
-QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
+QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                       const TFscNFeDANFCEClass* roll) {
     const QString name = s.NomeDocumento().isEmpty()
                              ? QString::fromStdString(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id) + QStringLiteral("-nfe.pdf")
                              : s.NomeDocumento();
     const QString file = s.PathPDF() + name;
-    report::writePdf(DanfceDocument(n, s, width), file);
+    report::writePdf(DanfceDocument(n, s, width, roll), file);
     return file;
 }
 
-QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
-    const QList<RollLine> lines = DanfceLines(n, s);
+QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                        const TFscNFeDANFCEClass* roll) {
+    const QList<RollLine> lines = DanfceLines(n, s, roll);
     report::EscPosWriter w(width);
     w.initialize();
     for (const RollLine& l : lines) {
@@ -238,8 +357,15 @@ QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::R
                 w.bold(false);
             break;
         case RollLine::QrCode:
+            // A text printer has no room beside the code: the lines follow it.
             w.align(Align::Center);
-            w.qrCode(l.left, width == report::RollWidth::Mm80 ? 4 : 3);
+            if (!l.left.trimmed().isEmpty())
+                w.qrCode(l.left, width == report::RollWidth::Mm80 ? 4 : 3);
+            for (const QString& line : l.beside)
+                w.line(line);
+            break;
+        case RollLine::Space:
+            w.feed(std::max(1, int(l.heightMm / 4.0 + 0.5)));
             break;
         }
     }

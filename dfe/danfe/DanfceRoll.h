@@ -1,7 +1,12 @@
 // The DANFCe, the consumer's receipt of an NFC-e on an 80 mm or 58 mm paper
 // roll: drawn as a PDF (or on a printer) through the report layer, or sent
 // as ESC/POS text to a thermal printer. Both come from the same lines, taken
-// from the note's datasets and items.
+// from the note's datasets and items. The printout's settings shared with
+// the DANFE bases (product code, additional product information, one-line
+// items, trade name, approximate taxes, the cancelled mark, decimals) are
+// those of the printout given; the roll's own (items printed or not, item
+// discounts and surcharges, QR code beside the consumer, final space,
+// payment descriptions, the copy, the change) those of a DANFCe base.
 #pragma once
 
 #include "dfe/danfe/DanfeDatasets.h"
@@ -14,30 +19,32 @@
 namespace fscDANFE {
 
 struct RollLine {
-    enum Kind { Text, Columns, Separator, QrCode };
+    enum Kind { Text, Columns, Separator, QrCode, Space };
     Kind kind = Text;
     QString left;   // the text, the left column or the QR-code text
     QString right;  // right column
     report::Align align = report::Align::Left;
     bool bold = false;
     bool small = false;
+    QStringList beside;   // QR code: the lines printed beside it
+    double heightMm = 0;  // Space
 };
 
-// The lines of the DANFCe of the note, in printing order. Throws
+// The lines of the DANFCe of the note, in printing order; `roll` gives the
+// roll's own settings (a DANFCe base of its defaults when none). Throws
 // std::invalid_argument when the note is not an NFC-e (model 65).
-QList<RollLine> DanfceLines(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
-
-// The payment-kind text printed on a payment line.
-QString PaymentKindText(const fscNFe::TpagCollectionItem& payment);
+QList<RollLine> DanfceLines(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                            const TFscNFeDANFCEClass* roll = nullptr);
 
 report::Document DanfceDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
-                                report::RollWidth width = report::RollWidth::Mm80);
+                                report::RollWidth width = report::RollWidth::Mm80,
+                                const TFscNFeDANFCEClass* roll = nullptr);
 // Writes the PDF into the settings' PDF folder as the access key followed by
 // "-nfe.pdf" (or as the settings' NomeDocumento when one is set); returns
 // the file name.
 QString WriteDanfcePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
-                       report::RollWidth width = report::RollWidth::Mm80);
+                       report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
 QByteArray DanfceEscPos(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
-                        report::RollWidth width = report::RollWidth::Mm80);
+                        report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
 
 }  // namespace fscDANFE

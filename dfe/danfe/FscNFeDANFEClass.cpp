@@ -324,8 +324,11 @@ QString TFscNFeDANFCEClass::GetPaymentDescription(const fscNFe::TpagCollectionIt
         authorisation = QStringLiteral("- Aut: ") + q(payment.cAut);
     }
     QString out;
+    // "Other" payments carry their own description.
     if (DescricaoPagamentos.has(icaTipo))
-        out += q(PaymentKindToDescription(payment.tPag)) + ' ';
+        out += (payment.tPag == fpOutro && !payment.xPag.empty() ? q(payment.xPag)
+                                                                  : q(PaymentKindToDescription(payment.tPag)))
+               + ' ';
     if (DescricaoPagamentos.has(icaBandeira))
         out += brand + ' ';
     if (DescricaoPagamentos.has(icaAutorizacao))

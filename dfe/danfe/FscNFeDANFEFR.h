@@ -52,6 +52,11 @@ public:
     // roll on the page printer Impressora.
     report::RollWidth Bobina = report::RollWidth::Mm80;
     QString ImpressoraEscPos;
+    // The roll's own settings (items printed or not, item discounts and
+    // surcharges, QR code beside the consumer, final space, payment
+    // descriptions, the copy, the change); the settings it shares with the
+    // DANFE bases are this component's.
+    TFscNFeDANFCEClass DANFCe;
     // Printers and preview; none in rule programs and tests that write PDFs.
     report::PageOutput* Saida = nullptr;
 

@@ -532,6 +532,13 @@ public:
     // (modBCST ... vICMSST) and, under CSOSN 900, the credit (pCredSN,
     // vCredICMSSN). Unset (a new item): written when they are above zero.
     std::optional<bool> proprio90, st90, credSN900;
+    // CST 60 and CSOSN 500 leave their sets of values optional: whether the
+    // item gives the ST retained earlier (vBCSTRet, pST, vICMSSTRet), the
+    // substitute's ICMS inside it (vICMSSubstituto), the FCP retained
+    // (vBCFCPSTRet ...) and the effective values (pRedBCEfet ...). Unset (a
+    // new item): written when above zero, the retained ST always on an NF-e
+    // to a taxpayer.
+    std::optional<bool> stRet60, substituto60, fcpRet60, efet60;
     // Benefit code of the base reduction, deferred FCP (CST 51).
     std::string cBenefRBC;
     std::optional<Money> pFCPDif;
@@ -645,12 +652,14 @@ public:
 class TICMSUFDest {
 public:
     Money vBCUFDest;
-    Money vBCFCPUFDest;
-    Money pFCPUFDest;
+    // The FCP of the destination state is optional: written when given,
+    // zero included.
+    std::optional<Money> vBCFCPUFDest;
+    std::optional<Money> pFCPUFDest;
     Money pICMSUFDest;
     Money pICMSInter;
     Money pICMSInterPart;
-    Money vFCPUFDest;
+    std::optional<Money> vFCPUFDest;
     Money vICMSUFDest;
     Money vICMSUFRemet;
 };
@@ -1031,6 +1040,9 @@ class TprocRefCollection : public TOwnedList<TprocRefCollectionItem> {};
 
 class TInfAdic {
 public:
+    // The document gives the group, empty or not: written back even when
+    // it holds nothing (a new document writes it only with something in it).
+    bool Informado = false;
     std::string infAdFisco;
     std::string infCpl;
     TobsContCollection obsCont;

@@ -12,6 +12,10 @@
 #include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
+#include <p11-kit/pkcs11.h>
+
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,22 +174,27 @@ void TDFeOpenSSL::DescarregarCertificado()
 
 void TDFeOpenSSL::LerDadosCertificado()
 {
-    DadosCertificado.Limpar();
-    if (!m_cert)
+    LerDados(m_cert, DadosCertificado);
+}
+
+void TDFeOpenSSL::LerDados(X509* cert, TDadosCertificado& data)
+{
+    data.Limpar();
+    if (!cert)
         return;
-    const ASN1_INTEGER* serial = X509_get0_serialNumber(m_cert);
-    DadosCertificado.NumeroSerie = hex(serial->data, size_t(serial->length));
+    const ASN1_INTEGER* serial = X509_get0_serialNumber(cert);
+    data.NumeroSerie = hex(serial->data, size_t(serial->length));
 
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int mdLen = 0;
-    X509_digest(m_cert, EVP_sha1(), md, &mdLen);
-    DadosCertificado.HashSHA1 = hex(md, mdLen);
+    X509_digest(cert, EVP_sha1(), md, &mdLen);
+    data.HashSHA1 = hex(md, mdLen);
 
-    DadosCertificado.SetSubjectName(nameText(X509_get_subject_name(m_cert)));
-    if (DadosCertificado.CNPJ.empty()) {
+    data.SetSubjectName(nameText(X509_get_subject_name(cert)));
+    if (data.CNPJ.empty()) {
         std::string raw;
-        for (int i = 0; i < X509_get_ext_count(m_cert); ++i) {
-            ASN1_OCTET_STRING* v = X509_EXTENSION_get_data(X509_get_ext(m_cert, i));
+        for (int i = 0; i < X509_get_ext_count(cert); ++i) {
+            ASN1_OCTET_STRING* v = X509_EXTENSION_get_data(X509_get_ext(cert, i));
             raw.append(reinterpret_cast<const char*>(ASN1_STRING_get0_data(v)), size_t(ASN1_STRING_length(v)));
         }
         std::string cnpj = fscAuxiliar::OnlyDigits(otherNameValue(raw, std::string("\x01\x03\x03\xA0", 4)));
@@ -196,20 +205,20 @@ void TDFeOpenSSL::LerDadosCertificado()
             if (pessoal.size() >= 19)
                 cnpj = fscAuxiliar::OnlyDigits(pessoal.substr(8, 11));
         }
-        DadosCertificado.CNPJ = cnpj;
+        data.CNPJ = cnpj;
     }
 
     std::tm tm{};
-    if (ASN1_TIME_to_tm(X509_get0_notAfter(m_cert), &tm) == 1)
-        DadosCertificado.DataVencimento =
+    if (ASN1_TIME_to_tm(X509_get0_notAfter(cert), &tm) == 1)
+        data.DataVencimento =
             dfe::DateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 
-    DadosCertificado.SetIssuerName(nameText(X509_get_issuer_name(m_cert)));
+    data.SetIssuerName(nameText(X509_get_issuer_name(cert)));
 
     unsigned char* der = nullptr;
-    const int n = i2d_X509(m_cert, &der);
+    const int n = i2d_X509(cert, &der);
     if (n > 0) {
-        DadosCertificado.CertificadoBase64 = Base64Encode(std::string(reinterpret_cast<char*>(der), size_t(n)));
+        data.CertificadoBase64 = Base64Encode(std::string(reinterpret_cast<char*>(der), size_t(n)));
         OPENSSL_free(der);
     }
 }
@@ -348,6 +357,162 @@ void TDFePKCS11::CarregarCertificado()
     }
     DadosCertificado.TipoCertificado = tcHardware;
     CertificadoLido = true;
+}
+
+namespace {
+
+const char* const kNoProvider = "Provedor de Criptografia não encontrado. Verifique a configuração do Certificado";
+
+// A PKCS#11 module opened for reading: initialised here unless someone in
+// the process (the pkcs11 engine) already did, and then left initialised.
+class Pkcs11Module {
+public:
+    explicit Pkcs11Module(const std::string& path)
+    {
+        m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            throw EFscDFeException(kNoProvider);
+        auto get = reinterpret_cast<CK_C_GetFunctionList>(dlsym(m_handle, "C_GetFunctionList"));
+        if (!get || get(&m_f) != CKR_OK || !m_f) {
+            dlclose(m_handle);
+            throw EFscDFeException(kNoProvider);
+        }
+        const CK_RV rv = m_f->C_Initialize(nullptr);
+        if (rv != CKR_OK && rv != CKR_CRYPTOKI_ALREADY_INITIALIZED) {
+            dlclose(m_handle);
+            throw EFscDFeException(kNoProvider);
+        }
+        m_initialized = rv == CKR_OK;
+    }
+    ~Pkcs11Module()
+    {
+        if (m_initialized)
+            m_f->C_Finalize(nullptr);
+        dlclose(m_handle);
+    }
+    Pkcs11Module(const Pkcs11Module&) = delete;
+    Pkcs11Module& operator=(const Pkcs11Module&) = delete;
+    CK_FUNCTION_LIST* operator->() const { return m_f; }
+
+private:
+    void* m_handle = nullptr;
+    CK_FUNCTION_LIST* m_f = nullptr;
+    bool m_initialized = false;
+};
+
+// An attribute's bytes (empty when the object has none).
+std::string attributeBytes(const Pkcs11Module& p11, CK_SESSION_HANDLE session, CK_OBJECT_HANDLE object,
+                           CK_ATTRIBUTE_TYPE type)
+{
+    CK_ATTRIBUTE a{type, nullptr, 0};
+    if (p11->C_GetAttributeValue(session, object, &a, 1) != CKR_OK || a.ulValueLen == CK_UNAVAILABLE_INFORMATION)
+        return {};
+    std::string bytes(a.ulValueLen, '\0');
+    a.pValue = bytes.data();
+    if (p11->C_GetAttributeValue(session, object, &a, 1) != CKR_OK)
+        return {};
+    bytes.resize(a.ulValueLen);
+    return bytes;
+}
+
+// RFC 7512: everything but the unreserved characters as %XX.
+std::string uriPart(const std::string& bytes, bool every)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!every && (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')) {
+            out += char(c);
+            continue;
+        }
+        out += '%';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string blankPadded(const CK_UTF8CHAR* text, size_t size)
+{
+    std::string s(reinterpret_cast<const char*>(text), size);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+void TDFePKCS11::LerCertificadosStore()
+{
+    ListaCertificados.Clear();
+    const std::string module =
+        FpDFeSSL.PKCS11Module.empty() ? std::string("p11-kit-proxy.so") : FpDFeSSL.PKCS11Module;
+    const Pkcs11Module p11(module);
+    CK_ULONG count = 0;
+    if (p11->C_GetSlotList(CK_TRUE, nullptr, &count) != CKR_OK)
+        throw EFscDFeException(kNoProvider);
+    std::vector<CK_SLOT_ID> slots(count);
+    if (count > 0 && p11->C_GetSlotList(CK_TRUE, slots.data(), &count) != CKR_OK)
+        throw EFscDFeException(kNoProvider);
+    slots.resize(count);
+    for (const CK_SLOT_ID slot : slots) {
+        CK_TOKEN_INFO token{};
+        if (p11->C_GetTokenInfo(slot, &token) != CKR_OK)
+            continue;
+        const std::string label = blankPadded(token.label, sizeof token.label);
+        CK_SESSION_HANDLE session = 0;
+        if (p11->C_OpenSession(slot, CKF_SERIAL_SESSION, nullptr, nullptr, &session) != CKR_OK)
+            continue;
+        CK_OBJECT_CLASS cls = CKO_CERTIFICATE;
+        CK_CERTIFICATE_TYPE kind = CKC_X_509;
+        CK_ATTRIBUTE query[] = {{CKA_CLASS, &cls, sizeof cls}, {CKA_CERTIFICATE_TYPE, &kind, sizeof kind}};
+        std::vector<CK_OBJECT_HANDLE> objects;
+        if (p11->C_FindObjectsInit(session, query, 2) == CKR_OK) {
+            CK_OBJECT_HANDLE found[16];
+            CK_ULONG n = 0;
+            while (p11->C_FindObjects(session, found, 16, &n) == CKR_OK && n > 0)
+                objects.insert(objects.end(), found, found + n);
+            p11->C_FindObjectsFinal(session);
+        }
+        for (const CK_OBJECT_HANDLE object : objects) {
+            const std::string der = attributeBytes(p11, session, object, CKA_VALUE);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+            X509* cert = der.empty() ? nullptr : d2i_X509(nullptr, &p, long(der.size()));
+            if (!cert) {
+                ERR_clear_error();
+                continue;
+            }
+            TDadosCertificado& data = ListaCertificados.Novo();
+            LerDados(cert, data);
+            X509_free(cert);
+            data.TipoCertificado = tcHardware;
+            data.PKCS11URI = "pkcs11:token=" + uriPart(label, false) + ";id="
+                             + uriPart(attributeBytes(p11, session, object, CKA_ID), true);
+        }
+        p11->C_CloseSession(session);
+    }
+}
+
+std::string TDFePKCS11::SelecionarCertificado()
+{
+    DescarregarCertificado();
+    LerCertificadosStore();
+    if (ListaCertificados.Count() == 0)
+        throw EFscDFeException("Nenhum Certificado Digital encontrado no token");
+    int chosen = 0;
+    if (FpDFeSSL.OnSelecionarCertificado)
+        chosen = FpDFeSSL.OnSelecionarCertificado(ListaCertificados);
+    else if (ListaCertificados.Count() > 1)
+        throw EFscDFeException("Há mais de um Certificado Digital no token: selecione um da lista");
+    if (chosen < 0 || size_t(chosen) >= ListaCertificados.Count())
+        return {};
+    const TDadosCertificado& data = ListaCertificados[size_t(chosen)];
+    const std::string serial = data.NumeroSerie;
+    const std::string uri = data.PKCS11URI;
+    FpDFeSSL.SetNumeroSerie(serial);
+    FpDFeSSL.PKCS11URI = uri;
+    return serial;
 }
 
 void TDFePKCS11::DescarregarCertificado()

@@ -25,6 +25,8 @@ public:
 
 protected:
     void LerDadosCertificado();
+    // The data of a certificate, as LerDadosCertificado reads them.
+    static void LerDados(X509* cert, TDadosCertificado& data);
     void LiberarChaves();
     EVP_PKEY* m_key = nullptr;
     X509* m_cert = nullptr;
@@ -40,6 +42,10 @@ public:
 
     void CarregarCertificado() override;
     void DescarregarCertificado() override;
+    // Every X.509 certificate on the tokens of the module, with the URI of
+    // each; read without logging in (certificates are public objects).
+    void LerCertificadosStore() override;
+    std::string SelecionarCertificado() override;
 
 private:
     ENGINE* m_engine = nullptr;

@@ -140,6 +140,7 @@ void TDadosCertificado::Limpar()
     RazaoSocial.clear();
     TipoCertificado = tcDesconhecido;
     CertificadoBase64.clear();
+    PKCS11URI.clear();
     m_issuer.clear();
     m_subject.clear();
 }
@@ -624,6 +625,12 @@ void TDFeSSL::UnloadCertificate()
 bool TDFeSSL::IsCertificateLoaded() const
 {
     return m_crypt && m_crypt->CertificadoLido;
+}
+
+const TListaCertificados& TDFeSSL::LerCertificadosStore()
+{
+    m_crypt->LerCertificadosStore();
+    return m_crypt->ListaCertificados;
 }
 
 std::string TDFeSSL::SelecionarCertificado()

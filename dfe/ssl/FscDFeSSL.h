@@ -65,6 +65,9 @@ public:
     std::string RazaoSocial;
     TSSLTipoCertificado TipoCertificado = tcDesconhecido;
     std::string CertificadoBase64;
+    // Where a certificate listed from a token lies ("pkcs11:token=...;id=..."),
+    // the value TDFeSSL::PKCS11URI takes when it is chosen.
+    std::string PKCS11URI;
 
     const std::string& IssuerName() const { return m_issuer; }
     const std::string& SubjectName() const { return m_subject; }
@@ -87,6 +90,7 @@ public:
     void Clear() { m_items.clear(); }
     size_t Count() const { return m_items.size(); }
     TDadosCertificado& operator[](size_t i) { return *m_items[i]; }
+    const TDadosCertificado& operator[](size_t i) const { return *m_items[i]; }
 
 private:
     std::vector<std::unique_ptr<TDadosCertificado>> m_items;
@@ -225,6 +229,23 @@ public:
     // core's secret store; a missing secret raises.
     void SetSenhaFromSecretStore(const SecretStore& store, const QString& name = CertificatePasswordSecret());
     static QString CertificatePasswordSecret() { return QStringLiteral("dfe.certificatePassword"); }
+    // A company's certificate for an environment (0 production, 1
+    // homologation), as the company register keeps it in the secret store of
+    // the workstation where it was typed: its password (PFX password or
+    // token PIN) and the PFX file. The company is its four-character code.
+    static QString CertificatePasswordSecret(const QString& company, int environment)
+    {
+        return QStringLiteral("dfe.%1.%2.certificatePassword").arg(company).arg(environment);
+    }
+    static QString CertificateFileSecret(const QString& company, int environment)
+    {
+        return QStringLiteral("dfe.%1.%2.certificateFile").arg(company).arg(environment);
+    }
+    // The password of that company's certificate; a missing secret raises.
+    void SetSenhaFromSecretStore(const SecretStore& store, const QString& company, int environment)
+    {
+        SetSenhaFromSecretStore(store, CertificatePasswordSecret(company, environment));
+    }
     // The proxy password from the core's secret store; a missing secret raises.
     void SetProxyPassFromSecretStore(const SecretStore& store, const QString& name = ProxyPasswordSecret());
     static QString ProxyPasswordSecret() { return QStringLiteral("dfe.proxyPassword"); }
@@ -232,7 +253,17 @@ public:
     void EnsureCertificate();
     void UnloadCertificate();
     bool IsCertificateLoaded() const;
+    // The certificates of the store (the token of PKCS11Module), each with
+    // its holder, CNPJ, expiry and serial number; the certificate in use, if
+    // any, stays loaded.
+    const TListaCertificados& LerCertificadosStore();
+    // Lets the user pick a certificate of the store through
+    // OnSelecionarCertificado (the program's list window: the index chosen,
+    // or -1), takes it as the certificate in use and loads it; the serial
+    // number chosen, empty when nothing was chosen. With no chooser a store
+    // of one certificate gives that one.
     std::string SelecionarCertificado();
+    std::function<int(const TListaCertificados&)> OnSelecionarCertificado;
     virtual bool CarregarCertificadoPublico(const std::string& base64Der);
     const TDadosCertificado& GetCertificateData() const;
     dfe::DateTime GetCertificateExpiry();

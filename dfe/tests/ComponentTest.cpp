@@ -45,11 +45,25 @@ TEST(ServicesTable, ShippedTableResolvesNFCeSPWithVersionFallbackAndRedirects)
         {"NFCe", "SP", "NfeStatusServico", 4.50, 4.00,
          "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeStatusServico4.asmx"},
         {"NFCe", "SP", "URL-QRCode", 0, 0,
-         "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx"},
+         "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"},
         {"NFe", "AC", "NfeStatusServico", 4.00, 4.00,
          "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx"},
         {"NFCe", "RJ", "NFeAutorizacao", 4.00, 4.00,
          "https://nfce-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+        // A state served through SVRS keeps its own QR-code address.
+        {"NFCe", "RJ", "URL-QRCode", 0, 0, "http://www4.fazenda.rj.gov.br/consultaNFCe/QRCode"},
+        // Ceará's documents go through SVRS.
+        {"NFe", "CE", "NfeAutorizacao", 4.00, 4.00,
+         "https://nfe-homologacao.svrs.rs.gov.br/ws/NfeAutorizacao/NFeAutorizacao4.asmx"},
+        // Events, the registry query and the CSC administration at their
+        // services' own versions.
+        {"NFe", "MG", "RecepcaoEvento", 4.00, 1.00, "https://hnfe.fazenda.mg.gov.br/nfe2/services/NFeRecepcaoEvento4"},
+        {"NFe", "PR", "NfeConsultaCadastro", 4.00, 2.00,
+         "https://homologacao.nfe.sefa.pr.gov.br/nfe/CadConsultaCadastro4"},
+        {"NFCe", "AM", "AdministrarCSCNFCe", 4.00, 1.00,
+         "https://homnfce.sefaz.am.gov.br/nfce-services/services/CscNFCe"},
+        {"NFCe", "SP", "EventoEPEC", 4.00, 1.00,
+         "https://homologacao.nfce.epec.fazenda.sp.gov.br/EPECws/RecepcaoEPEC.asmx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + "_" + c.uf + " " + c.service);

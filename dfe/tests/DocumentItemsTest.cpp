@@ -125,6 +125,35 @@ TEST(DocumentItems, ValuesGivenAsZeroStayGiven)
         {"some GLP shares on an ethanol", "nfe-itens-combustivel.xml",
          "<descANP>ETANOL HIDRATADO COMUM</descANP><UFCons>",
          "<descANP>ETANOL HIDRATADO COMUM</descANP><pGNn>100.00</pGNn><UFCons>"},
+        // The ST retained earlier of an NFC-e item (CSOSN 500) given as
+        // zeros: every set, then the retained ST without the substitute.
+        {"an NFC-e item's retained ST, FCP and effective values of zero", "nfce-itens-reforma.xml",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN></ICMSSN500>",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+         "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet><vBCFCPSTRet>0.00</vBCFCPSTRet>"
+         "<pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>0.00</vFCPSTRet><pRedBCEfet>0.0000</pRedBCEfet>"
+         "<vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet></ICMSSN500>"},
+        {"an NFC-e item's retained ST of zero without the substitute", "nfce-itens-reforma.xml",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN></ICMSSN500>",
+         "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
+         "<vICMSSTRet>0.00</vICMSSTRet></ICMSSN500>"},
+        {"CST 60 with the FCP and effective values of zero", "nfe-itens-st.xml",
+         "<vBCFCPSTRet>80.00</vBCFCPSTRet><pFCPSTRet>2.0000</pFCPSTRet><vFCPSTRet>1.60</vFCPSTRet><pRedBCEfet>"
+         "10.0000</pRedBCEfet><vBCEfet>90.00</vBCEfet><pICMSEfet>18.0000</pICMSEfet><vICMSEfet>16.20</vICMSEfet>"
+         "</ICMS60>",
+         "<vBCFCPSTRet>0.00</vBCFCPSTRet><pFCPSTRet>0.0000</pFCPSTRet><vFCPSTRet>0.00</vFCPSTRet><pRedBCEfet>"
+         "0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet>"
+         "</ICMS60>"},
+        // What a document leaves out stays out: the destination state's FCP.
+        {"the destination state's ICMS without its FCP", "nfe-itens-st.xml",
+         "<vBCFCPUFDest>100.00</vBCFCPUFDest><pFCPUFDest>2.0000</pFCPUFDest>", ""},
+        {"the destination state's ICMS without its FCP value", "nfe-itens-st.xml",
+         "<vFCPUFDest>2.00</vFCPUFDest><vICMSUFDest>", "<vICMSUFDest>"},
+        {"the destination state's FCP of zero", "nfe-itens-st.xml",
+         "<vBCFCPUFDest>100.00</vBCFCPUFDest><pFCPUFDest>2.0000</pFCPUFDest>",
+         "<vBCFCPUFDest>0.00</vBCFCPUFDest><pFCPUFDest>0.0000</pFCPUFDest>"},
+        // An additional-information group with nothing in it.
+        {"an empty infAdic", "nfce-itens-reforma.xml", "</pag><infRespTec>", "</pag><infAdic/><infRespTec>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +203,65 @@ TEST(DocumentItems, AnOlderDocumentWritesBack)
         const Written again = write(changed);
         EXPECT_EQ(again.ok, r.ok) << joined(again.alerts);
         EXPECT_EQ(joined(again.alerts).find("/nRE") != std::string::npos, !r.ok) << joined(again.alerts);
+    }
+}
+
+// What the reader fills in for an item: its number by position, an absent
+// total indicator, the IPI situation of a group that gives none, and the
+// consumption state of a fuel.
+TEST(DocumentItems, WhatTheReaderFillsInForAnItem)
+{
+    const std::string product = readFixture("nfe-itens-produto.xml");
+    {
+        std::string renumbered = product;
+        replaceAll(renumbered, "<det nItem=\"1\">", "<det nItem=\"5\">");
+        replaceAll(renumbered, "<det nItem=\"2\">", "<det nItem=\"7\">");
+        replaceAll(renumbered, "<det nItem=\"3\">", "<det nItem=\"5\">");
+        TNFe nfe;
+        ASSERT_TRUE(read(renumbered, nfe));
+        ASSERT_GE(nfe.det.Count(), 4);
+        for (int i = 0; i < nfe.det.Count(); ++i)
+            EXPECT_EQ(nfe.det[i].prod.nItem, i + 1);
+    }
+    {
+        TNFe nfe;
+        ASSERT_TRUE(read(replaced(product, "<indTot>1</indTot>", ""), nfe));
+        EXPECT_EQ(nfe.det[0].prod.indTot, fscConversao::itNaoSomaTotalNFe);
+        EXPECT_EQ(nfe.det[1].prod.indTot, fscConversao::itSomaTotalNFe);
+    }
+    // An IPI group that gives no situation takes the note's direction:
+    // 53 on an entry, 03 on an exit; a group's own CST replaces it.
+    struct Case {
+        const char* tpNF;
+        fscConversao::TfscCSTIpi cst;
+    };
+    for (const Case& c : {Case{"0", fscConversao::ipi53}, Case{"1", fscConversao::ipi03}}) {
+        SCOPED_TRACE(c.tpNF);
+        std::string text = replaced(product, "<tpNF>0</tpNF>", std::string("<tpNF>") + c.tpNF + "</tpNF>");
+        text = replaced(text, "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>",
+                        "<IPI><clEnq>ABC</clEnq><cEnq>999</cEnq></IPI>");
+        TNFe nfe;
+        ASSERT_TRUE(read(text, nfe));
+        bool found = false;
+        for (const auto& item : nfe.det)
+            if (item.imposto.IPI.clEnq == "ABC") {
+                EXPECT_EQ(item.imposto.IPI.CST, c.cst);
+                found = true;
+            } else if (item.imposto.IPI.vIPI == m("10.00") && item.imposto.IPI.pIPI == m("10")) {
+                EXPECT_EQ(item.imposto.IPI.CST, fscConversao::ipi50);
+            }
+        EXPECT_TRUE(found);
+    }
+    {
+        TNFe fuel;
+        ASSERT_TRUE(read(readFixture("nfe-itens-combustivel.xml"), fuel));
+        bool any = false;
+        for (const auto& item : fuel.det)
+            if (!item.prod.comb.UFCons.empty()) {
+                EXPECT_EQ(item.prod.comb.ICMSCons.UFcons, item.prod.comb.UFCons);
+                any = true;
+            }
+        EXPECT_TRUE(any);
     }
 }
 

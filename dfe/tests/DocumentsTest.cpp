@@ -301,6 +301,12 @@ TEST(Documents, ValuesTheModelCannotHoldAreRefused)
         {"<tpIntegra>1</tpIntegra>", "<tpIntegra>3</tpIntegra>", "card/tpIntegra"},
         {"<CSOSN>102</CSOSN>", "<CSOSN>104</CSOSN>", "ICMSSN102/CSOSN"},
         {"<det nItem=\"1\">", "<det nItem=\"x\">", "det/@nItem"},
+        // A CPF or CNPJ of the wrong length would be written back under the
+        // other tag.
+        {"<emit><CNPJ>11222333000181</CNPJ>", "<emit><CPF>112223330001</CPF>", "emit/CPF"},
+        {"<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>1122233300018</CNPJ>", "emit/CNPJ"},
+        {"</emit>", "</emit><dest><CPF>529982247250</CPF><indIEDest>9</indIEDest></dest>", "dest/CPF"},
+        {"</emit>", "</emit><dest><CPF>5299822472</CPF><indIEDest>9</indIEDest></dest>", "dest/CPF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);

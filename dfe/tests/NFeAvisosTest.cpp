@@ -23,8 +23,12 @@ TEST(NFeAvisos, RetryUntilTheUserGivesUp)
     EXPECT_EQ(calls, 3);
     ASSERT_EQ(r->shown().size(), 3);
     EXPECT_EQ(r->shown()[0].caption, "Erro NFCe");
-    EXPECT_EQ(r->shown()[0].text,
-              "ALERTA NFC-e\n\nRejeição: Duplicidade de NF-e\n\nSim: Tentar Novamente\nNão: Tentar Mais Tarde");
+    EXPECT_EQ(r->shown()[0].heading, "ALERTA NFC-e");
+    EXPECT_EQ(r->shown()[0].text, "Rejeição: Duplicidade de NF-e");
+    EXPECT_EQ(r->shown()[0].yesText, "&Tentar Novamente");
+    EXPECT_EQ(r->shown()[0].noText, "Tentar Mais Tarde");
+    EXPECT_EQ(ConsoleResponder::render(r->shown()[0], {}),
+              "Erro [Erro NFCe]: ALERTA NFC-e - Rejeição: Duplicidade de NF-e\n(sem tela: respondido Não)\n");
 
     r->clear();
     int attempts = 0;

@@ -193,12 +193,12 @@ TEST(NFeComponent, SignedNFCeCarriesQrCodeValidatesAndVerifies)
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
 
     const std::string qr = between(xml, "<qrCode><![CDATA[", "]]></qrCode>");
-    EXPECT_EQ(qr.rfind("https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/"
-                       "ConsultaQRCode.aspx?p=" + n.GetAccessKey() + "|2|2|1|",
+    EXPECT_EQ(qr.rfind("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + n.GetAccessKey() + "|2|2|1|",
                        0),
               0u)
         << qr;
-    EXPECT_EQ(between(xml, "<urlChave>", "</urlChave>"), "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
+    EXPECT_EQ(between(xml, "<urlChave>", "</urlChave>"),
+              "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica");
     EXPECT_EQ(n.NFe().signature.URI, "#NFe" + n.GetAccessKey());
     EXPECT_FALSE(n.NFe().signature.DigestValue.empty());
 
@@ -313,7 +313,7 @@ TEST(NFeComponent, QrCodeTexts)
     const std::string offline = "35240311222333000181650020000987659000000015";
     const dfe::DateTime dh(2024, 3, 15, 10, 30, 0);
     const std::string digest = "Q29tcHJvdmFudGVOQ0Zl4z8=";
-    const std::string sp = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx";
+    const std::string sp = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
 
     struct Case {
         fscConversao::TfscTipoAmbiente amb;

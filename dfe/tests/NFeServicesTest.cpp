@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "TestPki.h"
 
+#include "dfe/component/FscIntegrador.h"
 #include "dfe/component/FscNFeWebServices.h"
 #include "dfe/testing/MockSefaz.h"
 #include "dfe/xml/DFeException.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 using namespace FscNFe;
 using dfetesting::MockSefaz;
@@ -66,6 +69,35 @@ std::string retConsReci(int cStat, const std::string& motivo, const std::string&
                     + std::to_string(cStat) + "</cStat><xMotivo>" + motivo
                     + "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:31:05-03:00</dhRecbto>" + inner
                     + "</retConsReciNFe>");
+}
+
+// The reply to a batch of one cancellation of the note of `key`, registered.
+std::string cancellationRegistered(const std::string& key, const std::string& lote)
+{
+    return soap("nfeResultMsg", "NFeRecepcaoEvento4",
+                "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>" + lote
+                    + "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                      "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\">"
+                      "<infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao>"
+                      "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>"
+                    + key + "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento>"
+                            "<nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento>"
+                            "<nProt>135240000099999</nProt></infEvento></retEvento></retEnvEvento>");
+}
+
+// A cancellation of the note of `key` (authorised under 135240000012345).
+fscEventoNFe::TInfEvento& addCancellation(fscEventoNFe::TEventoNFe& eventos, const std::string& key)
+{
+    auto& ev = eventos.Evento.emplace_back().InfEvento;
+    ev.tpAmb = fscConversao::taHomologacao;
+    ev.CNPJ = fixtures::kCnpjEmit;
+    ev.chNFe = key;
+    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
+    ev.tpEvento = fscConversao::teCancelamento;
+    ev.nSeqEvento = 1;
+    ev.detEvento.nProt = "135240000012345";
+    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    return ev;
 }
 
 class NFeServices : public ::testing::Test {
@@ -688,30 +720,12 @@ TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
     auto c = component();
     NotaFiscal& n = signedNote(*c);
     const std::string key = n.GetAccessKey();
-    const std::string reply = soap(
-        "nfeResultMsg", "NFeRecepcaoEvento4",
-        "<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1234567890</idLote>"
-        "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
-        "<xMotivo>Lote de Evento Processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>"
-        "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-        "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + key + "</chNFe><tpEvento>110111"
-        "</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
-        "<dhRegEvento>2024-03-15T11:00:00-03:00</dhRegEvento><nProt>135240000099999</nProt></infEvento>"
-        "</retEvento></retEnvEvento>");
-    auto mock = startMock({{kEve, {reply}}});
+    auto mock = startMock({{kEve, {cancellationRegistered(key, "1234567890")}}});
     pointAt(*c, *mock);
     c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
 
     fscEventoNFe::TEventoNFe eventos;
-    auto& ev = eventos.Evento.emplace_back().InfEvento;
-    ev.tpAmb = fscConversao::taHomologacao;
-    ev.CNPJ = fixtures::kCnpjEmit;
-    ev.chNFe = key;
-    ev.dhEvento = dfe::DateTime(2024, 3, 15, 10, 59, 0);
-    ev.tpEvento = fscConversao::teCancelamento;
-    ev.nSeqEvento = 1;
-    ev.detEvento.nProt = "135240000012345";
-    ev.detEvento.xJust = "Venda cancelada a pedido do cliente";
+    const fscEventoNFe::TInfEvento& ev = addCancellation(eventos, key);
 
     TNFeEnvEvento ws(*c, eventos);
     ws.idLote = 1234567890;
@@ -725,6 +739,79 @@ TEST_F(NFeServices, CancellationEventRegisteredWritesItsProcessedEvent)
     EXPECT_EQ(r.FileName, folder + "/eventos/110111" + key + "01-procEventoNFe.xml");
     const std::string proc = testpki::ReadFile(r.FileName);
     expectValidAndVerified(proc, "procEventoCancNFe_v1.00.xsd", "infEvento");
+}
+
+TEST_F(NFeServices, BatchNumbersGoOutAsGivenUpToFifteenDigits)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    struct EventCase {
+        long long lote;
+        bool sent;
+    };
+    const EventCase events[] = {
+        {3000000000LL, true},        // beyond 32 bits
+        {999999999999999LL, true},   // fifteen digits
+        {1000000000000000LL, false}, // sixteen
+        {-1, false},
+    };
+    for (const EventCase& k : events) {
+        SCOPED_TRACE(k.lote);
+        const std::string lote = std::to_string(k.lote);
+        auto mock = startMock({{kEve, {cancellationRegistered(key, lote)}}});
+        pointAt(*c, *mock);
+        c->Configuracoes().Arquivos().PathEvento = folder + "/eventos";
+        fscEventoNFe::TEventoNFe eventos;
+        addCancellation(eventos, key);
+        TNFeEnvEvento ws(*c, eventos);
+        ws.idLote = k.lote;
+        std::string raised;
+        try {
+            EXPECT_TRUE(ws.Processar()) << ws.Mensagem;
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        const auto received = mock->requests();
+        ASSERT_EQ(received.size(), k.sent ? 1u : 0u) << raised;
+        if (k.sent) {
+            EXPECT_NE(received[0].body.find("<idLote>" + lote + "</idLote>"), std::string::npos);
+            EXPECT_EQ(eventos.idLote, k.lote);
+            EXPECT_EQ(ws.EventReply->idLote, k.lote);
+            EXPECT_TRUE(std::filesystem::exists(folder + "/eventos/" + lote + "-ped-eve.xml"));
+        } else {
+            EXPECT_NE(raised.find("idLote"), std::string::npos) << raised;
+        }
+    }
+
+    // The batch of notes: digits only, 1 to 15 of them.
+    const std::string protocol = protNFe(key, n.NFe().signature.DigestValue, 100, "Autorizado o uso da NF-e");
+    struct NoteCase {
+        const char* lote;
+        bool sent;
+    };
+    const NoteCase notes[] = {{"3000000000", true}, {"999999999999999", true}, {"1000000000000000", false},
+                              {"12A", false},       {"", false}};
+    for (const NoteCase& k : notes) {
+        SCOPED_TRACE(k.lote);
+        auto mock = startMock({{kAut, {retEnvi(104, "Lote processado", protocol)}}});
+        pointAt(*c, *mock);
+        TNFeRecepcao ws(*c, c->NotasFiscais());
+        ws.idLote = k.lote;
+        ws.indSinc = true;
+        std::string raised;
+        try {
+            ws.Processar();
+        } catch (const dfe::EFscDFeException& e) {
+            raised = e.what();
+        }
+        const auto received = mock->requests();
+        ASSERT_EQ(received.size(), k.sent ? 1u : 0u) << raised;
+        if (k.sent)
+            EXPECT_NE(received[0].body.find(std::string("<idLote>") + k.lote + "</idLote>"), std::string::npos);
+        else
+            EXPECT_EQ(raised, std::string("Número do lote inválido: \"") + k.lote + "\" (de 1 a 15 dígitos)");
+    }
 }
 
 TEST_F(NFeServices, ProtocolQueryAttachesTheAuthorisation)
@@ -1091,3 +1178,217 @@ TEST_F(NFeServices, ProtocolQueryOfACancelledNoteKeepsTheEvents)
 }
 
 } // namespace
+
+TEST_F(NFeServices, EveryServiceNamesItsIntegradorMethodAndParameters)
+{
+    auto c = component();
+    NotaFiscal& n = signedNote(*c);
+    const std::string key = n.GetAccessKey();
+    const std::string digest = n.NFe().signature.DigestValue;
+
+    // The Integrador's answers, by method.
+    const std::string answers = folder + "/respostas";
+    std::filesystem::create_directories(answers);
+    const std::string protocol = protNFe(key, digest, 100, "Autorizado o uso da NF-e");
+    const std::map<std::string, std::string> replies = {
+        {"NfeStatusServico2Soap12", testpki::ReadFile(std::string(DFE_TEST_DATA) + "/sefaz/NFeStatusServico4-resposta.xml")},
+        {"NfeAutorizacaoLote12", retEnvi(104, "Lote processado", protocol)},
+        {"NfeRetAutorizacaoLote12", retConsReci(104, "Lote processado", protocol)},
+        {"NfeConsulta2Soap12",
+         soap("nfeResultMsg", "NFeConsultaProtocolo4",
+              "<retConsSitNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+              "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+              "<cUF>35</cUF><dhRecbto>2024-03-15T10:45:00-03:00</dhRecbto><chNFe>"
+                  + key + "</chNFe>" + protocol + "</retConsSitNFe>")},
+        {"NfeInutilizacao2Soap12",
+         soap("nfeResultMsg", "NFeInutilizacao4",
+              "<retInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infInut><tpAmb>2</tpAmb>"
+              "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>102</cStat><xMotivo>Inutilizacao de numero homologado"
+              "</xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>2</serie>"
+              "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-03-15T10:40:00-03:00</dhRecbto>"
+              "<nProt>135240000000777</nProt></infInut></retInutNFe>")},
+        {"CadConsultaCadastro2Soap12",
+         soap("nfeResultMsg", "CadConsultaCadastro4",
+              "<retConsCad versao=\"2.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infCons><verAplic>SP"
+              "</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo><UF>SP</UF>"
+              "<CNPJ>11222333000181</CNPJ><dhCons>2024-03-15T10:00:00-03:00</dhCons><cUF>35</cUF><infCad>"
+              "<IE>110042490114</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+              "<indCredCTe>4</indCredCTe><xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>")},
+        {"RecepcaoEvento", cancellationRegistered(key, "77")},
+    };
+    for (const auto& [method, text] : replies)
+        testpki::WriteFile(answers + "/" + method + ".xml", text);
+
+    for (const char* f : {"in", "out", "rec"})
+        std::filesystem::create_directories(folder + "/integrador/" + f);
+    FscDFe::TFscIntegrador integrador;
+    integrador.SetPastaInput(folder + "/integrador/in");
+    integrador.SetPastaOutput(folder + "/integrador/out");
+    auto fake = dfetesting::StartScript(
+        dfetesting::FakeIntegradorScript(),
+        {"--input", QString::fromStdString(folder + "/integrador/in"), "--output",
+         QString::fromStdString(folder + "/integrador/out"), "--record",
+         QString::fromStdString(folder + "/integrador/rec"), "--soap-dir", QString::fromStdString(answers)},
+        nullptr);
+    // Addresses the Integrador path never reaches, but every service needs.
+    c->Configuracoes().WebServices().Params = {
+        "[NFCe_SP_H]", "NFeAutorizacao_4.00=https://nunca.usado/aut", "NFeRetAutorizacao_4.00=https://nunca.usado/ret",
+        "NfeStatusServico_4.00=https://nunca.usado/sta", "NfeConsultaProtocolo_4.00=https://nunca.usado/sit",
+        "NfeInutilizacao_4.00=https://nunca.usado/inu", "RecepcaoEvento_1.00=https://nunca.usado/eve",
+        "NfeConsultaCadastro_2.00=https://nunca.usado/cad", "AdministrarCSCNFCe_1.00=https://nunca.usado/csc",
+        "[NFCe_AN_H]", "NFeDistribuicaoDFe_1.01=https://nunca.usado/dist"};
+    c->LoadServiceParams(false);
+    c->SetIntegrador(&integrador);
+
+    // What the Integrador received last: component, method and parameters
+    // (the session number and the Base64 envelope left out).
+    struct Request {
+        std::string component, method;
+        std::vector<std::string> parameters;
+    };
+    auto lastRequest = [&]() {
+        Request r;
+        const QStringList files = QDir(QString::fromStdString(folder + "/integrador/rec"))
+                                      .entryList(QDir::Files, QDir::Time);
+        if (files.isEmpty())
+            return r;
+        const std::string xml = testpki::ReadFile(folder + "/integrador/rec/" + files.first().toStdString());
+        std::filesystem::remove(folder + "/integrador/rec/" + files.first().toStdString());
+        auto attribute = [&](const std::string& element) {
+            const size_t a = xml.find("<" + element + " Nome=\"");
+            if (a == std::string::npos)
+                return std::string();
+            const size_t s = a + element.size() + 8;
+            return xml.substr(s, xml.find('"', s) - s);
+        };
+        r.component = attribute("Componente");
+        r.method = attribute("Metodo");
+        for (size_t p = xml.find("<Parametro>"); p != std::string::npos; p = xml.find("<Parametro>", p + 1)) {
+            const size_t n1 = xml.find("<Nome>", p) + 6, n2 = xml.find("</Nome>", n1);
+            const size_t v1 = xml.find("<Valor>", n2) + 7, v2 = xml.find("</Valor>", v1);
+            const std::string name = xml.substr(n1, n2 - n1);
+            if (name == "numeroSessao" || name == "dados")
+                continue;
+            r.parameters.push_back(name + "=" + xml.substr(v1, v2 - v1));
+        }
+        return r;
+    };
+
+    const std::string versao = "versaoDados=4.00", cUF = "cUF=35";
+    const std::vector<std::string> ofTheNote = {"NumeroNFCe=" + key, "DataHoraNFCeGerado=20240315103000",
+                                                "ValorNFCe=67.87"};
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    TWebServices& ws = c->WebServices();
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        const char* method;
+        std::vector<std::string> parameters;
+    };
+    const Case cases[] = {
+        {"status", [&] { return ws.StatusService.Processar(); }, "HNfeStatusServico2Soap12", {versao, cUF}},
+        {"submission",
+         [&] {
+             ws.Submission.idLote = "42";
+             ws.Submission.indSinc = true;
+             return ws.Submission.Processar();
+         },
+         "HNfeAutorizacaoLote12", plus({versao, cUF}, ofTheNote)},
+        {"batch result",
+         [&] {
+             ws.BatchResult.nRec = "351000000123456";
+             return ws.BatchResult.Executar();
+         },
+         "HNfeRetAutorizacaoLote12", {versao, cUF}},
+        {"receipt",
+         [&] {
+             ws.ReceiptQuery.nRec = "351000000123456";
+             return ws.ReceiptQuery.Processar();
+         },
+         "HNfeRetAutorizacaoLote12", {versao, cUF}},
+        {"protocol query",
+         [&] {
+             ws.ProtocolQuery.SetChNFe(key);
+             return ws.ProtocolQuery.Processar();
+         },
+         "HNfeConsulta2Soap12", {versao, cUF}},
+        {"voiding",
+         [&] {
+             TNFeInutilizacao& v = ws.Voiding;
+             v.CNPJ = fixtures::kCnpjEmit;
+             v.mod = 65;
+             v.serie = 2;
+             v.ano = 2024;
+             v.nNFIni = 10;
+             v.nNFFin = 12;
+             v.SetXJust("Numeracao pulada por falha do sistema");
+             return v.Processar();
+         },
+         "HNfeInutilizacao2Soap12", {versao, cUF}},
+        {"registry query",
+         [&] {
+             ws.RegistryQuery.UF = "SP";
+             ws.RegistryQuery.CNPJ = fixtures::kCnpjEmit;
+             return ws.RegistryQuery.Processar();
+         },
+         "HCadConsultaCadastro2Soap12", {versao, cUF}},
+        {"cancellation event",
+         [&] {
+             addCancellation(c->EventoNFe(), key);
+             ws.EventSending.idLote = 77;
+             return ws.EventSending.Processar();
+         },
+         "HRecepcaoEvento", plus({versao, cUF}, ofTheNote)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool ok = false;
+        try {
+            ok = k.run();
+        } catch (const dfe::EFscDFeException& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(ok);
+        const Request r = lastRequest();
+        EXPECT_EQ(r.component, "NFCE");
+        EXPECT_EQ(r.method, k.method);
+        EXPECT_EQ(r.parameters, k.parameters);
+    }
+    EXPECT_TRUE(n.GetConfirmed());
+
+    // The services that name no method on the Integrador are refused
+    // before anything is written for it.
+    struct Refused {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Refused refused[] = {
+        {"CSC administration",
+         [&] {
+             ws.CscAdministration.raizCNPJ = fixtures::kCnpjEmit.substr(0, 8);
+             return ws.CscAdministration.Processar();
+         }},
+        {"distribution",
+         [&] {
+             ws.Distribution.CNPJCPF = fixtures::kCnpjEmit;
+             ws.Distribution.ultNSU = "0";
+             return ws.Distribution.Processar();
+         }},
+    };
+    for (const Refused& k : refused) {
+        SCOPED_TRACE(k.name);
+        std::string raised;
+        try {
+            k.run();
+        } catch (const std::exception& e) {
+            raised = e.what();
+        }
+        EXPECT_NE(raised.find("NomeMetodo não definido"), std::string::npos) << raised;
+        EXPECT_TRUE(lastRequest().method.empty());
+    }
+    c->SetIntegrador(nullptr);
+    dfetesting::StopScript(*fake);
+}

@@ -250,6 +250,78 @@ TEST(Replies, DistributionUnpacksItsDocuments)
     EXPECT_THROW(unknownSchema.LerXml(), dfe::EFscDFeException);
 }
 
+TEST(Replies, DistributionKeepsTheDetailOfProcessedEvents)
+{
+    // A CT-e authorised for the note, and an export registration of two
+    // items (the second a correction of a negative quantity).
+    auto procEvento = [](const std::string& tpEvento, const std::string& detail) {
+        return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+               "<infEvento Id=\"ID" + tpEvento + kKey1 + "01\"><cOrgao>91</cOrgao><tpAmb>1</tpAmb>"
+               "<CNPJ>11444777000161</CNPJ><chNFe>" + kKey1 + "</chNFe><dhEvento>2024-02-01T09:00:00-03:00"
+               "</dhEvento><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
+               "<detEvento versao=\"1.00\">" + detail + "</detEvento></infEvento></evento><retEvento versao=\"1.00\">"
+               "<infEvento Id=\"ID891240000000009\"><tpAmb>1</tpAmb><verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao>"
+               "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" + kKey1 +
+               "</chNFe><tpEvento>" + tpEvento + "</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
+               "2024-02-01T09:00:05-03:00</dhRegEvento><nProt>891240000000009</nProt></infEvento></retEvento>"
+               "</procEventoNFe>";
+    };
+    const std::string cte = procEvento(
+        "610600", "<descEvento>CT-e Autorizado</descEvento><cOrgaoAutor>91</cOrgaoAutor><tpAutor>5</tpAutor>"
+                  "<verAplic>CTE_1.0</verAplic><CTe><chCTe>43240111444777000161570010000000421000000038</chCTe>"
+                  "<modal>02</modal><dhEmi>2024-02-01T08:00:00-03:00</dhEmi><nProt>143240000000001</nProt>"
+                  "<dhRecbto>2024-02-01T08:01:00-03:00</dhRecbto></CTe><emit><CNPJ>11222333000181</CNPJ>"
+                  "<IE>110042490114</IE><xNome>TRANSPORTES &amp;amp; CIA</xNome></emit>");
+    const std::string averbacao = procEvento(
+        "790700", "<descEvento>Averbacao para Exportacao</descEvento><tpAutor>5</tpAutor><verAplic>AN</verAplic>"
+                  "<itensAverbados><dhEmbarque>2024-02-02T10:00:00-03:00</dhEmbarque><dhAverbacao>"
+                  "2024-02-03T11:00:00-03:00</dhAverbacao><nDue>24BR0000001234</nDue><nItem>1</nItem>"
+                  "<nItemDue>1</nItemDue><qItem>10.5000</qItem></itensAverbados><itensAverbados><dhEmbarque>"
+                  "2024-02-02T10:00:00-03:00</dhEmbarque><dhAverbacao>2024-02-04T11:00:00-03:00</dhAverbacao>"
+                  "<nDue>24BR0000001234</nDue><nItem>2</nItem><nItemDue>3</nItemDue><qItem>-2.2500</qItem>"
+                  "<motAlteracao>2</motAlteracao></itensAverbados>");
+    TRetDistDFeInt r;
+    r.Leitor.Arquivo = distribution("<docZip NSU=\"000000000000200\" schema=\"procEventoNFe_v1.00.xsd\">"
+                                    + gzipBase64(cte) + "</docZip><docZip NSU=\"000000000000201\" "
+                                    "schema=\"procEventoNFe_v1.00.xsd\">" + gzipBase64(averbacao) + "</docZip>");
+    ASSERT_TRUE(r.LerXml()) << r.MsgErro;
+    ASSERT_EQ(r.docZip.size(), 2u);
+
+    const auto& a = r.docZip[0].procEvento;
+    EXPECT_EQ(a.tpEvento, fscConversao::teRegistroCTe);
+    EXPECT_EQ(a.detEvento.versao, "1.00");
+    EXPECT_EQ(a.detEvento.descEvento, "CT-e Autorizado");
+    EXPECT_EQ(a.detEvento.tpAutor, 5);
+    EXPECT_EQ(a.detEvento.verAplic, "CTE_1.0");
+    EXPECT_EQ(a.detEvento.CTe.chCTe, "43240111444777000161570010000000421000000038");
+    EXPECT_EQ(a.detEvento.CTe.modal, fscConversao::mdAereo);
+    EXPECT_EQ(a.detEvento.CTe.dhEmi, dfe::DateTime(2024, 2, 1, 8, 0, 0));
+    EXPECT_EQ(a.detEvento.CTe.nProt, "143240000000001");
+    EXPECT_EQ(a.detEvento.CTe.dhRecbto, dfe::DateTime(2024, 2, 1, 8, 1, 0));
+    EXPECT_EQ(a.detEvento.emit.CNPJ, "11222333000181");
+    EXPECT_EQ(a.detEvento.emit.IE, "110042490114");
+    EXPECT_EQ(a.detEvento.emit.xNome, "TRANSPORTES & CIA");
+    EXPECT_TRUE(a.detEvento.itensAverbados.empty());
+    EXPECT_EQ(a.RetinfEvento.nProt, "891240000000009");
+
+    const auto& b = r.docZip[1].procEvento;
+    EXPECT_EQ(b.tpEvento, fscConversao::teAverbacaoExportacao);
+    ASSERT_EQ(b.detEvento.itensAverbados.size(), 2u);
+    const auto& i1 = b.detEvento.itensAverbados[0];
+    const auto& i2 = b.detEvento.itensAverbados[1];
+    EXPECT_EQ(i1.dhEmbarque, dfe::DateTime(2024, 2, 2, 10, 0, 0));
+    EXPECT_EQ(i1.dhAverbacao, dfe::DateTime(2024, 2, 3, 11, 0, 0));
+    EXPECT_EQ(i1.nDue, "24BR0000001234");
+    EXPECT_EQ(i1.nItem, 1);
+    EXPECT_EQ(i1.qItem, dfe::Decimal::parse("10.5")->toMoney());
+    EXPECT_EQ(i1.motAlteracao, 0);
+    EXPECT_EQ(i2.nItem, 2);
+    EXPECT_EQ(i2.nItemDue, 3);
+    EXPECT_EQ(i2.qItem, dfe::Decimal::parse("-2.25")->toMoney());
+    EXPECT_EQ(i2.motAlteracao, 2);
+    EXPECT_TRUE(b.detEvento.CTe.chCTe.empty());
+}
+
 TEST(Replies, HostileRepliesAreRefused)
 {
     const std::string good = receipt(105, "");

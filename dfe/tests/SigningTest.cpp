@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -386,20 +389,55 @@ TEST(XmlSignature, SchemaValidationThroughTheFacade)
               "Arquivo \r\n/nao/ha.xsd\r\nNão encontrado");
     const std::string xml = signedFixture(ssl, false);
     EXPECT_TRUE(ssl.ValidateSchema(xml, fixtures::schemaDir() + "/nfe_v4.00.xsd", msg)) << msg;
-    EXPECT_FALSE(ssl.ValidateSchema("<NFe/>", fixtures::schemaDir() + "/nfe_v4.00.xsd", msg));
-    EXPECT_FALSE(msg.empty());
+    // A document the schema refuses: the error's code, " - " and the text
+    // naming the element.
+    EXPECT_FALSE(ssl.ValidateSchema("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><outro/></NFe>",
+                                    fixtures::schemaDir() + "/nfe_v4.00.xsd", msg));
+    EXPECT_NE(msg.find(" - Element '{http://www.portalfiscal.inf.br/nfe}outro'"), std::string::npos) << msg;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(msg.front()))) << msg;
+    // A schema file that is not a schema.
+    const std::string broken = pki().dir + "/quebrado.xsd";
+    testpki::WriteFile(broken, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element/></xs:schema>");
+    EXPECT_FALSE(ssl.ValidateSchema("<a/>", broken, msg));
+    EXPECT_EQ(msg, "Erro: Schema inválido");
+}
+
+// The token of the tests (SoftHSM2), made once: the company's key and
+// certificate under id 01, a branch's certificate alone under id 02. (The
+// module stays initialised in the process once the engine has used it, so
+// every test reads the same token.)
+const std::string& tokenModule()
+{
+    static const std::string module = [] {
+        const std::string folder = pki().dir + "/token";
+        const std::string m = testpki::MakeSoftHsmToken(folder, pki().valid, "loja", "1234");
+        const testpki::Certificate other =
+            testpki::Make(folder, "filial", kSenha, "FILIAL TESTE LTDA", "11444777000161", -1, 200, 4);
+        std::string out;
+        if (testpki::Run("pkcs11-tool --module " + m + " --token-label loja --login --pin 1234 --write-object "
+                             + other.certDer + " --type cert --id 02 --label filial",
+                         &out)
+            != 0)
+            throw std::runtime_error("pkcs11-tool: " + out);
+        return m;
+    }();
+    return module;
+}
+
+// A facade that reaches its certificate through the token back end.
+void useToken(TDFeSSL& ssl)
+{
+    ssl.SetSSLCryptLib(cryWinCrypt);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    ssl.PKCS11Module = tokenModule();
 }
 
 // A3: the same signing through a PKCS#11 token (SoftHSM2) that the test
 // creates and loads with the company's key and certificate.
 TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
 {
-    const std::string module = testpki::MakeSoftHsmToken(pki().dir + "/token", pki().valid, "loja", "1234");
-
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
-    ssl.SetSSLXmlSignLib(xsLibXml2);
-    ssl.PKCS11Module = module;
+    useToken(ssl);
     ssl.PKCS11URI = "pkcs11:token=loja;id=%01";
 
     ssl.SetSenha("0000");
@@ -424,6 +462,56 @@ TEST(Pkcs11Token, SignsAndVerifiesThroughTheToken)
     ssl.SetNumeroSerie("FFFF");
     ssl.SetSenha("1234");
     EXPECT_EQ(message([&] { ssl.EnsureCertificate(); }), "Certificado \"FFFF\" não encontrado!");
+}
+
+// The certificates of a token are listed, and the one the user picks is
+// taken and loaded.
+TEST(Pkcs11Token, ListsTheTokensCertificatesAndTakesTheOneChosen)
+{
+    TDFeSSL ssl;
+    useToken(ssl);
+    const TListaCertificados& list = ssl.LerCertificadosStore();
+    ASSERT_EQ(list.Count(), 2u);
+    std::map<std::string, const TDadosCertificado*> bySerial;
+    for (size_t i = 0; i < list.Count(); ++i)
+        bySerial[list[i].NumeroSerie] = &list[i];
+    ASSERT_EQ(bySerial.count("010203"), 1u);
+    ASSERT_EQ(bySerial.count("01020304"), 1u);
+    const TDadosCertificado& company = *bySerial["010203"];
+    EXPECT_EQ(company.RazaoSocial, "EMPRESA TESTE LTDA");
+    EXPECT_EQ(company.CNPJ, "11222333000181");
+    EXPECT_EQ(company.PKCS11URI, "pkcs11:token=loja;id=%01");
+    EXPECT_EQ(company.TipoCertificado, tcHardware);
+    EXPECT_FALSE(company.DataVencimento.isZero());
+    EXPECT_EQ(bySerial["01020304"]->CNPJ, "11444777000161");
+    EXPECT_EQ(bySerial["01020304"]->PKCS11URI, "pkcs11:token=loja;id=%02");
+    EXPECT_FALSE(ssl.IsCertificateLoaded());
+
+    // Two certificates and nobody to choose: refused.
+    EXPECT_EQ(message([&] { ssl.SelecionarCertificado(); }),
+              "Há mais de um Certificado Digital no token: selecione um da lista");
+    // The choice cancelled: nothing taken.
+    ssl.OnSelecionarCertificado = [](const TListaCertificados&) { return -1; };
+    EXPECT_EQ(ssl.SelecionarCertificado(), "");
+    EXPECT_FALSE(ssl.IsCertificateLoaded());
+    // The company's certificate chosen: taken, loaded with its PIN, and it signs.
+    ssl.OnSelecionarCertificado = [](const TListaCertificados& l) {
+        for (size_t i = 0; i < l.Count(); ++i)
+            if (l[i].NumeroSerie == "010203")
+                return int(i);
+        return -1;
+    };
+    ssl.SetSenha("1234");
+    EXPECT_EQ(ssl.SelecionarCertificado(), "010203");
+    EXPECT_EQ(ssl.NumeroSerie(), "010203");
+    EXPECT_EQ(ssl.PKCS11URI, "pkcs11:token=loja;id=%01");
+    EXPECT_TRUE(ssl.IsCertificateLoaded());
+    EXPECT_EQ(fixtures::validate(signedFixture(ssl, true)), "");
+
+    // The A1 back end has no store to list.
+    TDFeSSL a1;
+    useA1(a1);
+    EXPECT_EQ(message([&] { a1.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
 }
 
 namespace {

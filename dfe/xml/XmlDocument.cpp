@@ -28,10 +28,11 @@ void collectError(void* ctx, xmlErrorPtr error)
     auto* errors = static_cast<std::vector<std::string>*>(ctx);
     if (!error || !errors)
         return;
+    // The error's code and its text (which names the element).
     std::string msg = error->message ? error->message : "erro";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r'))
         msg.pop_back();
-    errors->push_back("linha " + std::to_string(error->line) + ": " + msg);
+    errors->push_back(std::to_string(error->code) + " - " + msg);
 }
 
 xmlDocPtr parseDoc(std::string_view text, std::string& error)
@@ -100,18 +101,27 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
     xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(schemaFile.c_str());
     if (!pctxt) {
         xmlFreeDoc(doc);
-        errors.push_back("Esquema não encontrado: " + schemaFile);
+        errors.push_back("Error: não foi possivel criar um contexto de validação para o Schema");
         return false;
     }
+    const size_t before = errors.size();
     xmlSchemaSetParserStructuredErrors(pctxt, collectError, &errors);
     xmlSchemaPtr schema = xmlSchemaParse(pctxt);
     xmlSchemaFreeParserCtxt(pctxt);
     if (!schema) {
+        // What is wrong inside the schema file is no concern of the document's.
+        errors.resize(before);
         xmlFreeDoc(doc);
-        errors.push_back("Esquema inválido: " + schemaFile);
+        errors.push_back("Erro: Schema inválido");
         return false;
     }
     xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
+    if (!vctxt) {
+        xmlSchemaFree(schema);
+        xmlFreeDoc(doc);
+        errors.push_back("Erro: Não foi possivel criar um contexto para o Schema");
+        return false;
+    }
     xmlSchemaSetValidStructuredErrors(vctxt, collectError, &errors);
     const int rc = xmlSchemaValidateDoc(vctxt, doc);
     xmlSchemaFreeValidCtxt(vctxt);

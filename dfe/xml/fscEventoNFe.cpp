@@ -110,6 +110,9 @@ bool TEventoNFe::GerarXml()
     const std::string ns = std::string("xmlns=\"") + kNamespace + "\"";
     Gerador.WriteGroup("envEvento " + ns + " versao=\"" + Versao + "\"");
     Gerador.WriteField(xfInteger, "HP03", "idLote", 1, 15, 1, idLote, "Numero do Lote");
+    if (idLote < 0)
+        Gerador.AddAlert("HP03", "idLote", "Valor negativo não permitido [" + std::to_string(idLote) + "]",
+                         "Numero do Lote");
     for (auto& item : Evento) {
         TInfEvento& ev = item.InfEvento;
         const std::string key = OnlyDigits(ev.chNFe);

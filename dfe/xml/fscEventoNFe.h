@@ -82,7 +82,7 @@ public:
 class TEventoNFe {
 public:
     fscGerador::TGerador Gerador;
-    int idLote = 0;
+    long long idLote = 0;   // up to 15 digits
     std::vector<TInfEventoCollectionItem> Evento;
     std::string Versao = "1.00";
 

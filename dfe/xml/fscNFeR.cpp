@@ -179,11 +179,24 @@ void date(xmlNodePtr n, const char* tag, DateTime& out)
         out = toDateTime(n, tag, text(n, tag));
 }
 
+// A CNPJ of 14 digits (an empty one where the layout lets it be) or a CPF
+// of 11: a number of another length is refused, since the model keeps both
+// in one field and writes it back under the tag its length gives.
 std::string cnpjOrCpf(xmlNodePtr n)
 {
-    if (has(n, "CNPJ"))
-        return text(n, "CNPJ");
-    return text(n, "CPF");
+    auto digits = [](const std::string& t, size_t count) {
+        return t.size() == count && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (has(n, "CNPJ")) {
+        const std::string t = text(n, "CNPJ");
+        if (!t.empty() && !digits(t, 14))
+            refuse(n, "CNPJ", "CNPJ deve ter 14 dígitos", t);
+        return t;
+    }
+    const std::string t = text(n, "CPF");
+    if (has(n, "CPF") && !digits(t, 11))
+        refuse(n, "CPF", "CPF deve ter 11 dígitos", t);
+    return t;
 }
 
 template <class T>
@@ -435,6 +448,12 @@ void readICMS(xmlNodePtr icmsGroup, TICMS& i)
         if (group == "ICMSSN900")
             i.credSN900 = has(g, "pCredSN");
     }
+    if (group == "ICMS60" || group == "ICMSSN500") {
+        i.stRet60 = has(g, "vBCSTRet");
+        i.substituto60 = has(g, "vICMSSubstituto");
+        i.fcpRet60 = has(g, "vBCFCPSTRet");
+        i.efet60 = has(g, "pRedBCEfet");
+    }
     if (group == "ICMS51") {
         if (!has(g, "modBC"))
             i.modBC = fscConversao::dbiNenhum;
@@ -575,7 +594,7 @@ void readIBSCBS(xmlNodePtr g, TIBSCBS& t)
     }
 }
 
-void readImposto(xmlNodePtr n, TDetCollectionItem& item)
+void readImposto(xmlNodePtr n, TDetCollectionItem& item, fscConversao::TfscTpNF tpNF)
 {
     auto& imp = item.imposto;
     money(n, "vTotTrib", imp.vTotTrib);
@@ -588,6 +607,8 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
         str(ipi, "cSelo", p.cSelo);
         integer(ipi, "qSelo", p.qSelo);
         str(ipi, "cEnq", p.cEnq);
+        // The situation by the note's direction, until a group gives its own.
+        p.CST = tpNF == fscConversao::tnEntrada ? fscConversao::ipi53 : fscConversao::ipi03;
         for (xmlNodePtr g : children(ipi)) {
             const std::string gn = name(g);
             if (gn != "IPINT" && gn != "IPITrib")
@@ -644,13 +665,15 @@ void readImposto(xmlNodePtr n, TDetCollectionItem& item)
         str(s, "nProcesso", q.nProcesso);
         code(s, "indIncentivo", q.indIncentivo, fscConversao::StrToIndIncentivo);
     }
-    if (xmlNodePtr d = child(n, "ICMSUFDest"))
+    if (xmlNodePtr d = child(n, "ICMSUFDest")) {
         moneyFields(d, imp.ICMSUFDest,
-                    {{"vBCUFDest", &TICMSUFDest::vBCUFDest}, {"vBCFCPUFDest", &TICMSUFDest::vBCFCPUFDest},
-                     {"pFCPUFDest", &TICMSUFDest::pFCPUFDest}, {"pICMSUFDest", &TICMSUFDest::pICMSUFDest},
+                    {{"vBCUFDest", &TICMSUFDest::vBCUFDest}, {"pICMSUFDest", &TICMSUFDest::pICMSUFDest},
                      {"pICMSInter", &TICMSUFDest::pICMSInter}, {"pICMSInterPart", &TICMSUFDest::pICMSInterPart},
-                     {"vFCPUFDest", &TICMSUFDest::vFCPUFDest}, {"vICMSUFDest", &TICMSUFDest::vICMSUFDest},
-                     {"vICMSUFRemet", &TICMSUFDest::vICMSUFRemet}});
+                     {"vICMSUFDest", &TICMSUFDest::vICMSUFDest}, {"vICMSUFRemet", &TICMSUFDest::vICMSUFRemet}});
+        money(d, "vBCFCPUFDest", imp.ICMSUFDest.vBCFCPUFDest);
+        money(d, "pFCPUFDest", imp.ICMSUFDest.pFCPUFDest);
+        money(d, "vFCPUFDest", imp.ICMSUFDest.vFCPUFDest);
+    }
     if (xmlNodePtr g = child(n, "IS"))
         readIS(g, imp.IS);
     if (xmlNodePtr g = child(n, "IBSCBS"))
@@ -693,6 +716,8 @@ void readProd(xmlNodePtr n, TProd& p)
     money(n, "vSeg", p.vSeg);
     money(n, "vDesc", p.vDesc);
     money(n, "vOutro", p.vOutro);
+    // An absent indicator reads as not added to the total.
+    p.indTot = fscConversao::itNaoSomaTotalNFe;
     code(n, "indTot", p.indTot, fscConversao::StrToIndTot);
     codeIn(n, "indBemMovelUsado", p.indBemMovelUsado, {"1"});
     for (xmlNodePtr d : children(n, "DI")) {
@@ -808,6 +833,8 @@ void readProd(xmlNodePtr n, TProd& p)
         str(c, "CODIF", cb.CODIF);
         money(c, "qTemp", cb.qTemp);
         str(c, "UFCons", cb.UFCons);
+        // The consumption state is also that of the consumption ICMS group.
+        cb.ICMSCons.UFcons = cb.UFCons;
         if (xmlNodePtr cide = child(c, "CIDE"))
             moneyFields(cide, cb.CIDE, {{"qBCProd", &TCIDE::qBCProd}, {"vAliqProd", &TCIDE::vAliqProd}, {"vCIDE", &TCIDE::vCIDE}});
         if (xmlNodePtr e = child(c, "encerrante")) {
@@ -1049,12 +1076,15 @@ bool TNFeR::LerXml(const std::string& xml)
         for (xmlNodePtr n : children(inf, "autXML"))
             doc.autXML.New().CNPJCPF = cnpjOrCpf(n);
         for (xmlNodePtr n : children(inf, "det")) {
+            // The attribute must be a number; the item is numbered by its
+            // position in the document.
+            toInt(n, "@nItem", attribute(n, "nItem"));
             auto& item = doc.det.New();
-            item.prod.nItem = toInt(n, "@nItem", attribute(n, "nItem"));
+            item.prod.nItem = doc.det.Count();
             if (xmlNodePtr p = child(n, "prod"))
                 readProd(p, item.prod);
             if (xmlNodePtr i = child(n, "imposto"))
-                readImposto(i, item);
+                readImposto(i, item, doc.ide.tpNF);
             if (xmlNodePtr d = child(n, "impostoDevol")) {
                 required(d, {"pDevol"});
                 money(d, "pDevol", item.pDevol);
@@ -1112,6 +1142,7 @@ bool TNFeR::LerXml(const std::string& xml)
         }
         if (xmlNodePtr n = child(inf, "infAdic")) {
             auto& a = doc.infAdic;
+            a.Informado = true;
             str(n, "infAdFisco", a.infAdFisco);
             str(n, "infCpl", a.infCpl);
             for (xmlNodePtr o : children(n, "obsCont")) {

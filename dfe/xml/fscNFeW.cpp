@@ -19,10 +19,21 @@ const std::string kMaxMsg = "Número de ocorrências maior que o máximo permiti
 
 bool pos(Money m) { return m.isPositive(); }
 
-// ICMS retained earlier by substitution (CST 60, CSOSN 500) given in the item.
-bool retainedGiven(const TICMS& i)
+// The sets of CST 60 and CSOSN 500: those a read document gives, else those
+// whose values are above zero (the ST retained earlier always on an NF-e to
+// a taxpayer).
+bool retainedGiven(const TICMS& i, const TNFe& nfe)
 {
-    return pos(i.vBCSTRet) || pos(i.pST) || pos(i.vICMSSubstituto) || pos(i.vICMSSTRet);
+    return i.stRet60.value_or((nfe.ide.indFinal != fscConversao::cfConsumidorFinal && nfe.ide.mod == 55)
+                              || pos(i.vBCSTRet) || pos(i.pST) || pos(i.vICMSSubstituto) || pos(i.vICMSSTRet));
+}
+bool fcpRetainedGiven(const TICMS& i)
+{
+    return i.fcpRet60.value_or(pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet));
+}
+bool effectiveGiven(const TICMS& i)
+{
+    return i.efet60.value_or(pos(i.pRedBCEfet) || pos(i.vBCEfet) || pos(i.pICMSEfet) || pos(i.vICMSEfet));
 }
 
 std::string ieDigitsOrIsento(const std::string& ie)
@@ -1214,14 +1225,14 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     };
     auto fcpret = [&](int occ, const char* idB, const char* idP, const char* idV, const char* dB, const char* dP,
                       const char* dV) {
-        if (pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet)) {
+        if (occ == 1 ? fcpRetainedGiven(i) : pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet)) {
             dec2(idB, "vBCFCPSTRet", occ, i.vBCFCPSTRet, dB);
             rate(idP, "pFCPSTRet", occ, i.pFCPSTRet, dP);
             dec2(idV, "vFCPSTRet", occ, i.vFCPSTRet, dV);
         }
     };
     auto efet = [&] {
-        if (pos(i.pRedBCEfet) || pos(i.vBCEfet) || pos(i.pICMSEfet) || pos(i.vICMSEfet)) {
+        if (effectiveGiven(i)) {
             rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
             dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
             rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
@@ -1333,11 +1344,12 @@ void TNFeW::GerarICMSCST(const TICMS& i)
     case cst60:
         if (ge(2)) {
             // Required of an NF-e to a taxpayer; kept whenever the values are given.
-            if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
+            if (retainedGiven(i, NFe)) {
                 dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
                 if (ge(4)) {
                     rate("N26a", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
-                    dec2("N26b", "vICMSSubstituto", substOcc, i.vICMSSubstituto, "Valor do ICMS Substituto");
+                    dec2("N26b", "vICMSSubstituto", substOcc || i.substituto60.value_or(false) ? 1 : 0,
+                         i.vICMSSubstituto, "Valor do ICMS Substituto");
                 }
                 dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
             }
@@ -1443,22 +1455,22 @@ void TNFeW::GerarICMSSN(const TICMS& i)
         fcpst(1);
         break;
     case csosn500:
-        if ((NFe.ide.indFinal != cfConsumidorFinal && NFe.ide.mod == 55) || retainedGiven(i)) {
+        if (retainedGiven(i, NFe)) {
             dec2("N26", "vBCSTRet", 1, i.vBCSTRet, "Valor da BC do ICMS ST Retido");
             if (ge(4)) {
                 rate("N26.1", "pST", 1, i.pST, "Alíquota suportada pelo Consumidor Final");
-                dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() ? 1 : 0, i.vICMSSubstituto,
-                     "Valor do ICMS Substituto");
+                dec2("N26b", "vICMSSubstituto", vICMSSubstitutoMandatory() || i.substituto60.value_or(false) ? 1 : 0,
+                     i.vICMSSubstituto, "Valor do ICMS Substituto");
             }
             dec2("N27", "vICMSSTRet", 1, i.vICMSSTRet, "Valor do ICMS Substituição Tributaria Retido");
         }
         if (ge(4)) {
-            if (pos(i.vBCFCPSTRet) || pos(i.pFCPSTRet) || pos(i.vFCPSTRet)) {
+            if (fcpRetainedGiven(i)) {
                 dec2("N27a", "vBCFCPSTRet", 1, i.vBCFCPSTRet, "Valor da Base de Cálculo do FCP por Substituição Tributária");
                 rate("N27b", "pFCPSTRet", 1, i.pFCPSTRet, "Percentual do FCP retido anteriormente por Substituição Tributária");
                 dec2("N27d", "vFCPSTRet", 1, i.vFCPSTRet, "Valor do FCP retido por Substituição Tributária");
             }
-            if (pos(i.pRedBCEfet) || pos(i.vBCEfet) || pos(i.pICMSEfet) || pos(i.vICMSEfet)) {
+            if (effectiveGiven(i)) {
                 rate("N34", "pRedBCEfet", 1, i.pRedBCEfet, "Percentual de redução da base de cálculo efetiva");
                 dec2("N35", "vBCEfet", 1, i.vBCEfet, "Valor da base de cálculo efetiva");
                 rate("N36", "pICMSEfet", 1, i.pICMSEfet, "Alíquota do ICMS efetiva");
@@ -1761,12 +1773,13 @@ void TNFeW::GerarICMSUFDest(const TICMSUFDest& d)
     Gerador.WriteGroup("ICMSUFDest", "NA01");
     dec2("NA03", "vBCUFDest", 1, d.vBCUFDest, "Valor da BC do ICMS na UF do destinatário");
     if (ge(4))
-        dec2("NA04", "vBCFCPUFDest", 1, d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
-    rate("NA05", "pFCPUFDest", 1, d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
+        optDec2("NA04", "vBCFCPUFDest", d.vBCFCPUFDest, "Valor da BC FCP na UF de destino");
+    if (d.pFCPUFDest)
+        rate("NA05", "pFCPUFDest", 1, *d.pFCPUFDest, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
     rate("NA07", "pICMSUFDest", 1, d.pICMSUFDest, "Alíquota interna da UF do destinatário");
     dec2("NA09", "pICMSInter", 1, d.pICMSInter, "Alíquota interestadual das UF envolvidas", 1, 5);
     rate("NA11", "pICMSInterPart", 1, d.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
-    dec2("NA13", "vFCPUFDest", 1, d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
+    optDec2("NA13", "vFCPUFDest", d.vFCPUFDest, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
     dec2("NA15", "vICMSUFDest", 1, d.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
     dec2("NA17", "vICMSUFRemet", 1, d.vICMSUFRemet, "Valor do ICMS de partilha para a UF do remetente");
     Gerador.WriteGroup("/ICMSUFDest");
@@ -2387,8 +2400,8 @@ void TNFeW::GerarInfIntermed()
 void TNFeW::GerarInfAdic()
 {
     const auto& a = NFe.infAdic;
-    if (Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty() && a.obsFisco.empty()
-        && a.procRef.empty())
+    if (!a.Informado && Trim(a.infAdFisco).empty() && Trim(a.infCpl).empty() && a.obsCont.empty()
+        && a.obsFisco.empty() && a.procRef.empty())
         return;
     Gerador.WriteGroup("infAdic", "Z01");
     text("Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");

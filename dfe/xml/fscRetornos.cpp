@@ -34,6 +34,13 @@ int num(TLeitor& l, const std::string& tag)
     return int(v);
 }
 
+long long num64(TLeitor& l, const std::string& tag)
+{
+    long long v = 0;
+    l.ReadField(xfInteger, tag).asInteger(v);
+    return v;
+}
+
 DateTime dt(TLeitor& l, const std::string& tag)
 {
     return l.ReadField(xfDateTime, tag).asDateTime();
@@ -240,7 +247,7 @@ bool TRetEventoNFe::LerXml()
         if (group.empty())
             return result;
         versao = attr(Leitor, "versao");
-        idLote = num(Leitor, "idLote");
+        idLote = num64(Leitor, "idLote");
         tpAmb = amb(Leitor);
         verAplic = txt(Leitor, "verAplic");
         cOrgao = num(Leitor, "cOrgao");
@@ -527,10 +534,50 @@ bool TRetDistDFeInt::LerXml()
                 p.nSeqEvento = num(doc, "nSeqEvento");
                 p.verEvento = txt(doc, "verEvento");
                 if (!doc.ExtractGroup(2, "detEvento").empty()) {
-                    p.descEvento = decoded("descEvento");
-                    p.nProt = txt(doc, "nProt");
-                    p.xJust = decoded("xJust");
-                    p.xCorrecao = decoded("xCorrecao");
+                    TprocEvento_DetEvento& d = p.detEvento;
+                    d.versao = attr(doc, "versao");
+                    d.descEvento = decoded("descEvento");
+                    d.nProt = txt(doc, "nProt");
+                    d.xJust = decoded("xJust");
+                    d.xCorrecao = decoded("xCorrecao");
+                    d.tpAutor = num(doc, "tpAutor");
+                    d.verAplic = txt(doc, "verAplic");
+                    if (!doc.ExtractGroup(3, "CTe").empty()) {
+                        d.CTe.chCTe = txt(doc, "chCTe");
+                        if (const std::string m = txt(doc, "modal"); !m.empty()) {
+                            bool ok = true;
+                            d.CTe.modal = fscConversao::StrToModal(ok, m);
+                            if (!ok)
+                                throw EFscDFeException("modal desconhecido: " + m);
+                        }
+                        d.CTe.dhEmi = dt(doc, "dhEmi");
+                        d.CTe.nProt = txt(doc, "nProt");
+                        d.CTe.dhRecbto = dt(doc, "dhRecbto");
+                    }
+                    doc.ExtractGroup(2, "detEvento");
+                    if (!doc.ExtractGroup(3, "emit").empty()) {
+                        d.emit.CNPJ = txt(doc, "CNPJ");
+                        d.emit.IE = txt(doc, "IE");
+                        d.emit.xNome = decoded("xNome");
+                    }
+                    d.itensAverbados.clear();
+                    for (int k = 1;; ++k) {
+                        doc.ExtractGroup(2, "detEvento");
+                        if (doc.ExtractGroup(3, "itensAverbados", {}, k).empty())
+                            break;
+                        TitensAverbadosCollectionItem& it = d.itensAverbados.emplace_back();
+                        it.dhEmbarque = dt(doc, "dhEmbarque");
+                        it.dhAverbacao = dt(doc, "dhAverbacao");
+                        it.nDue = txt(doc, "nDue");
+                        it.nItem = num(doc, "nItem");
+                        it.nItemDue = num(doc, "nItemDue");
+                        dfe::Decimal q;
+                        const std::string qText = txt(doc, "qItem");
+                        if (!qText.empty() && !doc.ReadField(fscGerador::xfDecimal4, "qItem").asDecimal(q))
+                            throw EFscDFeException("qItem inválido: " + qText);
+                        it.qItem = q.toMoney();
+                        it.motAlteracao = num(doc, "motAlteracao");
+                    }
                 }
                 doc.ExtractGroup(1, "procEvento" + m_kind);
                 std::string ret = doc.ExtractGroup(2, "retEvento");

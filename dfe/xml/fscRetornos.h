@@ -108,7 +108,7 @@ public:
 
 class TRetEventoNFe : public TRetornoBase {
 public:
-    int idLote = 0;
+    long long idLote = 0;
     std::string versao;
     TfscTipoAmbiente tpAmb = fscConversao::taProducao;
     std::string verAplic;
@@ -180,6 +180,42 @@ public:
     std::string nProt;
 };
 
+// The CT-e an event names (a CT-e authorised or cancelled for the note).
+class TDetEventoCTe {
+public:
+    std::string chCTe;
+    fscConversao::TfscModal modal = fscConversao::mdRodoviario;
+    DateTime dhEmi;
+    std::string nProt;
+    DateTime dhRecbto;
+};
+
+class TDetEventoEmit {
+public:
+    std::string CNPJ, IE, xNome;
+};
+
+// One item of an export registration (averbação); the quantity has four
+// decimals and may be negative (a correction).
+class TitensAverbadosCollectionItem {
+public:
+    DateTime dhEmbarque, dhAverbacao;
+    std::string nDue;
+    int nItem = 0, nItemDue = 0;
+    Money qItem;
+    int motAlteracao = 0;
+};
+
+class TprocEvento_DetEvento {
+public:
+    std::string versao, descEvento, nProt, xJust, xCorrecao;
+    int tpAutor = 0;
+    std::string verAplic;
+    TDetEventoCTe CTe;
+    TDetEventoEmit emit;
+    std::vector<TitensAverbadosCollectionItem> itensAverbados;
+};
+
 class TprocEvento {
 public:
     std::string Id;
@@ -190,7 +226,7 @@ public:
     fscConversao::TfscTpEvento tpEvento = fscConversao::teNaoMapeado;
     int nSeqEvento = 0;
     std::string verEvento;
-    std::string descEvento, nProt, xJust, xCorrecao;
+    TprocEvento_DetEvento detEvento;
     TRetInfEvento RetinfEvento;
 };
 

@@ -10,6 +10,8 @@
 #include "pos/tests/TillTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 #include <QSqlRecord>
 
 namespace {
@@ -228,6 +230,60 @@ TEST_F(Shift, TheProposedFloatIsTheCashLeftOnTheLastClosedShiftsDay)
     EXPECT_EQ(typed.ProposedAmount(), Money());
 }
 
+// The day's cash balance row by row: only what is in the drawer counts.
+TEST_F(Shift, TheCashBalanceCountsOnlyConfirmedCashSalesAndLiveMovements)
+{
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("002")}, {QStringLiteral("Descri"), QStringLiteral("CARTAO CREDITO")}});
+    int notes = 0;
+    // a sale note of the day at till 01 paid in one form
+    auto sale = [&](const QString& form, Money paid, Money change, int cupom, int cancelled, int transfer) {
+        const QString number = QStringLiteral("%1").arg(++notes, 9, 10, QLatin1Char('0'));
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Dtanfi"), today()},
+                   {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), cupom}, {QStringLiteral("Cancelado"), cancelled},
+                   {QStringLiteral("Transferencia"), transfer}, {QStringLiteral("CodCaixa"), kTill}, {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Dtanfi"), today()},
+                   {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), form}, {QStringLiteral("Vlrpag"), paid.toDb()},
+                   {QStringLiteral("Troco"), change.toDb()}});
+    };
+    const QString cash = QStringLiteral("001");
+    const QString card = QStringLiteral("002");
+    struct Row {
+        const char* what;
+        std::function<void()> add;
+        Money balance;   // after the row
+    };
+    const Row rows[] = {
+        {"confirmed cash sale, 40,00 with 10,00 change", [&] { sale(cash, Money::fromUnits(40), Money::fromUnits(10), 1, 0, 0); },
+         Money::fromUnits(30)},
+        {"pending note", [&] { sale(cash, Money::fromUnits(25), Money(), 0, 0, 0); }, Money::fromUnits(30)},
+        {"cancelled note", [&] { sale(cash, Money::fromUnits(20), Money(), 1, 1, 0); }, Money::fromUnits(30)},
+        {"transfer", [&] { sale(cash, Money::fromUnits(15), Money(), 1, 0, 1); }, Money::fromUnits(30)},
+        {"card payment", [&] { sale(card, Money::fromUnits(70), Money(), 1, 0, 0); }, Money::fromUnits(30)},
+        {"receipt of an account in cash",
+         [&] { m_finance->PostStoreCashMovement(cashMovement(today(), QStringLiteral("E"), Money::fromUnits(12), QStringLiteral("##-Ped: 000123"))); },
+         Money::fromUnits(42)},
+        {"withdrawal", [&] { m_finance->PostStoreCashMovement(cashMovement(today(), QStringLiteral("S"), Money::fromUnits(2), cashmoves::kWithdrawalNote)); },
+         Money::fromUnits(40)},
+        {"withdrawal reversed",
+         [&] {
+             const QString n = m_finance->PostStoreCashMovement(
+                 cashMovement(today(), QStringLiteral("S"), Money::fromUnits(5), cashmoves::kWithdrawalNote));
+             m_finance->ReverseStoreCashMovement(kCompany, kTill, today(), QStringLiteral("ANA"), n);
+         },
+         Money::fromUnits(40)},
+    };
+    for (const Row& r : rows) {
+        r.add();
+        EXPECT_EQ(balance(), r.balance) << r.what;
+    }
+    // the closing withdrawal is capped by the same balance
+    ShiftMovementRules closing(nucleo(), *m_finance);
+    closing.SetMovementKind(ShiftMovementRules::Closing);
+    EXPECT_EQ(closing.CapClosingAmount(Money::fromUnits(100)), Money::fromUnits(40));
+}
+
 TEST_F(Shift, ReversingAReceiptReopensTheInstalment)
 {
     insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("idxcr1"), 7}, {QStringLiteral("Numtit"), QStringLiteral("T7")},
@@ -255,13 +311,6 @@ protected:
         TillTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("TEMP")));
-        db::Settings s;
-        s.engine = db::Engine::SQLite;
-        s.database = QDir(folder()).filePath(QStringLiteral("TEMP/dbLocal.db"));
-        db::open(s, Tconexao::localConnectionName());
-        local().exec(QStringLiteral("create table Legendas (OPERACAO varchar(50), TITULO varchar(50), CODIGO varchar(10), "
-                                    "DATA date, VALOR money, DISPONIVEL int)"));
         login::session().userName = QStringLiteral("SUPERVISOR");
         openShiftRow(QStringLiteral("00001"), today());
     }
@@ -269,8 +318,27 @@ protected:
     void legend(const QString& operation) { db::exec(local(), QStringLiteral("insert into Legendas (OPERACAO) values (?)"), {operation}); }
 };
 
+TEST_F(ChangeFund, AFreshTillAcceptsASupplyAndAWithdrawal)
+{
+    // a new installation: no work folder beside the program yet
+    ASSERT_FALSE(QDir(folder()).exists(QStringLiteral("TEMP")));
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("TEMP/dbLocal.db"))));
+    const QString in = ChangeFundRules(nucleo(), *m_finance, QStringLiteral("FUNDO DE TROCO")).Enter(Money::fromUnits(30));
+    const QString out = ChangeFundRules(nucleo(), *m_finance, QStringLiteral("SANGRIA")).Enter(Money::fromUnits(10));
+    EXPECT_FALSE(in.isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(out.isEmpty()) << responder->texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'E' and Suprimento = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'S' and Suprimento = 0")), 1);
+    // the next start finds its tables and adds nothing
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    EXPECT_EQ(db::scalar(local(), QStringLiteral("select count(*) from Legendas")).toInt(), 3);
+}
+
 TEST_F(ChangeFund, SupplyAndWithdrawalNeedTheirLegend)
 {
+    ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+    db::exec(local(), QStringLiteral("delete from Legendas"));
     ChangeFundRules withdrawal(nucleo(), *m_finance, QStringLiteral("SANGRIA"));
     EXPECT_EQ(withdrawal.legendName(), QStringLiteral("SANGRIA DINHEIRO"));
     EXPECT_EQ(withdrawal.Enter(Money::fromUnits(10)), QString());

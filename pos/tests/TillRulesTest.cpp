@@ -2,13 +2,20 @@
 
 #include "core/IniFile.h"
 #include "core/access/LoginSession.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "pos/CashDayCheck.h"
+#include "pos/SaleFlowSupport.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/tests/TillTestSupport.h"
 
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using TillParameterRow = TillTest;
 
@@ -25,6 +32,33 @@ TEST_F(TillParameterRow, AFreshWorkstationGetsTheFunctionKeysOneToTwelve)
     setParameter(QStringLiteral("caixaF7"), QVariant(QMetaType::fromType<int>()));
     tillcore::EnsureParameterRow(nucleo());
     EXPECT_EQ(p.GetCaixaF(7), 0);
+}
+
+TEST_F(TillParameterRow, AFreshWorkstationReadsTheTillDefaults)
+{
+    sql(QStringLiteral("delete from tbParametroSistema"));
+    tillcore::EnsureParameterRow(nucleo());
+    TillParameters p(nucleo());
+    struct Flag {
+        const char* column;
+        std::function<bool()> read;
+        bool expected;
+    };
+    const Flag flags[] = {
+        {"PerguntaImpCNFnoCaixa", [&] { return p.GetPerguntaImpCNFnoCaixa(); }, true},
+        {"pedirComfirmacaoImprimir", [&] { return p.GetPedirComfirmacaoImprimir(); }, true},
+        {"pedirSenhaVisualizacaoVendas", [&] { return p.GetPedirSenhaVisualizacaoVendas(); }, true},
+        {"abriGaveta", [&] { return p.GetAbriGaveta(); }, false},
+        {"emiteCupomNaoFiscal", [&] { return p.GetEmiteCupomNaoFiscal(); }, false},
+        {"ObrigarSaidaTroca", [&] { return p.GetObrigarSaidaTroca(); }, false},
+    };
+    for (const Flag& f : flags)
+        EXPECT_EQ(f.read(), f.expected) << f.column;
+    EXPECT_EQ(value(QStringLiteral("select pesquisaCliente from tbParametroSistema")).toInt(), 1);
+    EXPECT_EQ(p.GetECFValorMaximoporItem(), Money::fromUnits(999999));
+    EXPECT_EQ(p.GetGeralDescontoValorMaximo(), Money());
+    EXPECT_EQ(p.GetGeralBalancaModelo(), 0);
+    EXPECT_EQ(p.GetGeralEtiquetaPortaImpressora(), QString());
 }
 
 TEST_F(TillParameterRow, EveryColumnReadsAsItsKind)
@@ -264,4 +298,60 @@ TEST_F(CashDay, TheDateMustBeTheOpenShiftsMovementDate)
     EXPECT_TRUE(responder->shown().isEmpty());
     ASSERT_EQ(m_clockSets.size(), 1);
     EXPECT_EQ(m_clockSets.first(), QDateTime(today(), QTime(10, 11, 12)));
+}
+
+TEST_F(TillParameterRow, OpeningTheWorkTablesTakesOverOnlyTheCartsOfGoneSessions)
+{
+    QSqlDatabase c = nucleo().conexao().GetAdoConnection();
+    // a till still running on the terminal, and one that crashed: its row
+    // names this process's id with another start (the id came back)
+    const QString running = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    worksessions::ProcessIdentity crashed = worksessions::ProcessIdentity::current();
+    crashed.started += 1;
+    const QString gone = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"), crashed);
+    const QString mine = worksessions::Register(c, QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    EXPECT_NE(running, mine);
+    EXPECT_EQ(mine.size(), worksessions::kSessionIdLength);
+    EXPECT_TRUE(mine.startsWith(QStringLiteral("ECF")));
+    struct Line {
+        const char* terminal;
+        QString session;
+        int item;
+    };
+    // an older till's session (not registered), the crashed one, the running
+    // one, this one, an attendance session and another terminal
+    for (const Line& l : {Line{"01", QStringLiteral("ECF05123"), 1}, Line{"01", QStringLiteral("ECF05123"), 2}, Line{"01", gone, 1},
+                          Line{"01", running, 1}, Line{"01", mine, 1}, Line{"01", QStringLiteral("ATD00001"), 1},
+                          Line{"02", QStringLiteral("ECF05123"), 1}})
+        insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), QString::fromUtf8(l.terminal)}, {QStringLiteral("sessao"), l.session},
+                                           {QStringLiteral("item"), l.item}, {QStringLiteral("codprd"), QStringLiteral("000123")},
+                                           {QStringLiteral("Finalizando"), 1}});
+    Tdm2 carts(nucleo());
+    TdtmVenda venda(nucleo());
+    ASSERT_TRUE(saleflow::OpenWorkTables(nucleo(), carts, venda, QStringLiteral("01"), mine));
+    ASSERT_TRUE(carts.tbOrcaActive());
+    QStringList items;
+    for (const QSqlRecord& r : carts.tbOrca().rows) {
+        EXPECT_EQ(r.value(QStringLiteral("sessao")).toString(), mine);
+        items << r.value(QStringLiteral("item")).toString();
+    }
+    // the gone sessions' lines come after this session's own, in order
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("sessao = ? and Finalizando = 1"), {mine}), 1);
+    // the running till keeps its cart, and so do the attendance program and the other terminal
+    for (const QString& s : {running, QStringLiteral("ATD00001")})
+        EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("terminal = '01' and sessao = ?"), {s}), 1) << s.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("terminal = '02'")), 1);
+    // the gone session is no longer registered; the running ones are
+    EXPECT_FALSE(worksessions::IsRunning(c, gone));
+    EXPECT_EQ(count(QStringLiteral("tbSessaoTerminal"), QStringLiteral("Sessao = ?"), {gone}), 0);
+    EXPECT_TRUE(worksessions::IsRunning(c, running));
+    // only a running session's finalisation holds the terminal
+    EXPECT_TRUE(venda.IsTerminalFinalising(QStringLiteral("01")));
+    venda.SetCartFinalising(QStringLiteral("01"), running, false);
+    venda.SetCartFinalising(QStringLiteral("01"), mine, false);
+    EXPECT_FALSE(venda.IsTerminalFinalising(QStringLiteral("01")));
+    worksessions::Unregister(c, running);
+    EXPECT_FALSE(worksessions::IsRunning(c, running));
+    EXPECT_FALSE(nucleo().TerminationRequested());
 }

@@ -1,24 +1,40 @@
 #include "pos/ui/PontalvoStartup.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/registers/TdtmFuncionario.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/sales/Tdmpedidos.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 #include "backoffice/shell/ui/Tfabertura.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/stock/TdtmInventario.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/Tmsn.h"
+#include "pos/SaleFlowSupport.h"
+#include "pos/ui/TillCartDialogs.h"
+#include "core/TDmCaixa.h"
 #include "core/TNucleo.h"
+#include "core/TdmAuxiliares.h"
+#include "core/TdmContas.h"
+#include "core/TdmDataAccess.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
+#include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
 
 #include <QGuiApplication>
@@ -48,11 +64,28 @@ PontalvoStartup::PontalvoStartup(TNucleo& nucleo) : m_nucleo(nucleo) {}
 PontalvoStartup::~PontalvoStartup()
 {
     // in reverse order of creation
+    customerRegisterOpener() = nullptr;
+    zdialogs::install({});
     m_screen.reset();
+    // the session ends with the program; its lines stay for the next start
+    if (m_sessionRegistered) {
+        try {
+            worksessions::Unregister(m_nucleo.conexao().GetAdoConnection(), TillSettings::instance().sessionId);
+        } catch (const db::Error&) {
+            // a lost connection leaves the row: the next start finds the process gone
+        }
+    }
+    uninstallCartDialogs();
+    m_inventario.reset();
+    m_printers.reset();
     m_dm2.reset();
+    m_auxiliares.reset();
+    m_caixa.reset();
+    m_contas.reset();
     m_clientes.reset();
     m_pedidos.reset();
     m_finance.reset();
+    m_veiculo.reset();
     m_venda.reset();
     m_produto.reset();
     m_empresa.reset();
@@ -80,8 +113,6 @@ bool PontalvoStartup::Run()
     // 5. the till's start-up mode; the database login is config.ini's
     // USUARIO (default "marlune") with the password of the secret store
     m_nucleo.SetStartupMode(2);
-    // 6. the till session id of this run
-    ts.sessionId = m_nucleo.AppendTimeSuffix(QStringLiteral("ECF"));
     // 7. connection, workstation and its parameter row
     Tconexao& c = m_nucleo.conexao();
     if (!c.Connect(QStringLiteral("ECF"), QString(), true, QString())) {
@@ -89,6 +120,22 @@ bool PontalvoStartup::Run()
         return false;
     }
     tillcore::EnsureParameterRow(m_nucleo);
+    // 6. the till session of this run, registered for this process: a
+    // second till on the terminal gets a session of its own
+    try {
+        ts.sessionId = worksessions::Register(c.GetAdoConnection(), QStringLiteral("ECF"), m_nucleo.parametro().GetTerminal(),
+                                              QStringLiteral("ECF"));
+        m_sessionRegistered = true;
+    } catch (const db::Error& e) {
+        geral::CloseSplash();
+        prompts::error(saleflow::WorkTablesFailureText(e.message()), Tmsn::defaultCaption());
+        return false;
+    }
+    // the till's local work tables (the change fund's operations)
+    if (!tillcore::PrepareLocalWorkDatabase(m_nucleo)) {
+        geral::CloseSplash();
+        return false;
+    }
     // 8. the working date
     m_nucleo.GetServerDate();
     // 9. general settings, then the till's own
@@ -106,9 +153,12 @@ bool PontalvoStartup::Run()
     m_produto = std::make_unique<TdtmProduto>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dtmVenda..."));
     m_venda = std::make_unique<TdtmVenda>(m_nucleo);
-    for (const char* text : {"Criando Módulos: dmNFCe...", "Criando Módulos: dtmEstoque...", "Criando Módulos: dmVeiculo...",
-                             "Criando Módulos: dmInventario..."})
-        splash(QString::fromUtf8(text));
+    splash(QStringLiteral("Criando Módulos: dmNFCe..."));
+    splash(QStringLiteral("Criando Módulos: dtmEstoque..."));
+    splash(QStringLiteral("Criando Módulos: dmVeiculo..."));
+    m_veiculo = std::make_unique<TdmVeiculo>(m_nucleo);
+    splash(QStringLiteral("Criando Módulos: dmInventario..."));
+    m_inventario = std::make_unique<TdtmInventario>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dmFinanceiro..."));
     m_finance = std::make_unique<TdmFinanceiro>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dmPedidos..."));
@@ -116,15 +166,30 @@ bool PontalvoStartup::Run()
     splash(QStringLiteral("Criando Módulos: dmProdutos..."));
     splash(QStringLiteral("Criando Módulos: dmClientes..."));
     m_clientes = std::make_unique<Tdmclientes>(m_nucleo);
-    for (const char* text : {"Criando Módulos: dmContas...", "Criando Módulos: dmCaixa...", "Criando Módulos: dmProd...",
-                             "Criando Módulos: dmAuxiliares..."})
-        splash(QString::fromUtf8(text));
+    splash(QStringLiteral("Criando Módulos: dmContas..."));
+    m_contas = std::make_unique<TdmContas>();
+    splash(QStringLiteral("Criando Módulos: dmCaixa..."));
+    m_caixa = std::make_unique<TDmCaixa>();
+    splash(QStringLiteral("Criando Módulos: dmProd..."));
+    splash(QStringLiteral("Criando Módulos: dmAuxiliares..."));
+    m_auxiliares = std::make_unique<TdmAuxiliares>();
     splash(QStringLiteral("Criando Módulos: dm2..."));
     m_dm2 = std::make_unique<Tdm2>(m_nucleo);
     splash(QStringLiteral("Criando Módulos: dtmEscolar..."));
+    // the fiscal printers of the whole run, over the modules above
+    m_printers = std::make_unique<TillFiscal>(m_nucleo, *m_caixa, *TdmDataAccess::instance(), ts);
     // 11. the forms of the whole run: the sale screen first (it frees the splash)
     splash(QStringLiteral("Criando Formulários Básicos..."));
-    m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto);
+    m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_finance, *m_produto, *m_dm2, *m_printers);
+    // the fiscal-memory reading and Z-date windows of the drivers
+    installReadingWindows();
+    // the dialogs of the cart's line and document routines
+    installCartDialogs(m_nucleo);
+    // the customer identification opens the register of the workstation's kind
+    customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
+        saleflow::ShowCustomerForm(m_nucleo, code, parent);
+        return true;
+    };
     geral::CloseSplash();
     return true;
 }

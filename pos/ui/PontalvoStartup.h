@@ -1,7 +1,8 @@
 #pragma once
 // The till's start-up: the connection, its settings and session id, the
-// data modules in their order with the splash texts, and the sale screen
-// as the main window. The login host answers the login dialog for the
+// local work tables, the data modules in their order with the splash
+// texts, the fiscal printers with their dispatcher, and the sale screen as
+// the main window. The login host answers the login dialog for the
 // sale screen.
 
 #include "core/access/LoginHost.h"
@@ -11,8 +12,13 @@
 #include <functional>
 #include <memory>
 
+class TDmCaixa;
 class TNucleo;
+class TdmAuxiliares;
+class TdmContas;
+class TdmVeiculo;
 class TfrmOrcamento;
+class TillFiscal;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
@@ -23,6 +29,7 @@ class Tdm2;
 class TdtmEmpresa;
 class TdtmFiscal;
 class TdtmFuncionario;
+class TdtmInventario;
 
 class TillLoginHost : public login::LoginHost {
 public:
@@ -51,6 +58,9 @@ public:
     // The sale screen (null before Run, or when it failed).
     TfrmOrcamento* screen() const { return m_screen.get(); }
     TdmFinanceiro* finance() const { return m_finance.get(); }
+    // The fiscal printers and their dispatcher (null before Run).
+    TillFiscal* fiscal() const { return m_printers.get(); }
+    TDmCaixa* dmCaixa() const { return m_caixa.get(); }
 
     // The splash texts in their order (the tests read them).
     QStringList splashTexts() const { return m_splash; }
@@ -65,9 +75,16 @@ private:
     std::unique_ptr<TdtmEmpresa> m_empresa;
     std::unique_ptr<TdtmProduto> m_produto;
     std::unique_ptr<TdtmVenda> m_venda;
+    std::unique_ptr<TdmVeiculo> m_veiculo;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<Tdmpedidos> m_pedidos;
     std::unique_ptr<Tdmclientes> m_clientes;
+    std::unique_ptr<TdmContas> m_contas;
+    std::unique_ptr<TDmCaixa> m_caixa;
+    std::unique_ptr<TdmAuxiliares> m_auxiliares;
     std::unique_ptr<Tdm2> m_dm2;
+    std::unique_ptr<TdtmInventario> m_inventario;
+    bool m_sessionRegistered = false;
+    std::unique_ptr<TillFiscal> m_printers;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

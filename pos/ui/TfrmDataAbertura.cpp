@@ -3,15 +3,20 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tmsn.h"
+#include "core/ui/InputBoxes.h"
 
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, const QString& till, QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, company, till)
@@ -30,8 +35,14 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
         l->setStyleSheet(QStringLiteral("color: blue; font: bold 'Arial';"));
     Data = new QLineEdit(this);
     Data->setObjectName(QStringLiteral("Data"));
-    Data->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    // dd/mm/aaaa, typed with or without the bars
+    inputboxes::date(Data);
     Data->setStyleSheet(QStringLiteral("font: bold 29px 'Arial';"));
+    btnCalendario = new QToolButton(this);
+    btnCalendario->setObjectName(QStringLiteral("btnCalendario"));
+    btnCalendario->setText(QStringLiteral("..."));
+    btnCalendario->setFocusPolicy(Qt::NoFocus);
+    connect(btnCalendario, &QToolButton::clicked, this, &TfrmDataAbertura::pickFromCalendar);
     Hora = new QLineEdit(this);
     Hora->setObjectName(QStringLiteral("Hora"));
     Hora->setInputMask(QStringLiteral("90:00:00;_"));
@@ -40,7 +51,10 @@ TfrmDataAbertura::TfrmDataAbertura(TNucleo& nucleo, const QString& company, cons
     grid->addWidget(notice, 1, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(lblData, 2, 0);
     grid->addWidget(lblHora, 2, 1);
-    grid->addWidget(Data, 3, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Data, 1);
+    dateRow->addWidget(btnCalendario);
+    grid->addLayout(dateRow, 3, 0);
     grid->addWidget(Hora, 3, 1);
     setTabOrder(Data, Hora);
     Data->installEventFilter(this);
@@ -58,14 +72,35 @@ void TfrmDataAbertura::showEvent(QShowEvent* e)
     Data->setFocus();
 }
 
+QString TfrmDataAbertura::typedDate() const
+{
+    return inputboxes::dateText(Data);
+}
+
+void TfrmDataAbertura::pickFromCalendar()
+{
+    QDialog popup(this);
+    popup.setWindowTitle(QStringLiteral("DATA"));
+    auto* layout = new QVBoxLayout(&popup);
+    auto* calendar = new QCalendarWidget(&popup);
+    const QDate typed = QDate::fromString(typedDate(), QStringLiteral("dd/MM/yyyy"));
+    calendar->setSelectedDate(typed.isValid() ? typed : m_nucleo.GetServerDate());
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, &popup, &QDialog::accept);
+    connect(calendar, &QCalendarWidget::clicked, &popup, &QDialog::accept);
+    if (popup.exec() == QDialog::Accepted)
+        Data->setText(calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
+    Data->setFocus();
+}
+
 bool TfrmDataAbertura::dateAccepted()
 {
-    const QString text = Data->text().trimmed();
+    const QString text = inputboxes::typed(Data).trimmed();
     if (text.isEmpty()) {
         Data->setFocus();
         return false;
     }
-    if (!QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid()) {
+    if (!inputboxes::dateOf(text).isValid()) {
         prompts::info(CashDayCheck::invalidDateText(), Tmsn::defaultCaption());
         Data->setFocus();
         return false;
@@ -91,7 +126,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (enter) {
-            if (dateAccepted() && m_rules.Checa_Val_Data(Data->text().trimmed()))
+            if (dateAccepted() && m_rules.Checa_Val_Data(inputboxes::dateText(Data)))
                 Hora->setFocus();
             return true;
         }
@@ -100,7 +135,7 @@ bool TfrmDataAbertura::eventFilter(QObject* watched, QEvent* e)
     if (watched == Hora) {
         Timer1->stop();
         if (enter) {
-            if (dateAccepted() && m_rules.Confirm(Data->text().trimmed(), Hora->text())) {
+            if (dateAccepted() && m_rules.Confirm(inputboxes::dateText(Data), Hora->text())) {
                 m_closing = true;
                 accept();
             } else {

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QToolButton;
 class TNucleo;
 
 class TfrmDataAbertura : public QDialog {
@@ -18,7 +19,10 @@ class TfrmDataAbertura : public QDialog {
 public:
     TfrmDataAbertura(TNucleo& nucleo, const QString& company, const QString& till, QWidget* parent = nullptr);
 
+    // the cash-day date, "dd/mm/aaaa" by its mask; the button beside it
+    // opens a calendar
     QLineEdit* Data = nullptr;
+    QToolButton* btnCalendario = nullptr;
     QLineEdit* Hora = nullptr;
     QTimer* Timer1 = nullptr;
     QLabel* lblTitulo = nullptr;
@@ -32,6 +36,9 @@ protected:
 private:
     // A typed date must convert; empty sends the focus back.
     bool dateAccepted();
+    // The date box's text, empty while only its mask shows.
+    QString typedDate() const;
+    void pickFromCalendar();
     TNucleo& m_nucleo;
     CashDayCheck m_rules;
     bool m_closing = false;

@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -158,7 +159,7 @@ bool TfrmDlgMovCaixaLoja::eventFilter(QObject* watched, QEvent* e)
                 if (amountLeft() && btnConfirmar->isEnabled())
                     btnConfirmar->setFocus();
             } else {
-                focusNextChild();
+                formkeys::focusNext(this);
             }
             return true;
         }

@@ -2,6 +2,9 @@
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/shell/ProgramValues.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -10,9 +13,12 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/NucleoWidgets.h"
+#include "core/ui/ScreenFit.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -35,9 +41,16 @@ const QString& TfrmOrcamento::availableText()
 }
 
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                             QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto)
+                             Tdm2& carts, TillFiscal& fiscal, QWidget* parent)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_carts(carts),
+      m_fiscal(fiscal)
 {
+    // the drivers read the caption and end the program through the screen
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { m_fiscal.context().form.caption = title; });
+    m_fiscal.context().endProgram = [this] {
+        m_nucleo.RequestTermination();
+        closeWithoutAsking();
+    };
     setObjectName(QStringLiteral("frmOrcamento"));
     setWindowTitle(QStringLiteral("ECF QUORVEL"));
     resize(1008, 746);
@@ -73,6 +86,45 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     setCentralWidget(central);
     statusBar();
     requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
+    m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto);
+    productsearch::installSaleScreen(this);
+}
+
+TfrmOrcamento::~TfrmOrcamento()
+{
+    if (&productsearch::saleScreen() == this)
+        productsearch::installSaleScreen(nullptr);
+}
+
+void TfrmOrcamento::setCodeField(const QString& code)
+{
+    txtcod->setText(code);
+}
+
+QString TfrmOrcamento::codeField() const
+{
+    return txtcod->text();
+}
+
+void TfrmOrcamento::ChecaCodigo(const QString& code, const QString&, Money)
+{
+    // the item entry reads the code field
+    txtcod->setText(code);
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::OpenProductSearch(bool quick)
+{
+    productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);
+    settings.operationMode = 2;
+    // the sale screen opened the search
+    ProgramValues::instance().openingMode = 2;
+    std::optional<productsearch::Member> member = quick ? productsearch::Member::Quick
+                                                        : productsearchui::memberOfParameter(m_nucleo.parametro().GetTipoPesquisaProduto());
+    if (!member)
+        return;
+    m_produto.CloseProductSearch();
+    productsearchui::show(productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this));
 }
 
 QString TfrmOrcamento::company() const
@@ -126,6 +178,12 @@ bool TfrmOrcamento::CheckCashDayAndShift()
     Tparametro& p = m_nucleo.parametro();
     const QString till = p.GetCaixa();
     const QString store = p.GetIdEstoqueAcabado();
+    if (till.trimmed().isEmpty()) {
+        // nothing of a cash day can be found or kept without the till's number
+        tillcore::CancelBox(Prompt::Icon::Error, tillcore::NoTillNumberText());
+        end();
+        return false;
+    }
     const QDate today = QDate::currentDate();
     const int mode = p.GetModoCaixa();
     auto openingDate = [&] {
@@ -210,20 +268,37 @@ bool TfrmOrcamento::CheckCashDayAndShift()
 bool TfrmOrcamento::FormShow()
 {
     TillSettings& s = TillSettings::instance();
-    if (!saleflow::OpenWorkTables(m_nucleo, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
+    if (!saleflow::OpenWorkTables(m_nucleo, m_carts, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
         return false;
     fillFunctionKeyCaptions();
     lblAviso->setText(availableText());
     if (!CheckCashDayAndShift())
         return false;
-    statusBar()->showMessage(objectName().mid(3) + QStringLiteral("   [ ") + nucleo::QuoteSql(nucleo::GetWorkstationName())
-                             + QStringLiteral(" ]   Servidor: [") + m_nucleo.conexao().GetServerName() + QStringLiteral("] Banco: [")
-                             + m_nucleo.conexao().GetDatabaseName() + QStringLiteral("]"));
-    setWindowTitle(QStringLiteral("QUORVEL CAIXA - ") + m_nucleo.parametro().GetCompanyNomfan() + QStringLiteral(" ()"));
+    statusBar()->showMessage(identityText());
+    setWindowTitle(captionText(m_nucleo.parametro().GetCompanyNomfan()));
     txtcod->clear();
     txtcod->setFocus();
     applyScreenColours(s.red, s.green, s.blue);
     return true;
+}
+
+QString TfrmOrcamento::captionText(const QString& tradeName)
+{
+    const QString name = tradeName.trimmed();
+    return name.isEmpty() ? QStringLiteral("QUORVEL CAIXA") : QStringLiteral("QUORVEL CAIXA - ") + name;
+}
+
+QString TfrmOrcamento::identityText() const
+{
+    // the workstation, the server (none for the embedded database) and the database by name
+    QStringList parts{QStringLiteral("Estação: ") + nucleo::GetWorkstationName()};
+    const QString server = m_nucleo.conexao().GetServerName().trimmed();
+    if (!server.isEmpty())
+        parts << QStringLiteral("Servidor: ") + server;
+    const QString database = nucleoui::DatabaseStatusText(m_nucleo);
+    if (!database.isEmpty())
+        parts << database;
+    return parts.join(QStringLiteral("   "));
 }
 
 void TfrmOrcamento::RunFunction(int n)
@@ -253,6 +328,12 @@ void TfrmOrcamento::RunFunction(int n)
                 closeWithoutAsking();
         }
         break;
+    case 5:
+        OpenProductSearch(false);
+        break;
+    case 30:
+        OpenProductSearch(true);
+        break;
     case 25:
         changeFund(QStringLiteral("SANGRIA"));
         break;
@@ -280,6 +361,14 @@ bool TfrmOrcamento::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         tillconfig::LoadMfeSettings(TillSettings::instance());
     return QMainWindow::event(e);
+}
+
+void TfrmOrcamento::showOnScreen()
+{
+    // without a window manager nobody maximises the window: it takes the
+    // screen's free area itself first
+    setGeometry(screenfit::availableArea(this));
+    showMaximized();
 }
 
 void TfrmOrcamento::closeWithoutAsking()

@@ -4,23 +4,46 @@
 // and the operator shift before the cashier can sell; the function keys
 // reach the till functions through the workstation's caixaF1..caixaF12.
 
+#include "backoffice/stock/products/ProductSearch.h"
+
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
 class TNucleo;
+class Tdm2;
 class TdmFinanceiro;
 class TdtmProduto;
 class TdtmSistema;
 class TdtmVenda;
+class TdmProdutos;
+class TillFiscal;
 
-class TfrmOrcamento : public QMainWindow {
+// The sale screen is the till's sale screen of the product searches: they
+// hand the chosen product to its code field.
+class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
-                  QWidget* parent = nullptr);
+                  Tdm2& carts, TillFiscal& fiscal, QWidget* parent = nullptr);
+    ~TfrmOrcamento() override;
+
+    // The fiscal printers: every fiscal-printer operation of the screen
+    // goes through their dispatcher. The screen's caption is the one the
+    // dispatcher reads ("##" switches the printer off for the sale).
+    TillFiscal& fiscal() { return m_fiscal; }
+
+    // productsearch::SaleScreen: the code field, and the code entered
+    // through it (the chosen code waits there for the item entry).
+    void setCodeField(const QString& code) override;
+    QString codeField() const override;
+    void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
+    // Functions 5 and 30: the product search of tipoPesquisaProduto, and the
+    // quick search of its own.
+    void OpenProductSearch(bool quick);
 
     // The show steps; false when the program ends.
     bool FormShow();
@@ -44,6 +67,12 @@ public:
     std::function<bool(int, int, const QString&)> requestAccess;
 
     static const QString& availableText();
+    // "QUORVEL CAIXA - " and the company's trade name.
+    static QString captionText(const QString& tradeName);
+    // The status line: the workstation, the server and the database.
+    QString identityText() const;
+    // The sale screen fills the screen it is on.
+    void showOnScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -64,6 +93,9 @@ private:
     TdtmVenda& m_venda;
     TdmFinanceiro& m_finance;
     TdtmProduto& m_produto;
+    Tdm2& m_carts;
+    TillFiscal& m_fiscal;
+    std::unique_ptr<TdmProdutos> m_produtos;
     QString m_operatorCode;
     QString m_operatorName;
 };

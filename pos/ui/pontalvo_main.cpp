@@ -9,9 +9,12 @@
 #include "core/ui/Screens.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -21,8 +24,17 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
     coreui::installScreens();
     schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        // the till takes no other argument
+        std::fprintf(stderr, "pontalvo: argumento desconhecido: %s\nuso: pontalvo [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
 
     // 2.
     TdmDataAccess access;
@@ -36,7 +48,7 @@ int main(int argc, char** argv)
     TfrmOrcamento& screen = *startup.screen();
     loginHost.setScreen(&screen);
     QApplication::setQuitOnLastWindowClosed(true);
-    screen.show();
+    screen.showOnScreen();
     if (!screen.FormShow() || nucleo.TerminationRequested())
         return 1;
     // 12.

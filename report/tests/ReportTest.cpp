@@ -1,10 +1,12 @@
 #include "PdfTools.h"
 
 #include "report/Barcode.h"
+#include "report/Fonts.h"
 #include "report/ReportDocument.h"
 #include "report/Renderer.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,25 @@ using namespace report;
 namespace {
 
 const QString Key = QStringLiteral("35240112345678000195650010000012341000012346");
+
+// The dark pixels of a page inside a box (within a pixel of its edges) and
+// outside it.
+struct Ink {
+    int inside = 0, outside = 0;
+};
+Ink inkOf(const QImage& img, const QRectF& boxMm, int dpi) {
+    const double d = dpi / 25.4;
+    Ink ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (qGray(img.pixel(x, y)) > 128)
+                continue;
+            const bool in = x >= boxMm.left() * d - 1 && x <= boxMm.right() * d + 1 && y >= boxMm.top() * d - 1 &&
+                            y <= boxMm.bottom() * d + 1;
+            ++(in ? ink.inside : ink.outside);
+        }
+    return ink;
+}
 
 }  // namespace
 
@@ -85,20 +106,70 @@ TEST(TextLayout, ADrawnTextLeavesNoInkOutsideItsBox) {
     st.minPointSize = 6;
     const QRectF box(10, 10, 30, 8);
     doc.pages[0].text(box, QStringLiteral("UM TEXTO BEM MAIS LONGO DO QUE A CAIXA PEQUENA EM QUE ELE TEM DE CABER"), st);
-    const int dpi = 300;
-    const QImage img = renderPage(doc, 0, dpi);
-    const double d = dpi / 25.4;
-    int inside = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            if (qGray(img.pixel(x, y)) > 128)
-                continue;
-            const bool in = x >= box.left() * d - 1 && x <= box.right() * d + 1 && y >= box.top() * d - 1 &&
-                            y <= box.bottom() * d + 1;
-            ASSERT_TRUE(in) << "ink at " << x << "," << y;
-            ++inside;
+    const Ink ink = inkOf(renderPage(doc, 0, 300), box, 300);
+    EXPECT_EQ(ink.outside, 0);
+    EXPECT_GT(ink.inside, 100);
+}
+
+TEST(Fonts, EveryNamedFamilyIsDrawnInAnInstalledOneWhateverElseTheMachineHas) {
+    // Other machines resolve Arial or Helvetica to whatever they hold (Nimbus
+    // Sans, DejaVu Sans, ...), with other widths and line heights: a printout
+    // always gets the installed family itself.
+    struct Case {
+        const char* named;
+        const char* drawn;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Tahoma", "Liberation Sans"},
+        {"", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Times", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+        {"Lucida Console", "Liberation Mono"},
+        {"liberation sans", "Liberation Sans"},
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+        {"DejaVu Serif", "DejaVu Serif"},
+    };
+    for (const Case& c : cases) {
+        const QString named = QString::fromUtf8(c.named);
+        EXPECT_EQ(drawnFamily(named), QString::fromUtf8(c.drawn)) << c.named;
+        for (const bool bold : {false, true}) {
+            TextStyle st;
+            st.family = named;
+            st.bold = bold;
+            const QFontInfo info(fontOf(st, 10));
+            // a family missing here means the install script's fonts are not installed
+            EXPECT_EQ(info.family(), QString::fromUtf8(c.drawn)) << c.named << (bold ? " bold" : "");
+            EXPECT_EQ(info.bold(), bold) << c.named;
         }
-    EXPECT_GT(inside, 100);
+    }
+}
+
+TEST(TextLayout, ATextInABoxLowerThanOneLineKeepsItsFirstLineAndItsInk) {
+    // a label's size field: big letters in a box about one line high
+    TextStyle st;
+    st.family = QStringLiteral("Arial");
+    st.pointSize = 24;
+    st.minPointSize = 24;
+    st.bold = true;
+    st.wrap = false;
+    for (const double height : {10.05, 8.0, 5.0}) {
+        const TextLayout l = layoutText(QStringLiteral("GG"), QSizeF(29.9, height), st);
+        ASSERT_EQ(l.lines, QStringList{QStringLiteral("GG")}) << height;
+        EXPECT_EQ(l.pointSize, 24.0);
+        Document doc;
+        doc.pageSizeMm = QSizeF(40, 20);
+        doc.pages.append(Page{});
+        const QRectF box(5, 5, 29.9, height);
+        doc.pages[0].text(box, QStringLiteral("GG"), st);
+        const Ink ink = inkOf(renderPage(doc, 0, 150), box, 150);
+        EXPECT_GT(ink.inside, 200) << height;
+        EXPECT_EQ(ink.outside, 0) << height;
+    }
 }
 
 TEST(BandFlow, SheetsBreakWhenABandDoesNotFitAndNumberTheirPages) {

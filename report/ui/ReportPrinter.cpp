@@ -9,9 +9,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QHBoxLayout>
 
 #include <stdexcept>
 
@@ -32,7 +29,7 @@ void printOn(QPrinter& printer, const report::Document& doc) {
     setPage(printer, doc, doc.pageSizeMm);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("the printer " + printer.printerName().toStdString() + " refused the job");
+        throw std::runtime_error("a impressora " + printer.printerName().toStdString() + " recusou o trabalho");
     const double dotsPerMm = printer.resolution() / 25.4;
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (i > 0)
@@ -45,7 +42,8 @@ void printOn(QPrinter& printer, const report::Document& doc) {
 void print(const report::Document& doc, const QString& printerName, int copies) {
     QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
-        throw std::runtime_error("unknown printer: " + printerName.toStdString());
+        throw std::runtime_error(printerName.isEmpty() ? std::string("não há impressora padrão no sistema")
+                                                       : "impressora não encontrada no sistema: " + printerName.toStdString());
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, copies));
     printOn(printer, doc);
@@ -56,47 +54,31 @@ void ReportPreview::setPrinterName(const QString& name) { m_printer->setPrinterN
 QString ReportPreview::printerName() const { return m_printer->printerName(); }
 
 ReportPreview::ReportPreview(const report::Document& doc, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_printer(new QPrinter(QPrinter::HighResolution)) {
+    : QPrintPreviewDialog(new QPrinter(QPrinter::HighResolution), parent), m_doc(doc), m_printer(printer()) {
     setWindowTitle(doc.title);
     setPage(*m_printer, m_doc, m_doc.pageSizeMm);
-    m_view = new QPrintPreviewWidget(m_printer, this);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        QPainter painter(printer);
-        const double dotsPerMm = printer->resolution() / 25.4;
+    m_view = findChild<QPrintPreviewWidget*>();
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        QPainter painter(target);
+        const double dotsPerMm = target->resolution() / 25.4;
         for (int i = 0; i < m_doc.pages.size(); ++i) {
             if (i > 0)
-                printer->newPage();
+                target->newPage();
             report::drawPage(painter, m_doc.pages[i], dotsPerMm, i + 1, int(m_doc.pages.size()));
         }
     });
-    auto* buttons = new QHBoxLayout;
-    auto* zoomIn = new QPushButton(QStringLiteral("Ampliar"), this);
-    auto* zoomOut = new QPushButton(QStringLiteral("Reduzir"), this);
-    auto* printButton = new QPushButton(QStringLiteral("Imprimir"), this);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
-    connect(zoomIn, &QPushButton::clicked, m_view, [this] { m_view->zoomIn(); });
-    connect(zoomOut, &QPushButton::clicked, m_view, [this] { m_view->zoomOut(); });
-    connect(printButton, &QPushButton::clicked, this, [this] {
-        QPrintDialog dialog(m_printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            printOn(*m_printer, m_doc);
-    });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(zoomIn);
-    buttons->addWidget(zoomOut);
-    buttons->addStretch();
-    buttons->addWidget(printButton);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
     resize(900, 1000);
-    m_view->updatePreview();
+    if (m_view)
+        m_view->updatePreview();
 }
 
 ReportPreview::~ReportPreview() { delete m_printer; }
 
-int ReportPreview::pageCount() const { return m_view->pageCount(); }
+int ReportPreview::pageCount() const { return m_view ? m_view->pageCount() : 0; }
+
+void ReportPreview::setCopies(int copies) { m_printer->setCopyCount(std::max(1, copies)); }
+
+int ReportPreview::copies() const { return m_printer->copyCount(); }
 
 void SystemPageOutput::print(const report::Document& doc, const QString& printerName, int copies) {
     reportui::print(doc, printerName, copies);
@@ -104,6 +86,14 @@ void SystemPageOutput::print(const report::Document& doc, const QString& printer
 
 void SystemPageOutput::preview(const report::Document& doc) {
     ReportPreview window(doc);
+    window.exec();
+}
+
+void SystemPageOutput::preview(const report::Document& doc, const QString& printerName, int copies) {
+    ReportPreview window(doc);
+    if (!printerName.isEmpty())
+        window.setPrinterName(printerName);
+    window.setCopies(copies);
     window.exec();
 }
 

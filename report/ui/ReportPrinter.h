@@ -5,7 +5,7 @@
 #include "report/PageOutput.h"
 #include "report/ReportDocument.h"
 
-#include <QDialog>
+#include <QPrintPreviewDialog>
 #include <QString>
 
 class QPrinter;
@@ -22,9 +22,10 @@ void printOn(QPrinter& printer, const report::Document& doc);
 // or refuses the job.
 void print(const report::Document& doc, const QString& printerName, int copies = 1);
 
-// A window that shows the pages as they will be printed, with zoom and page
-// buttons of Qt's print preview and a print button.
-class ReportPreview : public QDialog {
+// Qt's print preview of the pages as they will be printed: zoom, page and
+// print buttons; the print button asks the printer (preset to the one set
+// here) and the copies.
+class ReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(const report::Document& doc, QWidget* parent = nullptr);
@@ -34,6 +35,8 @@ public:
     // The printer its print button prints on (empty: the system's default).
     void setPrinterName(const QString& name);
     QString printerName() const;
+    void setCopies(int copies);
+    int copies() const;
 
 private:
     report::Document m_doc;
@@ -47,6 +50,7 @@ class SystemPageOutput : public report::PageOutput {
 public:
     void print(const report::Document& doc, const QString& printerName, int copies) override;
     void preview(const report::Document& doc) override;
+    void preview(const report::Document& doc, const QString& printerName, int copies) override;
 };
 
 }  // namespace reportui

@@ -128,6 +128,20 @@ QList<QVariantList> icmsRateRows()
     return out;
 }
 
+// The published status codes, with a tab for an explanation the list does
+// not give, and the suite's own code 1000.
+QList<QVariantList> sefazStatusRows()
+{
+    QList<QVariantList> out = codetables::seedRows(u"tbFiscalRetornosSEFAZ"_s, 4);
+    for (QVariantList& r : out)
+        if (r[3].toString().isEmpty())
+            r[3] = u"\t"_s;
+    out.append({u"1000"_s, QString(u""_s),
+                utf8("Ocorreu um erro interno no sistema, reenvie o NF-e ou entre em contato com o Suporte Técnico"),
+                u"\t"_s});
+    return out;
+}
+
 } // namespace
 
 // The fiscal code tables and their fixed rows. The tables marked reload are
@@ -266,18 +280,13 @@ void fiscalCodeTables(CatalogueBuilder& b)
         .cols({"idPais int NOT NULL", "Pais varchar(50)", "Sigla varchar(10)", "Moeda int"});
     b.seed(u"tbPais"_s, {u"idPais"_s, u"Pais"_s}, {u"idPais"_s}, codetables::seedRows(u"tbPais"_s, 2, {0}), true);
 
-    // status codes answered by the SEFAZ web services; Descricao holds a
-    // tab where the code has no longer explanation
+    // status codes answered by the SEFAZ web services, the whole published
+    // list from its data file, and the suite's own 1000 for an internal
+    // error; Descricao holds a tab where the code has no longer explanation
     b.table(u"tbFiscalRetornosSEFAZ"_s).progress(u"Criando tabela: tbFiscalRetornosSEFAZ."_s)
         .cols({"Codigo varchar(4) NOT NULL", "TipoDoc varchar(20)", "Motivo varchar(255)", "Descricao text"});
     b.seed(u"tbFiscalRetornosSEFAZ"_s, {u"Codigo"_s, u"TipoDoc"_s, u"Motivo"_s, u"Descricao"_s}, {u"Codigo"_s},
-           {
-               {u"100"_s, u"NFe / NFCe"_s, u"Autorizado o uso da NF-e"_s, u"\t"_s},
-               {u"999"_s, u"NFe / NFCe"_s, utf8("Rejeição: Erro não catalogado"), u"\t"_s},
-               {u"1000"_s, QString(u""_s),
-                u"Ocorreu um erro interno no sistema, reenvie o NF-e ou entre em contato com o Suporte Técnico"_s, u"\t"_s},
-           },
-           true);
+           sefazStatusRows(), true);
 
     // --- created with their rows when missing ---------------------------
 

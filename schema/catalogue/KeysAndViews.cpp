@@ -64,6 +64,8 @@ void keysAndViews(CatalogueBuilder& b)
     // store patterns), the documents of a period in every store (sale-notes
     // list, numbering), the till's work rows and payments of a sale
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Codlin"), {s("Codlin")});
+    // a line by its bar code (product searches)
+    b.table(s("Linhas"), Origin::Defined).index(s("IX_Linhas_Codprd"), {s("Codprd")});
     b.table(s("Estoq"), Origin::Defined).index(s("IX_Estoq_Codprd"), {s("Codprd")});
     b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Dtanfi"), {s("Dtanfi")});
     // a store's pending notes (the reserved stock of the product searches),

@@ -131,6 +131,21 @@ void salesTables(CatalogueBuilder& b)
                "Controlado bit NULL default 0",
                "Formula bit NULL default 0"});
 
+    // The work sessions of the programs that key lines into Orc2 (the
+    // till's "ECF...", the attendance programs' "ATD..."): one row per
+    // running program, with the process that owns it (computer, boot,
+    // process id and start), so a program started later on the same
+    // terminal takes over only the lines of sessions whose process is gone.
+    b.table(u"tbSessaoTerminal"_s).progress(u"Criando: tbSessaoTerminal"_s)
+        .cols({"Sessao varchar(20) NOT NULL",
+               "Terminal varchar(10) NULL",
+               "Aplicativo varchar(20) NULL",
+               "Computador varchar(150) NULL",
+               "Processo varchar(150) NULL",
+               "Inicio datetime NULL"})
+        .pk(u"PK_tbSessaoTerminal"_s, {u"Sessao"_s})
+        .index(u"IX_tbSessaoTerminal_Terminal"_s, {u"Terminal"_s});
+
     // Cargo manifests: a header per company numbered "0000001" onward and
     // the sale notes it carries, numbered 1, 2, ... without gaps.
     b.table(u"tbMancar01"_s).progress(u"Criando: tbMancar01."_s)

@@ -444,6 +444,41 @@ const char* const kParametersLater[] = {
     "RelatoriosResumoCaixaTDM bit default 0",
 };
 
+// The parameters only the till reads, with the defaults the till expects
+// of a new workstation: it asks before printing, asks the right to see the
+// sales, and takes items up to 999.999,00. (The till's flags that later
+// builds added carry their default 0 in their own declarations.)
+const char* const kTillParameterDefaults[] = {
+    "abriGaveta bit default 0",
+    "pesquisaCliente int default 1",
+    "ECFInformarVendedornaVenda bit default 0",
+    "ECFEmitirCupomFiscalnoFinal bit default 0",
+    "ECFCancelarPrevendacomCupomFiscal bit default 0",
+    "emiteCupomNaoFiscal bit default 0",
+    "PerguntaImpCNFnoCaixa bit default 1",
+    "pedirComfirmacaoImprimir bit default 1",
+    "GeralEtiquetaPortaImpressora varchar(100) NULL default ''",
+    "pedirSenhaVisualizacaoVendas bit default 1",
+    "checkoutModeloImpNFBematech varchar(20) NULL default ''",
+    "GeralSenhaparaVendanoAtacado bit default 0",
+    "verificaCadaItem bit default 0",
+    "OcultarAvisosNFCe bit default 0",
+    "GeralBalancaData int default 0",
+    "GeralBalancaFluxo int default 0",
+    "GeralBalancaModelo int default 0",
+    "GeralBalancaParidade int default 0",
+    "GeralBalancaPorta int default 0",
+    "GeralBalancaStop int default 0",
+    "GeralBalancaTimeOut int default 0",
+    "GeralBalancaVelocidade int default 0",
+    "GeralBalancaCodigoComprimento int default 0",
+    "GeralBalancaCodigoDado int default 0",
+    "GeralDescontoCalculo int default 0",
+    "GeralDescontoValorMaximo money default 0",
+    "ECFValorMaximoporItem money default 999999",
+    "permiteDescontoCaixaPrevenda bit default 0",
+};
+
 void parameterTable(CatalogueBuilder& b, const QString& name, const QString& progress)
 {
     TableFragment t = b.table(name).progress(progress);
@@ -452,6 +487,8 @@ void parameterTable(CatalogueBuilder& b, const QString& name, const QString& pro
     for (const char* c : kParametersBuild500)
         t.col(QString::fromUtf8(c));
     for (const char* c : kParametersLater)
+        t.col(QString::fromUtf8(c));
+    for (const char* c : kTillParameterDefaults)
         t.col(QString::fromUtf8(c));
 }
 
@@ -478,6 +515,14 @@ void scheduleTable(CatalogueBuilder& b, const QString& name, bool withBranchFlag
 }
 
 } // namespace
+
+QStringList tillParameterColumns()
+{
+    QStringList names;
+    for (const char* c : kTillParameterDefaults)
+        names << QString::fromUtf8(c).section(QLatin1Char(' '), 0, 0);
+    return names;
+}
 
 void systemTables(CatalogueBuilder& b)
 {

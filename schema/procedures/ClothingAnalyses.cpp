@@ -104,6 +104,13 @@ QString groupKey(int agrupar, const QString& table = QString())
     return table.isEmpty() ? derived : u"COALESCE(NULLIF("_s + table + u'.' + column + u", ''), "_s + derived + u')';
 }
 
+// An item's product: the one of its bar code, or, when no product has that
+// code any more, the one whose internal code the item keeps as its standard
+// code.
+const QString kItemProduct =
+    u" LEFT JOIN Prodto p ON (p.Codprd = i.Codprd OR (p.Cod_Produto = i.codigopadrao "
+    "AND NOT EXISTS (SELECT 1 FROM Prodto x WHERE x.Codprd = i.Codprd)))"_s;
+
 const QString kProductJoins = u" LEFT JOIN Linhas l ON l.Codlin = p.Codlin LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod AND mo.Codlin = p.Codlin "
                               "LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar"_s;
 
@@ -113,7 +120,7 @@ QList<QSqlRecord> analisaProdutos(QSqlDatabase db, const QVariantMap& params)
     const db::Dialect d = db::Dialect::of(db);
     const int agrupar = a.integer("Agrupar");
     if (agrupar < 0 || agrupar > 5)
-        throw ProcedureError(u"agrupamento desconhecido: %1"_s.arg(agrupar));
+        return {};   // a grouping the analysis does not know has no groups
     const Money periodo = a.money("PERIODO");
     const int minimo = a.integer("MIN");
     const int maximo = a.integer("MAX");
@@ -228,8 +235,8 @@ QList<QSqlRecord> analisaProdutos(QSqlDatabase db, const QVariantMap& params)
           "(SELECT SUM(COALESCE(x.PrecoTotal, 0)) FROM Iteven x WHERE x.Codloj = n.Codloj AND x.Dtasai = n.Dtanfi AND x.Numnfi = n.Numnfi "
           "AND x.Status = n.Status AND x.entsai = 'E') AS troco "
           "FROM "_s
-        + kItemsOfDocuments + u" LEFT JOIN Prodto p ON p.Codprd = i.Codprd"_s + kProductJoins
-        + u" LEFT JOIN Estoq e ON e.Codloj = i.Codloj AND e.Codprd = i.Codprd WHERE "_s + kCounting
+        + kItemsOfDocuments + kItemProduct + kProductJoins
+        + u" LEFT JOIN Estoq e ON e.Codloj = i.Codloj AND e.Codprd = COALESCE(p.Codprd, i.Codprd) WHERE "_s + kCounting
         + u" AND n.DataMov >= ? AND n.DataMov <= ?"_s;
     const QString tipoVenda = a.isNull("TipoVenda") ? u"%"_s : a.str("TipoVenda");
     const QList<QSqlRecord> items = db::fetchAll(db, sql, {QDateTime(di, QTime(0, 0)), QDateTime(df, QTime(0, 0))});

@@ -256,7 +256,8 @@ QList<QSqlRecord> verPedido(QSqlDatabase db, const QVariantMap& params)
 }
 
 // One document for an invoice form, an item a row, with its recipient: the
-// customer for an exit ("S"), else the supplier.
+// customer for an exit ("S"), else the supplier. A document without items
+// gives its header once, the item columns empty.
 QList<QSqlRecord> notaFatura(QSqlDatabase db, const QVariantMap& params)
 {
     const Args a(u"Sp_Nota_Fatura"_s, params);
@@ -272,10 +273,11 @@ QList<QSqlRecord> notaFatura(QSqlDatabase db, const QVariantMap& params)
                    "'' AS NomAss, mu.* FROM Notven n LEFT JOIN tbDistribuidor c ON c.Codforn = n.Codcli "
                    "LEFT JOIN tbMunicipio mu ON mu.UF = c.idEstado AND mu.munic = c.idCidade"_s;
     const QString sql =
-        u"SELECT n.*, i.*, p.Icms AS IcmsProduto, p.Precovenda2 AS PrecoVenda2, p.Fracao AS Fracao, f.Nomfun AS NomFun, "
+        // the item's own rate and direction first: Notven has columns of these names too
+        u"SELECT COALESCE(i.Icms, p.Icms) AS Icms, i.entsai AS entsai, n.*, i.*, p.Icms AS IcmsProduto, p.Precovenda2 AS PrecoVenda2, p.Fracao AS Fracao, f.Nomfun AS NomFun, "
         "ma.Descri AS NomMarca, nt.*, "_s
         + recipient
-        + u" JOIN Iteven i ON i.Codloj = n.Codloj AND i.Dtasai = n.Dtanfi AND i.Numnfi = n.Numnfi AND i.Status = n.Status "
+        + u" LEFT JOIN Iteven i ON i.Codloj = n.Codloj AND i.Dtasai = n.Dtanfi AND i.Numnfi = n.Numnfi AND i.Status = n.Status "
           "LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Linhas l ON l.Codlin = p.Codlin LEFT JOIN Marcas ma ON ma.Codmar = l.Codmar "
           "LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven LEFT JOIN Natureza nt ON nt.CFOP = n.CODOPE "
           "WHERE n.Numnfi = ? AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Status = ? ORDER BY i.ITENS"_s;

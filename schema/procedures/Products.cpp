@@ -138,8 +138,7 @@ void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
     db::Transaction tx(db);
     // movements come after stock rows are written: the movement lock first,
     // as every routine takes it before touching stock
-    if (edition == Edition::Simples)
-        lockCounter(db, u"tbMovEstoq"_s, QString());
+    lockCounter(db, u"tbMovEstoq"_s, QString());
     insertRow(db, u"Linhas"_s,
               {{u"Codlin"_s, codlin}, {u"Codprd"_s, a.value("Codprd")}, {u"Nomlin"_s, a.value("Nomlin")},
                {u"Und"_s, a.value("Und")}, {u"NCM"_s, a.value("NCM")}, {u"obsLinha"_s, a.value("ObsLinha")},
@@ -157,19 +156,18 @@ void insertSimples(QSqlDatabase db, const Args& a, Edition edition)
     insertRow(db, u"Prodto"_s, p);
 
     const Money opening = a.str("Tipo") == u"I"_s ? Money() : a.money("Estoque");
-    // the general register starts every store at 0; the opening stock goes
-    // to the workstation's store through its movement below
-    const Money rowStock = edition == Edition::Simples ? Money() : opening;
+    // every store starts at 0; the opening stock goes to the workstation's
+    // store through its movement below, so no stock appears without one
     const QList<QSqlRecord> stores = db::fetchAll(db, u"SELECT DISTINCT substr(Codemp, 3, 2) FROM Empresas ORDER BY 1"_s);
     for (const QSqlRecord& s : stores) {
         Values e{{u"Codprd"_s, a.value("Codprd")}, {u"Cod_Produto"_s, codlin}, {u"Codloj"_s, s.value(0)},
-                 {u"Atual"_s, QVariant::fromValue(rowStock)}, {u"Codlin"_s, codlin}, {u"Codtam"_s, u""_s},
+                 {u"Atual"_s, QVariant::fromValue(Money())}, {u"Codlin"_s, codlin}, {u"Codtam"_s, u""_s},
                  {u"Codcor"_s, u""_s}, {u"Endereco"_s, a.value("Endereco")}, {u"Minimo"_s, a.value("Minimo")},
                  {u"Maximo"_s, a.value("Maximo")}, {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}};
         e += mapped(a, stockPrices());
         insertRow(db, u"Estoq"_s, e);
     }
-    if (edition == Edition::Simples && a.str("Tipo") == u"C"_s && !opening.isZero()) {
+    if (a.str("Tipo") == u"C"_s && !opening.isZero()) {
         const LogContext log = productLog(a);
         const QString what = u" - Codigo de Barras:"_s + a.str("Codprd") + u" Loja"_s + a.str("Codloj");
         registerMovements(db, a, finishedStockStores(db, a), opening, QString::fromUtf8("INSERÇÃO"), true);
@@ -206,16 +204,13 @@ void updateSimples(QSqlDatabase db, const Args& a, Edition edition)
     updateRows(db, u"Estoq"_s, e, u"Cod_Produto = ? AND Codloj LIKE ?"_s, {codlin, a.str("Codloj")});
 
     if (a.str("Tipo") == u"A"_s) {
-        if (edition == Edition::Cerealista) {
-            db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codlin = ? AND Codloj LIKE ?"_s,
-                     {QVariant::fromValue(a.money("Estoque")), codlin, a.str("Codloj")});
-        } else {
-            const LogContext log = productLog(a);
-            const QString what = u" - Codigo de Barras:"_s + a.str("Codprd") + u" Loja"_s + a.str("Codloj");
-            registerMovements(db, a, finishedStockStores(db, a), a.money("Estoque"), QString::fromUtf8("ATUALIZAÇÃO"), false);
-            writeLog(db, log, QString::fromUtf8("Adicionado Movimentação de Estoque na Atualização de Cadastro de Produto") + what);
-            writeLog(db, log, QString::fromUtf8("Ajuste de Estoque na Atualização de Cadastro de Produto") + what);
-        }
+        // the typed stock is the workstation's store's, reached through a
+        // movement (never written over every store without one)
+        const LogContext log = productLog(a);
+        const QString what = u" - Codigo de Barras:"_s + a.str("Codprd") + u" Loja"_s + a.str("Codloj");
+        registerMovements(db, a, finishedStockStores(db, a), a.money("Estoque"), QString::fromUtf8("ATUALIZAÇÃO"), false);
+        writeLog(db, log, QString::fromUtf8("Adicionado Movimentação de Estoque na Atualização de Cadastro de Produto") + what);
+        writeLog(db, log, QString::fromUtf8("Ajuste de Estoque na Atualização de Cadastro de Produto") + what);
     }
     tx.commit();
 }

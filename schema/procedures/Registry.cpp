@@ -121,7 +121,7 @@ const QList<Declaration>& declarationList()
             "Tipo bit", "idxCR int", "Dtapag datetime", "DiasAtrazo int", "Desconto money", "Juros money", "JurosDia money",
             "TotJuros money", "Protesto money", "Vlrpag money", "Vlrpag2 money", "Codpag varchar(50)", "Codpag2 varchar(50)",
             "Numdoc1 varchar(50)", "Numdoc2 varchar(50)", "Vlrdoc1 money", "Vlrdoc2 money", "NumLanCaixa1 varchar(50)",
-            "NumLanCaixa2 varchar(50)", "ObsTitulo varchar(50)", "ObsMovCaixa varchar(50)", "NomCli varchar(50)",
+            "NumLanCaixa2 varchar(50)", "ObsTitulo varchar(250)", "ObsMovCaixa varchar(120)", "NomCli varchar(50)",
             "NumLote varchar(50)", "NumParc varchar(50)", "Venc varchar(50)", "Numdoc varchar(50)", "Codemp varchar(50)",
             "Dtamov datetime", "Hormov varchar(50)", "Operador varchar(50)", "Tipmov varchar(50)", "Codope varchar(50)",
             "Valor money", "Codcaixa varchar(50)", "Conta varchar(50)", "IDOperador varchar(50)", "Estornado bit",
@@ -193,7 +193,8 @@ const QList<Declaration>& declarationList()
             "PrecoComLucro money", "CadTodasLojas bit", "aplicacao text", "localFotoLinha varchar(255)",
             "fotoCaminho varchar(255)", "Servico bit", "CSTOrigem varchar(1)", "CSTIcms varchar(2)", "CSTIPI varchar(2)",
             "CSTPis varchar(2)", "CSTCofins varchar(2)", "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer",
-            "RedBase money",
+            "RedBase money", "nmResponsavel varchar(50)", "nmAplicativo varchar(20)", "Terminal varchar(4)",
+            "Computador varchar(150)", "IP varchar(25)",
         }},
         {u"Sp_Update_Produtos_Cerealista"_s, {
             "Codlin varchar(6)", "Nomlin varchar(100)", "Apresen varchar(100)", "Reffabsimilar varchar(20)",
@@ -214,7 +215,8 @@ const QList<Declaration>& declarationList()
             "PrecoSemLucro money", "PrecoComLucro money", "CredPis money", "CredCofins money", "Suframa money",
             "Simples money", "aplicacao text", "localFotoLinha varchar(255)", "fotoCaminho varchar(255)", "Servico bit",
             "CSTOrigem varchar(1)", "CSTIcms varchar(2)", "CSTIPI varchar(2)", "CSTPis varchar(2)", "CSTCofins varchar(2)",
-            "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer", "RedBase money",
+            "CSOSN varchar(4)", "CEST varchar(7)", "QtdDiasVenc integer", "RedBase money", "nmResponsavel varchar(50)", "nmAplicativo varchar(20)", "Terminal varchar(4)",
+            "Computador varchar(150)", "IP varchar(25)",
         }},
         {u"Sp_Insert_Produtos_Vestrane"_s, {
             "Codlin varchar(6)", "Nomlin varchar(40)", "Codseg varchar(4)", "Codmar varchar(4)", "Codgrp varchar(4)",

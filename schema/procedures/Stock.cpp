@@ -101,7 +101,8 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     const int sign = confirm ? 1 : -1;
     const int tpDoc = a.integer("tpDoc");
     const QString store = a.str("idLoja");
-    const QString origem = a.str("idOrigem");
+    // a purchase's stock store is the note's own unless another is given
+    const QString origem = tpDoc == 3 && a.str("idOrigem").trimmed().isEmpty() ? store : a.str("idOrigem");
     const QString destino = a.str("idDestino");
     const QString number = a.str("idDoc");
     const QDateTime date = a.dateTime("dtDoc");
@@ -110,6 +111,35 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     const LogContext log{a.str("nmAplicativo"), resp, a.str("Terminal"), a.str("Computador"), a.str("IP")};
 
     db::Transaction tx(db);
+    // the document's header before the movements, in the order every
+    // routine takes its locks
+    if (tpDoc == 0) {
+        db::fetchAll(db,
+                     u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND "_s + u"DtaInv = ?"_s +
+                         d.forUpdate(),
+                     {company(store), number, date});
+    } else if (tpDoc == 3) {
+        // a purchase moves the stock once: a second workstation confirming
+        // or reversing the same note finds it already done
+        const auto head = db::fetchOne(db,
+                                       u"SELECT Cupom, Cancelado FROM Notven WHERE Numnfi = ? AND Status = 3 AND Codloj = ? AND "_s +
+                                           u"Dtanfi = ?"_s + d.forUpdate(),
+                                       {number, store, date});
+        if (!head)
+            throw ProcedureError(u"NOTA NÃO LOCALIZADA: "_s + number);
+        const bool confirmed = head->value(0).toInt() == 1;
+        if (confirm && (confirmed || head->value(1).toInt() == 1))
+            throw ProcedureError(u"NOTA JÁ CONFIRMADA/CANCELADA. VOCÊ NÃO PODE ALTERAR A MESMA"_s);
+        if (!confirm && (!confirmed || head->value(1).toInt() == 1))
+            throw ProcedureError(u"NOTA NÃO CONFIRMADA: NÃO HÁ ESTOQUE A ESTORNAR. "_s + number);
+    } else {
+        // a transfer's destination finds its header by its own code
+        const bool atDestination = tpDoc == 2 && store != origem;
+        db::fetchAll(db,
+                     u"SELECT Cupom FROM Notven WHERE Numnfi = ? AND Status = ? AND "_s + u"Dtanfi = ?"_s +
+                         (atDestination ? u" AND Codcli = ?"_s : u" AND Codloj = ?"_s) + d.forUpdate(),
+                     {number, tpDoc, date, store});
+    }
     lockMovements(db);
     const QDateTime now = serverNow(db);
     MovementWriter movements(db);
@@ -260,7 +290,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
                 QVariantList p{QVariant::fromValue(Money::fromDb(i.value(6))), QVariant::fromValue(Money::fromDb(i.value(7))),
                                QVariant::fromValue(Money::fromDb(i.value(8))), i.value(0)};
                 if (!a.flag("AlterarPrecoTodasLojas"))
-                    p << (purchase ? stockStore : i.value(9).toString());
+                    p << i.value(9).toString();   // the store of the document's items
                 db::exec(db, u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ?"_s + where, p);
             }
             logStep(u"Ajuste de Preço de Compra e Venda conforme Documento de "_s + kindText);

@@ -9,6 +9,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
+#include "core/RowSet.h"
 #include "core/TextFold.h"
 
 #include <QHash>
@@ -48,14 +49,7 @@ QString sameDay(const db::Dialect& d, const QString& column)
 
 QSqlRecord withValue(QSqlRecord r, const QString& name, const QVariant& v)
 {
-    const int i = r.indexOf(name);
-    if (i >= 0) {
-        r.setValue(i, v);
-        return r;
-    }
-    QSqlField f(name, v.metaType());
-    f.setValue(v);
-    r.append(f);
+    setRecordValue(r, name, v);
     return r;
 }
 

@@ -1,6 +1,8 @@
 #include "schema/procedures/Support.h"
 
 #include "core/Counters.h"
+#include "core/StatementCache.h"
+#include "core/TextInput.h"
 #include "schema/Catalogue.h"
 
 #include <QMutex>
@@ -52,7 +54,7 @@ QVariant convert(const QVariant& v, const ParamType& t)
     switch (t.kind) {
     case ParamType::Text: {
         const QString s = v.toString();
-        return t.width > 0 ? s.left(t.width) : s;
+        return textinput::cut(s, t.width);
     }
     case ParamType::Int:
         return v.toInt();
@@ -180,7 +182,7 @@ QVariant convertFor(const ColumnDef* c, const QVariant& v)
             s = v.value<Money>().toDecimalString(4);
         else
             s = v.toString();
-        return c->length > 0 ? QVariant(s.left(c->length)) : QVariant(s);
+        return QVariant(textinput::cut(s, c->length));
     }
     case db::ColumnType::Money:
         return QVariant::fromValue(toMoney(v));
@@ -229,7 +231,8 @@ void insertRow(QSqlDatabase db, const QString& table, const Values& values)
         cols << c;
         vals << forColumn(table, c, v);
     }
-    db::exec(db, insertSql(table, cols), vals);
+    // the routines write rows of the same columns again and again
+    db::runKept(db, insertSql(table, cols), vals);
 }
 
 RowWriter::RowWriter(QSqlDatabase db, const QString& table, const QStringList& columns)

@@ -93,6 +93,13 @@ TEST_F(CodeTables, NewDatabaseHoldsTheWholeListsTheSourcesState)
     EXPECT_EQ(statedCounts(u"tbPais"_s, 2), QList<int>{253});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbPais"_s), 253 - 2 + 14);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbPais WHERE Sigla IS NOT NULL OR Moeda IS NOT NULL"_s), 0);
+
+    // the SEFAZ status codes, and the suite's own 1000
+    const QList<int> status = statedCounts(u"tbFiscalRetornosSEFAZ"_s, 4);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_GE(status.at(0), 500);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbFiscalRetornosSEFAZ WHERE Codigo <> '1000'"_s), status.at(0));
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT Codigo) FROM tbFiscalRetornosSEFAZ"_s), status.at(0) + 1);
 }
 
 TEST_F(CodeTables, KnownEntriesReadAsPublished)
@@ -154,6 +161,20 @@ TEST_F(CodeTables, KnownEntriesReadAsPublished)
          "Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de "
          "substituição tributária, na condição de contribuinte substituído"},
         {"SELECT SUBSTR(descricao, 1, 28) FROM tbFiscalCFOP WHERE CFOP = ?", u"6102"_s, "Venda de mercadoria adquirid"},
+        // SEFAZ status codes: kind and reason; a reason given after guidance
+        // keeps the guidance as its explanation
+        {"SELECT TipoDoc || '|' || Motivo || '|' || Descricao FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"100"_s,
+         "NFe / NFCe|Autorizado o uso da NF-e|\t"},
+        {"SELECT Motivo FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"539"_s,
+         "Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: 99999999999999999999999999999999999999999999]"
+         "[nRec:999999999999999]"},
+        {"SELECT Motivo FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"806"_s, "Operação com ICMS-ST sem informação do CEST"},
+        {"SELECT SUBSTR(Descricao, 1, 38) FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"806"_s,
+         "A partir de 01.10.2016 é obrigatória a"},
+        {"SELECT Motivo FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"694"_s,
+         "Não informado o grupo de ICMS para a UF de destino [nItem:999]"},
+        {"SELECT TipoDoc || '|' || Motivo FROM tbFiscalRetornosSEFAZ WHERE Codigo = ?", u"1000"_s,
+         "|Ocorreu um erro interno no sistema, reenvie o NF-e ou entre em contato com o Suporte Técnico"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(QString::fromLatin1(c.sql), {c.key}), QString::fromUtf8(c.expected)) << c.key.toString().toStdString();
@@ -179,6 +200,7 @@ TEST_F(CodeTables, CodesFitTheirForms)
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT UF) FROM tbMunicipio"_s), 27);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT UF || SiglaUF || NomeUf) FROM tbMunicipio"_s), 27);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbFiscalCFOP WHERE LENGTH(CFOP) <> 4"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbFiscalRetornosSEFAZ WHERE LENGTH(Motivo) > 255 OR Motivo = ''"_s), 0);
 }
 
 TEST_F(CodeTables, CountryTableHoldsEveryCodeOfTheNFeSchema)

@@ -58,8 +58,8 @@ TEST_F(FiscalTables, FixedRowsMatchTheirPublishedCounts)
         // published tables loaded whole from their data files (CodeTablesTest
         // checks them against the counts their sources state)
         {"tbPais", 265}, {"tbMunicipio", 5571}, {"tbFiscalCEST", 1051}, {"tbFiscalNCM", 11632}, {"tbFiscalCFOP", 619},
-        // no installable source: the rows quoted for it only
-        {"tbFiscalRetornosSEFAZ", 3},
+        // the published list and the suite's own code 1000
+        {"tbFiscalRetornosSEFAZ", 528},
     };
     for (const Case& c : cases)
         EXPECT_EQ(count(QString::fromLatin1(c.table)), c.rows) << c.table;

@@ -110,9 +110,32 @@ TEST_F(SalesReports, RankingByLineMarkupsAndTheGroupsLeftOut)
     ASSERT_NE(find(brands, u"M1"_s), nullptr);
     EXPECT_EQ(money(find(brands, u"M1"_s), "Qtd"), Money::fromUnits(2));
     EXPECT_EQ(find(ranking({{u"Agrupar"_s, 0}, {u"TipoVenda"_s, u"ATACADO"_s}}), u"A"_s), nullptr);
+    // a grouping the analysis does not know gives no rows
+    EXPECT_TRUE(ranking({{u"Agrupar"_s, 7}}).isEmpty());
+    EXPECT_TRUE(ranking({{u"Agrupar"_s, -1}}).isEmpty());
     // the analysis left the item as it was
     EXPECT_EQ(Money::fromDb(db::scalar(db, u"SELECT prccus FROM Iteven WHERE Numnfi = '000001'"_s)), Money());
     EXPECT_TRUE(db::scalar(db, u"SELECT tipovenda FROM Iteven WHERE Numnfi = '000001'"_s).isNull());
+}
+
+TEST_F(SalesReports, RankingFindsAnItemByItsStandardCode)
+{
+    // the item's bar code belongs to no product any more (it was changed);
+    // its standard code is product A's internal code
+    shop();
+    sale(u"000003"_s, u"OLD-CODE"_s, 3, 125);
+    db::exec(db, u"UPDATE Iteven SET codigopadrao = 'A' WHERE Numnfi = '000003'"_s);
+    // a code no product has and no standard code is found nowhere
+    sale(u"000004"_s, u"GONE"_s, 5, 125);
+    const QList<QSqlRecord> rows = ranking({{u"Agrupar"_s, 0}});
+    const QSqlRecord* a = find(rows, u"A"_s);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(money(a, "Qtd"), Money::fromUnits(4));
+    EXPECT_EQ(money(a, "Compra"), Money::fromUnits(400));   // the cost of A's stock row, the items' are 0
+    EXPECT_EQ(money(a, "Venda"), Money::fromUnits(500));
+    EXPECT_EQ(money(find(ranking(), u"M1"_s), "Qtd"), Money::fromUnits(5));
+    // read, not rewritten
+    EXPECT_EQ(db::scalar(db, u"SELECT Codprd FROM Iteven WHERE Numnfi = '000003'"_s).toString(), u"OLD-CODE"_s);
 }
 
 TEST_F(SalesReports, RankingOverAProductWithNoSales)

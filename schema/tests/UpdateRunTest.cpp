@@ -261,6 +261,76 @@ TEST_F(Updated, ConstraintStepFillsFlagsAndResetsDefaults)
     EXPECT_FALSE(again.lines.contains(u"tabela: Prodto.DF_Prodto_CodProduto"_s));
 }
 
+// A database of an earlier version: the opening balance of a cash account
+// as a floating-point number, the cash book's reversal flag nullable.
+TEST_F(Updated, ConstraintStepTurnsFinanceAmountsIntoMoney)
+{
+    ops::AlterColumnDeclared(db, u"tbCaixaEmpresa"_s, u"Saldoini float"_s);
+    ops::AlterColumnDeclared(db, u"tbMovCaixaEmpresa"_s, u"Estornado bit NULL"_s);
+    db::exec(db, u"INSERT INTO tbCaixaEmpresa (CodCaixa, NomCaixa, Saldoini) VALUES ('0001', 'COFRE', 100.5), ('0002', 'BANCO', 0.125), "
+                 "('0003', 'VAZIO', NULL)"_s);
+    db::exec(db, u"INSERT INTO tbMovCaixaEmpresa (Codcaixa, Numlan, Codemp, Numdoc, Descri, Estornado) VALUES ('0001', '0000000001', "
+                 "'0001', '0000000001', 'X', NULL)"_s);
+
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).AtualizarRestricoes();
+    EXPECT_TRUE(sink.lines.contains(u"tabela: tbCaixaEmpresa.Saldoini"_s));
+    auto opening = [&](const char* code) {
+        return db::scalar(db, u"SELECT Saldoini FROM tbCaixaEmpresa WHERE CodCaixa = ?"_s, {QString::fromLatin1(code)});
+    };
+    EXPECT_EQ(Money::fromDb(opening("0001")), Money::fromRaw(1005000));
+    EXPECT_EQ(Money::fromDb(opening("0002")), Money::fromRaw(1250));
+    EXPECT_TRUE(opening("0003").isNull());
+    EXPECT_EQ(db::scalar(db, u"SELECT Estornado FROM tbMovCaixaEmpresa"_s).toInt(), 0);
+    EXPECT_THROW(db::exec(db, u"INSERT INTO tbMovCaixaEmpresa (Codcaixa, Numlan, Codemp, Numdoc, Descri, Estornado) VALUES ('0001', "
+                              "'0000000002', '0001', '0000000002', 'X', NULL)"_s),
+                 db::Error);
+
+    // a second run converts nothing again
+    RecordingSink again;
+    TdmAtualiza2(db, again, options(db)).AtualizarRestricoes();
+    EXPECT_FALSE(again.lines.contains(u"tabela: tbCaixaEmpresa.Saldoini"_s));
+    EXPECT_EQ(Money::fromDb(opening("0001")), Money::fromRaw(1005000));
+}
+
+// A database made before the till's parameters had defaults: the rows that
+// never had them set read the defaults, a value set stays, and a new row
+// gets them.
+TEST_F(Updated, TheTillParametersGetTheirDefaultsOnAnOlderDatabase)
+{
+    const QString columns[] = {u"PerguntaImpCNFnoCaixa"_s, u"pesquisaCliente"_s, u"ECFValorMaximoporItem"_s, u"abriGaveta"_s};
+    for (const QString& c : columns)
+        ops::sp_Excluir_Restricao(db, u"tbParametroSistema"_s, c);
+    db::exec(db, u"INSERT INTO tbParametroSistema (computador, TI, terminal) VALUES ('OLD', 1, '07')"_s);
+    db::exec(db, u"INSERT INTO tbParametroSistema (computador, TI, terminal, PerguntaImpCNFnoCaixa, ECFValorMaximoporItem) "
+                 "VALUES ('SET', 1, '08', 0, ?)"_s,
+             {Money::fromUnits(500).toDb()});
+    ASSERT_TRUE(db::scalar(db, u"SELECT PerguntaImpCNFnoCaixa FROM tbParametroSistema WHERE computador = 'OLD'"_s).isNull());
+
+    RecordingSink sink;
+    TdmAtualiza2(db, sink, options(db)).AtualizarRestricoes();
+    db::exec(db, u"INSERT INTO tbParametroSistema (computador, TI, terminal) VALUES ('NEW', 1, '09')"_s);
+    struct Expect {
+        const char* computer;
+        int ask;          // PerguntaImpCNFnoCaixa
+        int search;       // pesquisaCliente
+        int drawer;       // abriGaveta
+        Money itemLimit;  // ECFValorMaximoporItem
+    };
+    for (const Expect& e : {Expect{"OLD", 1, 1, 0, Money::fromUnits(999999)}, Expect{"SET", 0, 1, 0, Money::fromUnits(500)},
+                            Expect{"NEW", 1, 1, 0, Money::fromUnits(999999)}}) {
+        const auto row = db::fetchOne(db, u"SELECT PerguntaImpCNFnoCaixa, pesquisaCliente, abriGaveta, ECFValorMaximoporItem "
+                                          "FROM tbParametroSistema WHERE computador = ?"_s,
+                                      {QString::fromUtf8(e.computer)});
+        ASSERT_TRUE(row) << e.computer;
+        EXPECT_EQ(row->value(0).toInt(), e.ask) << e.computer;
+        EXPECT_EQ(row->value(1).toInt(), e.search) << e.computer;
+        EXPECT_EQ(row->value(2).toInt(), e.drawer) << e.computer;
+        EXPECT_EQ(Money::fromDb(row->value(3)), e.itemLimit) << e.computer;
+    }
+    EXPECT_TRUE(sink.lines.contains(u"tabela: tbParametroSistema.PerguntaImpCNFnoCaixa"_s));
+}
+
 TEST_F(Updated, KeyStepRestoresKeysAndRebuildsTheBonusIndex)
 {
     db::exec(db, u"INSERT INTO Linhas (Codlin, Nomlin) VALUES ('000001', 'Linha')"_s);
@@ -333,6 +403,15 @@ TEST_F(EmptyDb, CollationCheckAsksOnlyWhenTheDatabaseLacksIt)
     u.VerificarCollate(db.databaseName());
     EXPECT_TRUE(r.shown().isEmpty());
 
+    // a new database gets them from the updater without a question
+    db::exec(db, u"DROP FUNCTION public.ci_ai(text)"_s);
+    db::exec(db, u"DROP COLLATION public.ci_ai"_s);
+    u.VerificarCollate(db.databaseName());
+    EXPECT_TRUE(r.shown().isEmpty());
+    EXPECT_TRUE(ops::RoutineExists(db, u"ci_ai"_s));
+
+    // one the updater has run on asks first
+    db::exec(db, u"CREATE TABLE tbVersaoSistema (BUILD VARCHAR(30))"_s);
     db::exec(db, u"DROP FUNCTION public.ci_ai(text)"_s);
     r.no();
     u.VerificarCollate(db.databaseName());

@@ -4,11 +4,14 @@
 #include "core/SecretStore.h"
 #include "core/testing/ProgramRun.h"
 #include "core/testing/TestDatabase.h"
+#include "schema/SchemaOps.h"
+#include "schema/UpdateLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,14 +26,16 @@ class VersixCommandLine : public testdb::DbTest {
 protected:
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // The [Conexao] lines naming the run's database.
-    QString connectionLines(int passwordFlag) const
+    // The [Conexao] lines naming the run's database; the password flag, when
+    // not given, as the server's login needs.
+    QString connectionLines(int passwordFlag = -1) const
     {
         const db::Settings& s = m_test->settings();
         QString t = s.engine == db::Engine::SQLite
             ? u"Driver=SQLITE\nDatabase="_s + s.database + u"\n"_s
             : u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user);
-        return t + u"Password="_s + QString::number(passwordFlag) + u"\nTI=1\n"_s;
+        return t + (passwordFlag < 0 ? testdb::passwordLine(s, m_dir.path()) : u"Password="_s + QString::number(passwordFlag) + u"\n"_s)
+            + u"TI=1\n"_s;
     }
 
     void writeConfig(const QString& conexao)
@@ -115,6 +120,69 @@ TEST_F(VersixCommandLine, RefusalsSayWhatIsWrong)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"O arquivo config.ini não foi encontrado"_s)) << qPrintable(r.err);
     EXPECT_TRUE(r.err.contains(u"Erro [Erro inicialização]: URGENTE !!!\n"_s)) << qPrintable(r.err);
+}
+
+// The updater checks the whole file before it writes: a damaged page stops
+// the run with the file named and the way to restore it, and the file keeps
+// every byte.
+TEST_F(VersixCommandLine, ADamagedFileIsRefusedAndNothingIsWritten)
+{
+    if (engine() == db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    writeConfig(connectionLines());
+    const testprog::Run created = update(path(u"config.ini"_s));
+    ASSERT_EQ(created.exitCode, 0) << qPrintable(created.err);
+    testdb::damageSqlitePage(db, u"tbMunicipio"_s);
+    const QString file = m_test->settings().database;
+    auto bytes = [&] { return testdb::fileDigest(file); };
+    const QByteArray before = bytes();
+
+    const testprog::Run r = update(path(u"config.ini"_s));
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    for (const QString& said : {u"O banco de dados "_s + file + u" está danificado e não foi usado: nada foi gravado nele."_s,
+                                u"A verificação do SQLite diz: "_s, u"copie a última cópia de segurança (as do Versix têm"_s})
+        EXPECT_TRUE(r.err.contains(said)) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(u"Etapa:"_s)) << qPrintable(r.out);
+    EXPECT_EQ(bytes(), before);
+}
+
+// One update of a database at a time, on either engine: a run that finds
+// another holding the database stops before it changes anything and says
+// so; of two runs started together one completes.
+TEST_F(VersixCommandLine, OneUpdateAtATime)
+{
+    writeConfig(connectionLines());
+    const QString refused = u"Outra atualização do banco de dados "_s;
+    {
+        const schema::UpdateLock held(db);
+        const testprog::Run r = update(path(u"config.ini"_s));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(refused + m_test->settings().database + u" está em andamento"_s)) << qPrintable(r.err);
+        EXPECT_FALSE(schema::ops::TableExists(db, u"tbVersaoSistema"_s));
+    }
+
+    QProcess runs[2];
+    for (QProcess& p : runs) {
+        p.setWorkingDirectory(m_dir.path());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(VERSIX_PROGRAM), {u"--update"_s, u"--config"_s, path(u"config.ini"_s)});
+    }
+    int completed = 0;
+    for (QProcess& p : runs) {
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitCode() == 0) {
+            ++completed;
+            continue;
+        }
+        // refused cleanly: that message alone, no error of the engine
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(err.startsWith(u"versix: "_s + refused)) << qPrintable(err);
+        EXPECT_EQ(err.count(u"versix: "_s), 1) << qPrintable(err);
+    }
+    EXPECT_GE(completed, 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT BUILD FROM tbVersaoSistema"_s).toString(), u"2019.5.31  ( Build 2500 )"_s);
 }
 
 } // namespace

@@ -48,8 +48,8 @@ protected:
             text += u"Driver=SQLITE\nServer=\nDatabase="_s + s.database + u"\n"_s;
         else
             text += u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database);
-        text += u"USUARIO=%1\nPassword=0\nTI=1\nCOMPUTADOR=0\n\n[REDE]\nSELECIONACOMPUTADOR=0\n\n[ABERTURA]\nLOJA=01\n"_s.arg(
-            s.user.isEmpty() ? u"marlune"_s : s.user);
+        text += u"USUARIO=%1\n%2TI=1\nCOMPUTADOR=0\n\n[REDE]\nSELECIONACOMPUTADOR=0\n\n[ABERTURA]\nLOJA=01\n"_s.arg(
+            s.user.isEmpty() ? u"marlune"_s : s.user, testdb::passwordLine(s, m_dir.path()));
         ini.write(text.toUtf8());
         ini.close();
         apppaths::setConfigOverride(ini.fileName());

@@ -4,6 +4,7 @@
 // "versix --set-password [--config PATH]" stores the database password, read
 // from standard input, in the secret store of config.ini.
 
+#include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "core/AppPaths.h"
 #include "core/TdmDataAccess.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
                                                         : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Versix"));
     schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
     QCoreApplication::setApplicationVersion(QStringLiteral(VERSIX_VERSION));
     QStringList args = QCoreApplication::arguments();
     apppaths::applyConfigArgument(args);

@@ -912,11 +912,13 @@ void TBloco_C::writeC500()
     TRegistroC500List& list = m_c001->RegistroC500;
     const bool b = perfil() == pfPerfilB;
     for (const TRegistroC500& r : list) {
+        // The NF3e (model 66) enters the record with layout 014.
+        const bool nf3e = codVer() >= vlVersao014;
         const bool modelOk = r.COD_MOD == QLatin1String("06") || r.COD_MOD == QLatin1String("28")
-                          || r.COD_MOD == QLatin1String("29");
+                          || r.COD_MOD == QLatin1String("29") || (nf3e && r.COD_MOD == QLatin1String("66"));
         CheckFormatted(modelOk,
                        QStringLiteral("Registro C500 : O código do modelo \"%s\" não está na lista de valores válidos \"%s\" !"),
-                       {r.COD_MOD, QStringLiteral("[06, 28, 29]")});
+                       {r.COD_MOD, nf3e ? QStringLiteral("[06, 28, 29, 66]") : QStringLiteral("[06, 28, 29]")});
         CheckFormatted(ValidClasseConsumo(r.COD_MOD, r.COD_CONS),
                        QStringLiteral("Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os "
                                       "valores válidos são \"%s\". Se o modelo for 29 (água canalizada), o valor deve "

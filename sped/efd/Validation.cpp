@@ -432,7 +432,8 @@ bool ValidClasseConsumo(const QString& codMod, const QString& codCons)
         QStringLiteral("27"), QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("91"), QStringLiteral("92"),
         QStringLiteral("93"), QStringLiteral("94"), QStringLiteral("95"), QStringLiteral("96"), QStringLiteral("97"),
         QStringLiteral("99")};
-    if (codMod == QLatin1String("06") || codMod == QLatin1String("28"))
+    // The NF3e (66) is an energy bill too.
+    if (codMod == QLatin1String("06") || codMod == QLatin1String("28") || codMod == QLatin1String("66"))
         return energy.contains(codCons);
     if (codMod == QLatin1String("29"))
         return water.contains(codCons);

@@ -247,7 +247,7 @@ TEST_F(Blocks, BlockCOtherGroups)
         QStringLiteral("(C-C425) ITENS: O código do item \"NADA\" não existe no registro 0200!"),
         QStringLiteral("A partir de 01/01/2014, os contribuintes situados na Bahia obrigados a este registro devem "
                        "apresentar o registro C425."),
-        QStringLiteral("Registro C500 : O código do modelo \"21\" não está na lista de valores válidos \"[06, 28, 29]\" !"),
+        QStringLiteral("Registro C500 : O código do modelo \"21\" não está na lista de valores válidos \"[06, 28, 29, 66]\" !"),
         QStringLiteral("Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos "
                        "são \"[01, 02, 03, 04, 05, 06, 07, 08]\". Se o modelo for 29 (água canalizada), o valor deve "
                        "constar da Tabela 4.4.2 do Ato COTEPE/ICMS nº 09, de 18 de abril de 2008. !"),
@@ -256,6 +256,46 @@ TEST_F(Blocks, BlockCOtherGroups)
                   c001->RegistroC500.Count(), c001->RegistroC800.Count()})
         EXPECT_EQ(n, 0);
     EXPECT_EQ(c.CountC800, 2);
+}
+
+TEST_F(Blocks, ElectronicEnergyBillInC500)
+{
+    // An NF3e (model 66) is a right C500 from layout 014 (2020) on, its
+    // consumption class that of an energy bill; before it, the model is not
+    // in the record.
+    struct Case {
+        QDate end;
+        const char* cons;
+        QStringList expected;
+    };
+    const QString cons = QStringLiteral(
+        "Registro C500 : Se o modelo for 06 (energia elétrica) ou 28 (gás canalizado), os valores válidos são "
+        "\"[01, 02, 03, 04, 05, 06, 07, 08]\". Se o modelo for 29 (água canalizada), o valor deve constar da Tabela "
+        "4.4.2 do Ato COTEPE/ICMS nº 09, de 18 de abril de 2008. !");
+    const Case cases[] = {
+        {QDate(2024, 1, 31), "01", {}},
+        {QDate(2024, 1, 31), "08", {}},
+        {QDate(2024, 1, 31), "20", {cons}},
+        {QDate(2019, 12, 31), "01",
+         {QStringLiteral("Registro C500 : O código do modelo \"66\" não está na lista de valores válidos \"[06, 28, 29]\" !")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.end.toString(Qt::ISODate).toStdString() + " " + k.cons);
+        errors.clear();
+        period(QDate(k.end.year(), k.end.month(), 1), k.end);
+        TBloco_C& c = *efd.Bloco_C();
+        TRegistroC001* c001 = c.RegistroC001();
+        c001->IND_MOV = imComDados;
+        TRegistroC500* luz = c001->RegistroC500.New();
+        luz->COD_MOD = QStringLiteral("66");
+        luz->COD_CONS = QString::fromLatin1(k.cons);
+        luz->COD_GRUPO_TENSAO = 0;
+        luz->NUM_DOC = QStringLiteral("1234");
+        luz->DT_DOC = luz->DT_E_S = k.end;
+        c.WriteRegistroC001();
+        EXPECT_EQ(errors, k.expected);
+        EXPECT_EQ(fields(c, "C500").value(5), QStringLiteral("66"));
+    }
 }
 
 TEST_F(Blocks, BlockDTransportDocuments)

@@ -361,9 +361,15 @@ TEST_F(CatalogueTest, GrainDealersRegisterKeepsWeightsAndAcceptsZeroPrices)
     ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(responder->texts().isEmpty());
     EXPECT_EQ(Money::fromDb(value(u"select PesoBruto from Prodto where Codlin = ?"_s, {r.f.code})), Money::fromCents(2550));
-    // the typed stock in every store, with no movement
-    EXPECT_EQ(value(u"select count(*) from Estoq where Codlin = ? and Atual = ?"_s, {r.f.code, Money::fromUnits(2).toDb()}).toInt(), 2);
-    EXPECT_EQ(value(u"select count(*) from tbMovEstoq"_s).toInt(), 0);
+    // the typed stock reaches the workstation's store only, through its movement
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codlin = ? and Codloj = '01'"_s, {r.f.code})), Money::fromUnits(2));
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codlin = ? and Codloj = '02'"_s, {r.f.code})), Money());
+    const auto opening = db::fetchOne(db(), u"select Tipdoc, Codemp, Quanti, SaldoAtual from tbMovEstoq"_s);
+    ASSERT_TRUE(opening.has_value());
+    EXPECT_EQ(opening->value(0).toString(), u"INSERÇÃO"_s);
+    EXPECT_EQ(opening->value(1).toString(), u"0001"_s);
+    EXPECT_EQ(Money::fromDb(opening->value(2)), Money::fromUnits(2));
+    EXPECT_EQ(value(u"select count(*) from tbMovEstoq"_s).toInt(), 1);
 
     // edit: no rights asked, the cost leaves the prices alone
     sql(u"insert into tbPerfilUsuarios (CodPerfil, NomePerfil) values ('010', 'CAIXA')"_s);
@@ -380,4 +386,36 @@ TEST_F(CatalogueTest, GrainDealersRegisterKeepsWeightsAndAcceptsZeroPrices)
     EXPECT_EQ(e.f.price, u"8,0000"_s);
     ASSERT_TRUE(e.Save()) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codlin = ? and Codloj = '02'"_s, {r.f.code})), Money::fromUnits(8));
+}
+
+TEST_F(CatalogueTest, GrainDealersStockChangeMovesOnlyTheWorkstationsStore)
+{
+    // with "Atualizar todas as lojas" ticked the prices go to every store,
+    // but the typed stock stays the workstation's, and moves through a
+    // movement of the difference
+    ProductRegister::Options o = options(true);
+    o.grainDealer = true;
+    ProductRegister r(nucleo(), *m_produto, o);
+    r.SetOpenMode(u"01"_s, QString(), 0);
+    r.Show();
+    fill(r);
+    r.f.stock = u"3"_s;
+    ASSERT_TRUE(r.Save()) << responder->texts().join(u" | "_s).toStdString();
+    sql(u"update Estoq set Atual = ? where Codlin = ? and Codloj = '02'"_s, {Money::fromUnits(7).toDb(), r.f.code});
+
+    ProductRegister e(nucleo(), *m_produto, o);
+    e.SetOpenMode(u"01"_s, r.f.barcode, 1);
+    e.Show();
+    e.f.stock = u"5"_s;
+    e.f.updateAllStores = true;
+    ASSERT_TRUE(e.Save()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codlin = ? and Codloj = '01'"_s, {r.f.code})), Money::fromUnits(5));
+    EXPECT_EQ(Money::fromDb(value(u"select Atual from Estoq where Codlin = ? and Codloj = '02'"_s, {r.f.code})), Money::fromUnits(7));
+    const auto change = db::fetchOne(db(), u"select Tipdoc, SaldoAnterior, Quanti, SaldoAtual from tbMovEstoq where Tipdoc <> 'INSERÇÃO'"_s);
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(change->value(0).toString(), u"ATUALIZAÇÃO"_s);
+    EXPECT_EQ(Money::fromDb(change->value(1)), Money::fromUnits(3));
+    EXPECT_EQ(Money::fromDb(change->value(2)), Money::fromUnits(2));
+    EXPECT_EQ(Money::fromDb(change->value(3)), Money::fromUnits(5));
+    EXPECT_EQ(value(u"select count(*) from tbMovEstoq"_s).toInt(), 2);
 }

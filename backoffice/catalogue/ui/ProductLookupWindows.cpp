@@ -1,4 +1,8 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "core/ui/FormKeys.h"
+
+#include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
 
 #include "backoffice/stock/TdtmProduto.h"
 
@@ -93,25 +97,82 @@ bool upperCase(QLineEdit* edit, QEvent* e)
 
 } // namespace
 
-TfrmExibeVariosPrecos::TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& line, QWidget* parent)
-    : QDialog(parent), m_nucleo(nucleo), m_line(line)
+TfrmExibeVariosPrecos::TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& line, int segment, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_line(line), m_segment(segment)
 {
     setObjectName(u"frmExibeVariosPrecos"_s);
     setWindowTitle(u"ESTABELECIMENTOS"_s);
     auto* main = new QVBoxLayout(this);
     m_grid = catalogueui::makeGrid(kStoreColumns);
+    m_grid->installEventFilter(this);
     main->addWidget(m_grid, 1);
     m_total = new QLabel;
     main->addWidget(m_total);
+    main->addWidget(new QLabel(u"INS - Inserir    F2 - Editar    F10 - Mudar Preços"_s));
     resize(560, 320);
     Ativa_Lista_Estoque();
 }
 
 void TfrmExibeVariosPrecos::Ativa_Lista_Estoque()
 {
+    const int at = m_grid->currentRow();
     m_rules.Ativa_Lista_Estoque(m_nucleo, m_line);
     catalogueui::fillGrid(m_grid, m_rules.rows, kStoreColumns);
     m_total->setText(m_rules.totalStock.format(u"####0"));
+    if (at >= 0 && at < m_grid->rowCount())
+        m_grid->setCurrentCell(at, 0);
+}
+
+void TfrmExibeVariosPrecos::InsertStore()
+{
+    // the line of the detail rows, the window's own when the line has none
+    const QSqlRecord row = m_rules.detailOf(std::max(0, m_grid->currentRow()));
+    const QString line = row.isEmpty() ? m_line : row.value(u"Codlin"_s).toString();
+    TfrmInserirEstoqProduto::Open(m_nucleo, StoreStockEditor::Insert, row, line, this, [this] { Ativa_Lista_Estoque(); });
+    Ativa_Lista_Estoque();
+}
+
+void TfrmExibeVariosPrecos::EditStore()
+{
+    const QSqlRecord row = m_rules.detailOf(m_grid->currentRow());
+    if (row.isEmpty())
+        return;
+    TfrmInserirEstoqProduto::Open(m_nucleo, StoreStockEditor::Edit, row, row.value(u"Codlin"_s).toString(), this,
+                                  [this] { Ativa_Lista_Estoque(); });
+    Ativa_Lista_Estoque();
+}
+
+void TfrmExibeVariosPrecos::AdjustPrices()
+{
+    const QSqlRecord row = m_rules.detailOf(m_grid->currentRow());
+    if (row.isEmpty() || !StoreStockEditor::MayOpen(m_nucleo, StoreStockEditor::Edit))
+        return;
+    auto* form = new TfrmAjustedePreco(m_nucleo, row, m_segment, PriceFormationValues::instance(), this);
+    form->exec();
+    Ativa_Lista_Estoque();
+}
+
+bool TfrmExibeVariosPrecos::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Insert:
+            InsertStore();
+            return true;
+        case Qt::Key_F2:
+            EditStore();
+            return true;
+        case Qt::Key_F10:
+            AdjustPrices();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 TfrmListaProdutosInativos::TfrmListaProdutosInativos(TNucleo& nucleo, TdtmProduto& produto, const QString& system,
@@ -152,7 +213,7 @@ bool TfrmListaProdutosInativos::eventFilter(QObject* watched, QEvent* e)
         m_total->setText(m_rules.total);
     }
     if ((watched == m_code || watched == m_name) && isEnter(e)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     if (watched == m_grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
@@ -288,7 +349,7 @@ bool TfrmLinhasEstoqPesquisa::eventFilter(QObject* watched, QEvent* e)
             if (edit == m_fields.last())
                 Busca();
             else
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
         if (upperCase(edit, e))
@@ -331,7 +392,7 @@ bool TfrmListaNCM::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_description && e->type() == QEvent::FocusOut)
         Ativa_Lista_NCM();
     if ((watched == m_code || watched == m_description) && isEnter(e)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     if (watched == m_grid && isEnter(e)) {

@@ -29,13 +29,28 @@ QTableWidget* makeGrid(const QList<GridColumn>& columns);
 class TfrmExibeVariosPrecos : public QDialog {
     Q_OBJECT
 public:
-    TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& line, QWidget* parent = nullptr);
+    // segment: config.ini Marlune/Segmento, which chooses the calculator of
+    // the price adjustment's margin.
+    TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& line, int segment = 0, QWidget* parent = nullptr);
     void Ativa_Lista_Estoque();
     QTableWidget* grid() const { return m_grid; }
+    const lookups::StorePrices& rules() const { return m_rules; }
+
+    // Ins, F2 and F10 on the list, each behind its right: the store stock
+    // form to add the line to a store, or to edit the selected store's
+    // prices, and the price adjustment of the selected row; the list is
+    // reloaded afterwards.
+    void InsertStore();
+    void EditStore();
+    void AdjustPrices();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TNucleo& m_nucleo;
     QString m_line;
+    int m_segment = 0;
     lookups::StorePrices m_rules;
     QTableWidget* m_grid = nullptr;
     QLabel* m_total = nullptr;

@@ -1,10 +1,17 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
 
 #include "core/TNucleo.h"
 
 #include <QCheckBox>
+#include "core/Prompt.h"
+#include <QPixmap>
+#include <QImage>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -44,16 +51,25 @@ TfrmCadastroProduto::TfrmCadastroProduto(TNucleo& nucleo, TdtmProduto& produto, 
 
 void TfrmCadastroProduto::openRegisterOf(Field f)
 {
-    // brands are the manufacturers' screen, departments and sections pages
-    // of the auxiliary registers; the pick lists are read again afterwards
-    if (openScreen)
-        openScreen(f == Field::Brand ? 1002 : 1010);
+    // brands are the manufacturers' screen (through the dispatcher, with its
+    // right); departments and sections the auxiliary registers with that
+    // page alone; the pick lists are read again afterwards
+    using Page = Tfrmcadauxiliares::Page;
+    if (f == Field::Brand) {
+        if (openScreen)
+            openScreen(1002);
+    } else {
+        const Page page = f == Field::Department ? Page::Departments : Page::Sections;
+        ShowAuxiliaryPages(m_rules.nucleo(), {page}, page, this);
+    }
     pull();
     if (f == Field::Brand)
         m_rules.ReopenBrands();
     m_rules.ReopenDepartments();
     m_rules.ReopenSections();
     push();
+    if (f != Field::Brand)
+        focusField(f);
 }
 
 void TfrmCadastroProduto::SetOpenMode(const QString& store, const QString& barcode, int mode)
@@ -289,8 +305,39 @@ void TfrmCadastroProduto::build()
     m_equivalent->setMaxLength(20);
     specLayout->addWidget(m_equivalent);
     m_photo = new QLineEdit;
+    m_photo->setObjectName(u"caminhoFoto"_s);
     m_photo->setMaxLength(250);
     specLayout->addWidget(m_photo);
+    auto* photoPanel = new QGroupBox(u"FOTO DO PRODUTO"_s);
+    auto* photoLayout = new QVBoxLayout(photoPanel);
+    m_picture = new QLabel;
+    m_picture->setObjectName(u"imgFoto"_s);
+    m_picture->setScaledContents(true);   // stretched over the panel
+    m_picture->setMinimumSize(160, 120);
+    photoLayout->addWidget(m_picture, 1);
+    m_savePhoto = new QCheckBox(u"Grava Foto"_s);
+    photoLayout->addWidget(m_savePhoto);
+    specLayout->addWidget(photoPanel, 1);
+    choosePhotoFile = [this] {
+        return QFileDialog::getOpenFileName(this, u"FOTO DO PRODUTO"_s, QString(),
+                                            u"Imagens (*.png *.jpg *.jpeg *.bmp *.gif);;Todos os arquivos (*)"_s);
+    };
+    connect(m_savePhoto, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        const QString chosen = choosePhotoFile ? choosePhotoFile() : QString();
+        if (!chosen.isEmpty()) {
+            const QImage picture(chosen);
+            if (picture.isNull())
+                prompts::error(u"Ocorreu algum Tipo de Erro!!!\r\nTente Novamente!!!"_s);
+            else {
+                m_picture->setPixmap(QPixmap::fromImage(picture));
+                m_photo->setText(chosen);
+            }
+        }
+        const QSignalBlocker block(m_savePhoto);
+        m_savePhoto->setChecked(false);   // unticked again in every case
+    });
     m_tabs->addTab(spec, u"Especificações Tecnicas"_s);
 
     m_observation = new QPlainTextEdit;
@@ -359,20 +406,27 @@ void TfrmCadastroProduto::build()
             m_rules.LoadSpecification();
             push();
         }
+        showPhoto();   // every change of tab refreshes the photo
     });
     connect(m_save, &QPushButton::clicked, this, &TfrmCadastroProduto::btnSalvarClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_prices, &QPushButton::clicked, this, [this] {
-        TfrmExibeVariosPrecos form(m_rules.nucleo(), m_rules.f.code, this);
+        TfrmExibeVariosPrecos form(m_rules.nucleo(), m_rules.f.code, m_rules.options().segment, this);
         form.exec();
         GetValoresCadastroProduto();
     });
+    openPriceFormation = [this] { ShowPriceFormation(m_rules.nucleo(), PriceFormationValues::instance(), this); };
     connect(m_costButton, &QPushButton::clicked, this, [this] {
         pull();
-        if (m_rules.PreparePriceFormation())
+        if (m_rules.PreparePriceFormation()) {
+            // the dialog works over the program-wide values the rules primed
+            openPriceFormation();
             m_rules.TakePriceFormation();
+        }
         push();
         focusField(m_rules.focus());
+        if (m_rules.focus() == Field::Price)
+            m_edits.value(Field::Price)->selectAll();
     });
     m_built = true;
 }
@@ -390,6 +444,7 @@ void TfrmCadastroProduto::showEvent(QShowEvent* e)
     push();
     refreshTabs();
     m_tabs->setCurrentIndex(0);
+    showPhoto();
     m_description->setFocus();
 }
 
@@ -477,6 +532,16 @@ void TfrmCadastroProduto::refreshTabs()
     show(m_gradeTab, u"Grade"_s, m_grade->isChecked());
 }
 
+void TfrmCadastroProduto::showPhoto()
+{
+    pull();
+    const QImage picture(m_rules.photoToShow());
+    if (picture.isNull())
+        m_picture->clear();
+    else
+        m_picture->setPixmap(QPixmap::fromImage(picture));
+}
+
 void TfrmCadastroProduto::showKit()
 {
     catalogueui::fillGrid(m_kitGrid, m_rules.kitComponents(), kKitColumns);
@@ -547,7 +612,7 @@ bool TfrmCadastroProduto::eventFilter(QObject* watched, QEvent* e)
             const bool ok = m_rules.enter(field);
             push();
             if (ok)
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
         if (edit && !k->text().isEmpty() && k->text().at(0).isPrint()) {

@@ -46,6 +46,15 @@ public:
     // Opens a screen of the back office by number (the main menu's
     // dispatcher); set by the opener.
     std::function<void(int)> openScreen;
+    // The price formation the cost's "..." opens over the program-wide
+    // price-formation values (modal); tests replace it.
+    std::function<void()> openPriceFormation;
+    QPushButton* costButton() const { return m_costButton; }
+    // "Grava Foto" asks for the picture file (a file dialog; tests replace it).
+    std::function<QString()> choosePhotoFile;
+    QLabel* picture() const { return m_picture; }
+    QCheckBox* savePhotoBox() const { return m_savePhoto; }
+    QLineEdit* photoPathBox() const { return m_photo; }
     void GetValoresCadastroProduto();
     void SetPriceFieldsEnabled(bool enabled);
     void SetTaxFieldsEnabled(bool enabled);
@@ -83,6 +92,9 @@ private:
     class QTableWidget* m_kitGrid = nullptr;
     QLabel *m_kitCost = nullptr, *m_kitPrice = nullptr;
     void showKit();
+    void showPhoto();
+    QLabel* m_picture = nullptr;
+    QCheckBox* m_savePhoto = nullptr;
     QList<QWidget*> m_priceWidgets, m_taxWidgets;
 };
 

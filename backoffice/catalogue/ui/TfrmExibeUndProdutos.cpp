@@ -1,4 +1,5 @@
 #include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 
@@ -109,7 +110,7 @@ bool TfrmInserirUndProduto::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
         if (key == Qt::Key_Escape && (b == Box::Retail || b == Box::Wholesale || b == Box::Commission || b == Box::Barcode)) {

@@ -1,4 +1,5 @@
 #include "backoffice/catalogue/ui/TfrmFiltroAjustedePreco.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 
@@ -120,7 +121,7 @@ bool TfrmFiltroAjustedePreco::eventFilter(QObject* watched, QEvent* e)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && m_filters.contains(edit)) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
         if (!k->text().isEmpty() && k->text().at(0).isLower()) {

@@ -15,6 +15,11 @@
 #include "core/Tparametro.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QPushButton>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +78,7 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
     }
     m_search->hide();
     layout->addWidget(m_search);
+    buildPanels(layout);
     m_total = new QLabel;
     layout->addWidget(m_total);
     layout->addWidget(new QLabel(u"INS - Inserir   F2 - Editar   F3 - Relatório   F4 - Reajuste de Preço   F5 - Pesquisa   F7 - Estabelecimentos"_s));
@@ -83,6 +89,134 @@ TfrmListaProdutos::TfrmListaProdutos(TNucleo& nucleo, ProductRegister::Options o
 }
 
 TfrmListaProdutos::~TfrmListaProdutos() = default;
+
+void TfrmListaProdutos::buildPanels(QVBoxLayout* layout)
+{
+    const auto box = [this](QGridLayout* g, int col, const QString& caption, const char* name) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(name));
+        e->installEventFilter(this);
+        g->addWidget(new QLabel(caption), 0, col);
+        g->addWidget(e, 1, col);
+        return e;
+    };
+    // the change of a line's code
+    m_codePanel = new QGroupBox(u"MUDANÇA DE CÓDIGO"_s);
+    m_codePanel->setObjectName(u"pnlCodigo"_s);
+    auto* code = new QGridLayout(m_codePanel);
+    edOriginal = box(code, 0, u"Original"_s, "edOriginal");
+    edOriginal->setReadOnly(true);
+    edNovo = box(code, 1, u"Novo"_s, "edNovo");
+    btnSalvarCodigo = new QPushButton(u"&SALVAR"_s);
+    btnCancelarCodigo = new QPushButton(u"&CANCELAR"_s);
+    code->addWidget(btnSalvarCodigo, 1, 2);
+    code->addWidget(btnCancelarCodigo, 1, 3);
+    connect(btnSalvarCodigo, &QPushButton::clicked, this, &TfrmListaProdutos::SaveCode);
+    connect(btnCancelarCodigo, &QPushButton::clicked, this, [this] {
+        m_codePanel->hide();
+        m_grid->setFocus();
+    });
+    m_codePanel->hide();
+    layout->addWidget(m_codePanel);
+
+    // the prices of the current row in the workstation's store
+    m_pricePanel = new QGroupBox(u"REAJUSTE DE PREÇO"_s);
+    m_pricePanel->setObjectName(u"pnlReajuste"_s);
+    auto* prices = new QGridLayout(m_pricePanel);
+    edPCompra = box(prices, 0, u"Compra"_s, "edPCompra");
+    edmargem = box(prices, 1, u"Margem"_s, "edmargem");
+    edPVenda = box(prices, 2, u"Varejo"_s, "edPVenda");
+    edPAtacado = box(prices, 3, u"Atacado"_s, "edPAtacado");
+    edMAtacado = box(prices, 4, u"Margem"_s, "edMAtacado");
+    btnSalvarPreco = new QPushButton(u"&SALVAR"_s);
+    btnCancelarPreco = new QPushButton(u"&CANCELAR"_s);
+    prices->addWidget(btnSalvarPreco, 1, 5);
+    prices->addWidget(btnCancelarPreco, 1, 6);
+    connect(btnSalvarPreco, &QPushButton::clicked, this, &TfrmListaProdutos::SavePrices);
+    connect(btnCancelarPreco, &QPushButton::clicked, this, [this] {
+        m_pricePanel->hide();
+        m_grid->setFocus();
+    });
+    m_pricePanel->hide();
+    layout->addWidget(m_pricePanel);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        // the cost and the sale price columns
+        if ((column == 5 || column == 6) && m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoReajustar"_s))
+            ShowPricePanel();
+    });
+}
+
+void TfrmListaProdutos::ShowCodePanel()
+{
+    if (m_rules->current() < 0)
+        return;
+    edOriginal->setText(m_rules->currentValue(u"Codlin"_s).trimmed());
+    edNovo->setText(m_rules->NextFreeLineCode());
+    m_codePanel->show();
+    edNovo->setFocus();
+    edNovo->selectAll();
+}
+
+void TfrmListaProdutos::SaveCode()
+{
+    if (const auto six = ProductList::SixDigits(edNovo->text()))
+        edNovo->setText(*six);
+    if (!m_rules->ChangeLineCode(edNovo->text())) {
+        edNovo->setFocus();
+        return;
+    }
+    m_codePanel->hide();
+    showRows();
+    m_grid->setFocus();
+}
+
+void TfrmListaProdutos::pullPrices()
+{
+    m_prices = {edPCompra->text(), edmargem->text(), edPVenda->text(), edPAtacado->text(), edMAtacado->text()};
+}
+
+void TfrmListaProdutos::pushPrices()
+{
+    edPCompra->setText(m_prices.cost);
+    edmargem->setText(m_prices.margin);
+    edPVenda->setText(m_prices.retail);
+    edPAtacado->setText(m_prices.wholesale);
+    edMAtacado->setText(m_prices.wholesaleMargin);
+}
+
+void TfrmListaProdutos::ShowPricePanel()
+{
+    m_prices = m_rules->OpenPricePanel();
+    pushPrices();
+    m_pricePanel->show();
+    edPCompra->setFocus();
+    edPCompra->selectAll();
+}
+
+bool TfrmListaProdutos::panelLeft(QLineEdit* box)
+{
+    pullPrices();
+    bool ok = true;
+    if (box == edPCompra)
+        ok = m_rules->PanelCostLeft(m_prices);
+    else if (box == edmargem)
+        ok = m_rules->PanelMarginLeft(m_prices);
+    else if (box == edMAtacado)
+        ok = m_rules->PanelWholesaleMarginLeft(m_prices);
+    else if (box == edPVenda || box == edPAtacado)
+        ok = m_rules->PanelPriceLeft(m_prices, box == edPAtacado);
+    pushPrices();
+    return ok;
+}
+
+void TfrmListaProdutos::SavePrices()
+{
+    pullPrices();
+    m_rules->SavePricePanel(m_prices);
+    m_pricePanel->hide();
+    showRows();
+    m_grid->setFocus();
+}
 
 void TfrmListaProdutos::showEvent(QShowEvent* e)
 {
@@ -151,8 +285,44 @@ void TfrmListaProdutos::Exibe_Relatorio_Produtos(int kind)
     preview.exec();
 }
 
+void TfrmListaProdutos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
 {
+    auto* panelBox = qobject_cast<QLineEdit*>(watched);
+    const bool inPrices = panelBox && panelBox->parentWidget() == m_pricePanel;
+    if (panelBox && (inPrices || panelBox == edOriginal || panelBox == edNovo)) {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Escape) {
+                (inPrices || panelBox == edOriginal ? m_pricePanel : m_codePanel)->hide();
+                m_grid->setFocus();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::FocusOut && isVisible()) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                return false;
+            if (panelBox == edNovo) {
+                if (const auto six = ProductList::SixDigits(edNovo->text()))
+                    edNovo->setText(*six);
+            } else if (inPrices && m_pricePanel->isVisible() && !panelLeft(panelBox)) {
+                QTimer::singleShot(0, panelBox, [panelBox] { panelBox->setFocus(); });
+            }
+        }
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && m_searchBoxes.contains(box) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -221,7 +391,7 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
             return true;
         case Qt::Key_F7:
             if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEstoque"_s)) {
-                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), this);
+                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), m_options.segment, this);
                 form.exec();
                 m_rules->Atualiza_Consulta();
                 showRows();
@@ -272,6 +442,10 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
                                   m_options.user);
                 form.exec();
             }
+            return true;
+        case Qt::Key_F12:
+            if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoTrocarCodigo"_s))
+                ShowCodePanel();
             return true;
         case Qt::Key_Escape:
             close();

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 class TfrmListaProdutos : public QWidget {
@@ -29,6 +30,22 @@ public:
     QWidget* searchPanel() const { return m_search; }
     QLineEdit* searchBox(int i) const { return m_searchBoxes.value(i); }
 
+    // F12: "MUDANÇA DE CÓDIGO" over the current line.
+    QWidget* codePanel() const { return m_codePanel; }
+    QLineEdit *edOriginal = nullptr, *edNovo = nullptr;
+    QPushButton *btnSalvarCodigo = nullptr, *btnCancelarCodigo = nullptr;
+    void ShowCodePanel();
+    void SaveCode();
+
+    // "REAJUSTE DE PREÇO" of the current row in the workstation's store;
+    // a double click on its cost or sale price opens it (right
+    // WJXListaProdutoReajustar).
+    QWidget* pricePanel() const { return m_pricePanel; }
+    QLineEdit *edPCompra = nullptr, *edmargem = nullptr, *edPVenda = nullptr, *edPAtacado = nullptr, *edMAtacado = nullptr;
+    QPushButton *btnSalvarPreco = nullptr, *btnCancelarPreco = nullptr;
+    void ShowPricePanel();
+    void SavePrices();
+
     // Ins and F2: the register for a new product or the current row's.
     void OpenRegister(int mode);
     // How the register opens the screens of brands, departments and
@@ -41,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Esc anywhere in the list but the search boxes closes it
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showRows();
@@ -53,6 +72,12 @@ private:
     QTableWidget* m_grid = nullptr;
     QWidget* m_search = nullptr;
     QList<QLineEdit*> m_searchBoxes;
+    QWidget *m_codePanel = nullptr, *m_pricePanel = nullptr;
+    ProductList::PricePanel m_prices;
+    void buildPanels(class QVBoxLayout* layout);
+    void pullPrices();
+    void pushPrices();
+    bool panelLeft(QLineEdit* box);
     bool m_shown = false;
     void openRegisterOf(bool grainDealer, int mode);
 };

@@ -172,3 +172,112 @@ TEST_F(ItemPickerTest, AnIssuedOrCancelledNoteTakesNoLine)
         EXPECT_EQ(lines(), 0) << flag;
     }
 }
+
+// The purchase note, the transfer and the purchase order: their lines,
+// prices, duplicate rules and the transfer's stock checks.
+TEST_F(ItemPickerTest, PurchaseNotesTransfersAndOrdersTakeTheirOwnLines)
+{
+    struct Case {
+        picker::DocumentKind kind;
+        int status;
+        const char* question;
+        const char* entsai;
+        int ordered;   // Prcped and PrecoTotal: P1 costs 25, sells at 50
+        bool averageCost;
+    } cases[] = {
+        {picker::DocumentKind::PurchaseNote, 3, "Deseja realmente Inserir este Item na Compra?", "E", 25, true},
+        {picker::DocumentKind::Transfer, 2, "Deseja realmente Inserir este Item na Transferência?", "S", 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        db::exec(db(), u"DELETE FROM Iteven"_s);
+        picker::DocumentKey key = note();
+        key.status = c.status;
+        key.entryExit = u"S"_s;
+        ItemPicker p(*m_nucleo, c.kind, key);
+        ASSERT_EQ(p.Ativa_Consulta({.description = u"CAMISA POLO"_s}), 1);
+        responder->clear();
+        responder->yes();
+        EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
+        EXPECT_EQ(responder->lastText(), QString::fromUtf8(c.question));
+        const auto line = db::fetchOne(db(), u"SELECT * FROM Iteven WHERE Numnfi = '000123' AND Codprd = 'P1'"_s);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->value(u"Status"_s).toInt(), c.status);
+        EXPECT_EQ(line->value(u"entsai"_s).toString(), QString::fromLatin1(c.entsai));
+        EXPECT_EQ(Money::fromDb(line->value(u"Prcped"_s)), Money::fromUnits(c.ordered));
+        EXPECT_EQ(Money::fromDb(line->value(u"PrecoTotal"_s)), Money::fromUnits(c.ordered));
+        EXPECT_EQ(Money::fromDb(line->value(u"PRCVEN"_s)), Money::fromUnits(50));
+        EXPECT_EQ(line->value(u"prccusmedio"_s).isNull(), !c.averageCost);
+        // the same product again: no message, the document's grid goes to it
+        responder->clear();
+        responder->yes();
+        EXPECT_EQ(p.AddCurrent(), picker::Outcome::Duplicate);
+        EXPECT_EQ(responder->texts(), QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(p.duplicateProduct(), u"P1"_s);
+    }
+
+    // a purchase note takes the product twice when the parameter says so
+    setParameter(u"WJXPermiteItemDuplicadonaCompra"_s, 1);
+    db::exec(db(), u"DELETE FROM Iteven"_s);
+    {
+        picker::DocumentKey key = note();
+        key.status = 3;
+        ItemPicker p(*m_nucleo, picker::DocumentKind::PurchaseNote, key);
+        ASSERT_EQ(p.Ativa_Consulta({.description = u"CAMISA POLO"_s}), 1);
+        for (int i = 0; i < 2; ++i) {
+            responder->yes();
+            EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
+        }
+        EXPECT_EQ(lines(), 2);
+    }
+
+    // a transfer refuses a product without stock, and one above its stock
+    db::exec(db(), u"DELETE FROM Iteven"_s);
+    db::exec(db(), u"UPDATE Estoq SET Atual = 0 WHERE Codprd = 'P1'"_s);
+    {
+        picker::DocumentKey key = note();
+        key.status = 2;
+        ItemPicker p(*m_nucleo, picker::DocumentKind::Transfer, key);
+        ASSERT_EQ(p.Ativa_Consulta({.description = u"CAMISA POLO"_s}), 1);
+        responder->clear();
+        responder->yes();
+        EXPECT_EQ(p.AddCurrent(), picker::Outcome::Declined);
+        EXPECT_EQ(responder->lastText(), u"PRODUTO INVALIDO!! NÃO PODE LANÇAR ITENS COM ESTOQUE ZERADO NO PEDIDO DE TRANSFERÊNCIA. "_s);
+        responder->yes();
+        EXPECT_EQ(p.AddAll(), picker::Outcome::Added);
+        EXPECT_EQ(responder->lastText(), u"Quantidade Solicitada Acima do Disponível para Este item, que é de: 0"_s);
+        EXPECT_EQ(lines(), 0);
+        setParameter(u"MarlunePermiteTransferirQtdMaior"_s, 1);
+        responder->yes();
+        EXPECT_EQ(p.AddCurrent(), picker::Outcome::Added);
+        EXPECT_EQ(lines(), 1);
+    }
+}
+
+TEST_F(ItemPickerTest, PurchaseOrdersTakeOrderLines)
+{
+    picker::DocumentKey order{u"0000077"_s, kNoteDate, QString(), 0, u"0001"_s};
+    ItemPicker p(*m_nucleo, picker::DocumentKind::PurchaseOrder, order);
+    ASSERT_EQ(p.Ativa_Consulta({}), 2);   // the company's store: 01
+    responder->yes();
+    EXPECT_EQ(p.AddAll(), picker::Outcome::Added);
+    EXPECT_EQ(responder->texts(), QStringList{u"Deseja realmente Inserir estes Itens no Pedido?"_s});
+    const auto line = db::fetchOne(db(), u"SELECT * FROM tbPedidos02 WHERE Numped = '0000077' AND Codprd = 'P1'"_s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->value(u"Codemp"_s).toString(), u"0001"_s);
+    EXPECT_EQ(Money::fromDb(line->value(u"qtdped"_s)), Money::fromUnits(1));
+    EXPECT_EQ(Money::fromDb(line->value(u"prccom"_s)), Money::fromUnits(25));
+    EXPECT_EQ(Money::fromDb(line->value(u"prctotal"_s)), Money::fromUnits(25));
+    EXPECT_EQ(value(u"SELECT MAX(Item) FROM tbPedidos02 WHERE Numped = '0000077'"_s).toInt(), 2);
+    // the product again: the question; Yes sets the line's quantity back to 1
+    db::exec(db(), u"UPDATE tbPedidos02 SET qtdped = ? WHERE Codprd = 'P1'"_s, {Money::fromUnits(4).toDb()});
+    p.setCurrent(1);
+    responder->clear();
+    responder->yes();
+    responder->yes();
+    EXPECT_EQ(p.AddCurrent(), picker::Outcome::Declined);
+    EXPECT_EQ(responder->shown().last().caption, u"Atenção"_s);
+    EXPECT_TRUE(responder->lastText().endsWith(u"Item Já Lançado no Pedido. Favor Alterar Diretamente sua Quantidade."_s));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtdped FROM tbPedidos02 WHERE Codprd = 'P1'"_s)), Money::fromUnits(1));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 2);
+}

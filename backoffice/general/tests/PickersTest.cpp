@@ -85,18 +85,23 @@ TEST_F(Pickers, SalespeopleAndOperators)
 
     SaleState state;
     const QSqlRecord zeca = OpenSalespeople(nucleo(), u"WJX"_s, u"01"_s).last();
+    // the list carries no password: it is checked in the database
+    EXPECT_FALSE(zeca.contains(u"Senha"_s));
+    EXPECT_TRUE(SalespersonPasswordMatches(nucleo(), u"00001"_s, u"abc123"_s));
+    EXPECT_FALSE(SalespersonPasswordMatches(nucleo(), u"00001"_s, u"abc12"_s));
+    EXPECT_FALSE(SalespersonPasswordMatches(nucleo(), u"00002"_s + u"' OR '1'='1"_s, u"abc123"_s));
     state.enterCommission = true;
-    EXPECT_TRUE(ChooseSalesperson(zeca, state));
+    EXPECT_TRUE(ChooseSalesperson(nucleo(), zeca, state));
     EXPECT_EQ(state.salespersonCode, u"00001"_s);
     EXPECT_EQ(state.salespersonCommission, Money::fromCents(250));
     ClearSalesperson(state);
     EXPECT_TRUE(state.salespersonName.isEmpty());
     state.askSalespersonPassword = true;
     responder->type(u"ABC123"_s).ok().cancel();   // wrong case, the box, then Cancel
-    EXPECT_FALSE(ChooseSalesperson(zeca, state));
+    EXPECT_FALSE(ChooseSalesperson(nucleo(), zeca, state));
     EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
     EXPECT_TRUE(state.salespersonCode.isEmpty());
     responder->type(u"abc123"_s);
-    EXPECT_TRUE(ChooseSalesperson(zeca, state));
+    EXPECT_TRUE(ChooseSalesperson(nucleo(), zeca, state));
     EXPECT_TRUE(login::session().accessGranted);
 }

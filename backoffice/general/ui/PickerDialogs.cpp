@@ -1,4 +1,5 @@
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/TNucleo.h"
@@ -167,7 +168,7 @@ void TfrmSetupPrint::done(int r)
 bool TfrmSetupPrint::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(keyOf(event))) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -177,10 +178,13 @@ bool TfrmSetupPrint::eventFilter(QObject* watched, QEvent* event)
 
 TfrmListaVendedores::TfrmListaVendedores(TNucleo& nucleo, const QString& systemName, const QString& workstationStore,
                                          SaleState& state, QWidget* parent)
-    : QDialog(parent), m_state(state)
+    : QDialog(parent), m_nucleo(nucleo), m_state(state)
 {
     setObjectName(u"TfrmListaVendedores"_s);
-    setWindowTitle(u"VENDEDORES"_s);
+    // the till's list is captioned as the attendance program's and shows
+    // the short names
+    const bool till = systemName == u"CAIXA"_s;
+    setWindowTitle(till ? u"Clivora"_s : u"VENDEDORES"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"VENDEDORES"_s, this));
     grid = listGrid(this, {u"CÓDIGO"_s, u"NOME"_s});
@@ -197,7 +201,7 @@ TfrmListaVendedores::TfrmListaVendedores(TNucleo& nucleo, const QString& systemN
     edComissao->setVisible(state.enterCommission);
     m_rows = OpenSalespeople(nucleo, systemName, workstationStore);
     for (const QSqlRecord& r : m_rows)
-        addRow(grid, {r.value(u"Codfun"_s).toString(), r.value(u"Nomfun"_s).toString()});
+        addRow(grid, {r.value(u"Codfun"_s).toString(), r.value(till ? u"Nomabv"_s : u"Nomfun"_s).toString()});
     grid->setFocus();
 }
 
@@ -206,7 +210,7 @@ void TfrmListaVendedores::choose()
     const int r = grid->currentRow();
     if (r < 0 || r >= m_rows.size())
         return;
-    if (!ChooseSalesperson(m_rows[r], m_state))
+    if (!ChooseSalesperson(m_nucleo, m_rows[r], m_state))
         return;
     if (m_state.enterCommission) {
         edComissao->setText(m_state.salespersonCommission.format(u"0.0000"));
@@ -312,9 +316,11 @@ TfrmConversaoUND::TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice, QWid
 
 bool TfrmConversaoUND::Acha_Unidades(const QString& productCode)
 {
-    m_choice = SaleUnitChoice();
-    m_choice.unit.clear();
     m_units = FindSaleUnits(m_nucleo, productCode);
+    // the dialog shows only for a product with units, and then starts with
+    // no unit chosen; without units the last choice stays
+    if (!m_units.isEmpty())
+        m_choice = SaleUnitChoice();
     grid->setRowCount(0);
     for (const QSqlRecord& u : m_units)
         addRow(grid, {u.value(u"Und"_s).toString(), Money::fromDb(u.value(u"Multiplo"_s)).format(u"0.000"),
@@ -428,6 +434,13 @@ int SelectPrinter(QWidget* parent, QString* name)
     return d.printerIndex();
 }
 
+QString BackOfficePageOutput::choosePrinter()
+{
+    QString name;
+    SelectPrinter(nullptr, &name);
+    return name;
+}
+
 void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent)
 {
     QString printer;
@@ -441,12 +454,10 @@ void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget
 
 void SelectPriceTable(TNucleo& nucleo, const QString& line, const QSqlRecord& workLine, QWidget* parent)
 {
-    const QList<PriceTable> tables = FindPriceTables(nucleo, line, nucleo.parametro().GetIdEstoqueAcabado());
-    if (!tables.isEmpty()) {
+    ChoosePriceTable(nucleo, line, nucleo.parametro().GetIdEstoqueAcabado(), workLine, [parent](const QList<PriceTable>& tables) {
         TfrmSelecionaTabPreco d(tables, SaleUnitChoice::instance(), parent);
         shower()(d);
-    }
-    ApplyChosenPriceToWorkLine(nucleo, workLine, SaleUnitChoice::instance().price);
+    });
 }
 
 void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* parent)

@@ -5,6 +5,7 @@
 
 #include "backoffice/general/GeneralReceipt.h"
 #include "backoffice/general/Pickers.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <QDialog>
 #include <QSqlRecord>
@@ -57,6 +58,7 @@ protected:
 
 private:
     void choose();
+    TNucleo& m_nucleo;
     QList<QSqlRecord> m_rows;
     SaleState& m_state;
 };
@@ -97,8 +99,8 @@ class TfrmConversaoUND : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmConversaoUND(TNucleo& nucleo, SaleUnitChoice& choice = SaleUnitChoice::instance(), QWidget* parent = nullptr);
-    // Opens the units of the product code (the chosen unit emptied); true
-    // when there is any.
+    // Opens the units of the product code; true when there is any, and then
+    // the chosen unit is emptied (a product without units leaves it as it was).
     bool Acha_Unidades(const QString& productCode);
     QTableWidget* grid = nullptr;
     // The supervisor's permission for a unit with a password
@@ -170,5 +172,12 @@ void ShowUnitConversion(TNucleo& nucleo, const QString& productCode, QWidget* pa
 bool AddProductToLabelForm(const QString& code, const QString& monthYear, Money quantity, const QString& date);
 // The export type dialog, started on the association's type.
 void ShowAgreementExport(int associationType, QWidget* parent = nullptr);
+
+// The back office's page output: the system's printers and preview, the
+// printer of a preview chosen in "Seleciona Impressora".
+class BackOfficePageOutput : public reportui::SystemPageOutput {
+public:
+    QString choosePrinter() override;
+};
 
 } // namespace pickers

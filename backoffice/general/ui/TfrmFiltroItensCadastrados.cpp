@@ -1,4 +1,6 @@
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -58,7 +60,7 @@ TfrmFiltroItensCadastrados::TfrmFiltroItensCadastrados(TNucleo& nucleo, picker::
     cboFornecedor->setObjectName(u"cboFornecedor"_s);
     dtCadastro = new QLineEdit(this);
     dtCadastro->setObjectName(u"dtCadastro"_s);
-    dtCadastro->setInputMask(u"99/99/9999;_"_s);
+    inputboxes::date(dtCadastro);
     int col = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{TxtCodigo, txtLinha, txtReferencia, cboMarca, cboFornecedor, dtCadastro}) {
         filters->addWidget(w, 1, col++);
@@ -82,6 +84,16 @@ TfrmFiltroItensCadastrados::TfrmFiltroItensCadastrados(TNucleo& nucleo, picker::
     root->addWidget(StatusBar1);
     resize(760, 480);
     m_segment = nucleo.winini().ini().readInt(u"Marlune"_s, u"Segmento"_s, 0);
+    m_rules.openProductList = [this] {
+        if (ItemPickerProductList())
+            ItemPickerProductList()(this);
+    };
+}
+
+std::function<void(QWidget*)>& ItemPickerProductList()
+{
+    static std::function<void(QWidget*)> opener;
+    return opener;
 }
 
 void TfrmFiltroItensCadastrados::showEvent(QShowEvent* e)
@@ -205,7 +217,7 @@ bool TfrmFiltroItensCadastrados::eventFilter(QObject* watched, QEvent* e)
         return false;
     // with business segment 3 the code and the two lists move on instead
     if (m_segment == 3 && (watched == TxtCodigo || list)) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     }
     search();

@@ -1,8 +1,9 @@
 #pragma once
 // "FILTRO DE CADASTRO DE PRODUTOS": the item picker's window over the rules
 // of ItemPicker. Enter in a filter box searches; Enter in the grid adds the
-// current product to the document, F2 every listed one. Only the sale note
-// opens it so far (the other document screens are not in the program yet).
+// current product to the document, F2 every listed one. A product not found
+// may be registered in the products list, which the program installs
+// (ItemPickerProductList).
 
 #include "backoffice/general/ItemPicker.h"
 
@@ -15,6 +16,11 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QTableWidget;
+
+// The products list shown modally when a searched product is not found and
+// the user wants to register it; set by the back office (the list's screen
+// library stands above this one). Without it nothing opens.
+std::function<void(QWidget* parent)>& ItemPickerProductList();
 
 class TfrmFiltroItensCadastrados : public QDialog {
     Q_OBJECT

@@ -4,7 +4,10 @@
 
 #include "backoffice/registers/TfrmEmpresaRules.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
 #include "core/SecretStore.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
 
 class CompanyRegister : public BackOfficeTest {
 protected:
@@ -23,7 +26,10 @@ protected:
     void stock(const QString& store, const QString& product, qint64 onHand)
     {
         insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), store}, {QStringLiteral("Codprd"), product}, {QStringLiteral("Cod_produto"), product},
-                                            {QStringLiteral("Atual"), onHand}, {QStringLiteral("PrecoVenda"), 125000}});
+                                            {QStringLiteral("Atual"), onHand}, {QStringLiteral("PrecoVenda"), 125000},
+                                            {QStringLiteral("Codmod"), QStringLiteral("K0")}, {QStringLiteral("Codfab"), QStringLiteral("K1")},
+                                            {QStringLiteral("Codmar"), QStringLiteral("K2")}, {QStringLiteral("Codseg"), QStringLiteral("K3")},
+                                            {QStringLiteral("Codgrp"), QStringLiteral("K4")}});
     }
     static void fill(regfamily::RecordEditor& r)
     {
@@ -49,6 +55,11 @@ TEST_F(CompanyRegister, ANewCompanyGetsItsStoresStockRows)
     ASSERT_TRUE(r.Confirmar()) << responder->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02'")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = '02' and Atual = 0 and PrecoVenda = 125000")).toInt(), 2);
+    // with the product's classification
+    const auto copied = db::fetchOne(db(), QStringLiteral("select Codmod, Codfab, Codmar, Codseg, Codgrp from Estoq where Codloj = '02' and Codprd = '000001'"));
+    ASSERT_TRUE(copied.has_value());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(copied->value(i).toString(), QStringLiteral("K%1").arg(i)) << i;
     EXPECT_EQ(audits(QStringLiteral("Cad. nova empresa: 0002")), 1);
     EXPECT_EQ(r.company(), QStringLiteral("0002"));
 
@@ -113,26 +124,67 @@ TEST_F(CompanyRegister, DeleteGuardAndSearch)
     EXPECT_EQ(audits(QStringLiteral("Consult. empresa: ;matr;;")), 1);
 }
 
-TEST_F(CompanyRegister, CertificatesKeepTheirSecretsOutOfTheTable)
+TEST_F(CompanyRegister, CertificatesKeepTheirSecretsWhereTheDocumentLayerReadsThem)
 {
+    using FscDFeSSL::TDFeSSL;
     company(QStringLiteral("0001"), QStringLiteral("MATRIZ"));
     TfrmEmpresaRules r(nucleo());
     r.FormShow();
+    SecretStore& secrets = nucleo().secrets();
     r.SaveCertificate(0, QStringLiteral("AB12"), QStringLiteral("s3nha"), QStringLiteral("000001"), QStringLiteral("CSC-P"), QStringLiteral("/certs/loja.pfx"));
     r.SaveCertificate(1, QStringLiteral("HOM1"), QStringLiteral("outra"), QStringLiteral("000002"), QStringLiteral("CSC-H"), QString());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where idempresa = '0001'")).toInt(), 2);
-    r.SaveCertificate(1, QStringLiteral("HOM2"), QString(), QStringLiteral("000002"), QStringLiteral("CSC-H"), QString());
+    r.SaveCertificate(1, QStringLiteral("HOM2"), QString(), QStringLiteral("000002"), QString(), QString());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where idempresa = '0001'")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("select numcertifdigital from tbEmpresaCertifDigital where ambientecertifdigital = 1")).toString(), QStringLiteral("HOM2"));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where coalesce(senhacertifdigital, '') <> ''")).toInt(), 0);
-    // a blank password keeps the stored one
-    EXPECT_EQ(nucleo().secrets().get(TfrmEmpresaRules::secretName(QStringLiteral("0001"), 1, QStringLiteral("senha"))).value_or(QString()),
-              QStringLiteral("outra"));
-    const TfrmEmpresaRules::Certificate production = r.LoadCertificate(0);
-    EXPECT_EQ(production.serialNumber, QStringLiteral("AB12"));
-    EXPECT_EQ(production.file, QStringLiteral("/certs/loja.pfx"));
-    EXPECT_TRUE(production.hasPassword);
-    EXPECT_EQ(r.LoadCertificate(1).cscValue, QStringLiteral("CSC-H"));
+    // neither the password nor the CSC is in the table; the CSC id is
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbEmpresaCertifDigital where coalesce(senhacertifdigital, '') <> '' "
+                                   "or coalesce(numcsccertifdigital, '') <> ''")).toInt(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("select idcsccertifdigital from tbEmpresaCertifDigital where ambientecertifdigital = 0")).toString(), QStringLiteral("000001"));
+    // the electronic-document layer reads them by company and environment;
+    // a blank password or CSC keeps the stored one
+    TDFeSSL ssl;
+    ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0001"), 1);
+    EXPECT_EQ(ssl.GetSenha(), "outra");
+    FscNFe::TFscNFe production, homologation;
+    production.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    homologation.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 1);
+    EXPECT_EQ(production.Configuracoes().Geral().CSC(), "CSC-P");
+    EXPECT_EQ(homologation.Configuracoes().Geral().CSC(), "CSC-H");
+    EXPECT_EQ(secrets.get(TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), 0)).value_or(QString()), QStringLiteral("/certs/loja.pfx"));
+    EXPECT_THROW(ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0002"), 0), dfe::EFscDFeException);
+    const TfrmEmpresaRules::Certificate loaded = r.LoadCertificate(0);
+    EXPECT_EQ(loaded.serialNumber, QStringLiteral("AB12"));
+    EXPECT_EQ(loaded.file, QStringLiteral("/certs/loja.pfx"));
+    EXPECT_TRUE(loaded.hasPassword);
+    EXPECT_TRUE(loaded.hasCsc);
+}
+
+TEST_F(CompanyRegister, SecretsAnOlderVersionKeptMoveToTheDocumentLayersNames)
+{
+    // the password under the register's own name, the CSC in the table in clear
+    company(QStringLiteral("0001"), QStringLiteral("MATRIZ"));
+    SecretStore& secrets = nucleo().secrets();
+    secrets.set(QStringLiteral("certificado.0001.0.senha"), QStringLiteral("antiga"));
+    insertRow(QStringLiteral("tbEmpresaCertifDigital"), {{QStringLiteral("idempresa"), QStringLiteral("0001")}, {QStringLiteral("ambientecertifdigital"), 0},
+                                                          {QStringLiteral("numcertifdigital"), QStringLiteral("AB12")},
+                                                          {QStringLiteral("idcsccertifdigital"), QStringLiteral("000001")},
+                                                          {QStringLiteral("numcsccertifdigital"), QStringLiteral("CSC-VELHO")}});
+    TfrmEmpresaRules r(nucleo());
+    r.FormShow();
+    const TfrmEmpresaRules::Certificate c = r.LoadCertificate(0);
+    EXPECT_TRUE(c.hasPassword);
+    EXPECT_TRUE(c.hasCsc);
+    EXPECT_FALSE(secrets.contains(QStringLiteral("certificado.0001.0.senha")));
+    r.SaveCertificate(0, c.serialNumber, QString(), c.cscId, QString(), c.file);
+    EXPECT_EQ(value(QStringLiteral("select numcsccertifdigital from tbEmpresaCertifDigital where idempresa = '0001'")).toString(), QString());
+    FscDFeSSL::TDFeSSL ssl;
+    ssl.SetSenhaFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    EXPECT_EQ(ssl.GetSenha(), "antiga");
+    FscNFe::TFscNFe nfe;
+    nfe.Configuracoes().Geral().SetCSCFromSecretStore(secrets, QStringLiteral("0001"), 0);
+    EXPECT_EQ(nfe.Configuracoes().Geral().CSC(), "CSC-VELHO");
 }
 
 TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
@@ -141,6 +193,9 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000001")}, {QStringLiteral("Cod_produto"), QStringLiteral("000001")}, {QStringLiteral("CSTICMS"), QStringLiteral("00")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000002")}, {QStringLiteral("Cod_produto"), QStringLiteral("000002")}, {QStringLiteral("CSTICMS"), QStringLiteral("060")}});
     insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000003")}, {QStringLiteral("Cod_produto"), QStringLiteral("000003")}, {QStringLiteral("CSTICMS"), QStringLiteral("100")}});
+    // products with no ICMS situation keep what they had
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000004")}, {QStringLiteral("Cod_produto"), QStringLiteral("000004")}, {QStringLiteral("simples"), 70000}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000005")}, {QStringLiteral("Cod_produto"), QStringLiteral("000005")}, {QStringLiteral("CSTICMS"), QStringLiteral("  ")}, {QStringLiteral("simples"), 70000}});
     TfrmEmpresaRules r(nucleo());
     r.FormShow();
     const QDate today = QDate::currentDate();
@@ -167,6 +222,8 @@ TEST_F(CompanyRegister, KeyedMonthlyRatesAreAppliedToTheProducts)
     EXPECT_EQ(simples("000001"), Money::fromCents(425));
     EXPECT_EQ(simples("000002"), Money::fromCents(300));
     EXPECT_EQ(simples("000003"), Money::fromCents(425));
+    EXPECT_EQ(simples("000004"), Money::fromUnits(7));
+    EXPECT_EQ(simples("000005"), Money::fromUnits(7));
     EXPECT_EQ(r.record().text(QStringLiteral("SimplesNacionalcomICMS")), Money::fromCents(425).format(u"0.00"));
     EXPECT_EQ(audits(QStringLiteral("Alt.Aliquotas Simples Nacional: com ICMS-") + Money::fromCents(425).format(u"##0.00")
                      + QStringLiteral("% sem ICMS-") + Money::fromCents(300).format(u"##0.00") + QLatin1Char('%')),

@@ -3,6 +3,7 @@
 // and the tabs' rights.
 
 #include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -78,13 +79,18 @@ TEST_F(CustomerRegister, NewCustomerIsSavedWithTheStoresNextCodeAndAudited)
     EXPECT_EQ(r.purchasesStore(), QStringLiteral("01"));
     EXPECT_EQ(r.purchasesFrom().daysTo(r.purchasesTo()), 30);
 
-    // another register started meanwhile keeps its own code
+    // another register started meanwhile shows the same code; whoever saves
+    // second gets the next one and is told so
     Rules other(nucleo(), customers(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
     other.cmdnovoClick();
-    EXPECT_EQ(saveNew(QStringLiteral("MARIA")), QStringLiteral("0100000003"));
+    EXPECT_EQ(other.field(QStringLiteral("Codcli")).toString(), QStringLiteral("0100000002"));
+    EXPECT_EQ(saveNew(QStringLiteral("MARIA")), QStringLiteral("0100000002"));
+    responder->clear();
     fillRequired(other, QStringLiteral("PEDRO"));
     ASSERT_TRUE(other.cmdSalvarClick());
-    EXPECT_EQ(other.customerCode(), QStringLiteral("0100000002"));
+    EXPECT_EQ(other.customerCode(), QStringLiteral("0100000003"));
+    EXPECT_EQ(responder->texts(), QStringList{regfamily::renumberedText(QStringLiteral("0100000002"), QStringLiteral("0100000003"))});
+    EXPECT_EQ(audits(QStringLiteral("Ins. Cliente: 0100000003")), 1);
 
     // editing: "Alt. Cliente: ", the change date and user
     r.cmdeditarClick();

@@ -122,3 +122,43 @@ TEST_F(ManufacturerRegister, SearchNeedsACriterionButIsAlwaysAudited)
     EXPECT_EQ(audits(QStringLiteral("Consult. Fabricante: BETA")), 1);
     EXPECT_EQ(audits(QStringLiteral("Consult. Fabricante: bet")), 1);
 }
+
+// A field a register gives no width, or a wider one than its column has,
+// takes the catalogue's (Fornecedor: Razsoc and Nomfan hold 60): a value one
+// character longer is refused naming the field before anything is written,
+// one that fits is saved.
+TEST_F(ManufacturerRegister, FieldsTakeTheirColumnsWidthFromTheCatalogue)
+{
+    using K = regfamily::Field::Kind;
+    regfamily::RecordEditor r(nucleo(), QStringLiteral("Fornecedor"), QStringLiteral("Codforn"),
+                              {{QStringLiteral("Razsoc"), K::Upper, 0, QStringLiteral("Razão Social")},
+                               {QStringLiteral("Nomfan"), K::Upper, 500, QStringLiteral("Nome Fantasia")}},
+                              QStringLiteral("select Codforn, Razsoc, Nomfan from Fornecedor order by Codforn"));
+    r.open();
+    struct Case {
+        QString razsoc, nomfan, refusal;
+    };
+    const Case cases[] = {
+        {QString(61, QLatin1Char('R')), QStringLiteral("CURTO"), regfamily::RecordEditor::tooLongText(QStringLiteral("Razão Social"), 60)},
+        {QStringLiteral("CURTO"), QString(61, QLatin1Char('N')), regfamily::RecordEditor::tooLongText(QStringLiteral("Nome Fantasia"), 60)},
+        {QString(60, QLatin1Char('R')), QString(60, QLatin1Char('N')), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        r.beginInsert(QStringLiteral("0001"));
+        r.set(QStringLiteral("Razsoc"), c.razsoc);
+        r.set(QStringLiteral("Nomfan"), c.nomfan);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(r.post(), QStringLiteral("0001"));
+            EXPECT_EQ(value(QStringLiteral("select Razsoc from Fornecedor where Codforn = '0001'")).toString(), c.razsoc);
+            continue;
+        }
+        try {
+            r.post();
+            ADD_FAILURE() << "saved";
+        } catch (const regfamily::RegisterError& e) {
+            EXPECT_EQ(e.message, c.refusal);
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from Fornecedor")).toInt(), 0);
+    }
+}

@@ -214,7 +214,7 @@ TEST_F(PaymentAtSale, TheTillSurchargeIsSpreadOverTheSoldLines)
         sale = payment::SaleContext();
         sale.session = u"P1"_s;
         rules->SetSurchargeSpread([this](const QString& terminal, const QString& session, Money surcharge) {
-            Tdm2(nucleo()).SpreadSurcharge(terminal, session, surcharge);
+            Tdm2(nucleo()).DistributeCouponSurcharge(terminal, session, surcharge);
         });
         rules->SetDocument(false, QString(), QString(), QDateTime());
         rules->Open();

@@ -26,19 +26,26 @@ protected:
     std::unique_ptr<Tdmclientes> m_customers;
 };
 
-TEST_F(QuickRegister, NewCodesFollowTheHighest)
+TEST_F(QuickRegister, NewCodesAreTheStoresCodes)
 {
-    Rules r(nucleo(), *m_customers, 0, QString());
-    EXPECT_EQ(r.NextQuickCustomerCode(), u"000001"_s);
-    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000123"_s}, {u"Nomcli"_s, u"A"_s}});
-    EXPECT_EQ(r.NextQuickCustomerCode(), u"000124"_s);
-    r.FormShow();
-    r.values[u"Nomcli"_s] = u"joana"_s;
-    ASSERT_TRUE(r.Confirmar());
-    EXPECT_EQ(r.customerCode(), u"000124"_s);
-    EXPECT_EQ(r.NextQuickCustomerCode(), u"000125"_s);
-    sql(u"insert into Clientes (Codcli, Nomcli) values ('ABC', 'B')"_s);
-    EXPECT_EQ(r.NextQuickCustomerCode(), u"000001"_s);   // a highest code that is no number
+    // the workstation's store followed by eight digits, one past that
+    // store's highest code: another store's codes, longer or not, neither
+    // collide nor push the numbering
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000041"_s}, {u"Nomcli"_s, u"A"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0200000099"_s}, {u"Nomcli"_s, u"B"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"9999999"_s}, {u"Nomcli"_s, u"C"_s}});
+    QStringList codes;
+    for (const char* name : {"joana", "pedro"}) {
+        Rules r(nucleo(), *m_customers, 0, QString());
+        r.FormShow();
+        r.values[u"Nomcli"_s] = QString::fromLatin1(name);
+        ASSERT_TRUE(r.Confirmar());
+        codes << r.customerCode();
+    }
+    EXPECT_EQ(codes, (QStringList{u"0100000042"_s, u"0100000043"_s}));
+    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000043'"_s).toString(), u"PEDRO"_s);
+    // the customer register's next code of the store follows them
+    EXPECT_EQ(m_customers->NextStoreCustomerCode(u"01"_s), u"0100000044"_s);
 }
 
 TEST_F(QuickRegister, NewCustomerIsInsertedFromTheBoxes)
@@ -57,7 +64,7 @@ TEST_F(QuickRegister, NewCustomerIsInsertedFromTheBoxes)
     r.values[u"idEstado"_s] = u"35"_s;
     r.values[u"idCidade"_s] = u"50308"_s;
     ASSERT_TRUE(r.Confirmar());
-    const auto row = db::fetchOne(db(), u"select * from Clientes where Codcli = '000001'"_s);
+    const auto row = db::fetchOne(db(), u"select * from Clientes where Codcli = '0100000001'"_s);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(u"Nomcli"_s).toString(), u"JOANA DIAS"_s);
     EXPECT_EQ(row->value(u"CPF"_s).toString(), u"52998224725"_s);

@@ -11,6 +11,7 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
@@ -306,7 +307,7 @@ TEST_F(RegisterScreens, Carriers)
         f.btnPrimeiro->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
         f.btnUltimo->click();
-        EXPECT_EQ(f.edtFone->text(), QStringLiteral("1133334444"));
+        EXPECT_EQ(f.edtFone->text(), QStringLiteral("(11) 3333-4444"));
         responder->yes();
         f.btnExcluir->click();
         EXPECT_EQ(f.lblCodigo->text(), QStringLiteral("001"));
@@ -354,6 +355,36 @@ TEST_F(RegisterScreens, Companies)
         type(f.edtAutNome, QStringLiteral("contador"));
         f.btnSalvarAut->click();
         EXPECT_EQ(f.gridAutorizados->rowCount(), 1);
+
+        // the certificate picker lists what the document layer finds and
+        // puts the chosen serial number into its box
+        f.companyRules().listCertificates = [] {
+            return QList<TfrmEmpresaRules::CertificateChoice>{
+                {QStringLiteral("0A1B"), QStringLiteral("FILIAL LTDA"), QStringLiteral("11222333000181"), QStringLiteral("AC TESTE"), QDate(2030, 1, 31)},
+                {QStringLiteral("FF02"), QStringLiteral("OUTRA LTDA"), QStringLiteral("11444777000161"), QStringLiteral("AC TESTE"), QDate(2029, 6, 30)}};
+        };
+        QStringList opened;
+        pickers::shower() = [&](QDialog& d) {
+            opened << d.objectName();
+            if (auto* grid = d.findChild<QTableWidget*>(QStringLiteral("grdCertificados"))) {
+                EXPECT_EQ(grid->rowCount(), 2);
+                EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("30/06/2029"));
+                grid->selectRow(1);
+            }
+            d.accept();
+        };
+        f.btnCertificado->click();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("frmSelecionaCertificado")});
+        EXPECT_EQ(f.edtSerie->text(), QStringLiteral("FF02"));
+        // a store the layer cannot read: its message, the box as it was
+        f.companyRules().listCertificates = []() -> QList<TfrmEmpresaRules::CertificateChoice> {
+            throw std::runtime_error("token ausente");
+        };
+        responder->clear();
+        f.btnCertificado->click();
+        EXPECT_EQ(responder->lastText(), QStringLiteral("token ausente"));
+        EXPECT_EQ(f.edtSerie->text(), QStringLiteral("FF02"));
+        pickers::shower() = [](QDialog& d) { d.exec(); };
         type(f.edtResponsavel, QStringLiteral("ana"));
         f.btnConfirmar->click();
         screenshot(f, "companies.png");

@@ -59,16 +59,16 @@ TEST_F(SupplierRegister, CodesNamesAndDocuments)
         }
         ++saved;
         const QString code = r.record().key();
-        // refused suppliers keep the code they were offered, so codes skip them
-        EXPECT_GT(code, QStringLiteral("0099"));
+        // refused suppliers take no code: the saved ones follow each other
+        EXPECT_EQ(code, QStringLiteral("%1").arg(100 + saved - 1, 4, 10, QLatin1Char('0')));
         EXPECT_EQ(audits(QStringLiteral("Alt. dados Fornecedor: ") + code), 1);
     }
     // only digits (and the letters of an alphanumeric CNPJ) are stored
     EXPECT_EQ(value(QStringLiteral("select Cgc from tbDistribuidor where Nomfan = 'ACME'")).toString(), QStringLiteral("11222333000181"));
     EXPECT_EQ(value(QStringLiteral("select Cgc from tbDistribuidor where Nomfan = 'BETA'")).toString(), QStringLiteral("12ABC34501DE35"));
     EXPECT_EQ(value(QStringLiteral("select CPF from tbDistribuidor where Nomfan = 'JOAO'")).toString(), QStringLiteral("52998224725"));
-    // each Novo hands out its code: the five refused ones took 0100 to 0104
-    EXPECT_EQ(value(QStringLiteral("select min(Codforn) from tbDistribuidor where Codforn > '0099'")).toString(), QStringLiteral("0105"));
+    // Novo shows the next code without taking it: the refused ones used none up
+    EXPECT_EQ(value(QStringLiteral("select min(Codforn) from tbDistribuidor where Codforn > '0099'")).toString(), QStringLiteral("0100"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbDistribuidor")).toInt(), 4);
 }
 
@@ -124,4 +124,34 @@ TEST_F(SupplierRegister, DeleteGuardAndSearch)
     EXPECT_EQ(r.Search(TfrmfornecedoresRules::SearchBy::TradeName, QStringLiteral("ZZZ")), 0);
     EXPECT_EQ(r.record().key(), QStringLiteral("0010"));
     EXPECT_EQ(audits(QStringLiteral("Consul. Fornecedor: ZZZ")), 1);
+}
+
+// Two workstations press Novo at once: both are shown the same next code;
+// the one that saves second gets the code after it and is told so.
+TEST_F(SupplierRegister, ACodeTakenMeanwhileGivesTheNextAndSaysSo)
+{
+    TfrmfornecedoresRules first(nucleo()), second(nucleo());
+    first.FormShow();
+    second.FormShow();
+    first.Novo();
+    second.Novo();
+    EXPECT_EQ(first.record().key(), QStringLiteral("0001"));
+    EXPECT_EQ(second.record().key(), QStringLiteral("0001"));
+    for (TfrmfornecedoresRules* r : {&first, &second}) {
+        r->record().set(QStringLiteral("Razsoc"), QStringLiteral("ACME"));
+        r->record().set(QStringLiteral("Nomfan"), QStringLiteral("ACME"));
+    }
+    responder->clear();
+    ASSERT_TRUE(first.Confirmar());
+    EXPECT_EQ(responder->texts(), QStringList());
+    ASSERT_TRUE(second.Confirmar());
+    EXPECT_EQ(second.record().key(), QStringLiteral("0002"));
+    EXPECT_EQ(responder->texts(), QStringList{regfamily::renumberedText(QStringLiteral("0001"), QStringLiteral("0002"))});
+    EXPECT_EQ(audits(QStringLiteral("Alt. dados Fornecedor: 0002")), 1);
+    // a Novo closed without saving takes nothing
+    first.Novo();
+    EXPECT_EQ(first.record().key(), QStringLiteral("0003"));
+    first.Cancelar();
+    second.Novo();
+    EXPECT_EQ(second.record().key(), QStringLiteral("0003"));
 }

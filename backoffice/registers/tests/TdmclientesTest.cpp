@@ -33,8 +33,8 @@ TEST_F(Customers, NextStoreCode)
     customer(QStringLiteral("0100000041"));
     customer(QStringLiteral("1000000099"));
     EXPECT_EQ(dm.NextStoreCustomerCode(QStringLiteral("01")), QStringLiteral("0100000042"));
-    // handed out and not posted yet: the next register gets the one after
-    EXPECT_EQ(dm.NextStoreCustomerCode(QStringLiteral("01")), QStringLiteral("0100000043"));
+    // shown, not taken: a register closed without saving uses nothing up
+    EXPECT_EQ(dm.NextStoreCustomerCode(QStringLiteral("01")), QStringLiteral("0100000042"));
     EXPECT_EQ(dm.NextStoreCustomerCode(QStringLiteral("10")), QStringLiteral("1000000100"));
     EXPECT_EQ(dm.NextStoreCustomerCode(QStringLiteral("02")), QStringLiteral("0200000001"));
     customer(QStringLiteral("030000ABCD"));
@@ -164,8 +164,8 @@ TEST_F(Customers, LookUpsAndQuickInsert)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Clientes where Codcli = '0100000009'")).toInt(), 0);
 }
 
-// Eight workstations take 500 customer codes each of one store, posting every
-// other one: every code once, none skipped.
+// Eight workstations save 500 new customers each in one store at once:
+// every code once, none skipped.
 TEST_F(Customers, EightWorkstationsAtOnce)
 {
     if (m_db->engine() != db::Engine::PostgreSQL)
@@ -173,38 +173,16 @@ TEST_F(Customers, EightWorkstationsAtOnce)
     constexpr int kWorkers = 8;
     constexpr int kEach = 500;
     QList<QStringList> taken(kWorkers);
-    std::atomic<int> failures{0};
-    QList<QThread*> threads;
-    const db::Settings settings = m_db->settings();
-    for (int w = 0; w < kWorkers; ++w) {
-        threads << QThread::create([&, w] {
-            const QString name = QStringLiteral("customers%1").arg(w);
-            {
-                QSqlDatabase c = db::open(settings, name);
-                Tdmclientes dm(nucleo(), c);
-                QStringList& mine = taken[w];
-                try {
-                    for (int i = 0; i < kEach; ++i) {
-                        const QString code = dm.NextStoreCustomerCode(QStringLiteral("01"));
-                        mine << code;
-                        if (i % 2 == 0)
-                            db::exec(c, QStringLiteral("INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, 'x')"), {code});
-                    }
-                } catch (const std::exception& e) {
-                    ++failures;
-                    ADD_FAILURE() << e.what();
-                }
-            }
-            db::close(name);
-        });
-    }
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
-    ASSERT_EQ(failures.load(), 0);
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), kWorkers, QStringLiteral("customers"),
+                                       [&](QSqlDatabase c, int w) {
+                                           Tdmclientes dm(nucleo(), c);
+                                           for (int i = 0; i < kEach; ++i)
+                                               taken[w] << dm.InsertWithNextStoreCode(QStringLiteral("01"), [&](const QString& code) {
+                                                   db::exec(c, QStringLiteral("INSERT INTO Clientes (Codcli, Nomcli) VALUES (?, 'x')"),
+                                                            {code});
+                                               });
+                                       }),
+              0);
     QSet<QString> all;
     for (const QStringList& l : taken)
         for (const QString& n : l) {

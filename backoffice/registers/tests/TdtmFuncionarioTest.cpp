@@ -12,8 +12,8 @@ TEST_F(Employees, NextCodeAndMovement)
     insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00041")}, {QStringLiteral("Nomabv"), QStringLiteral("ANA")}});
     insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00007")}, {QStringLiteral("Nomabv"), QStringLiteral("BIA")}});
     EXPECT_EQ(dm.NextEmployeeCode(), 42);
-    // handed out and not posted yet
-    EXPECT_EQ(dm.NextEmployeeCode(), 43);
+    // shown, not taken: asking again gives the same code
+    EXPECT_EQ(dm.NextEmployeeCode(), 42);
 
     EXPECT_FALSE(dm.HasMovement(QStringLiteral("00041")));
     insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000001")}, {QStringLiteral("Dtanfi"), QDate(2026, 1, 5).startOfDay()},

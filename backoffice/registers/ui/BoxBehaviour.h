@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/ui/FormKeys.h"
+
 namespace boxes {
 
 enum class Case { Upper, Lower };
@@ -21,7 +23,8 @@ inline void caseAsTyped(QLineEdit* e, Case c = Case::Upper)
     });
 }
 
-// Enter or Return moves the focus on inside the window; true when it did.
+// Enter or Return moves the focus on inside the window (to the next field,
+// past tab bars and hidden boxes); true when the key was Enter.
 inline bool enterMovesOn(QWidget* window, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress)
@@ -29,11 +32,7 @@ inline bool enterMovesOn(QWidget* window, QEvent* e)
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (QWidget* next = window->focusWidget() ? window->focusWidget()->nextInFocusChain() : nullptr) {
-        while (next != window->focusWidget() && !(next->focusPolicy() & Qt::TabFocus))
-            next = next->nextInFocusChain();
-        next->setFocus(Qt::TabFocusReason);
-    }
+    formkeys::focusNext(window);
     return true;
 }
 

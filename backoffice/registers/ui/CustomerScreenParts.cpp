@@ -1,5 +1,7 @@
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 
+#include "core/Db.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,6 +108,42 @@ QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushBu
         row->addWidget(*button);
     }
     return row;
+}
+
+NoteKey noteOf(const QSqlRecord& purchase, const QString& customerName, const QString& customerCode)
+{
+    NoteKey k;
+    k.number = purchase.value(QStringLiteral("Numnfi")).toString();
+    k.store = purchase.value(QStringLiteral("Codloj")).toString();
+    k.date = db::toDateTime(purchase.value(QStringLiteral("Dtanfi")));
+    k.status = purchase.value(QStringLiteral("Status")).isNull() ? 1 : purchase.value(QStringLiteral("Status")).toInt();
+    k.customerName = customerName;
+    k.customerCode = customerCode;
+    const auto money = [&purchase](const char* column) {
+        const QVariant v = purchase.value(QString::fromLatin1(column));
+        return v.isNull() ? Money() : Money::fromDb(v);
+    };
+    k.tableValue = money("Vlrtab");
+    k.surcharge = money("Acrescimo");
+    k.discount = money("Descon");
+    return k;
+}
+
+NoteViews& noteViews()
+{
+    static NoteViews views;
+    return views;
+}
+
+void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool payments, const QString& customerName,
+                      const QString& customerCode)
+{
+    if (row < 0 || row >= purchases.count())
+        return;
+    const NoteViews& views = noteViews();
+    const auto& open = payments ? views.payments : views.items;
+    if (open)
+        open(parent, noteOf(purchases.rows.at(row), customerName, customerCode));
 }
 
 QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys)

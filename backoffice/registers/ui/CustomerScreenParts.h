@@ -1,12 +1,19 @@
 #pragma once
 // Pieces the customer register windows share: the six record buttons, the
-// search grid and its run, the purchases tab's balance boxes and the keys
-// whose screens are not part of the program yet.
+// search grid and its run, the purchases tab's balance boxes, the views of
+// the documents they list and the keys whose screens are not part of the
+// program yet.
 
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmClienteVAREJOTabs.h"
 
+#include "core/Money.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
+
+#include <functional>
 
 #include <initializer_list>
 #include <utility>
@@ -37,6 +44,31 @@ int runSearch(TfrmClienteVAREJORules& rules, TfrmClienteVAREJORules::SearchBy by
 // "SALDO TOTAL".
 QGridLayout* balanceBoxes(QWidget* parent, QLabel* (&cells)[3][3], QLabel*& total);
 void showBalances(const TfrmClienteVAREJOTabs& tabs, QLabel* const (&cells)[3][3], QLabel* total);
+
+// A sale document a customer screen lists.
+struct NoteKey {
+    QString number, store;
+    QDateTime date;
+    int status = 1;
+    QString customerName, customerCode;
+    Money tableValue, surcharge, discount;
+};
+// A row of a customer's purchases (Numnfi, Codloj, Dtanfi, Status, Vlrtab,
+// Acrescimo, Descon) as a document key.
+NoteKey noteOf(const QSqlRecord& purchase, const QString& customerName, const QString& customerCode);
+
+// What the customer screens open of the sales screens, which stand on them:
+// the items of a document (F2) and its registered payments (F3). The back
+// office installs both at start-up (InstallNoteViews of the sales screens);
+// without them the keys open nothing.
+struct NoteViews {
+    std::function<void(QWidget* parent, const NoteKey& note)> items, payments;
+};
+NoteViews& noteViews();
+// Opens the items (or the payments) view of a purchase row of the customer's
+// list; a row out of the list opens nothing.
+void openPurchaseView(QWidget* parent, const RowSet& purchases, int row, bool payments, const QString& customerName,
+                      const QString& customerCode);
 
 // A row of buttons for the keys of a tab.
 QHBoxLayout* keyButtons(QWidget* parent, std::initializer_list<std::pair<QPushButton**, QString>> keys);

@@ -8,8 +8,12 @@
 void FamilyForm::upperCase(QLineEdit* box)
 {
     connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        // a masked box keeps its own case; nothing to change, nothing done
+        const QString upper = t.toUpper();
+        if (!box->inputMask().isEmpty() || upper == t)
+            return;
         const int pos = box->cursorPosition();
-        box->setText(t.toUpper());
+        box->setText(upper);
         box->setCursorPosition(pos);
     });
 }

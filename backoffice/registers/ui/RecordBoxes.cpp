@@ -1,6 +1,9 @@
 #include "backoffice/registers/ui/RecordBoxes.h"
 
 #include "backoffice/registers/ui/FamilyForm.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>
@@ -20,12 +23,28 @@ void RecordBoxes::add(const QString& column, QWidget* box)
     m_boxes.insert(column, box);
 }
 
+void RecordBoxes::limit(const regfamily::RecordEditor& record) const
+{
+    m_limited = true;
+    using K = regfamily::Field::Kind;
+    for (const regfamily::Field& f : record.fields()) {
+        // a document, a number or an amount is typed with the marks its
+        // column does not keep: only a text is stored as typed
+        const bool asTyped = f.kind == K::Text || f.kind == K::Upper || f.kind == K::Lower;
+        for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
+            if (it.key().compare(f.column, Qt::CaseInsensitive) == 0)
+                coreui::limitBox(it.value(), asTyped ? f.width : 0, f.caption);
+    }
+}
+
 void RecordBoxes::show(const regfamily::RecordEditor& record) const
 {
+    if (!m_limited)
+        limit(record);
     for (const QString& c : m_columns) {
         QWidget* w = m_boxes.value(c);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setText(record.text(c));
+            inputboxes::show(e, record.text(c));   // a masked box shows the stored digits in its mask
         else if (auto* l = qobject_cast<QComboBox*>(w))
             select(l, record.text(c));
         else if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -40,7 +59,7 @@ void RecordBoxes::collect(regfamily::RecordEditor& record) const
     for (const QString& c : m_columns) {
         QWidget* w = m_boxes.value(c);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            record.set(c, e->text());
+            record.set(c, inputboxes::stored(e));
         else if (auto* l = qobject_cast<QComboBox*>(w))
             record.set(c, key(l));
         else if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -142,6 +161,8 @@ SearchPage searchPage(QWidget* parent, const QString& title, const QStringList& 
     auto* layout = new QVBoxLayout(p.page);
     p.text = lineBox(p.page, "txtpesq", 0);
     p.text->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }"));
+    // Enter runs the search: the focus stays in the box
+    formkeys::keepOnEnter(p.text);
     layout->addWidget(p.text);
     auto* group = new QGroupBox(title, p.page);
     auto* row = new QHBoxLayout(group);

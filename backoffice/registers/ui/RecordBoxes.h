@@ -33,8 +33,13 @@ public:
     static void select(QComboBox* list, const QString& key);
 
 private:
+    // The text boxes take the widths of the record's fields and name the
+    // fields' captions in their refusals (done at the first show).
+    void limit(const regfamily::RecordEditor& record) const;
+
     QStringList m_columns;
     QHash<QString, QPointer<QWidget>> m_boxes;
+    mutable bool m_limited = false;
 };
 
 // A line box with its object name, length limit and case.

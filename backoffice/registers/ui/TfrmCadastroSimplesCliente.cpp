@@ -1,5 +1,9 @@
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
 
+#include "backoffice/registers/ui/Tfrmcadauxiliares.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/ui/BoxBehaviour.h"
 
@@ -8,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -60,7 +65,7 @@ void choose(QComboBox* box, const QString& key)
 
 TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclientes& customers, int operation,
                                                        const QString& customerCode, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, customers, operation, customerCode)
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, customers, operation, customerCode)
 {
     setWindowTitle(u"CADASTRO  DE  CLIENTES"_s);
     auto* form = new QFormLayout(this);
@@ -80,9 +85,29 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
             e->setMaxLength(d.maxLength);
         if (d.upper || d.column == u"Email")
             boxes::caseAsTyped(e, d.column == u"Email" ? boxes::Case::Lower : boxes::Case::Upper);
-        e->installEventFilter(this);
+        // the documents keep their punctuation as typed; the postal code and
+        // phones are kept as digits, as in the customer register
+        if (d.column == u"CGC")
+            inputboxes::cnpj(e);
+        else if (d.column == u"CPF")
+            inputboxes::cpf(e);
+        else if (d.column == u"IE1")
+            inputboxes::stateRegistration(e);
+        else if (d.column == u"Cep1")
+            inputboxes::cep(e);
+        else if (d.column == u"Fon1" || d.column == u"Fon2" || d.column == u"Fax")
+            inputboxes::phone(e);
         boxes.insert(d.column, e);
-        (inPanel ? agreement : form)->addRow(d.caption, e);
+        if (d.column == u"Email") {
+            // a click on the caption opens the auxiliary registers' cities
+            lblEmail = new QLabel(d.caption, this);
+            lblEmail->setObjectName(u"lblEmail"_s);
+            lblEmail->setCursor(Qt::PointingHandCursor);
+            lblEmail->installEventFilter(this);
+            form->addRow(lblEmail, e);
+        } else {
+            (inPanel ? agreement : form)->addRow(d.caption, e);
+        }
         if (d.column == u"Email") {
             form->addRow(u"*País"_s, cbPais);
             form->addRow(u"*UF"_s, cbUF);
@@ -101,6 +126,7 @@ TfrmCadastroSimplesCliente::TfrmCadastroSimplesCliente(TNucleo& nucleo, Tdmclien
         buttons->addWidget(b);
     }
     form->addRow(buttons);
+    formkeys::EnterMovesOn(this);
     connect(cbUF, &QComboBox::currentIndexChanged, this, [this] { fillCities(); });
     connect(btnConfirmar, &QPushButton::clicked, this, &TfrmCadastroSimplesCliente::confirmar);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmCadastroSimplesCliente::reject);
@@ -112,7 +138,7 @@ void TfrmCadastroSimplesCliente::showEvent(QShowEvent* e)
     m_rules.FormShow();
     const QVariantMap& v = m_rules.values;
     for (auto it = boxes.begin(); it != boxes.end(); ++it)
-        it.value()->setText(v.value(it.key()).toString());
+        inputboxes::show(it.value(), v.value(it.key()).toString());
     fill(cbPais, m_rules.countries(), u"idPais"_s, u"Pais"_s);
     fill(cbUF, m_rules.states(), u"UF"_s, u"SiglaUF"_s);
     fill(cbAtendente, m_rules.attendants(), u"Codfun"_s, u"Nomabv"_s);
@@ -135,8 +161,11 @@ void TfrmCadastroSimplesCliente::fillCities()
 void TfrmCadastroSimplesCliente::confirmar()
 {
     QVariantMap& v = m_rules.values;
-    for (auto it = boxes.begin(); it != boxes.end(); ++it)
-        v[it.key()] = it.value()->text();
+    for (auto it = boxes.begin(); it != boxes.end(); ++it) {
+        const bool document = it.key() == u"CGC" || it.key() == u"CPF";
+        // a document box left empty keeps nothing, not the mask's bare punctuation
+        v[it.key()] = document ? inputboxes::typed(it.value()) : inputboxes::stored(it.value());
+    }
     v[u"idPais"_s] = cbPais->currentData().toString();
     v[u"idEstado"_s] = cbUF->currentData().toString();
     v[u"idCidade"_s] = cbCidade->currentData().toString();
@@ -154,7 +183,13 @@ void TfrmCadastroSimplesCliente::reject()
 
 bool TfrmCadastroSimplesCliente::eventFilter(QObject* watched, QEvent* e)
 {
-    return boxes::enterMovesOn(this, e) || QDialog::eventFilter(watched, e);
+    if (watched == lblEmail) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            ShowAuxiliaryPages(m_nucleo, {Tfrmcadauxiliares::Page::Cities}, Tfrmcadauxiliares::Page::Cities, this);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool OpenQuickCustomerRegister(TNucleo& nucleo, Tdmclientes& customers, int operation, const QString& customerCode, QWidget* parent)

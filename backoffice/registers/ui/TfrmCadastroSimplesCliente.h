@@ -7,6 +7,7 @@
 #include <QMap>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -24,6 +25,7 @@ public:
     QComboBox *cbPais = nullptr, *cbUF = nullptr, *cbCidade = nullptr, *cbAtendente = nullptr, *cbEmpresa = nullptr;
     QWidget* pnlConvenio = nullptr;
     QPushButton *btnConfirmar = nullptr, *btnCancelar = nullptr;
+    QLabel* lblEmail = nullptr;   // its click opens the cities of the auxiliary registers
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -34,6 +36,7 @@ private:
     void confirmar();
     void fillCities();
 
+    TNucleo& m_nucleo;
     TfrmCadastroSimplesClienteRules m_rules;
 };
 

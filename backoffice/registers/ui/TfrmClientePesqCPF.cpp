@@ -1,20 +1,10 @@
 #include "backoffice/registers/ui/TfrmClientePesqCPF.h"
 
+#include "core/ui/InputBoxes.h"
+
 #include <QFormLayout>
 #include <QLineEdit>
 
-namespace {
-
-QString digitsOf(const QLineEdit* e)
-{
-    QString out;
-    for (const QChar c : e->text())
-        if (c.isDigit())
-            out += c;
-    return out;
-}
-
-} // namespace
 
 TfrmClientePesqCPF::TfrmClientePesqCPF(TNucleo& nucleo, TfrmClientePesqCPFRules::Key key, TfrmClientePesqCPFRules::Select select, QWidget* parent)
     : QDialog(parent), m_customers(nucleo), m_rules(nucleo, m_customers, key, std::move(select))
@@ -27,13 +17,13 @@ void TfrmClientePesqCPF::build()
 {
     auto* form = new QFormLayout(this);
     edtFone = new QLineEdit(this);
-    edtFone->setInputMask(QStringLiteral("(99)99999-9999;_"));
+    inputboxes::phone(edtFone);
     edtNome = new QLineEdit(this);
     edtNome->setMaxLength(40);
     edtAniversario = new QLineEdit(this);
-    edtAniversario->setInputMask(QStringLiteral("99/99/9999;_"));
+    inputboxes::date(edtAniversario);
     edtCPF = new QLineEdit(this);
-    edtCPF->setInputMask(QStringLiteral("000.000.000-00;_"));
+    inputboxes::cpf(edtCPF);
     const bool byCpf = m_rules.key() == TfrmClientePesqCPFRules::Key::Cpf;
     m_order = byCpf ? QList<QLineEdit*>{edtCPF, edtNome, edtAniversario, edtFone} : QList<QLineEdit*>{edtFone, edtNome, edtAniversario, edtCPF};
     for (QLineEdit* e : std::as_const(m_order)) {
@@ -56,17 +46,17 @@ void TfrmClientePesqCPF::showEvent(QShowEvent* e)
 void TfrmClientePesqCPF::take()
 {
     m_rules.name = edtNome->text();
-    m_rules.birthday = edtAniversario->text();
-    m_rules.phone = digitsOf(edtFone);
-    m_rules.cpf = digitsOf(edtCPF);
+    m_rules.birthday = inputboxes::dateText(edtAniversario);
+    m_rules.phone = inputboxes::stored(edtFone);
+    m_rules.cpf = inputboxes::stored(edtCPF);
 }
 
 void TfrmClientePesqCPF::showFields()
 {
     const bool byCpf = m_rules.key() == TfrmClientePesqCPFRules::Key::Cpf;
     edtNome->setText(m_rules.name);
-    edtAniversario->setText(m_rules.birthday);
-    (byCpf ? edtFone : edtCPF)->setText(byCpf ? m_rules.phone : m_rules.cpf);
+    inputboxes::show(edtAniversario, m_rules.birthday);
+    inputboxes::show(byCpf ? edtFone : edtCPF, byCpf ? m_rules.phone : m_rules.cpf);
     edtNome->setReadOnly(m_rules.nameReadOnly());
     edtAniversario->setReadOnly(m_rules.birthdayReadOnly());
     (byCpf ? edtFone : edtCPF)->setReadOnly(m_rules.otherReadOnly());
@@ -91,7 +81,7 @@ void TfrmClientePesqCPF::enter(QLineEdit* field)
             return stay();
     } else if (field == edtAniversario) {
         if (!m_rules.BirthdayLeft()) {
-            edtAniversario->setText(m_rules.birthday);
+            inputboxes::show(edtAniversario, m_rules.birthday);
             return stay();
         }
     } else if (at == m_order.size() - 1) {

@@ -1,5 +1,8 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 
 #include "core/Db.h"
@@ -10,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,18 +60,20 @@ void TfrmClienteTDM::build()
     txtNome->setVisible(false);
     txtResponsavel = new QLineEdit(tabDados);
     txtResponsavel->setMaxLength(60);
-    txtcpf = digits(tabDados, 11);
-    txtFone1 = digits(tabDados);
-    txtFone2 = digits(tabDados);
+    txtcpf = new QLineEdit(tabDados);
+    inputboxes::cpf(txtcpf);
+    txtFone1 = new QLineEdit(tabDados);
+    txtFone2 = new QLineEdit(tabDados);
+    for (QLineEdit* e : {txtFone1, txtFone2})
+        inputboxes::phone(e);
     txtEmail = new QLineEdit(tabDados);
     txtDia = digits(tabDados, 2);
     txtMes = digits(tabDados, 2);
     txtAno = digits(tabDados, 4);
     txtObs = new QTextEdit(tabDados);
     chkInativo = new QCheckBox(QStringLiteral("INATIVO"), tabDados);
-    txtDtaInativo = digits(tabDados);
-    txtDtaInativo->setValidator(nullptr);
-    txtDtaInativo->setInputMask(QStringLiteral("99/99/0000;_"));
+    txtDtaInativo = new QLineEdit(tabDados);
+    inputboxes::date(txtDtaInativo);
     txtMotivoInativo = new QLineEdit(tabDados);
     txtDtacad = new QLineEdit(tabDados);
     txtDtaatu = new QLineEdit(tabDados);
@@ -100,21 +106,26 @@ void TfrmClienteTDM::build()
     grdCompras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
-    // the items, payments, instalments and reprint screens are not part of this program yet
-    pl->addLayout(customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                        {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                        {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
-                                                        {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    // the instalments and reprint screens are not part of this program yet
+    auto* keys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                     {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
+    keys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
+                                                          {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
+    pl->addLayout(keys);
+    grdCompras->installEventFilter(this);
+    connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
+    connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("Compras"));
 
     tabConsulta = new QWidget;
     auto* sl = new QVBoxLayout(tabConsulta);
     cbPesquisa = new QComboBox(tabConsulta);
-    cbPesquisa->addItems({QStringLiteral("&Razão"), QStringLiteral("&Fantasia"), QStringLiteral("&Código"), QStringLiteral("&Endereço"),
-                          QStringLiteral("&Bairro"), QStringLiteral("&Matricula"), QStringLiteral("&Convênio"), QStringLiteral("CNP&J"),
-                          QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
+    cbPesquisa->addItems({QStringLiteral("Razão"), QStringLiteral("Fantasia"), QStringLiteral("Código"), QStringLiteral("Endereço"),
+                          QStringLiteral("Bairro"), QStringLiteral("Matricula"), QStringLiteral("Convênio"), QStringLiteral("CNPJ"),
+                          QStringLiteral("CPF"), QStringLiteral("Cidade"), QStringLiteral("Desde")});
     txtPesquisa = new QLineEdit(tabConsulta);
+    formkeys::keepOnEnter(txtPesquisa);
     grdPesquisa = customerui::searchGrid(tabConsulta);
     sl->addWidget(cbPesquisa);
     sl->addWidget(txtPesquisa);
@@ -155,10 +166,11 @@ void TfrmClienteTDM::build()
         txtMotivoInativo->setEnabled(on);
     });
     connect(txtcpf, &QLineEdit::editingFinished, this, [this] {
-        if (m_rules.record().editing() && !m_rules.txtcpfExit(txtcpf->text()))
+        if (m_rules.record().editing() && !m_rules.txtcpfExit(inputboxes::stored(txtcpf)))
             txtcpf->setFocus();
     });
-    connect(txtAno, &QLineEdit::returnPressed, this, [this] { cmdSalvar->setFocus(); });
+    formkeys::EnterMovesOn(this);
+    connect(txtAno, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(cmdSalvar); });
     connect(txtPesquisa, &QLineEdit::returnPressed, this, [this] { runSearch(); });
     connect(cbPesquisa, &QComboBox::activated, this, [this](int index) {
         using S = TfrmClienteVAREJORules::SearchBy;
@@ -242,16 +254,16 @@ void TfrmClienteTDM::showRecord()
     txtCodigo->setText(text(f("Codcli")));
     txtNome->setText(text(f("Nomcli")));
     txtResponsavel->setText(text(f("Nomfan")));
-    txtcpf->setText(text(f("Cpf")));
-    txtFone1->setText(text(f("Fon1")));
-    txtFone2->setText(text(f("Fon2")));
+    inputboxes::show(txtcpf, text(f("Cpf")));
+    inputboxes::show(txtFone1, text(f("Fon1")));
+    inputboxes::show(txtFone2, text(f("Fon2")));
     txtEmail->setText(text(f("Email")));
     txtDia->setText(text(f("Diaanv")));
     txtMes->setText(text(f("Mesanv")));
     txtAno->setText(text(f("Anoanv")));
     txtObs->setPlainText(text(f("ObsCliente")));
     chkInativo->setChecked(f("Inativo").toInt() == 1);
-    txtDtaInativo->setText(dateText(f("DtaInativo")));
+    inputboxes::show(txtDtaInativo, dateText(f("DtaInativo")));
     txtMotivoInativo->setText(text(f("MotivoInativo")));
     txtDtacad->setText(dateText(f("Dtacad")));
     txtDtaatu->setText(dateText(f("Dtaatu")));
@@ -272,9 +284,9 @@ void TfrmClienteTDM::takeFields()
     auto optional = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     put("Nomcli", optional(txtNome->text().toUpper()));
     put("Nomfan", optional(txtResponsavel->text()));
-    put("Cpf", optional(txtcpf->text()));
-    put("Fon1", optional(txtFone1->text()));
-    put("Fon2", optional(txtFone2->text()));
+    put("Cpf", optional(inputboxes::stored(txtcpf)));
+    put("Fon1", optional(inputboxes::stored(txtFone1)));
+    put("Fon2", optional(inputboxes::stored(txtFone2)));
     put("Email", optional(txtEmail->text()));
     put("Diaanv", number(txtDia));
     put("Mesanv", number(txtMes));
@@ -282,8 +294,8 @@ void TfrmClienteTDM::takeFields()
     put("ObsCliente", optional(txtObs->toPlainText()));
     if (chkInativo->isChecked() != (r.field(QStringLiteral("Inativo")).toInt() == 1))
         r.setField(QStringLiteral("Inativo"), chkInativo->isChecked() ? 1 : 0);
-    const QDate since = QDate::fromString(txtDtaInativo->text(), QStringLiteral("dd/MM/yyyy"));
-    if (dateText(r.field(QStringLiteral("DtaInativo"))) != (since.isValid() ? txtDtaInativo->text() : QString()))
+    const QDate since = inputboxes::dateOf(inputboxes::typed(txtDtaInativo));
+    if (dateText(r.field(QStringLiteral("DtaInativo"))) != (since.isValid() ? since.toString(QStringLiteral("dd/MM/yyyy")) : QString()))
         r.setField(QStringLiteral("DtaInativo"), since.isValid() ? QVariant(since.startOfDay()) : QVariant());
     put("MotivoInativo", optional(txtMotivoInativo->text()));
 }
@@ -300,6 +312,24 @@ void TfrmClienteTDM::syncState()
     txtMotivoInativo->setEnabled(inactive);
     for (QPushButton* p : {cmdPrimeiro, cmdAnterior, cmdProximo, cmdUltimo})
         p->setEnabled(!r.editing());
+}
+
+void TfrmClienteTDM::openPurchase(bool payments)
+{
+    customerui::openPurchaseView(this, m_rules.purchases().qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(),
+                                 txtCodigo->text());
+}
+
+bool TfrmClienteTDM::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grdCompras && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_F2 || key == Qt::Key_F3) {
+            openPurchase(key == Qt::Key_F3);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmClienteTDM::showPurchases()

@@ -43,8 +43,12 @@ public:
                 *cmdfechar = nullptr, *cmdItens = nullptr, *cmdFormasPagto = nullptr, *cmdVencimentos = nullptr,
                 *cmdReimpressao = nullptr;
 
+    // F2 (items) and F3 (payments) of the purchases row: the sales screens' views.
+    void openPurchase(bool payments);
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();

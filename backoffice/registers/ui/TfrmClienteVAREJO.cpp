@@ -5,6 +5,10 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/TNucleo.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ScreenFit.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +37,13 @@ QLineEdit* digitsOnly(QLineEdit* e, int max = 0)
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // Upper case as typed (e-mail and home page stay as they are).
 void upperCase(QLineEdit* e)
 {
@@ -50,35 +61,54 @@ TfrmClienteVAREJO::TfrmClienteVAREJO(TNucleo& nucleo, const QString& system, con
       m_rules(nucleo, m_customers, system, user, profile), m_tabs(nucleo, m_customers, m_rules, profile), m_vehicles(nucleo), m_postal(PostalCodeLookup::fromConfig())
 {
     setWindowTitle(TfrmClienteVAREJORules::caption());
+    setObjectName(QStringLiteral("frmClienteVAREJO"));
     build();
+    // a value too long for its column is refused naming its box
+    m_rules.fieldCaption = [this](const QString& column) {
+        for (const Binding& b : std::as_const(m_bindings))
+            if (b.column.compare(column, Qt::CaseInsensitive) == 0)
+                return coreui::boxCaption(b.widget);
+        return QString();
+    };
+    // as large as a 1366 x 768 screen takes; the pages scroll
+    resize(960, 700);
 }
 
 void TfrmClienteVAREJO::build()
 {
     auto* root = new QVBoxLayout(this);
     auto* header = new QFormLayout;
-    txtCodigo = new QLineEdit(this);
+    txtCodigo = named(new QLineEdit(this), "txtCodigo");
     txtCodigo->setReadOnly(true);
-    txtNome = new QLineEdit(this);
+    txtNome = named(new QLineEdit(this), "txtNome");
     upperCase(txtNome);
     header->addRow(QStringLiteral("Código"), txtCodigo);
     header->addRow(QStringLiteral("Nome"), txtNome);
     root->addLayout(header);
 
     tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    // the record's fields on one page that scrolls, so the buttons below
+    // stay on a 1366 x 768 screen
     auto* data = new QWidget;
-    auto* dl = new QFormLayout(data);
-    cbPessoa = new QComboBox(data);
+    data->setObjectName(QStringLiteral("tabDados"));
+    auto* dataBody = screenfit::scrollBody(data);
+    auto* columns = new QVBoxLayout(dataBody);
+    auto* identity = new QGroupBox(dataBody);
+    auto* dl = new QFormLayout(identity);
+    cbPessoa = named(new QComboBox(identity), "cbPessoa");
     cbPessoa->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
-    txtcpf = digitsOnly(new QLineEdit(data), 11);
-    txtRg = digitsOnly(new QLineEdit(data), 20);
-    txtCNPJ = digitsOnly(new QLineEdit(data), 14);
-    const auto registration = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9EINOST]*")), this);
-    txtIe = new QLineEdit(data);
-    txtIe->setValidator(registration);
-    txtIm = new QLineEdit(data);
-    txtIm->setValidator(registration);
-    txtFantasia = new QLineEdit(data);
+    txtcpf = named(new QLineEdit(identity), "txtcpf");
+    inputboxes::cpf(txtcpf);
+    txtRg = named(digitsOnly(new QLineEdit(identity), 20), "txtRg");
+    txtCNPJ = named(new QLineEdit(identity), "txtCNPJ");
+    inputboxes::cnpj(txtCNPJ);
+    txtIe = named(new QLineEdit(identity), "txtIe");
+    inputboxes::stateRegistration(txtIe);
+    txtIm = named(new QLineEdit(identity), "txtIm");
+    inputboxes::stateRegistration(txtIm);
+    cbCategoria = named(new QComboBox(identity), "cbCategoria");
+    txtFantasia = named(new QLineEdit(identity), "txtFantasia");
     txtFantasia->setMaxLength(60);
     upperCase(txtFantasia);
     dl->addRow(QStringLiteral("Pessoa ?"), cbPessoa);
@@ -87,48 +117,43 @@ void TfrmClienteVAREJO::build()
     dl->addRow(QStringLiteral("*CNPJ"), txtCNPJ);
     dl->addRow(QStringLiteral("*I.E."), txtIe);
     dl->addRow(QStringLiteral("*I.M."), txtIm);
-    dl->addRow(QStringLiteral("Nome Fantasia"), txtFantasia);
-    cbCategoria = new QComboBox(data);
     dl->addRow(QStringLiteral("Categoria"), cbCategoria);
-    chkInativo = new QCheckBox(QStringLiteral("INATIVO DESDE"), data);
-    txtDtaInativo = new QLineEdit(data);
-    txtDtaInativo->setInputMask(QStringLiteral("99/99/9999;_"));
-    txtMotivoInativo = new QLineEdit(data);
+    dl->addRow(QStringLiteral("Nome Fantasia"), txtFantasia);
+    chkInativo = named(new QCheckBox(QStringLiteral("INATIVO DESDE"), identity), "chkInativo");
+    txtDtaInativo = named(new QLineEdit(identity), "txtDtaInativo");
+    inputboxes::date(txtDtaInativo);
+    txtMotivoInativo = named(new QLineEdit(identity), "txtMotivoInativo");
     txtMotivoInativo->setMaxLength(50);
     upperCase(txtMotivoInativo);
     dl->addRow(chkInativo, txtDtaInativo);
     dl->addRow(QStringLiteral("MOTIVO"), txtMotivoInativo);
-    auto* birthday = new QGroupBox(QStringLiteral("Aniversário"), data);
-    auto* bl = new QHBoxLayout(birthday);
-    txtDia = digitsOnly(new QLineEdit(birthday), 2);
-    txtMes = digitsOnly(new QLineEdit(birthday), 2);
-    txtAno = digitsOnly(new QLineEdit(birthday), 4);
-    for (auto [label, e] : {std::pair{"Dia", txtDia}, std::pair{"Mês", txtMes}, std::pair{"Ano", txtAno}}) {
-        bl->addWidget(new QLabel(QString::fromUtf8(label), birthday));
-        bl->addWidget(e);
-    }
-    dl->addRow(birthday);
-    tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
+    columns->addWidget(identity);
 
-    auto* address = new QWidget;
+    auto* address = new QGroupBox(QStringLiteral("Endereço"), dataBody);
     auto* al = new QFormLayout(address);
-    txtEndereco = new QLineEdit(address);
+    lblCadastro = new QLabel(address);
+    lblCadastro->setObjectName(QStringLiteral("lblCadastro"));
+    al->addRow(lblCadastro);
+    txtEndereco = named(new QLineEdit(address), "txtEndereco");
     txtEndereco->setMaxLength(50);
-    txtNumero = new QLineEdit(address);
+    txtNumero = named(new QLineEdit(address), "txtNumero");
     txtNumero->setMaxLength(20);
-    txtBairro = new QLineEdit(address);
-    txtComplemento = new QLineEdit(address);
+    txtBairro = named(new QLineEdit(address), "txtBairro");
+    txtComplemento = named(new QLineEdit(address), "txtComplemento");
     for (QLineEdit* e : {txtEndereco, txtNumero, txtBairro, txtComplemento})
         upperCase(e);
-    cbPais = new QComboBox(address);
-    cbUF = new QComboBox(address);
-    cbCidade = new QComboBox(address);
-    txtCep = digitsOnly(new QLineEdit(address), 8);
-    txtFone1 = digitsOnly(new QLineEdit(address));
-    txtFone2 = digitsOnly(new QLineEdit(address));
-    txtFax = digitsOnly(new QLineEdit(address));
-    txtEmail = new QLineEdit(address);
-    txtHomePage = new QLineEdit(address);
+    cbPais = named(new QComboBox(address), "cbPais");
+    cbUF = named(new QComboBox(address), "cbUF");
+    cbCidade = named(new QComboBox(address), "cbCidade");
+    txtCep = named(new QLineEdit(address), "txtCep");
+    inputboxes::cep(txtCep);
+    txtFone1 = named(new QLineEdit(address), "txtFone1");
+    txtFone2 = named(new QLineEdit(address), "txtFone2");
+    txtFax = named(new QLineEdit(address), "txtFax");
+    for (QLineEdit* e : {txtFone1, txtFone2, txtFax})
+        inputboxes::phone(e);
+    txtEmail = named(new QLineEdit(address), "txtEmail");
+    txtHomePage = named(new QLineEdit(address), "txtHomePage");
     al->addRow(QStringLiteral("*Logradouro"), txtEndereco);
     al->addRow(QStringLiteral("*Numero"), txtNumero);
     al->addRow(QStringLiteral("*Bairro"), txtBairro);
@@ -143,15 +168,29 @@ void TfrmClienteVAREJO::build()
     al->addRow(QStringLiteral("E-Mail"), txtEmail);
     al->addRow(QStringLiteral("Home Page"), txtHomePage);
     auto* consents = new QHBoxLayout;
-    chkWhatsapp = new QCheckBox(QStringLiteral("Whatsapp"), address);
-    chkSms = new QCheckBox(QStringLiteral("SMS"), address);
-    chkEmail = new QCheckBox(QStringLiteral("Email"), address);
-    chkTelefonema = new QCheckBox(QStringLiteral("Telefonema"), address);
-    chkCarta = new QCheckBox(QStringLiteral("Carta"), address);
+    chkWhatsapp = named(new QCheckBox(QStringLiteral("Whatsapp"), address), "chkWhatsapp");
+    chkSms = named(new QCheckBox(QStringLiteral("SMS"), address), "chkSms");
+    chkEmail = named(new QCheckBox(QStringLiteral("Email"), address), "chkEmail");
+    chkTelefonema = named(new QCheckBox(QStringLiteral("Telefonema"), address), "chkTelefonema");
+    chkCarta = named(new QCheckBox(QStringLiteral("Carta"), address), "chkCarta");
     for (QCheckBox* c : {chkWhatsapp, chkSms, chkEmail, chkTelefonema, chkCarta})
         consents->addWidget(c);
     al->addRow(consents);
-    tabs->addTab(address, QStringLiteral("Endereço"));
+    columns->addWidget(address);
+
+    auto* birthday = new QGroupBox(QStringLiteral("Aniversário"), dataBody);
+    auto* bl = new QHBoxLayout(birthday);
+    txtDia = named(digitsOnly(new QLineEdit(birthday), 2), "txtDia");
+    txtMes = named(digitsOnly(new QLineEdit(birthday), 2), "txtMes");
+    txtAno = named(digitsOnly(new QLineEdit(birthday), 4), "txtAno");
+    for (auto [label, e] : {std::pair{"Dia", txtDia}, std::pair{"Mês", txtMes}, std::pair{"Ano", txtAno}}) {
+        bl->addWidget(new QLabel(QString::fromUtf8(label), birthday));
+        bl->addWidget(e);
+    }
+    bl->addStretch(1);
+    columns->addWidget(birthday);
+    columns->addStretch(1);
+    tabs->addTab(data, QStringLiteral("Dados Cadastrais"));
     tabs->addTab(buildAdditional(), QStringLiteral("&Adicionais"));
 
     auto* notes = new QWidget;
@@ -163,10 +202,15 @@ void TfrmClienteVAREJO::build()
     auto* search = new QWidget;
     auto* sl = new QVBoxLayout(search);
     cbPesquisa = new QComboBox(search);
-    cbPesquisa->addItems({QStringLiteral("&Nome"), QStringLiteral("&Fantasia"), QStringLiteral("&Código"), QStringLiteral("&Endereço"),
-                          QStringLiteral("&Bairro"), QStringLiteral("&Matricula"), QStringLiteral("&Convênio"), QStringLiteral("CNP&J"),
-                          QStringLiteral("C&PF"), QStringLiteral("Ci&dade"), QStringLiteral("&Desde")});
+    cbPesquisa->addItems({QStringLiteral("Nome"), QStringLiteral("Fantasia"), QStringLiteral("Código"), QStringLiteral("Endereço"),
+                          QStringLiteral("Bairro"), QStringLiteral("Matricula"), QStringLiteral("Convênio"), QStringLiteral("CNPJ"),
+                          QStringLiteral("CPF"), QStringLiteral("Cidade"), QStringLiteral("Desde")});
+    auto* searchBy = new QLabel(QStringLiteral("&Pesquisar por:"), search);
+    searchBy->setBuddy(cbPesquisa);
+    sl->addWidget(searchBy);
     txtPesquisa = new QLineEdit(search);
+    // Enter runs the search and the focus stays for the next one
+    formkeys::keepOnEnter(txtPesquisa);
     upperCase(txtPesquisa);
     grdPesquisa = customerui::searchGrid(search);
     sl->addWidget(cbPesquisa);
@@ -188,11 +232,11 @@ void TfrmClienteVAREJO::build()
     using B = Binding;
     bind("Nomcli", txtNome, B::Text);
     bind("Tipcli", cbPessoa, B::ComboIndex);
-    bind("Cpf", txtcpf, B::Text);
+    bind("Cpf", txtcpf, B::Masked);
     bind("Rg", txtRg, B::Text);
-    bind("Cgc", txtCNPJ, B::Text);
-    bind("Ie1", txtIe, B::Text);
-    bind("InscMunicipal", txtIm, B::Text);
+    bind("Cgc", txtCNPJ, B::Masked);
+    bind("Ie1", txtIe, B::Masked);
+    bind("InscMunicipal", txtIm, B::Masked);
     bind("idCategoria", cbCategoria, B::ComboData);
     bind("Nomfan", txtFantasia, B::Text);
     bind("Inativo", chkInativo, B::Check);
@@ -208,10 +252,10 @@ void TfrmClienteVAREJO::build()
     bind("idPais", cbPais, B::ComboData);
     bind("idEstado", cbUF, B::ComboData);
     bind("idCidade", cbCidade, B::ComboData);
-    bind("Cep1", txtCep, B::Text);
-    bind("Fon1", txtFone1, B::Text);
-    bind("Fon2", txtFone2, B::Text);
-    bind("Fax", txtFax, B::Text);
+    bind("Cep1", txtCep, B::Masked);
+    bind("Fon1", txtFone1, B::Masked);
+    bind("Fon2", txtFone2, B::Masked);
+    bind("Fax", txtFax, B::Masked);
     bind("Email", txtEmail, B::Lower);
     bind("HomePage", txtHomePage, B::Lower);
     bind("ReceberWathsapp", chkWhatsapp, B::Check);
@@ -249,15 +293,12 @@ void TfrmClienteVAREJO::build()
     bind("idGenero", cbGenero, B::ComboData);
     bind("ObsCliente", txtObs, B::Memo);
 
-    // Enter moves on; Enter in the year goes to Confirmar
-    for (const Binding& b : std::as_const(m_bindings))
-        if (auto* e = qobject_cast<QLineEdit*>(b.widget); e && e != txtCep)
-            connect(e, &QLineEdit::returnPressed, this, [this, e] {
-                if (e == txtAno)
-                    cmdSalvar->setFocus();
-                else
-                    focusNextChild();
-            });
+    // Enter moves on through the fields; Enter in the year goes to Confirmar,
+    // and on the two agreement boxes to the next tab
+    formkeys::EnterMovesOn(this);
+    connect(txtAno, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(cmdSalvar); });
+    for (QCheckBox* c : {chkDescAuto, chkPedAutorizacao})
+        c->installEventFilter(this);
     connect(chkInativo, &QCheckBox::toggled, this, [this] { followChoices(); });
     connect(cbBonus, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
     connect(cbConveniado, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
@@ -271,16 +312,19 @@ void TfrmClienteVAREJO::build()
     connect(cbPessoa, &QComboBox::currentIndexChanged, this, [this] { followChoices(); });
     connect(cbUF, &QComboBox::activated, this, [this] { fillMunicipalities(); });
     connect(txtcpf, &QLineEdit::editingFinished, this, [this] {
-        if (m_rules.editing() && !m_rules.txtcpfExit(txtcpf->text()))
+        if (m_rules.editing() && !m_rules.txtcpfExit(inputboxes::stored(txtcpf)))
             txtcpf->setFocus();
     });
     connect(txtCNPJ, &QLineEdit::editingFinished, this, [this] {
-        if (m_rules.editing() && !m_rules.txtCNPJExit(txtCNPJ->text()))
+        if (m_rules.editing() && !m_rules.txtCNPJExit(inputboxes::stored(txtCNPJ)))
             txtCNPJ->setFocus();
     });
     connect(txtCep, &QLineEdit::returnPressed, this, [this] {
+        // an empty ZIP code is passed over: nothing to look up
+        if (inputboxes::stored(txtCep).isEmpty() || !m_rules.editing())
+            return;
         takeFields();
-        m_rules.LookUpPostalCode(m_postal, txtCep->text());
+        m_rules.LookUpPostalCode(m_postal, inputboxes::stored(txtCep));
         fillLists();
         showRecord();
         syncState();
@@ -313,6 +357,7 @@ void TfrmClienteVAREJO::build()
     });
     connect(cmdnovo, &QPushButton::clicked, this, [this] {
         m_rules.cmdnovoClick();
+        fillLists();
         showRecord();
         syncState();
         tabs->setCurrentIndex(0);
@@ -393,6 +438,11 @@ void TfrmClienteVAREJO::fillMunicipalities()
 void TfrmClienteVAREJO::showRecord()
 {
     txtCodigo->setText(text(m_rules.field(QStringLiteral("Codcli"))));
+    const auto day = [this](const char* column) {
+        const QVariant v = m_rules.field(QString::fromLatin1(column));
+        return v.isNull() ? QString() : db::toDateTime(v).toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    lblCadastro->setText(QStringLiteral("CADASTRO: ") + day("Dtacad") + QStringLiteral("     ATUALIZ.: ") + day("Dtaatu"));
     showPurchasesFilter();
     for (const Binding& b : std::as_const(m_bindings)) {
         const QVariant v = m_rules.field(b.column);
@@ -405,9 +455,10 @@ void TfrmClienteVAREJO::showRecord()
             break;
         case Binding::Date: {
             const QDate d = v.isNull() ? QDate() : db::toDateTime(v).date();
-            static_cast<QLineEdit*>(b.widget)->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            inputboxes::show(static_cast<QLineEdit*>(b.widget), d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
             break;
         }
+        case Binding::Masked: inputboxes::show(static_cast<QLineEdit*>(b.widget), text(v)); break;
         case Binding::Check: static_cast<QCheckBox*>(b.widget)->setChecked(v.toInt() == 1); break;
         case Binding::ComboIndex: static_cast<QComboBox*>(b.widget)->setCurrentIndex(std::max(0, v.toInt())); break;
         case Binding::ComboData: {
@@ -423,6 +474,15 @@ void TfrmClienteVAREJO::showRecord()
         }
     }
     followChoices();
+}
+
+void TfrmClienteVAREJO::bind(const char* column, QWidget* widget, Binding::Kind kind)
+{
+    m_bindings.append({QString::fromLatin1(column), widget, kind});
+    // a masked box stores its digits, a number or an amount its value: only
+    // a text goes to its column as typed
+    if (kind == Binding::Text || kind == Binding::Lower || kind == Binding::Memo)
+        coreui::bindColumn(widget, QStringLiteral("Clientes"), QString::fromLatin1(column));
 }
 
 void TfrmClienteVAREJO::takeFields()
@@ -447,8 +507,9 @@ void TfrmClienteVAREJO::takeFields()
                 continue;
             break;
         }
+        case Binding::Masked: v = inputboxes::stored(static_cast<QLineEdit*>(b.widget)); break;
         case Binding::Date: {
-            const QDate d = QDate::fromString(static_cast<QLineEdit*>(b.widget)->text(), QStringLiteral("dd/MM/yyyy"));
+            const QDate d = inputboxes::dateOf(inputboxes::typed(static_cast<QLineEdit*>(b.widget)));
             v = d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
             const QVariant old = m_rules.field(b.column);
             if ((old.isNull() && v.isNull()) || (!old.isNull() && db::toDateTime(old).date() == d))
@@ -521,7 +582,7 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
     pl->addWidget(tabsAdicionais);
 
     auto* finance = new QWidget;
-    auto* fl = new QFormLayout(finance);
+    auto* fl = new QFormLayout(screenfit::scrollBody(finance));
     auto yesNo = [finance] {
         auto* c = new QComboBox(finance);
         c->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
@@ -577,7 +638,26 @@ QWidget* TfrmClienteVAREJO::buildAdditional()
     gl->addRow(QStringLiteral("Fechamento"), txtDtafec);
     fl->addRow(agreementTerms);
     cbConta = new QComboBox(finance);
-    fl->addRow(QStringLiteral("Conta"), cbConta);
+    btnConta = new QPushButton(QStringLiteral("..."), finance);
+    btnConta->setObjectName(QStringLiteral("btnConta"));
+    btnConta->setFocusPolicy(Qt::NoFocus);
+    btnConta->setMaximumWidth(30);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(cbConta, 1);
+    accountRow->addWidget(btnConta);
+    fl->addRow(QStringLiteral("Conta"), accountRow);
+    // the chart-of-accounts list (screen 63, behind its right), then the
+    // account list read again
+    connect(btnConta, &QPushButton::clicked, this, [this] {
+        if (openScreen)
+            openScreen(63);
+        const QVariant chosen = cbConta->currentData();
+        m_rules.ReloadAccounts();
+        cbConta->clear();
+        for (const QSqlRecord& r : m_rules.accounts())
+            cbConta->addItem(r.value(2).toString(), r.value(0));
+        cbConta->setCurrentIndex(cbConta->findData(chosen));
+    });
     const int financeTab = tabsAdicionais->addTab(finance, QStringLiteral("Financeiro"));
 
     auto* personal = new QWidget;

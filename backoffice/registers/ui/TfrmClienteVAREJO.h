@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <memory>
 
 class QCheckBox;
@@ -31,6 +33,10 @@ public:
     TfrmClienteVAREJORules& rules() { return m_rules; }
     // Where the ZIP look-up goes (config.ini's service unless set).
     void SetPostalCodeService(const PostalCodeLookup& service) { m_postal = service; }
+    // Opens a screen of the back office by number (the main menu's
+    // dispatcher); set by the opener. The account's "..." opens screen 63.
+    std::function<void(int)> openScreen;
+    QPushButton* btnConta = nullptr;
 
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtcpf = nullptr, *txtRg = nullptr, *txtCNPJ = nullptr, *txtIe = nullptr,
               *txtIm = nullptr, *txtFantasia = nullptr, *txtEndereco = nullptr, *txtNumero = nullptr, *txtBairro = nullptr,
@@ -48,6 +54,8 @@ public:
               *txtDesconto = nullptr, *txtDtaven = nullptr, *txtDtaent = nullptr, *txtDtafec = nullptr, *txtProfissao = nullptr,
               *txtLocalTrabalho = nullptr, *txtPai = nullptr, *txtMae = nullptr, *txtContato = nullptr;
     QTabWidget* tabsAdicionais = nullptr;
+    // "CADASTRO:" and "ATUALIZ.:" of the address group
+    QLabel* lblCadastro = nullptr;
     QTextEdit* txtObs = nullptr;
     QTabWidget* tabs = nullptr;
     QTableWidget* grdPesquisa = nullptr;
@@ -95,6 +103,8 @@ private:
     void editVehicle();
     void deleteVehicle();
     // F7 on the purchases tab: the printer chosen, then the purchases printout previewed
+    // F2 (items) and F3 (payments) of the purchases row: the sales screens' views.
+    void openPurchase(bool payments);
     void printPurchases();
     // the period and store the customer's loading set
     void showPurchasesFilter();
@@ -107,12 +117,13 @@ private:
     TdmVeiculo m_vehicles;
     PostalCodeLookup m_postal;
     struct Binding {
-        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date };
+        enum Kind { Text, Lower, Number, Check, ComboData, ComboIndex, Memo, Amount, Date, Masked };
         QString column;
         QWidget* widget;
         Kind kind;
     };
-    void bind(const char* column, QWidget* widget, Binding::Kind kind) { m_bindings.append({QString::fromLatin1(column), widget, kind}); }
+    // The widget shows the column; a text box takes the column's width.
+    void bind(const char* column, QWidget* widget, Binding::Kind kind);
     void followChoices();
     void checkFinanceRight();
     QList<Binding> m_bindings;

@@ -12,9 +12,12 @@
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QBrush>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -92,7 +95,7 @@ QLabel* valueLabel(QWidget* parent)
 QLineEdit* dateBox(QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
-    e->setInputMask(QStringLiteral("99/99/0000;_"));
+    inputboxes::date(e);
     return e;
 }
 
@@ -117,22 +120,20 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the items, payments and instalments screens are not part of this program yet
-    auto* purchaseKeys = customerui::disabledKeys(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
-                                                               {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")},
-                                                               {&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}});
+    // the open-instalments screen is not part of this program yet
+    auto* purchaseKeys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
+                                                             {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
+    purchaseKeys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}}));
     purchaseKeys->addLayout(customerui::keyButtons(tabCompras, {{&cmdImpressao, QStringLiteral("F7 - Impressão")}}));
+    connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
+    connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
     pl->addLayout(purchaseKeys);
     grdCompras->installEventFilter(this);
     connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));
-    connect(txtLoja, &QLineEdit::returnPressed, this, [this] {
-        refreshPurchases();
-        focusNextChild();
-    });
-    for (QLineEdit* e : {txtDtInicio, txtDtFim})
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    // Enter in the store refreshes the tab (and moves on, as in every box)
+    connect(txtLoja, &QLineEdit::returnPressed, this, [this] { refreshPurchases(); });
     connect(grdCompras, &QTableWidget::cellDoubleClicked, this, [this] { refreshPurchases(); });
 
     // ---- receivables
@@ -241,7 +242,7 @@ void TfrmClienteVAREJO::refreshPurchases()
 {
     const QString code = txtCodigo->text();
     // a period that is not a date reaches the application's handler; the grid stays
-    m_tabs.RefreshPurchases(code, txtDtInicio->text(), txtDtFim->text(), txtLoja->text());
+    m_tabs.RefreshPurchases(code, inputboxes::dateText(txtDtInicio), inputboxes::dateText(txtDtFim), txtLoja->text());
     fill(grdCompras, m_tabs.qrListaCompras());
     customerui::showBalances(m_tabs, lblSaldos, lblSaldoTotal);
     lblSaldoFidelidade->setText(m_tabs.loyaltyLabel());
@@ -296,8 +297,27 @@ bool TfrmClienteVAREJO::eventFilter(QObject* watched, QEvent* e)
             printPurchases();
             return true;
         }
+        if (watched == grdCompras && (key == Qt::Key_F2 || key == Qt::Key_F3)) {
+            openPurchase(key == Qt::Key_F3);
+            return true;
+        }
+        // Enter on the last two agreement boxes goes on to the next tab
+        if ((watched == chkDescAuto || watched == chkPedAutorizacao) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            const int next = tabs->currentIndex() + 1;
+            if (next < tabs->count()) {
+                tabs->setCurrentIndex(next);
+                if (QWidget* first = formkeys::nextField(tabs->tabBar()))
+                    formkeys::focusField(first);
+            }
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void TfrmClienteVAREJO::openPurchase(bool payments)
+{
+    customerui::openPurchaseView(this, m_tabs.qrListaCompras(), grdCompras->currentRow(), payments, txtNome->text(), txtCodigo->text());
 }
 
 void TfrmClienteVAREJO::printPurchases()
@@ -306,7 +326,8 @@ void TfrmClienteVAREJO::printPurchases()
         return;
     QString printer;
     pickers::SelectPrinter(this, &printer);
-    const report::Document doc = m_tabs.PurchasesReport(txtCodigo->text(), txtDtInicio->text(), txtDtFim->text(), txtLoja->text(), txtNome->text());
+    const report::Document doc = m_tabs.PurchasesReport(txtCodigo->text(), inputboxes::dateText(txtDtInicio), inputboxes::dateText(txtDtFim), txtLoja->text(),
+                                                        txtNome->text());
     reportui::ReportPreview preview(doc, this);
     preview.setObjectName(QStringLiteral("TfrmRelComprasCliente"));
     preview.setPrinterName(printer);
@@ -357,7 +378,7 @@ void TfrmClienteVAREJO::deleteVehicle()
     RowSet& list = m_vehicles.qryLista();
     const int row = grdVeiculos->currentRow();
     if (row >= 0 && row < list.count()
-        && prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Veículo?"), Tmsn::defaultCaption(), false)) {
+        && prompts::confirm(QStringLiteral("Deseja Realmente Excluir Este Veículo?"), Tmsn::defaultCaption())) {
         list.current = row;
         m_vehicles.DeleteVehicle(list.value(QStringLiteral("idVeiculo")).toInt());
     }

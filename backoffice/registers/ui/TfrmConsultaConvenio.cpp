@@ -1,5 +1,6 @@
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "core/Db.h"
 
 #include <QEvent>
@@ -37,6 +38,18 @@ TfrmConsultaConvenio::TfrmConsultaConvenio(TNucleo& nucleo, const QString& custo
     totals->addWidget(btnSair);
     layout->addLayout(totals);
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
+    // the sales screens' items view, as the program installed it
+    showNoteItems = [this](const QString& number, const QString& store, const QDate& date, const QString& name, const QString& code) {
+        if (!customerui::noteViews().items)
+            return;
+        customerui::NoteKey k;
+        k.number = number;
+        k.store = store;
+        k.date = date.startOfDay();
+        k.customerName = name;
+        k.customerCode = code;
+        customerui::noteViews().items(this, k);
+    };
 }
 
 void TfrmConsultaConvenio::showEvent(QShowEvent* e)

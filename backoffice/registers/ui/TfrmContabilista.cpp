@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmContabilista.h"
+#include "core/ui/InputBoxes.h"
 
 #include "core/Db.h"
 
@@ -19,16 +20,19 @@ TfrmContabilista::TfrmContabilista(TNucleo& nucleo, QWidget* parent) : FamilyFor
     edtNome = lineBox(body(), "edtNome", 60);
     edtCrc = lineBox(body(), "edtCrc", 15);
     edtCpf = lineBox(body(), "edtCpf", 0);
-    edtCpf->setInputMask(QStringLiteral("000.000.000-00;_"));
+    inputboxes::cpf(edtCpf);
     edtCnpj = lineBox(body(), "edtCnpj", 18);
+    inputboxes::cnpj(edtCnpj);
     edtEndereco = lineBox(body(), "edtEndereco", 60);
     edtNumero = lineBox(body(), "edtNumero", 10);
     edtCompl = lineBox(body(), "edtCompl", 60);
     edtBairro = lineBox(body(), "edtBairro", 60);
     edtCep = lineBox(body(), "edtCep", 0);
-    edtCep->setInputMask(QStringLiteral("00000-000;_"));
+    inputboxes::cep(edtCep);
     edtFone = lineBox(body(), "edtFone", 0);
     edtFax = lineBox(body(), "edtFax", 0);
+    for (QLineEdit* e : {edtFone, edtFax})
+        inputboxes::phone(e);
     edtEmail = lineBox(body(), "edtEmail", 60);
     cmbUF = new QComboBox(body());
     cmbUF->setObjectName(QStringLiteral("cmbUF"));

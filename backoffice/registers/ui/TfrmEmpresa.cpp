@@ -1,7 +1,11 @@
 #include "backoffice/registers/ui/TfrmEmpresa.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/TfrmContabilista.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "core/Money.h"
+#include "core/Prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +119,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     edtComplemento = lineBox(address, "edtComplemento", 50);
     edtBairro = lineBox(address, "edtBairro", 30);
     edtCep = lineBox(address, "edtCep", 0);
-    edtCep->setInputMask(QStringLiteral("00000-000;_"));
+    inputboxes::cep(edtCep);
     cmbPais = pickBox(address, "cmbPais");
     cmbUF = pickBox(address, "cmbUF");
     cmbCidade = pickBox(address, "cmbCidade");
@@ -133,7 +137,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     auto* documents = new QGroupBox(QStringLiteral("Documentos"), data);
     auto* dc = new QFormLayout(documents);
     edtCnpj = lineBox(documents, "edtCnpj", 18);
+    inputboxes::cnpj(edtCnpj);
     edtInsest = lineBox(documents, "edtInsest", 50);
+    inputboxes::stateRegistration(edtInsest);
     edtIm = lineBox(documents, "edtIm", 20);
     edtCnae = lineBox(documents, "edtCnae", 12);
     dc->addRow(QStringLiteral("*C.N.P.J."), edtCnpj);
@@ -145,6 +151,8 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     auto* c = new QFormLayout(contact);
     edtFone = lineBox(contact, "edtFone", 60);
     edtCelular = lineBox(contact, "edtCelular", 60);
+    for (QLineEdit* e : {edtFone, edtCelular})
+        inputboxes::phone(e);
     edtEmail = lineBox(contact, "edtEmail", 50, false);
     c->addRow(QStringLiteral("FONE"), edtFone);
     c->addRow(QStringLiteral("CELULAR"), edtCelular);
@@ -193,7 +201,11 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     btnSalvarCertificado = push(certificate, "btnSalvarCertificado", QStringLiteral("Salvar"));
     ce->addRow(QStringLiteral("ID CSC"), edtIdCsc);
     ce->addRow(QStringLiteral("Número do CSC"), edtNumCsc);
-    ce->addRow(QStringLiteral("NÚMERO DE SÉRIE"), edtSerie);
+    btnCertificado = push(certificate, "btnCertificado", QStringLiteral("..."));
+    auto* serialRow = new QHBoxLayout;
+    serialRow->addWidget(edtSerie, 1);
+    serialRow->addWidget(btnCertificado);
+    ce->addRow(QStringLiteral("NÚMERO DE SÉRIE"), serialRow);
     ce->addRow(QStringLiteral("ARQUIVO"), edtArquivo);
     ce->addRow(QStringLiteral("SENHA"), edtSenha);
     ce->addRow(QString(), btnSalvarCertificado);
@@ -309,6 +321,9 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     });
     connect(imgLogo, &PhotoBox::pathChanged, this, [this](const QString& path) { m_rules.record().set(QStringLiteral("caminhoFoto"), path); });
     connect(txtApelidoPesq, &QLineEdit::returnPressed, this, &TfrmEmpresa::runSearch);
+    formkeys::keepOnEnter(txtApelidoPesq);
+    // Enter in the header's short name goes to the CNPJ
+    connect(edtApelido, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(edtCnpj); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
     connect(btnAplicar, &QPushButton::clicked, this, [this] {
         m_rules.ApplyRates(edtAliqComIcms->text(), edtAliqSemIcms->text());
@@ -334,6 +349,7 @@ TfrmEmpresa::TfrmEmpresa(TNucleo& nucleo, QWidget* parent) : FamilyForm(parent),
     connect(rbProducao, &QRadioButton::clicked, this, &TfrmEmpresa::loadCertificate);
     connect(rbHomologacao, &QRadioButton::clicked, this, &TfrmEmpresa::loadCertificate);
     connect(btnSalvarCertificado, &QPushButton::clicked, this, &TfrmEmpresa::saveCertificate);
+    connect(btnCertificado, &QPushButton::clicked, this, &TfrmEmpresa::pickCertificate);
     connect(fiscalPages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1) {
             rbProducao->setChecked(true);
@@ -406,7 +422,7 @@ void TfrmEmpresa::SetEditState(bool on)
     applyButtons();
     m_boxes.setEditable(on);
     imgLogo->setEditing(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
+    for (QWidget* w : std::initializer_list<QWidget*>{btnContabilista, btnSalvarCertificado, btnCertificado, btnInserirAliq, btnEditarAliq, btnInserirAut, btnEditarAut,
                                                       rbProducao, rbHomologacao})
         w->setEnabled(on);
     for (QLineEdit* e : {edtIdCsc, edtNumCsc, edtSerie, edtArquivo, edtSenha})
@@ -503,7 +519,10 @@ void TfrmEmpresa::authorisedKind(bool legal)
     rbAutJuridica->setChecked(legal);
     rbAutFisica->setChecked(!legal);
     lblAutDocumento->setText(legal ? QStringLiteral("CNPJ") : QStringLiteral("CPF"));
-    edtAutDocumento->setInputMask(legal ? QStringLiteral("00.000.000/0000-00;_") : QStringLiteral("000.000.000-00;_"));
+    if (legal)
+        inputboxes::cnpj(edtAutDocumento);
+    else
+        inputboxes::cpf(edtAutDocumento);
 }
 
 void TfrmEmpresa::newAuthorised()
@@ -526,7 +545,7 @@ void TfrmEmpresa::editAuthorised()
         return;
     m_newAuthorised = false;
     authorisedKind(rows.rows.at(row).value(QStringLiteral("tipoautxml")).toInt() == 1);
-    edtAutDocumento->setText(rows.rows.at(row).value(QStringLiteral("docautxml")).toString());
+    inputboxes::show(edtAutDocumento, rows.rows.at(row).value(QStringLiteral("docautxml")).toString());
     edtAutNome->setText(rows.rows.at(row).value(QStringLiteral("nomeautxml")).toString());
     pnlAutorizado->show();
     edtAutDocumento->setFocus();
@@ -537,7 +556,7 @@ void TfrmEmpresa::saveAuthorised()
     const RowSet& rows = m_rules.module().qryEmpresaAutXML();
     const int row = gridAutorizados->currentRow();
     const QString id = !m_newAuthorised && row >= 0 && row < rows.count() ? rows.rows.at(row).value(QStringLiteral("idautxml")).toString() : QString();
-    m_rules.SaveAuthorised(m_newAuthorised, id, rbAutJuridica->isChecked() ? 1 : 0, edtAutDocumento->text(), edtAutNome->text());
+    m_rules.SaveAuthorised(m_newAuthorised, id, rbAutJuridica->isChecked() ? 1 : 0, inputboxes::stored(edtAutDocumento), edtAutNome->text());
     pnlAutorizado->hide();
     showAuthorised();
 }
@@ -549,11 +568,60 @@ void TfrmEmpresa::loadCertificate()
     const TfrmEmpresaRules::Certificate c = m_rules.LoadCertificate(environment());
     edtSerie->setText(c.serialNumber);
     edtIdCsc->setText(c.cscId);
-    edtNumCsc->setText(c.cscValue);
     edtArquivo->setText(c.file);
-    // the stored password is never shown back
+    // the stored password and CSC are never shown back
+    edtNumCsc->clear();
+    edtNumCsc->setPlaceholderText(c.hasCsc ? QStringLiteral("(CSC guardado)") : QString());
     edtSenha->clear();
     edtSenha->setPlaceholderText(c.hasPassword ? QStringLiteral("(senha guardada)") : QString());
+}
+
+void TfrmEmpresa::pickCertificate()
+{
+    QList<TfrmEmpresaRules::CertificateChoice> found;
+    try {
+        found = m_rules.listCertificates();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (found.isEmpty()) {
+        prompts::info(QStringLiteral("NENHUM CERTIFICADO DIGITAL ENCONTRADO NESTA ESTAÇÃO."));
+        return;
+    }
+    QDialog picker(this);
+    picker.setObjectName(QStringLiteral("frmSelecionaCertificado"));
+    picker.setWindowTitle(QStringLiteral("CERTIFICADOS DIGITAIS"));
+    auto* layout = new QVBoxLayout(&picker);
+    auto* grid = new QTableWidget(int(found.size()), 4, &picker);
+    grid->setObjectName(QStringLiteral("grdCertificados"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("NÚMERO DE SÉRIE"), QStringLiteral("TITULAR"), QStringLiteral("CNPJ"), QStringLiteral("VALIDADE")});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < found.size(); ++r) {
+        const TfrmEmpresaRules::CertificateChoice& c = found.at(r);
+        const QStringList cells = {c.serialNumber, c.holder, c.cnpj, c.expires.toString(QStringLiteral("dd/MM/yyyy"))};
+        for (int col = 0; col < cells.size(); ++col)
+            grid->setItem(r, col, new QTableWidgetItem(cells.at(col)));
+    }
+    grid->selectRow(0);
+    layout->addWidget(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &picker);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), &picker);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, &picker, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &picker, &QDialog::reject);
+    connect(grid, &QTableWidget::cellDoubleClicked, &picker, &QDialog::accept);
+    pickers::shower()(picker);
+    const int row = grid->currentRow();
+    if (picker.result() == QDialog::Accepted && row >= 0 && row < found.size())
+        edtSerie->setText(found.at(row).serialNumber);
 }
 
 void TfrmEmpresa::saveCertificate()

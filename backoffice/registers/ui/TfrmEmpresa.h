@@ -47,6 +47,8 @@ public:
     QRadioButton *rbProducao = nullptr, *rbHomologacao = nullptr;
     QLineEdit *edtIdCsc = nullptr, *edtNumCsc = nullptr, *edtSerie = nullptr, *edtArquivo = nullptr, *edtSenha = nullptr;
     QPushButton* btnSalvarCertificado = nullptr;
+    QPushButton* btnCertificado = nullptr;   // the certificate picker beside "NÚMERO DE SÉRIE"
+    void pickCertificate();
     QTableWidget* gridAutorizados = nullptr;
     QPushButton *btnInserirAut = nullptr, *btnEditarAut = nullptr, *btnSalvarAut = nullptr, *btnCancelarAut = nullptr;
     QGroupBox* pnlAutorizado = nullptr;

@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/TfrmFabricantes.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,12 +35,17 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
     auto* a = new QFormLayout(address);
     edtNomfan = lineBox(address, "edtNomfan", 30);
     edtCgc = lineBox(address, "edtCgc", 18);
+    inputboxes::cnpj(edtCgc);
     edtInscEst = lineBox(address, "edtInscEst", 50);
+    inputboxes::stateRegistration(edtInscEst);
     edtFone = lineBox(address, "edtFone", 60);
     edtFax = lineBox(address, "edtFax", 60);
+    for (QLineEdit* e : {edtFone, edtFax})
+        inputboxes::phone(e);
     edtEmail = lineBox(address, "edtEmail", 60, false);
     edtSite = lineBox(address, "edtSite", 60, false);
     edtCep = lineBox(address, "edtCep", 9);
+    inputboxes::cep(edtCep);
     cmbPais = new QComboBox(address);
     cmbUF = new QComboBox(address);
     cmbCidade = new QComboBox(address);
@@ -147,6 +154,8 @@ TfrmFabricantes::TfrmFabricantes(TNucleo& nucleo, QWidget* parent) : FamilyForm(
             showBrands();
     });
     connect(txtpesq, &QLineEdit::returnPressed, this, &TfrmFabricantes::runSearch);
+    // Enter in "SITE" goes to Confirmar
+    connect(edtSite, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) {
         m_rules.ChooseSearchResult(row);
         reloadAndShow();

@@ -1,8 +1,11 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "backoffice/registers/ui/TfrmCadastroSimplesCliente.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/TfrmClientePesqCPF.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmConsultaConvenio.h"
 #include "backoffice/registers/ui/TfrmExibeDadosCliente.h"
@@ -83,18 +86,14 @@ TfrmIDCliente::TfrmIDCliente(TNucleo& nucleo, Tdmclientes& customers, QWidget* p
     setWindowTitle(u"Marlune - Consulta LOCAL"_s);
     resize(760, 480);
 
-    m_rules.hooks.requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
-    m_rules.hooks.quickRegister = [this, &nucleo, &customers](const QString& code) {
-        return OpenQuickCustomerRegister(nucleo, customers, 1, code, this);
-    };
-    m_rules.hooks.birthdayNotice = [this, &nucleo](const QString& name, const QString& date) {
-        ShowCustomerBirthdayNotice(nucleo, name, date, this);
-    };
+    InstallSaleChoiceHooks(m_rules, nucleo, customers, this);
     openAgreementPurchases = [this, &nucleo](const QString& code) {
         TfrmConsultaConvenio w(nucleo, code, this);
         w.exec();
     };
     openRegister = [this, &nucleo](const QString& code) {
+        if (customerRegisterOpener())
+            return customerRegisterOpener()(code.isEmpty() ? u"%%"_s : code, this);
         const login::Session& s = login::session();
         TfrmClienteVAREJO form(nucleo, s.systemName, s.userName, s.profileCode, this);
         form.SetMode(code.isEmpty() ? TfrmClienteVAREJORules::Mode::New : TfrmClienteVAREJORules::Mode::Show);
@@ -226,18 +225,57 @@ bool TfrmIDCliente::eventFilter(QObject* watched, QEvent* e)
             search();
             grid()->setFocus();
         } else {
-            focusNextChild();
+            formkeys::focusNext(this);
         }
         return true;
     }
     return QDialog::eventFilter(watched, e);
 }
 
+CustomerRegisterOpener& customerRegisterOpener()
+{
+    static CustomerRegisterOpener opener;
+    return opener;
+}
+
+void InstallSaleChoiceHooks(TfrmIDClienteRules& rules, TNucleo& nucleo, Tdmclientes& customers, QWidget* window)
+{
+    rules.hooks.requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
+    rules.hooks.quickRegister = [window, &nucleo, &customers](const QString& code) {
+        return OpenQuickCustomerRegister(nucleo, customers, 1, code, window);
+    };
+    rules.hooks.birthdayNotice = [window, &nucleo](const QString& name, const QString& date) {
+        ShowCustomerBirthdayNotice(nucleo, name, date, window);
+    };
+}
+
+namespace {
+
+// The lead form (3) or the CPF look-up (4): the customer its key finds, or
+// the one it registers, goes through the sale's customer selection.
+void identifyByKey(TNucleo& nucleo, Tdmclientes& customers, int mode, QWidget* parent)
+{
+    TfrmIDClienteRules choice(nucleo, customers);
+    InstallSaleChoiceHooks(choice, nucleo, customers, parent);
+    const auto select = [&choice](const QString& code) { choice.SelectCustomerForSale(code); };
+    if (mode == 3) {
+        TfrmClienteLeadVelmora w(nucleo, select, parent);
+        pickers::shower()(w);
+    } else {
+        TfrmClientePesqCPF w(nucleo, select, parent);
+        pickers::shower()(w);
+    }
+}
+
+} // namespace
+
 void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool payer, QWidget* parent)
 {
     currentSale().IdentificationMode = mode;
     currentSale().IdentifyingPayer = payer;
-    {
+    if (mode == 3 || mode == 4) {
+        identifyByKey(nucleo, customers, mode, parent);
+    } else {
         TfrmIDCliente w(nucleo, customers, parent);
         w.exec();
     }
@@ -266,4 +304,16 @@ void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool pa
 QString loyaltyBalanceNotice(const Money& balance)
 {
     return QStringLiteral("CLIENTE POSSUI R$") + balance.format(u"####0.00") + QStringLiteral(" EM CRÉDITO NA LOJA");
+}
+
+QString IdentifyCustomerByCpfForCancellation(TNucleo& nucleo, Tdmclientes& customers, QWidget* parent)
+{
+    CurrentSale& sale = currentSale();
+    sale.SaleCustomerCode.clear();
+    sale.SaleCustomerName.clear();
+    sale.CustomerChosen = false;
+    // again and again until a customer was chosen
+    while (sale.SaleCustomerCode.isEmpty())
+        identifyByKey(nucleo, customers, 4, parent);
+    return sale.SaleCustomerCode;
 }

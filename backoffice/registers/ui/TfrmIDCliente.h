@@ -53,10 +53,27 @@ private:
     int m_mode = 0;
 };
 
-// Opens the identification window modally for the mode and payer flag given;
-// then the loyalty-balance notice of the customer left in the sale, and the
-// customer data display when the program asks for it and one was chosen.
+// How the identification opens the customer register for a code ("%%" or
+// empty: a new customer), as the program sets it (the till opens the form
+// of its customer-form type); unset, the retail register. True unless the
+// operator cancelled.
+using CustomerRegisterOpener = std::function<bool(const QString& code, QWidget* parent)>;
+CustomerRegisterOpener& customerRegisterOpener();
+
+// Opens, modally, the identification window for the modes 0 to 2, the
+// lead form (keyed by the phone) for 3 and the CPF look-up for 4, with the
+// payer flag given; then the loyalty-balance notice of the customer left in
+// the sale, and the customer data display when the program asks for it and
+// one was chosen.
 void IdentifyCustomer(TNucleo& nucleo, Tdmclientes& customers, int mode, bool payer, QWidget* parent = nullptr);
+// The hooks the sale's customer selection needs of a window: the
+// supervisor's authorisation, the quick register and the birthday notice.
+void InstallSaleChoiceHooks(TfrmIDClienteRules& rules, TNucleo& nucleo, Tdmclientes& customers, QWidget* window);
+// A cancellation of a confirmed sale that needs the customer's CPF
+// (parameter ExigirCPFClienteCancelarVenda): the sale's customer cleared,
+// then the CPF look-up opened again and again until a customer is chosen;
+// that customer's code (its document is left in TNucleo::CustomerDocument).
+QString IdentifyCustomerByCpfForCancellation(TNucleo& nucleo, Tdmclientes& customers, QWidget* parent = nullptr);
 // "CLIENTE POSSUI R$ ... EM CRÉDITO NA LOJA", shown after the identification
 // when the customer holds a loyalty balance.
 QString loyaltyBalanceNotice(const Money& balance);

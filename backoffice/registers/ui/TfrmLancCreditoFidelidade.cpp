@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/BoxBehaviour.h"
 #include "core/TNucleo.h"
@@ -28,7 +29,7 @@ TfrmLancCreditoFidelidade::TfrmLancCreditoFidelidade(TNucleo& nucleo, const QStr
     };
     txtDocumento = box(10);
     txtData = box(10);
-    txtData->setInputMask(u"99/99/9999;_"_s);
+    inputboxes::date(txtData);
     txtDescricao = box(200);
     boxes::caseAsTyped(txtDescricao);
     txtDebito = box(10);

@@ -1,4 +1,5 @@
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/registers/ui/RecordBoxes.h"
 
@@ -39,6 +40,7 @@ TfrmTransportadora::TfrmTransportadora(TNucleo& nucleo, QWidget* parent) : Famil
     edtCompl = lineBox(address, "edtCompl", 35);
     edtBairro = lineBox(address, "edtBairro", 30);
     edtCEP = lineBox(address, "edtCEP", 9);
+    inputboxes::cep(edtCEP);
     cmbPais = new QComboBox(address);
     cmbPais->setObjectName(QStringLiteral("cmbPais"));
     cmbUF = new QComboBox(address);
@@ -54,8 +56,11 @@ TfrmTransportadora::TfrmTransportadora(TNucleo& nucleo, QWidget* parent) : Famil
     lblDocumento = new QLabel(QStringLiteral("*CNPJ"), address);
     edtCgc = lineBox(address, "edtCgc", 18);
     edtInscEst = lineBox(address, "edtInscEst", 20);
+    inputboxes::stateRegistration(edtInscEst);
     edtFone = lineBox(address, "edtFone", 60);
     edtFax = lineBox(address, "edtFax", 60);
+    for (QLineEdit* e : {edtFone, edtFax})
+        inputboxes::phone(e);
     edtEMail = lineBox(address, "edtEMail", 60, false);
     a->addRow(QStringLiteral("*Endereço"), edtEndTrans);
     a->addRow(QStringLiteral("*Número"), edtNumTrans);
@@ -111,6 +116,12 @@ void TfrmTransportadora::showPersonType(bool legal)
     rbJuridica->setChecked(legal);
     rbFisica->setChecked(!legal);
     lblDocumento->setText(legal ? QStringLiteral("*CNPJ") : QStringLiteral("*CPF"));
+    const QString kept = inputboxes::stored(edtCgc);
+    if (legal)
+        inputboxes::cnpj(edtCgc);
+    else
+        inputboxes::cpf(edtCgc);
+    inputboxes::show(edtCgc, kept);
 }
 
 void TfrmTransportadora::ShowRecord()
@@ -118,7 +129,7 @@ void TfrmTransportadora::ShowRecord()
     const QVariantMap& b = m_rules.boxes;
     lblCodigo->setText(b.value(QStringLiteral("Codtrans")).toString());
     for (const auto& [column, box] : m_lines)
-        box->setText(b.value(column).toString());
+        inputboxes::show(box, b.value(column).toString());
     RecordBoxes::select(cmbPais, b.value(QStringLiteral("idPais")).toString());
     RecordBoxes::select(cmbUF, b.value(QStringLiteral("idEstado")).toString());
     RecordBoxes::fill(cmbCidade, m_rules.cityList, QStringLiteral("Munic"), QStringLiteral("NomeMunic"));
@@ -130,7 +141,7 @@ void TfrmTransportadora::collect()
 {
     QVariantMap& b = m_rules.boxes;
     for (const auto& [column, box] : m_lines)
-        b[column] = box->text();
+        b[column] = inputboxes::stored(box);
     b[QStringLiteral("idPais")] = RecordBoxes::key(cmbPais);
     b[QStringLiteral("idEstado")] = RecordBoxes::key(cmbUF);
     b[QStringLiteral("idCidade")] = RecordBoxes::key(cmbCidade);

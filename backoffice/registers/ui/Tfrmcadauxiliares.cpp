@@ -1,10 +1,13 @@
 #include "backoffice/registers/ui/Tfrmcadauxiliares.h"
 
+#include "backoffice/general/ui/PickerDialogs.h"
+
 #include "backoffice/registers/ui/FamilyForm.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/forms/ui/FormFrame.h"
+#include "core/ui/FormKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,6 +150,8 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     layout->addWidget(close, 0, Qt::AlignRight);
     StatusBar1 = new QStatusBar(this);
     layout->addWidget(StatusBar1);
+    // Enter moves on through the fields of every page
+    formkeys::EnterMovesOn(this);
 
     // departments
     pgDepartamentos = new AuxPageWidget(m_rules.departments, pages);
@@ -162,6 +167,11 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
         pgDepartamentos->boxes.add(QStringLiteral("VlrComissao"), commission);
         pgDepartamentos->boxes.add(QStringLiteral("PermiteDescAuto"), discount);
         pgDepartamentos->onDelete = [this] { return m_rules.DeleteDepartment(); };
+        // Enter in the commission goes to Confirmar when it may be pressed
+        connect(commission, &QLineEdit::returnPressed, this, [this] {
+            if (pgDepartamentos->btnConfirmar->isEnabled())
+                formkeys::focusField(pgDepartamentos->btnConfirmar);
+        });
     }
     pages->addTab(pgDepartamentos, QStringLiteral("&Departamentos"));
 
@@ -288,6 +298,7 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
 
     // price tables: edited in their grid (name and margin; the id is given)
     auto* pricePage = new QWidget(pages);
+    pgTabelaPreco = pricePage;
     auto* pl = new QVBoxLayout(pricePage);
     gridTabelaPreco = new QTableWidget(0, 3, pricePage);
     gridTabelaPreco->setObjectName(QStringLiteral("gridTabelaPreco"));
@@ -375,6 +386,7 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
     cities->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cities->horizontalHeader()->setStretchLastSection(true);
     pages->addTab(cities, QStringLiteral("C&idades"));
+    pgCidades = cities;
     pages->setCurrentWidget(pgSecoes);
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         if (pages->currentWidget() != pgPagamentos)
@@ -384,6 +396,38 @@ Tfrmcadauxiliares::Tfrmcadauxiliares(TNucleo& nucleo, QWidget* parent) : QDialog
         if (!m_rules.terms.record().editing())
             pgPagamentos->show();
     });
+}
+
+QWidget* Tfrmcadauxiliares::page(Page p) const
+{
+    switch (p) {
+    case Page::Departments: return pgDepartamentos;
+    case Page::Sections: return pgSecoes;
+    case Page::PaymentKinds: return pgTipos;
+    case Page::PaymentTerms: return pgPagamentos;
+    case Page::PriceTables: return pgTabelaPreco;
+    case Page::Cfop: return pgCfop;
+    case Page::Cities: return pgCidades;
+    }
+    return nullptr;
+}
+
+void Tfrmcadauxiliares::ShowOnly(const QList<Page>& visible, Page active)
+{
+    QList<QWidget*> shown;
+    for (Page p : visible)
+        shown << page(p);
+    for (int i = 0; i < pages->count(); ++i)
+        pages->setTabVisible(i, shown.contains(pages->widget(i)));
+    pages->setCurrentWidget(page(active));
+}
+
+void ShowAuxiliaryPages(TNucleo& nucleo, const QList<Tfrmcadauxiliares::Page>& visible, Tfrmcadauxiliares::Page active,
+                        QWidget* parent)
+{
+    Tfrmcadauxiliares aux(nucleo, parent);
+    aux.ShowOnly(visible, active);
+    pickers::shower()(aux);
 }
 
 void Tfrmcadauxiliares::showEvent(QShowEvent* e)

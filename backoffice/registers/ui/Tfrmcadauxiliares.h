@@ -50,8 +50,14 @@ public:
     static void SetModuleAndUser(const QString& module, const QString& user) { TfrmcadauxiliaresRules::SetModuleAndUser(module, user); }
     TfrmcadauxiliaresRules& auxRules() { return m_rules; }
 
+    // The pages; an opener shows only those it asks for, one of them active.
+    enum class Page { Departments, Sections, PaymentKinds, PaymentTerms, PriceTables, Cfop, Cities };
+    void ShowOnly(const QList<Page>& visible, Page active);
+    QWidget* page(Page p) const;
+
     QTabWidget* pages = nullptr;
     AuxPageWidget *pgDepartamentos = nullptr, *pgSecoes = nullptr, *pgTipos = nullptr, *pgPagamentos = nullptr, *pgCfop = nullptr;
+    QWidget *pgTabelaPreco = nullptr, *pgCidades = nullptr;
     QHash<QString, QCheckBox*> kindFlags;
     QComboBox *cmbTipoPagamento = nullptr, *cmbConta = nullptr, *cmbModelo = nullptr, *cmbTipoImpressao = nullptr, *cmbColunas = nullptr,
               *cmbPorta = nullptr;
@@ -71,3 +77,8 @@ private:
     TfrmcadauxiliaresRules m_rules;
     bool m_shown = false;
 };
+
+// The auxiliary registers as a screen's "..." opens them: only the pages it
+// asks for, one active, modal (through pickers::shower()), then freed.
+void ShowAuxiliaryPages(TNucleo& nucleo, const QList<Tfrmcadauxiliares::Page>& visible, Tfrmcadauxiliares::Page active,
+                        QWidget* parent = nullptr);

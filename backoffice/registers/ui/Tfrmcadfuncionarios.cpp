@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -48,15 +50,16 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     txtComp = lineBox(personal, "txtComp", 35);
     txtBairro = lineBox(personal, "txtBairro", 30);
     txtcep = lineBox(personal, "txtcep", 9);
+    inputboxes::cep(txtcep);
     cmbUF = pickBox(personal, "cmbUF");
     cbcodcid = pickBox(personal, "cbcodcid");
     txtCPF = lineBox(personal, "txtCPF", 18);
-    txtCPF->setInputMask(QStringLiteral("000.000.000-00;_"));
+    inputboxes::cpf(txtCPF);
     txtRG = lineBox(personal, "txtRG", 12);
     TXTFONE = lineBox(personal, "TXTFONE", 0);
-    TXTFONE->setInputMask(QStringLiteral("(00)90000-0000;_"));
+    inputboxes::phone(TXTFONE);
     TXTFAX = lineBox(personal, "TXTFAX", 0);
-    TXTFAX->setInputMask(QStringLiteral("(00)90000-0000;_"));
+    inputboxes::phone(TXTFAX);
     TXTEMAIL = lineBox(personal, "TXTEMAIL", 60, false);
     pf->addRow(QStringLiteral("*Endereço"), txtend);
     pf->addRow(QStringLiteral("Complemento"), txtComp);
@@ -169,7 +172,7 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
     connect(txtCPF, &QLineEdit::editingFinished, this, [this] {
         if (!m_rules.record().editing())
             return;
-        m_rules.record().set(QStringLiteral("Codcpf"), txtCPF->text());
+        m_rules.record().set(QStringLiteral("Codcpf"), inputboxes::stored(txtCPF));
         if (!m_rules.CheckCpf())
             txtCPF->setFocus();
     });
@@ -189,6 +192,9 @@ Tfrmcadfuncionarios::Tfrmcadfuncionarios(TNucleo& nucleo, QWidget* parent) : Fam
         cblcodloj->setFocus();
     });
     connect(txtEmpresa, &QLineEdit::returnPressed, this, &Tfrmcadfuncionarios::runSearch);
+    formkeys::keepOnEnter(txtEmpresa);
+    // Enter in the e-mail goes to Confirmar
+    connect(TXTEMAIL, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(GridFuncionarios, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
 }
 

@@ -1,6 +1,9 @@
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Db.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +41,8 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     layout->addWidget(pages, 1);
 
     auto* address = new QWidget(pages);
-    auto* a = new QFormLayout(address);
+    // the page scrolls: the buttons stay on a 1366 x 768 screen
+    auto* a = new QFormLayout(screenfit::scrollBody(address));
     auto* person = new QHBoxLayout;
     rbFisica = new QRadioButton(QStringLiteral("Física"), address);
     rbFisica->setObjectName(QStringLiteral("rbFisica"));
@@ -52,19 +56,22 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
     txtDocumento = lineBox(address, "txtDocumento", 18);
     a->addRow(lblDocumento, txtDocumento);
     txtinscestadual = lineBox(address, "txtinscestadual", 30);
+    inputboxes::stateRegistration(txtinscestadual);
     a->addRow(QStringLiteral("*IE"), txtinscestadual);
     txtend = lineBox(address, "txtend", 60);
     txtnumero = lineBox(address, "txtnumero", 10);
     txtComp = lineBox(address, "txtComp", 35);
     txtBairro = lineBox(address, "txtBairro", 30);
     txtcep = lineBox(address, "txtcep", 9);
-    txtcep->setInputMask(QStringLiteral("00000-999;_"));
+    inputboxes::cep(txtcep);
     cmbPais = pickBox(address, "cmbPais");
     cmbUF = pickBox(address, "cmbUF");
     cbcodcid = pickBox(address, "cbcodcid");
     txtFone = lineBox(address, "txtFone", 60);
     txtFax = lineBox(address, "txtFax", 60);
     txtCelular = lineBox(address, "txtCelular", 30);
+    for (QLineEdit* e : {txtFone, txtFax, txtCelular})
+        inputboxes::phone(e);
     txtEmail = lineBox(address, "txtEmail", 60, false);
     txtHomePage = lineBox(address, "txtHomePage", 60, false);
     txtRepresentante = lineBox(address, "txtRepresentante", 30);
@@ -163,6 +170,8 @@ Tfrmfornecedores::Tfrmfornecedores(TNucleo& nucleo, QWidget* parent) : FamilyFor
         RecordBoxes::fill(cbConta, m_rules.accounts, QStringLiteral("Codigo"), QStringLiteral("Nome"));
     });
     connect(txtpesq, &QLineEdit::returnPressed, this, &Tfrmfornecedores::runSearch);
+    // Enter in the representative goes to Confirmar
+    connect(txtRepresentante, &QLineEdit::returnPressed, this, [this] { formkeys::focusField(btnConfirmar); });
     connect(gridPesquisa, &QTableWidget::cellActivated, this, [this](int row, int) { chooseSearchResult(row); });
 }
 
@@ -194,7 +203,11 @@ void Tfrmfornecedores::showPersonType(int type)
     rbFisica->setChecked(type == 0);
     rbJuridica->setChecked(type != 0);
     lblDocumento->setText(type == 0 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
-    txtDocumento->setText(r.text(TfrmfornecedoresRules::documentColumn(type)));
+    if (type == 0)
+        inputboxes::cpf(txtDocumento);
+    else
+        inputboxes::cnpj(txtDocumento);
+    inputboxes::show(txtDocumento, r.text(TfrmfornecedoresRules::documentColumn(type)));
 }
 
 void Tfrmfornecedores::ShowRecord()
@@ -218,7 +231,7 @@ void Tfrmfornecedores::collect()
     if (!r.editing())
         return;
     m_boxes.collect(r);
-    r.set(TfrmfornecedoresRules::documentColumn(rbFisica->isChecked() ? 0 : 1), txtDocumento->text());
+    r.set(TfrmfornecedoresRules::documentColumn(rbFisica->isChecked() ? 0 : 1), inputboxes::stored(txtDocumento));
 }
 
 void Tfrmfornecedores::SetEditState(bool on)

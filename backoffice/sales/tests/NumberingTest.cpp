@@ -156,38 +156,21 @@ TEST_F(Numbering, EightWorkstationsAtOnce)
     constexpr int kWorkers = 8;
     constexpr int kEach = 500;
     QList<QStringList> taken(kWorkers);
-    std::atomic<int> failures{0};
-    QList<QThread*> threads;
-    const db::Settings settings = m_db->settings();
-    for (int w = 0; w < kWorkers; ++w) {
-        threads << QThread::create([&, w] {
-            const QString name = QStringLiteral("worker%1").arg(w);
-            {
-                QSqlDatabase c = db::open(settings, name);
-                try {
-                    for (int i = 0; i < kEach; ++i) {
-                        const QString n = salesnumbers::NextStoreNumber(c, kStore, QString::number(QDate::currentDate().year()), 1);
-                        taken[w] << n;
-                        if (i % 2 == 0)
-                            db::exec(c,
-                                     QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven) VALUES (?, ?, ?, 1, ?)"),
-                                     {n, QDate::currentDate().startOfDay(), kStore, QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
-                    }
-                } catch (const db::Error& e) {
-                    ++failures;
-                    ADD_FAILURE() << e.what();
-                }
-            }
-            db::close(name);
-        });
-    }
-    for (QThread* t : threads)
-        t->start();
-    for (QThread* t : threads) {
-        t->wait();
-        delete t;
-    }
-    ASSERT_EQ(failures.load(), 0);
+    ASSERT_EQ(testdb::runOnConnections(m_db->settings(), kWorkers, QStringLiteral("worker"),
+                                       [&](QSqlDatabase c, int w) {
+                                           for (int i = 0; i < kEach; ++i) {
+                                               const QString n = salesnumbers::NextStoreNumber(
+                                                   c, kStore, QString::number(QDate::currentDate().year()), 1);
+                                               taken[w] << n;
+                                               if (i % 2 == 0)
+                                                   db::exec(c,
+                                                            QStringLiteral("INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Horven) "
+                                                                           "VALUES (?, ?, ?, 1, ?)"),
+                                                            {n, QDate::currentDate().startOfDay(), kStore,
+                                                             QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))});
+                                           }
+                                       }),
+              0);
     QSet<QString> all;
     int repeated = 0;
     for (const QStringList& l : taken)

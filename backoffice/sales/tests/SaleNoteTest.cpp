@@ -166,16 +166,24 @@ TEST_F(SaleNoteTest, TheShownNumberIsTakenWithoutAGap)
     SaleNote second(nucleo(), *venda, u"WJX"_s);
     second.Preenche_Campos_Notas(0);
     EXPECT_EQ(second.ShownNumber().right(4).toInt(), first.right(4).toInt() + 1);
-    // a number shown on another workstation meanwhile is stepped over
+    // shown, not taken: another workstation's new note shows the same number;
+    // whoever saves second gets the next and is told so
     SaleNote other(nucleo(), *venda, u"WJX"_s);
     other.Preenche_Campos_Notas(0);
+    EXPECT_EQ(other.ShownNumber(), second.ShownNumber());
     other.header().customer = u"0100000001"_s;
     other.header().nature = u"5102"_s;
     ASSERT_EQ(other.Salvar(), salenote::SaveResult::Saved);
+    EXPECT_EQ(other.CurrentNumber(), other.ShownNumber());
     second.header().customer = u"0100000001"_s;
     second.header().nature = u"5102"_s;
+    responder->clear();
+    const QString shownSecond = second.ShownNumber();
     ASSERT_EQ(second.Salvar(), salenote::SaveResult::Saved);
     EXPECT_NE(second.CurrentNumber(), other.CurrentNumber());
+    EXPECT_EQ(second.CurrentNumber().right(4).toInt(), shownSecond.right(4).toInt() + 1);
+    EXPECT_TRUE(responder->texts().contains(salenote::texts::Renumbered(shownSecond, second.CurrentNumber())))
+        << responder->texts().join(u" | "_s).toStdString();
     EXPECT_EQ(value(u"SELECT COUNT(DISTINCT Numnfi) FROM Notven"_s).toInt(), 3);
 }
 

@@ -3,6 +3,7 @@
 // ledger.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ExchangeLines.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "schema/procedures/Procedures.h"
 
@@ -86,9 +87,13 @@ TEST_F(WorkLines, CartTotals)
 
     EXPECT_EQ(venda.GetCartSaleTotal(kTerm, kSession), Money::fromCents(66));
     EXPECT_FALSE(venda.ExchangeSale());
+    EXPECT_FALSE(HasExchangeLines());
     line(6, QStringLiteral("P6"), Money::fromUnits(2), Money::fromUnits(2), Money::fromUnits(4), QStringLiteral("E"));
     EXPECT_EQ(venda.GetCartSaleTotal(kTerm, kSession), Money::fromCents(66));
     EXPECT_TRUE(venda.ExchangeSale());
+    // the flag the document printing reads follows the sale being keyed
+    EXPECT_TRUE(HasExchangeLines());
+    HasExchangeLines() = false;
 }
 
 TEST_F(WorkLines, OnlyExchangeLines)

@@ -1,6 +1,11 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/access/LoginSession.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/access/ui/TfrmLogin.h"
@@ -164,7 +169,7 @@ TfrmFiltroNotasdeVenda::TfrmFiltroNotasdeVenda(TNucleo& nucleo, QWidget* parent)
     layout->addWidget(kinds);
     const auto dateBox = [this] {
         auto* box = new QLineEdit;
-        box->setInputMask(u"99/99/0000;_"_s);
+        inputboxes::date(box);
         box->installEventFilter(this);
         return box;
     };
@@ -399,4 +404,130 @@ void ShowNoteItems(QWidget* parent, TNucleo& nucleo, const QString& user, const 
         items.setWindowTitle(noteitems::NoteItemsView::Title() + u" - "_s + customerName);
     items.Open(number, store, date, status);
     pickers::shower()(items);
+}
+
+// ---- payments
+
+TfrmVerPagamentoNota::TfrmVerPagamentoNota(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_rules(nucleo)
+{
+    setObjectName(u"TfrmVerPagamentoNota"_s);
+    setWindowTitle(u"WJX Quorvel"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(notepayments::NotePaymentsView::Title());
+    title->setStyleSheet(u"font-weight: bold;"_s);
+    layout->addWidget(title);
+    grdPagamentos = makeGrid({u"PAGAMENTO"_s, u"VALOR"_s, u"TROCO"_s, u"PARC."_s, u"PRAZO"_s}, QAbstractItemView::SingleSelection);
+    grdCheques = makeGrid({u"CLIENTE"_s, u"PARC."_s, u"BANCO"_s, u"AGÊNCIA"_s, u"CONTA"_s, u"DOC."_s, u"VALOR"_s, u"VENC."_s},
+                          QAbstractItemView::SingleSelection);
+    grdCartoes = makeGrid({u"CLIENTE"_s, u"PARC."_s, u"CARTÃO"_s, u"COD.AUT."_s, u"LOTE"_s, u"VALOR"_s, u"VENC."_s},
+                          QAbstractItemView::SingleSelection);
+    for (QTableWidget* g : {grdPagamentos, grdCheques, grdCartoes}) {
+        g->installEventFilter(this);
+        layout->addWidget(g);
+    }
+    grdCartoes->hide();
+    layout->addWidget(new QLabel(u"F3 - Alterar Pagamento   ESC - Sair"_s));
+    connect(grdPagamentos, &QTableWidget::currentCellChanged, this, [this](int row) { showInstalments(m_rules.MoveToLine(row)); });
+    m_rules.requestPermission = [] { return RequestAccessPermission(2, 8, u"GeralAlterarPagamento"_s); };
+    m_rules.openPaymentForm = [this, &nucleo](const QString& number, const QString& store, const QDateTime& date, Money table,
+                                              Money discount, Money surcharge, Money percent) {
+        TdtmVenda venda(nucleo);
+        payment::SaleContext sale;
+        sale.session = (u"NV"_s + store + number).left(20);
+        TfrmPagamento pay(nucleo, venda, sale, login::session().systemName, this);
+        pay.SetDocument(true, number, store, date);
+        pay.SetDocumentAmounts(table, surcharge, discount, percent);
+        pickers::shower()(pay);
+    };
+    resize(640, 420);
+}
+
+int TfrmVerPagamentoNota::Open(const QString& number, const QString& store, const QDateTime& date, Money tableValue,
+                                Money surcharge, Money discount)
+{
+    m_rules.SetDocument(number, store, date, tableValue, surcharge, discount);
+    const int n = m_rules.Open();
+    showLines();
+    return n;
+}
+
+void TfrmVerPagamentoNota::showLines()
+{
+    const QSignalBlocker block(grdPagamentos);
+    const RowSet& lines = m_rules.qrPagamentos();
+    grdPagamentos->setRowCount(lines.count());
+    for (int r = 0; r < lines.count(); ++r) {
+        const QSqlRecord& l = lines.rows.at(r);
+        const QStringList texts{l.value(u"DESCRI"_s).toString(), moneyText(l.value(u"VLRPAG"_s)), moneyText(l.value(u"TROCO"_s)),
+                                l.value(u"QTDPRC"_s).toString(), l.value(u"NUMDIA"_s).toString()};
+        for (int c = 0; c < texts.size(); ++c)
+            grdPagamentos->setItem(r, c, new QTableWidgetItem(texts.at(c)));
+    }
+    if (lines.count() > 0) {
+        grdPagamentos->setCurrentCell(std::max(0, lines.current), 0);
+        showInstalments(m_rules.MoveToLine(std::max(0, lines.current)));
+    }
+}
+
+void TfrmVerPagamentoNota::showInstalments(notepayments::Grid grid)
+{
+    if (grid == notepayments::Grid::Cheque) {
+        grdCheques->show();
+        grdCartoes->hide();
+    } else if (grid == notepayments::Grid::Card) {
+        grdCartoes->show();
+        grdCheques->hide();
+    }
+    const RowSet& rows = m_rules.qrParcelas();
+    const auto fill = [&rows](QTableWidget* g, const QStringList& fields) {
+        g->setRowCount(rows.count());
+        for (int r = 0; r < rows.count(); ++r)
+            for (int c = 0; c < fields.size(); ++c) {
+                const QVariant v = rows.rows.at(r).value(fields.at(c));
+                const QString text = fields.at(c) == u"valparc" ? moneyText(v)
+                                     : fields.at(c) == u"dtavct" ? db::toDate(v).toString(u"dd/MM/yyyy"_s)
+                                                                 : v.toString();
+                g->setItem(r, c, new QTableWidgetItem(text));
+            }
+    };
+    fill(grdCheques, {u"Nomcli"_s, u"numparc"_s, u"codban"_s, u"agencia"_s, u"conta"_s, u"numdoc"_s, u"valparc"_s, u"dtavct"_s});
+    fill(grdCartoes, {u"Nomcli"_s, u"numparc"_s, u"NumCartao"_s, u"NumAutorizacao"_s, u"NumLote"_s, u"valparc"_s, u"dtavct"_s});
+}
+
+bool TfrmVerPagamentoNota::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && (watched == grdPagamentos || watched == grdCheques || watched == grdCartoes)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            if (m_rules.ChangePayments(login::session().systemName, login::session().userName))
+                showLines();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void ShowNotePayments(QWidget* parent, TNucleo& nucleo, const QString& number, const QString& store, const QDateTime& date,
+                      Money tableValue, Money surcharge, Money discount)
+{
+    TfrmVerPagamentoNota view(nucleo, parent);
+    view.Open(number, store, date, tableValue, surcharge, discount);
+    pickers::shower()(view);
+}
+
+void InstallNoteViews(TNucleo& nucleo)
+{
+    customerui::NoteViews& views = customerui::noteViews();
+    views.items = [&nucleo](QWidget* parent, const customerui::NoteKey& k) {
+        ShowNoteItems(parent, nucleo, login::session().userName, k.number, k.store, k.date, k.status, k.customerName, k.customerCode);
+    };
+    views.payments = [&nucleo](QWidget* parent, const customerui::NoteKey& k) {
+        // the customer screens only look at the payments
+        notepayments::PaymentScreenOrigin() = notepayments::Origin::CustomerScreens;
+        ShowNotePayments(parent, nucleo, k.number, k.store, k.date, k.tableValue, k.surcharge, k.discount);
+    };
 }

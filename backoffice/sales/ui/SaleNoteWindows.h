@@ -4,6 +4,7 @@
 // executor dialog.
 
 #include "backoffice/sales/NoteItems.h"
+#include "backoffice/sales/NotePayments.h"
 #include "backoffice/sales/SaleNoteSearch.h"
 
 #include <QDialog>
@@ -117,3 +118,36 @@ private:
 // The items of a sale document in the items window, modally.
 void ShowNoteItems(QWidget* parent, TNucleo& nucleo, const QString& user, const QString& number, const QString& store,
                    const QDateTime& date, int status, const QString& customerName, const QString& customerCode);
+
+// "PAGAMENTOS REGISTRADOS": the document's payment lines and the instalments
+// of the current one (cheques or cards); F3 changes the payments, Esc closes.
+class TfrmVerPagamentoNota : public QDialog {
+    Q_OBJECT
+public:
+    TfrmVerPagamentoNota(TNucleo& nucleo, QWidget* parent = nullptr);
+    notepayments::NotePaymentsView& rules() { return m_rules; }
+    // The lines read and shown; their count.
+    int Open(const QString& number, const QString& store, const QDateTime& date, Money tableValue, Money surcharge, Money discount);
+
+    QTableWidget* grdPagamentos = nullptr;
+    QTableWidget* grdCheques = nullptr;
+    QTableWidget* grdCartoes = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showLines();
+    void showInstalments(notepayments::Grid grid);
+
+    notepayments::NotePaymentsView m_rules;
+};
+
+// The payments of a sale document in the payments view, modally; the
+// caller sets the payment screen's origin first.
+void ShowNotePayments(QWidget* parent, TNucleo& nucleo, const QString& number, const QString& store, const QDateTime& date,
+                      Money tableValue, Money surcharge, Money discount);
+
+// Gives the customer screens (which the sales screens stand on) the items
+// and payments views of the documents they list, for the program's run.
+void InstallNoteViews(TNucleo& nucleo);

@@ -1,6 +1,10 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdmclientes.h"
@@ -98,7 +102,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     h->addWidget(new QLabel(u"DATA"_s, head), 0, 2);
     txtData = new QLineEdit(head);
     txtData->setObjectName(u"txtData"_s);
-    txtData->setInputMask(u"99/99/9999;_"_s);
+    inputboxes::date(txtData);
     txtData->setMaximumWidth(110);
     txtData->setFocusPolicy(Qt::ClickFocus);   // the Tab key passes it by
     txtData->installEventFilter(this);
@@ -223,8 +227,6 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     btnSalvar = new QPushButton(u"&Salvar"_s, this);
     btnPagamento = new QPushButton(u"&Pagamento"_s, this);
     btnSair = new QPushButton(u"Sai&r"_s, this);
-    // the document printouts are not in the program yet
-    btnImprimir->setEnabled(false);
     buttons->addStretch();
     for (QPushButton* b : {btnImprimir, btnSalvar, btnPagamento, btnSair}) {
         b->setAutoDefault(false);
@@ -234,6 +236,7 @@ TfrmNotasdeVenda::TfrmNotasdeVenda(TNucleo& nucleo, int formMode, const QSqlReco
     StatusBar1 = new QStatusBar(this);
     root->addWidget(StatusBar1);
 
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
     connect(btnPagamento, &QPushButton::clicked, this, [this] { Pagamento(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
@@ -263,6 +266,41 @@ void TfrmNotasdeVenda::showEvent(QShowEvent* e)
         btnSair->setFocus();
     else
         cboEmpresa->setFocus();
+    m_savedState = screenState();
+}
+
+QString TfrmNotasdeVenda::screenState() const
+{
+    const SaleNote::TypedAmounts t = typed();
+    return QStringList{cboEmpresa->currentData().toString(), cboDestinatario->currentData().toString(), cboVendedor->currentData().toString(),
+                       cboNatureza->currentData().toString(), txtData->text(), txtObservacao->text(), QString::number(rgFrete->checkedId()),
+                       t.discount, t.discountPercent, t.insurance, t.otherExpenses, t.freight, t.freightPercent}
+        .join(QChar(0x1f));
+}
+
+const QString& TfrmNotasdeVenda::discardQuestion()
+{
+    static const QString t = u"ESTA NOTA TEM ALTERAÇÕES QUE NÃO FORAM SALVAS.\r\n\r\nDESEJA SAIR SEM SALVÁ-LAS?"_s;
+    return t;
+}
+
+void TfrmNotasdeVenda::reject()
+{
+    if (m_opened && !m_saving && hasUnsavedChanges() && !prompts::confirm(discardQuestion(), salenote::texts::Title, false))
+        return;
+    QDialog::reject();
+}
+
+// ------------------------------------------------------------------ printing
+
+void TfrmNotasdeVenda::Imprimir()
+{
+    // the print type and copies of the parameters, which the set-up may change
+    PresetPrintChoice(m_nucleo);
+    pickers::ShowPrintSetup(m_nucleo, this);
+    DocumentPrinting printing(m_nucleo);
+    // the note's own exchange flag; the screen leaves HasExchangeLines as it is
+    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate(), 1));
 }
 
 // ------------------------------------------------------------------ header
@@ -354,7 +392,7 @@ void TfrmNotasdeVenda::showTotals()
 
 void TfrmNotasdeVenda::amountEntered()
 {
-    focusNextChild();
+    formkeys::focusNext(this);
     m_rules.Atualiza_Total_Notas(typed());
     showTotals();
 }
@@ -363,7 +401,7 @@ void TfrmNotasdeVenda::percentageEntered()
 {
     m_rules.Atualiza_Total_Percentual_Notas(typed());
     showTotals();
-    focusNextChild();
+    formkeys::focusNext(this);
 }
 
 void TfrmNotasdeVenda::natureLeft()
@@ -396,11 +434,7 @@ void TfrmNotasdeVenda::chooseCustomer()
 
 void TfrmNotasdeVenda::chooseNature()
 {
-    Tfrmcadauxiliares aux(m_nucleo, this);
-    for (int i = 0; i < aux.pages->count(); ++i)
-        aux.pages->setTabVisible(i, aux.pages->widget(i) == aux.pgCfop);
-    aux.pages->setCurrentWidget(aux.pgCfop);
-    pickers::shower()(aux);
+    ShowAuxiliaryPages(m_nucleo, {Tfrmcadauxiliares::Page::Cfop}, Tfrmcadauxiliares::Page::Cfop, this);
     loadLists();
     cboNatureza->setFocus();
 }
@@ -437,6 +471,7 @@ bool TfrmNotasdeVenda::Salvar()
     lblNumero->setText(m_rules.CurrentNumber());
     showItems();
     showTotals();
+    m_savedState = screenState();
     if (m_rules.PaymentToAdjust())
         openPaymentForm();
     return true;
@@ -605,7 +640,7 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
             postEditedLine();
         return true;
     case Qt::Key_Escape:
-        focusNextChild();
+        formkeys::focusNext(this);
         return true;
     default:
         return false;
@@ -668,7 +703,9 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
             s.SaleCustomerPhones = c.phones;
         } else if (watched == cboNatureza) {
             QWidget* next = QApplication::focusWidget();
-            if (next != btnNatureza && next != btnSair)
+            // its own list opening on a click is not leaving it
+            const bool ownList = next && (next == cboNatureza->view() || cboNatureza->view()->isAncestorOf(next));
+            if (!ownList && next != btnNatureza && next != btnSair)
                 natureLeft();
         }
         return false;
@@ -695,6 +732,6 @@ bool TfrmNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
         grdItens->setFocus(Qt::TabFocusReason);
         return true;
     }
-    focusNextChild();
+    formkeys::focusNext(this);
     return true;
 }

@@ -64,9 +64,20 @@ public:
     // The buttons.
     bool Salvar();
     void Pagamento();
+    // "&Imprimir": the print set-up, then the saved note through the
+    // document printing dispatcher.
+    void Imprimir();
 
     // Grid columns.
     enum Column { ColItem, ColCodigo, ColDescricao, ColRef, ColQtd, ColUnd, ColVenda, ColTotal, ColIcms, ColIpi };
+
+    // What the header and the typed amounts hold; a note whose screen
+    // differs from what was opened or saved last has changes to lose.
+    QString screenState() const;
+    bool hasUnsavedChanges() const { return screenState() != m_savedState; }
+    static const QString& discardQuestion();
+    // Esc and "Sair": a note with changes asks before they are lost.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -100,6 +111,7 @@ private:
     SaleNote m_rules;
     payment::SaleContext m_sale;
     bool m_opened = false;
+    QString m_savedState;
     bool m_filling = false;
     bool m_saving = false;
     int m_editedRow = -1;

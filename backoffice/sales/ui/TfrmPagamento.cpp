@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "core/ui/InputBoxes.h"
 
 #include "backoffice/sales/NoteItems.h"
 
@@ -176,7 +177,7 @@ TfrmPagamento::TfrmPagamento(TNucleo& nucleo, TdtmVenda& venda, payment::SaleCon
     m_rules.SetCustomerSelector(m_defaultCustomers.get());
     // the payment surcharge goes over the session's work lines
     m_rules.SetSurchargeSpread([&nucleo](const QString& terminal, const QString& session, Money surcharge) {
-        Tdm2(nucleo).SpreadSurcharge(terminal, session, surcharge);
+        Tdm2(nucleo).DistributeCouponSurcharge(terminal, session, surcharge);
     });
     m_rules.SetPermission([](const QString& right) { return RequestAccessPermission(2, 0, right); });
 
@@ -702,7 +703,7 @@ QWidget* TfrmPagamento::buildInstalments()
     QVBoxLayout* c = nullptr;
     QWidget* p = panelFrame(this, "pnCrediario", l, c);
     txtVctCred = panelBox(p, l, 0, QStringLiteral("VENCIMENTO"), "txtVctCred");
-    txtVctCred->setInputMask(QStringLiteral("99/99/9999"));
+    inputboxes::date(txtVctCred);
     txtVlrCred = panelBox(p, l, 1, QStringLiteral("VALOR"), "txtVlrCred");
     txtPrcCred = panelBox(p, l, 2, QStringLiteral("PRC."), "txtPrcCred");
     txtPrcCred->setReadOnly(true);

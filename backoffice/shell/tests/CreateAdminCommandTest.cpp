@@ -4,16 +4,19 @@
 
 #include "core/Db.h"
 #include "core/SecretStore.h"
+#include "core/Tconexao.h"
 #include "core/testing/ProgramRun.h"
 #include "core/testing/TestDatabase.h"
 #include "schema/CreateDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -26,13 +29,26 @@ protected:
     {
         m_db = std::make_unique<testdb::TestDatabase>(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
         ASSERT_TRUE(m_dir.isValid());
+        // the stamp the updater writes when its run ends
+        stamp(Tconexao::FormatVersionText(QStringLiteral(MARLUNE_VERSION)));
     }
+
+    void stamp(const QString& build)
+    {
+        db::exec(m_db->db(), u"delete from tbVersaoSistema"_s);
+        if (!build.isEmpty())
+            db::exec(m_db->db(), u"insert into tbVersaoSistema (BUILD, sprintAtualizacao) values (?, 15)"_s, {build});
+    }
+
+    // read by a child process: this one holds the file open through SQLite
+    QByteArray fileBytes(const QString& file) const { return testdb::fileDigest(file); }
 
     bool pg() const { return m_db->settings().engine == db::Engine::PostgreSQL; }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // config.ini naming the database (another database name when given).
-    void writeConfig(const QString& database = QString(), int passwordFlag = 0, const QString& driver = QString())
+    // config.ini naming the database (another database name when given);
+    // the password flag, when not given, as the server's login needs.
+    void writeConfig(const QString& database = QString(), int passwordFlag = -1, const QString& driver = QString())
     {
         const db::Settings& s = m_db->settings();
         const QString name = database.isEmpty() ? s.database : database;
@@ -43,7 +59,7 @@ protected:
             t += u"Driver=PSQL\nServer=%1:%2\nDatabase=%3\nUSUARIO=%4\n"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(name, s.user);
         else
             t += u"Driver=SQLITE\nDatabase="_s + name + u"\n"_s;
-        t += u"Password="_s + QString::number(passwordFlag) + u"\n"_s;
+        t += passwordFlag < 0 ? testdb::passwordLine(s, m_dir.path()) : u"Password="_s + QString::number(passwordFlag) + u"\n"_s;
         QFile f(path(u"config.ini"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(t.toUtf8());
@@ -120,6 +136,85 @@ TEST_F(CreateAdminCommand, RefusalsSayWhatIsWrong)
         EXPECT_TRUE(r.err.contains(u"não foi encontrada"_s)) << qPrintable(r.err);
         EXPECT_FALSE(QFile::exists(store.keyFile()));
     }
+}
+
+// Only a database the updater has finished with takes the administrator: an
+// update that did not end (or never ran), an empty file and a damaged file
+// are refused with what to do, and the file is left as it was.
+TEST_F(CreateAdminCommand, ADatabaseNotReadyIsRefusedUntouched)
+{
+    struct Case {
+        const char* what;
+        bool sqliteOnly;
+        std::function<QString()> prepare;   // the database config.ini names
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"no update finished", false, [&] { stamp(QString()); return QString(); },
+         {u"não terminou: rode versix --update --config "_s + path(u"config.ini"_s), u"Nenhum administrador foi criado."_s}},
+        {"an update of another version", false, [&] { stamp(u"2018.1.1  ( Build 900 )"_s); return QString(); },
+         {u"ele está na versão 2018.1.1  ( Build 900 )"_s, u"rode versix --update"_s}},
+        {"an empty file", true,
+         [&] {
+             QFile f(path(u"vazio.db"_s));
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             return f.fileName();
+         },
+         {u"está vazio: crie-o com versix --update"_s}},
+        {"a damaged page", true,
+         [&] {
+             testdb::damageSqlitePage(m_db->db(), u"tbMunicipio"_s);
+             return QString();
+         },
+         {u"está danificado e não foi usado: nada foi gravado nele."_s, u"copie a última cópia de segurança"_s,
+          u"Nenhum administrador foi criado."_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.sqliteOnly && pg())
+            continue;
+        const QString database = c.prepare();
+        writeConfig(database);
+        const QString file = database.isEmpty() ? m_db->settings().database : database;
+        const QByteArray before = pg() ? QByteArray() : fileBytes(file);
+        const testprog::Run r = createAdmin(path(u"config.ini"_s));
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(r.out);
+        for (const QString& text : c.said)
+            EXPECT_TRUE(r.err.contains(text)) << qPrintable(r.err);
+        EXPECT_FALSE(r.out.contains(u"Administrador inicial criado"_s));
+        if (!pg()) {
+            EXPECT_EQ(fileBytes(file), before);   // not a byte written
+        }
+    }
+    if (pg()) {
+        EXPECT_EQ(administrators(), 0);   // the damaged SQLite file takes no more reads
+    }
+}
+
+// Several runs at once on one database create one administrator: one prints
+// its password, the others say it exists.
+TEST_F(CreateAdminCommand, RunsAtOnceCreateOneAdministrator)
+{
+    writeConfig();
+    constexpr int kRuns = 4;
+    QProcess runs[kRuns];
+    for (QProcess& p : runs) {
+        p.setWorkingDirectory(m_dir.path());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(MARLUNE_PROGRAM), {u"--create-admin"_s, u"--config"_s, path(u"config.ini"_s)});
+    }
+    int created = 0, existing = 0;
+    for (QProcess& p : runs) {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << qPrintable(QString::fromUtf8(p.readAllStandardError()));
+        created += out.contains(u"Administrador inicial criado"_s);
+        existing += out.contains(u"Já existe um administrador"_s);
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(existing, kRuns - 1);
+    EXPECT_EQ(administrators(), 1);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(Dispatcher, AMenuItemOpensWithTheRightAndNotWithout)
     registerTestScreen(QStringLiteral("TfrmListaContasPagar"));
     QAction* item = m_menu->menuAction(3004);   // Financeiro > Contas a Pagar
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(), QStringLiteral("Contas a Pagar"));
+    EXPECT_EQ(item->text().remove(QLatin1Char('&')), QStringLiteral("Contas a Pagar"));
     ASSERT_TRUE(item->isEnabled());
 
     profile(QStringLiteral("001"), {QStringLiteral("WJXListaPagarAcessar")});
@@ -123,7 +123,7 @@ TEST_F(Dispatcher, BuiltScreensOpenModallyAndAreFreed)
     closeActiveModalSoon(seen);
     m_menu->menuAction(99004)->trigger();
     EXPECT_EQ(seen.last(), QStringLiteral("TAboutMarlune"));
-    EXPECT_EQ(m_menu->menuAction(99004)->text(), QStringLiteral("Sobre o Quorvel Marlune"));
+    EXPECT_EQ(m_menu->menuAction(99004)->text().remove(QLatin1Char('&')), QStringLiteral("Sobre o Quorvel Marlune"));
 }
 
 TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)

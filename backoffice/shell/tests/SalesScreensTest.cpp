@@ -8,7 +8,13 @@
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +36,7 @@ TEST_F(SalesScreens, SaleNotesListOpensFromItsEntryOnceWithItsRight)
 {
     QAction* item = m_menu->menuAction(2004);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text(), u"Pedidos de Venda"_s);
+    EXPECT_EQ(item->text().remove(u'&'), u"Pedidos de Venda"_s);
     ASSERT_TRUE(item->isEnabled());
 
     profile(u"002"_s, {});
@@ -120,4 +126,27 @@ TEST_F(SaleNoteFromMenu, TheNoteOpensFromTheListTakesTwoItemsAndAPaymentAndIsSav
     EXPECT_EQ(salenotes::StatusLabel(list->rules().rows().first()), u"CONF."_s);
     EXPECT_FALSE(responder->texts().contains(u"Data Inválida !!!"_s)) << responder->texts().join(u" | "_s).toStdString();
     list->close();
+}
+
+// The item picker offers the products list when nothing is found; Yes shows
+// the list modally and searches again after it.
+TEST_F(SalesScreens, ThePickerOpensTheProductsListForAProductNotFound)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    logIn(u"000"_s);
+    TfrmFiltroItensCadastrados picker(nucleo(), picker::DocumentKind::SaleNote,
+                                      {u"000001"_s, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), u"01"_s, 1});
+    picker.show();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* list = qobject_cast<TfrmListaProdutos*>(QApplication::activeModalWidget())) {
+            shown = list->titleLabel()->text();
+            list->close();
+        }
+    });
+    responder->yes();
+    picker.TxtCodigo->setText(u"NADA"_s);
+    picker.search();
+    EXPECT_TRUE(shown.startsWith(u"CADASTRO DE PRODUTOS"_s)) << shown.toStdString();
+    EXPECT_EQ(responder->shown().first().text, u"Produto não Localizado Deseja Cadastrá-lo?"_s);
 }

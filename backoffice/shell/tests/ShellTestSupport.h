@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/access/LoginSession.h"
 // The back office's objects over the test database: the log module, the
 // product and finance modules, the main window and the start-up.
 
@@ -58,6 +60,11 @@ protected:
         pv.systemName = QStringLiteral("WJX");
         pv.userName = user;
         pv.profileCode = profileCode;
+        // as the login leaves them, program-wide
+        login::Session& s = login::session();
+        s.systemName = pv.systemName;
+        s.userName = user;
+        s.profileCode = profileCode;
     }
 
     MarluneStartup& startup()

@@ -57,6 +57,26 @@ TEST_F(Startup, ADatabaseOfAnotherVersionStopsAfterTheDataModules)
     EXPECT_EQ(ProgramValues::instance().openingMode, 1);
 }
 
+// A damaged SQLite file ends the start-up at the connection, with the box
+// naming the file and the way to restore it; not a byte of it is written.
+TEST_F(Startup, ADamagedDatabaseFileIsRefusedUntouched)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    const QByteArray before = damageDatabaseFile();
+    const QString file = m_db->settings().database;
+    EXPECT_FALSE(startup().FormShow());
+    EXPECT_EQ(m_startup->stoppedAt(), MarluneStartup::Stop::Connection);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(m_logins, 0);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& box = responder->shown().last();
+    EXPECT_EQ(box.caption, QStringLiteral("3. Erro BD"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado")))
+        << box.text.toStdString();
+    EXPECT_EQ(testdb::fileDigest(file), before);
+}
+
 TEST_F(Startup, AMissingStoreEndsTheRunAndStartsConfigWhenPresent)
 {
     for (bool configPresent : {false, true}) {
@@ -201,13 +221,16 @@ TEST_F(Startup, TheSharedModulesAreCreatedWithTheirTextsInOrder)
         if (step.create)
             created << step.text;
     EXPECT_EQ(created, (QStringList{QStringLiteral("Criando Módulo: dmAcessoGeral..."), QStringLiteral("Criando Módulo: dmContas..."),
-                                    QStringLiteral("Criando Módulo: dmAuxiliares..."), QStringLiteral("Criando Módulo: dmCaixa...")}));
+                                    QStringLiteral("Criando Módulo: dmAuxiliares..."), QStringLiteral("Criando Módulo: dmProdutos..."),
+                                    QStringLiteral("Criando Módulo: dmVestrane..."), QStringLiteral("Criando Módulo: dmCaixa...")}));
     EXPECT_EQ(m_startup->dmCaixa(), nullptr);
     ASSERT_TRUE(m_startup->FormShow());
     ASSERT_NE(m_startup->dmAcessoGeral(), nullptr);
     ASSERT_NE(m_startup->dmContas(), nullptr);
     ASSERT_NE(m_startup->dmAuxiliares(), nullptr);
     ASSERT_NE(m_startup->dmCaixa(), nullptr);
+    ASSERT_NE(m_startup->dmProdutos(), nullptr);
+    ASSERT_NE(m_startup->dmVestrane(), nullptr);
     // they read the program's connection
     EXPECT_EQ(m_startup->dmCaixa()->dataset(QStringLiteral("QOperac")).Open(), value(QStringLiteral("select count(*) from Operac")).toInt());
 }

@@ -4,15 +4,23 @@
 
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +77,7 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(form->txtcod, &enter);
     }
-    ASSERT_EQ(form->grOrcamento->rowCount(), 1);
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
     EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"2"_s);
     EXPECT_TRUE(form->txtcod->text().isEmpty());
     form->btnImprimir->click();
@@ -83,4 +91,109 @@ TEST_F(StockScreens, LabelsOpenFromTheirEntryWithTheRightAndPrint)
     form->btnFechar->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(m_menu->dispatcher().singleList(1202), nullptr);
+}
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+// The "..." beside the model edits the model list in place.
+TEST_F(StockScreens, TheLabelFormsModelListIsEditedInPlace)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"tbModelosEtiquetas"_s, {{u"Arquivo"_s, u"ZEBRA"_s}, {u"Descri"_s, u"ZEBRA 1 COLUNA"_s}, {u"Padrao"_s, 1}});
+    profile(u"001"_s, {u"WJXProdutoRelatorioEtiqueta"_s});
+    logIn(u"001"_s);
+    m_menu->menuAction(1202)->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+
+    // a new model typed in the last row, the default one renamed, then deleted
+    form->btnModelos->click();
+    ASSERT_TRUE(form->grModelos->isVisibleTo(form));
+    ASSERT_EQ(form->grModelos->rowCount(), 2);
+    form->grModelos->item(1, 1)->setText(u"ARGOX 2 COLUNAS"_s);
+    form->grModelos->item(1, 0)->setText(u"ARGOX"_s);
+    EXPECT_EQ(value(u"select Descri from tbModelosEtiquetas where Arquivo = 'ARGOX'"_s).toString(), u"ARGOX 2 COLUNAS"_s);
+    EXPECT_EQ(form->cbModelo->count(), 2);
+    ASSERT_EQ(form->grModelos->rowCount(), 3);
+    const int zebra = form->grModelos->item(0, 0)->text() == u"ZEBRA" ? 0 : 1;
+    form->grModelos->item(zebra, 0)->setText(u"ZEBRA2"_s);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas where Arquivo = 'ZEBRA2' and Padrao = 1"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 2);
+    const int argox = form->grModelos->item(0, 0)->text() == u"ARGOX" ? 0 : 1;
+    form->grModelos->setCurrentCell(argox, 0);
+    responder->yes();
+    key(form->grModelos, Qt::Key_Delete);
+    EXPECT_EQ(value(u"select count(*) from tbModelosEtiquetas"_s).toInt(), 1);
+    EXPECT_EQ(form->cbModelo->count(), 1);
+    form->btnModelos->click();
+    EXPECT_FALSE(form->grModelos->isVisibleTo(form));
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+TEST_F(StockScreens, TheProductSearchesOpenFromTheMenuAndTheLabelScreen)
+{
+    logIn(u"000"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"CENTRO"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Codprd"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000001"_s}});
+    insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s},
+                           {u"Atual"_s, Money::fromUnits(4).toDb()}});
+    // the window each screen opens, closed as soon as it shows
+    QStringList opened;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << QString::fromLatin1(w->metaObject()->className());
+                w->reject();
+            }
+        });
+    };
+    for (int kind : {0, 1, 2, 3}) {
+        setParameter(u"tipoPesquisaProduto"_s, kind);
+        closeWhenShown();
+        m_menu->dispatcher().Abre_Tela(1101);
+    }
+    // 97 is the partial search whatever the parameter
+    closeWhenShown();
+    m_menu->dispatcher().Abre_Tela(97);
+    EXPECT_EQ(opened, (QStringList{u"TfrmPesquisa"_s, u"TfrmPesquisaSuper"_s, u"TfrmPesquisaParcial"_s, u"TfrmPesquisaPecas"_s,
+                                   u"TfrmPesquisaParcial"_s}));
+
+    // the label screen's F5: the detailed search of its store, whose pick
+    // becomes a label row with the product's stock
+    m_menu->menuAction(1202)->trigger();
+    auto* form = qobject_cast<TfrmEtiquetaProdutos*>(m_menu->dispatcher().singleList(1202));
+    ASSERT_TRUE(form);
+    form->SetStore(u"0001"_s);
+    int searches = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        ++searches;
+        search.show();
+        search.txtLinha->setText(u"CAMISA"_s);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(search.cbNegativos, &enter);
+        QCoreApplication::sendEvent(search.dbgprodutos, &enter);
+    };
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->txtcod, &f5);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(searches, 1);
+    ASSERT_EQ(form->grOrcamento->rowCount(), 1) << responder->texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(form->grOrcamento->item(0, 0)->text(), u"4"_s);
+    EXPECT_EQ(form->grOrcamento->item(0, 1)->text(), u"000001"_s);
+    form->btnFechar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -14,6 +14,7 @@
 #include "backoffice/registers/ui/TfrmClienteTDM.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "core/Tparametro.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -26,7 +27,10 @@
 #include "backoffice/registers/ui/TfrmTransportadora.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 
+#include <QEventLoop>
 #include <QScopeGuard>
 
 namespace {
@@ -47,10 +51,29 @@ void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& class
     });
 }
 
+// The products list's options: what the start-up read and the login.
+ProductRegister::Options productListOptions()
+{
+    const ProgramValues& pv = ProgramValues::instance();
+    const GeneralSettings& s = GeneralSettings::instance();
+    ProductRegister::Options o;
+    o.codebarKind = s.codebarKind;
+    o.stockEditable = s.stockEditable;
+    o.registerAllCodes = s.registerAllCodes;
+    o.productSetting = s.product;
+    o.segment = s.segment;
+    o.system = pv.systemName;
+    o.user = pv.userName;
+    o.profile = pv.profileCode;
+    return o;
+}
+
 } // namespace
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    // the customer screens' F2 and F3 on a document: the sales screens' views
+    InstallNoteViews(nucleo);
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
     registerRegister<TfrmBancos>(d, nucleo, QStringLiteral("TfrmBancos"));
     registerRegister<Tfrmcadfuncionarios>(d, nucleo, QStringLiteral("Tfrmcadfuncionarios"));
@@ -71,7 +94,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return form;
     });
     // the customer register of the customer-form type, on the first customer
-    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+    d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
         if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
             auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
@@ -79,6 +102,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             return children;
         }
         auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
         form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
         form->SetMode(TfrmClienteVAREJORules::Mode::Show);
         return form;
@@ -91,23 +115,42 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         s.laserLayout = g.laserLabel;
         s.productCodeWidth = g.product;
         s.programFolder = apppaths::programFolder();
-        return new TfrmEtiquetaProdutos(nucleo, s, owner);
+        auto* form = new TfrmEtiquetaProdutos(nucleo, s, owner);
+        // F5: the detailed search of the label screen's store, in label mode
+        form->productSearch = [&nucleo, form](const QString& store) {
+            productsearch::Settings settings = productsearch::Settings::fromProgram(nucleo);
+            settings.operationMode = 3;
+            settings.store = store;
+            productsearchui::show(productsearchui::create(productsearch::Member::Detailed, nucleo, settings, form));
+        };
+        return form;
     });
+    // the product searches of the menu (1101 by tipoPesquisaProduto, 97)
+    for (const auto& [cls, member] : QList<QPair<QString, productsearch::Member>>{
+             {QStringLiteral("TfrmPesquisa"), productsearch::Member::Detailed},
+             {QStringLiteral("TfrmPesquisaSuper"), productsearch::Member::Quick},
+             {QStringLiteral("TfrmPesquisaParcial"), productsearch::Member::Partial},
+             {QStringLiteral("TfrmPesquisaPecas"), productsearch::Member::Parts}})
+        d.registerScreen(cls, [&nucleo, member](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+            return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
+        });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
-        const ProgramValues& pv = ProgramValues::instance();
-        const GeneralSettings& s = GeneralSettings::instance();
-        ProductRegister::Options o;
-        o.codebarKind = s.codebarKind;
-        o.stockEditable = s.stockEditable;
-        o.registerAllCodes = s.registerAllCodes;
-        o.productSetting = s.product;
-        o.system = pv.systemName;
-        o.user = pv.userName;
-        o.profile = pv.profileCode;
-        auto* list = new TfrmListaProdutos(nucleo, o, owner);
+        auto* list = new TfrmListaProdutos(nucleo, productListOptions(), owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+    // the item picker of the document screens offers the products list,
+    // modally, when a searched product is not found
+    ItemPickerProductList() = [&nucleo, &d](QWidget* parent) {
+        auto* list = new TfrmListaProdutos(nucleo, productListOptions(), parent);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        list->setWindowFlag(Qt::Window);
+        list->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
+        list->show();
+        loop.exec();
+    };
     // The list opens the sale note; the note's "..." buttons open the
     // company and employee registers through the dispatcher.
     d.registerScreen(QStringLiteral("TfrmListaNotasdeVenda"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {

@@ -1,11 +1,13 @@
 #include "backoffice/shell/ui/GeneralSettings.h"
 
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "core/IniFile.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/Tparametro.h"
+#include "textprint/TextPrinter.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -46,7 +48,10 @@ void ReadIniSettings(const IniFile& ini, GeneralSettings& s)
     const QString pre = QStringLiteral("Prevenda");
     const QString mar = QStringLiteral("Marlune");
     s.establishment = ini.readString(QStringLiteral("Abertura"), QStringLiteral("ESTABELECIMENTO"), QStringLiteral("MATRIZ"));
-    s.printPath = ini.readString(orc, QStringLiteral("PATH_PRINT"), QStringLiteral("Lpt1:"));
+    // the text printer and the nota-fiscal form, and where the roll documents print
+    textprint::Settings::instance() = textprint::ReadSettings(ini);
+    RollPrinterSettings::instance() = ReadRollPrinterSettings(ini);
+    s.printPath = textprint::Settings::instance().printerPath;
     s.codebarPrintPath = ini.readString(orc, QStringLiteral("PATH_PRINT_CODEBAR"), QStringLiteral("Lpt1:"));
     s.labelColumns = ini.readInt(orc, QStringLiteral("COL_ETIQ_CODEBAR"), 2);
     s.labelPrintKind = ini.readInt(orc, QStringLiteral("TIPO_PRINT_CODEBAR"), 0);

@@ -9,6 +9,8 @@
 #include "backoffice/shell/ui/Tfabertura.h"
 #include "backoffice/shell/ui/TfrmMenu.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/stock/products/TdmVestrane.h"
 #include "core/AppPaths.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -58,8 +60,8 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
         {QStringLiteral("Criando Módulo: dmContas..."), [this] { m_contas = std::make_unique<TdmContas>(); }},
         {QStringLiteral("Criando Módulo: dmAuxiliares..."), [this] { m_auxiliares = std::make_unique<TdmAuxiliares>(); }},
         {QStringLiteral("Criando Módulo: dmPedidos..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmProdutos..."), nullptr},
-        {QStringLiteral("Criando Módulo: dmVestrane..."), nullptr},
+        {QStringLiteral("Criando Módulo: dmProdutos..."), [this] { m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto); }},
+        {QStringLiteral("Criando Módulo: dmVestrane..."), [this] { m_vestrane = std::make_unique<TdmVestrane>(m_nucleo); }},
         {QStringLiteral("Criando Módulo: dmEntradas..."), nullptr},
         {QStringLiteral("Criando Módulo: dmProd..."), nullptr},
         {QStringLiteral("Criando Módulo: dmClientes..."), nullptr},
@@ -108,7 +110,10 @@ bool MarluneStartup::FormShow()
         return false;
     }
     // 14-16: the window's place, the data modules, the splash closes
-    m_menu.move(1, 1);
+    // a maximised window is not moved: a window manager would take it out
+    // of its maximised state
+    if (!(m_menu.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_menu.move(1, 1);
     for (const ModuleStep& step : moduleSteps()) {
         if (!step.create)
             continue;

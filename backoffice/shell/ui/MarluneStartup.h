@@ -18,6 +18,8 @@ class TdmAuxiliares;
 class TdmContas;
 class TdmFinanceiro;
 class TdtmProduto;
+class TdmProdutos;
+class TdmVestrane;
 class TdtmSistema;
 class TfrmMenu;
 
@@ -57,6 +59,8 @@ public:
     TdmContas* dmContas() const { return m_contas.get(); }
     TdmAuxiliares* dmAuxiliares() const { return m_auxiliares.get(); }
     TDmCaixa* dmCaixa() const { return m_caixa.get(); }
+    TdmProdutos* dmProdutos() const { return m_produtos.get(); }
+    TdmVestrane* dmVestrane() const { return m_vestrane.get(); }
 
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
 
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<TdmContas> m_contas;
     std::unique_ptr<TdmAuxiliares> m_auxiliares;
     std::unique_ptr<TDmCaixa> m_caixa;
+    std::unique_ptr<TdmProdutos> m_produtos;
+    std::unique_ptr<TdmVestrane> m_vestrane;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     Stop m_stop = Stop::None;
 };

@@ -121,6 +121,8 @@ QList<ScreenRow> buildRows()
          << modal(93, S("Sobre o ") + TAboutMarlune::productName(), QString(), S("TAboutMarlune"))
          << box(modal(94, S("Reprocesso Movimentação de Estoque"), S("WJXSistemaReprocessarDados"),
                       S("TfrmReprocessoMovimentacaoEstoq")), SecondBox::None)
+         // the partial product search whatever tipoPesquisaProduto says
+         << mode(modal(97, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), S("TfrmPesquisaParcial")), 0)
          << box(modal(98, S("Log de Erros"), S("WJXSistemaAcessarLogErros"), S("TfrmListaLogError")), SecondBox::None)
          << program(99, S("Sped Fiscal (EFD ICMS/IPI)"), QString(), S("livrofix"),
                     S("O módulo do SPED Fiscal não localizado na pasta do sistema"))
@@ -159,7 +161,8 @@ QList<ScreenRow> buildRows()
     }
     rows << modal(1011, S("Pedidos de Compra"), S("WjxListaPedidoAcessar"), S("TfrmListaPedidosCompra"));
     {
-        ScreenRow r = modal(1101, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), QString());
+        // opened from the menu, not from the label screen (opening mode 3)
+        ScreenRow r = mode(modal(1101, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), QString()), 0);
         r.action = Action::ByParameter;
         // tipoPesquisaProduto 0 to 3; any other value opens nothing
         r.choices = {S("TfrmPesquisa"), S("TfrmPesquisaSuper"), S("TfrmPesquisaParcial"), S("TfrmPesquisaPecas")};

@@ -105,6 +105,11 @@ QIcon Picture(const QStringList& names)
     return DrawnPicture(names);
 }
 
+QIcon ProgramIcon()
+{
+    return Picture({QStringLiteral("applications-office"), QStringLiteral("x-office-spreadsheet"), QStringLiteral("office-chart-bar")});
+}
+
 QImage BuiltInWallpaper(const QSize& size)
 {
     QImageReader reader(QStringLiteral(":/marlune/wallpaper.svg"));

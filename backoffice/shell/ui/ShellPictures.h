@@ -23,6 +23,10 @@ QIcon Picture(const QStringList& names);
 // "application-exit", a question mark for help names, a card otherwise.
 QIcon DrawnPicture(const QStringList& names);
 
+// The program's own picture: the main window's and its sub-windows' (so no
+// window shows the toolkit's logo in its title bar).
+QIcon ProgramIcon();
+
 // The wallpaper made for the program (resource :/marlune/wallpaper.svg),
 // rendered at the given size; null when it cannot be rendered.
 QImage BuiltInWallpaper(const QSize& size = QSize(1920, 1080));

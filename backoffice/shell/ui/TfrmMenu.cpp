@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSqlDatabase>
@@ -61,6 +64,23 @@ private:
     QPixmap m_stretched;
 };
 
+// The caption with a mnemonic letter no sibling uses yet: the first letter
+// of a word when it is free, else any free letter (none when all are used).
+QString withMnemonic(const QString& caption, QSet<QChar>& used)
+{
+    const auto take = [&](qsizetype i) {
+        used.insert(caption.at(i).toLower());
+        return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+    };
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i).isLetterOrNumber() && (i == 0 || !caption.at(i - 1).isLetterOrNumber()) && !used.contains(caption.at(i).toLower()))
+            return take(i);
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i).isLetterOrNumber() && !used.contains(caption.at(i).toLower()))
+            return take(i);
+    return caption;
+}
+
 } // namespace
 
 TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWindow(parent), m_nucleo(nucleo)
@@ -68,6 +88,7 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QStringLiteral("WJX Marlune"));
     shellpictures::UseIconTheme();
+    setWindowIcon(shellpictures::ProgramIcon());
     m_dispatcher = std::make_unique<ScreenDispatcher>(nucleo, log, this);
 
     auto* central = new QWidget(this);
@@ -84,7 +105,15 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
     v->addWidget(m_mdi, 1);
     setCentralWidget(central);
     m_dispatcher->showSingleList = [this](QWidget* w) {
-        m_mdi->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        // a list that closes itself (Esc) takes its frame with it
+        const QPointer<QMdiSubWindow> frame(sub);
+        connect(w, &QObject::destroyed, m_mdi, [frame] {
+            if (frame && !frame->widget())
+                frame->close();
+        }, Qt::QueuedConnection);
         w->show();
     };
 
@@ -160,16 +189,20 @@ void TfrmMenu::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // every entry has its letter among its siblings (Alt + letter, then the letter)
+    QHash<QObject*, QSet<QChar>> letters;
     std::function<void(QMenu*, const menu::MenuNode&)> add = [&](QMenu* parentMenu, const menu::MenuNode& node) {
+        QSet<QChar>& used = letters[parentMenu ? static_cast<QObject*>(parentMenu) : static_cast<QObject*>(bar)];
+        const QString caption = node.hidden ? node.caption : withMnemonic(node.caption, used);
         if (node.command == menu::Command::Submenu) {
-            QMenu* m = parentMenu ? parentMenu->addMenu(node.caption) : bar->addMenu(node.caption);
+            QMenu* m = parentMenu ? parentMenu->addMenu(caption) : bar->addMenu(caption);
             m->menuAction()->setData(node.tag);
             m_actions.insert(node.tag, m->menuAction());
             for (const menu::MenuNode& child : node.children)
                 add(m, child);
             return;
         }
-        QAction* a = parentMenu->addAction(node.caption);
+        QAction* a = parentMenu->addAction(caption);
         a->setData(node.tag);
         m_actions.insert(node.tag ? node.tag : node.screen, a);
         if (node.hidden) {
@@ -297,6 +330,17 @@ void TfrmMenu::showEvent(QShowEvent* e)
         if (onFirstShow)
             onFirstShow();
     });
+}
+
+void TfrmMenu::keyPressEvent(QKeyEvent* e)
+{
+    // F10 opens the menu bar (a screen that has its own F10 keeps it)
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::NoModifier && !menuBar()->actions().isEmpty()) {
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(menuBar()->actions().first());
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TfrmMenu::changeEvent(QEvent* e)

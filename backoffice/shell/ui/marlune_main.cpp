@@ -3,6 +3,7 @@
 // first shown.
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -10,6 +11,7 @@
 #include "backoffice/shell/ui/OpeningLogin.h"
 #include "core/SecretStore.h"
 #include "core/access/LoginHost.h"
+#include "schema/Catalogue.h"
 #include "schema/procedures/Procedures.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/SelfUpdate.h"
@@ -23,6 +25,8 @@
 #include "core/Tparametro.h"
 #include "core/TWinini.h"
 #include "core/ui/Screens.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
 
 #include <cstdio>
 
@@ -41,17 +45,20 @@ int createAdministrator()
     TWinini ini;
     if (!ini.LoadConnectionKeys())
         return 1;
+    const QString refused = QStringLiteral(" Nenhum administrador foi criado.");
     try {
         db::Settings s = ini.connectionSettings();
         s.applicationName = QStringLiteral("Marlune");
+        s.fileCheck = db::FileCheck::Quick;
         // the administrator goes into an existing database: opening an absent
-        // SQLite file would create an empty one
-        if (s.engine == db::Engine::SQLite && (s.database.isEmpty() || !QFileInfo::exists(s.database))) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral("O banco de dados ") + s.database
-                                    + QStringLiteral(" não existe: crie-o antes com versix --update --config ")
-                                    + ini.iniPath() + QStringLiteral(". Nenhum administrador foi criado.")));
-            return 1;
+        // SQLite file would create an empty one, and an empty file would get
+        // a header written
+        if (s.engine == db::Engine::SQLite) {
+            const QString problem = Tconexao::SqliteFileProblem(s.database, ini.iniPath(), false);
+            if (!problem.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(problem + refused));
+                return 1;
+            }
         }
         if (s.engine == db::Engine::PostgreSQL && ini.UsesPassword()) {
             const SecretStore secrets = SecretStore::fromIni(ini.ini());
@@ -59,6 +66,18 @@ int createAdministrator()
                              .value_or(secrets.get(SecretStore::databaseDefaultPasswordName()).value_or(QString()));
         }
         QSqlDatabase d = db::open(s, QStringLiteral("setup"));
+        // only into a database the updater has brought to this version
+        const QString build = firstadmin::DatabaseBuild(d);
+        const QString expected = Tconexao::FormatVersionText(QStringLiteral(MARLUNE_VERSION));
+        if (build != expected) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("A atualização do banco de dados %1 não terminou%2: rode versix --update --config %3.")
+                                        .arg(s.database,
+                                             build.isEmpty() ? QString() : QStringLiteral(" (ele está na versão %1, o programa é da %2)").arg(build, expected),
+                                             ini.iniPath())
+                                    + refused));
+            return 1;
+        }
         const QString password = firstadmin::CreateFirstAdministrator(d);
         if (password.isEmpty()) {
             std::printf("Já existe um administrador: nenhuma senha nova foi gerada.\n");
@@ -69,10 +88,19 @@ int createAdministrator()
         }
         std::fflush(stdout);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", qPrintable(QString::fromUtf8(e.what()) + refused));
         return 1;
     }
     return 0;
+}
+
+// The arguments the back office takes; anything else is refused.
+int usage(const QStringList& unknown)
+{
+    std::fprintf(stderr, "marlune: argumento desconhecido: %s\nuso: marlune [--config ARQUIVO]\n"
+                         "     marlune --create-admin [--config ARQUIVO]\n",
+                 qPrintable(unknown.join(QLatin1Char(' '))));
+    return 2;
 }
 
 } // namespace
@@ -86,6 +114,10 @@ int main(int argc, char** argv)
             QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
             QStringList args = setup.arguments();
             apppaths::applyConfigArgument(args);
+            args.removeFirst();
+            args.removeAll(QStringLiteral("--create-admin"));
+            if (!args.isEmpty())
+                return usage(args);
             return createAdministrator();
         }
     }
@@ -94,12 +126,19 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Marlune"));
     // the core's boxes and pickers on screen
     coreui::installScreens();
+    // the printouts' printers and preview window
+    report::installPageOutput(std::make_shared<pickers::BackOfficePageOutput>());
     // the database routines the screens call by name through the connection
     schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorvel Marlune"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLUNE_VERSION));
     QStringList args = app.arguments();
     apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty())
+        return usage(args);
 
     TdmDataAccess access;
     TNucleo nucleo;
@@ -108,6 +147,8 @@ int main(int argc, char** argv)
     TdmFinanceiro financeiro(nucleo);
 
     TfrmMenu menu(nucleo, log);
+    // every window of the program shows its picture, never the toolkit's
+    QApplication::setWindowIcon(menu.windowIcon());
     RegisterBuiltScreens(menu.dispatcher(), nucleo);
     menu.refreshAvailability();
     menu.dispatcher().endProgram = [&menu] {

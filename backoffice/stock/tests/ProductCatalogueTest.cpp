@@ -216,6 +216,21 @@ TEST_F(ProductCatalogue, ClothingSearchListsOnlyProductsStockedInTheStore)
     EXPECT_EQ(r.value(u"Produto"_s).toString(), u"CAMISA R-10 AZUL P ( ACME )"_s);
     EXPECT_EQ(money(r.value(u"Comissao"_s)), Money::fromUnits(3));   // the product's, not the segment's
     EXPECT_EQ(money(r.value(u"Precoatacado"_s)), Money::fromUnits(9));
+    // several filters at once, each with its own value
+    struct Filters {
+        const char* L;
+        const char* Cor;
+        const char* M;
+        int rows;
+    };
+    for (const Filters& f : {Filters{"%camisa%", "%azul%", "%acme%", 1}, Filters{"%camisa%", "%acme%", "%azul%", 0}}) {
+        TdtmProduto::ProductSearch x = s;
+        x.L = QString::fromLatin1(f.L);
+        x.Cor = QString::fromLatin1(f.Cor);
+        x.M = QString::fromLatin1(f.M);
+        EXPECT_EQ(p.OpenProductSearch(x), f.rows) << f.Cor;
+    }
+    ASSERT_EQ(p.OpenProductSearch(s), 1);
 
     ASSERT_EQ(p.LookupProductInStore(u"P2"_s, u"02"_s), 1);
     EXPECT_EQ(p.qry().first().value(u"codprd"_s).toString(), u"A2"_s);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/Money.h"
 #include "core/Prompt.h"
 
 #include <exception>
@@ -38,6 +39,25 @@ inline QLineEdit* numberEdit(QWidget* screen, const QString& name, bool readOnly
     e->setAlignment(Qt::AlignRight);
     e->installEventFilter(screen);
     return e;
+}
+
+// The fields of the pricing dialogs that follow the decimal-key rule: the
+// initial price, the percentages (named "edtP...") and the regional freight.
+inline bool takesDecimalKey(const QString& fieldName)
+{
+    return fieldName.startsWith(QStringLiteral("edtP")) || fieldName == QStringLiteral("ePrecoInicial")
+           || fieldName == QStringLiteral("eFreteReg");
+}
+
+// A key typed into a field of a pricing dialog: a decimal separator is
+// rewritten as the workstation writes numbers (core decimalKey); true when
+// the dialog took the key.
+inline bool decimalKeyTyped(QLineEdit* field, const QString& typed, bool usFormat)
+{
+    if (typed.size() != 1 || (typed != QStringLiteral(".") && typed != QStringLiteral(",")))
+        return false;
+    field->insert(QString(decimalKey(typed.at(0), usFormat)));
+    return true;
 }
 
 // "&Alterar", disabled until the dialog's key enables it, and "&Sair".

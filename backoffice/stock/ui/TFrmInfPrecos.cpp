@@ -1,6 +1,9 @@
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
 
 #include "backoffice/stock/ui/FormParts.h"
 
@@ -147,7 +150,10 @@ bool TFrmInfPrecos::eventFilter(QObject* watched, QEvent* event)
         }
         showAll();
     } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (stockui::takesDecimalKey(name) && c->kind != Kind::Shown && stockui::decimalKeyTyped(e, k->text(), m_usFormat))
+            return true;
+        const int key = k->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return QDialog::eventFilter(watched, event);
         if (!readFields())
@@ -169,8 +175,16 @@ bool TFrmInfPrecos::eventFilter(QObject* watched, QEvent* event)
         else if (name == u"edtPLucro")
             m_edits.value(u"ePrecoVendaTab"_s)->setFocus();
         else if (name != u"eDesconto")
-            focusNextChild();
+            formkeys::focusNext(this);
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ShowPriceInformation(TNucleo& nucleo, PriceFormationValues& values, QWidget* parent)
+{
+    TFrmInfPrecos dialog(values, parent);
+    dialog.SetDecimalFormat(nucleo.parametro().GetGeralPadraoConfigWin() != 0);
+    dialog.exec();
+    return values.confirmed;
 }

@@ -20,6 +20,8 @@ public:
     const PriceInformation& rules() const { return m_rules; }
     QPushButton* bConfirmar = nullptr;
     QPushButton* bSair = nullptr;
+    // The workstation's number format, as in the price formation.
+    void SetDecimalFormat(bool usFormat) { m_usFormat = usFormat; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,4 +33,10 @@ private:
     PriceFormationValues& m_values;
     PriceInformation m_rules;
     QHash<QString, QLineEdit*> m_edits;
+    bool m_usFormat = false;
 };
+
+class TNucleo;
+// The price information of an opener: created over the values, shown modally
+// and freed, with the workstation's decimal key; true when confirmed.
+bool ShowPriceInformation(TNucleo& nucleo, PriceFormationValues& values, QWidget* parent);

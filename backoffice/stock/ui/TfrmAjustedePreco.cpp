@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmAjustedePreco.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/ui/TFrmInfPrecos.h"
@@ -49,10 +50,8 @@ TfrmAjustedePreco::TfrmAjustedePreco(TNucleo& nucleo, const QSqlRecord& row, int
     connect(sbMargem, &QPushButton::clicked, this, &TfrmAjustedePreco::sbMargemClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmAjustedePreco::btnSalvarClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    openCalculator = [this](PriceFormationValues& v) {
-        TfrmFormaPrecoConstrucao dialog(v, this);
-        dialog.exec();
-    };
+    openCalculator = [this, &nucleo](PriceFormationValues& v) { ShowPriceFormation(nucleo, v, this); };
+    openInformation = [this, &nucleo](PriceFormationValues& v) { ShowPriceInformation(nucleo, v, this); };
     showFields();
     edPCompra->setFocus();
 }
@@ -100,10 +99,8 @@ void TfrmAjustedePreco::sbMargemClick()
         openMarginCalculator(m_values);
     else if (ProductPriceAdjustment::marginOpensPriceFormation(m_segment))
         openCalculator(m_values);
-    else {
-        TFrmInfPrecos dialog(m_values, this);
-        dialog.exec();
-    }
+    else
+        openInformation(m_values);
     m_rules.marginDialogClosed();
     showFields();
     edPVenda->selectAll();
@@ -132,7 +129,7 @@ bool TfrmAjustedePreco::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
     }

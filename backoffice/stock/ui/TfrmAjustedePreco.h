@@ -25,6 +25,7 @@ public:
     // openMarginCalculator replaces the margin's calculator.
     std::function<void(PriceFormationValues&)> openCalculator;
     std::function<void(PriceFormationValues&)> openMarginCalculator;
+    std::function<void(PriceFormationValues&)> openInformation;   // the price information
 
     void btnCustoClick();
     void sbMargemClick();

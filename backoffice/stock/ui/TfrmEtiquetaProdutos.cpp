@@ -1,6 +1,7 @@
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 
 #include "backoffice/stock/LaserLabels.h"
+#include "backoffice/stock/products/ProductSearch.h"
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -29,8 +30,12 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
         cbEmpresa->addItem(r.value(u"Nomfan"_s).toString(), r.value(u"Codemp"_s));
     cbModelo = new QComboBox(this);
     cbModelo->setObjectName(u"cbModelo"_s);
-    for (const QSqlRecord& r : m_labels->models())
-        cbModelo->addItem(r.value(u"Descri"_s).toString(), r.value(u"Arquivo"_s));
+    fillModels();
+    btnModelos = new QPushButton(u"..."_s, this);
+    btnModelos->setObjectName(u"btnModelos"_s);
+    btnModelos->setFocusPolicy(Qt::NoFocus);
+    btnModelos->setMaximumWidth(30);
+    connect(btnModelos, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::ToggleModelEditor);
     RdEtiq = new QComboBox(this);
     RdEtiq->setObjectName(u"RdEtiq"_s);
     RdEtiq->addItems({u"Térmica"_s, u"Laser/DeskJet"_s});
@@ -44,8 +49,15 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     top->addWidget(cbEmpresa);
     top->addWidget(new QLabel(u"MODELO"_s, this));
     top->addWidget(cbModelo);
+    top->addWidget(btnModelos);
     top->addWidget(new QLabel(u"CÓDIGO"_s, this));
     top->addWidget(txtcod);
+    btnPesquisa = new QPushButton(u"..."_s, this);
+    btnPesquisa->setObjectName(u"btnPesquisa"_s);
+    btnPesquisa->setFocusPolicy(Qt::NoFocus);
+    btnPesquisa->setMaximumWidth(30);
+    connect(btnPesquisa, &QPushButton::clicked, this, &TfrmEtiquetaProdutos::OpenProductSearch);
+    top->addWidget(btnPesquisa);
 
     grOrcamento = new QTableWidget(0, 5, this);
     grOrcamento->setObjectName(u"grOrcamento"_s);
@@ -76,8 +88,30 @@ TfrmEtiquetaProdutos::TfrmEtiquetaProdutos(TNucleo& nucleo, const LabelSettings&
     buttons->addWidget(btnImprimir);
     buttons->addWidget(btnLimpar);
     buttons->addWidget(btnFechar);
+    // the model list, edited in place: a cell changed posts its row; the
+    // last row takes a new model; Delete removes the current one
+    grModelos = new QTableWidget(0, 3, this);
+    grModelos->setObjectName(u"grModelos"_s);
+    grModelos->setHorizontalHeaderLabels({u"Arquivo"_s, u"Descrição"_s, u"Padrão"_s});
+    grModelos->horizontalHeader()->setStretchLastSection(true);
+    grModelos->installEventFilter(this);
+    grModelos->hide();
+    connect(grModelos, &QTableWidget::cellChanged, this, [this](int row) {
+        if (m_filling)
+            return;
+        const auto text = [this, row](int c) { return grModelos->item(row, c) ? grModelos->item(row, c)->text() : QString(); };
+        if (text(0).trimmed().isEmpty())
+            return;   // a new row is posted once its file is typed
+        const QTableWidgetItem* flag = grModelos->item(row, 2);
+        ProductLabels::Model m{text(0), text(1), flag && flag->checkState() == Qt::Checked};
+        const QString old = grModelos->item(row, 0)->data(Qt::UserRole).toString();
+        run([&] { m_labels->PostModel(old, m); });
+        fillModels();
+        showModelGrid();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(grModelos);
     layout->addWidget(grOrcamento);
     layout->addLayout(buttons);
 }
@@ -93,6 +127,50 @@ void TfrmEtiquetaProdutos::run(const std::function<void()>& action)
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmEtiquetaProdutos::fillModels()
+{
+    const QString chosen = cbModelo->currentData().toString();
+    const QSignalBlocker block(cbModelo);
+    cbModelo->clear();
+    for (const QSqlRecord& r : m_labels->models())
+        cbModelo->addItem(r.value(u"Descri"_s).toString(), r.value(u"Arquivo"_s));
+    const int at = cbModelo->findData(chosen);
+    if (at >= 0)
+        cbModelo->setCurrentIndex(at);
+}
+
+void TfrmEtiquetaProdutos::showModelGrid()
+{
+    m_filling = true;
+    const QList<QSqlRecord>& models = m_labels->models();
+    grModelos->setRowCount(int(models.size()) + 1);
+    for (int r = 0; r <= models.size(); ++r) {
+        const bool existing = r < models.size();
+        auto* file = new QTableWidgetItem(existing ? models.at(r).value(u"Arquivo"_s).toString() : QString());
+        file->setData(Qt::UserRole, file->text());
+        grModelos->setItem(r, 0, file);
+        grModelos->setItem(r, 1, new QTableWidgetItem(existing ? models.at(r).value(u"Descri"_s).toString() : QString()));
+        auto* flag = new QTableWidgetItem;
+        flag->setFlags((flag->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+        flag->setCheckState(existing && models.at(r).value(u"Padrao"_s).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
+        grModelos->setItem(r, 2, flag);
+    }
+    m_filling = false;
+}
+
+void TfrmEtiquetaProdutos::ToggleModelEditor()
+{
+    if (!grModelos->isHidden()) {
+        grModelos->hide();
+        grOrcamento->show();
+        return;
+    }
+    showModelGrid();
+    grOrcamento->hide();
+    grModelos->show();
+    grModelos->setFocus();
 }
 
 void TfrmEtiquetaProdutos::showEvent(QShowEvent* e)
@@ -123,6 +201,20 @@ void TfrmEtiquetaProdutos::AddProductToLabelList(const QString& code, const QStr
     if (added)
         txtcod->clear();
     refresh();
+}
+
+void TfrmEtiquetaProdutos::OpenProductSearch()
+{
+    if (!productSearch)
+        return;
+    productsearch::SearchResult& picked = productsearch::SearchResult::instance();
+    picked.code.clear();
+    const QString company = cbEmpresa->currentIndex() < 0 ? QString() : cbEmpresa->currentData().toString();
+    productSearch(company.mid(2, 2));
+    // the search's own label additions (F2) close it with no pick
+    if (!picked.code.isEmpty())
+        AddProductToLabelList(picked.code, QString(), picked.stock, QString());
+    txtcod->setFocus();
 }
 
 void TfrmEtiquetaProdutos::refresh()
@@ -176,6 +268,20 @@ bool TfrmEtiquetaProdutos::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == txtcod && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             AddProductToLabelList(txtcod->text(), QString(), Money::fromUnits(1), QString());
+            return true;
+        }
+        if (watched == txtcod && key == Qt::Key_F5) {
+            OpenProductSearch();
+            return true;
+        }
+        if (watched == grModelos && key == Qt::Key_Delete) {
+            const int r = grModelos->currentRow();
+            if (r >= 0 && r < m_labels->models().size()
+                && prompts::confirm(u"Deseja Excluir este Registro?"_s, QString(), false)) {
+                run([&] { m_labels->DeleteModel(m_labels->models().at(r).value(u"Arquivo"_s).toString()); });
+                fillModels();
+                showModelGrid();
+            }
             return true;
         }
         if (watched == grOrcamento && key == Qt::Key_Delete && grOrcamento->currentRow() >= 0) {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -25,13 +26,25 @@ public:
     void SetStore(const QString& companyCode);
     // "&IMPRIMIR".
     void cmdPrintClick();
+    // F5 in the code box or "...": the product search of the chosen store;
+    // the picked product is added with its stock as the number of labels.
+    void OpenProductSearch();
+    // Shows the detailed search in label mode for a store (two characters);
+    // the program sets it. It leaves the pick in productsearch::SearchResult.
+    std::function<void(const QString& store)> productSearch;
+
+    // "..." beside the model: the model list's editor shown or hidden over
+    // the label list.
+    void ToggleModelEditor();
 
     QLineEdit* txtcod = nullptr;
+    QPushButton* btnModelos = nullptr;
+    QTableWidget* grModelos = nullptr;   // Arquivo, Descrição, Padrão
     QComboBox* cbEmpresa = nullptr;
     QComboBox* cbModelo = nullptr;
     QComboBox* RdEtiq = nullptr;
     QTableWidget* grOrcamento = nullptr;
-    QPushButton *btnImprimir = nullptr, *btnLimpar = nullptr, *btnFechar = nullptr;
+    QPushButton *btnImprimir = nullptr, *btnLimpar = nullptr, *btnFechar = nullptr, *btnPesquisa = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -39,6 +52,8 @@ protected:
 
 private:
     void refresh();
+    void fillModels();
+    void showModelGrid();
     void run(const std::function<void()>& action);
 
     TNucleo& m_nucleo;

@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -107,6 +108,16 @@ TfrmFiltroProdutoSimples::TfrmFiltroProdutoSimples(TNucleo& nucleo, ProductFilte
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     stockui::bodyAndButtons(this, grid, {btnOK, btnCancelar});
 
+    // the lookups: Enter goes to "&OK" when they hold a value and opens their
+    // list otherwise; Esc clears them. The other boxes: Enter moves on.
+    for (QComboBox* cb : {cbMarca, cbSecao, cbDepartamento, cbEmpresa, cbFornecedor}) {
+        cb->installEventFilter(this);
+        if (cb->lineEdit())
+            cb->lineEdit()->installEventFilter(this);
+    }
+    for (QLineEdit* e : {edCodigo1, edCodigo2, edQtd1, edQtd2, edCompra1, edCompra2, edVenda1, edVenda2, edDescr, edObs, edReferencia, edNCM, edCST})
+        e->installEventFilter(this);
+
     m_rules.show(m_values);
     toFields();
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
@@ -167,4 +178,36 @@ void TfrmFiltroProdutoSimples::btnOKClick()
         return;
     }
     accept();
+}
+
+bool TfrmFiltroProdutoSimples::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    QComboBox* lookup = qobject_cast<QComboBox*>(watched);
+    if (!lookup)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            lookup = qobject_cast<QComboBox*>(edit->parentWidget());
+    if (lookup) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!lookup->currentText().trimmed().isEmpty())
+                btnOK->setFocus();
+            else
+                lookup->showPopup();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            lookup->setCurrentIndex(lookup->isEditable() ? 0 : -1);
+            if (lookup->isEditable())
+                lookup->setEditText(QString());
+            return true;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }

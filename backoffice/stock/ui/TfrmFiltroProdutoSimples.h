@@ -32,6 +32,9 @@ public:
 
     void btnOKClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void toFields();
     void fromFields();

@@ -1,6 +1,9 @@
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
 
 #include "backoffice/stock/ui/FormParts.h"
 
@@ -172,11 +175,9 @@ bool TfrmFormaPrecoConstrucao::eventFilter(QObject* watched, QEvent* event)
         act(f, false);
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        // the decimal key follows the workstation's separator
-        if (key->text() == u"." || key->text() == u",") {
-            e->insert(QString(numberSeparators().decimal));
+        // the decimal key follows the workstation's parameter
+        if (stockui::takesDecimalKey(e->objectName()) && stockui::decimalKeyTyped(e, key->text(), m_usFormat))
             return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             act(f, true);
             if (f == F::eLucro)
@@ -186,9 +187,17 @@ bool TfrmFormaPrecoConstrucao::eventFilter(QObject* watched, QEvent* event)
             else if (f == F::eAcrescimo)
                 m_edits.value(F::edtPAcrescimo)->setFocus();
             else if (f != F::edtPAcrescimo)
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ShowPriceFormation(TNucleo& nucleo, PriceFormationValues& values, QWidget* parent)
+{
+    TfrmFormaPrecoConstrucao dialog(values, parent);
+    dialog.SetDecimalFormat(nucleo.parametro().GetGeralPadraoConfigWin() != 0);
+    dialog.exec();
+    return values.confirmed;
 }

@@ -23,6 +23,9 @@ public:
 
     // The opener's ShowPriceFormationValues: the values into the fields.
     void ShowPriceFormationValues();
+    // The workstation's number format (parameter GeralPadraoConfigWin): a
+    // typed "." becomes "," unless it is on, then "," becomes ".".
+    void SetDecimalFormat(bool usFormat) { m_usFormat = usFormat; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,4 +40,11 @@ private:
     PriceFormationValues& m_values;
     PriceFormation m_rules;
     QHash<PriceFormation::Field, QLineEdit*> m_edits;
+    bool m_usFormat = false;
 };
+
+class TNucleo;
+// The price formation of an opener: created over the values, filled, shown
+// modally and freed, with the workstation's decimal key; true when the user
+// confirmed (the values then hold what it worked out).
+bool ShowPriceFormation(TNucleo& nucleo, PriceFormationValues& values, QWidget* parent);

@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmInserirEstoqProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include "backoffice/stock/ui/FormParts.h"
 #include "backoffice/stock/ui/TfrmFormaPrecoConstrucao.h"
@@ -50,10 +51,7 @@ TfrmInserirEstoqProduto::TfrmInserirEstoqProduto(TNucleo& nucleo, StoreStockEdit
     layout->addWidget(statusBar);
     nucleoui::ShowFormInStatusBar(nucleo, statusBar, this);
     connect(btnFormacao, &QPushButton::clicked, this, &TfrmInserirEstoqProduto::btnFormacaoClick);
-    openCalculator = [this](PriceFormationValues& v) {
-        TfrmFormaPrecoConstrucao dialog(v, this);
-        dialog.exec();
-    };
+    openCalculator = [this, &nucleo](PriceFormationValues& v) { ShowPriceFormation(nucleo, v, this); };
 
     if (mode == StoreStockEditor::Insert) {
         // the caller's default store: the finished-goods store
@@ -159,7 +157,7 @@ bool TfrmInserirEstoqProduto::eventFilter(QObject* watched, QEvent* event)
             if (e == edVenda)
                 Save();
             else
-                focusNextChild();
+                formkeys::focusNext(this);
             return true;
         }
     }

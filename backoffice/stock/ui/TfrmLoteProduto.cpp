@@ -1,4 +1,5 @@
 #include "backoffice/stock/ui/TfrmLoteProduto.h"
+#include "core/ui/FormKeys.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ void TfrmLoteProduto::showField(F f)
 void TfrmLoteProduto::fill()
 {
     const QString unit = m_rules.unit();
+    lbId->setText(m_rules.productId());
     lbCodBarras->setText(m_rules.barcode());
     lbUnd->setText(unit);
     lbDescricao->setText(m_rules.description());
@@ -130,7 +132,7 @@ bool TfrmLoteProduto::eventFilter(QObject* watched, QEvent* event)
     } else if (e && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
     }

@@ -28,7 +28,7 @@ void AccessTest::SetUp()
         text += u"Driver=PSQL\nServer="_s + s.host + (s.port ? u":"_s + QString::number(s.port) : QString()) + u"\nDatabase="_s
             + s.database + u"\nUSUARIO="_s + s.user + u"\n"_s;
     }
-    text += u"Password=0\nTI=3\n[ABERTURA]\nLOJA=02\n"_s;
+    text += testdb::passwordLine(s, m_dir.path()) + u"TI=3\n[ABERTURA]\nLOJA=02\n"_s;
     QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.toUtf8());

@@ -1,4 +1,5 @@
 #include "core/access/ui/TfrmPerfilUsuarios.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/access/ProfileRights.h"
 
@@ -204,7 +205,7 @@ void TfrmPerfilUsuarios::showEvent(QShowEvent* e)
 void TfrmPerfilUsuarios::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == edtNome) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return;
     }
     TfrmPadraoComum::keyPressEvent(e);

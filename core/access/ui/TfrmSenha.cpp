@@ -1,4 +1,5 @@
 #include "core/access/ui/TfrmSenha.h"
+#include "core/ui/FormKeys.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ void TfrmSenha::keyPressEvent(QKeyEvent* e)
         if (focusWidget() == cmdConfirmar)
             cmdConfirmarClick();
         else
-            focusNextChild();
+            formkeys::focusNext(this);
         return;
     }
     TfrmPadraoDlg::keyPressEvent(e);

@@ -1,4 +1,5 @@
 #include "core/access/ui/TfrmUsuarios.h"
+#include "core/ui/FormKeys.h"
 
 #include "core/access/TdtmSenhas.h"
 #include "core/access/ui/TfrmPerfilUsuarios.h"
@@ -100,7 +101,7 @@ bool TfrmUsuarios::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            formkeys::focusNext(this);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "core/forms/ui/TfrmPadrao.h"
 
 #include "core/forms/ui/FormFrame.h"
+#include "core/ui/FormKeys.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -80,6 +81,7 @@ TfrmPadrao::TfrmPadrao(QWidget* parent) : QDialog(parent), m_rules(m_dts)
     connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
 
     applyButtons();
+    formkeys::EnterMovesOn(this);
 }
 
 void TfrmPadrao::setTitle(const QString& title)
@@ -118,8 +120,10 @@ void TfrmPadrao::showEvent(QShowEvent* e)
 
 void TfrmPadrao::keyPressEvent(QKeyEvent* e)
 {
+    // Enter moves on through the fields (formkeys); it never presses a
+    // default button behind the operator's back
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
+        formkeys::focusNext(this);
         return;
     }
     QDialog::keyPressEvent(e);

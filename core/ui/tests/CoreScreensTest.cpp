@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CoreScreens, TheUserPicksTheComputerWhenConfigAsksForIt)
 {
-    writeConfig(3, 0, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
+    writeConfig(3, -1, u"[REDE]\nSELECIONACOMPUTADOR=1\n"_s);
     db::exec(db(), u"insert into tbComputador (computador, TI, IP) values ('CX-A', 1, '10.0.0.100'), ('CX-B', 2, '10.0.0.5'), "
                    "('CX-C', 1, '10.0.0.23'), ('PADRAO', 1, '10.0.0.1')"_s);
     QStringList order;
@@ -77,7 +77,10 @@ TEST_F(CoreScreens, WithoutAServerTheUserPicksABranch)
     {
         QFile f(QDir(m_dir.path()).filePath(u"config.ini"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write((u"[Conexao]\nDriver="_s + (pg ? u"PSQL\nUSUARIO="_s + s.user : u"SQLITE"_s) + u"\nTI=3\n"_s).toUtf8());
+        // the branch chosen is opened with the password of the secret store
+        f.write((u"[Conexao]\nDriver="_s + (pg ? u"PSQL\nUSUARIO="_s + s.user : u"SQLITE"_s) + u"\nTI=3\n"_s
+                 + testdb::passwordLine(s, m_dir.path()))
+                    .toUtf8());
     }
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"TEMP"_s));
     {

@@ -7,9 +7,12 @@
 #include "core/ui/TfrmAguardar.h"
 #include "core/ui/WidgetResponder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,58 @@ TEST(WaitNotice, ShowsOffscreenAndClosesFromItsButton)
     EXPECT_TRUE(screen.waitVisible());
     screen.closeWait();
     EXPECT_FALSE(screen.waitVisible());
+}
+
+// An alert with a heading is its own window: the red heading, the text,
+// the No button at the left and the Yes button at the right; the close box
+// answers Cancel.
+TEST(AlertWindow, HeadingTextAndTheTwoButtons)
+{
+    WidgetResponder screen;
+    Prompt p;
+    p.icon = Prompt::Icon::Error;
+    p.buttons = Prompt::Buttons::YesNo;
+    p.caption = u"Erro NFCe"_s;
+    p.heading = u"ALERTA NFC-e"_s;
+    p.text = u"Rejeição: Duplicidade de NF-e"_s;
+    p.noText = u"Tentar Mais Tarde"_s;
+    p.yesText = u"&Tentar Novamente"_s;
+    struct Case {
+        const char* press;   // object name of the button, or none: the close box
+        PromptAnswer::Button answer;
+    };
+    for (const Case& c : {Case{"no", PromptAnswer::Button::No}, Case{"yes", PromptAnswer::Button::Yes},
+                          Case{nullptr, PromptAnswer::Button::Cancel}}) {
+        QString seenTitle, seenHeading, seenStyle, seenText, leftCaption, rightCaption;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dlg = qobject_cast<QDialog*>(w);
+                if (!dlg || dlg->objectName() != u"AlertDialog" || !dlg->isVisible())
+                    continue;
+                seenTitle = dlg->windowTitle();
+                auto* heading = dlg->findChild<QLabel*>(u"heading"_s);
+                seenHeading = heading->text();
+                seenStyle = heading->styleSheet();
+                seenText = dlg->findChild<QLabel*>(u"lblMensagem"_s)->text();
+                auto* no = dlg->findChild<QPushButton*>(u"no"_s);
+                auto* yes = dlg->findChild<QPushButton*>(u"yes"_s);
+                leftCaption = no->mapTo(dlg, QPoint()).x() < yes->mapTo(dlg, QPoint()).x() ? no->text() : yes->text();
+                rightCaption = leftCaption == no->text() ? yes->text() : no->text();
+                if (c.press)
+                    dlg->findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
+                else
+                    dlg->reject();
+            }
+        });
+        const PromptAnswer a = screen.ask(p);
+        EXPECT_EQ(a.button, c.answer);
+        EXPECT_EQ(seenTitle, u"Erro NFCe");
+        EXPECT_EQ(seenHeading, u"ALERTA NFC-e");
+        EXPECT_TRUE(seenStyle.contains(u"color: red"));
+        EXPECT_EQ(seenText, u"Rejeição: Duplicidade de NF-e");
+        EXPECT_EQ(leftCaption, u"Tentar Mais Tarde");
+        EXPECT_EQ(rightCaption, u"&Tentar Novamente");
+    }
 }
 
 } // namespace

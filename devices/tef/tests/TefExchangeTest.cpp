@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace tef;
@@ -186,6 +187,42 @@ TEST_F(TefExchange, RefusalSilenceAndForeignAnswersLeaveNothingPending)
         if (c.mode == TefManagerPeer::Mode::Silent) {
             EXPECT_EQ(sleeps, QList<int>(7, 1000));
         }
+    }
+}
+
+// A manager that takes the request (status file) and never answers: the
+// request ends within one wait bound, not one bound per poll.
+TEST_F(TefExchange, AnAcknowledgedRequestThatIsNeverAnsweredEndsWithinOneBound)
+{
+    peer->setMode(TefManagerPeer::Mode::AcknowledgeOnly);
+    lib.SetWaitLimitSeconds(5);
+    lib.SetFixedFolders(req(), resp());
+    struct Client {
+        const char* name;
+        std::function<int()> request;
+    };
+    const Client clients[] = {
+        {"configured folders",
+         [&] {
+             TRespostaTransacao a;
+             return sale(1, a);
+         }},
+        {"fixed folders", [&] { return lib.SendTefCardRequest(QStringLiteral("000321"), QStringLiteral("5000"), 1, QTime(12, 0, 0)); }},
+    };
+    for (const Client& c : clients) {
+        SCOPED_TRACE(c.name);
+        prompts->clear();
+        sleeps.clear();
+        EXPECT_EQ(c.request(), NotActive);
+        EXPECT_EQ(prompts->lastText(), texts::NotActive);
+        int slept = 0;
+        for (int ms : sleeps)
+            slept += ms;
+        // the bound, plus at most the seven one-second polls of the manager check
+        EXPECT_LE(slept, lib.WaitLimitSeconds() * 1000 + 7 * 1000);
+        EXPECT_GE(slept, lib.WaitLimitSeconds() * 1000);
+        EXPECT_FALSE(QFile::exists(exeFile(QStringLiteral("PENDENTE.TXT"))));
+        EXPECT_FALSE(QFile::exists(req() + QStringLiteral("/INTPOS.001")));
     }
 }
 

@@ -83,10 +83,10 @@ void TefManagerPeer::answer(const QString& request)
     const QString kind = field(request, QStringLiteral("000-000"));
     write(QStringLiteral("INTPOS.STS"), rec(QStringLiteral("000-000"), kind) + rec(QStringLiteral("001-000"), field(request, QStringLiteral("001-000"))) +
                                             rec(QStringLiteral("999-999"), QStringLiteral("0")));
-    if (kind == QStringLiteral("CNF"))
+    const Mode mode = m_mode;
+    if (kind == QStringLiteral("CNF") || mode == Mode::AcknowledgeOnly)
         return;
     QString id = field(request, QStringLiteral("001-000"));
-    const Mode mode = m_mode;
     if (mode == Mode::ForeignId)
         id = QStringLiteral("235959");
     QString instalments;

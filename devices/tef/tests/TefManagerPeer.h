@@ -13,7 +13,8 @@
 
 class TefManagerPeer {
 public:
-    enum class Mode { Approve, Refuse, Silent, ForeignId, TwoCopies };
+    // AcknowledgeOnly: the status file of each request, never its answer.
+    enum class Mode { Approve, Refuse, Silent, ForeignId, TwoCopies, AcknowledgeOnly };
 
     TefManagerPeer(const QString& requestFolder, const QString& responseFolder);
     ~TefManagerPeer();

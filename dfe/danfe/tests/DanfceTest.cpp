@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace fscDANFE;
@@ -45,9 +47,11 @@ TEST(Danfce, PdfUnderTheKeysNameGivesBackTheQrCodeText) {
     EXPECT_EQ(codes, QStringList{QStringLiteral("QR-Code:") + QString::fromStdString(n.infNFeSupl.qrCode)});
 
     const QString text = reporttest::pdfText(pdf).simplified();
-    for (const char* expected : {"Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica", "CONSUMIDOR NÃO IDENTIFICADO",
-                                 "Troco R$", "2,13", "Valor a Pagar R$", "Protocolo de autorização: 135240000012345",
-                                 "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "Cartão de Crédito"})
+    for (const char* expected : {"DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", "CONSUMIDOR NÃO IDENTIFICADO",
+                                 "Troco R$", "2,13", "QTD. TOTAL DE ITENS 003", "VALOR TOTAL R$ 67,87",
+                                 "Protocolo de Autorização: 135240000012345", "Data de Autorização 15/03/2024 10:31:05",
+                                 "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO", "SEM VALOR FISCAL", "Cartão de Crédito",
+                                 "FORMA DE PAGAMENTO", "Consulte pela Chave de Acesso em"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
         report::renderPage(DanfceDocument(n, s), 0, 200).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/danfce.png");
@@ -84,7 +88,11 @@ TEST(Danfce, EscPosOfTheRoll) {
         for (int i = 0; i < line.size(); ++i) {
             const unsigned char c = uchar(line[i]);
             if (c == 0x1B || c == 0x1D) {
-                i += (line.mid(i, 2) == QByteArray("\x1D(", 2)) ? 4 + uchar(line[i + 3]) : 2;
+                // ESC @ has no parameter; GS ( k carries its length.
+                if (line.mid(i, 2) == QByteArray("\x1B@", 2))
+                    i += 1;
+                else
+                    i += (line.mid(i, 2) == QByteArray("\x1D(", 2)) ? 4 + uchar(line[i + 3]) : 2;
                 continue;
             }
             visible += char(c);
@@ -93,4 +101,126 @@ TEST(Danfce, EscPosOfTheRoll) {
     }
     const QByteArray narrow = DanfceEscPos(n, s, report::RollWidth::Mm58);
     EXPECT_TRUE(narrow.contains(QByteArray("Troco R$") + QByteArray(32 - 8 - 4, ' ') + "2,13\n"));
+}
+
+// The roll's settings, each against the lines it changes.
+TEST(Danfce, TheRollFollowsItsSettings) {
+    auto texts = [](const QList<RollLine>& lines) {
+        QStringList out;
+        for (const RollLine& l : lines) {
+            out << (l.right.isEmpty() ? l.left : l.left + QStringLiteral(" | ") + l.right);
+            out << l.beside;
+        }
+        return out;
+    };
+    auto has = [](const QStringList& lines, const QString& what) {
+        for (const QString& l : lines)
+            if (l.contains(what))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass&)> set;
+        const char* present;
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"items printed", [](TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) {}, "001 101 PRODUTO 101", nullptr},
+        {"items left out", [](TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) { r.ImprimeItens = false; },
+         "QTD. TOTAL DE ITENS | 003", "PRODUTO 101"},
+        {"an item's discount",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) { n.det[0].prod.vDesc = fixtures::m("1.97"); },
+         "Valor Líquido | 13,00", nullptr},
+        {"no item discounts",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) {
+             n.det[0].prod.vDesc = fixtures::m("1.97");
+             r.ImprimeDescAcrescItem = false;
+         },
+         nullptr, "Valor Líquido"},
+        {"an item's surcharge",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) { n.det[0].prod.vOutro = fixtures::m("0.03"); },
+         "Acréscimo | +0,03", nullptr},
+        {"the trade name", [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) { s.ImprimeNomeFantasia = true; },
+         "LOJA TESTE", nullptr},
+        {"one line an item", [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) { s.ImprimeEmUmaLinha = true; },
+         "001 101 PRODUTO 101 | 3 UN X 4,99 14,97", nullptr},
+        {"the bar code as the product code",
+         [](TNFe& n, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) {
+             n.det[0].prod.cEAN = "7891234567895";
+             s.ImprimeCodigoEan = true;
+         },
+         "001 7891234567895 PRODUTO 101", nullptr},
+        {"the consumer's copy of a note not yet authorised",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) {
+             n.procNFe = {};
+             n.ide.tpEmis = fscConversao::teOffLine;
+             r.ViaDoConsumidor = true;
+         },
+         "Via Consumidor", "Protocolo de Autorização"},
+        {"the company's copy in contingency",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) {
+             n.procNFe = {};
+             n.ide.tpEmis = fscConversao::teOffLine;
+         },
+         "Pendente de Autorização", "Via Consumidor"},
+        {"a note never sent", [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) { n.procNFe = {}; },
+         "NFC-E NÃO ENVIADA PARA SEFAZ", "3524 0311"},
+        {"the change given apart",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) {
+             n.pag.vTroco.reset();
+             r.ValorTroco = fixtures::m("4.50");
+         },
+         "Troco R$ | 4,50", nullptr},
+        {"a cancelled note", [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) { s.NFeCancelada = true; },
+         "NFC-e CANCELADA", nullptr},
+        {"no approximate taxes", [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) { s.ImprimeTributos = trbNenhum; },
+         nullptr, "Tributos"},
+        {"taxes apart",
+         [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass&) {
+             s.ImprimeTributos = trbSeparadamente;
+             s.ValorTributosFederais = fixtures::m("1");
+             s.ValorTributosEstaduais = fixtures::m("2");
+         },
+         "Total R$ 3,00 Federal R$ 1,00 Estadual R$ 2,00 Municipal R$ 0,00", nullptr},
+        {"the payment by brand only",
+         [](TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) { r.DescricaoPagamentos = TDetSet(1u << icaBandeira); },
+         nullptr, "Dinheiro"},
+        {"the taxpayer's notes",
+         [](TNFe& n, TDanfeDatasetSettings&, TFscNFeDANFCEClass&) {
+             auto& o = n.infAdic.obsCont.New();
+             o.xCampo = "Pedido";
+             o.xTexto = "PED-1";
+             n.infAdic.infCpl = "Volte sempre;Troca em 7 dias";
+         },
+         "Pedido: PED-1", nullptr},
+        {"the QR code beside the consumer",
+         [](TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) { r.ImprimeQRCodeLateral = true; }, "CONSUMIDOR NÃO IDENTIFICADO",
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TNFe n;
+        nfce(n);
+        TDanfeDatasetSettings s;
+        TFscNFeDANFCEClass roll;
+        k.set(n, s, roll);
+        const QList<RollLine> lines = DanfceLines(n, s, &roll);
+        const QStringList t = texts(lines);
+        if (k.present) {
+            EXPECT_TRUE(has(t, QString::fromUtf8(k.present))) << t.join(u'\n').toStdString();
+        }
+        if (k.absent) {
+            EXPECT_FALSE(has(t, QString::fromUtf8(k.absent))) << t.join(u'\n').toStdString();
+        }
+        if (roll.ImprimeQRCodeLateral) {
+            const auto qr = std::find_if(lines.begin(), lines.end(), [](const RollLine& l) { return l.kind == RollLine::QrCode; });
+            ASSERT_NE(qr, lines.end());
+            EXPECT_TRUE(qr->beside.contains(QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")));
+        }
+        if (QString::fromUtf8(k.what) == QLatin1String("the taxpayer's notes")) {
+            EXPECT_TRUE(t.contains(QStringLiteral("Volte sempre")));
+            EXPECT_TRUE(t.contains(QStringLiteral("Troca em 7 dias")));
+        }
+    }
 }

@@ -74,6 +74,102 @@ TEST(Danfe, FortyItemsTakeTwoNumberedSheetsEachWithTheKeysBarCode) {
     EXPECT_THROW(DanfeDocument(n, s), std::invalid_argument);
 }
 
+// Carrier, vehicle, volume, invoice, instalment, the complementary
+// information and the taxpayer's observations are on the first sheet, as
+// the note gives them.
+TEST(Danfe, TheFirstSheetCarriesTheTransportBillingAndAdditionalInformation) {
+    TNFe n;
+    nfe(n, 0);
+    auto& t = n.transp;
+    t.modFrete = fscConversaoNFe::mfContaDestinatario;
+    t.transporta.CNPJCPF = "11444777000161";
+    t.transporta.xNome = "TRANSPORTADORA RAPIDA LTDA";
+    t.transporta.IE = "110042490114";
+    t.transporta.xEnder = "RODOVIA DOS BANDEIRANTES KM 20";
+    t.transporta.xMun = "Jundiaí";
+    t.transporta.UF = "SP";
+    t.veicTransp.placa = "ABC1D23";
+    t.veicTransp.UF = "SP";
+    t.veicTransp.RNTC = "12345678";
+    ASSERT_EQ(t.vol.Count(), 1);
+    t.vol[0].marca = "QUORVEL";
+    t.vol[0].nVol = "1/2";
+    ASSERT_EQ(n.cobr.dup.Count(), 1);
+    ASSERT_EQ(n.infAdic.obsCont.Count(), 1);
+
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.setPathPDF(dir.path());
+    const QString pdf = WriteDanfePdf(n, s);
+    const QStringList pages = reporttest::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 1);
+    const QString first = pages[0].simplified();
+    for (const char* expected :
+         {// carrier and vehicle
+          "TRANSPORTADOR / VOLUMES TRANSPORTADOS", "TRANSPORTADORA RAPIDA LTDA", "1 - DESTINATARIO", "12345678", "ABC1D23",
+          "RODOVIA DOS BANDEIRANTES KM 20", "JUNDIAI", "110042490114",
+          // the volume: quantity, species, brand, numbering and weights of three decimals
+          "CAIXA", "QUORVEL", "1/2", "4,250", "3,500",
+          // invoice and instalment
+          "FATURA", "DADOS DA FATURA", "1234", "535,29", "DUPLICATAS", "001", "15/04/2024",
+          // additional information
+          "INFORMAÇÕES COMPLEMENTARES", "Pedido: PED-778", "Documento emitido em ambiente de testes"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected << "\n" << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("11.444.777/0001-61")));
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(DanfeDocument(n, s), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/danfe-blocos.png");
+
+    // Three volumes take three rows; five instalments two rows of the four
+    // slots; a sixty-first instalment is left out.
+    auto slotsAndRows = [&](const TNFe& note, const QString& caption) {
+        const report::Document doc = DanfeDocument(note, s);
+        int count = 0;
+        for (const report::Item& it : doc.pages[0].items)
+            count += it.text == caption;
+        return count;
+    };
+    TNFe& more = n;
+    for (int i = 0; i < 2; ++i)
+        more.transp.vol.New().esp = "FARDO";
+    EXPECT_EQ(slotsAndRows(more, QStringLiteral("PESO BRUTO")), 3);
+    for (int i = 1; i < 5; ++i) {
+        auto& d = more.cobr.dup.New();
+        d.nDup = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString();
+        d.vDup = fixtures::m("1");
+    }
+    EXPECT_EQ(slotsAndRows(more, QStringLiteral("Nº DUPLICATA")), 5);
+    for (int i = 5; i < 61; ++i)
+        more.cobr.dup.New().nDup = std::to_string(i + 1);
+    EXPECT_EQ(slotsAndRows(more, QStringLiteral("Nº DUPLICATA")), 60);
+}
+
+// Twenty-five lines of complementary information: ten in the box of the
+// first sheet, the rest continued after the items on the next one.
+TEST(Danfe, AdditionalInformationBeyondTheBoxContinuesOnTheNextSheet) {
+    TNFe n;
+    nfe(n, 0);
+    n.infAdic.obsCont.Clear();
+    std::string text;
+    for (int i = 1; i <= 25; ++i)
+        text += "LINHA" + std::to_string(100 + i) + std::string(67, 'x') + ";";
+    n.infAdic.infCpl = text;
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    ASSERT_EQ(doc.pages.size(), 2);
+    auto onPage = [&](int page, const QString& what) {
+        for (const report::Item& it : doc.pages[page].items)
+            if (it.text.contains(what))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(onPage(0, QStringLiteral("LINHA101")));
+    EXPECT_TRUE(onPage(0, QStringLiteral("LINHA110")));
+    EXPECT_FALSE(onPage(0, QStringLiteral("LINHA111")));
+    EXPECT_TRUE(onPage(1, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES")));
+    EXPECT_TRUE(onPage(1, QStringLiteral("LINHA111")));
+    EXPECT_TRUE(onPage(1, QStringLiteral("LINHA125")));
+}
+
 TEST(Danfe, EveryTextStaysOnItsSheet) {
     TNFe n;
     nfe(n, 30);

@@ -2,13 +2,19 @@
 // login, the shift opening with its float, the opening date and the sale
 // screen; then the closing of the shift from its function key.
 
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
+#include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/Tparametro.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
+#include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -16,7 +22,10 @@
 #include "pos/ui/TfrmOrcamento.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +50,6 @@ protected:
         BackOfficeTest::SetUp();
         if (HasFatalFailure())
             return;
-        setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
         insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00001")},
                                                      {QStringLiteral("Nomabv"), QStringLiteral("ANA")},
                                                      {QStringLiteral("NomFun"), QStringLiteral("ANA MARIA SOUZA")}});
@@ -114,10 +122,12 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(m_startup->splashTexts().first(), QStringLiteral("Aguarde... Conectando ao Banco de Dados..."));
     EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários Básicos..."));
     EXPECT_TRUE(TillSettings::instance().sessionId.startsWith(QStringLiteral("ECF")));
-    EXPECT_EQ(TillSettings::instance().sessionId.size(), 8);
+    EXPECT_EQ(TillSettings::instance().sessionId.size(), 20);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbSessaoTerminal where Sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select caixaF12 from tbParametroSistema")).toInt(), 12);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'ECF'")).toInt(), 1);
-    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    // the workstation's row gets its till's number with it
+    EXPECT_EQ(value(QStringLiteral("select caixa from tbParametroSistema")).toString(), QStringLiteral("01"));
 
     TfrmOrcamento& screen = *m_startup->screen();
     m_host->setScreen(&screen);
@@ -132,15 +142,44 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     EXPECT_EQ(screen.lblUsuario->text(), QStringLiteral("00001-ANA"));
     EXPECT_EQ(screen.lblCaixa->text(), QStringLiteral("01"));
     EXPECT_EQ(screen.lblF[0]->text(), QStringLiteral("F1 - AJUDA"));
-    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA -  ()"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("QUORVEL CAIXA"));
     EXPECT_TRUE(screen.txtcod->hasFocus() || !screen.isActiveWindow());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001' and IDCaixa = '01'"))
+                  .toInt(),
+              1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'E' and Suprimento = 1")).toInt(), 1);
     EXPECT_EQ(m_clockSets.size(), 1);
     if (!folder.isEmpty()) {
         QCoreApplication::processEvents();
         screen.grab().save(QDir(folder).filePath(QStringLiteral("till-sale-screen.png")));
     }
+
+    // F5, function 5: the product search of tipoPesquisaProduto (the
+    // detailed one); the chosen product waits in the code field
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("000777")}, {QStringLiteral("Codprd"), QStringLiteral("000777")},
+                                         {QStringLiteral("Nomlin"), QStringLiteral("CAFE TORRADO")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("000777")}, {QStringLiteral("Codlin"), QStringLiteral("000777")},
+                                         {QStringLiteral("Cod_Produto"), QStringLiteral("000777")}});
+    insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codloj"), nucleo().parametro().GetIdEstoqueAcabado()},
+                                        {QStringLiteral("Codprd"), QStringLiteral("000777")}, {QStringLiteral("Cod_Produto"), QStringLiteral("000777")},
+                                        {QStringLiteral("Atual"), QVariant(Money::fromUnits(3).toDb())}});
+    int searches = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& search = dynamic_cast<TfrmPesquisa&>(d);
+        ++searches;
+        search.show();
+        search.txtLinha->setText(QStringLiteral("CAFE"));
+        QTest::keyClick(search.cbNegativos, Qt::Key_Return);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_Return);
+    };
+    QTest::keyClick(&screen, Qt::Key_F5);
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(screen.txtcod->text(), QStringLiteral("000777"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                    {QStringLiteral("Solicitação da Função 5 - PESQUISA DE PRODUTOS - DETALHADO")})
+                  .toInt(),
+              1);
 
     // F8 is function 8 of the map; F17's function closes the shift
     setParameter(QStringLiteral("caixaF8"), 17);
@@ -167,6 +206,80 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
                   .toInt(),
               1);
     EXPECT_TRUE(nucleo().TerminationRequested());
+}
+
+// A damaged SQLite file stops the till at its connection: the box names the
+// file and the way to restore it, no sale screen, not a byte written.
+TEST_F(TillStartup, ADamagedDatabaseFileIsRefusedUntouched)
+{
+    if (m_db->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a fault of an SQLite file";
+    const QByteArray before = damageDatabaseFile();
+    const QString file = m_db->settings().database;
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    EXPECT_FALSE(m_startup->Run());
+    EXPECT_EQ(m_startup->screen(), nullptr);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | "))
+                    .contains(QStringLiteral("O banco de dados ") + file + QStringLiteral(" está danificado e não foi usado: nada foi gravado nele.")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(testdb::fileDigest(file), before);
+}
+
+// The program's own dispatcher reaches the configured printer, and the X
+// reading's cash summary comes from the open shift's sales.
+TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
+{
+    setParameter(QStringLiteral("ECF"), 1);   // Bematech
+    const QDate today = nucleo().GetServerDate();
+    const QDateTime day(today, QTime(0, 0));
+    // a confirmed sale of the shift's operator at this till: 40,00 in cash with 10,00 change
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000000001")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                         {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("CodCaixa"), QStringLiteral("01")},
+                                         {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+    insertRow(QStringLiteral("Notven3"), {{QStringLiteral("Numnfi"), QStringLiteral("000000001")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                          {QStringLiteral("Dtanfi"), day}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                                          {QStringLiteral("Vlrpag"), Money::fromUnits(40).toDb()}, {QStringLiteral("Troco"), Money::fromUnits(10).toDb()}});
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    TfrmOrcamento& screen = *m_startup->screen();
+    m_host->setScreen(&screen);
+    driveDialogs(QString());
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+
+    TillFiscal& fiscal = screen.fiscal();
+    EXPECT_EQ(&fiscal, m_startup->fiscal());
+    EXPECT_EQ(fiscal.context().form.caption, screen.windowTitle());
+    EXPECT_EQ(fiscal.printer().stateFile(), QDir(folder()).filePath(QStringLiteral("TEMP/ECFSimulado.json")));
+    QString result;
+    fiscal.dispatcher().PrintXReading(1, result);
+    EXPECT_EQ(result, QStringLiteral("OK"));
+    EXPECT_EQ(fiscal.printer().load().printed,
+              (QStringList{QStringLiteral("LEITURA X"), QStringLiteral("RESUMO DO CAIXA: 00001 - ANA"),
+                           QStringLiteral("DINHEIRO") + QString(22, u' ') + QStringLiteral("30,00"),
+                           QStringLiteral("FIM DO RELATORIO GERENCIAL")}));
+    // the other lookups the drivers ask of the program
+    EXPECT_EQ(fiscal.OpenShiftDate(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(fiscal.PaymentTypeName(QStringLiteral("01")),
+              value(QStringLiteral("select NOMTIP from Tipcrd where CODTIP = '01'")).toString().trimmed());
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into tbUnd (UND, Codund) values ('KG', '07')"));
+    EXPECT_EQ(fiscal.UnitCode(QStringLiteral("KG")), QStringLiteral("07"));
+    EXPECT_EQ(fiscal.UnitCode(QStringLiteral("CX")), QString());
+    insertRow(QStringLiteral("Orc2"), {{QStringLiteral("terminal"), TillSettings::instance().terminal},
+                                       {QStringLiteral("sessao"), TillSettings::instance().sessionId}, {QStringLiteral("item"), 2},
+                                       {QStringLiteral("codprd"), QStringLiteral("000123")}, {QStringLiteral("desprd"), QStringLiteral("CAFE")},
+                                       {QStringLiteral("icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("qtd"), Money::fromUnits(2).toDb()},
+                                       {QStringLiteral("Preco1"), Money::fromCents(350).toDb()}});
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
+             {Money::fromUnits(18).toDb()});
+    const auto line = fiscal.WorkLine(QStringLiteral("002"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->code, QStringLiteral("000123"));
+    EXPECT_EQ(line->rate, QStringLiteral("T18"));
+    EXPECT_EQ(line->price, Money::fromCents(350));
+    EXPECT_FALSE(fiscal.WorkLine(QStringLiteral("003")));
 }
 
 TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)

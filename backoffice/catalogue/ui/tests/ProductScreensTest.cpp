@@ -16,7 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTimer>
+#include <QImage>
+#include <QFocusEvent>
+#include <QCheckBox>
+#include "backoffice/stock/PriceFormation.h"
+#include "core/Db.h"
 
 #include "backoffice/stock/ui/TfrmFiltroProdutoSimples.h"
 
@@ -68,6 +74,13 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
+    // The products list, opened from its menu entry (screen 1005).
+    TfrmListaProdutos* openList()
+    {
+        m_menu->dispatcher().Abre_Tela(1005);
+        return qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    }
+
     // One product, ARROZ, in the workstation's store.
     void saveRice()
     {
@@ -99,8 +112,7 @@ protected:
 TEST_F(ProductScreens, TheRegisterOpensFromTheListCreatesEditsAndReopens)
 {
     ASSERT_TRUE(m_menu->dispatcher().available(1005));
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->titleLabel()->text(), u"CADASTRO DE PRODUTOS - LOJA 0001"_s);
     EXPECT_EQ(list->grid()->rowCount(), 0);
@@ -171,8 +183,7 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     if (HasFatalFailure())
         return;
 
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
     list->grid()->setCurrentCell(0, 0);
@@ -218,8 +229,7 @@ TEST_F(ProductScreens, FunctionKeysOpenTheirWindows)
     profile(u"010"_s, {u"WjxListaProdutoAcessar"_s});
     logIn(u"010"_s);
     delete list;
-    m_menu->dispatcher().Abre_Tela(1005);
-    list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    list = openList();
     ASSERT_NE(list, nullptr);
     responder->clear();
     press(list->grid(), Qt::Key_Insert);
@@ -233,8 +243,7 @@ TEST_F(ProductScreens, FilterAndLotsFromTheList)
     saveRice();
     if (HasFatalFailure())
         return;
-    m_menu->dispatcher().Abre_Tela(1005);
-    auto* list = qobject_cast<TfrmListaProdutos*>(m_menu->dispatcher().singleList(1005));
+    auto* list = openList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->grid()->rowCount(), 1);
 
@@ -269,4 +278,171 @@ TEST_F(ProductScreens, FilterAndLotsFromTheList)
     });
     press(list->grid(), Qt::Key_F11);
     EXPECT_EQ(seen, u"TfrmListaLoteProduto"_s);
+}
+
+namespace {
+
+// The modal window shown next: its name, after `drive` ran on it; then it
+// is closed unless it closed itself.
+void onNextModal(QStringList& seen, std::function<void(QWidget&)> drive = {})
+{
+    QTimer::singleShot(0, [&seen, drive] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        seen << w->objectName();
+        if (drive)
+            drive(*w);
+        if (w->isVisible())
+            w->close();
+    });
+}
+
+void leaveBox(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+// F12 renames the current line everywhere; a taken code is refused.
+TEST_F(ProductScreens, F12ChangesTheLinesCode)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000077"_s}, {u"Nomlin"_s, u"*OUTRA"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7777"_s}, {u"Cod_Produto"_s, u"000077"_s}, {u"Codlin"_s, u"000077"_s}});
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    list->grid()->setCurrentCell(0, 0);
+    press(list->grid(), Qt::Key_F12);
+    ASSERT_TRUE(list->codePanel()->isVisible());
+    EXPECT_EQ(list->edOriginal->text(), u"000001"_s);
+    EXPECT_EQ(list->edNovo->text(), u"000078"_s);   // the next free line code
+    // the internal code of another product: refused, nothing renamed
+    list->edNovo->setText(u"77"_s);
+    list->btnSalvarCodigo->click();
+    EXPECT_EQ(responder->lastText(), u"CÓDIGO JÁ CADASTRADO. VOCÊ DE INFORMAR OUTRO CÓDIGO"_s);
+    EXPECT_EQ(list->edNovo->text(), u"000077"_s);
+    EXPECT_TRUE(list->codePanel()->isVisible());
+    list->edNovo->setText(u"50"_s);
+    list->btnSalvarCodigo->click();
+    EXPECT_FALSE(list->codePanel()->isVisible());
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->item(0, 0)->text(), u"000050"_s);
+    for (const char* table : {"Linhas", "Modelo", "Prodto", "Estoq"})
+        EXPECT_EQ(value(u"select count(*) from "_s + QString::fromLatin1(table) + u" where Codlin = '000001'"_s).toInt(), 0) << table;
+    EXPECT_EQ(value(u"select Cod_Produto from Prodto where Codlin = '000050'"_s).toString(), u"000050"_s);
+    // the internal bar code followed the line's code ("20", 0000000050, check digit)
+    EXPECT_EQ(value(u"select Codprd from Prodto where Codlin = '000050'"_s).toString(), u"2000000000503"_s);
+    EXPECT_EQ(value(u"select count(*) from Estoq where Codprd = '2000000000503'"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = 'Mudando Código do produto: 000001;000050'"_s).toInt(), 1);
+}
+
+// The price panel of a row, from a double click on its sale price.
+TEST_F(ProductScreens, ThePricePanelChangesTheRowsPricesInTheWorkstationsStore)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    emit list->grid()->cellDoubleClicked(0, 6);
+    ASSERT_TRUE(list->pricePanel()->isVisible());
+    EXPECT_EQ(list->edPCompra->text(), u"10,0000"_s);
+    EXPECT_EQ(list->edPVenda->text(), u"20,0000"_s);
+    list->edPCompra->setText(u"0"_s);
+    leaveBox(list->edPCompra);
+    EXPECT_EQ(responder->lastText(), u"VALOR DE VENDA INVÁLIDO. VOCÊ PRECISA INFORMAR UM NÚMERO MAIOR QUE ZERO"_s);
+    list->edPCompra->setText(u"12"_s);
+    leaveBox(list->edPCompra);
+    list->edmargem->setText(u"50"_s);
+    leaveBox(list->edmargem);
+    EXPECT_EQ(list->edPVenda->text(), u"18,0000"_s);
+    list->edPAtacado->setText(u"15"_s);
+    leaveBox(list->edPAtacado);
+    EXPECT_EQ(list->edMAtacado->text(), u"25,00"_s);
+    list->btnSalvarPreco->click();
+    EXPECT_FALSE(list->pricePanel()->isVisible());
+    const auto row = db::fetchOne(db(), u"select PrecoCompra, PrecoVenda, PrecoVenda2 from Estoq where Codloj = '01'"_s);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(Money::fromDb(row->value(0)), Money::fromUnits(12));
+    EXPECT_EQ(Money::fromDb(row->value(1)), Money::fromUnits(18));
+    EXPECT_EQ(Money::fromDb(row->value(2)), Money::fromUnits(15));
+    EXPECT_EQ(Money::fromDb(value(u"select PrecoVenda from Estoq where Codloj = '02'"_s)), Money::fromUnits(20));
+}
+
+// Prices per store (F7) open the store stock form (Ins, F2) and the price
+// adjustment (F10); the register's "..." beside the cost opens the price
+// formation, its department's the auxiliary registers' one page, and its
+// photo panel takes a picture.
+TEST_F(ProductScreens, TheRegistersAndPricesPerStoresWindowsOpen)
+{
+    saveRice();
+    if (HasFatalFailure())
+        return;
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    list->grid()->setCurrentCell(0, 0);
+    QStringList seen;
+    onNextModal(seen, [this, &seen](QWidget& prices) {
+        auto* grid = prices.findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(1, 0);
+        for (int key : {Qt::Key_Insert, Qt::Key_F2, Qt::Key_F10}) {
+            onNextModal(seen);
+            press(grid, key);
+        }
+    });
+    press(list->grid(), Qt::Key_F7);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(seen, (QStringList{u"frmExibeVariosPrecos"_s, u"TfrmInserirEstoqProduto"_s, u"TfrmInserirEstoqProduto"_s, u"TfrmAjustedePreco"_s}));
+
+    seen.clear();
+    const QString picture = QDir(folder()).filePath(u"foto.png"_s);
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    onRegister([&](TfrmCadastroProduto& f) {
+        // the cost's "...": the price formation over the register's values
+        onNextModal(seen, [](QWidget& formation) {
+            auto* values = &PriceFormationValues::instance();
+            EXPECT_EQ(values->purchasePrice, Money::fromUnits(10));
+            EXPECT_EQ(values->salePrice, Money::fromUnits(20));
+            values->purchasePrice = Money::fromUnits(11);
+            values->salePrice = Money::fromUnits(25);
+            values->markup = Money::fromCents(12727);
+            values->confirmed = true;
+            static_cast<QDialog&>(formation).accept();
+        });
+        f.costButton()->click();
+        EXPECT_EQ(f.edit(Field::Cost)->text(), u"11,00"_s);
+        EXPECT_EQ(f.edit(Field::Price)->text(), u"25,00"_s);
+        // the department's "...": the auxiliary registers, that page alone
+        onNextModal(seen, [&seen](QWidget& aux) {
+            auto* pages = aux.findChild<QTabWidget*>();
+            ASSERT_NE(pages, nullptr);
+            QStringList visible;
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->isTabVisible(i))
+                    visible << pages->tabText(i);
+            seen << visible.join(u","_s);
+        });
+        f.registerButton(Field::Department)->click();
+        // "Grava Foto": the chosen picture and its path; a file that is no
+        // picture is refused with its box
+        f.choosePhotoFile = [&picture] { return picture; };
+        f.savePhotoBox()->setChecked(true);
+        EXPECT_FALSE(f.savePhotoBox()->isChecked());
+        EXPECT_EQ(f.photoPathBox()->text(), picture);
+        EXPECT_FALSE(f.picture()->pixmap().isNull());
+        f.choosePhotoFile = [this] { return QDir(folder()).filePath(u"nada.txt"_s); };
+        f.savePhotoBox()->setChecked(true);
+        EXPECT_EQ(responder->lastText(), u"Ocorreu algum Tipo de Erro!!!\r\nTente Novamente!!!"_s);
+        EXPECT_EQ(f.photoPathBox()->text(), picture);
+    });
+    press(list->grid(), Qt::Key_F2);
+    EXPECT_EQ(seen, (QStringList{u"TfrmFormaPrecoConstrucao"_s, u"frmcadauxiliares"_s, u"&Departamentos"_s}));
 }

@@ -134,6 +134,11 @@ TEST_F(PickerDialogs, SalespersonListChoosesClearsAndAsksThePassword)
     {
         TfrmListaVendedores d(nucleo(), u"CAIXA"_s, u"01"_s, state);
         EXPECT_EQ(column(d.grid, 0), QStringList{u"00001"_s});
+        // the till's list: the attendance program's caption, short names
+        EXPECT_EQ(d.windowTitle(), u"Clivora"_s);
+        db::exec(db(), u"update tbFuncionarios set Nomfun = 'JOSE CARLOS' where Codfun = '00001'"_s);
+        TfrmListaVendedores again(nucleo(), u"CAIXA"_s, u"01"_s, state);
+        EXPECT_EQ(column(again.grid, 1), QStringList{u"ZECA"_s});
         key(d.grid, Qt::Key_Escape);
         EXPECT_TRUE(state.salespersonCode.isEmpty());
         EXPECT_TRUE(state.salespersonName.isEmpty());
@@ -222,11 +227,14 @@ TEST_F(PickerDialogs, SaleUnitsShownOnlyWhenThereAreAny)
                                         {u"PrecoVenda"_s, Money::fromUnits(u.price).toDb()},
                                         {u"Comissao"_s, Money::fromCents(150).toDb()}, {u"Senha"_s, QString::fromLatin1(u.password)}});
     int shown = 0;
+    SaleUnitChoice::instance().unit = u"PC"_s;
     {
         ScriptedShow show([&](QDialog&) { ++shown; });
         pickers::ShowUnitConversion(nucleo(), u"000"_s);
     }
     EXPECT_EQ(shown, 0);
+    // a product without units keeps the unit chosen before
+    EXPECT_EQ(SaleUnitChoice::instance().unit, u"PC"_s);
 
     SaleUnitChoice choice;
     choice.unit = u"UN"_s;

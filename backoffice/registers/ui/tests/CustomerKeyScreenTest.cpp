@@ -1,10 +1,18 @@
-// The CPF look-up and the lead form offscreen.
+// The CPF look-up and the lead form offscreen, and the identifications
+// that open them.
 
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/registers/ui/TfrmClientePesqCPF.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/TNucleo.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 using CustomerKeyScreen = BackOfficeTest;
 
@@ -47,4 +55,76 @@ TEST_F(CustomerKeyScreen, CpfWindowTakesARegisteredCustomerOrRegistersANewOne)
     QTest::keyClick(lead.edtCPF, Qt::Key_Return);   // no CPF: the lead form does not need one
     EXPECT_EQ(chosen, QStringList{QStringLiteral("0100000002")});
     EXPECT_EQ(value(QStringLiteral("select Nomcli from Clientes where Fon1 = '11912345678'")).toString(), QStringLiteral("ANA MARIA LIMA"));
+}
+
+namespace {
+
+// Shows each window the identification opens through the shower, driving it
+// as `drive` says; counts the windows shown.
+struct Driven {
+    int shown = 0;
+    std::function<void(TfrmClientePesqCPF&, int)> drive;
+    Driven()
+    {
+        pickers::shower() = [this](QDialog& d) {
+            if (auto* w = qobject_cast<TfrmClientePesqCPF*>(&d)) {
+                w->show();
+                drive(*w, ++shown);
+            }
+            d.close();
+        };
+    }
+    ~Driven() { pickers::shower() = [](QDialog& d) { d.exec(); }; }
+};
+
+} // namespace
+
+TEST_F(CustomerKeyScreen, IdentificationModesThreeAndFourAreTheLeadFormAndTheCpfLookUp)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE DA SILVA")},
+                                           {QStringLiteral("Cpf"), QStringLiteral("52998224725")}, {QStringLiteral("Fon1"), QStringLiteral("11987654321")},
+                                           {QStringLiteral("Inativo"), 0}});
+    Tdmclientes customers(nucleo());
+    const struct {
+        int mode;
+        const char* title;
+        const char* key;
+    } cases[] = {{3, "CONTATO COM CLIENTE", "11987654321"}, {4, "CLIENTE", "52998224725"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        currentSale().SaleCustomerCode.clear();
+        QString title;
+        Driven driven;
+        driven.drive = [&](TfrmClientePesqCPF& w, int) {
+            title = w.windowTitle();
+            QTest::keyClicks(w.order().first(), QString::fromLatin1(c.key));
+            QTest::keyClick(w.order().first(), Qt::Key_Return);
+        };
+        IdentifyCustomer(nucleo(), customers, c.mode, false);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_EQ(currentSale().SaleCustomerCode, QStringLiteral("0100000001"));
+        EXPECT_EQ(currentSale().SaleCustomerName, QStringLiteral("JOSE DA SILVA"));
+    }
+}
+
+TEST_F(CustomerKeyScreen, ACancellationAsksTheCpfUntilACustomerIsChosen)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("JOSE DA SILVA")},
+                                           {QStringLiteral("Cpf"), QStringLiteral("52998224725")}, {QStringLiteral("Inativo"), 0}});
+    Tdmclientes customers(nucleo());
+    currentSale().SaleCustomerCode = QStringLiteral("0100000099");   // the sale's customer is cleared first
+    Driven driven;
+    driven.drive = [](TfrmClientePesqCPF& w, int round) {
+        if (round == 1) {
+            QTest::keyClick(w.edtCPF, Qt::Key_Escape);   // left without a customer: asked again
+            return;
+        }
+        QTest::keyClicks(w.edtCPF, QStringLiteral("52998224725"));
+        QTest::keyClick(w.edtCPF, Qt::Key_Return);
+    };
+    EXPECT_EQ(IdentifyCustomerByCpfForCancellation(nucleo(), customers), QStringLiteral("0100000001"));
+    EXPECT_EQ(driven.shown, 2);
+    EXPECT_EQ(nucleo().CustomerDocument(), QStringLiteral("52998224725"));
 }

@@ -1,14 +1,18 @@
 // The customer register offscreen.
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/registers/ui/TfrmClienteVAREJO.h"
 #include "backoffice/registers/ui/TfrmLancCreditoFidelidade.h"
 #include "backoffice/registers/ui/TfrmVeiculoCliente.h"
 #include "backoffice/registers/tests/LocalHttpServer.h"
+#include "backoffice/registers/RegisterFamily.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/ui/TextBoxGuard.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,13 +21,74 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include "core/ui/InputBoxes.h"
+
 #include <QTextEdit>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 #include <QTimer>
 
 #include <functional>
 
 using CustomerScreen = BackOfficeTest;
+
+// The boxes take their columns' widths (Nomcli holds 100): a pasted name
+// that does not fit, or that holds a control character, is refused naming
+// the box and nothing of it goes in; the notes keep their line breaks. A
+// value longer than its column that reaches the save is refused naming the
+// field, and nothing is written.
+TEST_F(CustomerScreen, BoxesTakeTheirColumnsWidthAndNoControlCharacters)
+{
+    coreui::installTextBoxGuard();
+    setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+    TfrmClienteVAREJO form(nucleo(), QStringLiteral("WJX"), QStringLiteral("ANA"), QStringLiteral("000"));
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.SetCustomerCode(QStringLiteral("%%"));
+    form.show();
+    EXPECT_EQ(form.txtNome->maxLength(), 100);
+    struct Case {
+        const char* what;
+        QString pasted;
+        QString said;   // empty: taken
+    };
+    const Case cases[] = {
+        {"101 characters", QString(101, QLatin1Char('A')),
+         QStringLiteral("O texto não cabe no campo Nome: ele aceita 100 caracteres, e ficaria com 101. Nada foi colado.")},
+        {"a NUL", QStringLiteral("JOSE") + QChar(u'\0') + QStringLiteral("SILVA"),
+         QStringLiteral("O campo Nome não aceita caracteres de controle, e o texto tem um (código 0): nada foi colado.")},
+        {"100 characters", QString(100, QLatin1Char('B')), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.txtNome->clear();
+        responder->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        form.txtNome->setFocus();
+        QTest::keyClick(form.txtNome, Qt::Key_V, Qt::ControlModifier);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(form.txtNome->text(), c.pasted);
+            EXPECT_TRUE(responder->shown().isEmpty());
+        } else {
+            EXPECT_EQ(responder->lastText(), c.said);
+            EXPECT_TRUE(form.txtNome->text().isEmpty());
+        }
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("linha 1\nlinha 2"));
+    responder->clear();
+    form.txtObs->setFocus();
+    QTest::keyClick(form.txtObs, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.txtObs->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_TRUE(responder->shown().isEmpty());
+
+    // a value that did not come through the box (the required fields aside)
+    form.rules().SetVariant({true, false});
+    form.rules().setField(QStringLiteral("Nomcli"), QString(101, QLatin1Char('C')));
+    EXPECT_FALSE(form.rules().cmdSalvarClick());
+    EXPECT_EQ(responder->lastText(), regfamily::RecordEditor::tooLongText(QStringLiteral("Nome"), 100));
+    EXPECT_EQ(form.rules().missingField().toLower(), QStringLiteral("nomcli"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Clientes")).toInt(), 0);
+}
 
 TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
 {
@@ -41,7 +106,9 @@ TEST_F(CustomerScreen, NewCustomerTypedAndConfirmed)
     QTest::keyClicks(form.txtNome, QStringLiteral("jose"));
     EXPECT_EQ(form.txtNome->text(), QStringLiteral("JOSE"));
     QTest::keyClicks(form.txtcpf, QStringLiteral("529.982.247-25"));
-    EXPECT_EQ(form.txtcpf->text(), QStringLiteral("52998224725"));   // digits only
+    // typed with or without its punctuation, shown in the CPF's mask, kept as digits
+    EXPECT_EQ(form.txtcpf->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(inputboxes::stored(form.txtcpf), QStringLiteral("52998224725"));
     // a missing street stops the save with its warning
     form.cmdSalvar->click();
     EXPECT_EQ(responder->lastText(), TfrmClienteVAREJORules::requiredText(QStringLiteral("ENDEREÇO")));
@@ -196,11 +263,23 @@ TEST_F(CustomerScreen, AccountTabsShowTheCustomersPurchasesAndInstalments)
     EXPECT_EQ(form.txtDtInicio->text(), today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(form.txtLoja->text(), QStringLiteral("01"));
     EXPECT_FALSE(form.tabPrecos->isEnabled());
-    for (QPushButton* b : {form.cmdItens, form.cmdFormasPagto, form.cmdVencimentos})
-        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(form.cmdVencimentos->isEnabled());
+    for (QPushButton* b : {form.cmdItens, form.cmdFormasPagto})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 
     form.tabs->setCurrentWidget(form.tabCompras);
     ASSERT_EQ(form.grdCompras->rowCount(), 1);
+    // F2 and F3 hand the row's document to the views the program installed
+    QStringList opened;
+    customerui::NoteViews& views = customerui::noteViews();
+    const customerui::NoteViews before = views;
+    views.items = [&](QWidget*, const customerui::NoteKey& k) { opened << u"itens "_s + k.number + u' ' + k.store + u' ' + k.date.date().toString(u"dd/MM"_s); };
+    views.payments = [&](QWidget*, const customerui::NoteKey& k) { opened << u"pagamentos "_s + k.number + u' ' + k.tableValue.format(); };
+    form.grdCompras->setCurrentCell(0, 0);
+    QTest::keyClick(form.grdCompras, Qt::Key_F2);
+    QTest::keyClick(form.grdCompras, Qt::Key_F3);
+    views = before;
+    EXPECT_EQ(opened, (QStringList{u"itens 000001 01 "_s + today.addDays(-2).toString(u"dd/MM"_s), u"pagamentos 000001 0,00"_s}));
     EXPECT_EQ(form.grdCompras->item(0, 0)->text(), QStringLiteral("000001"));
     EXPECT_EQ(form.grdCompras->item(0, 4)->text(), QStringLiteral("45,90"));
     const char* expected[3][3] = {{"50,00", "0,00", "50,00"}, {"200,00", "0,00", "200,00"}, {"300,50", "0,00", "300,50"}};

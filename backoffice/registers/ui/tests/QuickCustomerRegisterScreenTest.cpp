@@ -41,10 +41,10 @@ TEST_F(QuickRegisterScreen, TypedConfirmedAndCancelled)
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '000001'"_s).toString(), u"ANA LIMA"_s);
+    EXPECT_EQ(value(u"select Nomcli from Clientes where Codcli = '0100000001'"_s).toString(), u"ANA LIMA"_s);
 
     // Esc cancels the identification that opened it
-    TfrmCadastroSimplesCliente edit(nucleo(), customers, 1, u"000001"_s);
+    TfrmCadastroSimplesCliente edit(nucleo(), customers, 1, u"0100000001"_s);
     edit.show();
     EXPECT_EQ(edit.boxes.value(u"Nomcli"_s)->text(), u"ANA LIMA"_s);
     QTest::keyClick(edit.boxes.value(u"Nomcli"_s), Qt::Key_Escape);

@@ -7,7 +7,9 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/sales/ui/tests/SaleNoteDriver.h"
+#include "report/PageOutput.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -125,4 +127,83 @@ TEST_F(SaleNoteScreen, InsertWithoutARecipientOpensNoPicker)
     EXPECT_EQ(opened, QStringList{u"frmNotasdeVenda"_s});
     EXPECT_TRUE(responder->texts().contains(salenote::texts::NoCustomer));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
+}
+
+namespace {
+
+// Keeps the roll jobs the note prints.
+class RollRecorder : public report::PageOutput {
+public:
+    QList<report::Document> jobs;
+    void print(const report::Document& doc, const QString&, int copies) override
+    {
+        for (int i = 0; i < copies; ++i)
+            jobs << doc;
+    }
+    void preview(const report::Document& doc) override { jobs << doc; }
+};
+
+QString textOf(const report::Document& doc)
+{
+    QStringList out;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& it : p.items)
+            if (it.kind == report::Item::Text)
+                out << it.text;
+    return out.join(u'\n');
+}
+
+} // namespace
+
+// "&Imprimir": the set-up preset from checkoutTipoImpressao and copiasCupom;
+// OK prints the saved note on the roll, FECHAR prints nothing.
+TEST_F(SaleNoteScreen, ImprimirPrintsTheSavedNoteThroughTheDispatcher)
+{
+    ShowerGuard guard;
+    auto recorder = std::make_shared<RollRecorder>();
+    const auto previous = report::installPageOutput(recorder);
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"copiasCupom"_s, 2);
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"checkoutModeloRelatorioVenda"_s, 1);
+    const QDateTime date(QDate(2026, 6, 1), QTime(0, 0));
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000777"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Codcli"_s, u"0100000001"_s}, {u"CODOPE"_s, u"5102"_s}, {u"Vlrtab"_s, Money::fromUnits(20).toDb()},
+                            {u"Vlrnfi"_s, Money::fromUnits(20).toDb()}});
+    for (int i = 1; i <= 2; ++i)
+        itemLine(u"000777"_s, date, i, u"P%1"_s.arg(i), Money::fromUnits(10));
+    bool accept = true;
+    QString presetCopies;
+    int presetKind = -1;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            setup->show();
+            QCoreApplication::processEvents();
+            presetCopies = setup->edCopias->text();
+            presetKind = setup->rgTipo->checkedId();
+            QTest::mouseClick(accept ? setup->btnOK : setup->btnFechar, Qt::LeftButton);
+            return;
+        }
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        ASSERT_TRUE(note);
+        note->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(note->btnImprimir->isEnabled());
+        QTest::mouseClick(note->btnImprimir, Qt::LeftButton);
+        note->reject();
+    };
+    showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
+    EXPECT_EQ(presetKind, 1);
+    EXPECT_EQ(presetCopies, u"2"_s);
+    ASSERT_EQ(recorder->jobs.size(), 2) << responder->texts().join(u" | "_s).toStdString();
+    const QString text = textOf(recorder->jobs.first());
+    EXPECT_TRUE(text.contains(u"PEDIDO:"_s));
+    EXPECT_TRUE(text.contains(u"000777"_s));
+    EXPECT_TRUE(text.contains(u"LOJA CENTRO LTDA"_s));
+
+    recorder->jobs.clear();
+    accept = false;
+    showSaleNote(nullptr, nucleo(), 1, listRow(u"000777"_s));
+    EXPECT_TRUE(recorder->jobs.isEmpty());
+    report::installPageOutput(previous);
 }

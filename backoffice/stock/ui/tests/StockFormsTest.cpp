@@ -11,6 +11,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/access/LoginSession.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +78,51 @@ TEST(PriceFormationForm, TypedFieldsWorkOutThePricesAndConfirm)
     EXPECT_EQ(values.salePrice, Money::fromCents(10890));
     EXPECT_EQ(values.cashPrice, Money::fromCents(9900));
     EXPECT_EQ(values.acquisitionPrice, Money::fromCents(7920));
+}
+
+namespace {
+
+// The text of a field after typing "1", a separator and "5" into it empty.
+template <class Form>
+QString typed(Form&, QLineEdit* field, QChar separator)
+{
+    field->clear();
+    const std::pair<int, QString> keys[] = {{Qt::Key_1, u"1"_s},
+                                            {separator == u'.' ? Qt::Key_Period : Qt::Key_Comma, QString(separator)},
+                                            {Qt::Key_5, u"5"_s}};
+    for (const auto& [k, t] : keys) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(field, &press);
+    }
+    return field->text();
+}
+
+} // namespace
+
+TEST(PricingForms, TheDecimalKeyFollowsTheWorkstationsParameter)
+{
+    ScopedResponder responder;
+    PriceFormationValues values;
+    TfrmFormaPrecoConstrucao formation(values);
+    TFrmInfPrecos information(values);
+    struct Case {
+        bool usFormat;
+        QChar typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{false, u'.', "1,5"}, Case{false, u',', "1,5"}, Case{true, u',', "1.5"}, Case{true, u'.', "1.5"}}) {
+        SCOPED_TRACE(std::string(c.usFormat ? "GeralPadraoConfigWin on, " : "off, ") + char(c.typed.unicode()));
+        formation.SetDecimalFormat(c.usFormat);
+        information.SetDecimalFormat(c.usFormat);
+        // the initial price, a percentage and the regional freight follow the rule
+        for (F f : {F::ePrecoInicial, F::edtPFrete, F::eFreteReg})
+            EXPECT_EQ(typed(formation, formation.field(f), c.typed), QString::fromLatin1(c.shown)) << int(f);
+        for (const QString& name : {u"ePrecoInicial"_s, u"edtPIcmsST"_s, u"edtPLucro"_s})
+            EXPECT_EQ(typed(information, information.field(name), c.typed), QString::fromLatin1(c.shown)) << name.toStdString();
+    }
+    // a value field keeps what was typed
+    formation.SetDecimalFormat(false);
+    EXPECT_EQ(typed(formation, formation.field(F::ePrecoaVista), u'.'), u"1.5"_s);
 }
 
 TEST(PriceInformationForm, ATargetProfitGivesThePriceAndConfirms)
@@ -167,6 +213,7 @@ TEST_F(StockForms, LotFormRefusesAnExpiredLotAndSavesAGoodOne)
     form.rules().SetupLotForm(0, u"0001"_s, u"A1"_s, QString(), u"WJX"_s, u"MARIA"_s, QString(), QString(), QString(), QString(),
                               Money());
     form.fill();
+    EXPECT_EQ(form.lbId->text(), u"A1"_s);
     EXPECT_EQ(form.lbCodBarras->text(), u"A1"_s);
     EXPECT_EQ(form.lbUnd->text(), u"FR"_s);
     EXPECT_EQ(form.edQtd->text(), u"0"_s);
@@ -378,4 +425,28 @@ TEST_F(StockForms, StoreStockFormPriceFormationNeedsAPurchasePrice)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(form.edVenda->text(), u"90,0000"_s);
     EXPECT_EQ(form.edMargem->text(), u"100,0000"_s);
+}
+
+// The filter's lookups: Enter goes to "&OK" when the lookup holds a value
+// and opens its list otherwise; Esc clears it.
+TEST_F(StockForms, FilterLookupsTakeEnterAndEsc)
+{
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}});
+    ProductFilterValues values = ProductFilterValues::initial(QString(), u"GERAL"_s);
+    TfrmFiltroProdutoSimples form(nucleo(), values);
+    form.show();
+    form.box(ProductFilterDialog::Box::Brand)->setChecked(true);
+    QComboBox* brand = form.cbMarca;
+    ASSERT_TRUE(brand->isEnabled());
+    brand->setFocus();
+    key(brand, Qt::Key_Return);   // empty: its list opens
+    EXPECT_TRUE(brand->view()->isVisible());
+    brand->hidePopup();
+    brand->setCurrentIndex(brand->findText(u"ACME"_s));
+    brand->setFocus();
+    key(brand->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), form.btnOK);
+    key(brand->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(brand->currentText().isEmpty());
+    EXPECT_TRUE(form.isVisible());   // Esc in a lookup clears it, the dialog stays
 }

@@ -1,0 +1,367 @@
+// The sales-document module's routines of the till: marks on a stored
+// document, its removal, its items, the non-fiscal receipt settings of its
+// payment forms, the finalisation routine, and the cart of a terminal
+// session (Orc2) with its sums.
+//
+// A document's day is matched as the whole day (Dtanfi >= day and <
+// the next day), whichever time the column holds.
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "core/Db.h"
+#include "core/StatementCache.h"
+#include "core/ProcedureCall.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+
+#include <QSet>
+
+namespace {
+
+// "column >= ? AND column < ?" over the day, with its two bounds.
+QString wholeDay(const QString& column) { return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?"); }
+QVariantList dayBounds(const QDate& day) { return {day, day.addDays(1)}; }
+
+// Number, store, status and the day of a header (Notven) or of items (Iteven).
+QString headerKey() { return QStringLiteral("Numnfi = ? AND Codloj = ? AND Status = ? AND ") + wholeDay(QStringLiteral("Dtanfi")); }
+QString itemsKey() { return QStringLiteral("Numnfi = ? AND Codloj = ? AND Status = ? AND ") + wholeDay(QStringLiteral("DTASAI")); }
+QVariantList keyParams(const QString& number, const QString& store, int status, const QDate& day)
+{
+    return QVariantList{number, store, status} + dayBounds(day);
+}
+
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+const QString kLiveLines = QStringLiteral(" FROM Orc2 WHERE terminal = ? AND sessao = ? AND coalesce(deletado, 0) = 0");
+
+} // namespace
+
+// ---------------------------------------------------------------- marks on a document
+
+void TdtmVenda::MarkDocumentIssued(const QString& store, const QString& number, int status, const QDate& date)
+{
+    db::exec(connection(), QStringLiteral("UPDATE Notven SET Cupom = 1 WHERE ") + headerKey(), keyParams(number, store, status, date));
+}
+
+void TdtmVenda::SetDocumentRating(const QString& store, const QString& number, int rating, int status, const QDate& date)
+{
+    db::exec(connection(), QStringLiteral("UPDATE Notven SET Avaliacao = ? WHERE ") + headerKey(),
+             QVariantList{rating} + keyParams(number, store, status, date));
+}
+
+void TdtmVenda::SaveExchangeReason(const QString& number, const QString& store, int status, const QDate& date, const QString& reason)
+{
+    db::exec(connection(), QStringLiteral("UPDATE Notven SET MotivoTroca = ? WHERE ") + headerKey(),
+             QVariantList{reason.left(200)} + keyParams(number, store, status, date));
+}
+
+void TdtmVenda::GetLastRegisterSale(const QString& store, const QString& registerCode, const QDate& date, QString& number)
+{
+    const auto r = db::fetchOne(connection(),
+                                QStringLiteral("SELECT Numnfi FROM Notven WHERE Codloj = ? AND Codcaixa = ? AND Status = 1 AND ")
+                                    + wholeDay(QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY Horven DESC, Numnfi DESC LIMIT 1"),
+                                QVariantList{store, registerCode} + dayBounds(date));
+    if (r)
+        number = r->value(0).toString();
+}
+
+int TdtmVenda::NextDailyTicket(const QString& store, int status, const QDate& date)
+{
+    try {
+        return db::scalar(connection(), QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Codloj = ? AND Status = ? AND ") + wholeDay(QStringLiteral("Dtanfi")),
+                          QVariantList{store, status} + dayBounds(date))
+                   .toInt()
+            + 1;
+    } catch (const db::Error&) {
+        return 1;
+    }
+}
+
+void TdtmVenda::RemoveDocument(const QString& store, const QString& number, int status, const QDate& date, const QString& user,
+                               const QString& system, const QString& reason)
+{
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    TdmFinanceiro(m_nucleo).DeleteSaleInstallments(number, store, date.startOfDay());
+    log(system, user, reason + QStringLiteral(" REMOVEU PAGTO. DO DOC.: ") + number);
+    db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND ") + wholeDay(QStringLiteral("Dtanfi")),
+             QVariantList{number, store} + dayBounds(date));
+    log(system, user, reason + QStringLiteral(" REMOVEU PAGTO. DO DOC.: ") + number);
+    db::exec(d, QStringLiteral("DELETE FROM Iteven WHERE ") + itemsKey(), keyParams(number, store, status, date));
+    log(system, user, reason + QStringLiteral(" REMOVEU ITENS DO DOC.: ") + number);
+    db::exec(d, QStringLiteral("DELETE FROM Notven WHERE ") + headerKey(), keyParams(number, store, status, date));
+    log(system, user, reason + QStringLiteral(" REMOVEU DOC.: ") + number);
+    t.commit();
+}
+
+// ---------------------------------------------------------------- items
+
+void TdtmVenda::InsertDocumentItem(const DocumentItem& i)
+{
+    // one per item of a document: a kept statement
+    db::runKept(connection(),
+             QStringLiteral("INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, REFERENCIA, "
+                            "ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, MARGEM, "
+                            "PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, VlrBaseFidelidade, "
+                            "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+             {i.store, i.number, i.standardCode, i.productCode, i.line, i.size, i.description, i.orderUnit, i.unit, i.reference,
+              i.itemPaid, i.inOut, i.date.startOfDay(), i.item, i.status, i.saleType, m(i.surcharge), m(i.orderedQuantity),
+              m(i.quantity), m(i.cost), m(i.margin), m(i.orderPrice), m(i.salePrice), m(i.discount), m(i.total), m(i.commission),
+              m(i.icms), m(i.multiple), i.service, m(i.resellerValue), m(i.loyaltyBase), m(i.loyaltyRate), m(i.loyaltyCredit)});
+}
+
+void TdtmVenda::ApplyCartAdjustmentsToItems(const QString& store, const QString& number, int status, const QDate& date,
+                                            const QString& session, const QString& terminal)
+{
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    // the items were written from the live lines with a product, in item
+    // order: the k-th item is the k-th such line
+    const QList<QSqlRecord> items = db::fetchAll(d, QStringLiteral("SELECT ITENS, PrecoTotal FROM Iteven WHERE ") + itemsKey()
+                                                        + QStringLiteral(" ORDER BY ITENS"),
+                                                 keyParams(number, store, status, date));
+    const QList<QSqlRecord> lines = db::fetchAll(d, QStringLiteral("SELECT nDesc, nAcres") + kLiveLines
+                                                        + QStringLiteral(" AND coalesce(codprd, '') <> '' ORDER BY item"),
+                                                 {terminal, session});
+    for (qsizetype k = 0; k < items.size() && k < lines.size(); ++k) {
+        const Money discount = Money::fromDb(lines[k].value(0));
+        const Money surcharge = Money::fromDb(lines[k].value(1));
+        const Money total = Money::fromDb(items[k].value(1)) - discount + surcharge;
+        db::exec(d, QStringLiteral("UPDATE Iteven SET DescItem = ?, vlrAcrescimoItem = ?, PrecoTotal = ? WHERE ITENS = ? AND ") + itemsKey(),
+                 QVariantList{m(discount), m(surcharge), m(total), items[k].value(0)} + keyParams(number, store, status, date));
+    }
+    const auto sums = db::fetchOne(d, QStringLiteral("SELECT SUM(DescItem), SUM(vlrAcrescimoItem) FROM Iteven WHERE ") + itemsKey(),
+                                   keyParams(number, store, status, date));
+    const Money discount = sums ? Money::fromDb(sums->value(0)) : Money();
+    const Money surcharge = sums ? Money::fromDb(sums->value(1)) : Money();
+    db::exec(d, QStringLiteral("UPDATE Notven SET Descon = ?, Acrescimo = ?, Vlrnfi = coalesce(Vlrnfi, 0) - ? + ? WHERE ") + headerKey(),
+             QVariantList{m(discount), m(surcharge), m(discount), m(surcharge)} + keyParams(number, store, status, date));
+    t.commit();
+}
+
+QString TdtmVenda::GetCustomerName(const QString& customer)
+{
+    return db::scalar(connection(), QStringLiteral("SELECT Nomcli FROM Clientes WHERE Codcli = ?"), {customer}).toString();
+}
+
+Money TdtmVenda::GetProductMaxDiscount(const QString& product)
+{
+    return Money::fromDb(db::scalar(connection(), QStringLiteral("SELECT DescMaximo FROM Prodto WHERE Codprd = ?"), {product}));
+}
+
+// ---------------------------------------------------------------- the non-fiscal receipt of the payment forms
+
+bool TdtmVenda::PaymentFormEmitsOwnDav(const QString& store, const QString& number, const QDate& date)
+{
+    QString form;
+    GetDocumentPaymentForm(store, number, date.startOfDay(), form);
+    if (form.isEmpty())
+        return false;
+    return db::scalar(connection(),
+                      QStringLiteral("SELECT t.EmitirDAVDiferente FROM Operac o JOIN Tipcrd t ON t.CODTIP = o.CODTIP WHERE o.CODOPE = ?"),
+                      {form})
+               .toInt()
+        == 1;
+}
+
+namespace {
+
+// A column of the first credit type, among the document's payment forms,
+// that prints its own receipt; nullopt when there is none.
+std::optional<QVariant> davSetting(QSqlDatabase d, const QString& column, const QString& store, const QString& number, const QDate& date)
+{
+    const auto r = db::fetchOne(d,
+                                QStringLiteral("SELECT t.") + column
+                                    + QStringLiteral(" FROM Notven3 p JOIN Operac o ON o.CODOPE = p.Codope JOIN Tipcrd t ON t.CODTIP = o.CODTIP "
+                                                     "WHERE p.Codloj = ? AND p.Numnfi = ? AND ")
+                                    + wholeDay(QStringLiteral("p.Dtanfi")) + QStringLiteral(" AND t.EmitirDAVDiferente = 1 ORDER BY p.Item LIMIT 1"),
+                                QVariantList{store, number} + dayBounds(date));
+    if (!r)
+        return std::nullopt;
+    return r->value(0);
+}
+
+} // namespace
+
+int TdtmVenda::GetDavColumns(const QString& store, const QString& number, const QDate& date)
+{
+    const auto v = davSetting(connection(), QStringLiteral("ColunasDAV"), store, number, date);
+    if (!v)
+        return m_nucleo.parametro().GetCheckoutColuna() ? 1 : 0;
+    // 40 columns is layout 0, 80 layout 1; another width has no layout of
+    // its own and prints as 40
+    return v->toInt() == 80 ? 1 : 0;
+}
+
+int TdtmVenda::GetPaymentTypeDavModel(const QString& store, const QString& number, const QDate& date)
+{
+    const auto v = davSetting(connection(), QStringLiteral("ModeloDAV"), store, number, date);
+    const int model = v ? v->toInt() : 0;
+    return model >= 1 && model <= 6 ? model : 0;
+}
+
+int TdtmVenda::GetPaymentTypeDavCopies(const QString& store, const QString& number, const QDate& date)
+{
+    const auto v = davSetting(connection(), QStringLiteral("CopiasDAV"), store, number, date);
+    return v ? v->toInt() : 1;
+}
+
+int TdtmVenda::GetPaymentTypeDavPrinterType(const QString& store, const QString& number, const QDate& date)
+{
+    const auto v = davSetting(connection(), QStringLiteral("TipoImpressoraDAV"), store, number, date);
+    return v ? v->toInt() : 1;
+}
+
+// ---------------------------------------------------------------- finalisation
+
+QString TdtmVenda::FinalizeDocument(const QVariantMap& values)
+{
+    const int padrao = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    if (padrao == 0 || padrao == 1)
+        m_padrao = padrao == 1;
+    QVariantMap p;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        p.insert(it.key().startsWith(QLatin1Char('@')) ? it.key().mid(1) : it.key(), it.value());
+    p.insert(QStringLiteral("Padrao"), m_padrao);
+    p.insert(QStringLiteral("Computador"), nucleo::GetWorkstationName());
+    p.insert(QStringLiteral("IP"), m_nucleo.GetIpAddress());
+    const ProcedureResult r = procedurecall::call(connection(), QStringLiteral("sp_Finalizacao_Documento"), p);
+    const QString number = r.outputs.value(QStringLiteral("numnfi")).toString();
+    if (!r.error.isEmpty() || number.isEmpty())
+        throw db::Error(r.error.isEmpty() ? QStringLiteral("sp_Finalizacao_Documento: nenhum documento registrado") : r.error);
+    return number;
+}
+
+// ---------------------------------------------------------------- the cart of a terminal session
+
+void TdtmVenda::SetCartItemDiscount(const QString& terminal, const QString& session, Money discount, int item)
+{
+    QSqlDatabase d = connection();
+    db::Transaction t(d);
+    const auto r = db::fetchOne(d, QStringLiteral("SELECT Precoped, qtdped") + kLiveLines + QStringLiteral(" AND item = ?"),
+                                {terminal, session, item});
+    if (r) {
+        const Money gross = Money::fromDb(r->value(0)).mul(Money::fromDb(r->value(1)));
+        db::exec(d, QStringLiteral("UPDATE Orc2 SET nDesc = ?, vlrtot = ? WHERE terminal = ? AND sessao = ? AND item = ? AND coalesce(deletado, 0) = 0"),
+                 {m(discount), m(gross - discount), terminal, session, item});
+    }
+    t.commit();
+}
+
+Money TdtmVenda::GetCartProductQuantity(const QString& terminal, const QString& session, const QString& product)
+{
+    return Money::fromDb(db::scalar(connection(), QStringLiteral("SELECT SUM(qtd)") + kLiveLines + QStringLiteral(" AND codprd = ?"),
+                                    {terminal, session, product}));
+}
+
+void TdtmVenda::DeleteCartItem(const QString& terminal, const QString& session, int item)
+{
+    db::exec(connection(), QStringLiteral("UPDATE Orc2 SET deletado = 1 WHERE terminal = ? AND sessao = ? AND item = ?"),
+             {terminal, session, item});
+}
+
+TdtmVenda::CartKinds TdtmVenda::SumCart(const QString& terminal, const QString& session)
+{
+    PurgeEmptyCartLines(terminal, session);
+    CartKinds k;
+    for (const QSqlRecord& r : db::fetchAllKept(connection(), QStringLiteral("SELECT troca, Precoped, qtdped, vlrtot, nDesc, nAcres, icms") + kLiveLines,
+                                                {terminal, session})) {
+        const QString troca = r.value(0).toString();
+        if (troca != u"S" && troca != u"E")
+            continue;
+        CartSums& s = troca == u"S" ? k.sold : k.returned;
+        const Money gross = Money::fromDb(r.value(1)).mul(Money::fromDb(r.value(2)));
+        const Money discount = Money::fromDb(r.value(4));
+        ++s.lines;
+        s.gross += gross.round2();
+        s.total += Money::fromDb(r.value(3));
+        s.discounts += discount.round2();
+        s.surcharges += Money::fromDb(r.value(5)).round2();
+        s.rateSurcharges += (gross - discount).percent(Money::fromDb(r.value(6)));
+    }
+    return k;
+}
+
+Money TdtmVenda::SumCartDiscounts(const QString& terminal, const QString& session, const QString& troca)
+{
+    try {
+        return SumCart(terminal, session).of(troca).discounts;
+    } catch (const db::Error&) {
+        return Money();
+    }
+}
+
+Money TdtmVenda::SumCartSurcharges(const QString& terminal, const QString& session, const QString& troca)
+{
+    try {
+        const CartSums sums = SumCart(terminal, session).of(troca);
+        return m_nucleo.parametro().GetCalcularAcrescimoAutomatico() ? sums.rateSurcharges : sums.surcharges;
+    } catch (const db::Error&) {
+        return Money();
+    }
+}
+
+int TdtmVenda::GetLastCartItem(const QString& terminal, const QString& session)
+{
+    try {
+        return db::scalar(connection(), QStringLiteral("SELECT COALESCE(MAX(item), 0) FROM Orc2 WHERE terminal = ? AND sessao = ?"),
+                          {terminal, session})
+            .toInt();
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
+TdtmVenda::CartLoyalty TdtmVenda::GetCartLoyalty(const QString& terminal, const QString& session)
+{
+    CartLoyalty c;
+    bool first = true;
+    for (const QSqlRecord& r : db::fetchAllKept(connection(),
+                                                QStringLiteral("SELECT idRevendedor, troca, coalesce(deletado, 0), VlrRevenda, VlrBaseFidelidade, "
+                                                               "VlrCreditoFidelidade FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+                                                {terminal, session})) {
+        if (first)
+            c.reseller = r.value(0).toString();
+        first = false;
+        if (r.value(2).toInt() != 0)
+            continue;
+        const QString kind = r.value(1).toString();
+        const int sign = kind == u"S" ? 1 : kind == u"E" ? -1 : 0;
+        c.resale += Money::fromDb(r.value(3)) * sign;
+        c.base += Money::fromDb(r.value(4)) * sign;
+        c.credit += Money::fromDb(r.value(5)) * sign;
+    }
+    return c;
+}
+
+QString TdtmVenda::GetCartReseller(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).reseller; }
+
+Money TdtmVenda::GetCartNetResellerValue(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).resale; }
+
+Money TdtmVenda::GetCartNetLoyaltyBase(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).base; }
+
+Money TdtmVenda::GetCartNetLoyaltyCredit(const QString& terminal, const QString& session) { return GetCartLoyalty(terminal, session).credit; }
+
+bool TdtmVenda::IsTerminalFinalising(const QString& terminal)
+{
+    try {
+        QSqlDatabase d = connection();
+        // a session whose program is gone finalises nothing: its lines wait
+        // for the next program on the terminal to take them over
+        for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT DISTINCT sessao FROM Orc2 WHERE terminal = ? AND Finalizando = 1"),
+                                                {terminal}))
+            if (worksessions::IsRunning(d, r.value(0).toString()))
+                return true;
+        return false;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void TdtmVenda::SetCartFinalising(const QString& terminal, const QString& session, bool finalising)
+{
+    db::exec(connection(), QStringLiteral("UPDATE Orc2 SET Finalizando = ? WHERE terminal = ? AND sessao = ?"),
+             {finalising, terminal, session});
+}

@@ -1,0 +1,398 @@
+// A shop's first day at the back office, on a 1366 x 768 screen (the test's
+// offscreen screen): the first customer saved from the menu on a new
+// database, every window the menu opens inside the screen with its buttons
+// on it, Enter walking the customer register, and sale notes closed without
+// saving using no number up.
+
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ui/ScreenTable.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/Screens.h"
+#include "core/ui/ScreenFit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The screen of a shop computer the test runs on.
+QRect shopScreen()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The buttons of a window an operator must reach: shown, and not inside a
+// scrolling page (those scroll into view).
+QList<QAbstractButton*> windowButtons(QWidget* w)
+{
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || qobject_cast<QCheckBox*>(b) || b->inherits("QRadioButton"))
+            continue;
+        bool scrolled = false;
+        for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (qobject_cast<QScrollArea*>(p) || p->inherits("QAbstractItemView") || p->inherits("QTabBar"))
+                scrolled = true;
+        if (!scrolled)
+            out << b;
+    }
+    return out;
+}
+
+// What does not fit: the window beyond the screen, or a button outside the
+// window; empty when it fits.
+QStringList misfits(QWidget* w, const QRect& screen)
+{
+    QStringList out;
+    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (!screen.contains(frame))
+        out << u"window %1x%2 at %3,%4"_s.arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y());
+    const QRect inside(QPoint(0, 0), w->size());
+    for (QAbstractButton* b : windowButtons(w)) {
+        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+        if (!inside.contains(r))
+            out << u"button \"%1\" at %2,%3"_s.arg(b->text()).arg(r.x()).arg(r.y());
+    }
+    return out;
+}
+
+} // namespace
+
+class FirstDay : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(shopScreen().size(), QSize(1366, 768));
+        coreui::installLook();
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        ScreenDispatcher& d = m_menu->dispatcher();
+        d.startProgram = [this](const QString& path, const QStringList&) {
+            m_started << path;
+            return true;
+        };
+        d.openDocument = [](const QString&) { return true; };
+        m_menu->refreshAvailability();
+        logIn(u"000"_s, u"ANA"_s);
+        nucleo().SetUserName(u"ANA"_s);
+        m_menu->ShowMaximised();
+        QCoreApplication::processEvents();
+    }
+
+    // Runs `drive` on each modal window as it opens (once per window).
+    void driveModals(std::function<void(QWidget*)> drive)
+    {
+        m_driver.stop();
+        m_driver.disconnect();
+        m_driven.clear();
+        m_driver.setInterval(10);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_driven.contains(modal))
+                return;
+            m_driven << modal;
+            const QPointer<QWidget> window(modal);
+            drive(modal);
+            // a failed check leaves no window waiting for nobody
+            if (window && window->isVisible()) {
+                if (auto* d = qobject_cast<QDialog*>(window.data()))
+                    d->reject();
+                else
+                    window->close();
+            }
+        });
+        m_driver.start();
+    }
+
+    QTimer m_driver;
+    QList<QPointer<QWidget>> m_driven;
+};
+
+TEST_F(FirstDay, TheFirstCustomerIsSavedFromTheMenu)
+{
+    // the store's company is in Minas Gerais: a new customer starts there
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}, {u"idPais"_s, 1058}, {u"idEstado"_s, u"31"_s}});
+    QAction* entry = m_menu->menuAction(2001);
+    ASSERT_TRUE(entry && entry->isEnabled());
+    bool keyed = false;
+    driveModals([&](QWidget* w) {
+        auto* form = qobject_cast<TfrmClienteVAREJO*>(w);
+        ASSERT_TRUE(form) << w->metaObject()->className();
+        EXPECT_EQ(misfits(form, shopScreen()).join(u" | "_s).toStdString(), "");
+        // the lists are there before any customer exists
+        EXPECT_GT(form->cbPais->count(), 200);
+        EXPECT_EQ(form->cbUF->count(), 27);
+        form->cmdnovo->click();
+        EXPECT_EQ(form->txtCodigo->text(), u"0100000001"_s);
+        EXPECT_EQ(form->cbPais->currentData().toInt(), 1058);
+        EXPECT_EQ(form->cbUF->currentData().toString(), u"31"_s);
+        EXPECT_GT(form->cbCidade->count(), 800);   // the municipalities of Minas Gerais
+        QTest::keyClicks(form->txtNome, u"maria das dores"_s);
+        QTest::keyClicks(form->txtcpf, u"52998224725"_s);
+        QTest::keyClicks(form->txtEndereco, u"rua da bahia"_s);
+        QTest::keyClicks(form->txtNumero, u"100"_s);
+        QTest::keyClicks(form->txtBairro, u"centro"_s);
+        form->cbCidade->setCurrentIndex(form->cbCidade->findText(u"Belo Horizonte"_s, Qt::MatchFixedString));
+        EXPECT_GE(form->cbCidade->currentIndex(), 0);
+        QTest::keyClicks(form->txtCep, u"30160011"_s);
+        QTest::keyClicks(form->txtFone1, u"31999887766"_s);
+        EXPECT_EQ(form->txtFone1->text(), u"(31) 99988-7766"_s);
+        form->cmdSalvar->click();
+        keyed = true;
+        form->cmdfechar->click();
+    });
+    entry->trigger();
+    m_driver.stop();
+    ASSERT_TRUE(keyed);
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+    const auto row = db::fetchOne(db(), u"SELECT Nomcli, Cpf, End1, idPais, idEstado, idCidade, Cep1, Fon1 FROM Clientes WHERE Codcli = ?"_s,
+                                  {u"0100000001"_s});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(0).toString(), u"MARIA DAS DORES"_s);
+    EXPECT_EQ(row->value(1).toString(), u"52998224725"_s);
+    EXPECT_EQ(row->value(2).toString(), u"RUA DA BAHIA"_s);
+    EXPECT_EQ(row->value(3).toInt(), 1058);
+    EXPECT_EQ(row->value(4).toString(), u"31"_s);
+    EXPECT_EQ(row->value(5).toString(), u"06200"_s);   // Belo Horizonte, 3106200
+    EXPECT_EQ(row->value(6).toString(), u"30160011"_s);
+    EXPECT_EQ(row->value(7).toString(), u"31999887766"_s);
+    EXPECT_EQ(auditRows(u"Ins. Cliente: 0100000001"_s), 1);
+}
+
+// Enter walks the register's fields in the order of the screen: the name,
+// the person's documents, category and trade name, the inactive box, the
+// address, phones and contacts, the birthday, then Confirmar.
+TEST_F(FirstDay, EnterWalksTheCustomerRegister)
+{
+    TfrmClienteVAREJO form(nucleo(), u"WJX"_s, u"ANA"_s, u"000"_s, m_menu.get());
+    form.SetMode(TfrmClienteVAREJORules::Mode::New);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.rules().editing());
+    form.txtNome->setFocus();
+    QStringList walked{form.txtNome->objectName()};
+    for (int i = 0; i < 40 && QApplication::focusWidget() != form.cmdSalvar; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    const QStringList expected{u"txtNome"_s,     u"cbPessoa"_s,       u"txtcpf"_s,     u"txtRg"_s,      u"cbCategoria"_s, u"txtFantasia"_s,
+                               u"chkInativo"_s,  u"txtEndereco"_s,    u"txtNumero"_s,  u"txtBairro"_s,  u"txtComplemento"_s,
+                               u"cbPais"_s,      u"cbUF"_s,           u"cbCidade"_s,   u"txtCep"_s,     u"txtFone1"_s,    u"txtFone2"_s,
+                               u"txtFax"_s,      u"txtEmail"_s,       u"txtHomePage"_s, u"chkWhatsapp"_s, u"chkSms"_s,    u"chkEmail"_s,
+                               u"chkTelefonema"_s, u"chkCarta"_s,     u"txtDia"_s,     u"txtMes"_s,     u"txtAno"_s,      form.cmdSalvar->objectName()};
+    EXPECT_EQ(walked.join(u" "_s).toStdString(), expected.join(u" "_s).toStdString());
+    // no box was shown on the way
+    EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+    // a company changes the documents walked
+    form.cbPessoa->setCurrentIndex(1);
+    form.cbPessoa->setFocus();
+    QTest::keyClick(form.cbPessoa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtCNPJ);
+    QTest::keyClick(form.txtCNPJ, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtIe);
+    // Enter on Confirmar presses it: the required name is missing
+    form.txtNome->clear();
+    formkeys::focusField(form.cmdSalvar);
+    QTest::keyClick(form.cmdSalvar, Qt::Key_Return);
+    EXPECT_EQ(responder->texts(), QStringList{TfrmClienteVAREJORules::requiredText(u"NOME"_s)});
+}
+
+// Each entry of the menu that opens a window: the window inside the screen
+// and its buttons inside the window.
+TEST_F(FirstDay, EveryWindowOfTheMenuFitsTheScreen)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    const QRect screen = shopScreen();
+    EXPECT_EQ(misfits(m_menu.get(), screen), QStringList());
+    EXPECT_TRUE(m_menu->windowState() & Qt::WindowMaximized);
+    QStringList problems;
+    int opened = 0, placeLists = 0;
+    std::function<void(const menu::MenuNode&)> walk = [&](const menu::MenuNode& node) {
+        for (const menu::MenuNode& child : node.children)
+            walk(child);
+        if (node.command != menu::Command::Screen)
+            return;
+        QAction* a = m_menu->menuAction(node.tag ? node.tag : node.screen);
+        const menu::ScreenRow* row = menu::findRow(node.screen);
+        if (!a || !a->isEnabled() || !row || (row->action != menu::Action::Modal && row->action != menu::Action::SingleList
+                                              && row->action != menu::Action::ByParameter))
+            return;
+        driveModals([&](QWidget* w) {
+            ++opened;
+            for (const QString& p : misfits(w, screen))
+                problems << node.caption + u": "_s + p;
+            // a new record has its country and state lists on a new database
+            QAbstractButton* novo = nullptr;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->text() == u"&Novo"_s && b->isVisible() && b->isEnabled())
+                    novo = b;
+            if (novo) {
+                novo->click();
+                for (QComboBox* c : w->findChildren<QComboBox*>()) {
+                    const QString name = c->objectName();
+                    if (!name.endsWith(u"Pais"_s) && !name.endsWith(u"UF"_s))
+                        continue;
+                    ++placeLists;
+                    if (c->count() < 2)
+                        problems << node.caption + u": empty list "_s + name;
+                }
+                for (const QString& p : misfits(w, screen))
+                    problems << node.caption + u" (Novo): "_s + p;
+            }
+            w->close();
+        });
+        a->trigger();
+        m_driver.stop();
+        if (row->action == menu::Action::SingleList) {
+            QWidget* list = m_menu->dispatcher().singleList(node.screen);
+            ASSERT_TRUE(list) << node.caption.toStdString();
+            ++opened;
+            QCoreApplication::processEvents();
+            QWidget* frame = list->parentWidget() && qobject_cast<QMdiSubWindow*>(list->parentWidget()) ? list->parentWidget() : list;
+            for (const QString& p : misfits(frame, screen))
+                problems << node.caption + u": "_s + p;
+            // the lists close with Esc; the label form with its window's close
+            if (node.screen == 55 || node.screen == 1005)
+                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+            else
+                list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_menu->dispatcher().singleList(node.screen), nullptr) << node.caption.toStdString();
+        }
+    };
+    for (const menu::MenuNode& top : menu::menuTree())
+        walk(top);
+    EXPECT_GE(opened, 12);
+    // customers, suppliers, carriers, companies, manufacturers: country and state
+    EXPECT_GE(placeLists, 8);
+    EXPECT_EQ(problems.join(u"\n"_s).toStdString(), "");
+    // Esc closed each list with its frame: no empty sub-window is left
+    EXPECT_EQ(m_menu->findChild<QMdiArea*>()->subWindowList().size(), 0);
+}
+
+// Two notes opened from "Pedidos de Venda" and closed without saving use no
+// number up: the third, saved, is the store's first. Clicking the nature's
+// list opens it without a refusal; Esc on a note with changes asks first.
+TEST_F(FirstDay, SaleNotesClosedWithoutSavingUseNoNumber)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0100000001"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}});
+    sql(u"DELETE FROM Natureza WHERE CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA DE MERCADORIA"_s}, {u"TIPO"_s, u"S"_s}});
+    QAction* entry = m_menu->menuAction(2004);
+    ASSERT_TRUE(entry && entry->isEnabled());
+    entry->trigger();
+    auto* list = qobject_cast<TfrmListaNotasdeVenda*>(m_menu->dispatcher().singleList(55));
+    ASSERT_TRUE(list);
+    QStringList shown;
+    int opened = 0;
+    const pickers::Shower previous = pickers::shower();
+    pickers::shower() = [&](QDialog& d) {
+        auto* note = qobject_cast<TfrmNotasdeVenda*>(&d);
+        ASSERT_TRUE(note) << d.metaObject()->className();
+        note->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(misfits(note, shopScreen()).join(u" | "_s).toStdString(), "");
+        shown << note->lblNumero->text();
+        ++opened;
+        if (opened < 3) {
+            // closed untouched: no question
+            note->btnSair->click();
+            EXPECT_FALSE(note->isVisible());
+            return;
+        }
+        // the nature's list opens on a click, with nothing chosen yet
+        note->cboEmpresa->setFocus();
+        QTest::mouseClick(note->cboNatureza, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        note->cboNatureza->hidePopup();
+        EXPECT_EQ(responder->texts().join(u" | "_s).toStdString(), "");
+        note->cboDestinatario->setCurrentIndex(note->cboDestinatario->findData(u"0100000001"_s));
+        note->cboNatureza->setCurrentIndex(note->cboNatureza->findData(u"5102"_s));
+        // Esc with changes asks (No: the note stays open)
+        responder->no();
+        QTest::keyClick(note, Qt::Key_Escape);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(responder->texts(), QStringList{TfrmNotasdeVenda::discardQuestion()});
+        responder->clear();
+        EXPECT_TRUE(note->Salvar());
+        shown << note->lblNumero->text();
+        note->btnSair->click();
+    };
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list->grdNotas, Qt::Key_Insert);
+    pickers::shower() = previous;
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(shown, (QStringList{u"000001"_s, u"000001"_s, u"000001"_s, u"000001"_s}));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '000001' AND Codloj = '01'"_s).toInt(), 1);
+    list->close();
+}
+
+// The menu is reached from the keyboard: every entry has a letter of its
+// own among its siblings, Alt (alone) and F10 reach the menu bar.
+TEST_F(FirstDay, TheMenuIsReachedFromTheKeyboard)
+{
+    QMenuBar* bar = m_menu->menuBar();
+    std::function<void(const QList<QAction*>&)> check = [&](const QList<QAction*>& actions) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const qsizetype at = text.indexOf(u'&');
+            ASSERT_GE(at, 0) << text.toStdString();
+            const QChar letter = text.at(at + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+            letters.insert(letter);
+            if (a->menu())
+                check(a->menu()->actions());
+        }
+    };
+    check(bar->actions());
+    EXPECT_EQ(bar->actions().first()->text(), u"&Estoque"_s);
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_menu.get()));
+    // F10 opens the first menu
+    QTest::keyClick(m_menu.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+    ASSERT_TRUE(bar->actions().first()->menu());
+    EXPECT_TRUE(bar->actions().first()->menu()->isVisible());
+    QTest::keyClick(bar->actions().first()->menu(), Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    // Alt alone puts the menu bar in keyboard mode on its first entry
+    m_menu->setFocus();
+    QTest::keyPress(m_menu.get(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(m_menu.get(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), bar->actions().first());
+}

@@ -1,0 +1,204 @@
+// The till's cart: keying a 30-line cart through TillCart::AppendSaleLine,
+// its totals and its registration through TillCart::RegistraNota (header by
+// Sp_Insert_Notven, items numbered by RegistraItens), beside the same rows
+// (30 work lines one statement each, then the header and the 30 items in
+// one transaction) written with raw prepared statements in the same run.
+// Prints the ratio (goal: under 2). SQLite always; the PostgreSQL server of
+// TEST_PG_DSN as well when it is set.
+
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "bench/BenchBackOffice.h"
+#include "bench/BenchEngines.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/access/LoginSession.h"
+#include "pos/TillCart.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QCoreApplication>
+#include <QSqlField>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 30;
+
+QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+void seed(QSqlDatabase db)
+{
+    db::Transaction tx(db);
+    benchsupport::insertSeries(db, u"Estoq"_s,
+                               {{u"Codprd"_s, db::Dialect::of(db).isPostgres() ? u"lpad(CAST(x AS TEXT), 6, '0')"_s
+                                                                               : u"substr('000000' || x, -6)"_s},
+                                {u"Codloj"_s, u"'01'"_s}, {u"PrecoCompra"_s, u"30000 + x * 100"_s}},
+                               kLines);
+    db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
+    tx.commit();
+}
+
+// The product rows of item entry, one per line.
+QList<QSqlRecord> products()
+{
+    QList<QSqlRecord> out;
+    for (int i = 1; i <= kLines; ++i) {
+        const QList<QPair<QString, QVariant>> v{
+            {u"Codprd"_s, code(i)},        {u"Codlin"_s, u"L"_s + code(i).right(4)}, {u"Nomlin"_s, u"PRODUTO"_s},
+            {u"Reffab"_s, code(i)},        {u"Nomcor"_s, QString()},                 {u"Codtam"_s, QString()},
+            {u"Cod_Produto"_s, code(i)},   {u"Und"_s, u"UN"_s},                      {u"tpBase"_s, 0},
+            {u"Formula"_s, 0},             {u"Servico"_s, 0},                        {u"PrecoVenda"_s, m(Money::fromCents(1000 + i))},
+            {u"PrecoVenda2"_s, m(Money::fromCents(900 + i))}, {u"PrecoVenda3"_s, m(Money::fromCents(800 + i))},
+            {u"Promocao"_s, 0},            {u"PrecoCampanha"_s, QVariant()},         {u"IdCampanha"_s, QVariant()},
+            {u"Prccom"_s, m(Money::fromCents(300 + i))}, {u"Icms"_s, m(Money::fromUnits(18))}, {u"Marca"_s, u"MARCA"_s},
+            {u"Nomseg"_s, u"SEGMENTO"_s},  {u"VlrComissao"_s, m(Money())}};
+        QSqlRecord r;
+        for (const auto& [name, value] : v) {
+            QSqlField f(name, value.metaType());
+            f.setValue(value);
+            r.append(f);
+        }
+        out << r;
+    }
+    return out;
+}
+
+struct Timing {
+    double cart = 0, raw = 0;
+};
+std::map<std::string, Timing> g_times;
+
+void throughCart(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    benchsupport::BackOfficeCore office(settings);
+    schema::procedures::installCaller();
+    TNucleo& nucleo = office.nucleo();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                 "GeralBalancaTruncarValor = 0"_s);
+    db::exec(db, u"INSERT INTO tbLogOperadorCaixa (Codemp, IDCaixa, CodCaixa, Dtaabt, Horabt) VALUES ('0001', '01', '00001', ?, '08:00:00')"_s,
+             {QDate::currentDate().startOfDay()});
+    login::session().systemName = u"CAIXA"_s;
+    const QList<QSqlRecord> rows = products();
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    int run = 0;
+    for (auto _ : state) {
+        TillSale sale;
+        sale.couponOpen = true;
+        TillCart cart(nucleo, venda, carts, sale, u"01"_s, u"ECFBENCH"_s + QString::number(++run));
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QSqlRecord& p : rows)
+            if (!cart.AppendSaleLine(p, u"S"_s, Money(), Money()))
+                throw std::runtime_error("a line was refused");
+        cart.Calcula_TotalItens();
+        sale.itemCount = kLines;
+        if (cart.RegistraNota().isEmpty())
+            throw std::runtime_error("the registration failed on " + key);
+        g_times[key].cart += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // the screen's reset empties the cart (untimed, as in the baseline)
+        carts.DeleteCartLines(u"01"_s, cart.session());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void throughRawStatements(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    const QString conn = QString::fromStdString("bench-raw-" + key);
+    {
+        QSqlDatabase db = db::open(settings, conn);
+        const QList<QSqlRecord> rows = products();
+        db::Prepared line(db, u"INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
+                              "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
+                              "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
+                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
+                              "VALUES (?, '01', ?, 'S', '', ?, '', ?, ?, ?, '', '', '', 'UN', 'UN', 'VAREJO', '', ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, "
+                              "0, '', ?, ?, ?, ?, 0, 0, 0, 0)"_s);
+        db::Prepared header(db, u"INSERT INTO Notven (Numnfi, Dtanfi, Dtamov, Codloj, Status, Tipo, HorVen, Qtdite, Vlrtab, Descon, "
+                                "Acrescimo, Vlrnfi, Codcai, Codcaixa, Terminal, Tipo_Nota, Emitido, Cupom, Troca, Selo, TipoVenda, "
+                                "Cancelado) VALUES (?, ?, ?, '01', 1, 1, '10:00:00', ?, ?, 0, 0, ?, '00001', '01', '01', 'P', 1, 1, 0, ' ', "
+                                "'VAREJO', 0)"_s);
+        db::Prepared item(db, u"INSERT INTO Iteven (CODLOJ, NUMNFI, CODIGOPADRAO, CODPRD, CODLIN, CODTAM, DESPRD, UNDPED, UND, "
+                              "REFERENCIA, ITEPAG, ENTSAI, DTASAI, ITENS, STATUS, TipoVenda, vlrAcrescimoItem, QTDPED, QUANTI, PRCCUS, "
+                              "MARGEM, PRCPED, PRCVEN, DESCITEM, PRECOTOTAL, COMISSAO, ICMS, Multiplo, Servico, VlrRevenda, "
+                              "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) VALUES ('01', ?, ?, ?, ?, '', "
+                              "?, 'UN', 'UN', '', 'S', 'S', ?, ?, 1, 'VAREJO', 0, ?, ?, ?, 0, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, 0, 0)"_s);
+        const Money one = Money::fromUnits(1);
+        const QDate today = QDate::currentDate();
+        int run = 0;
+        for (auto _ : state) {
+            const QString session = u"RAW"_s + QString::number(++run);
+            const QString number = u"R"_s + QString::number(run).rightJustified(5, u'0');
+            const auto t0 = std::chrono::steady_clock::now();
+            Money gross;
+            int n = 0;
+            for (const QSqlRecord& p : rows) {
+                const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
+                const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
+                line.exec({session, ++n, p.value(u"Codlin"_s), p.value(u"Codprd"_s), p.value(u"Cod_Produto"_s), p.value(u"Reffab"_s),
+                           m(one), m(one), m(one), m(price), m(price), m(price), m(Money::fromDb(p.value(u"Prccom"_s))),
+                           m(Money::fromUnits(18)), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base), m(Money::fromUnits(10)),
+                           m(base.percent(Money::fromUnits(90)))});
+                gross += price;
+            }
+            {
+                db::Transaction tx(db);
+                header.exec({number, today.startOfDay(), today.startOfDay(), m(Money::fromUnits(kLines)), m(gross), m(gross)});
+                n = 0;
+                for (const QSqlRecord& p : rows) {
+                    const Money price = Money::fromDb(p.value(u"PrecoVenda"_s));
+                    const Money base = price - Money::fromDb(p.value(u"PrecoVenda2"_s));
+                    item.exec({number, p.value(u"Cod_Produto"_s), p.value(u"Codprd"_s), p.value(u"Codlin"_s), p.value(u"Reffab"_s),
+                               today.startOfDay(), ++n, m(one), m(one), m(Money::fromDb(p.value(u"Prccom"_s))), m(price), m(price),
+                               m(price), m(Money::fromUnits(18)), m(one), m(Money::fromDb(p.value(u"PrecoVenda2"_s))), m(base),
+                               m(Money::fromUnits(10)), m(base.percent(Money::fromUnits(90)))});
+                }
+                tx.commit();
+            }
+            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            db::exec(db, u"DELETE FROM Orc2 WHERE terminal = '01' AND sessao = ?"_s, {session});
+        }
+        state.SetItemsProcessed(state.iterations() * kLines);
+    }
+    db::close(conn);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const BenchEngines engines(u"bench_till_cart"_s);
+    for (const auto& [name, settings] : engines.list()) {
+        const double seconds = benchsupport::createAndSeed(settings, seed);
+        std::printf("%s: database for a %d-line cart made in %.1f s\n", qPrintable(name), kLines, seconds);
+        const std::string key = name.toStdString();
+        benchmark::RegisterBenchmark(("TillCart/" + key).c_str(), [s = settings, key](benchmark::State& st) { throughCart(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+        benchmark::RegisterBenchmark(("RawStatements/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, t] : g_times)
+        if (t.raw > 0 && t.cart > 0)
+            std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s)\n",
+                        key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
+    return 0;
+}

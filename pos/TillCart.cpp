@@ -1,0 +1,664 @@
+#include "pos/TillCart.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Db.h"
+#include "core/StatementCache.h"
+#include "core/ProcedureCall.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "pos/TillSale.h"
+#include "core/TextInput.h"
+
+#include <QHash>
+#include <QTime>
+
+namespace {
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+// The text cut to its Orc2 column (the widths read once).
+QString fitted(const QString& column, const QString& text)
+{
+    static QHash<QString, int> widths;
+    auto it = widths.constFind(column);
+    if (it == widths.constEnd()) {
+        const int w = textinput::columnWidth(QStringLiteral("Orc2"), column);
+        if (w <= 0)
+            return text;
+        it = widths.insert(column, w);
+    }
+    return textinput::cut(text, *it);
+}
+
+Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
+QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
+bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+} // namespace
+
+// ---------------------------------------------------------------- the dialogs
+
+BasePriceEntry::Check BasePriceEntry::check(const QString& typed, QString& rewritten, Money& value)
+{
+    const std::optional<Money> v = Money::parse(QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')).trimmed());
+    if (!v)
+        return Check::NotANumber;
+    value = *v;
+    rewritten = v->format(u"########0.00");
+    return v->isZero() ? Check::Zero : Check::Accepted;
+}
+
+TillCartDialogs& TillCartDialogs::installed()
+{
+    static TillCartDialogs d;
+    return d;
+}
+
+// ---------------------------------------------------------------- the cart
+
+TillCart::TillCart(TNucleo& nucleo, TdtmVenda& venda, Tdm2& carts, TillSale& sale, const QString& terminal, const QString& session)
+    : m_nucleo(nucleo), m_venda(venda), m_carts(carts), m_sale(sale), m_terminal(terminal), m_session(session)
+{
+}
+
+Money TillCart::Round(bool truncate, int places, Money value)
+{
+    return truncate ? TNucleo::TruncateDecimals(places, value) : nucleo::RoundDecimals(places, value);
+}
+
+QDate TillCart::workingDate() const
+{
+    // the core object's working date: the server's, as last read
+    const QDateTime kept = m_nucleo.GetServerDateTime();
+    return kept.isValid() ? kept.date() : QDate::currentDate();
+}
+
+bool TillCart::truncating() const { return m_nucleo.parametro().GetGeralBalancaTruncarValor() == 1; }
+
+Money TillCart::Round(int places, Money value) const { return Round(truncating(), places, value); }
+
+int TillCart::StatusOfNature(const QString& natureName, int current)
+{
+    const QString n = natureName.trimmed().left(5).toUpper();
+    if (n.isEmpty() || n == u"CAUTE" || n == u"VENDA")
+        return 1;
+    if (n == u"TRANS")
+        return 2;
+    if (n == u"COMPR")
+        return 3;
+    if (n == u"SAIDA")
+        return 4;
+    if (n == u"ORCAM")
+        return 5;
+    if (n == u"REQUI")
+        return 7;
+    return current;
+}
+
+QString TillCart::DocumentWord(int status)
+{
+    switch (status) {
+    case 1:
+        return QStringLiteral("VENDA");
+    case 2:
+        return QStringLiteral("TRANSF");
+    case 3:
+        return QStringLiteral("COMPRA");
+    case 4:
+        return QStringLiteral("SAIDA");
+    case 6:
+        return QStringLiteral("DEVOLUÇÃO");
+    case 7:
+        return QStringLiteral("REQUISIÇÃO");
+    default:
+        return QString();
+    }
+}
+
+QString TillCart::RegistrationErrorText(const QString& message)
+{
+    return QStringLiteral("ERRO\r\n\r\nOCORREU O SEGUINTE ERRO NA TENTATIVA DE GRAVAR NOTA DE VENDA:\r\nERRO: ") + message
+        + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
+}
+
+// The parameters the sale's lines read, in one query, with the loyalty rate
+// of the store's company; read at the sale's first line and kept for it.
+const TillLineSettings& TillCart::lineSettings()
+{
+    if (m_sale.lineSettings)
+        return *m_sale.lineSettings;
+    Tparametro& p = m_nucleo.parametro();
+    const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                    p.ParameterSelectSql(QStringLiteral(
+                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado")),
+                                    p.ParameterKey());
+    TillLineSettings s;
+    if (r) {
+        s.brandInDescription = r->value(0).toInt() != 0;
+        s.wholesale = r->value(1).toInt() != 0;
+        s.choosePerItem = r->value(2).toInt() != 0;
+        s.truncate = r->value(3).toInt() == 1;
+        s.store = r->value(4).toString().trimmed();
+    }
+    s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
+    m_sale.lineSettings = s;
+    return *m_sale.lineSettings;
+}
+
+std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
+{
+    if (TillCartDialogs::installed().basePrice)
+        return TillCartDialogs::installed().basePrice(title);
+    // without the dialog: the value, then the reference, through the
+    // message service
+    BasePriceAnswer a;
+    for (;;) {
+        QString typed;
+        if (!prompts::input(title, QStringLiteral("&VALOR"), typed))
+            return std::nullopt;
+        QString rewritten;
+        const BasePriceEntry::Check c = BasePriceEntry::check(typed, rewritten, a.value);
+        if (c == BasePriceEntry::Check::Accepted)
+            break;
+        if (c == BasePriceEntry::Check::NotANumber)
+            prompts::info(BasePriceEntry::invalidText());
+    }
+    QString reference;
+    if (prompts::input(title, QStringLiteral("&REFERÊNCIA"), reference))
+        a.reference = reference.trimmed().toUpper();
+    return a;
+}
+
+bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
+{
+    const TillLineSettings s = lineSettings();
+    WorkLine l;
+    l.troca = kind;
+    l.codprd = text(product, "Codprd").trimmed();
+    l.codlin = text(product, "Codlin");
+    l.codtam = text(product, "Codtam");
+    l.codigopadrao = text(product, "Cod_Produto");
+    l.servico = flag(product, "Servico");
+    if (m_sale.couponOpen) {
+        QString d = text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab"));
+        if (!rtrim(text(product, "Nomcor")).isEmpty())
+            d += QLatin1Char(' ') + rtrim(text(product, "Nomcor"));
+        if (!text(product, "Codtam").isEmpty())
+            d += QLatin1Char(' ') + text(product, "Codtam");
+        if (s.brandInDescription)
+            d += QStringLiteral(" (") + text(product, "Marca") + QLatin1Char(')');
+        l.desprd = textinput::cut(d, 100);
+        l.und = l.undped = text(product, "Und");
+        if (!flag(product, "tpBase") && !flag(product, "Formula") && !l.servico) {
+            // the price list of the sale: on every line, or once for the cart
+            if (s.wholesale && TillCartDialogs::installed().priceList
+                && (s.choosePerItem || m_venda.GetLastCartItem(m_terminal, m_session) == 0))
+                TillCartDialogs::installed().priceList(product);
+            l.price = money(product, "PrecoVenda");
+            l.tipoVenda = QStringLiteral("VAREJO");
+            if (m_sale.saleType == u"ATACADO") {
+                l.price = money(product, "PrecoVenda2");
+                l.tipoVenda = m_sale.saleType;
+            } else if (m_sale.saleType == u"ESPECIAL") {
+                l.price = money(product, "PrecoVenda3");
+                l.tipoVenda = m_sale.saleType;
+            }
+            if (s.truncate)
+                l.price = TNucleo::TruncateDecimals(3, l.price);
+            const QVariant campaign = product.value(QStringLiteral("PrecoCampanha"));
+            if (flag(product, "Promocao") && campaign.isValid() && !campaign.isNull()) {
+                l.price = TNucleo::TruncateDecimals(3, Money::fromDb(campaign));
+                l.idCampanha = text(product, "IdCampanha");
+                l.tipoVenda = QStringLiteral("CAMPANHA");
+            }
+        } else {
+            const std::optional<BasePriceAnswer> a =
+                askBasePrice(flag(product, "tpBase") ? QStringLiteral("PREÇO DE VENDA") : QStringLiteral("PREÇO DA FÓRMULA"));
+            if (!a)
+                return false;
+            l.price = a->value;
+            l.tpBase = true;
+            if (!a->reference.isEmpty()) {
+                l.desprd = (text(product, "Nomlin") + QLatin1Char(' ') + rtrim(text(product, "Reffab")) + QLatin1Char(' ')
+                            + text(product, "Nomcor") + QLatin1Char(' ') + text(product, "Codtam") + QLatin1Char(' ') + a->reference);
+                l.desprd = textinput::cut(l.desprd, 100);
+                l.marca = text(product, "Marca");
+                l.departamento = text(product, "Nomseg");
+                l.comissao = money(product, "VlrComissao");
+                l.referencia = a->reference;
+                l.tipoVenda = QStringLiteral("VAREJO");
+            }
+        }
+    } else {
+        // a line of the pre-sale being shown keeps the pre-sale's values
+        l.tipoVenda = m_sale.saleType;
+        const QSqlRecord line = m_sale.presaleLine.value_or(QSqlRecord());
+        l.desprd = text(line, "DESPRD");
+        l.und = text(line, "UND");
+        l.undped = text(line, "Undped");
+        l.idCampanha = text(product, "IdCampanha");
+        l.price = nucleo::RoundDecimals(2, money(line, "PRCVEN"));
+    }
+    l.multiplo = Money::fromUnits(1);
+    if (m_sale.couponOpen && !ChooseSaleUnitForLine(l))
+        return false;
+    const auto r = [&](int places, Money v) { return Round(s.truncate, places, v); };
+    l.qtdped = r(3, m_sale.nextItemQuantity);
+    l.qtd = r(3, l.qtdped.mul(l.multiplo));
+    l.preco1 = l.precoped = r(2, l.price);
+    l.ndesc = r(2, itemDiscount);
+    l.nacres = r(2, itemSurcharge);
+    l.vlrtot = r(2, l.price.mul(l.qtdped) + itemSurcharge - itemDiscount);
+    l.precoCusto = r(2, money(product, "Prccom"));
+    l.icms = money(product, "Icms");
+    l.idRevendedor = m_sale.resellerCode;
+    l.vlrRevenda = nucleo::RoundDecimals(2, money(product, "PrecoVenda2"));
+    l.vlrBaseFidelidade = nucleo::RoundDecimals(2, money(product, "PrecoVenda") - money(product, "PrecoVenda2"));
+    l.aliqFidelidade = s.loyaltyRate;
+    l.vlrCreditoFidelidade = l.vlrBaseFidelidade.mul(Money::fromUnits(1) - l.aliqFidelidade.div(Money::fromUnits(100)));
+    writeLine(l);
+    m_sale.lineColour = l.tipoVenda == u"CAMPANHA" ? TillSale::LineColour::Campaign
+                        : l.troca == u"E"          ? TillSale::LineColour::Returned
+                                                   : TillSale::LineColour::Normal;
+    m_sale.nextItemQuantity = Money::fromUnits(1);
+    return true;
+}
+
+void TillCart::writeLine(const WorkLine& l)
+{
+    // numbered after the session's highest line, whatever its kind or state
+    // (GetLastCartItem + 1), in the statement that writes it
+    const QString session = fitted(QStringLiteral("sessao"), m_session);
+    const QString terminal = fitted(QStringLiteral("terminal"), m_terminal);
+    db::runKept(m_nucleo.conexao().GetAdoConnection(),
+             QStringLiteral("INSERT INTO Orc2 (sessao, terminal, item, troca, codcli, codlin, codtam, codprd, codigopadrao, desprd, "
+                            "referencia, Marca, Departamento, und, undped, TipoVenda, IdCampanha, qtdped, qtd, Multiplo, Preco1, "
+                            "Precoped, nDesc, nAcres, vlrtot, PrecoCusto, icms, Comissao, idRevendedor, VlrRevenda, "
+                            "VlrBaseFidelidade, AliqFidelidade, VlrCreditoFidelidade, deletado, tpBase, Servico, Finalizando) "
+                            "VALUES (?, ?, (SELECT COALESCE(MAX(o.item), 0) + 1 FROM Orc2 o WHERE o.terminal = ? AND o.sessao = ?), "
+                            "?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, 0, ?, ?, 0)"),
+             {session, terminal, terminal, session,
+              fitted(QStringLiteral("troca"), l.troca), fitted(QStringLiteral("codlin"), l.codlin),
+              fitted(QStringLiteral("codtam"), l.codtam), fitted(QStringLiteral("codprd"), l.codprd),
+              fitted(QStringLiteral("codigopadrao"), l.codigopadrao), fitted(QStringLiteral("desprd"), l.desprd),
+              fitted(QStringLiteral("referencia"), l.referencia), fitted(QStringLiteral("Marca"), l.marca),
+              fitted(QStringLiteral("Departamento"), l.departamento), fitted(QStringLiteral("und"), l.und),
+              fitted(QStringLiteral("undped"), l.undped), fitted(QStringLiteral("TipoVenda"), l.tipoVenda),
+              fitted(QStringLiteral("IdCampanha"), l.idCampanha), m(l.qtdped), m(l.qtd), m(l.multiplo), m(l.preco1), m(l.precoped),
+              m(l.ndesc), m(l.nacres), m(l.vlrtot), m(l.precoCusto), m(l.icms), m(l.comissao),
+              fitted(QStringLiteral("idRevendedor"), l.idRevendedor), m(l.vlrRevenda), m(l.vlrBaseFidelidade), m(l.aliqFidelidade),
+              m(l.vlrCreditoFidelidade), l.tpBase, l.servico});
+}
+
+void TillCart::DeleteLastSaleLine()
+{
+    const int last = m_venda.GetLastCartItem(m_terminal, m_session);
+    if (last > 0)
+        db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("DELETE FROM Orc2 WHERE terminal = ? AND sessao = ? AND item = ?"),
+                 {m_terminal, m_session, last});
+}
+
+bool TillCart::ChooseSaleUnitForLine(WorkLine& line)
+{
+    if (FindSaleUnits(m_nucleo, line.codprd).isEmpty())
+        return true;
+    SaleUnitChoice& c = SaleUnitChoice::instance();
+    c = SaleUnitChoice();
+    if (!TillCartDialogs::installed().saleUnit || !TillCartDialogs::installed().saleUnit(line.codprd) || c.unit.isEmpty())
+        return false;
+    // the unit and price the line already has: nothing changes
+    if (c.unit == line.undped && c.price == line.price)
+        return true;
+    line.multiplo = c.factor;
+    line.undped = c.unit;
+    line.comissao = nucleo::RoundDecimals(2, c.commission);
+    if (c.price.isPositive())
+        line.price = c.price;
+    line.vlrtot = line.precoped = nucleo::RoundDecimals(2, line.price);
+    return true;
+}
+
+void TillCart::ChoosePriceTableForLine(const QString& lineCode)
+{
+    m_carts.OpenCartLines(m_terminal, m_session);
+    if (m_carts.tbOrca().isEmpty())
+        return;
+    const QSqlRecord current = m_carts.tbOrca().rows.last();
+    const auto& show = TillCartDialogs::installed().priceTable;
+    ChoosePriceTable(m_nucleo, lineCode, m_nucleo.parametro().GetIdEstoqueAcabado(), current,
+                     [&](const QList<PriceTable>& tables) {
+                         if (show)
+                             show(tables);
+                     });
+}
+
+// ---------------------------------------------------------------- totals
+
+void TillCart::Calcula_TotalItens()
+{
+    const bool t = truncating();
+    const bool rateSurcharge = m_nucleo.parametro().GetCalcularAcrescimoAutomatico();
+    m_sale.itemDiscountsTotal = m_sale.itemSurchargesTotal = m_sale.itemsGrossTotal = Money();
+    // a cart that cannot be read totals nothing
+    TdtmVenda::CartKinds k;
+    try {
+        k = m_venda.SumCart(m_terminal, m_session);
+    } catch (const db::Error&) {
+    }
+    m_sale.itemsGrossTotal = Round(t, 2, k.sold.gross);
+    m_sale.itemDiscountsTotal = Round(t, 2, k.sold.discounts);
+    m_sale.itemSurchargesTotal = Round(t, 2, rateSurcharge ? k.sold.rateSurcharges : k.sold.surcharges);
+    m_sale.exchangeSale = k.returned.gross.isPositive();
+    if (m_sale.exchangeSale)
+        m_sale.exchangeTotal = Round(t, 2, k.returned.gross - k.returned.discounts);
+}
+
+// ---------------------------------------------------------------- the document
+
+QString TillCart::ticketText(const QString& store, int status)
+{
+    if (!m_nucleo.parametro().GetECFImprimeIdentificadorSeq())
+        return QString();
+    return QStringLiteral("SENHA: ")
+        + QString::number(m_venda.NextDailyTicket(store, status, QDate::currentDate())).rightJustified(4, QLatin1Char('0'));
+}
+
+TillCart::Registration TillCart::prepareRegistration()
+{
+    Tparametro& p = m_nucleo.parametro();
+    Registration r;
+    r.store = p.GetIdEstoqueAcabado();
+    r.company = QStringLiteral("00") + r.store;
+    r.till = p.GetCaixa();
+    r.mode = p.GetModoCaixa();
+    r.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, r.company, r.till);
+    r.movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, r.company, r.till), QStringLiteral("dd/MM/yyyy"));
+    SaleWorkRecord& nature = currentSale().WorkRecord;
+    r.status = StatusOfNature(nature.nomNatureza, m_sale.documentStatus);
+    m_sale.documentStatus = r.status;
+    if (nature.tipoNatureza != u"E" && nature.seIcmFonte)
+        nature.seIcmFonte = false;
+    r.truncate = truncating();
+    r.today = QDate::currentDate();
+    r.now = nowText();
+    r.ticket = ticketText(r.store, r.status);
+    return r;
+}
+
+QVariantMap TillCart::headerValues(const Registration& r) const
+{
+    const SaleWorkRecord& nature = currentSale().WorkRecord;
+    const bool t = r.truncate;
+    const bool lastAboveBase =
+        m_sale.lastItemTotal + m_sale.couponSurcharge - m_sale.couponDiscount - m_sale.itemDiscountsTotal > m_sale.icmsBaseTotal;
+    return {
+        {QStringLiteral("ValBaseReduz"), lastAboveBase},
+        {QStringLiteral("Aprazo"), nature.aprazo == u"S"},
+        {QStringLiteral("TipNatureza"), nature.nomNatureza},
+        {QStringLiteral("CODOPE"), nature.natureza},
+        {QStringLiteral("Transferencia"), nature.seTransferencia},
+        {QStringLiteral("Dtamov"), r.movement.isValid() ? QVariant(r.movement) : QVariant()},
+        {QStringLiteral("HorVen"), r.now},
+        {QStringLiteral("Qtdite"), m_sale.itemCount},
+        {QStringLiteral("Codven"), m_sale.salespersonCode},
+        {QStringLiteral("Codcai"), r.operatorCode},
+        {QStringLiteral("Codcaixa"), r.till},
+        {QStringLiteral("InfAdicional4"), QString()},
+        {QStringLiteral("InfAdicional5"), r.ticket},
+        {QStringLiteral("StatusEntrega"), m_sale.deliveryStatus},
+        {QStringLiteral("Tipo"), 1},
+        {QStringLiteral("Numpar"), 0},
+        {QStringLiteral("BCICMSSUB"), m(Money())},
+        {QStringLiteral("VICMSSUB"), m(Money())},
+        {QStringLiteral("BcIcms"), m(Money())},
+        {QStringLiteral("VICMS"), m(Money())},
+        {QStringLiteral("ValIcmFonte"), m(Money())},
+        {QStringLiteral("ICMS"), m(Money())},
+        {QStringLiteral("Vlrtab"), m(Round(t, 2, m_sale.itemsGrossTotal))},
+        {QStringLiteral("Descon"), m(Round(t, 2, m_sale.couponDiscount + m_sale.itemDiscountsTotal))},
+        {QStringLiteral("Acrescimo"), m(Round(t, 2, m_sale.couponSurcharge + m_sale.itemSurchargesTotal))},
+        {QStringLiteral("Vlrnfi"), m(Round(t, 2, m_sale.documentTotal()))},
+        {QStringLiteral("TROCA"), m_sale.exchangeSale},
+        {QStringLiteral("CUPOM"), true},
+        {QStringLiteral("NumeroNF"), QString()},
+        {QStringLiteral("Selo"), QStringLiteral(" ")},
+        {QStringLiteral("Dtaent"), r.today},
+        {QStringLiteral("DatEntrega"), r.today},
+        {QStringLiteral("HorEntrega"), r.now},
+        {QStringLiteral("IDEntregador"), QString()},
+        {QStringLiteral("TipoVenda"), m_sale.saleType},
+        {QStringLiteral("TIPO_NOTA"), m_sale.fiscalPrinterInUse ? QStringLiteral("E") : QStringLiteral("P")},
+    };
+}
+
+std::optional<QString> TillCart::askExchangeReason()
+{
+    if (const auto& ask = TillCartDialogs::installed().exchangeReason)
+        return ask();
+    for (;;) {
+        QString typed;
+        if (!prompts::input(QStringLiteral("MOTIVO DA TROCA"), QStringLiteral("TIPO: Cortesia"), typed))
+            return std::nullopt;
+        if (!typed.trimmed().isEmpty())
+            return QStringLiteral("CORTESIA - ") + typed;
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ PRECISA INFORMAR UM MOTIVO PARA A TROCA!"));
+    }
+}
+
+QString TillCart::RegistraNota()
+{
+    const Registration r = prepareRegistration();
+    // the operator answers before anything is written
+    std::optional<QString> reason;
+    if (m_sale.exchangeSale && TillParameters(m_nucleo).GetPedirMotivoTroca())
+        reason = askExchangeReason();
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    QString number = m_sale.saleNumber;
+    try {
+        db::Transaction tx(db);
+        if (r.mode == 0 || m_sale.couponOpenedByCommand)
+            m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, number);
+        const TdtmVenda::CartLoyalty loyalty = m_venda.GetCartLoyalty(m_terminal, m_session);
+        QVariantMap values = headerValues(r);
+        values.insert({
+            {QStringLiteral("NumNfi"), number},
+            {QStringLiteral("Status"), r.status},
+            {QStringLiteral("TERMINAL"), m_terminal},
+            {QStringLiteral("Dtanfi"), r.today},
+            {QStringLiteral("Codass"), m_sale.customerAssociationCode},
+            {QStringLiteral("EndEntrega"), QString()},
+            {QStringLiteral("BaiEntrega"), QString()},
+            {QStringLiteral("RefEntrega"), QString()},
+            {QStringLiteral("InfAdicional1"), QString()},
+            {QStringLiteral("InfAdicional2"), QString()},
+            {QStringLiteral("InfAdicional3"), QString()},
+            {QStringLiteral("Codcli"), m_sale.customerCode},
+            {QStringLiteral("Codloj"), r.store},
+            {QStringLiteral("EMITIDO"), true},
+            {QStringLiteral("idRevendedor"), loyalty.reseller},
+            {QStringLiteral("VlrRevenda"), m(loyalty.resale)},
+            {QStringLiteral("VlrBaseFidelidade"), m(loyalty.base)},
+            {QStringLiteral("VlrCreditoFidelidade"), m(loyalty.credit)},
+            {QStringLiteral("AliqFidelidade"), m(TdtmEmpresa(m_nucleo).GetLoyaltyRate(r.store))},
+        });
+        procedurecall::call(db, QStringLiteral("Sp_Insert_Notven"), values);
+        if (reason)
+            m_venda.SaveExchangeReason(number, r.store, r.status, r.today, *reason);
+        RegistraItens(number, r.store, r.status);
+        tx.commit();
+    } catch (const std::exception& e) {
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        prompts::cancelBox(Prompt::Icon::Error, RegistrationErrorText(dbError ? dbError->message() : QString::fromUtf8(e.what())));
+        return QString();
+    }
+    m_sale.saleNumber = number;
+    m_sale.salespersonCode.clear();
+    return number;
+}
+
+void TillCart::RegistraItens(const QString& number, const QString& store, int status)
+{
+    const bool t = truncating();
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    // the lines as they are (one without a product still takes its number),
+    // by item, with the columns the items take
+    const QList<QSqlRecord> lines = db::fetchAllKept(
+        db,
+        QStringLiteral("SELECT deletado, codprd, TipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, "
+                       "qtd, Precoped, nDesc, nAcres, vlrtot, icms, Comissao, Multiplo, VlrRevenda, VlrBaseFidelidade, AliqFidelidade, "
+                       "VlrCreditoFidelidade, Servico FROM Orc2 WHERE terminal = ? AND sessao = ? ORDER BY item"),
+        {m_terminal, m_session});
+    if (lines.isEmpty())
+        return;
+    // the store's purchase price of every product of the cart, in one read
+    QHash<QString, Money> costs;
+    for (const QSqlRecord& r : db::fetchAllKept(db,
+                                                QStringLiteral("SELECT Codprd, PrecoCompra FROM Estoq WHERE Codloj = ? AND Codprd IN "
+                                                               "(SELECT codprd FROM Orc2 WHERE terminal = ? AND sessao = ?)"),
+                                                {store, m_terminal, m_session}))
+        costs.insert(r.value(0).toString(), Money::fromDb(r.value(1)));
+    const QDate today = QDate::currentDate();
+    enum { deleted, codprd, tipoVenda, troca, referencia, und, undped, desprd, codtam, codlin, codigopadrao, qtdped, qtd, precoped,
+           ndesc, nacres, vlrtot, icms, comissao, multiplo, revenda, base, aliquota, credito, servico };
+    const auto txt = [](const QSqlRecord& r, int i) { return r.value(i).toString(); };
+    const auto amount = [](const QSqlRecord& r, int i) { return Money::fromDb(r.value(i)); };
+    TdtmVenda::DocumentItem i;
+    i.store = store;
+    i.number = number;
+    i.status = status;
+    i.date = today;
+    i.itemPaid = QStringLiteral("S");
+    int counter = 1;
+    for (const QSqlRecord& l : lines) {
+        if (l.value(deleted).toInt() != 0)
+            continue;
+        const QString product = txt(l, codprd);
+        if (!product.isEmpty()) {
+            i.item = counter;
+            i.saleType = txt(l, tipoVenda);
+            i.inOut = txt(l, troca);
+            i.reference = txt(l, referencia);
+            i.unit = txt(l, und);
+            i.orderUnit = txt(l, undped);
+            i.description = txt(l, desprd);
+            i.size = txt(l, codtam);
+            i.line = txt(l, codlin);
+            i.productCode = product;
+            i.standardCode = txt(l, codigopadrao);
+            i.orderedQuantity = amount(l, qtdped);
+            i.quantity = amount(l, qtd);
+            i.orderPrice = amount(l, precoped);
+            i.salePrice = Round(t, 2, i.orderPrice);
+            i.cost = Round(t, 2, costs.value(product));
+            i.discount = Round(t, 2, amount(l, ndesc));
+            i.surcharge = Round(t, 2, amount(l, nacres));
+            i.total = Round(t, 2, amount(l, vlrtot));
+            i.icms = amount(l, icms);
+            i.commission = amount(l, comissao);
+            i.multiple = amount(l, multiplo);
+            i.resellerValue = amount(l, revenda);
+            i.loyaltyBase = amount(l, base);
+            i.loyaltyRate = amount(l, aliquota);
+            i.loyaltyCredit = amount(l, credito);
+            i.service = l.value(servico).toInt() != 0;
+            m_venda.InsertDocumentItem(i);
+        }
+        ++counter;
+    }
+}
+
+void TillCart::RegisterSaleOrder(QString& number)
+{
+    const Registration r = prepareRegistration();
+    if (!r.movement.isValid())
+        throw db::Error(tillcore::kClosedMovementText);
+    const QString user = m_nucleo.GetUserName();
+    const QString system = login::session().systemName;
+    const bool checkout = r.mode == 0 || (r.mode == 1 && TillParameters(m_nucleo).GetECFPermiteIncluirItemnaPrevenda());
+
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(db);
+    QString sale = m_sale.saleNumber;
+    if (r.mode == 0 || m_sale.couponOpenedByCommand)
+        m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
+    m_venda.DeleteDocumentPayments(r.store, sale, r.today.startOfDay(), user, system,
+                                   QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:") + sale
+                                       + QStringLiteral(";Dt:") + r.today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
+                                       + r.store);
+    QVariantMap values = headerValues(r);
+    values.insert({
+        {QStringLiteral("idLoja"), r.store},
+        {QStringLiteral("idOrigem"), QString()},
+        {QStringLiteral("idDestino"), QString()},
+        {QStringLiteral("idDoc"), sale},
+        {QStringLiteral("nmDoc"), DocumentWord(r.status)},
+        {QStringLiteral("tpOperacao"), QStringLiteral("C")},
+        {QStringLiteral("dtDoc"), r.today},
+        {QStringLiteral("tpDoc"), r.status},
+        {QStringLiteral("AjustarPreco"), false},
+        {QStringLiteral("AlterarPrecoTodasLojas"), false},
+        {QStringLiteral("nmResponsavel"), QString()},
+        {QStringLiteral("nmAplicativo"), system},
+        {QStringLiteral("idTerminal"), m_terminal},
+        {QStringLiteral("idSessao"), m_session},
+        {QStringLiteral("PERCEN"), m(Money())},
+        {QStringLiteral("Codass"), QString()},
+        {QStringLiteral("InfAdicional1"), m_sale.additionalInfo[0]},
+        {QStringLiteral("InfAdicional2"), m_sale.additionalInfo[1]},
+        {QStringLiteral("InfAdicional3"), m_sale.additionalInfo[2]},
+        {QStringLiteral("idCliente"), m_sale.customerCode},
+        {QStringLiteral("EMITIDO"), false},
+        {QStringLiteral("RespCancel"), QString()},
+        {QStringLiteral("Placa"), QString()},
+        {QStringLiteral("UF_Placa"), QString()},
+        {QStringLiteral("KmVeiculo"), m(Money())},
+        {QStringLiteral("EndEntrega"), m_sale.deliveryAddress},
+        {QStringLiteral("BaiEntrega"), m_sale.deliveryDistrict},
+        {QStringLiteral("RefEntrega"), m_sale.deliveryReference},
+        {QStringLiteral("TxEntrega"), m(Money())},
+        {QStringLiteral("ObsRecupe"), QString()},
+        {QStringLiteral("lPede_Comissao_Vendedor"), false},
+        {QStringLiteral("rComissao_Vendedor"), m(Money())},
+        {QStringLiteral("ITEPAG"), QString()},
+        {QStringLiteral("idpedidodevolvido"), QString()},
+        {QStringLiteral("ljpedidodevolvido"), QString()},
+        {QStringLiteral("dtpedidodevolvido"), QVariant()},
+        {QStringLiteral("Ano"), QString::number(r.today.year())},
+        {QStringLiteral("Checkout"), checkout},
+        {QStringLiteral("Prevenda"), !checkout},
+        {QStringLiteral("Automatico"), false},
+        {QStringLiteral("BaixaEstoque"), true},
+    });
+    m_venda.FinalizeDocument(values);
+    tx.commit();
+    m_sale.saleNumber = sale;
+    number = sale;
+}
+
+void TillCart::CreditResellerLoyalty(const QString& number)
+{
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    m_venda.PostLoyaltyEntry(QStringLiteral("00") + store, m_venda.GetCartReseller(m_terminal, m_session), number,
+                             QStringLiteral("Crédito de Revenda ao cliente: ") + m_sale.customerCode, workingDate().startOfDay(),
+                             m_venda.GetCartNetLoyaltyCredit(m_terminal, m_session), Money(), m_nucleo.GetUserName(),
+                             login::session().systemName);
+}

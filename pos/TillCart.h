@@ -1,0 +1,160 @@
+#pragma once
+// The till's cart: the sale lines of this terminal and till session in
+// Orc2, their totals, and the document they become. The routines of the
+// sale screen that item entry, the discounts, the cancellation, the return
+// registration and the finalisation call, without a window:
+//
+//  - AppendSaleLine / DeleteLastSaleLine: a product becomes the next work
+//    line, priced by the sale type or its campaign (or at a price typed in
+//    the base-price dialog), with the reseller's loyalty values;
+//  - Calcula_TotalItens: the cart's totals in the sale;
+//  - RegistraNota / RegistraItens: the header through Sp_Insert_Notven and
+//    one Iteven row per live line, numbered 1..n;
+//  - RegisterSaleOrder: the sale through sp_Finalizacao_Documento;
+//  - CreditResellerLoyalty: the reseller's loyalty credit of the cart.
+//
+// Each registration runs in one transaction: a failure leaves nothing of
+// the document written. Money is cut to two decimals when the parameter
+// GeralBalancaTruncarValor is 1 and rounded half up otherwise.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class TNucleo;
+class Tdm2;
+class TdtmVenda;
+struct TillSale;
+struct PriceTable;
+
+// The price typed in the base-price dialog ("PREÇO DO PRODUTO"), with the
+// reference that names the product sold at it.
+struct BasePriceAnswer {
+    Money value;
+    QString reference;
+};
+
+// The base-price dialog's value box: "." typed becomes ","; on leaving, a
+// number is rewritten "########0.00" and must not be zero, and a text that
+// is not a number is refused with "Valor Inválido!!!".
+struct BasePriceEntry {
+    enum class Check { Accepted, Zero, NotANumber };
+    static QChar typedCharacter(QChar c) { return c == QLatin1Char('.') ? QLatin1Char(',') : c; }
+    static Check check(const QString& text, QString& rewritten, Money& value);
+    static QString invalidText() { return QStringLiteral("Valor Inválido!!!"); }
+};
+
+// What the line and document routines ask of the cashier. The till's
+// screens install their dialogs; without them each question goes through
+// the message service (or, for a list to pick from, nothing is chosen).
+struct TillCartDialogs {
+    // The base-price dialog with its title; nullopt when left without a price.
+    std::function<std::optional<BasePriceAnswer>(const QString& title)> basePrice;
+    // The sale-unit dialog of the product (which has sale units); true when
+    // a unit was chosen (left in SaleUnitChoice).
+    std::function<bool(const QString& productCode)> saleUnit;
+    // The price-table dialog over the tables; the chosen table's price is
+    // left in SaleUnitChoice::price (emptied when it opens).
+    std::function<void(const QList<PriceTable>& tables)> priceTable;
+    // The price-list choice for the product (it sets the sale type).
+    std::function<void(const QSqlRecord& product)> priceList;
+    // The exchange reason ("AVARIA - ..." or "CORTESIA - ..."); nullopt
+    // when cancelled.
+    std::function<std::optional<QString>()> exchangeReason;
+
+    static TillCartDialogs& installed();
+};
+
+class TillCart {
+public:
+    TillCart(TNucleo& nucleo, TdtmVenda& venda, Tdm2& carts, TillSale& sale, const QString& terminal, const QString& session);
+
+    const QString& terminal() const { return m_terminal; }
+    const QString& session() const { return m_session; }
+
+    // The Orc2 values of one line.
+    struct WorkLine {
+        int item = 0;
+        QString troca = QStringLiteral("S");
+        QString codlin, codtam, codprd, codigopadrao, desprd, referencia, marca, departamento, und, undped;
+        QString tipoVenda, idCampanha, idRevendedor;
+        Money qtdped, qtd, multiplo = Money::fromUnits(1), preco1, precoped, ndesc, nacres, vlrtot, precoCusto, icms, comissao;
+        Money vlrRevenda, vlrBaseFidelidade, aliqFidelidade, vlrCreditoFidelidade;
+        bool tpBase = false, servico = false;
+        Money price;   // the line price while the line is built
+    };
+
+    // The product row of item entry (Sp_PesqProd) becomes the cart's next
+    // line of the kind ("S" sold, "E" returned) with the item discount and
+    // surcharge; false when the line is not written (the base-price dialog
+    // or the sale-unit dialog left without a choice).
+    bool AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge);
+    // The cart's last line is taken out again (a line refused afterwards).
+    void DeleteLastSaleLine();
+
+    // The sale-unit choice for the line being built: true when it may go
+    // on (the product has no sale units, or one was chosen).
+    bool ChooseSaleUnitForLine(WorkLine& line);
+    // The price-table choice for the cart's current (last) line: a chosen
+    // price above 0 that differs from its Precoped becomes its price.
+    void ChoosePriceTableForLine(const QString& lineCode);
+
+    // The totals of the cart into the sale.
+    void Calcula_TotalItens();
+
+    // The header and the items; the number registered, empty when it
+    // failed (after the error box; nothing is left written).
+    QString RegistraNota();
+    void RegistraItens(const QString& number, const QString& store, int status);
+
+    // The sale through sp_Finalizacao_Documento; number receives the
+    // number registered. Errors reach the caller, with nothing written.
+    void RegisterSaleOrder(QString& number);
+    void CreditResellerLoyalty(const QString& number);
+
+    // The till's money rule.
+    Money Round(int places, Money value) const;
+    static Money Round(bool truncate, int places, Money value);
+
+    // The document status by the nature's name (its first five characters):
+    // empty, "CAUTE", "VENDA" 1; "TRANS" 2; "COMPR" 3; "SAIDA" 4; "ORCAM" 5;
+    // "REQUI" 7; any other name keeps the current status.
+    static int StatusOfNature(const QString& natureName, int current);
+    // The document word of sp_Finalizacao_Documento by status.
+    static QString DocumentWord(int status);
+    static QString RegistrationErrorText(const QString& message);
+
+private:
+    const struct TillLineSettings& lineSettings();
+    // What both registrations read first: the store, the till and its open
+    // shift, the mode, the status by the nature, the money rule, the day.
+    struct Registration {
+        QString store, company, till, operatorCode, now, ticket;
+        QDate movement, today;
+        int status = 1, mode = 0;
+        bool truncate = false;
+    };
+    Registration prepareRegistration();
+    // The header values both registrations pass alike.
+    QVariantMap headerValues(const Registration& r) const;
+    std::optional<QString> askExchangeReason();
+    void writeLine(const WorkLine& line);
+    std::optional<BasePriceAnswer> askBasePrice(const QString& title);
+    QString ticketText(const QString& store, int status);
+    bool truncating() const;
+    QDate workingDate() const;
+
+    TNucleo& m_nucleo;
+    TdtmVenda& m_venda;
+    Tdm2& m_carts;
+    TillSale& m_sale;
+    QString m_terminal;
+    QString m_session;
+};

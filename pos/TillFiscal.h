@@ -1,0 +1,66 @@
+#pragma once
+// The till's fiscal printers for the whole run: the one driver context the
+// dispatcher, the sale flow and the drivers share, with the till's settings
+// and the lookups the drivers ask of the program filled in (payment-type
+// names of TDmCaixa.QTipoCred, the open shift's date, the cash summary of
+// the X reading, the printer's unit codes of the local tbUnd, the work line
+// of an item), every maker's driver over the simulated printer, and the
+// dispatcher by model that every fiscal-printer operation of the till goes
+// through.
+//
+// The makers' libraries do not exist here: the drivers talk to the
+// simulated printer, whose state is the file TEMP/ECFSimulado.json of the
+// program folder (one printer per workstation, kept between runs).
+
+#include "devices/FscECF.h"
+#include "devices/till/FiscalDriver.h"
+#include "devices/till/RotinasECF.h"
+#include "devices/till/TillFiscalPrinters.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TDmCaixa;
+class TNucleo;
+class TdmDataAccess;
+struct TillSettings;
+
+class TillFiscal {
+public:
+    // access: the program's data-access module (the cash summary query);
+    // settings: the till's loaded settings (ports, printer id, delay,
+    // terminal and session of the work lines).
+    TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, const TillSettings& settings);
+    ~TillFiscal();
+    TillFiscal(const TillFiscal&) = delete;
+    TillFiscal& operator=(const TillFiscal&) = delete;
+
+    RotinasECF& dispatcher() { return *m_dispatcher; }
+    FiscalContext& context() { return m_ctx; }
+    SimulatedPrinter& printer() { return m_printers->printer(); }
+    TFscECF& component() { return m_component; }
+
+    // The simulated printer's state file of this workstation.
+    static QString printerStateFile();
+
+    // The lookups, as the drivers call them.
+    QString PaymentTypeName(const QString& code);
+    QString OpenShiftDate();
+    std::optional<CashSummary> ShiftCashSummary();
+    QString UnitCode(const QString& unit);
+    std::optional<SaleLine> WorkLine(const QString& item);
+
+private:
+    QString company() const;
+    TNucleo& m_nucleo;
+    TDmCaixa& m_caixa;
+    TdmDataAccess& m_access;
+    QString m_terminal;
+    QString m_session;
+    FiscalContext m_ctx;
+    TFscECF m_component;
+    std::unique_ptr<TillFiscalPrinters> m_printers;
+    std::unique_ptr<RotinasECF> m_dispatcher;
+};

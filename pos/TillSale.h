@@ -1,0 +1,81 @@
+#pragma once
+// The sale in progress at the till: the values the sale screen holds and
+// every routine taking part in a sale reads and writes (the line creation,
+// the cart totals, the document registration). One instance for the run;
+// the screen's reset empties it.
+
+#include "core/Money.h"
+
+#include <QSqlRecord>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The workstation's values the sale's lines are built with, read when the
+// sale's first line is keyed and kept until the sale ends.
+struct TillLineSettings {
+    bool brandInDescription = false;   // GeralIncluirMarcaDescVenda
+    bool wholesale = false;            // ativaAtacado
+    bool choosePerItem = false;        // verificaCadaItem
+    bool truncate = false;             // GeralBalancaTruncarValor 1
+    QString store;                     // idEstoqueAcabado
+    Money loyaltyRate;                 // the store company's AliqFidelidade
+};
+
+struct TillSale {
+    // the next item
+    Money nextItemQuantity = Money::fromUnits(1);
+    // totals of the cart (Calcula_TotalItens) and of the last item
+    Money lastItemTotal;
+    Money itemsGrossTotal;
+    Money itemDiscountsTotal, itemSurchargesTotal;
+    Money couponDiscount, couponSurcharge;
+    Money exchangeTotal;
+    bool exchangeSale = false;
+    // never computed at the till: the header's ICMS values are 0
+    Money icmsBaseTotal;
+    // the number of live sale lines, as the screen's item count shows it
+    int itemCount = 0;
+
+    // state of the screen
+    bool couponOpen = false;             // "CUPOM FISCAL ABERTO"
+    bool couponOpenedByCommand = false;  // function 3
+    bool fiscalPrinterInUse = false;
+
+    // the document
+    QString saleNumber;
+    int documentStatus = 1;
+    int deliveryStatus = 0;
+    QString saleType = QStringLiteral("VAREJO");   // the price list of the items
+    QString customerCode, customerAssociationCode;
+    QString salespersonCode, salespersonName;
+    QString resellerCode;
+    QString deliveryAddress, deliveryDistrict, deliveryReference;
+    std::array<QString, 3> additionalInfo;
+    QString storeName;                   // the report headers' store name
+
+    // the pre-sale line being shown while the coupon is not open (a
+    // recovered pre-sale): its DESPRD, UND, Undped and PRCVEN
+    std::optional<QSqlRecord> presaleLine;
+
+    // read at the first line (TillCart::AppendSaleLine)
+    std::optional<TillLineSettings> lineSettings;
+
+    // the colour of the coupon line about to be shown
+    enum class LineColour { Normal, Campaign, Returned };
+    LineColour lineColour = LineColour::Normal;
+
+    // items gross total + coupon surcharge + item surcharges total - coupon
+    // discount - item discounts total
+    Money documentTotal() const
+    {
+        return itemsGrossTotal + couponSurcharge + itemSurchargesTotal - couponDiscount - itemDiscountsTotal;
+    }
+
+    static TillSale& instance()
+    {
+        static TillSale s;
+        return s;
+    }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The sale flow's windows of the till: the customer register of the
+// workstation's customer-form type.
+
+#include <QString>
+
+class QWidget;
+class TNucleo;
+
+namespace saleflow {
+
+// ShowCustomerForm: by WJXClienteTipoCadastro, 0 the retail customer
+// register, 1 the second register variant, 2 the school's register (not
+// part of this build: nothing opens); the parameter reads any other value
+// as 0. The
+// form shows the customer of the code, or starts a new one for "%%" (or
+// an empty code); modal. True when a form was shown.
+bool ShowCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr);
+
+} // namespace saleflow

@@ -1,0 +1,280 @@
+// The till's windows: the customer register by the workstation's
+// customer-form type, and the windows before the fiscal-printer readings.
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/TfrmClienteTDM.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/TfrmIDCliente.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/testing/ScriptedResponder.h"
+#include "pos/ui/PontalvoStartup.h"
+#include "pos/CashDayCheck.h"
+#include "pos/TillCore.h"
+#include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/SaleFlowWindows.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TillCartDialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <utility>
+
+class TillWindows : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_previous = pickers::shower();
+        pickers::shower() = [this](QDialog& d) {
+            if (auto* retail = qobject_cast<TfrmClienteVAREJO*>(&d))
+                m_shown << QStringLiteral("VAREJO ") + retail->rules().customerCode()
+                               + (retail->rules().mode() == TfrmClienteVAREJORules::Mode::New ? QStringLiteral(" novo") : QString());
+            else if (auto* second = qobject_cast<TfrmClienteTDM*>(&d))
+                m_shown << QStringLiteral("TDM ") + second->rules().customerCode()
+                               + (second->rules().mode() == TfrmClienteVAREJORules::Mode::New ? QStringLiteral(" novo") : QString());
+            else
+                m_shown << d.metaObject()->className();
+        };
+    }
+    void TearDown() override
+    {
+        pickers::shower() = m_previous;
+        BackOfficeTest::TearDown();
+    }
+    pickers::Shower m_previous;
+    QStringList m_shown;
+};
+
+TEST_F(TillWindows, TheCustomerFormFollowsTheWorkstationsCustomerFormType)
+{
+    struct Case {
+        int kind;
+        const char* code;
+        bool opens;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "000123", true, "VAREJO 000123"}, {0, "%%", true, "VAREJO %% novo"}, {0, "", true, "VAREJO %% novo"},
+        {1, "000123", true, "TDM 000123"},    {1, "%%", true, "TDM %% novo"},
+        {2, "000123", false, ""},            // the school's register is not in this build
+        {3, "000123", true, "VAREJO 000123"}, // the parameter reads a value out of its range as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.code);
+        m_shown.clear();
+        setParameter(QStringLiteral("WJXClienteTipoCadastro"), c.kind);
+        EXPECT_EQ(saleflow::ShowCustomerForm(nucleo(), QString::fromUtf8(c.code)), c.opens);
+        EXPECT_EQ(m_shown, c.opens ? QStringList{QString::fromUtf8(c.shown)} : QStringList());
+    }
+}
+
+TEST_F(TillWindows, TheStartedTillOpensItsCustomerFormFromTheIdentification)
+{
+    setParameter(QStringLiteral("caixa"), QStringLiteral("01"));
+    setParameter(QStringLiteral("WJXClienteTipoCadastro"), 1);
+    {
+        PontalvoStartup startup(nucleo());
+        ASSERT_TRUE(startup.Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_TRUE(customerRegisterOpener());
+        EXPECT_TRUE(customerRegisterOpener()(QStringLiteral("%%"), nullptr));
+        EXPECT_EQ(m_shown, QStringList{QStringLiteral("TDM %% novo")});
+    }
+    // the program's opener goes with the program
+    EXPECT_FALSE(customerRegisterOpener());
+}
+
+// The fiscal-memory reading window: what its boxes and choices leave.
+TEST(ReadingWindows, TheMemoryReadingWindowLeavesTheRequestTyped)
+{
+    ScopedResponder answers;
+    struct Case {
+        const char* what;
+        int kind, medium;
+        const char* first;
+        const char* last;
+        bool ok;
+        FiscalMemoryRequest expected;
+    };
+    auto dates = [](const char* a, const char* b, int medium) {
+        FiscalMemoryRequest r;
+        r.rangeKind = 0;
+        r.readingKind = medium;
+        r.firstDate = QString::fromLatin1(a);
+        r.lastDate = QString::fromLatin1(b);
+        r.confirmed = true;
+        return r;
+    };
+    FiscalMemoryRequest reductions;
+    reductions.rangeKind = 1;
+    reductions.readingKind = 1;
+    reductions.firstReduction = QStringLiteral("0001");
+    reductions.lastReduction = QStringLiteral("0010");
+    reductions.confirmed = true;
+    const Case cases[] = {
+        {"dates on the printer", 0, 0, "01022027", "28022027", true, dates("01022027", "28022027", 0)},
+        {"reductions to disk", 1, 1, "0001", "0010", true, reductions},
+        {"boxes never entered", 0, 0, "", "", true, dates("        ", "        ", 0)},
+        {"cancelled", 0, 1, "01022027", "", false, FiscalMemoryRequest()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmLeituraMemoria w;
+        w.show();
+        EXPECT_EQ(w.rgTipo->checkedId(), 0);
+        EXPECT_EQ(w.txtInicial->inputMask(), TfrmLeituraMemoria::dateMask());
+        w.rgTipo->button(c.kind)->click();
+        w.rgMeio->button(c.medium)->click();
+        EXPECT_EQ(w.txtFinal->inputMask(), c.kind == 1 ? TfrmLeituraMemoria::reductionMask() : TfrmLeituraMemoria::dateMask());
+        for (auto [box, text] : {std::pair{w.txtInicial, c.first}, std::pair{w.txtFinal, c.last}}) {
+            if (!*text)
+                continue;
+            box->setFocus();
+            box->setCursorPosition(0);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        (c.ok ? w.btnOK : w.btnCancelar)->click();
+        const FiscalMemoryRequest& r = w.request();
+        EXPECT_EQ(r.confirmed, c.expected.confirmed);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(r.rangeKind, c.expected.rangeKind);
+        EXPECT_EQ(r.readingKind, c.expected.readingKind);
+        EXPECT_EQ(r.firstDate, c.expected.firstDate);
+        EXPECT_EQ(r.lastDate, c.expected.lastDate);
+        EXPECT_EQ(r.firstReduction, c.expected.firstReduction);
+        EXPECT_EQ(r.lastReduction, c.expected.lastReduction);
+    }
+
+    // Enter on a date that does not exist: the box keeps the focus
+    TfrmLeituraMemoria w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtInicial->setFocus();
+    w.txtInicial->setCursorPosition(0);
+    QTest::keyClicks(w.txtInicial, QStringLiteral("31022027"));
+    QTest::keyClick(w.txtInicial, Qt::Key_Return);
+    EXPECT_EQ(answers->lastText(), QStringLiteral("Data Inválida"));
+    EXPECT_TRUE(w.txtInicial->hasFocus() || !w.isActiveWindow());
+}
+
+TEST(ReadingWindows, TheZDateWindowGivesTheReferenceDateAndCannotBeCancelled)
+{
+    const QDate today(2027, 3, 15);
+    TFrmDatLeitZ w(today);
+    EXPECT_EQ(w.chosen(), today);
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+
+    // the drivers' question goes to the window the till installs
+    const zdialogs::Windows previous = installReadingWindows([](QDialog& d) {
+        if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d)) {
+            z->Data->setDate(QDate(2027, 3, 20));
+            z->btnOk->click();
+        } else if (auto* r = qobject_cast<TfrmLeituraMemoria*>(&d)) {
+            r->rgTipo->button(1)->click();
+            r->txtInicial->setText(QStringLiteral("0002"));
+            r->txtFinal->setText(QStringLiteral("0003"));
+            r->btnOK->click();
+        }
+    });
+    zdialogs::askZDate();
+    EXPECT_EQ(zdialogs::zReferenceDate(), QDate(2027, 3, 21));
+    const FiscalMemoryRequest r = zdialogs::askFiscalMemoryReading();
+    EXPECT_TRUE(r.confirmed);
+    EXPECT_EQ(r.rangeKind, 1);
+    EXPECT_EQ(r.firstReduction, QStringLiteral("0002"));
+    zdialogs::install(previous);
+}
+
+// The cash day's date box: typed through its mask, a date that does not
+// exist refused, the confirmed date and time set on the clock.
+TEST_F(TillWindows, TheOpeningDateIsTypedThroughItsMask)
+{
+    QList<QDateTime> clock;
+    const tillcore::ClockSetter previous = tillcore::installClockSetter([&](const QDateTime& t) {
+        clock << t;
+        return true;
+    });
+    const QDate today = nucleo().GetServerDate();
+    insertRow(QStringLiteral("tbLogOperadorCaixa"),
+              {{QStringLiteral("CODEMP"), QStringLiteral("0001")}, {QStringLiteral("IDCaixa"), QStringLiteral("01")},
+               {QStringLiteral("CodCaixa"), QStringLiteral("00001")}, {QStringLiteral("Dtaabt"), today},
+               {QStringLiteral("Horabt"), QStringLiteral("08:00:00")}});
+    TfrmDataAbertura w(nucleo(), QStringLiteral("0001"), QStringLiteral("01"));
+    w.show();
+    EXPECT_TRUE(w.Data->text().remove(u'/').trimmed().isEmpty());
+    auto type = [&](const QString& digits) {
+        w.Data->setFocus();
+        w.Data->clear();
+        w.Data->setCursorPosition(0);
+        QTest::keyClicks(w.Data, digits);
+    };
+    type(QStringLiteral("31022027"));
+    QTest::keyClick(w.Data, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), CashDayCheck::invalidDateText());
+    EXPECT_TRUE(clock.isEmpty());
+
+    type(today.toString(QStringLiteral("ddMMyyyy")));
+    EXPECT_EQ(w.Data->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(w.Data, Qt::Key_Return);
+    w.Hora->setText(QStringLiteral("10:11:12"));
+    QTest::keyClick(w.Hora, Qt::Key_Return);
+    EXPECT_EQ(clock, (QList<QDateTime>{QDateTime(today, QTime(10, 11, 12))})) << responder->texts().join(u'|').toStdString();
+    EXPECT_FALSE(w.isVisible());
+    tillcore::installClockSetter(previous);
+}
+
+TEST_F(TillWindows, TheBasePriceDialogAsksAValueAndAReference)
+{
+    installCartDialogs(nucleo());
+    // each step: the box (0 value, 1 reference), the text typed and the key
+    struct Step {
+        int box;
+        QString text;
+        Qt::Key key;
+    };
+    const auto answer = [&](const QList<Step>& steps) {
+        pickers::shower() = [&](QDialog& d) {
+            auto* dialog = qobject_cast<TFrmPrecoBase*>(&d);
+            ASSERT_TRUE(dialog);
+            d.show();
+            EXPECT_EQ(dialog->Titulo->text(), QStringLiteral("PREÇO DE VENDA"));
+            for (const Step& s : steps) {
+                QLineEdit* box = s.box == 0 ? dialog->Vlrbase : dialog->edrefBase;
+                if (!s.text.isEmpty())
+                    QTest::keyClicks(box, s.text);
+                QTest::keyClick(box, s.key);
+            }
+            if (d.isVisible())
+                d.close();
+        };
+        return TillCartDialogs::installed().basePrice(QStringLiteral("PREÇO DE VENDA"));
+    };
+    // a text that is no number is refused; a zero keeps the value box; "." is the decimal comma
+    const auto typed = answer({{0, QStringLiteral("x"), Qt::Key_Return},
+                               {0, QString(), Qt::Key_Backspace},
+                               {0, QStringLiteral("0"), Qt::Key_Return},
+                               {1, QStringLiteral("ref 7"), Qt::Key_Return},
+                               {0, QString(), Qt::Key_Backspace},
+                               {0, QStringLiteral("12.5"), Qt::Key_Return},
+                               {1, QString(), Qt::Key_Return}});
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->value, Money::fromCents(1250));
+    EXPECT_EQ(typed->reference, QStringLiteral("REF 7"));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("Valor Inválido!!!")));
+    // Esc leaves without a price
+    EXPECT_FALSE(answer({{0, QStringLiteral("9"), Qt::Key_Escape}}));
+    uninstallCartDialogs();
+    EXPECT_FALSE(TillCartDialogs::installed().basePrice);
+}

@@ -1,0 +1,54 @@
+#include "report/Fonts.h"
+
+#include <QStringList>
+
+namespace report {
+
+namespace {
+
+const QString Sans = QStringLiteral("Liberation Sans");
+const QString Serif = QStringLiteral("Liberation Serif");
+const QString Mono = QStringLiteral("Liberation Mono");
+
+bool containsAny(const QString& name, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (name.contains(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString drawnFamily(const QString& family) {
+    const QString name = family.simplified();
+    static const QStringList installed{Sans,
+                                       Serif,
+                                       Mono,
+                                       QStringLiteral("DejaVu Sans"),
+                                       QStringLiteral("DejaVu Serif"),
+                                       QStringLiteral("DejaVu Sans Mono")};
+    for (const QString& f : installed)
+        if (name.compare(f, Qt::CaseInsensitive) == 0)
+            return f;
+    if (containsAny(name, {"courier", "mono", "consolas", "lucida console", "fixedsys", "terminal"}))
+        return Mono;
+    if (!containsAny(name, {"sans"})
+        && containsAny(name, {"times", "serif", "roman", "georgia", "garamond", "bookman", "palatino", "century", "cambria"}))
+        return Serif;
+    return Sans;
+}
+
+QFont fontOf(const TextStyle& style, double pointSize) {
+    const QString family = drawnFamily(style.family);
+    QFont f(family);
+    f.setStyleHint(family.endsWith(QLatin1String("Mono"))    ? QFont::Monospace
+                   : family.endsWith(QLatin1String("Serif")) ? QFont::Serif
+                                                             : QFont::SansSerif);
+    f.setPointSizeF(pointSize);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    f.setKerning(false);
+    return f;
+}
+
+}  // namespace report
