@@ -333,7 +333,8 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         params << p.Loja;
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"l.Codlin"_s, p.Pv) + u" OR "_s + codeCondition(d, u"l.Codprd"_s, p.Pv) + u')';
-            params << p.Pv << p.Pv;
+            const QString code = isPattern(p.Pv) ? db::likeTyped(p.Pv) : p.Pv;
+            params << code << code;
         } else {
             if (byReference)
                 inner += u" AND l.Reffab IN (SELECT ref FROM refs)"_s;
@@ -372,7 +373,8 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"p.Cod_Produto"_s, p.Pv) + u" OR "_s + codeCondition(d, u"p.Codprd"_s, p.Pv)
                      + u')';
-            params << p.Pv << p.Pv;
+            const QString code = isPattern(p.Pv) ? db::likeTyped(p.Pv) : p.Pv;
+            params << code << code;
         } else {
             // the line's name through its text index
             if (!matchesAll(p.L))

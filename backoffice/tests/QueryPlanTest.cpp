@@ -17,6 +17,8 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/sales/SaleNotesList.h"
 #include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/ProductSearch.h"
+#include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Money.h"
 #include "schema/procedures/Procedures.h"
@@ -437,6 +439,21 @@ TEST_F(QueryPlans, NoBusyPathReadsALargeTableWhole)
              TdtmProduto::ProductSearch s;
              s.L = u"CAMISA%"_s;
              TdtmProduto(n).OpenProductSearch(s);
+         }},
+        {"product search screen by description",
+         [](QueryPlans&, TNucleo& n) {
+             TdtmProduto produto(n);
+             TdmProdutos produtos(n, produto);
+             productsearch::Settings settings;
+             settings.store = u"01"_s;
+             settings.descriptionFromStart = true;
+             productsearch::SearchResult result;
+             productsearch::Fields quick;
+             quick.code = u"CAMI"_s;
+             productsearch::SearchRules(productsearch::Member::Quick, n, produto, produtos, settings, result).search(quick);
+             productsearch::Fields detailed;
+             detailed.product = u"CAMISA 2"_s;
+             productsearch::SearchRules(productsearch::Member::Detailed, n, produto, produtos, settings, result).search(detailed);
          }},
         {"customer search by part of the name",
          [](QueryPlans&, TNucleo& n) {
