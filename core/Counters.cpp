@@ -30,12 +30,27 @@ void set(QSqlDatabase db, const QString& name, const QString& keyIn, qint64 valu
 
 qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest)
 {
+    return reserveNext(db, name, QString(), highest);
+}
+
+qint64 reserveNext(QSqlDatabase db, const QString& name, const QString& key, const std::function<qint64()>& highest)
+{
     db::Transaction t(db);
-    const qint64 last = lock(db, name);
+    const qint64 last = lock(db, name, key);
     const qint64 next = std::max(last, highest()) + 1;
-    set(db, name, QString(), next);
+    set(db, name, key, next);
     t.commit();
     return next;
+}
+
+qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 value)
+{
+    db::Transaction t(db);
+    const qint64 last = lock(db, name, key);
+    if (value > last)
+        set(db, name, key, value);
+    t.commit();
+    return std::max(last, value);
 }
 
 } // namespace counters

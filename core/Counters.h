@@ -25,5 +25,10 @@ void set(QSqlDatabase db, const QString& name, const QString& key, qint64 value)
 // run under the lock) and the last number the counter handed out, and the
 // counter keeps it, so no other workstation gets it before it is written.
 qint64 reserveNext(QSqlDatabase db, const QString& name, const std::function<qint64()>& highest);
+// The same for the counter row (name, key): one numbering per key.
+qint64 reserveNext(QSqlDatabase db, const QString& name, const QString& key, const std::function<qint64()>& highest);
+// Under the counter's lock, in the caller's transaction (or one of its own),
+// moves the counter up to value when it is below it; the counter's value.
+qint64 raiseTo(QSqlDatabase db, const QString& name, const QString& key, qint64 value);
 
 } // namespace counters

@@ -5,6 +5,7 @@
 // is not valid UTF-8 (files written by older Windows tools).
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class IniFile {
@@ -28,3 +29,18 @@ private:
     QString m_path;
     bool m_loaded = false;
 };
+
+// Changes keys of an ini file in place, keeping every other byte (comments,
+// order, line ends, the file's encoding and permissions): a key found in its
+// section (the first occurrence, matched without regard to case) gets the new
+// value after its "=" (the key written as the file has it) or, with remove,
+// loses its line; a key not found is added at the end
+// of its section, a section not found at the end of the file. The file is
+// created when missing. Throws std::runtime_error when it cannot be written.
+struct IniEdit {
+    QString section;
+    QString key;
+    QString value;
+    bool remove = false;
+};
+void WriteIniValues(const QString& path, const QList<IniEdit>& edits);

@@ -1,5 +1,7 @@
 #include "schema/ServerSetup.h"
 
+#include "core/IniFile.h"
+
 #include "core/SecretStore.h"
 #include "core/TWinini.h"
 
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <cstring>
@@ -253,51 +254,13 @@ DatabaseCheck ensurePostgresDatabase(const db::Settings& s)
 
 bool enablePasswordKey(const QString& iniPath)
 {
-    QFile f(iniPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const IniFile ini(iniPath);
+    if (!ini.loaded())
         throw std::runtime_error("cannot read " + iniPath.toStdString());
-    const QByteArray text = f.readAll();
-    const QFileDevice::Permissions permissions = f.permissions();
-    f.close();
-
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype nl = text.indexOf('\n', start);
-        const qsizetype end = nl < 0 ? text.size() : nl + 1;
-        lines.append(text.mid(start, end - start));
-        start = end;
-    }
-    bool inConexao = false;
-    bool changed = false;
-    for (QByteArray& line : lines) {
-        const QByteArray t = line.trimmed();
-        if (t.startsWith('[')) {
-            const qsizetype close = t.indexOf(']');
-            inConexao = close > 0 && t.mid(1, close - 1).trimmed().toLower() == "conexao";
-            continue;
-        }
-        if (!inConexao || t.startsWith(';') || t.startsWith('#'))
-            continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0 || line.left(eq).trimmed().toLower() != "password" || line.mid(eq + 1).trimmed() == "1")
-            continue;
-        qsizetype bodyEnd = line.size();
-        while (bodyEnd > 0 && (line.at(bodyEnd - 1) == '\n' || line.at(bodyEnd - 1) == '\r'))
-            --bodyEnd;
-        line = line.left(eq + 1) + "1" + line.mid(bodyEnd);
-        changed = true;
-    }
-    if (!changed)
+    const QString section = QStringLiteral("Conexao"), key = QStringLiteral("Password");
+    if (!ini.contains(section, key) || ini.readString(section, key).trimmed() == u"1")
         return false;
-    QSaveFile out(iniPath);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + iniPath.toStdString());
-    out.setPermissions(permissions);
-    for (const QByteArray& line : std::as_const(lines))
-        out.write(line);
-    if (!out.commit())
-        throw std::runtime_error("cannot write " + iniPath.toStdString());
+    WriteIniValues(iniPath, {{section, key, QStringLiteral("1")}});
     return true;
 }
 

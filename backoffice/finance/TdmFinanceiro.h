@@ -35,8 +35,10 @@
 // The Next... operations only read: they say which number the next posting
 // would take, for a screen to show. The posting draws its own.
 
+#include "backoffice/finance/ReceivablesListState.h"
 #include "core/Dataset.h"
 #include "core/Money.h"
+#include "core/RowSet.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -499,6 +501,96 @@ public:
     void DeletePayablesOfPurchaseNote(const QString& company, const QString& supplier, const QString& auditText,
                                       const QString& system, const QString& user, const QString& noteNumber);
 
+    // The module's connection: the screens' runs of several operations share
+    // one transaction on it.
+    QSqlDatabase Connection() const { return connection(); }
+    // One tbLogSystem row on the module's connection.
+    void WriteAudit(const QString& system, const QString& user, const QString& text) { audit(system, user, text); }
+
+    // ================================================ the lists of the finance screens
+
+    // What the payables list shows, from its filter criteria.
+    struct PayablesQuery {
+        QString company;          // part of Codemp
+        QString cashAccount;      // the cash account of the first payment (exact)
+        QString supplier;         // part of the supplier's name
+        QString accountFrom = QStringLiteral("0"), accountTo = QStringLiteral("999999999999999");
+        QString paymentDocument;  // part of Numdoc1 or Numdoc2
+        QString invoiceDocument;  // part of Notfis
+        QString collectionType;   // a LIKE pattern of Tipcob, empty: any
+        int sortColumn = 6;       // the grid column the order follows (PayablesOrder)
+        QDate periodStart, periodEnd;
+        bool byDueDate = true, byPaymentDate = false, byIssueDate = false;
+        bool paidOnly = false, openOnly = false, authorisedOnly = false, bookkeepingOnly = false, nonBookkeepingOnly = false;
+    };
+    // Reopens qrContasPagar: every column of Duppag with VlrpagTot, Vlrliq,
+    // Vlrenc, Saldo, the purchase note's Cupom, Dtanfi and Dtaent, the
+    // supplier's razsoc, the bank's desban, the company's Empresa, Fantasia
+    // and Apelido and the first payment's nomcaixa. The period is read whole
+    // days (from the first day's start to the last day's end); a title whose
+    // supplier is not registered or whose Notfis is null is never listed.
+    // Returns the row count; the cursor is on the first row.
+    int OpenPayables(const PayablesQuery& q);
+    RowSet& qrContasPagar() { return m_qrContasPagar; }
+    // The ORDER BY of a grid column of the payables list (6, due date, for
+    // a column without an order of its own).
+    static QString PayablesOrder(int column);
+    // True when a click on the column changes the order (the last five keep it).
+    static bool PayablesColumnSorts(int column);
+
+    // Reopens qrContasReceber from the receivables list state, puts the
+    // cursor on its locate key (the first row when none matches) and returns
+    // the row count.
+    int OpenReceivables(const ReceivablesListState& s);
+    RowSet& qrContasReceber() { return m_qrContasReceber; }
+    static QString ReceivablesOrder(int column);
+
+    // Reopens qryListaPagtos: every cash-book entry and store-cash movement
+    // linked to the payable title (payable above 0) or else to the
+    // receivable instalment, by date: idxcp, idxcr, Codcaixa, Nomcaixa (the
+    // account's name, or the movement's operator), codope, nmPagto, Numlan,
+    // Dtalan, Horlan, Descri, VlrSaldoant, VlrOperacao (credit - debit; a
+    // store movement's value, negative unless it is of type "E") and
+    // VlrSaldoAtual.
+    void OpenTitlePaymentHistory(int payable, int instalment);
+    RowSet& qryListaPagtos() { return m_qryListaPagtos; }
+
+    // Reopens the company list (every Empresas row by codemp); its size.
+    int OpenCompanies();
+    RowSet& qrEmpresas() { return m_qrEmpresas; }
+
+    // ============================================ receivable titles keyed by hand
+
+    struct ReceivableTitle {
+        QString company, customer, seller, paymentForm;
+        QString chartAccount;     // PlanoConta and Conta
+        QString note;             // Obs1
+        QString document;         // NumLote
+        QString bank;             // Codban
+        QString collector;        // CodCob of the instalments
+        QDate emission, firstDue;
+        Money value, discount, total, commission;
+        int count = 0;
+    };
+    struct ReceivableInstalment {
+        QString number;           // NumParc, two digits
+        QDate due;
+        Money value;              // Valor and Vlrtot
+        QString document;         // NumLote: the title's, or a cheque's number
+        bool withAccount = true;  // Conta and CodCob of the title (cheques: none)
+    };
+    // Stores the title and its instalments in one transaction, the title's
+    // id and number and the instalments' ids drawn under the "tbContas00"
+    // counter, with the audit rows "Ins. a Conta a Receber - ..." and one
+    // "Ins. a Título a Receber - ..." per instalment. Returns the keys.
+    TitleKeys InsertReceivableTitle(const ReceivableTitle& t, const QList<ReceivableInstalment>& instalments, const QString& system,
+                                    const QString& user);
+    // One more instalment of a stored title (a cheque keyed after the
+    // title), its id drawn under the same counter. Returns the id.
+    int AddReceivableInstalment(const TitleKeys& title, const ReceivableTitle& t, const ReceivableInstalment& i);
+    // The title's instalments (tbContas01 rows of its id) by number and due date.
+    QList<QSqlRecord> TitleInstalments(int titleId);
+
 private:
     QSqlDatabase connection() const;
     // One tbLogSystem row on the module's connection.
@@ -520,6 +612,7 @@ private:
     Dataset m_qrModoPagamento;
     Dataset m_qrLstParcPendentes;
     int m_paymentFormRow = -1;
+    RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos, m_qrEmpresas;
     std::unique_ptr<TParcelaReceber> m_installment;
     std::unique_ptr<TPagtoEscolar> m_schoolPayment;
 };

@@ -18,8 +18,9 @@ namespace {
 // The report designer's pixels (96 a inch) in millimetres.
 double pixelsMm(int px) { return px * 25.4 / 96.0; }
 
-// The picture of the file, or a null one after the box that says why.
-QImage loadLogo(const QString& file)
+} // namespace
+
+QImage LoadReceiptLogo(const QString& file)
 {
     QImageReader reader(file);
     QImage image = reader.read();
@@ -28,8 +29,6 @@ QImage loadLogo(const QString& file)
                        + u"Tente Novamente!!!"_s);
     return image;
 }
-
-} // namespace
 
 QString ReceiptDateLine(const QString& city, const QDate& date)
 {
@@ -60,12 +59,12 @@ report::Document GeneralReceiptDocument(TNucleo& nucleo, const GeneralReceipt& r
     double logoWidth = 0;
     const QString receiptPicture = nucleo.parametro().GetGeralImagemRecibo().trimmed();
     if (!receiptPicture.isEmpty() && QFileInfo::exists(receiptPicture)) {
-        logo = loadLogo(receiptPicture);
+        logo = LoadReceiptLogo(receiptPicture);
         logoWidth = pixelsMm(573);
     }
     const QString own = companies.GetCompanyPhotoPath(receipt.company).trimmed();
     if (!own.isEmpty() && QFileInfo::exists(own)) {
-        logo = loadLogo(own);
+        logo = LoadReceiptLogo(own);
         logoWidth = pixelsMm(200);
     }
     if (!logo.isNull()) {

@@ -7,6 +7,7 @@
 #include "report/ReportDocument.h"
 
 #include <QDate>
+#include <QImage>
 #include <QString>
 
 class TNucleo;
@@ -19,6 +20,10 @@ struct GeneralReceipt {
     Money amount;
     QString company;   // the issuing company's code (or its store's two digits)
 };
+
+// The picture of a receipt's logo file, or a null one after the box that
+// says why it could not be loaded.
+QImage LoadReceiptLogo(const QString& file);
 
 // "Cidade, 05 de Março de 2027."
 QString ReceiptDateLine(const QString& city, const QDate& date);

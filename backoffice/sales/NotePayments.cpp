@@ -35,7 +35,8 @@ int NotePaymentsView::Open()
     // the document's day as a range of the bare columns
     const QDateTime day = m_date.date().startOfDay();
     m_lines.rows = db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                u"SELECT n.Percen, p.*, o.*, t.* FROM Notven3 p "
+                                u"SELECT n.Percen, p.*, o.*, t.*, t.TipCheq AS KindCheque, t.TipCart AS KindCard, t.TipDeb AS KindDebit "
+                                "FROM Notven3 p "
                                 "JOIN Notven n ON (n.Numnfi = p.Numnfi AND n.Codloj = p.Codloj AND n.Dtanfi = p.Dtanfi AND n.Status = 1) "
                                 "LEFT JOIN Operac o ON (o.Codope = p.Codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                                 "WHERE p.Numnfi = ? AND p.Codloj = ? AND p.Dtanfi >= ? AND p.Dtanfi < ? ORDER BY p.Item"_s,
@@ -63,16 +64,18 @@ Grid NotePaymentsView::MoveToLine(int row)
                                       "AND coalesce(r.Item, 1) = ? ORDER BY r.dtavct, r.numparc"_s,
                                       {m_number, m_store, day, day.addDays(1), line.value(u"Codope"_s), line.value(u"Item"_s).toInt()});
     m_instalments.first();
+    // the kind's flags: the payment line has columns of the same names
     const auto flag = [&line](const char* name) { return line.value(QString::fromLatin1(name)).toInt() == 1; };
-    if (flag("TipCheq"))
+    if (flag("KindCheque"))
         return Grid::Cheque;
-    if (flag("TipCart") || flag("TipDeb"))
+    if (flag("KindCard") || flag("KindDebit"))
         return Grid::Card;
     return Grid::Unchanged;
 }
 
 bool NotePaymentsView::ChangePayments(const QString& system, const QString& user)
 {
+    bool changed = false;
     if (!m_lines.isEmpty()) {
         const QString form = m_lines.value(u"Codope"_s).toString();
         if (TdmFinanceiro(m_nucleo).IsDocumentInstallmentSettled(m_store, m_number, m_date, form)) {
@@ -85,11 +88,14 @@ bool NotePaymentsView::ChangePayments(const QString& system, const QString& user
         }
         const Origin origin = PaymentScreenOrigin();
         if ((origin == Origin::DocumentList || origin == Origin::SaleNotesList) && openPaymentForm)
-            openPaymentForm(m_number, m_store, m_date, m_table, m_discount, m_surcharge, Money::fromDb(m_lines.value(u"Percen"_s)));
+            changed = openPaymentForm(m_number, m_store, m_date, m_table, m_discount, m_surcharge,
+                                      Money::fromDb(m_lines.value(u"Percen"_s)));
     }
-    TdtmSistema(m_nucleo).WriteSystemLog(system, user,
-                                         u"Alterando forma de pagamento - Nota: "_s + m_number + u";Lj: "_s + m_store + u";DtNota: "_s
-                                             + m_date.date().toString(u"dd/MM/yyyy"_s));
+    // only a change that was made is an alteration to log
+    if (changed)
+        TdtmSistema(m_nucleo).WriteSystemLog(system, user,
+                                             u"Alterando forma de pagamento - Nota: "_s + m_number + u";Lj: "_s + m_store
+                                                 + u";DtNota: "_s + m_date.date().toString(u"dd/MM/yyyy"_s));
     const int at = m_lines.current;
     Open();
     if (at >= 0 && at < m_lines.count())

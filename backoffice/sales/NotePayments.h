@@ -47,14 +47,16 @@ public:
 
     // F3. The supervisor's permission for GeralAlterarPagamento and, for the
     // document lists, the payment form over the document (number, store,
-    // date, table value, discount, surcharge and the header's percentage).
+    // date, table value, discount, surcharge and the header's percentage),
+    // true when it changed the payments.
     std::function<bool()> requestPermission;
-    std::function<void(const QString& number, const QString& store, const QDateTime& date, Money tableValue, Money discount,
+    std::function<bool(const QString& number, const QString& store, const QDateTime& date, Money tableValue, Money discount,
                        Money surcharge, Money percent)>
         openPaymentForm;
     // A settled instalment of the current line's form refuses; the
     // permission refused stops too; then the payment form (origins 1 and 2)
-    // and the audit row; the lines are read again. False when refused.
+    // and, when it changed the payments, the audit row; the lines are read
+    // again. False when refused.
     bool ChangePayments(const QString& system, const QString& user);
 
 private:

@@ -174,12 +174,13 @@ void SaleNote::Seleciona_Nota(const QString& number, const QDateTime& date, int,
     readItems();
 }
 
-SaleNote::Customer SaleNote::RecipientData()
+SaleNote::Customer SaleNote::RecipientData() { return CustomerData(connection(), m_header.customer); }
+
+SaleNote::Customer SaleNote::CustomerData(QSqlDatabase db, const QString& code)
 {
     Customer c;
-    c.code = m_header.customer;
-    const auto r = db::fetchOne(connection(), u"SELECT Nomcli, Dtacad, End1, Baidados, fon1, fon2, Fax FROM Clientes WHERE Codcli = ?"_s,
-                                {m_header.customer});
+    c.code = code;
+    const auto r = db::fetchOne(db, u"SELECT Nomcli, Dtacad, End1, Baidados, fon1, fon2, Fax FROM Clientes WHERE Codcli = ?"_s, {code});
     if (!r)
         return c;
     c.name = r->value(0).toString();

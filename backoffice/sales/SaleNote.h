@@ -140,6 +140,9 @@ public:
         QString address, district, phones;
     };
     Customer RecipientData();
+    // A customer's data as the payment form shows them (only the code when
+    // there is no such customer).
+    static Customer CustomerData(QSqlDatabase db, const QString& code);
 
     // ---- save ("&Salvar"): a refusal shows its error box; nothing is written
     SaveResult Salvar();

@@ -6,9 +6,11 @@
 #include "core/TWinini.h"
 #include "core/Tmsn.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -79,6 +81,19 @@ void message(int kind, const QString& text)
     Tmsn(nullptr).ShowMessage(0, text, kind, kCaption);
 }
 } // namespace
+
+Environment ProgramEnvironment(const QString& updateFolder, std::function<void()> pause, std::function<void()> end)
+{
+    Environment env;
+    env.executable = QCoreApplication::applicationFilePath();
+    env.updateFolder = updateFolder;
+    env.programFolder = apppaths::programFolder();
+    env.publicKey = PublicKeyPath();
+    env.start = [](const QString& program, const QStringList& a) { return QProcess::startDetached(program, a); };
+    env.pause = std::move(pause);
+    env.end = std::move(end);
+    return env;
+}
 
 Outcome CheckForNewerExecutable(const Environment& env)
 {

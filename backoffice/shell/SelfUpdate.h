@@ -39,6 +39,11 @@ struct Environment {
 
 enum class Outcome { NoUpdate, Started, UpdaterMissing, Refused, Failed };
 
+// The running program's environment: its file and folder, the update
+// folder given, the public key of the settings, the updater started
+// detached with its argument list.
+Environment ProgramEnvironment(const QString& updateFolder, std::function<void()> pause, std::function<void()> end);
+
 // TfrmMenu.CheckForNewerExecutable.
 Outcome CheckForNewerExecutable(const Environment& env);
 

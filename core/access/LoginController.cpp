@@ -9,7 +9,7 @@
 #include "core/access/AuditLog.h"
 #include "core/access/LoginHost.h"
 #include "core/access/LoginSession.h"
-#include "core/access/PasswordHash.h"
+#include "core/access/UserPassword.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -184,33 +184,25 @@ LoginController::Result LoginController::Ok(const QString& typedName, const QStr
     if (name == supportName())
         return supportLogin(password);
 
-    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
-    auto row = db::fetchOne(db,
-                            QStringLiteral("select P.NomePerfil, S.SE_NSENHA, S.SE_NIVELO, S.Desconto, S.CodPerfil, S.SE_SOMA "
-                                           "from senhas S inner join tbPerfilUsuarios P on (S.CodPerfil = P.CodPerfil) "
-                                           "where S.se_Nomope = ?"),
-                            {name.left(70)});
-    if (!row) {
+    login::StoredUser user;
+    const login::PasswordCheck check = login::CheckUserPassword(m_nucleo.conexao().GetAdoConnection(), name, password, user);
+    if (check == login::PasswordCheck::UnknownUser) {
         box(Prompt::Icon::Information, QStringLiteral("Usuário Não Cadastrado!"));
         return Result{false, true, true, Focus::Name};
     }
-    // A user who was never given a password has an empty one; any other
-    // stored text must be a hash of the typed password.
-    const QString stored = row->value(1).toString();
-    const bool match = stored.isEmpty() ? password.isEmpty() : passwordhash::verify(password, stored);
-    if (!match) {
+    if (check == login::PasswordCheck::WrongPassword) {
         box(Prompt::Icon::Information, QStringLiteral("Senha Inválida!"));
         return Result{false, false, true, Focus::Password};
     }
 
-    const QString profileName = row->value(0).toString();
-    const int level = row->value(2).toInt();
-    const QString profile = row->value(4).toString();
-    const int soma = row->value(5).toInt();
+    const QString profileName = user.profileName;
+    const int level = user.level;
+    const QString profile = user.profileCode;
+    const int soma = user.soma;
     s.authoriserName = name;
     if (startup()) {
         s.userLevel = level;
-        s.discountLimit = Money::fromDb(row->value(3));
+        s.discountLimit = user.discountLimit;
         s.profileCode = profile;
         s.profileName = profileName;
         s.userName = name;

@@ -139,3 +139,44 @@ TEST_F(WininiTest, DriverNamesAnEngineOrIsRefused)
 }
 
 } // namespace
+
+// Keys written into an ini file: every other byte of the file stays.
+TEST(IniWriter, ChangesAddsAndRemovesKeysKeepingTheRestOfTheFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QList<IniEdit> edits;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"a key changed, its spelling kept", "; c\r\n[Geral]\r\n  salvar = 0\r\nX=1\r\n",
+         {{QStringLiteral("GERAL"), QStringLiteral("Salvar"), QStringLiteral("1")}}, "; c\r\n[Geral]\r\n  salvar =1\r\nX=1\r\n"},
+        {"a key added at the end of its section", "[A]\nx=1\n\n[B]\ny=2\n", {{QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")}},
+         "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
+        {"a section added", "[A]\nx=1", {{QStringLiteral("Email"), QStringLiteral("Host"), QStringLiteral("smtp")}},
+         "[A]\nx=1\n\n[Email]\nHost=smtp\n"},
+        {"a key removed, a comment kept", "[P]\n;Pass=x\nPass=segredo\nHost=h\n", {{QStringLiteral("P"), QStringLiteral("pass"), QString(), true}},
+         "[P]\n;Pass=x\nHost=h\n"},
+        {"an absent key removed", "[P]\nHost=h\n", {{QStringLiteral("P"), QStringLiteral("Pass"), QString(), true}}, "[P]\nHost=h\n"},
+        {"a Latin-1 file stays Latin-1", "[C]\nServer=s\xe3o\n", {{QStringLiteral("C"), QStringLiteral("Nome"), QStringLiteral("João")}},
+         "[C]\nServer=s\xe3o\nNome=Jo\xe3o\n"},
+        {"a UTF-8 file stays UTF-8", "[C]\nServer=s\xc3\xa3o\n", {{QStringLiteral("C"), QStringLiteral("Nome"), QStringLiteral("João")}},
+         "[C]\nServer=s\xc3\xa3o\nNome=Jo\xc3\xa3o\n"},
+        {"a new file", QByteArray(), {{QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")}}, "[A]\nx=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config.ini"));
+        if (!c.before.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+        }
+        WriteIniValues(path, c.edits);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after);
+    }
+}

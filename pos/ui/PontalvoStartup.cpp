@@ -1,5 +1,9 @@
 #include "pos/ui/PontalvoStartup.h"
 
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/TdmNFCe.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
+
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/TdmVeiculo.h"
 #include "backoffice/registers/Tdm2.h"
@@ -30,6 +34,9 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/TdmNFCe.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
@@ -190,6 +197,16 @@ bool PontalvoStartup::Run()
         saleflow::ShowCustomerForm(m_nucleo, code, parent);
         return true;
     };
+    // the NFC-e console of the whole run, hosted by the till
+    splash(QStringLiteral("Criando Formulários NFCe..."));
+    m_nfce = std::make_unique<nfce::TdmNFCe>(m_nucleo);
+    m_nfce->hostedByTill = true;
+    m_nfceConsole = std::make_unique<nfce::NFCeConsole>(m_nucleo, *m_nfce);
+    m_nfceConsole->FormCreate();
+    if (m_nucleo.parametro().GetECF() == 8)
+        m_nfceConsole->LoadConfiguration();
+    m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
+    m_screen->nfceList = m_nfceList.get();
     geral::CloseSplash();
     return true;
 }

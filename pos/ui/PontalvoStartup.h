@@ -14,6 +14,13 @@
 
 class TDmCaixa;
 class TNucleo;
+namespace nfce {
+class NFCeConsole;
+class TdmNFCe;
+}
+namespace nfceui {
+class TfrmListaNFCe;
+}
 class TdmAuxiliares;
 class TdmContas;
 class TdmVeiculo;
@@ -61,6 +68,8 @@ public:
     // The fiscal printers and their dispatcher (null before Run).
     TillFiscal* fiscal() const { return m_printers.get(); }
     TDmCaixa* dmCaixa() const { return m_caixa.get(); }
+    // The NFC-e console the till hosts (null before Run).
+    nfceui::TfrmListaNFCe* nfceList() const { return m_nfceList.get(); }
 
     // The splash texts in their order (the tests read them).
     QStringList splashTexts() const { return m_splash; }
@@ -86,5 +95,8 @@ private:
     std::unique_ptr<TdtmInventario> m_inventario;
     bool m_sessionRegistered = false;
     std::unique_ptr<TillFiscal> m_printers;
+    std::unique_ptr<nfce::TdmNFCe> m_nfce;
+    std::unique_ptr<nfce::NFCeConsole> m_nfceConsole;
+    std::unique_ptr<nfceui::TfrmListaNFCe> m_nfceList;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

@@ -15,6 +15,7 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/ScreenFit.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
@@ -336,6 +337,16 @@ void TfrmOrcamento::RunFunction(int n)
         break;
     case 25:
         changeFund(QStringLiteral("SANGRIA"));
+        break;
+    case 33:
+        // the list of the till's NFC-e, when the till is free; a refused
+        // right stops silently
+        if (lblAviso->text() != availableText() || !nfceList)
+            break;
+        if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas()
+            && !requestAccess(2, 8, QStringLiteral("GeralListadeNotasAcessar")))
+            break;
+        nfceList->ShowHosted();
         break;
     case 26:
         changeFund(QStringLiteral("SUPRIMENTO"));

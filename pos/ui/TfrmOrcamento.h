@@ -21,6 +21,9 @@ class TdtmSistema;
 class TdtmVenda;
 class TdmProdutos;
 class TillFiscal;
+namespace nfceui {
+class TfrmListaNFCe;
+}
 
 // The sale screen is the till's sale screen of the product searches: they
 // hand the chosen product to its code field.
@@ -61,6 +64,9 @@ public:
 
     QString operatorCode() const { return m_operatorCode; }
     QString operatorName() const { return m_operatorName; }
+
+    // The NFC-e console the till hosts; function 33 shows it.
+    nfceui::TfrmListaNFCe* nfceList = nullptr;
 
     // The permission dialog (RequestAccessPermission by default): mode,
     // level, right key; true when granted.

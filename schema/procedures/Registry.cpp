@@ -269,7 +269,7 @@ const QList<Declaration>& declarationList()
 QList<const QList<RoutineEntry>*> reportRoutineLists()
 {
     return {&stockReportRoutines(), &salesReportRoutines(), &clothingAnalysisRoutines(), &cashReportRoutines(),
-            &documentListRoutines()};
+            &documentListRoutines(), &stockAdjustmentRoutines()};
 }
 
 const QHash<QString, QStringList>& declarations()

@@ -505,4 +505,185 @@ void Sp_Update_Titulo_Recebido(QSqlDatabase db, const QVariantMap& params)
     tx.commit();
 }
 
+
+// ---------------------------------------------------------------- one product's stock, record by record
+
+namespace {
+
+// The day of a date-time as a half-open range, for the keys a record gives
+// by its day alone.
+QVariantList dayOf(const QDateTime& d) { return {d.date().startOfDay(), d.date().addDays(1).startOfDay()}; }
+
+struct ItemMovement {
+    QString store, number, codprd, name, responsible;
+    QDateTime date;
+    Money item, before, quantity, after;
+};
+
+// Logs one movement of an item unless the same company, document, day,
+// product and movement name is logged already; with the movement lock held.
+// The item's balances follow (an inventory has no item and changes none).
+bool logItemMovement(QSqlDatabase db, const ItemMovement& m)
+{
+    const QString emp = company(m.store);
+    const QVariantList day = dayOf(m.date);
+    if (db::fetchOne(db,
+                     u"SELECT 1 FROM tbMovEstoq WHERE Codemp = ? AND Numdoc = ? AND Dtadoc >= ? AND Dtadoc < ? AND Codprd = ? "
+                     "AND Tipdoc = ?"_s,
+                     {emp, m.number, day.at(0), day.at(1), m.codprd, m.name}))
+        return false;
+    db::exec(db,
+             u"UPDATE Iteven SET SaldoAnterior = ?, SaldoAtual = ? WHERE Numnfi = ? AND DTASAI >= ? AND DTASAI < ? AND Codloj = ? "
+             "AND ITENS = ? AND Codprd = ?"_s,
+             {QVariant::fromValue(m.before), QVariant::fromValue(m.after), m.number, day.at(0), day.at(1), m.store,
+              QVariant::fromValue(m.item), m.codprd});
+    const QDateTime now = serverNow(db);
+    MovementWriter(db).write(highestMovement(db) + 1,
+                             {emp, m.number, m.name, u"ITEM RETIRADO DO ESTOQUE"_s, m.responsible, m.codprd, QString(),
+                              m.date.date().startOfDay(), m.before, m.quantity, m.after, QVariant(), QVariant()},
+                             now);
+    return true;
+}
+
+ItemMovement itemMovementOf(const Args& a)
+{
+    return {a.str("idLoja"), a.str("idDoc"), a.str("Codprd"), a.str("nmMovimento"), a.str("nmResponsavel"),
+            a.dateTime("dtDoc"), a.money("Item"), a.money("SaldoAnterior"), a.money("Quantidade"), a.money("SaldoAtual")};
+}
+
+// The later of two dates, a missing one giving way to the other.
+QDateTime later(const QDateTime& a, const QVariant& stored)
+{
+    const QDateTime b = stored.isNull() ? QDateTime() : db::toDateTime(stored);
+    return b.isValid() && b > a ? b : a;
+}
+
+// One product's stock row of a store moved by a quantity: "A" sets it to
+// the quantity (a count), "E" adds it, "S" takes it out; then the movement
+// is logged once. A product without a row gets one with the movement's
+// quantity, its codes from its register and the prices given; a cost that
+// was not given stays empty, and no other row is touched.
+int adjustProductStock(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Ajusta_Estoque_Produto"_s, params);
+    const QString direction = a.str("Direcao").trimmed().toUpper();
+    if (direction != u"A"_s && direction != u"E"_s && direction != u"S"_s)
+        throw ProcedureError(u"DIREÇÃO DE MOVIMENTO INVÁLIDA: \""_s + a.str("Direcao") + u"\" (use A, E ou S)"_s);
+    const db::Dialect d = db::Dialect::of(db);
+    const QString store = a.str("idLoja");
+    const QString codprd = a.str("Codprd");
+    const Money quantity = a.money("Quantidade");
+    const QDateTime date = a.dateTime("dtDoc").date().startOfDay();
+
+    db::Transaction tx(db);
+    lockMovements(db);
+    const auto row = db::fetchOne(db, u"SELECT Atual, Dt_ent, Dt_sai FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(),
+                                  {store, codprd});
+    ItemMovement m = itemMovementOf(a);
+    m.quantity = quantity;
+    if (!row) {
+        m.before = Money();
+        m.after = direction == u"S"_s ? -quantity : quantity;
+        const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin, Codtam FROM Prodto WHERE Codprd = ?"_s, {codprd});
+        const auto own = [&](int i, const char* given) {
+            return p && !p->value(i).toString().isEmpty() ? p->value(i).toString() : a.str(given);
+        };
+        Values v{{u"Codprd"_s, codprd},
+                 {u"Codloj"_s, store},
+                 {u"Cod_Produto"_s, own(0, "CodProduto")},
+                 {u"Codlin"_s, own(1, "Codlin")},
+                 {u"Codtam"_s, own(2, "Codtam")},
+                 {u"Atual"_s, QVariant::fromValue(m.after)},
+                 {direction == u"S"_s ? u"Dt_sai"_s : u"Dt_ent"_s, date}};
+        const bool priced = !a.isNull("PrecoVenda");
+        if (priced)
+            v.append({u"PrecoVenda"_s, QVariant::fromValue(a.money("PrecoVenda"))});
+        if (!a.isNull("PrecoCusto")) {
+            const Money cost = a.money("PrecoCusto");
+            v.append({u"PrecoCompra"_s, QVariant::fromValue(cost)});
+            if (priced && cost.isPositive())
+                v.append({u"Margem"_s, QVariant::fromValue(((a.money("PrecoVenda") - cost) * 100).div(cost))});
+        }
+        insertRow(db, u"Estoq"_s, v);
+    } else if (direction == u"A"_s) {
+        m.before = a.money("QtdSistema");
+        m.after = quantity;
+        db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codloj = ? AND Codprd = ?"_s, {QVariant::fromValue(quantity), store, codprd});
+    } else {
+        const bool entry = direction == u"E"_s;
+        m.before = Money::fromDb(row->value(0));
+        m.after = entry ? m.before + quantity : m.before - quantity;
+        db::exec(db,
+                 u"UPDATE Estoq SET Atual = ?, "_s + (entry ? u"Dt_ent"_s : u"Dt_sai"_s) + u" = ? WHERE Codloj = ? AND Codprd = ?"_s,
+                 {QVariant::fromValue(m.after), later(date, row->value(entry ? 1 : 2)), store, codprd});
+    }
+    const bool logged = logItemMovement(db, m);
+    tx.commit();
+    return logged ? 1 : 0;
+}
+
+// A movement record as it came (its number taken here, under the movement
+// lock); the store's stock row of the product, when it has one, moves by the
+// record's balance change.
+int insertStockMovement(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Insere_Movimento_Estoque"_s, params);
+    const QString emp = a.str("Codemp");
+    db::Transaction tx(db);
+    lockMovements(db);
+    const qint64 id = highestMovement(db) + 1;
+    const QDateTime now = serverNow(db);
+    insertRow(db, u"tbMovEstoq"_s,
+              {{u"ID_Mov"_s, id}, {u"Codemp"_s, emp}, {u"Numdoc"_s, a.value("Numdoc")}, {u"Dtadoc"_s, a.value("Dtadoc")},
+               {u"Tipdoc"_s, a.value("Tipdoc")}, {u"Codprd"_s, a.value("Codprd")},
+               {u"SaldoAnterior"_s, QVariant::fromValue(a.money("SaldoAnterior"))},
+               {u"Quanti"_s, QVariant::fromValue(a.money("Quanti"))}, {u"SaldoAtual"_s, QVariant::fromValue(a.money("SaldoAtual"))},
+               {u"ObsDoc"_s, a.value("ObsDoc")}, {u"NomResp"_s, a.value("NomResp")},
+               {u"Dtamov"_s, a.isNull("Dtamov") ? now : a.dateTime("Dtamov")}, {u"Hormov"_s, now.time().toString(u"HH:mm:ss"_s)}});
+    db::exec(db, u"UPDATE Estoq SET Atual = COALESCE(Atual, 0) + ? WHERE Codloj = ? AND Codprd = ?"_s,
+             {QVariant::fromValue(a.money("SaldoAtual") - a.money("SaldoAnterior")), emp.mid(2, 2), a.value("Codprd")});
+    tx.commit();
+    return int(id);
+}
+
+} // namespace
+
+const QList<RoutineEntry>& detail::stockAdjustmentRoutines()
+{
+    static const QStringList log = {"nmResponsavel varchar(50)"};
+    static const QList<RoutineEntry> list = {
+        {u"Sp_Ajusta_Estoque_Produto"_s,
+         QStringList{"nmMovimento varchar(50)", "PrecoVenda money", "PrecoCusto money", "Item money", "idDoc varchar(20)",
+                     "dtDoc datetime", "Quantidade money", "QtdSistema money", "Direcao varchar(1)", "Codtam varchar(50)",
+                     "Codlin varchar(50)", "CodProduto varchar(20)", "Codprd varchar(20)", "idLoja varchar(2)"} + log,
+         [](QSqlDatabase db, const QVariantMap& p) {
+             Result r;
+             r.returnValue = adjustProductStock(db, p);
+             return r;
+         }},
+        {u"Sp_Registra_Movimento_Item"_s,
+         QStringList{"idDoc varchar(20)", "dtDoc datetime", "SaldoAtual money", "Quantidade money", "SaldoAnterior money",
+                     "nmMovimento varchar(50)", "Codprd varchar(20)", "Item money", "idLoja varchar(2)"} + log,
+         [](QSqlDatabase db, const QVariantMap& p) {
+             const Args a(u"Sp_Registra_Movimento_Item"_s, p);
+             db::Transaction tx(db);
+             lockMovements(db);
+             Result r;
+             r.returnValue = logItemMovement(db, itemMovementOf(a)) ? 1 : 0;
+             tx.commit();
+             return r;
+         }},
+        {u"Sp_Insere_Movimento_Estoque"_s,
+         {"Codemp varchar(4)", "Numdoc varchar(20)", "Dtadoc datetime", "Tipdoc varchar(50)", "Codprd varchar(20)",
+          "SaldoAnterior money", "Quanti money", "SaldoAtual money", "ObsDoc varchar(100)", "NomResp varchar(50)",
+          "Dtamov datetime"},
+         [](QSqlDatabase db, const QVariantMap& p) {
+             Result r;
+             r.returnValue = insertStockMovement(db, p);
+             return r;
+         }},
+    };
+    return list;
+}
+
 } // namespace schema::procedures

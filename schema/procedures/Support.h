@@ -120,6 +120,9 @@ const QList<RoutineEntry>& clothingAnalysisRoutines();
 const QList<RoutineEntry>& cashReportRoutines();
 // The document lists and the documents for printing (DocumentLists.cpp).
 const QList<RoutineEntry>& documentListRoutines();
+// The stock of one product moved record by record, and its movement log
+// (Stock.cpp).
+const QList<RoutineEntry>& stockAdjustmentRoutines();
 // Every list above, for the registry.
 QList<const QList<RoutineEntry>*> reportRoutineLists();
 

@@ -4,9 +4,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTableWidget>
 
 namespace customerui {
@@ -152,6 +154,28 @@ QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPush
     for (const auto& key : keys)
         (*key.first)->setEnabled(false);
     return row;
+}
+
+DueInstalmentsOpener& dueInstalmentsOpener()
+{
+    static DueInstalmentsOpener opener;
+    return opener;
+}
+
+void connectDueInstalments(QPushButton* button, QTableWidget* grid, std::function<QString()> customer, QWidget* parent)
+{
+    if (!dueInstalmentsOpener())
+        return;
+    button->setEnabled(true);
+    auto open = [customer, parent] {
+        const QString code = customer();
+        if (!code.trimmed().isEmpty() && dueInstalmentsOpener())
+            dueInstalmentsOpener()(code, parent);
+    };
+    QObject::connect(button, &QPushButton::clicked, parent, open);
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F5), grid);
+    key->setContext(Qt::WidgetShortcut);
+    QObject::connect(key, &QShortcut::activated, parent, open);
 }
 
 } // namespace customerui

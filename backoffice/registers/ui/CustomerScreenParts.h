@@ -27,6 +27,15 @@ class QWidget;
 
 namespace customerui {
 
+// How the customer screens open a customer's open instalments
+// ("VENCIMENTOS") for a customer code, as the program sets it; unset, their
+// F5 keys stay off.
+using DueInstalmentsOpener = std::function<void(const QString& customer, QWidget* parent)>;
+DueInstalmentsOpener& dueInstalmentsOpener();
+// The purchases tab's "F5 - Vencimentos": the button and F5 on the grid open
+// the customer's open instalments when the program set the opener.
+void connectDueInstalments(QPushButton* button, QTableWidget* grid, std::function<QString()> customer, QWidget* parent);
+
 struct RecordButtons {
     QPushButton *novo = nullptr, *editar = nullptr, *confirmar = nullptr, *cancelar = nullptr, *excluir = nullptr, *fechar = nullptr;
 };

@@ -106,12 +106,14 @@ void TfrmClienteTDM::build()
     grdCompras->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompras->setSelectionBehavior(QAbstractItemView::SelectRows);
     pl->addWidget(grdCompras);
-    // the instalments and reprint screens are not part of this program yet
+    // the reprint screen is not part of this program yet; the instalments
+    // open when the program set their opener
     auto* keys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
                                                      {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
     keys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")},
                                                           {&cmdReimpressao, QStringLiteral("F6 - Reimpressão de Nota")}}));
     pl->addLayout(keys);
+    customerui::connectDueInstalments(cmdVencimentos, grdCompras, [this] { return txtCodigo->text(); }, this);
     grdCompras->installEventFilter(this);
     connect(cmdItens, &QPushButton::clicked, this, [this] { openPurchase(false); });
     connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });

@@ -120,7 +120,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
     grdCompras = grid(tabCompras, {{"NOTA", "Numnfi"}, {"DATA", "Dtanfi", Shown::Date}, {"HORA", "Horven"}, {"LOJA", "Codloj"},
                                    {"VALOR", "Vlrnfi", Shown::Amount}});
     pl->addWidget(grdCompras);
-    // the open-instalments screen is not part of this program yet
+    // the instalments open when the program set their opener
     auto* purchaseKeys = customerui::keyButtons(tabCompras, {{&cmdItens, QStringLiteral("F2 - Itens da Compra")},
                                                              {&cmdFormasPagto, QStringLiteral("F3 - Forma de Pag.")}});
     purchaseKeys->addLayout(customerui::disabledKeys(tabCompras, {{&cmdVencimentos, QStringLiteral("F5 - Vencimentos")}}));
@@ -129,6 +129,7 @@ void TfrmClienteVAREJO::buildAccountTabs()
     connect(cmdFormasPagto, &QPushButton::clicked, this, [this] { openPurchase(true); });
     pl->addLayout(purchaseKeys);
     grdCompras->installEventFilter(this);
+    customerui::connectDueInstalments(cmdVencimentos, grdCompras, [this] { return txtCodigo->text(); }, this);
     connect(cmdImpressao, &QPushButton::clicked, this, [this] { printPurchases(); });
     pl->addLayout(customerui::balanceBoxes(tabCompras, lblSaldos, lblSaldoTotal));
     tabs->addTab(tabCompras, QStringLiteral("C&ompras"));

@@ -1,4 +1,6 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
+
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "core/ui/FormKeys.h"
 
 #include "backoffice/registers/Tdmclientes.h"
@@ -196,6 +198,8 @@ bool TfrmIDCliente::gridKey(int key)
     case Qt::Key_F5:
         if (!code.isEmpty() && openDueInstalments)
             openDueInstalments(code);
+        else if (!code.isEmpty() && customerui::dueInstalmentsOpener())
+            customerui::dueInstalmentsOpener()(code, this);
         return true;
     case Qt::Key_F10:
         txtFone->setFocus();

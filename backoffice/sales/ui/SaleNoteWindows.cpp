@@ -1,13 +1,15 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/Grids.h"
 #include "core/ui/InputBoxes.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/access/LoginSession.h"
-#include "backoffice/sales/ui/TfrmPagamento.h"
-#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "core/Db.h"
 #include "core/Money.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
 #include "core/access/ui/TfrmLogin.h"
 
 #include <QCheckBox>
@@ -54,13 +56,7 @@ QLineEdit* upperBox(QObject* filter, int maxLength = 0)
 
 QTableWidget* makeGrid(const QStringList& captions, QAbstractItemView::SelectionMode mode)
 {
-    auto* grid = new QTableWidget(0, int(captions.size()));
-    grid->setHorizontalHeaderLabels(captions);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(mode);
-    grid->verticalHeader()->hide();
-    return grid;
+    return salesui::readOnlyGrid(captions, nullptr, mode, false);
 }
 
 QString moneyText(const QVariant& v, QStringView mask = u"###,###,##0.00") { return (v.isNull() ? Money() : Money::fromDb(v)).format(mask); }
@@ -431,13 +427,13 @@ TfrmVerPagamentoNota::TfrmVerPagamentoNota(TNucleo& nucleo, QWidget* parent) : Q
     m_rules.requestPermission = [] { return RequestAccessPermission(2, 8, u"GeralAlterarPagamento"_s); };
     m_rules.openPaymentForm = [this, &nucleo](const QString& number, const QString& store, const QDateTime& date, Money table,
                                               Money discount, Money surcharge, Money percent) {
-        TdtmVenda venda(nucleo);
-        payment::SaleContext sale;
-        sale.session = (u"NV"_s + store + number).left(20);
-        TfrmPagamento pay(nucleo, venda, sale, login::session().systemName, this);
-        pay.SetDocument(true, number, store, date);
-        pay.SetDocumentAmounts(table, surcharge, discount, percent);
-        pickers::shower()(pay);
+        // the form shows the note's customer
+        QString customer;
+        if (const auto r = db::fetchOne(nucleo.conexao().GetAdoConnection(),
+                                        u"SELECT Codcli FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = 1"_s,
+                                        {number, store, date}))
+            customer = r->value(0).toString();
+        return notedialogs::ShowPaymentFormOnNote(this, nucleo, {number, store, date, table, surcharge, discount}, customer, percent);
     };
     resize(640, 420);
 }

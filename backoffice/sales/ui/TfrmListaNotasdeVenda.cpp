@@ -1,12 +1,15 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "core/ui/NucleoWidgets.h"
 #include "report/ui/ReportPrinter.h"
 
@@ -36,8 +39,25 @@ bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 } // namespace
 
 TfrmListaNotasdeVenda::TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& user, QWidget* parent)
-    : QWidget(parent), m_nucleo(nucleo), m_user(user), m_rules(nucleo)
+    : QWidget(parent), m_nucleo(nucleo), m_user(user), m_rules(nucleo),
+      m_operations(nucleo, m_rules, login::session().systemName, user, login::session().profileCode)
 {
+    salenotes::NoteOperations::Hooks& hooks = m_operations.hooks();
+    hooks.askPermission = [](const QString& right) { return RequestAccessPermission(2, 7, right); };
+    hooks.askReason = [this] { return notedialogs::AskCancellationReason(this); };
+    hooks.openPaymentForm = [this](const QSqlRecord& note) {
+        notepayments::PaymentScreenOrigin() = notepayments::Origin::SaleNotesList;
+        notedialogs::ShowPaymentFormOnNote(this, m_nucleo,
+                                           {salenotes::NumberOf(note), salenotes::StoreOf(note), salenotes::DateOf(note),
+                                            salenotes::MoneyOf(note, u"Vlrtab"_s), salenotes::MoneyOf(note, u"Acrescimo"_s),
+                                            salenotes::MoneyOf(note, u"Descon"_s)},
+                                           note.value(u"Codcli"_s).toString(), Money());
+    };
+    hooks.openAgreementAdjustment = [this](const QSqlRecord& note) {
+        TfrmAjustarNotadeVenda dialog(m_nucleo, note, this);
+        dialog.openScreen = openScreen;
+        pickers::shower()(dialog);
+    };
     setObjectName(u"frmListaNotasdeVenda"_s);
     setWindowTitle(salenotes::SaleNotesList::Caption());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -217,6 +237,70 @@ void TfrmListaNotasdeVenda::FilterNotes()
     Reload();
 }
 
+void TfrmListaNotasdeVenda::ConfirmNote()
+{
+    m_operations.Confirm();
+    showRows();
+}
+
+void TfrmListaNotasdeVenda::CancelNote()
+{
+    const QDate today = m_nucleo.GetServerDate();
+    m_operations.Cancel(today.isValid() ? today : QDate::currentDate());
+    showRows();
+}
+
+void TfrmListaNotasdeVenda::ReverseNote()
+{
+    m_operations.Reverse();
+    showRows();
+}
+
+void TfrmListaNotasdeVenda::AdjustAgreement()
+{
+    m_operations.AdjustAgreement();
+    showRows();
+}
+
+void TfrmListaNotasdeVenda::ShowPayments()
+{
+    const QSqlRecord* row = m_rules.currentRow();
+    if (!row)
+        return;
+    const QSqlRecord note = *row;
+    notepayments::PaymentScreenOrigin() = notepayments::Origin::SaleNotesList;
+    ShowNotePayments(this, m_nucleo, salenotes::NumberOf(note), salenotes::StoreOf(note), salenotes::DateOf(note),
+                     salenotes::MoneyOf(note, u"Vlrtab"_s), salenotes::MoneyOf(note, u"Acrescimo"_s),
+                     salenotes::MoneyOf(note, u"Descon"_s));
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeVenda::ReprintNote()
+{
+    const QSqlRecord* row = m_rules.currentRow();
+    if (!row)
+        return;
+    const QSqlRecord note = *row;
+    notedialogs::ReprintDocument(this, m_nucleo, salenotes::StoreOf(note), salenotes::NumberOf(note), salenotes::DateOf(note),
+                                 salenotes::StatusOf(note));
+}
+
+void TfrmListaNotasdeVenda::DeliveryPlace()
+{
+    const QSqlRecord* row = m_rules.currentRow();
+    if (!row)
+        return;
+    const QSqlRecord note = *row;
+    {
+        TfrmLocalEntregaCliente dialog(m_nucleo, login::session().systemName,
+                                       {salenotes::NumberOf(note), salenotes::DateOf(note), salenotes::StoreOf(note),
+                                        salenotes::StatusOf(note)},
+                                       this);
+        pickers::shower()(dialog);
+    }
+    reloadOnCurrent();
+}
+
 bool TfrmListaNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == grdNotas && e->type() == QEvent::KeyPress) {
@@ -226,6 +310,13 @@ bool TfrmListaNotasdeVenda::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_F3: PrintList(); return true;
         case Qt::Key_F5: SearchNotes(); return true;
         case Qt::Key_F6: FilterNotes(); return true;
+        case Qt::Key_F4: ConfirmNote(); return true;
+        case Qt::Key_Delete: CancelNote(); return true;
+        case Qt::Key_F7: ShowPayments(); return true;
+        case Qt::Key_F8: ReprintNote(); return true;
+        case Qt::Key_F9: DeliveryPlace(); return true;
+        case Qt::Key_F10: ReverseNote(); return true;
+        case Qt::Key_F11: AdjustAgreement(); return true;
         case Qt::Key_Escape: close(); return true;
         default: break;
         }

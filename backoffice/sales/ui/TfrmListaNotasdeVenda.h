@@ -2,8 +2,12 @@
 // The sale-notes list's window: title, grid, key legend and filter
 // indicator over the rules of salenotes::SaleNotesList. INS and F2 open the
 // sale note (F2 on an issued or cancelled note shows its items), F3 the
-// printed list, F5 the search, F6 the filter, Esc closes.
+// printed list, F4 confirms the note into stock, DEL cancels it, F5 the
+// search, F6 the filter, F7 its payments, F8 reprints it, F9 its delivery
+// place, F10 reverses a confirmed note, F11 adjusts an agreement sale, Esc
+// closes.
 
+#include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/SaleNotesList.h"
 
 #include <QSqlRecord>
@@ -21,15 +25,28 @@ public:
     TfrmListaNotasdeVenda(TNucleo& nucleo, const QString& user, QWidget* parent = nullptr);
 
     salenotes::SaleNotesList& rules() { return m_rules; }
+    // The operations on the current note, with the hooks the window
+    // installs (tests replace them).
+    salenotes::NoteOperations& operations() { return m_operations; }
 
     // The sale-note entry screen (mode 0 new note, 1 editing the current row).
     std::function<void(QWidget* parent, int formMode, const QSqlRecord& current)> openSaleNote;
+    // A screen of the main menu by number (the customer register of the
+    // agreement adjustment).
+    std::function<void(int)> openScreen;
 
     void InsertNote();
     void EditNote();
     void PrintList();
     void SearchNotes();
     void FilterNotes();
+    void ConfirmNote();
+    void CancelNote();
+    void ShowPayments();
+    void ReprintNote();
+    void DeliveryPlace();
+    void ReverseNote();
+    void AdjustAgreement();
     // Reloads the list and shows it, the cursor on the last note key.
     void Reload();
 
@@ -52,4 +69,5 @@ private:
     TNucleo& m_nucleo;
     QString m_user;
     salenotes::SaleNotesList m_rules;
+    salenotes::NoteOperations m_operations;
 };

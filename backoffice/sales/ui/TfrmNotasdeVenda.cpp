@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/FormKeys.h"
 
@@ -295,12 +296,8 @@ void TfrmNotasdeVenda::reject()
 
 void TfrmNotasdeVenda::Imprimir()
 {
-    // the print type and copies of the parameters, which the set-up may change
-    PresetPrintChoice(m_nucleo);
-    pickers::ShowPrintSetup(m_nucleo, this);
-    DocumentPrinting printing(m_nucleo);
     // the note's own exchange flag; the screen leaves HasExchangeLines as it is
-    PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate(), 1));
+    notedialogs::ReprintDocument(this, m_nucleo, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate(), 1);
 }
 
 // ------------------------------------------------------------------ header
@@ -485,19 +482,11 @@ void TfrmNotasdeVenda::Pagamento()
 
 void TfrmNotasdeVenda::openPaymentForm()
 {
-    const SaleNote::Customer c = m_rules.RecipientData();
-    m_sale = {};
-    m_sale.session = (u"NV"_s + m_rules.CurrentStore() + m_rules.CurrentNumber()).left(20);
-    m_sale.saleCustomer = c.code;
-    m_sale.customerName = c.name;
-    m_sale.customerAddress = c.address;
-    m_sale.customerDistrict = c.district;
-    m_sale.customerPhones = c.phones;
-    m_sale.customerSince = c.since.date();
-    TfrmPagamento pay(m_nucleo, m_venda, m_sale, login::session().systemName, this);
-    pay.SetDocument(true, m_rules.CurrentNumber(), m_rules.CurrentStore(), m_rules.CurrentDate());
-    pay.SetDocumentAmounts(m_rules.PaymentGross(), Money(), m_rules.PaymentDiscount(), Money());
-    pickers::shower()(pay);
+    m_sale = notedialogs::NoteSaleContext(m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.RecipientData());
+    notedialogs::ShowPaymentFormOnNote(this, m_nucleo, m_venda, m_sale,
+                                       {m_rules.CurrentNumber(), m_rules.CurrentStore(), m_rules.CurrentDate(), m_rules.PaymentGross(),
+                                        Money(), m_rules.PaymentDiscount()},
+                                       Money());
 }
 
 // ------------------------------------------------------------------ items

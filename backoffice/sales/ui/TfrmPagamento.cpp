@@ -1,4 +1,5 @@
 #include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/sales/ui/Grids.h"
 #include "core/ui/InputBoxes.h"
 
 #include "backoffice/sales/NoteItems.h"
@@ -46,17 +47,7 @@ QLabel* totalLabel(QWidget* parent)
     return l;
 }
 
-QTableWidget* grid(const QStringList& captions, QWidget* parent)
-{
-    auto* g = new QTableWidget(0, int(captions.size()), parent);
-    g->setHorizontalHeaderLabels(captions);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
+QTableWidget* grid(const QStringList& captions, QWidget* parent) { return salesui::readOnlyGrid(captions, parent); }
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 

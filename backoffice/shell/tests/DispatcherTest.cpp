@@ -170,7 +170,8 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    EXPECT_EQ(enabledButtons, 9);   // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Logoff and the two "Sair"
+    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 11);
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)

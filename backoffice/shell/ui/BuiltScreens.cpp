@@ -1,6 +1,9 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -11,8 +14,7 @@
 #include "core/access/ui/TfrmSenhasLista.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/registers/Tdmclientes.h"
-#include "backoffice/registers/ui/TfrmClienteTDM.h"
-#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
@@ -96,16 +98,8 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     // the customer register of the customer-form type, on the first customer
     d.registerScreen(QStringLiteral("OpenCustomerForm"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
         const ProgramValues& pv = ProgramValues::instance();
-        if (nucleo.parametro().GetWJXClienteTipoCadastro() == 1) {
-            auto* children = new TfrmClienteTDM(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-            children->SetMode(TfrmClienteVAREJORules::Mode::Show);
-            return children;
-        }
-        auto* form = new TfrmClienteVAREJO(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
-        form->openScreen = [&d](int number) { d.Abre_Tela(number); };
-        form->SetCustomerCode(Tdmclientes(nucleo).GetFirstCustomerCode());
-        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
-        return form;
+        return customerforms::CreateCustomerForm(nucleo, QString(), {pv.systemName, pv.userName, pv.profileCode}, owner,
+                                                 [&d](int number) { d.Abre_Tela(number); });
     });
     d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const GeneralSettings& g = GeneralSettings::instance();
@@ -160,6 +154,33 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             const auto reset = qScopeGuard([] { saleNoteScreenOpener() = nullptr; });
             showSaleNote(parent, nucleo, formMode, current);
         };
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+
+    // finance: the payables and receivables lists, and a customer's open
+    // instalments from the customer screens
+    const auto financeSession = [] {
+        const ProgramValues& pv = ProgramValues::instance();
+        return finance::Session{pv.systemName, pv.userName, pv.profileCode};
+    };
+    d.registerScreen(QStringLiteral("TfrmListaContasPagar"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaContasPagar(nucleo, financeSession(), owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaContasReceber"), [&nucleo, &d, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        const GeneralSettings& g = GeneralSettings::instance();
+        ReceivablesOptions o;
+        o.paymentDateEditable = g.receivablePaymentDateEditable;
+        o.segment = g.segment;
+        o.searchKind = g.receivablesScreen;
+        auto* list = new TfrmListaContasReceber(nucleo, financeSession(), o, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
+    });
+    customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
+        TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
+        finui::show(w);
+    };
 }

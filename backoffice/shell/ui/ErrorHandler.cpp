@@ -75,7 +75,7 @@ void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
     p.icon = Prompt::Icon::Error;
     p.buttons = Prompt::Buttons::Ok;
     p.caption = Tmsn::defaultCaption();
-    p.text = BoxText(formName, controlName, error);
+    p.text = boxText ? boxText(formName, controlName, error) : BoxText(formName, controlName, error);
     prompts::ask(p);
 }
 

@@ -37,6 +37,8 @@ public:
 
     // Reconnects the program (replaced in tests).
     std::function<bool()> reconnect;
+    // The box's text (BoxText unless a program gives its own).
+    std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 
 private:
     TNucleo& m_nucleo;

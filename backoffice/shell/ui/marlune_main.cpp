@@ -32,7 +32,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -171,21 +170,16 @@ int main(int argc, char** argv)
     menu.onActivate = [&] {
         if (!nucleo.conexao().IsConnected() || nucleo.TerminationRequested())
             return;
-        selfupdate::Environment env;
-        env.executable = QCoreApplication::applicationFilePath();
-        env.updateFolder = nucleo.parametro().GetGeralAtualizaExePathServer();
-        env.programFolder = apppaths::programFolder();
-        env.publicKey = selfupdate::PublicKeyPath();
-        env.start = [](const QString& program, const QStringList& a) { return QProcess::startDetached(program, a); };
-        env.pause = [&menu] {
-            menu.repaint();
-            QThread::msleep(1000);
-        };
-        env.end = [&] {
-            nucleo.RequestTermination();
-            menu.closeWithoutAsking();
-        };
-        selfupdate::CheckForNewerExecutable(env);
+        selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+            nucleo.parametro().GetGeralAtualizaExePathServer(),
+            [&menu] {
+                menu.repaint();
+                QThread::msleep(1000);
+            },
+            [&] {
+                nucleo.RequestTermination();
+                menu.closeWithoutAsking();
+            }));
     };
     QApplication::setQuitOnLastWindowClosed(true);
     menu.ShowMaximised();

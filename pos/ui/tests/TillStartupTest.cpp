@@ -20,6 +20,7 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -120,7 +121,8 @@ TEST_F(TillStartup, StartsLogsInOpensTheShiftAndShowsTheSaleScreen)
     m_startup = std::make_unique<PontalvoStartup>(nucleo());
     ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(m_startup->splashTexts().first(), QStringLiteral("Aguarde... Conectando ao Banco de Dados..."));
-    EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários Básicos..."));
+    EXPECT_EQ(m_startup->splashTexts().last(), QStringLiteral("Criando Formulários NFCe..."));
+    EXPECT_TRUE(m_startup->splashTexts().contains(QStringLiteral("Criando Formulários Básicos...")));
     EXPECT_TRUE(TillSettings::instance().sessionId.startsWith(QStringLiteral("ECF")));
     EXPECT_EQ(TillSettings::instance().sessionId.size(), 20);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbSessaoTerminal where Sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 1);
@@ -291,4 +293,98 @@ TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
     EXPECT_FALSE(screen.FormShow());
     EXPECT_TRUE(nucleo().TerminationRequested());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa")).toInt(), 0);
+}
+
+// The till's function key of "LISTAR NFCe" opens the NFC-e console it hosts,
+// with the till's notes of the day in their colours.
+TEST_F(TillStartup, TheFunctionKeyOpensTheNFCeConsoleWithItsNotesInTheirColours)
+{
+    const QString cnpj = QStringLiteral("11222333000181");
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA MODELO LTDA")},
+                                           {QStringLiteral("CODCGC"), cnpj}});
+    setParameter(QStringLiteral("IdEmitenteNFCE"), QStringLiteral("0001"));
+    setParameter(QStringLiteral("caixaF5"), 33);
+    setParameter(QStringLiteral("pedirSenhaVisualizacaoVendas"), 1);
+    const QDate today = nucleo().GetServerDate();
+    struct Note {
+        const char* number;
+        const char* situation;
+        int net;
+        const char* till;
+    };
+    const Note notes[] = {{"000000001", "Autorizado o uso da NF-e", 25, "01"},
+                          {"000000002", "Cancelamento de NFC-e Homologado", 10, "01"},
+                          {"000000003", "Rejeicao: NFC-e com Data-Hora de emissao atrasada", 7, "01"},
+                          {"000000004", "VALIDADA", 12, "01"},
+                          {"000000005", "Autorizado o uso da NF-e", 99, "02"}};   // another till
+    for (const Note& n : notes)
+        insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("DOC_EMIT"), cnpj}, {QStringLiteral("AMBIENTE"), QStringLiteral("PRODUÇÃO")},
+                                             {QStringLiteral("SERIE"), QStringLiteral("001")}, {QStringLiteral("NUMNFCe"), QString::fromLatin1(n.number)},
+                                             {QStringLiteral("SITUACAO"), QString::fromUtf8(n.situation)},
+                                             {QStringLiteral("DATA"), QDateTime(today, QTime(9, 30))},
+                                             {QStringLiteral("VLR_LIQUIDO"), Money::fromUnits(n.net).toDb()},
+                                             {QStringLiteral("VLR_BRUTO"), Money::fromUnits(n.net).toDb()}, {QStringLiteral("TIPO"), QStringLiteral("NORMAL")},
+                                             {QStringLiteral("FINALIDADE"), QStringLiteral("NORMAL")}, {QStringLiteral("IDCAIXA"), QString::fromLatin1(n.till)},
+                                             {QStringLiteral("IDOPERADOR"), QStringLiteral("00001")}});
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    TfrmOrcamento& screen = *m_startup->screen();
+    m_host->setScreen(&screen);
+    screen.showOnScreen();
+    driveDialogs(QString());
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+    QStringList asked;
+    screen.requestAccess = [&](int mode, int level, const QString& key) {
+        asked << QStringLiteral("%1 %2 %3").arg(mode).arg(level).arg(key);
+        return true;
+    };
+
+    nfceui::TfrmListaNFCe* list = m_startup->nfceList();
+    ASSERT_NE(list, nullptr);
+    QStringList numbers, colours;
+    QString countPanel, totalPanel, certificatePanel;
+    bool shownModal = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!list->isVisible())
+            return;
+        look.stop();
+        shownModal = list->windowModality() == Qt::ApplicationModal;
+        for (int r = 0; r < list->model->rowCount(); ++r) {
+            numbers << list->model->index(r, 3).data().toString();
+            colours << list->model->index(r, 7).data(Qt::ForegroundRole).value<QColor>().name();
+        }
+        countPanel = list->panels[2]->text();
+        totalPanel = list->panels[3]->text();
+        certificatePanel = list->panels[4]->text();
+        if (!screenshotFolder().isEmpty())
+            list->grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("nfce-console.png")));
+        list->close();
+    });
+    look.start();
+    QTest::keyClick(&screen, Qt::Key_F5);
+    look.stop();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("2 8 GeralListadeNotasAcessar")});
+    EXPECT_TRUE(shownModal);
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("000000001"), QStringLiteral("000000002"), QStringLiteral("000000003"),
+                                    QStringLiteral("000000004")}));
+    EXPECT_EQ(colours, (QStringList{QStringLiteral("#008000"), QStringLiteral("#ff0000"), QStringLiteral("#000000"),
+                                    QStringLiteral("#000000")}));
+    EXPECT_EQ(countPanel, QStringLiteral("NFCe(s): 4"));
+    EXPECT_EQ(totalPanel, QStringLiteral("R$ 25,00"));
+    EXPECT_EQ(certificatePanel, QStringLiteral("Certificado: FALTA CONFIGURAR"));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("CERTIFICADO DIGITAL NÃO CONFIGURADO")));
+    EXPECT_FALSE(list->isVisible());
+    // the console stays for the next call; the sale screen goes on
+    EXPECT_EQ(m_startup->nfceList(), list);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 33 - LISTAR NFCe")})
+                  .toInt(),
+              1);
+    // with the till busy the function does nothing
+    screen.lblAviso->setText(QStringLiteral("CUPOM FISCAL ABERTO"));
+    asked.clear();
+    QTest::keyClick(&screen, Qt::Key_F5);
+    EXPECT_TRUE(asked.isEmpty());
 }

@@ -1,0 +1,1307 @@
+#include "backoffice/finance/ui/ReceivablesWindows.h"
+
+#include "backoffice/finance/payables/SettlementContext.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/NucleoWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using finance::MoneyOf;
+
+using finui::button;
+using finui::cell;
+using finui::isEnter;
+using finui::isKey;
+using finui::readOnlyGrid;
+using finui::serverToday;
+
+namespace {
+
+QString money(const QVariant& v) { return finui::moneyText(v); }
+
+} // namespace
+
+// ====================================================================== the list
+
+namespace {
+
+QStringList receivableTitles()
+{
+    QStringList out;
+    for (const receivables::ColumnInfo& c : receivables::Columns())
+        out << c.title;
+    return out;
+}
+
+} // namespace
+
+TfrmListaContasReceber::TfrmListaContasReceber(TNucleo& nucleo, finance::Session session, ReceivablesOptions options, QWidget* parent)
+    : finui::ListWindow(nucleo, u"frmListaContasReceber"_s, receivables::ReceivablesList::Title(), receivableTitles(),
+                        {70, 86, 86, 34, 200, 90, 90, 76, 64, 64, 64, 80, 80, 80, 76, 40, 40, 30, 200},
+                        receivables::ReceivablesList::HelpLines(), parent)
+    , m_options(options), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    , m_rules(std::make_unique<receivables::ReceivablesList>(nucleo, *m_finance, std::move(session)))
+{
+    grListaContasReceber = grid;
+}
+
+TfrmListaContasReceber::~TfrmListaContasReceber() = default;
+
+void TfrmListaContasReceber::opened()
+{
+    m_rules->Open(today());
+    showRows();
+}
+
+void TfrmListaContasReceber::currentChanged(int row) { m_rules->setCurrent(row); }
+
+void TfrmListaContasReceber::Ativa_Consulta_ContaReceber()
+{
+    m_rules->Ativa_Consulta_ContaReceber();
+    showRows();
+}
+
+void TfrmListaContasReceber::showRows()
+{
+    finui::SelectionGrid* g = grListaContasReceber;
+    const QSignalBlocker block(g);
+    g->clearOrder();
+    const QList<QSqlRecord>& rows = m_rules->rows().rows;
+    g->clearContents();
+    g->setRowCount(int(rows.size()));
+    const QDate now = today();
+    const QIcon check = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        const receivables::RowState state = receivables::StateOf(row, now);
+        const QColor colour = state == receivables::RowState::Settled ? QColor(0, 128, 0)
+                              : state == receivables::RowState::Overdue ? QColor(Qt::red)
+                                                                        : QColor(Qt::black);
+        for (int c = 0; c < receivables::ColumnCount; ++c) {
+            const QVariant v = row.value(receivables::Columns().at(c).field);
+            QTableWidgetItem* item = nullptr;
+            if (c == receivables::ColSettled) {
+                item = cell(QString());
+                if (v.toInt() != 0)
+                    item->setIcon(check);
+            } else if (c == 1 || c == 2 || c == 14) {
+                item = cell(finance::ShortDate(v));
+            } else if (c >= 7 && c <= 13) {
+                item = cell(money(v), true);
+            } else {
+                item = cell(v.toString(), c == 16);
+            }
+            item->setForeground(colour);
+            g->setItem(r, c, item);
+        }
+    }
+    if (m_rules->current() >= 0)
+        g->setCurrentCell(m_rules->current(), 0, QItemSelectionModel::NoUpdate);
+    showIndicators(m_rules->state().SortedColumn, int(rows.size()), m_rules->state().FilterOn);
+}
+
+void TfrmListaContasReceber::titleClicked(int column)
+{
+    m_rules->state().SortedColumn = column;
+    m_rules->Ordena_Lista(column);
+    showRows();
+}
+
+QList<int> TfrmListaContasReceber::work() const { return ListWindow::work(m_rules->current(), m_rules->rows().count()); }
+
+void TfrmListaContasReceber::menu(const QStringList& entries)
+{
+    QMenu m(this);
+    for (const QString& entry : entries) {
+        if (entry.isEmpty())
+            m.addSeparator();
+        else
+            m.addAction(entry);
+    }
+    QAction* chosen = m.exec(grListaContasReceber->mapToGlobal(QPoint(0, 0)));
+    if (!chosen)
+        return;
+    if (openPrintout)
+        openPrintout(this, chosen->text());
+    else
+        prompts::info(u"\""_s + chosen->text() + u"\" NÃO FAZ PARTE DESTA VERSÃO."_s, finance::Caption());
+}
+
+void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
+{
+    receivables::ReceivablesList& r = *m_rules;
+    auto allowed = [&](const char* right, const QString& label, const QString& reason = u"VOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA"_s) {
+        return finance::CommandAllowed(m_nucleo, r.session(), QString::fromLatin1(right), label, reason);
+    };
+    switch (key) {
+    case Qt::Key_Insert: {
+        if (!allowed("WJXListaReceberInserir", u"INCLUSÃO (INS)"_s))
+            return;
+        {
+            Tfrmconreceber entry(m_nucleo, *m_finance, r.session(), m_options.segment, this);
+            entry.openScreen = openScreen;
+            finui::show(entry);
+        }
+        r.RememberLast();
+        r.Ativa_Consulta_ContaReceber();
+        break;
+    }
+    case Qt::Key_Delete:
+        if (!allowed("WJXListaReceberExcluir", u"EXCLUSÃO (DEL)"_s))
+            return;
+        r.DeleteCurrent();
+        break;
+    case Qt::Key_F2: {
+        if (!allowed("WJXListaReceberEditar", u"ALTERAÇÃO (F2)"_s) || !r.currentRow())
+            return;
+        if (m_finance->LoadInstallment(r.currentRow()->value(u"idxcr1"_s).toInt())) {
+            TfrmParcelaReceber d(m_nucleo, *m_finance, r.session(), this);
+            d.openScreen = openScreen;
+            finui::show(d);
+        }
+        m_finance->FreeInstallmentObject();
+        r.RememberCurrent();
+        r.Ativa_Consulta_ContaReceber();
+        break;
+    }
+    case Qt::Key_F3:
+        if (!allowed("WJXListaReceberImprimir", u"IMPRIMIR (F3)"_s))
+            return;
+        menu({u"Resumido"_s, QString(), u"Detalhado"_s, QString(), u"Cobrança"_s});
+        r.RememberCurrent();
+        break;
+    case Qt::Key_F4:
+        if (modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier))
+            return;
+        if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s) || !r.currentRow())
+            return;
+        docoutput::PreviewSheets(r.ReceiptDocument(today()), 1);
+        r.RememberCurrent();
+        return;
+    case Qt::Key_F5: {
+        if (!allowed("WJXListaReceberPesquisar", u"PESQUISAR (F5)"_s))
+            return;
+        TfrmPesquisaContasReceber search(m_nucleo, *m_finance, m_options.searchKind, r, this);
+        finui::show(search);
+        break;
+    }
+    case Qt::Key_F6: {
+        if (!allowed("WJXListaReceberFiltrar", u"FILTRAR (F6)"_s))
+            return;
+        {
+            TfrmFiltroContasReceber filter(m_nucleo, *m_finance, this);
+            finui::show(filter);
+        }
+        r.Ativa_Consulta_ContaReceber();
+        break;
+    }
+    case Qt::Key_F7:
+        if (!allowed("WJXListaReceberEmitirRecibo", u"RECIBO (F4)"_s))
+            return;
+        menu({u"1o. Aviso - Carta de Cobraça Individual"_s, u"1o. Aviso - Carta de Cobraça Unificado"_s, QString(),
+              u"2o. Aviso - Aviso de Protesto"_s});
+        r.RememberCurrent();
+        break;
+    case Qt::Key_F8: {
+        if (!r.CurrentHasBalance())
+            return;
+        if (!allowed("WJXListaReceberBaixar", u"BAIXAR PAGAMENTO (F8)"_s))
+            return;
+        const QList<int> rows = work();
+        if (r.PrepareSettlement(rows)) {
+            QList<QSqlRecord> chosen;
+            for (int i : rows)
+                chosen << r.rows().rows.at(i);
+            Tfrmdtcontpag d(m_nucleo, *m_finance, r.session(), chosen, *r.currentRow(), m_options.paymentDateEditable, this);
+            finui::show(d);
+            r.Ativa_Consulta_ContaReceber();
+        }
+        break;
+    }
+    case Qt::Key_F9:
+        if (!allowed("WJXListaReceberEstornar", u"ESTORNO DE PAGAMENTO (F9)"_s, u"VOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA."_s)) {
+            r.Ativa_Consulta_ContaReceber();
+            break;
+        }
+        r.ReverseReceipts(work());
+        break;
+    case Qt::Key_F10: {
+        if (!r.ExtensionAllowed())
+            return;
+        if (!allowed("WJXListaReceberProrrogar", u"PRORROGAR RECEBIMENTO (F10)"_s))
+            return;
+        const QList<int> rows = work();
+        TfrmProrrogarTitulo d(db::toDate(r.currentRow()->value(u"venc"_s)), this);
+        finui::show(d);
+        if (d.confirmed()) {
+            const QDate due = finance::DateOfText(d.newDateText(), m_nucleo.parametro().GetGeralPadraoConfigWin());
+            if (!due.isValid()) {
+                prompts::error(u"ERRO!!!\r\n\r\nVOCÊ PRECISA INFORMAR UMA DATA VÁLIDA."_s, finance::Caption());
+                r.Ativa_Consulta_ContaReceber();
+            } else {
+                r.ExtendDueDate(rows, due);
+            }
+        } else {
+            r.Ativa_Consulta_ContaReceber();
+        }
+        break;
+    }
+    case Qt::Key_F11: {
+        if (r.rows().isEmpty() || !allowed("WJXListaReceberVerHistorico", u"HISTÓRICO DE PAGAMENTO (F11)\r\n"_s))
+            return;
+        {
+            TfrmHistoricoPagto history(*m_finance, 0, r.currentRow()->value(u"idxcr1"_s).toInt(), this);
+            finui::show(history);
+        }
+        r.Ativa_Consulta_ContaReceber();
+        break;
+    }
+    case Qt::Key_F12:
+        if (!allowed("WJXListaReceberVerHistorico", u"RESUMO ANALÍTICO (F12)\r\n"_s))
+            return;
+        if (openPrintout)
+            openPrintout(this, u"Analítico"_s);
+        else
+            prompts::info(u"O RESUMO ANALÍTICO NÃO FAZ PARTE DESTA VERSÃO."_s, finance::Caption());
+        r.RememberCurrent();
+        r.Ativa_Consulta_ContaReceber();
+        break;
+    case Qt::Key_Escape: reject(); return;
+    default: return;
+    }
+    showRows();
+}
+
+// ====================================================================== the title entry
+
+Tfrmconreceber::Tfrmconreceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, int segment, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_finance(finance), m_rules(nucleo, finance, std::move(session), segment)
+{
+    setObjectName(u"frmconreceber"_s);
+    setWindowTitle(finance::Caption());
+    const bool us = m_rules.monthFirst();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::ReceivableEntry::Heading()));
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto withButton = [&](const QString& caption, QComboBox*& box, int screen) {
+        box = new QComboBox;
+        grid->addWidget(new QLabel(caption), row, 0);
+        grid->addWidget(box, row, 1, 1, 3);
+        grid->addWidget(finui::registerButton(box,
+                                              [this, screen] {
+                                                  if (openScreen)
+                                                      openScreen(screen);
+                                                  m_rules.OpenLists();
+                                                  fillLists();
+                                              }),
+                        row, 4);
+        ++row;
+    };
+    withButton(u"EMPRESA"_s, cbemp, 1001);
+    withButton(u"CLIENTE"_s, cbcli, 49);
+    withButton(u"VENDEDOR"_s, cbcre, 58);
+    withButton(u"CONTA"_s, cbConta, 63);
+    cbCobrador = new QComboBox;
+    grid->addWidget(new QLabel(u"COBRADOR"_s), row, 0);
+    grid->addWidget(cbCobrador, row++, 1, 1, 3);
+    txtnumtit = new QLineEdit;
+    txtnumtit->setReadOnly(true);
+    txtdtemissao = finui::dateBox();
+    grid->addWidget(new QLabel(u"LANÇAMENTO"_s), row, 0);
+    grid->addWidget(txtnumtit, row, 1);
+    grid->addWidget(new QLabel(u"DATA"_s), row, 2);
+    grid->addWidget(txtdtemissao, row++, 3);
+    txtvlrtit = finui::amountBox(us);
+    txtVlrdes = finui::amountBox(us);
+    edPDesconto = finui::amountBox(us);
+    grid->addWidget(new QLabel(u"VALOR"_s), row, 0);
+    grid->addWidget(txtvlrtit, row, 1);
+    grid->addWidget(new QLabel(u"DESCONTO"_s), row, 2);
+    grid->addWidget(txtVlrdes, row, 3);
+    grid->addWidget(new QLabel(u"(%)"_s), row, 4);
+    grid->addWidget(edPDesconto, row++, 5);
+    txtparc = new QLineEdit(u"1"_s);
+    txtparc->setValidator(new QIntValidator(0, 999, txtparc));
+    cbcodope = new QComboBox;
+    grid->addWidget(new QLabel(u"PARC."_s), row, 0);
+    grid->addWidget(txtparc, row, 1);
+    grid->addWidget(new QLabel(u"FORMA DE PAGAMENTO"_s), row, 2);
+    grid->addWidget(cbcodope, row++, 3, 1, 3);
+    txtObs = new QPlainTextEdit;
+    txtObs->setMaximumHeight(50);
+    txtObs->installEventFilter(this);
+    grid->addWidget(new QLabel(u"OBSERVAÇÃO"_s), row, 0);
+    grid->addWidget(txtObs, row++, 1, 1, 5);
+    edComissao = finui::amountBox(us);
+    txtvlrtot = finui::amountBox(us);
+    txtNumLote = finui::upperBox(10);
+    grid->addWidget(new QLabel(u"COMISSÃO"_s), row, 0);
+    grid->addWidget(edComissao, row, 1);
+    grid->addWidget(new QLabel(u"LIQUÍDO"_s), row, 2);
+    grid->addWidget(txtvlrtot, row++, 3);
+    grid->addWidget(new QLabel(u"DOCUMENTO"_s), row, 0);
+    grid->addWidget(txtNumLote, row++, 1);
+    layout->addLayout(grid);
+
+    panels = new QStackedWidget;
+    auto* card = new QWidget;
+    auto* cl = new QHBoxLayout(card);
+    TXTDTVENC = finui::dateBox();
+    TXTDTVENC->installEventFilter(this);
+    cl->addWidget(new QLabel(u"1º VENC."_s));
+    cl->addWidget(TXTDTVENC);
+    cl->addStretch();
+    panels->addWidget(card);
+    auto* cheque = new QWidget;
+    auto* chl = new QHBoxLayout(cheque);
+    cbBanco = new QComboBox;
+    edCheque = finui::upperBox(20);
+    edVenc = finui::dateBox();
+    edVenc->installEventFilter(this);
+    chl->addWidget(new QLabel(u"BANCO"_s));
+    chl->addWidget(cbBanco);
+    chl->addWidget(new QLabel(u"CHEQUE"_s));
+    chl->addWidget(edCheque);
+    chl->addWidget(new QLabel(u"1º VENC."_s));
+    chl->addWidget(edVenc);
+    panels->addWidget(cheque);
+    layout->addWidget(panels);
+    GridCartao = readOnlyGrid({u"PARC."_s, u"DOC."_s, u"VENC."_s, u"VALOR"_s, u"JUROS(%)"_s, u"PROTESTO"_s, u"TOTAL"_s, u"PAGO"_s});
+    GridCartao->setMaximumHeight(140);
+    layout->addWidget(GridCartao);
+    auto* buttons = new QHBoxLayout;
+    cmdsalvar = button(u"&Confirmar"_s);
+    cmdcancel = button(u"Ca&ncelar"_s);
+    buttons->addStretch();
+    buttons->addWidget(cmdsalvar);
+    buttons->addWidget(cmdcancel);
+    layout->addLayout(buttons);
+    connect(cmdsalvar, &QPushButton::clicked, this, &Tfrmconreceber::confirm);
+    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(cbcodope, &QComboBox::activated, this, &Tfrmconreceber::choosePaymentForm);
+    connect(txtparc, &QLineEdit::editingFinished, this, [this] {
+        auto t = title();
+        m_rules.LeaveCount(t);
+        txtparc->setText(t.count);
+    });
+    for (QLineEdit* box : {txtvlrtit, edPDesconto})
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            auto t = title();
+            m_rules.LeaveValueOrPercent(t);
+            showTitle(t);
+        });
+    connect(txtVlrdes, &QLineEdit::editingFinished, this, [this] {
+        auto t = title();
+        m_rules.LeaveDiscount(t);
+        showTitle(t);
+    });
+    connect(TXTDTVENC, &QLineEdit::editingFinished, this, [this] {
+        if (!m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), serverToday(m_nucleo)))
+            TXTDTVENC->setFocus();
+    });
+    connect(cbcli, &QComboBox::activated, this, [this] { finui::setKey(cbConta, m_rules.CustomerAccount(finui::keyOf(cbcli))); });
+    connect(edCheque, &QLineEdit::editingFinished, this, [this] {
+        if (edCheque->text().trimmed().isEmpty() && edCheque->hasFocus()) {
+            prompts::warning(u"Você precisa informar o Número do Cheque"_s, finance::Caption());
+            edCheque->setFocus();
+        }
+    });
+    for (QComboBox* box : {cbcli, cbcre, cbConta, cbCobrador})
+        box->installEventFilter(this);
+    formkeys::EnterMovesOn(this);
+}
+
+void Tfrmconreceber::fillLists()
+{
+    finui::fill(cbemp, m_rules.companies(), u"CODEMP"_s, u"NOMFAN"_s);
+    finui::fill(cbcli, m_rules.customers(), u"codcli"_s, u"nomcli"_s);
+    finui::fill(cbcre, m_rules.sellers(), u"Codfun"_s, u"Nomabv"_s);
+    finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
+    finui::fill(cbCobrador, m_rules.collectors(), u"Codfun"_s, u"Nomabv"_s);
+    finui::fill(cbcodope, m_rules.paymentForms(), u"Codope"_s, u"Nome"_s);
+    finui::fill(cbBanco, m_rules.banks(), u"Codban"_s, u"Desban"_s);
+}
+
+void Tfrmconreceber::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    m_rules.OpenLists();
+    fillLists();
+    showTitle(m_rules.Prepare());
+    txtnumtit->setText(m_rules.proposedNumber());
+    panels->setCurrentIndex(0);
+    showInstalments();
+    prompts::responder().closeWait();
+    cbemp->setFocus();
+}
+
+receivables::ReceivableEntry::Title Tfrmconreceber::title() const
+{
+    receivables::ReceivableEntry::Title t;
+    t.company = finui::keyOf(cbemp);
+    t.customer = finui::keyOf(cbcli);
+    t.seller = finui::keyOf(cbcre);
+    t.account = finui::keyOf(cbConta);
+    t.collector = finui::keyOf(cbCobrador);
+    t.paymentForm = finui::keyOf(cbcodope);
+    t.bank = finui::keyOf(cbBanco);
+    t.emission = finui::dateText(txtdtemissao);
+    t.value = txtvlrtit->text();
+    t.discount = txtVlrdes->text();
+    t.discountPercent = edPDesconto->text();
+    t.count = txtparc->text();
+    t.commission = edComissao->text();
+    t.net = txtvlrtot->text();
+    t.note = txtObs->toPlainText();
+    t.document = txtNumLote->text();
+    t.firstDue = finui::dateText(TXTDTVENC);
+    return t;
+}
+
+void Tfrmconreceber::showTitle(const receivables::ReceivableEntry::Title& t)
+{
+    finui::setKey(cbemp, t.company);
+    finui::setKey(cbcli, t.customer);
+    finui::setKey(cbcre, t.seller);
+    finui::setKey(cbConta, t.account);
+    finui::setKey(cbCobrador, t.collector);
+    finui::setKey(cbcodope, t.paymentForm);
+    txtdtemissao->setText(t.emission);
+    txtvlrtit->setText(t.value);
+    txtVlrdes->setText(t.discount);
+    edPDesconto->setText(t.discountPercent);
+    txtparc->setText(t.count);
+    edComissao->setText(t.commission);
+    txtvlrtot->setText(t.net);
+    txtNumLote->setText(t.document);
+    TXTDTVENC->setText(t.firstDue);
+}
+
+void Tfrmconreceber::showInstalments()
+{
+    const QList<QSqlRecord> rows = m_rules.storedKeys().titleId > 0 ? m_finance.TitleInstalments(m_rules.storedKeys().titleId)
+                                                                    : QList<QSqlRecord>();
+    GridCartao->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& i = rows.at(r);
+        GridCartao->setItem(r, 0, cell(i.value(u"NumParc"_s).toString()));
+        GridCartao->setItem(r, 1, cell(i.value(u"NumLote"_s).toString()));
+        GridCartao->setItem(r, 2, cell(finance::ShortDate(i.value(u"Venc"_s))));
+        GridCartao->setItem(r, 3, cell(money(i.value(u"Valor"_s)), true));
+        GridCartao->setItem(r, 4, cell(money(i.value(u"Juros"_s)), true));
+        GridCartao->setItem(r, 5, cell(money(i.value(u"Protesto"_s)), true));
+        GridCartao->setItem(r, 6, cell(money(i.value(u"Vlrtot"_s)), true));
+        GridCartao->setItem(r, 7, cell(money(i.value(u"Vlrpag"_s)), true));
+    }
+    if (!rows.isEmpty())
+        txtparc->setText(QString::number(rows.size()));
+}
+
+void Tfrmconreceber::choosePaymentForm()
+{
+    auto t = title();
+    if (!m_rules.ChoosePaymentForm(t))
+        return;
+    showTitle(t);
+    panels->setCurrentIndex(m_rules.chequeForm() ? 1 : 0);
+    if (m_rules.chequeForm())
+        edVenc->setText(finance::DateText(m_rules.chequeDue(), m_rules.monthFirst()));
+}
+
+void Tfrmconreceber::focusOn(const QString& field)
+{
+    const QList<std::pair<QString, QWidget*>> map{{u"company"_s, cbemp},     {u"customer"_s, cbcli}, {u"paymentForm"_s, cbcodope},
+                                                  {u"account"_s, cbConta},   {u"commission"_s, edComissao}, {u"net"_s, txtvlrtot},
+                                                  {u"count"_s, txtparc},     {u"emission"_s, txtdtemissao}, {u"firstDue"_s, TXTDTVENC},
+                                                  {u"chequeNumber"_s, edCheque}, {u"chequeDue"_s, edVenc}};
+    for (const auto& [name, w] : map)
+        if (name == field)
+            w->setFocus();
+}
+
+void Tfrmconreceber::confirm()
+{
+    const auto o = m_rules.Confirm(title());
+    if (o.closes) {
+        accept();
+        return;
+    }
+    focusOn(o.focus);
+}
+
+void Tfrmconreceber::keyCheque()
+{
+    const auto o = m_rules.KeyCheque(title(), edCheque->text(), finui::dateText(edVenc));
+    if (o.stored) {
+        showInstalments();
+        txtnumtit->setText(m_rules.storedKeys().titleNumber);
+        edCheque->clear();
+        edVenc->setText(finance::DateText(m_rules.chequeDue(), m_rules.monthFirst()));
+    }
+    if (o.closes) {
+        accept();
+        return;
+    }
+    focusOn(o.focus);
+}
+
+bool Tfrmconreceber::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edVenc && isEnter(e)) {
+        keyCheque();
+        return true;
+    }
+    if (watched == TXTDTVENC && isEnter(e)) {
+        if (m_rules.CheckFirstDue(finui::dateText(TXTDTVENC), serverToday(m_nucleo)))
+            cmdsalvar->setFocus();
+        return true;
+    }
+    if (watched == txtObs && isEnter(e)) {
+        (m_rules.chequeForm() ? static_cast<QWidget*>(cbBanco) : txtNumLote)->setFocus();
+        return true;
+    }
+    if (isKey(e, Qt::Key_Escape)) {
+        if (auto* box = qobject_cast<QComboBox*>(watched)) {
+            finui::setKey(box, QString());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ====================================================================== the instalment editor
+
+TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance, std::move(session))
+{
+    setObjectName(u"frmParcelaReceber"_s);
+    setWindowTitle(finance::Caption());
+    const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::InstalmentEditor::Heading()));
+    auto* form = new QFormLayout;
+    edtTitulo = new QLineEdit;
+    edtPrc = new QLineEdit;
+    edtdtVenc = new QLineEdit;
+    for (QLineEdit* box : {edtTitulo, edtPrc, edtdtVenc})
+        box->setReadOnly(true);
+    edtVlrtit = finui::amountBox(us);
+    edtVlrJur = finui::amountBox(us);
+    edtVlrJur->setReadOnly(true);
+    edtVlrCar = finui::amountBox(us);
+    edtVlrdes = finui::amountBox(us);
+    cbConta = new QComboBox;
+    cbCobrador = new QComboBox;
+    cbCobrador->installEventFilter(this);
+    mmoOBS = new QPlainTextEdit;
+    mmoOBS->setMaximumHeight(70);
+    ckbTodasParcelas = new QCheckBox(u"Editar em todas as parcelas abertas"_s);
+    ckbTodasParcelas->hide();
+    form->addRow(u"Título"_s, edtTitulo);
+    form->addRow(u"Prc."_s, edtPrc);
+    form->addRow(u"Vencimeto"_s, edtdtVenc);
+    form->addRow(u"Valor"_s, edtVlrtit);
+    form->addRow(u"Juros"_s, edtVlrJur);
+    form->addRow(u"Cartório"_s, edtVlrCar);
+    form->addRow(u"Desconto"_s, edtVlrdes);
+    {
+        auto* account = new QHBoxLayout;
+        account->addWidget(cbConta, 1);
+        // the account is picked in the chart of accounts' register
+        cmdConta = finui::registerButton(cbConta, [this] {
+            if (openScreen)
+                openScreen(63);
+            m_rules.OpenLists();
+            finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
+        });
+        account->addWidget(cmdConta);
+        form->addRow(u"Conta"_s, account);
+    }
+    form->addRow(u"Cobrador"_s, cbCobrador);
+    form->addRow(u"Observação"_s, mmoOBS);
+    form->addRow(QString(), ckbTodasParcelas);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    cmdSalvar = button(u"&Salvar"_s);
+    cmdFechar = button(u"&Fechar"_s);
+    buttons->addStretch();
+    buttons->addWidget(cmdSalvar);
+    buttons->addWidget(cmdFechar);
+    layout->addLayout(buttons);
+    connect(cmdSalvar, &QPushButton::clicked, this, &TfrmParcelaReceber::save);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmParcelaReceber::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_rules.OpenLists();
+    finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
+    finui::fill(cbCobrador, m_rules.collectors(), u"codfun"_s, u"nomfun"_s);
+    const receivables::InstalmentEditor::Fields f = m_rules.Load();
+    edtTitulo->setText(f.title);
+    edtPrc->setText(f.instalment);
+    edtdtVenc->setText(f.due);
+    edtVlrtit->setText(f.value);
+    edtVlrJur->setText(f.interest);
+    edtVlrCar->setText(f.fine);
+    edtVlrdes->setText(f.discount);
+    finui::setKey(cbConta, f.account);
+    finui::setKey(cbCobrador, f.collector);
+    mmoOBS->setPlainText(f.note);
+    for (QLineEdit* box : {edtVlrtit, edtVlrCar, edtVlrdes})
+        box->setReadOnly(!f.editable);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbConta, cmdConta, cbCobrador})
+        w->setEnabled(f.editable);
+    mmoOBS->setReadOnly(!f.editable);
+}
+
+void TfrmParcelaReceber::save()
+{
+    receivables::InstalmentEditor::Fields f = m_rules.Load();
+    f.value = edtVlrtit->text();
+    f.interest = edtVlrJur->text();
+    f.fine = edtVlrCar->text();
+    f.discount = edtVlrdes->text();
+    f.account = finui::keyOf(cbConta);
+    f.collector = finui::keyOf(cbCobrador);
+    f.note = mmoOBS->toPlainText();
+    if (m_rules.Save(f, ckbTodasParcelas->isChecked()))
+        accept();
+}
+
+bool TfrmParcelaReceber::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cbCobrador && isKey(e, Qt::Key_Escape)) {
+        finui::setKey(cbCobrador, QString());
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ====================================================================== the due-date extension
+
+TfrmProrrogarTitulo::TfrmProrrogarTitulo(const QDate& current, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"frmProrrogarTitulo"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(u"PRORROGAÇÃO\nDE TÍTULOS"_s));
+    auto* period = new QGroupBox(u"PERÍODO"_s);
+    auto* form = new QFormLayout(period);
+    edMI = finui::dateBox();
+    edMI->setText(current.toString(u"dd/MM/yyyy"_s));
+    edMI->setEnabled(false);
+    edMF = finui::dateBox();
+    form->addRow(u"Venc.Atual"_s, edMI);
+    form->addRow(u"Novo Venc."_s, edMF);
+    layout->addWidget(period);
+    auto* buttons = new QHBoxLayout;
+    btnSalvar = button(u"SALVAR"_s);
+    btnCancelar = button(u"CANCELAR"_s);
+    btnSalvar->setEnabled(false);
+    buttons->addWidget(btnSalvar);
+    buttons->addWidget(btnCancelar);
+    layout->addLayout(buttons);
+    connect(edMF, &QLineEdit::editingFinished, this, [this] { btnSalvar->setEnabled(true); });
+    connect(btnSalvar, &QPushButton::clicked, this, [this] {
+        m_confirmed = true;
+        accept();
+    });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
+    edMF->setFocus();
+}
+
+QString TfrmProrrogarTitulo::newDateText() const { return finui::dateText(edMF); }
+
+// ====================================================================== the filter
+
+TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance)
+{
+    setObjectName(u"frmFiltroContasReceber"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::ReceivablesFilter::Heading()));
+    auto* tipo = new QGroupBox(u"TIPO"_s);
+    auto* tl = new QGridLayout(tipo);
+    const QList<std::pair<QCheckBox**, QString>> boxes{
+        {&ckVenc, u"DT. VENC."_s},    {&ckEmis, u"DT.EMIS."_s},      {&ckPag, u"DT.PAG."_s},          {&ckAberto, u"EM ABERTO"_s},
+        {&ckRecebidas, u"RECEBIDAS"_s}, {&ckTpPag, u"TP. PAG"_s},      {&ckCliente, u"CLIENTE"_s},      {&ckEmpresa, u"EMPRESA"_s},
+        {&ckVendedor, u"VENDEDOR"_s},  {&ckCobrador, u"COBRADOR"_s},  {&ckDocumento, u"DOCUMENTO"_s},  {&ckConta, u"CONTA"_s}};
+    for (int i = 0; i < boxes.size(); ++i) {
+        *boxes.at(i).first = new QCheckBox(boxes.at(i).second);
+        tl->addWidget(*boxes.at(i).first, i / 6, i % 6);
+    }
+    layout->addWidget(tipo);
+    auto group = [&](const QString& caption, std::initializer_list<std::pair<QString, QWidget*>> widgets) {
+        auto* g = new QGroupBox(caption);
+        auto* gl = new QHBoxLayout(g);
+        for (const auto& [label, w] : widgets) {
+            if (!label.isEmpty())
+                gl->addWidget(new QLabel(label));
+            gl->addWidget(w);
+        }
+        layout->addWidget(g);
+        return g;
+    };
+    edVencimento1 = finui::dateBox();
+    edVencimento2 = finui::dateBox();
+    grpPeriodo = group(u"PERÍODO"_s, {{QString(), edVencimento1}, {QString(), edVencimento2}});
+    edOperacao = finui::upperBox(60);
+    grpTpPag = group(u"TIPO DO PAGAMENTO"_s, {{QString(), edOperacao}});
+    edtCodCliente = finui::upperBox(10);
+    edtDocCliente = finui::upperBox(18);
+    edCliente = finui::upperBox(100);
+    grpCliente = group(u"CLIENTE"_s, {{u"Código"_s, edtCodCliente}, {u"CPF/CNPJ"_s, edtDocCliente}, {u"Nome"_s, edCliente}});
+    cmbEmpresa = new QComboBox;
+    grpEmpresa = group(u"EMPRESA"_s, {{QString(), cmbEmpresa}});
+    edVendedor = finui::upperBox(50);
+    grpVendedor = group(u"VENDEDOR"_s, {{QString(), edVendedor}});
+    edtCobrador = finui::upperBox(50);
+    grpCobrador = group(u"COBRADOR"_s, {{QString(), edtCobrador}});
+    edDocumento = finui::upperBox(100);
+    grpDocumento = group(u"DOCUMENTO"_s, {{QString(), edDocumento}});
+    cbConta1 = new QComboBox;
+    cbConta2 = new QComboBox;
+    grpConta = group(u"CONTAS (INTERVALO)"_s, {{QString(), cbConta1}, {QString(), cbConta2}});
+    auto* buttons = new QHBoxLayout;
+    btnOK = button(u"&OK"_s);
+    btnCancelar = button(u"&CANCELAR"_s);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancelar);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmFiltroContasReceber::ok);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_rules.OpenLists();
+    finui::fill(cmbEmpresa, m_rules.companies(), u"Codemp"_s, u"Empresa"_s);
+    finui::fill(cbConta1, m_rules.accounts(), u"Conta"_s, u"Descricao"_s);
+    finui::fill(cbConta2, m_rules.accounts(), u"Conta"_s, u"Descricao"_s);
+    receivables::ReceivablesFilter::Boxes b;
+    receivables::ReceivablesFilter::Values v;
+    m_rules.Initial(b, v);
+    const QList<std::pair<QCheckBox*, bool>> ticks{{ckVenc, b.dueDate},      {ckEmis, b.emissionDate}, {ckPag, b.paymentDate},
+                                                   {ckAberto, b.open},        {ckRecebidas, b.settled}, {ckTpPag, b.paymentForm},
+                                                   {ckCliente, b.customer},   {ckEmpresa, b.company},   {ckVendedor, b.seller},
+                                                   {ckCobrador, b.collector}, {ckDocumento, b.document}, {ckConta, b.account}};
+    for (const auto& [box, on] : ticks)
+        box->setChecked(on);
+    edVencimento1->setText(v.periodStart);
+    edVencimento2->setText(v.periodEnd);
+    edOperacao->setText(v.paymentForm);
+    edtCodCliente->setText(v.customerCode);
+    edtDocCliente->setText(v.customerDocument);
+    edCliente->setText(v.customerName);
+    finui::setKey(cmbEmpresa, v.company);
+    edVendedor->setText(v.seller);
+    edtCobrador->setText(v.collector);
+    edDocumento->setText(v.document);
+    finui::setKey(cbConta1, v.accountFrom);
+    finui::setKey(cbConta2, v.accountTo);
+    enableGroups();
+
+    for (QCheckBox* box : {ckVenc, ckEmis, ckPag})
+        connect(box, &QCheckBox::toggled, this, [this, box](bool on) { dateTicked(box, on); });
+    connect(ckCliente, &QCheckBox::toggled, this, [this](bool on) {
+        const ReceivablesListState& s = ReceivablesListState::instance();
+        edtCodCliente->setText(on ? s.CustomerCode : QString());
+        edtDocCliente->setText(on ? s.CustomerDocument : QString());
+        edCliente->setText(on ? s.CustomerName : QString());
+        enableGroups();
+    });
+    connect(ckEmpresa, &QCheckBox::toggled, this, [this](bool on) {
+        finui::setKey(cmbEmpresa, on ? ReceivablesListState::instance().CompanyCode : QString());
+        enableGroups();
+    });
+    connect(ckTpPag, &QCheckBox::toggled, this, [this](bool on) {
+        edOperacao->setText(on ? ReceivablesListState::instance().PaymentFormText : QString());
+        enableGroups();
+    });
+    for (auto [box, edit] : {std::pair{ckVendedor, edVendedor}, {ckCobrador, edtCobrador}})
+        connect(box, &QCheckBox::toggled, this, [this, edit](bool) {
+            edit->clear();
+            enableGroups();
+        });
+    connect(ckDocumento, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            edDocumento->setText(ReceivablesListState::instance().DocumentNumber);
+        } else {
+            m_rules.DocumentUnticked();
+            edDocumento->clear();
+        }
+        enableGroups();
+    });
+    connect(ckConta, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_rules.AccountUnticked();
+        finui::setKey(cbConta1, ReceivablesListState::instance().AccountFrom);
+        finui::setKey(cbConta2, ReceivablesListState::instance().AccountTo);
+        enableGroups();
+    });
+    for (QLineEdit* box : {edVencimento1, edVencimento2})
+        connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            if (!m_rules.CheckPeriodText(finui::dateText(box)))
+                box->setFocus();
+        });
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmFiltroContasReceber::enableGroups()
+{
+    grpPeriodo->setEnabled(ckVenc->isChecked() || ckEmis->isChecked() || ckPag->isChecked());
+    grpTpPag->setEnabled(ckTpPag->isChecked());
+    grpCliente->setEnabled(ckCliente->isChecked());
+    grpEmpresa->setEnabled(ckEmpresa->isChecked());
+    grpVendedor->setEnabled(ckVendedor->isChecked());
+    grpCobrador->setEnabled(ckCobrador->isChecked());
+    grpDocumento->setEnabled(ckDocumento->isChecked());
+    grpConta->setEnabled(ckConta->isChecked());
+}
+
+void TfrmFiltroContasReceber::dateTicked(QCheckBox* box, bool on)
+{
+    const ReceivablesListState& s = ReceivablesListState::instance();
+    if (on) {
+        for (QCheckBox* other : {ckVenc, ckEmis, ckPag})
+            if (other != box) {
+                const QSignalBlocker block(other);
+                other->setChecked(false);
+            }
+        edVencimento1->setText(finance::DateText(s.PeriodStart, m_rules.monthFirst()));
+        edVencimento2->setText(finance::DateText(s.PeriodEnd, m_rules.monthFirst()));
+    } else if (!ckVenc->isChecked() && !ckEmis->isChecked() && !ckPag->isChecked()) {
+        edVencimento1->setText(receivables::ReceivablesFilter::OpenStart());
+        edVencimento2->setText(m_rules.OpenEnd());
+    }
+    enableGroups();
+}
+
+void TfrmFiltroContasReceber::ok()
+{
+    receivables::ReceivablesFilter::Boxes b;
+    b.dueDate = ckVenc->isChecked();
+    b.emissionDate = ckEmis->isChecked();
+    b.paymentDate = ckPag->isChecked();
+    b.open = ckAberto->isChecked();
+    b.settled = ckRecebidas->isChecked();
+    b.paymentForm = ckTpPag->isChecked();
+    b.customer = ckCliente->isChecked();
+    b.company = ckEmpresa->isChecked();
+    b.seller = ckVendedor->isChecked();
+    b.collector = ckCobrador->isChecked();
+    b.document = ckDocumento->isChecked();
+    b.account = ckConta->isChecked();
+    receivables::ReceivablesFilter::Values v;
+    v.periodStart = finui::dateText(edVencimento1);
+    v.periodEnd = finui::dateText(edVencimento2);
+    v.paymentForm = edOperacao->text();
+    v.customerCode = edtCodCliente->text();
+    v.customerDocument = edtDocCliente->text();
+    v.customerName = edCliente->text();
+    v.company = finui::keyOf(cmbEmpresa);
+    v.seller = edVendedor->text();
+    v.collector = edtCobrador->text();
+    v.document = edDocumento->text();
+    v.accountFrom = finui::keyOf(cbConta1);
+    v.accountTo = finui::keyOf(cbConta2);
+    if (m_rules.Apply(b, v))
+        accept();
+}
+
+// ====================================================================== the search
+
+TfrmPesquisaContasReceber::TfrmPesquisaContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, int kind, receivables::ReceivablesList& list,
+                                                     QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance, kind), m_list(list)
+{
+    setObjectName(u"frmPesquisaContasReceber"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::ReceivablesSearch::Heading()));
+    auto* fields = new QHBoxLayout;
+    edTitulo = finui::upperBox(100);
+    edVencimento = finui::dateBox();
+    edCliente = finui::upperBox(100);
+    for (auto [caption, box] : {std::pair{u"Título"_s, edTitulo}, {u"Vencimento"_s, edVencimento}, {u"Cliente"_s, edCliente}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption));
+        column->addWidget(box);
+        fields->addLayout(column);
+        box->installEventFilter(this);
+    }
+    layout->addLayout(fields);
+    grdPesquisa = readOnlyGrid({u"TÍTULO"_s, u"CLIENTE"_s, u"VENC."_s, u"VALOR"_s, u"BANCO"_s, u"DT.PAG."_s});
+    grdPesquisa->installEventFilter(this);
+    layout->addWidget(grdPesquisa, 1);
+    resize(760, 420);
+}
+
+bool TfrmPesquisaContasReceber::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edVencimento && isEnter(e)) {
+        if (m_rules.CheckDueDate(finui::dateText(edVencimento)))
+            edCliente->setFocus();
+        else
+            edVencimento->selectAll();
+        return true;
+    }
+    if (watched == edTitulo && isEnter(e)) {
+        edVencimento->setFocus();
+        return true;
+    }
+    if (watched == edCliente && isEnter(e)) {
+        m_rules.Search(edTitulo->text(), finui::dateText(edVencimento), edCliente->text());
+        const QList<QSqlRecord>& rows = m_rules.rows();
+        grdPesquisa->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const QSqlRecord& row = rows.at(r);
+            grdPesquisa->setItem(r, 0, cell(row.value(u"Numlote"_s).toString()));
+            grdPesquisa->setItem(r, 1, cell(row.value(u"nomcli"_s).toString()));
+            grdPesquisa->setItem(r, 2, cell(finance::ShortDate(row.value(u"venc"_s))));
+            grdPesquisa->setItem(r, 3, cell(money(row.value(u"valor"_s)), true));
+            grdPesquisa->setItem(r, 4, cell(row.value(u"Desban"_s).toString()));
+            grdPesquisa->setItem(r, 5, cell(finance::ShortDate(row.value(u"dtapag"_s))));
+        }
+        if (!rows.isEmpty())
+            grdPesquisa->setCurrentCell(0, 0);
+        grdPesquisa->setFocus();
+        return true;
+    }
+    if (watched == grdPesquisa && isEnter(e)) {
+        if (m_rules.Choose(grdPesquisa->currentRow(), m_list))
+            accept();
+        else
+            reject();
+        return true;
+    }
+    if (watched == grdPesquisa && isKey(e, Qt::Key_Escape)) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ====================================================================== the instalment receipt
+
+TfrmPagarTitulo::TfrmPagarTitulo(TNucleo& nucleo, TdmFinanceiro& finance, finance::Session session, QList<QSqlRecord> rows, int mode,
+                                 QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, finance, std::move(session), std::move(rows), mode)
+{
+    setObjectName(u"frmPagarTitulo"_s);
+    setWindowTitle(finance::Caption());
+    const bool us = nucleo.parametro().GetGeralPadraoConfigWin();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::InstalmentSettlement::Heading()));
+    grdVenc = readOnlyGrid({u"Doc."_s, u"Venc."_s, u"Dias"_s, u"Valor"_s, u"Juros"_s, u"Protesto"_s, u"Desconto"_s, u"Vlr Aberto"_s,
+                            u"Vlr Pago"_s});
+    grdVenc->setMaximumHeight(150);
+    layout->addWidget(grdVenc);
+    auto* grid = new QGridLayout;
+    eddtPag = finui::dateBox();
+    eddtPag->setReadOnly(true);
+    edTxJurosMes = finui::amountBox(us);
+    edtVlrJurosTotal = finui::amountBox(us);
+    edtVlrJurosTotal->setReadOnly(true);
+    edVlrCartorio = finui::amountBox(us);
+    edVlrDesconto = finui::amountBox(us);
+    cmbPagto = new QComboBox;
+    edtDoc1 = finui::upperBox(10);
+    edVlrPago = finui::amountBox(us);
+    edObs = finui::upperBox(150);
+    lblVlrOriginal1 = new QLabel;
+    lblVlrOriginal = new QLabel;
+    lblVlrTotal = new QLabel;
+    lblVlrDiferenca = new QLabel;
+    const QList<std::pair<QString, QWidget*>> cells{
+        {u"DATA"_s, eddtPag},           {u"MÊS(%)"_s, edTxJurosMes},   {u"ORIGINAL"_s, lblVlrOriginal1},  {u"ABERTO"_s, lblVlrOriginal},
+        {u"JUROS"_s, edtVlrJurosTotal}, {u"CARTÓRIO"_s, edVlrCartorio}, {u"DESCONTO(R$)"_s, edVlrDesconto}, {u"FINAL"_s, lblVlrTotal},
+        {u"PAGAMENTO"_s, cmbPagto},     {u"DOCUMENTO"_s, edtDoc1},     {u"VALOR PAGO"_s, edVlrPago},      {u"OBSERVAÇÃO"_s, edObs},
+        {u"SALDO:"_s, lblVlrDiferenca}};
+    for (int i = 0; i < cells.size(); ++i) {
+        grid->addWidget(new QLabel(cells.at(i).first), i / 2, (i % 2) * 2);
+        grid->addWidget(cells.at(i).second, i / 2, (i % 2) * 2 + 1);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    cmdok = button(u"&OK"_s);
+    cmdcancel = button(u"&CANCELAR"_s);
+    cmdok->setEnabled(false);
+    buttons->addStretch();
+    buttons->addWidget(cmdok);
+    buttons->addWidget(cmdcancel);
+    layout->addLayout(buttons);
+    connect(cmdok, &QPushButton::clicked, this, &TfrmPagarTitulo::ok);
+    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_rules.requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
+
+    connect(edTxJurosMes, &QLineEdit::editingFinished, this, [this] {
+        m_rules.LeaveRate(edTxJurosMes->text());
+        showValues();
+    });
+    connect(edVlrCartorio, &QLineEdit::editingFinished, this, [this] {
+        m_rules.LeaveFine(edVlrCartorio->text());
+        showValues();
+    });
+    connect(edVlrDesconto, &QLineEdit::editingFinished, this, [this] {
+        m_rules.LeaveDiscount(edVlrDesconto->text());
+        showValues();
+    });
+    connect(cmbPagto, &QComboBox::activated, this, [this] {
+        QString note = edObs->text();
+        m_rules.LeavePaymentForm(finui::keyOf(cmbPagto), note);
+        edObs->setText(note);
+    });
+    edVlrPago->installEventFilter(this);
+    connect(edVlrPago, &QLineEdit::editingFinished, this, [this] {
+        m_rules.LeaveReceived(edVlrPago->text());
+        cmdok->setEnabled(m_rules.okEnabled());
+        showValues();
+    });
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmPagarTitulo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_opened)
+        return;
+    m_opened = true;
+    m_rules.Open(serverToday(m_nucleo));
+    finui::fill(cmbPagto, m_rules.paymentForms(), u"Codope"_s, u"Descricao"_s, false);
+    finui::setKey(cmbPagto, u"001"_s);
+    const QList<QSqlRecord>& rows = m_rules.rows();
+    grdVenc->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        grdVenc->setItem(r, 0, cell(row.value(u"NumLote"_s).toString()));
+        grdVenc->setItem(r, 1, cell(finance::ShortDate(row.value(u"venc"_s))));
+        grdVenc->setItem(r, 2, cell(row.value(u"Dias"_s).toString(), true));
+        const QStringList amounts{u"Valor"_s, u"TotJuros"_s, u"Protesto"_s, u"Desconto"_s, u"saldo"_s, u"Vlrpag"_s};
+        for (int c = 0; c < amounts.size(); ++c)
+            grdVenc->setItem(r, 3 + c, cell(money(row.value(amounts.at(c))), true));
+    }
+    edTxJurosMes->setReadOnly(!m_rules.rateEditable());
+    eddtPag->setText(finance::DateText(m_rules.paymentDate(), m_nucleo.parametro().GetGeralPadraoConfigWin()));
+    showValues();
+    eddtPag->setFocus();
+}
+
+void TfrmPagarTitulo::showValues()
+{
+    edTxJurosMes->setText(finance::AmountText(m_rules.rate()));
+    edtVlrJurosTotal->setText(finance::AmountText(m_rules.interest()));
+    edVlrCartorio->setText(finance::AmountText(m_rules.fine()));
+    edVlrDesconto->setText(finance::AmountText(m_rules.discount()));
+    lblVlrOriginal1->setText(m_rules.face().format(u"###,###,##0.00"));
+    lblVlrOriginal->setText(m_rules.open().format(u"###,###,##0.00"));
+    lblVlrTotal->setText(m_rules.finalAmount().format(u"###,###,##0.00"));
+    lblVlrDiferenca->setText(m_rules.remaining().format(u"###,###,##0.00"));
+    edVlrPago->setText(finance::AmountText(m_rules.received()));
+}
+
+bool TfrmPagarTitulo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edVlrPago && e->type() == QEvent::FocusIn) {
+        edVlrPago->setText(finance::AmountText(m_rules.EnterReceived()));
+        edVlrPago->selectAll();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmPagarTitulo::ok()
+{
+    cmdok->setEnabled(false);
+    if (m_rules.Confirm(finui::keyOf(cmbPagto), edtDoc1->text(), edObs->text()))
+        accept();
+    else
+        cmdok->setEnabled(true);
+}
+
+// ====================================================================== a customer's open instalments
+
+TfrmInfVencCliente::TfrmInfVencCliente(TNucleo& nucleo, finance::Session session, const QString& customer, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_session(session), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    , m_rules(std::make_unique<receivables::CustomerOpenInstalments>(nucleo, *m_finance, session, customer))
+{
+    setObjectName(u"frmInfVencCliente"_s);
+    setWindowTitle(finance::Caption());
+    resize(1100, 600);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(receivables::CustomerOpenInstalments::Heading()));
+    ckCrediario = new QCheckBox(u"SOMENTE VENDAS NO CREDIÁRIO"_s);
+    layout->addWidget(ckCrediario);
+    grdVenc = new finui::SelectionGrid;
+    const QStringList titles{u"Local"_s,     u"Doc."_s,  u"Operac."_s,  u"Pcl."_s,       u"Venc."_s,           u"Dias"_s,
+                             u"Valor"_s,     u"Juros"_s, u"Desconto"_s, u"Protesto"_s,   u"Vlr Pago"_s,        u"Vlr Aberto"_s,
+                             u"Juros Vlr Aberto"_s, u"Total Aberto"_s};
+    grdVenc->setColumnCount(int(titles.size()));
+    grdVenc->setHorizontalHeaderLabels(titles);
+    grdVenc->installEventFilter(this);
+    connect(grdVenc, &QTableWidget::currentCellChanged, this, [this](int row) { showItems(row); });
+    layout->addWidget(grdVenc, 2);
+    GridItens = readOnlyGrid({u"Item"_s, u"E/S"_s, u"Codigo"_s, u"Cod.Barras"_s, u"Produto"_s, u"Qtd."_s, u"Und."_s, u"Preço"_s, u"Desc."_s,
+                              u"Total"_s});
+    layout->addWidget(GridItens, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(new QLabel(u"ESC - Fechar   F3 - Imprimir   F8 - Baixar"_s), 1);
+    lblTotal = new QLabel;
+    lblMedia = new QLabel;
+    foot->addWidget(lblTotal);
+    foot->addWidget(lblMedia);
+    layout->addLayout(foot);
+    m_rules->requestAuthorisation = [] { return RequestAccessPermission(2, 6, u"GeralClienteRegistarRecebimento"_s); };
+    connect(ckCrediario, &QCheckBox::toggled, this, &TfrmInfVencCliente::refresh);
+}
+
+TfrmInfVencCliente::~TfrmInfVencCliente() = default;
+
+void TfrmInfVencCliente::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_opened)
+        return;
+    m_opened = true;
+    refresh();
+}
+
+void TfrmInfVencCliente::refresh()
+{
+    m_rules->Refresh(ckCrediario->isChecked());
+    const QList<QSqlRecord>& rows = m_rules->rows().rows;
+    const QSignalBlocker block(grdVenc);
+    grdVenc->clearOrder();
+    grdVenc->setRowCount(int(rows.size()));
+    const QDate now = serverToday(m_nucleo);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        const QColor colour = receivables::CustomerOpenInstalments::Overdue(row, now) ? QColor(Qt::red) : QColor(Qt::black);
+        const QList<std::pair<QString, int>> cols{{u"CodLoj"_s, 0},   {u"NumLote"_s, 0},   {u"DESCRI"_s, 0},      {u"Numparc"_s, 0},
+                                                  {u"venc"_s, 1},     {u"Dias"_s, 0},      {u"Valor"_s, 2},       {u"TotJuros"_s, 2},
+                                                  {u"Desconto"_s, 2}, {u"Protesto"_s, 2},  {u"Vlrpag"_s, 2},      {u"saldo"_s, 2},
+                                                  {u"JurosAberto"_s, 2}, {u"TotalAberto"_s, 2}};
+        for (int c = 0; c < cols.size(); ++c) {
+            const QVariant v = row.value(cols.at(c).first);
+            QTableWidgetItem* item = cols.at(c).second == 1   ? cell(finance::ShortDate(v))
+                                     : cols.at(c).second == 2 ? cell(money(v), true)
+                                                              : cell(v.toString());
+            item->setForeground(colour);
+            grdVenc->setItem(r, c, item);
+        }
+    }
+    lblTotal->setText(receivables::CustomerOpenInstalments::FooterTotal(m_rules->total()));
+    lblMedia->setText(receivables::CustomerOpenInstalments::FooterAverage(m_rules->average()));
+    if (!rows.isEmpty())
+        grdVenc->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    showItems(rows.isEmpty() ? -1 : 0);
+}
+
+void TfrmInfVencCliente::showItems(int row)
+{
+    const QList<QSqlRecord> items = m_rules->Items(row);
+    GridItens->setRowCount(int(items.size()));
+    for (int r = 0; r < items.size(); ++r) {
+        const QSqlRecord& i = items.at(r);
+        GridItens->setItem(r, 0, cell(Money::fromDb(i.value(u"itens"_s)).format(u"0")));
+        GridItens->setItem(r, 1, cell(i.value(u"entsai"_s).toString()));
+        GridItens->setItem(r, 2, cell(i.value(u"codprd"_s).toString()));
+        GridItens->setItem(r, 3, cell(i.value(u"codigopadrao"_s).toString()));
+        GridItens->setItem(r, 4, cell(i.value(u"desprd"_s).toString()));
+        GridItens->setItem(r, 5, cell(Money::fromDb(i.value(u"qtdped"_s)).format(u"###,###,##0.###"), true));
+        GridItens->setItem(r, 6, cell(i.value(u"undped"_s).toString()));
+        GridItens->setItem(r, 7, cell(money(i.value(u"prcven"_s)), true));
+        GridItens->setItem(r, 8, cell(money(i.value(u"descitem"_s)), true));
+        GridItens->setItem(r, 9, cell(money(i.value(u"precototal"_s)), true));
+    }
+}
+
+void TfrmInfVencCliente::print()
+{
+    PrintChoice& choice = PrintChoice::instance();
+    choice.kind = m_nucleo.parametro().GetCheckoutTipoImpressao();
+    choice.copies = m_nucleo.parametro().GetCopiasCupom();
+    prompts::responder().showWait(u"Aguarde..."_s);
+    pickers::ShowPrintSetup(m_nucleo, this);
+    prompts::responder().closeWait();
+    if (choice.kind == 1) {
+        const report::Layout l = m_rules->DueDateList40();
+        try {
+            for (int c = 0; c < std::max(1, choice.copies); ++c)
+                docoutput::PrintRoll(report::Composite({&l}));
+        } catch (const std::exception& e) {
+            docoutput::ReportFailure(e);
+        }
+    } else if (choice.kind == 3) {
+        const report::Layout l = m_rules->DueDateListA4(QDateTime::currentDateTime());
+        docoutput::PreviewSheets(l.render(), 1);
+    }
+}
+
+void TfrmInfVencCliente::command(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape: reject(); return;
+    case Qt::Key_F3: print(); return;
+    case Qt::Key_F8: {
+        const QList<int> selected = grdVenc->selectionOrder();
+        if (!m_rules->SettleAllowed(selected))
+            return;
+        settlement::Context::instance().mode = 2;
+        {
+            TfrmPagarTitulo d(m_nucleo, *m_finance, m_session, m_rules->SettlementRows(selected), settlement::Context::instance().mode, this);
+            finui::show(d);
+        }
+        refresh();
+        return;
+    }
+    default: return;
+    }
+}
+
+bool TfrmInfVencCliente::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grdVenc && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F3 || key == Qt::Key_F8) {
+            command(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,276 @@
+// The finance windows from the back office's menu: the receivables list
+// settles an instalment through its settlement dialog and edits one through
+// the instalment editor (its account's register, its collector), the payables list
+// pays a title and writes forecast copies, and a customer's open
+// instalments are received from the customer screens' opener.
+
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "schema/procedures/Procedures.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    emit box->editingFinished();
+}
+
+Money units(qint64 n) { return Money::fromUnits(n); }
+
+} // namespace
+
+class FinanceScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"CopiasRecebimentos"_s, 1);
+        insertRow(u"Empresas"_s, {{u"codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"ALFA COMERCIO LTDA"_s}, {u"Nomfan"_s, u"ALFA"_s}});
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CR"_s}, {u"calcularJuros"_s, 0}, {u"TipCred"_s, 1}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"010"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"CODTIP"_s, u"CR"_s}, {u"QTDPRC"_s, 10},
+                                {u"NUMDIA"_s, 30}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C1"_s}, {u"Nomcli"_s, u"MARIA SILVA"_s}});
+        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME DISTRIBUIDORA"_s}, {u"NomFan"_s, u"ACME"_s}});
+        m_financeiro->InsertCashAccount(u"0001"_s, QString(), u"CAIXA GERAL"_s, today.addYears(-1), Money(), true);
+        logIn(u"000"_s);
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+        ReceivablesListState::instance() = ReceivablesListState();
+        voucher = QDir(folder()).filePath(u"impressora.txt"_s);
+        // the roll printer is an ESC/POS printer: its bytes land in the file
+        RollPrinterSettings::instance().escPosTarget = u"file:"_s + voucher;
+    }
+    void TearDown() override
+    {
+        pickers::shower() = [](QDialog& d) { d.exec(); };
+        customerui::dueInstalmentsOpener() = nullptr;
+        RollPrinterSettings::instance() = RollPrinterSettings();
+        ShellTest::TearDown();
+    }
+
+    // A title of the customer with one open instalment due today.
+    int instalment(Money value)
+    {
+        TdmFinanceiro::ReceivableTitle t;
+        t.company = u"0001"_s;
+        t.customer = u"C1"_s;
+        t.seller = u"00001"_s;
+        t.paymentForm = u"010"_s;
+        t.document = u"000123"_s;
+        t.emission = today.addDays(-30);
+        t.firstDue = today;
+        t.count = 1;
+        t.value = t.total = value;
+        return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true}}, u"WJX"_s, u"MARIA"_s).instalmentId;
+    }
+
+    // Triggers the menu entry and runs `drive` on the modal screen it shows.
+    template <class Form>
+    bool fromMenu(int tag, const std::function<void(Form&)>& drive)
+    {
+        QAction* entry = m_menu->menuAction(tag);
+        EXPECT_TRUE(entry && entry->isEnabled()) << tag;
+        if (!entry)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        entry->trigger();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    QString printed()
+    {
+        QFile f(voucher);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    const QDate today = QDate::currentDate();
+    QString voucher;
+};
+
+TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
+{
+    const int id = instalment(units(100));
+    QStringList dialogs;
+    pickers::shower() = [&](QDialog& d) {
+        dialogs << d.objectName();
+        auto* s = qobject_cast<Tfrmdtcontpag*>(&d);
+        ASSERT_TRUE(s);
+        d.show();
+        EXPECT_EQ(s->lblOriginal->text(), u"100,00"_s);
+        EXPECT_EQ(finui::keyOf(s->cbCaixa), u"0001"_s);
+        EXPECT_EQ(finui::keyOf(s->cbPag), u"001"_s);
+        EXPECT_FALSE(s->cmdok->isEnabled());
+        type(s->edtVlrPago, u"100,00"_s);
+        ASSERT_TRUE(s->cmdok->isEnabled());
+        s->cmdok->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        EXPECT_EQ(list.lblTitulo->text(), u"LISTA DE CONTAS A RECEBER"_s);
+        EXPECT_EQ(list.lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        EXPECT_EQ(list.grListaContasReceber->item(0, 4)->text(), u"MARIA SILVA"_s);
+        EXPECT_EQ(list.grListaContasReceber->item(0, 13)->text(), u"100,00"_s);
+        if (const QString shots = qEnvironmentVariable("MARLUNE_SCREENSHOTS"); !shots.isEmpty()) {
+            QCoreApplication::processEvents();
+            list.grab().save(QDir(shots).filePath(u"receivables-list.png"_s));
+        }
+        key(list.grListaContasReceber, Qt::Key_F8);
+        // the settled instalment is green, its "Fin." column checked
+        EXPECT_EQ(list.grListaContasReceber->item(0, 13)->text(), u"0,00"_s);
+        EXPECT_EQ(list.grListaContasReceber->item(0, 0)->foreground().color(), QColor(0, 128, 0));
+        EXPECT_FALSE(list.grListaContasReceber->item(0, receivables::ColSettled)->icon().isNull());
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(dialogs, QStringList{u"frmdtcontpag"_s});
+    EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {id}).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"select VlrCredito from tbMovCaixaEmpresa where idxCR = ?"_s, {id})), units(100));
+}
+
+TEST_F(FinanceScreens, TheInstalmentEditorTakesANewAccountAndDropsTheCollector)
+{
+    const int id = instalment(units(100));
+    sql(u"update tbContas01 set CodCob = '00007' where idxcr1 = ?"_s, {id});
+    QList<int> screens;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmParcelaReceber*>(&d);
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(e->openScreen);
+        // the chart of accounts' register: an account is added there
+        e->openScreen = [&](int screen) {
+            screens << screen;
+            insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000301"_s}, {u"Conta"_s, u"3.1.01"_s}, {u"Descricao"_s, u"JUROS RECEBIDOS"_s},
+                                           {u"CD"_s, u"C"_s}});
+        };
+        d.show();
+        EXPECT_EQ(e->edtVlrtit->text(), u"100,00"_s);
+        e->cmdConta->click();
+        EXPECT_EQ(finui::keyOf(e->cbConta), QString());
+        finui::setKey(e->cbConta, u"000301"_s);
+        EXPECT_EQ(e->cbConta->currentText(), u"3.1.01 - JUROS RECEBIDOS"_s);
+        key(e->cbCobrador, Qt::Key_Escape);
+        e->cmdSalvar->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        key(list.grListaContasReceber, Qt::Key_F2);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screens, QList<int>{63});
+    EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000301"_s);
+    EXPECT_EQ(value(u"select CodCob from tbContas01 where idxcr1 = ?"_s, {id}).toString(), QString());
+}
+
+TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)
+{
+    TdmFinanceiro::PayableTitle t;
+    t.company = u"0001"_s;
+    t.supplier = u"F1"_s;
+    t.titleNumber = u"ALUGUEL"_s;
+    t.noteNumber = u"77"_s;
+    t.issueDate = today;
+    t.dueDate = today;
+    t.value = units(500);
+    const int id = m_financeiro->InsertPayable(t, u"WJX"_s, u"MARIA"_s);
+    m_financeiro->SetPayableAuthorisation(id, true, u"MARIA"_s);
+    const QDate next = today.addMonths(1);
+    pickers::shower() = [&](QDialog& d) {
+        d.show();
+        if (auto* s = qobject_cast<Tfrmdtcontpag*>(&d)) {
+            type(s->edtVlrPago, u"500,00"_s);
+            s->cmdok->click();
+        } else if (auto* f = qobject_cast<TfrmPrevisaoDespesas*>(&d)) {
+            EXPECT_FALSE(f->btnSalvar->isEnabled());
+            f->edMI->setText(next.toString(u"MM/yyyy"_s));
+            f->edMF->setText(next.toString(u"MM/yyyy"_s));
+            ASSERT_TRUE(f->leaveFinal());
+            f->btnSalvar->click();
+        } else {
+            ADD_FAILURE() << d.objectName().toStdString();
+        }
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasPagar>(3004, [&](TfrmListaContasPagar& list) {
+        EXPECT_EQ(list.lblTitulo->text(), u"LISTA DE CONTAS A PAGAR"_s);
+        ASSERT_EQ(list.grListaContasPagar->rowCount(), 1);
+        key(list.grListaContasPagar, Qt::Key_F8);
+        EXPECT_EQ(list.grListaContasPagar->item(0, payables::ColPaid)->text(), u"500,00"_s);
+        key(list.grListaContasPagar, Qt::Key_F10);
+    }));
+    EXPECT_EQ(value(u"select status from Duppag where idxctp = ?"_s, {id}).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from Duppag where Numdpl = 'ALUGUEL' and idxctp <> ?"_s, {id}).toInt(), 1);
+}
+
+TEST_F(FinanceScreens, ACustomersOpenInstalmentsAreReceivedWithTheirVoucher)
+{
+    const int id = instalment(units(80));
+    bool received = false;
+    pickers::shower() = [&](QDialog& d) {
+        d.show();
+        if (auto* w = qobject_cast<TfrmInfVencCliente*>(&d)) {
+            ASSERT_EQ(w->grdVenc->rowCount(), 1);
+            EXPECT_EQ(w->lblTotal->text(), u"TOTAL EM COMPRAS : R$ 80,00"_s);
+            w->rules().requestAuthorisation = [] { return true; };
+            // without a selection F8 says so
+            key(w->grdVenc, Qt::Key_F8);
+            EXPECT_EQ(responder->lastText(), u" Você deve selecionar um Título a ser baixado!"_s);
+            w->grdVenc->selectInOrder({0});
+            key(w->grdVenc, Qt::Key_F8);
+            EXPECT_EQ(w->grdVenc->rowCount(), 0);
+        } else if (auto* p = qobject_cast<TfrmPagarTitulo*>(&d)) {
+            EXPECT_EQ(p->lblVlrTotal->text(), u"80,00"_s);
+            type(p->edVlrPago, u"80,00"_s);
+            ASSERT_TRUE(p->cmdok->isEnabled());
+            p->cmdok->click();
+            received = d.result() == QDialog::Accepted;
+        }
+    };
+    ASSERT_TRUE(customerui::dueInstalmentsOpener());
+    customerui::dueInstalmentsOpener()(u"C1"_s, nullptr);
+    EXPECT_TRUE(received);
+    EXPECT_EQ(value(u"select Status from tbContas01 where idxcr1 = ?"_s, {id}).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaLoja where idxcr = ?"_s, {id}).toInt(), 1);
+    EXPECT_TRUE(printed().contains(u"COMPROVANTE DE PAGAMENTO"_s));
+    EXPECT_TRUE(printed().contains(u"MARIA SILVA"_s));
+    EXPECT_TRUE(printed().contains(u"VISTO CAIXA"_s));
+}

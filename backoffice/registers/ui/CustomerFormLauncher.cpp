@@ -1,0 +1,59 @@
+#include "backoffice/registers/ui/CustomerFormLauncher.h"
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/ui/TfrmClienteTDM.h"
+#include "backoffice/registers/ui/TfrmClienteVAREJO.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+
+#include <memory>
+
+namespace customerforms {
+
+QString SchoolRegisterMissingText()
+{
+    return QStringLiteral("O cadastro escolar de clientes não faz parte deste programa.");
+}
+
+Operator Operator::loggedIn()
+{
+    const login::Session& s = login::session();
+    return {s.systemName, s.userName, s.profileCode};
+}
+
+QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& s, QWidget* owner,
+                           const std::function<void(int)>& openScreen)
+{
+    switch (nucleo.parametro().GetWJXClienteTipoCadastro()) {
+    case 0: {
+        auto* form = new TfrmClienteVAREJO(nucleo, s.system, s.user, s.profile, owner);
+        form->openScreen = openScreen;
+        form->SetCustomerCode(customerCode.isEmpty() ? Tdmclientes(nucleo).GetFirstCustomerCode() : customerCode);
+        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
+        return form;
+    }
+    case 1: {
+        // the code as given: an empty one stays empty
+        auto* form = new TfrmClienteTDM(nucleo, s.system, s.user, s.profile, owner);
+        form->SetCustomerCode(customerCode);
+        form->SetMode(TfrmClienteVAREJORules::Mode::Show);
+        return form;
+    }
+    default:
+        prompts::info(SchoolRegisterMissingText());
+        return nullptr;
+    }
+}
+
+void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent, const Operator& who,
+                      const std::function<void(int)>& openScreen)
+{
+    const std::unique_ptr<QDialog> form(CreateCustomerForm(nucleo, customerCode, who, parent, openScreen));
+    if (form)
+        pickers::shower()(*form);
+}
+
+} // namespace customerforms

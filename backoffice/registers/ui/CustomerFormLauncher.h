@@ -1,0 +1,40 @@
+#pragma once
+// The customer register of the installation's kind of business, opened on a
+// customer: the parameter WJXClienteTipoCadastro chooses the retail register
+// (0, which any value but 1 and 2 reads as), the reduced register (1) or the
+// school's (2). The main menu (screen 49) and the screens that show a customer's
+// register open it through here.
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+class TNucleo;
+
+namespace customerforms {
+
+// Who works in the register: the program's name, the user and his profile
+// (the login's, unless the caller keeps its own).
+struct Operator {
+    QString system, user, profile;
+    static Operator loggedIn();
+};
+
+// The register of the parameter's kind on the customer, not shown; the
+// retail register on the first customer when the code is empty. Null for the
+// school's register, which is not part of this program (it says so). The
+// retail register opens the other screens it calls through openScreen.
+QDialog* CreateCustomerForm(TNucleo& nucleo, const QString& customerCode, const Operator& who = Operator::loggedIn(),
+                           QWidget* owner = nullptr, const std::function<void(int)>& openScreen = {});
+
+// OpenCustomerForm: the register of CreateCustomerForm, modally, freed when
+// it closes.
+void OpenCustomerForm(TNucleo& nucleo, const QString& customerCode, QWidget* parent = nullptr,
+                      const Operator& who = Operator::loggedIn(), const std::function<void(int)>& openScreen = {});
+
+// "O cadastro escolar ...".
+QString SchoolRegisterMissingText();
+
+} // namespace customerforms

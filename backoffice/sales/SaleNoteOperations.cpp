@@ -1,0 +1,258 @@
+#include "backoffice/sales/SaleNoteOperations.h"
+
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+
+using namespace Qt::StringLiterals;
+
+namespace salenotes {
+
+namespace {
+
+bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+TdtmProduto::DocKey docKey(const QSqlRecord& note) { return {StoreOf(note), NumberOf(note), DateOf(note), StatusOf(note)}; }
+
+// The wait notice for the life of the object.
+struct Wait {
+    Wait() { prompts::responder().showWait(u"Aguarde..."_s); }
+    ~Wait() { prompts::responder().closeWait(); }
+};
+
+} // namespace
+
+QString NumberOf(const QSqlRecord& note) { return note.value(u"Numnfi"_s).toString(); }
+QString StoreOf(const QSqlRecord& note) { return note.value(u"Codloj"_s).toString(); }
+QDateTime DateOf(const QSqlRecord& note) { return db::toDateTime(note.value(u"Dtanfi"_s)); }
+int StatusOf(const QSqlRecord& note) { return note.value(u"Status"_s).toInt(); }
+bool IsConfirmed(const QSqlRecord& note) { return flag(note.value(u"Cupom"_s)); }
+bool IsCancelled(const QSqlRecord& note) { return flag(note.value(u"Cancelado"_s)); }
+Money MoneyOf(const QSqlRecord& note, const QString& field)
+{
+    const QVariant v = note.value(field);
+    return v.isNull() ? Money() : Money::fromDb(v);
+}
+
+NoteOperations::NoteOperations(TNucleo& nucleo, SaleNotesList& list, const QString& system, const QString& user,
+                               const QString& profile)
+    : m_nucleo(nucleo), m_list(list), m_system(system), m_user(user), m_profile(profile)
+{
+}
+
+QString NoteOperations::CancelLogText(const QSqlRecord& note)
+{
+    return u"Canc. Documento de Venda: "_s + NumberOf(note) + u";"_s + DateText(DateOf(note).date()) + u";"_s
+        + MoneyOf(note, u"Vlrnfi"_s).toPlainText();
+}
+
+QString NoteOperations::ReceivablesLogText(const QSqlRecord& note)
+{
+    return u"Excl. Títulos de Documento de Venda: "_s + NumberOf(note) + u";"_s + DateText(DateOf(note).date()) + u";"_s
+        + MoneyOf(note, u"Vlrnfi"_s).toPlainText();
+}
+
+std::optional<QSqlRecord> NoteOperations::reloadCurrent()
+{
+    const QSqlRecord* before = m_list.currentRow();
+    if (!before)
+        return std::nullopt;
+    const QString number = NumberOf(*before), store = StoreOf(*before);
+    const QDateTime date = DateOf(*before);
+    m_list.KeepCurrentKey();
+    m_list.Ativa_Consulta_NotasdeVenda();
+    const QSqlRecord* now = m_list.currentRow();
+    // another workstation may have removed it: the cursor then stands elsewhere
+    if (!now || NumberOf(*now) != number || StoreOf(*now) != store || DateOf(*now) != date)
+        return std::nullopt;
+    return *now;
+}
+
+NoteOperations::Outcome NoteOperations::writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                                                    const std::function<void(bool)>& write)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    db::Transaction t(d);
+    const auto row = db::fetchOne(d,
+                                  u"SELECT Cupom, Cancelado FROM Notven WHERE Codloj = ? AND Numnfi = ? AND Status = ? AND Dtanfi = ?"_s
+                                      + db::Dialect::of(d).forUpdate(),
+                                  {StoreOf(note), NumberOf(note), StatusOf(note), DateOf(note)});
+    if (!row)
+        return Outcome::Gone;
+    const bool confirmed = flag(row->value(0));
+    if (!allowed(confirmed, flag(row->value(1))))
+        return Outcome::Refused;
+    write(confirmed);
+    t.commit();
+    return Outcome::Written;
+}
+
+void NoteOperations::moveStock(const QSqlRecord& note, const QString& operation, const QString& documentName)
+{
+    TdtmProduto::StockPosting p;
+    p.store = p.origin = StoreOf(note);
+    p.documentNumber = NumberOf(note);
+    p.documentName = documentName;
+    p.operation = operation;
+    p.documentDate = DateOf(note);
+    p.documentKind = StatusOf(note);
+    p.deliveryStatus = 0;
+    p.responsible = m_user;
+    p.application = m_system;
+    TdtmProduto(m_nucleo).PostStockMovement(p);
+}
+
+void NoteOperations::Confirm()
+{
+    const QSqlRecord* row = m_list.currentRow();
+    if (!row)
+        return;
+    if (!TdtmProduto(m_nucleo).AllItemsHaveStockRecord(docKey(*row))) {
+        prompts::warning(texts::ItemsNotStocked);
+        return;
+    }
+    const std::optional<QSqlRecord> note = reloadCurrent();
+    if (!note)
+        return;
+    if (IsConfirmed(*note) || IsCancelled(*note)) {
+        prompts::info(texts::AlreadyConfirmed);
+        return;
+    }
+    TdtmVenda sales(m_nucleo);
+    QString form;
+    sales.GetDocumentPaymentForm(StoreOf(*note), NumberOf(*note), DateOf(*note), form);
+    if (form.isEmpty()) {
+        prompts::warning(texts::NoPaymentForm);
+        if (m_hooks.openPaymentForm)
+            m_hooks.openPaymentForm(*note);
+        return;
+    }
+    if (MoneyOf(*note, u"Vlrnfi"_s) != sales.GetDocumentNetPaid(StoreOf(*note), NumberOf(*note), DateOf(*note))) {
+        prompts::warning(texts::PaidDiffers);
+        return;
+    }
+    if (!prompts::confirm(texts::ConfirmQuestion, texts::ConfirmTitle, false))
+        return;
+    {
+        Wait wait;
+        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+        const int items = db::scalar(d, u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND DTASAI = ? AND Codloj = ? AND Status = ?"_s,
+                                     {NumberOf(*note), DateOf(*note), StoreOf(*note), StatusOf(*note)})
+                              .toInt();
+        if (items == 0) {
+            prompts::responder().closeWait();
+            prompts::warning(texts::NoItems);
+            return;
+        }
+        const Outcome o = writeLocked(
+            *note, [](bool confirmed, bool cancelled) { return !confirmed && !cancelled; },
+            [&](bool) { moveStock(*note, u"C"_s, u"VENDA"_s); });
+        if (o == Outcome::Refused) {
+            // another workstation was quicker
+            prompts::responder().closeWait();
+            prompts::info(texts::AlreadyConfirmed);
+            return;
+        }
+    }
+    m_list.Ativa_Consulta_NotasdeVenda();
+}
+
+void NoteOperations::Cancel(const QDate& today)
+{
+    std::optional<QSqlRecord> note = reloadCurrent();
+    if (!note)
+        return;
+    if (IsCancelled(*note)) {
+        prompts::warning(texts::AlreadyCancelled);
+        m_list.Ativa_Consulta_NotasdeVenda();
+        return;
+    }
+    if (!prompts::confirm(texts::CancelQuestion, texts::CancelTitle, false))
+        return;
+    const auto permitted = [this](const QString& right) {
+        if (m_hooks.askPermission && m_hooks.askPermission(right))
+            return true;
+        prompts::warning(texts::AccessDenied);
+        return false;
+    };
+    if (!permitted(rights::CancelSale))
+        return;
+    if (today > DateOf(*note).date()) {
+        prompts::warning(texts::EarlierDay);
+        if (!permitted(rights::CancelEarlierDay))
+            return;
+    }
+    const std::optional<QString> reason = m_hooks.askReason ? m_hooks.askReason() : std::nullopt;
+    if (!reason)
+        return;
+    if (reason->size() > 255) {
+        prompts::warning(texts::ReasonTooLong);
+        return;
+    }
+    const Outcome o = writeLocked(
+        *note, [](bool, bool cancelled) { return !cancelled; },
+        [&](bool confirmed) {
+            // the stock comes back first: the return stands the note as not
+            // confirmed, and the cancellation is written after it
+            if (confirmed)
+                moveStock(*note, u"E"_s, u"CANCEL VENDA"_s);
+            TdtmProduto(m_nucleo).CancelDocument(docKey(*note), *reason, m_user, m_system, CancelLogText(*note));
+            TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(m_nucleo.conexao().GetAdoConnection(), StoreOf(*note), NumberOf(*note),
+                                                              ReceivablesLogText(*note), m_system, m_user, DateOf(*note));
+        });
+    if (o == Outcome::Refused)
+        prompts::warning(texts::AlreadyCancelled);
+    m_list.Ativa_Consulta_NotasdeVenda();
+}
+
+void NoteOperations::Reverse()
+{
+    if (!m_nucleo.conexao().CheckAccessRight(rights::ReverseSale, m_profile, true)) {
+        prompts::warning(texts::ReverseRefused);
+        return;
+    }
+    const std::optional<QSqlRecord> note = reloadCurrent();
+    if (!note)
+        return;
+    const auto refuse = [this] {
+        prompts::warning(texts::ReverseNotConfirmed);
+        m_list.Ativa_Consulta_NotasdeVenda();
+    };
+    if (!IsConfirmed(*note) || IsCancelled(*note)) {
+        refuse();
+        return;
+    }
+    const Outcome o = writeLocked(
+        *note, [](bool confirmed, bool cancelled) { return confirmed && !cancelled; },
+        [&](bool) { moveStock(*note, u"E"_s, u"ESTORNO VENDA"_s); });
+    if (o == Outcome::Refused) {
+        refuse();
+        return;
+    }
+    m_list.Ativa_Consulta_NotasdeVenda();
+}
+
+void NoteOperations::AdjustAgreement()
+{
+    const QSqlRecord* row = m_list.currentRow();
+    if (!row)
+        return;
+    const QSqlRecord note = *row;
+    TdtmVenda sales(m_nucleo);
+    QString form;
+    sales.GetDocumentPaymentForm(StoreOf(note), NumberOf(note), DateOf(note), form);
+    if (form.isEmpty() || sales.GetCreditTypeAgreementFlag(form) == 0)
+        return;
+    if (m_hooks.openAgreementAdjustment)
+        m_hooks.openAgreementAdjustment(note);
+    m_list.KeepCurrentKey();
+    m_list.Ativa_Consulta_NotasdeVenda();
+}
+
+} // namespace salenotes

@@ -1,0 +1,124 @@
+#pragma once
+// The operations of the sale-notes list on the note under its cursor:
+// confirmation into stock (F4), cancellation with its reason (DEL), reversal
+// of a confirmed note (F10) and the agreement adjustment's check (F11).
+//
+// Each operation reads the note again (the list re-runs on it) and stops
+// when it is no longer there. What it writes it writes in one transaction,
+// after reading the note's flags again under its lock: a failure leaves the
+// note, the stock and the receivables as they were, and two workstations
+// never move the stock of one note twice. The screens answer the questions
+// a window must ask (the supervisor's permission, the reason, the payment
+// form, the adjustment dialog) through the hooks.
+
+#include "backoffice/sales/SaleNotesList.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TNucleo;
+
+namespace salenotes {
+
+namespace texts {
+inline const QString AlreadyCancelled =
+    QStringLiteral("CANCELAR\r\n\r\nESTA OPERAÇÃO É EXECUTADA APENAS PARA DOCUMENTOS CONFIRMADOS.");
+inline const QString CancelQuestion = QStringLiteral("Deseja Cancelar esta Nota de Venda?");
+inline const QString CancelTitle = QStringLiteral("Cancelamento");
+inline const QString AccessDenied = QStringLiteral("DIREITO DE ACESSO NEGADO");
+inline const QString EarlierDay = QStringLiteral(
+    "MOVIMENTO JÁ ENCERRADO\r\n\r\nVOCÊ ESTÁ TENTANDO CANCELAR UM DOCUMENTO DE VENDA\r\nDE UMA DATA ANTERIOR AO MOVIMENTO "
+    "ATUAL\r\n\r\nPORTANTO SERÁ NECESSÁRIO VERIFICAR SEU DIREITO DE ACESSO");
+inline const QString ItemsNotStocked = QStringLiteral(
+    "CONFIRMAÇÃO (F4)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nITENS DO DOCUMENTO NÃO ESTÃO NO CADASTRO DE PRODUTO DESTA "
+    "EMPRESA!\r\nFAVOR VERIFIQUE COM O ADMINISTRADOR DA LOJA ANTES DE CONFIRMAR A OPERAÇÃO.");
+inline const QString AlreadyConfirmed = QStringLiteral("Documento já confirmado no Estoque");
+inline const QString NoPaymentForm =
+    QStringLiteral("Você Precisa Informar a Condição de Pagamento (F7) antes de Finalizar esta Venda!!!");
+inline const QString PaidDiffers =
+    QStringLiteral("Total da Venda Difere do Total Pago. Por Favor Ajuste o Registro de Pagamentos (F7) !!!");
+inline const QString ConfirmQuestion = QStringLiteral("Você tem Certeza de Realizar esta Operação?");
+inline const QString ConfirmTitle = QStringLiteral("Confirmação de Documento");
+inline const QString NoItems =
+    QStringLiteral("ATENÇÃO\r\n\r\nDOCUMENTO DE VENDA SEM ITENS LANÇADOS. FAVOR VERIFIQUE O DOCUMENTO");
+inline const QString ReverseRefused = QStringLiteral(
+    "ESTORNAR (F10)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO POSSUI AUTORIZAÇÃO PARA REALIZAR A OPERAÇÃO SOLICITADA.");
+inline const QString ReverseNotConfirmed =
+    QStringLiteral("ESTORNAR (F10)\r\n\r\nESTA OPERAÇÃO É EXECUTADA APENAS PARA DOCUMENTOS CONFIRMADOS.");
+inline const QString ReasonTooLong = QStringLiteral("O MOTIVO DO CANCELAMENTO PASSA DE 255 CARACTERES.");
+} // namespace texts
+
+// The rights the operations ask for.
+namespace rights {
+inline const QString CancelSale = QStringLiteral("GeralListadeNotasCancelarVenda");
+inline const QString CancelEarlierDay = QStringLiteral("GeralCancelarDocDiaAnterior");
+inline const QString ReverseSale = QStringLiteral("WJXListaSaidaEstornar");
+} // namespace rights
+
+class NoteOperations {
+public:
+    struct Hooks {
+        // The supervisor's permission for a right (mode 2, level 7).
+        std::function<bool(const QString& right)> askPermission;
+        // The cancellation reason; nothing when the dialog was cancelled.
+        std::function<std::optional<QString>()> askReason;
+        // The payment form bound to the note, when it has no payment yet.
+        std::function<void(const QSqlRecord& note)> openPaymentForm;
+        // The agreement adjustment of a note paid by an agreement form.
+        std::function<void(const QSqlRecord& note)> openAgreementAdjustment;
+    };
+
+    // system, user and profile: the program's name, the logged-in user and
+    // his profile (the reversal's right is the profile's).
+    NoteOperations(TNucleo& nucleo, SaleNotesList& list, const QString& system, const QString& user, const QString& profile);
+    Hooks& hooks() { return m_hooks; }
+
+    // F4: the sold quantities leave stock and the note is confirmed.
+    void Confirm();
+    // DEL: a confirmed note's stock comes back, then the note is cancelled
+    // with the reason and its receivables go. today: the server's date.
+    void Cancel(const QDate& today);
+    // F10: the stock of a confirmed note comes back and the note stands
+    // pending again; its payments and receivables stay, so a second
+    // confirmation finds them as they were.
+    void Reverse();
+    // F11: the adjustment opens only for a note whose first payment form is
+    // of an agreement kind.
+    void AdjustAgreement();
+
+    // The audit texts.
+    static QString CancelLogText(const QSqlRecord& note);
+    static QString ReceivablesLogText(const QSqlRecord& note);
+
+private:
+    // The list again on the current note; the note when it is still there.
+    std::optional<QSqlRecord> reloadCurrent();
+    enum class Outcome { Written, Gone, Refused };
+    // In one transaction: the note's Cupom and Cancelado read under its
+    // lock, and write(confirmed) when allowed(confirmed, cancelled) says so
+    // (the refusal's message is the caller's, after the transaction).
+    Outcome writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                        const std::function<void(bool)>& write);
+    void moveStock(const QSqlRecord& note, const QString& operation, const QString& documentName);
+
+    TNucleo& m_nucleo;
+    SaleNotesList& m_list;
+    QString m_system, m_user, m_profile;
+    Hooks m_hooks;
+};
+
+// The key values of a note row.
+QString NumberOf(const QSqlRecord& note);
+QString StoreOf(const QSqlRecord& note);
+QDateTime DateOf(const QSqlRecord& note);
+int StatusOf(const QSqlRecord& note);
+bool IsConfirmed(const QSqlRecord& note);
+bool IsCancelled(const QSqlRecord& note);
+Money MoneyOf(const QSqlRecord& note, const QString& field);
+
+} // namespace salenotes

@@ -1,0 +1,190 @@
+// cupomar's start: the connection and the store parameter, the operator
+// shift asked through the console's login, the list of the day and the
+// pending-notes warning; the login dialog's layouts.
+
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/SecretStore.h"
+#include "core/access/PasswordHash.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "programs/cupomar/CupomarStartup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class Cupomar : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_password = firstadmin::CreateFirstAdministrator(db());
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA MODELO LTDA"_s}, {u"CODCGC"_s, u"11222333000181"_s}});
+        setParameter(u"IdEmitenteNFCE"_s, u"0001"_s);
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"caixa"_s, u"01"_s);
+    }
+    // Answers the console's login with the password given, then the shift
+    // and the opening date as a cashier would.
+    void drive(const QString& password)
+    {
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, password] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<nfceui::TfrmLoginNFCe*>(modal)) {
+                m_seen << u"login"_s;
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+                m_seen << u"shift"_s;
+                shift->edtOperador->setFocus();
+                shift->edtOperador->setText(u"1"_s);
+                QTest::keyClick(shift->edtOperador, Qt::Key_Return);
+                shift->edtValor->setText(u"20,00"_s);
+                shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                m_seen << u"date"_s;
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            }
+        });
+        m_driver.start();
+    }
+    QString m_password;
+    QTimer m_driver;
+    QStringList m_seen;
+};
+
+TEST_F(Cupomar, StartsOpensTheShiftThroughTheConsolesLoginAndListsTheDay)
+{
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, u"11222333000181"_s}, {u"AMBIENTE"_s, u"PRODUÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000000001"_s}, {u"SITUACAO"_s, u"VALIDADA"_s},
+                            {u"DATA"_s, QDateTime(QDate::currentDate(), QTime(8, 0))}, {u"IDCAIXA"_s, u"01"_s},
+                            {u"IDOPERADOR"_s, u"00001"_s}});
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(startup.window().windowTitle(), u"Cupomar"_s);
+    drive(m_password);
+    ASSERT_TRUE(startup.Show()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s}));
+    EXPECT_EQ(startup.console().access.rightKey, u"GeralAbrirOperador"_s);
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa where Horfch is null and CodCaixa = '00001' and IDCaixa = '01'"_s).toInt(), 1);
+    // the day's list of the till and its operator
+    EXPECT_EQ(startup.window().model->rowCount(), 1);
+    EXPECT_EQ(startup.window().panels[2]->text(), u"NFCe(s): 1"_s);
+    // the filter was set before the shift was opened: every operator of the till
+    EXPECT_EQ(startup.console().filter.operatorCode, QString());
+    EXPECT_EQ(startup.console().filter.registerCode, u"01"_s);
+    // the note still to send is told
+    EXPECT_TRUE(responder->texts().contains(u"ATENÇÃO !!!\r\n\r\nEXISTE(M) 1 NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)\r\n"
+                                            "NESTE PERÍODO. POR FAVOR ENVIE-AS ASSIM QUE POSSÍVEL.\r\n\r\n"
+                                            "EM CASO DE DÚVIDA CONTATE O RESPONSÁVEL"_s))
+        << responder->texts().join(u" | "_s).toStdString();
+    // with the warnings hidden it is not
+    responder->clear();
+    setParameter(u"OcultarAvisosNFCe"_s, 1);
+    EXPECT_EQ(startup.console().PendingWarningText(1), QString());
+}
+
+TEST_F(Cupomar, ARefusedShiftRightEndsTheProgram)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(u"senha errada"_s);
+    EXPECT_FALSE(startup.Show());
+    m_driver.stop();
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(m_seen, QStringList{u"login"_s});
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
+}
+
+TEST_F(Cupomar, WithoutTheStoreParameterTheProgramEnds)
+{
+    setParameter(u"idEstoqueAcabado"_s, QString());
+    CupomarStartup startup(nucleo());
+    EXPECT_FALSE(startup.Create());
+    EXPECT_TRUE(responder->texts().contains(
+        u"ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA (ESTABELECIMENTO)\r\n\r\nAPLICAÇÃO SERÁ ENCERRADA!!"_s));
+}
+
+TEST_F(Cupomar, TheLoginDialogTogglesItsServerBox)
+{
+    nfce::ConsoleAccess access;
+    nfceui::TfrmLoginNFCe dlg(nucleo(), access);
+    dlg.show();
+    EXPECT_EQ(dlg.height(), nfceui::TfrmLoginNFCe::kCompactHeight);
+    EXPECT_FALSE(dlg.cmdServidor->isVisible());
+    EXPECT_TRUE(dlg.lblServidor->text().startsWith(u"Conectado a: "_s));
+    QTest::mouseDClick(dlg.lblServidor, Qt::LeftButton);
+    EXPECT_EQ(dlg.height(), nfceui::TfrmLoginNFCe::kFullHeight);
+    EXPECT_TRUE(dlg.cmdServidor->isVisible());
+    QTest::mouseDClick(dlg.lblServidor, Qt::LeftButton);
+    EXPECT_EQ(dlg.height(), nfceui::TfrmLoginNFCe::kCompactHeight);
+    EXPECT_FALSE(dlg.cmdServidor->isVisible());
+    // the name is taken in capitals
+    QTest::keyClicks(dlg.txtnome, u"admin"_s);
+    EXPECT_EQ(dlg.txtnome->text(), u"ADMIN"_s);
+}
+
+TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
+{
+    sql(u"update Empresas set CNAE = '4711302', BAIRRO = 'CENTRO', INSEST = '123456', Numero = '10', ENDCOM = 'RUA A', "
+        "idEstado = '13', idCidade = '02603', CRT = '1' where Codemp = '0001'"_s);
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    m_seen.clear();
+    w.btnConfig->click();
+    EXPECT_EQ(m_seen, QStringList{u"login"_s});
+    EXPECT_EQ(startup.console().access.rightKey, u"ECFCancelarCupomFiscal"_s);
+    ASSERT_EQ(w.currentPanel(), 2);
+    EXPECT_EQ(w.edtEmitRazao->text(), u"LOJA MODELO LTDA"_s);
+    EXPECT_EQ(w.cmbCidade->currentText(), u"MANAUS"_s);
+    EXPECT_EQ(w.edtEmitSerieNFCe->text(), u"001"_s);
+    const QString shots = qEnvironmentVariable("PONTALVO_SCREENSHOTS");
+    if (!shots.isEmpty())
+        w.grab().save(QDir(shots).filePath(u"nfce-configuration.png"_s));
+    // the certificate password typed is kept in the store, never shown back
+    w.configPages->setCurrentIndex(1);
+    w.edtSenha->setText(u"senha-do-a1"_s);
+    w.edtEmitBairro->clear();
+    responder->clear();
+    w.btnGravar->click();
+    EXPECT_EQ(w.currentPanel(), 2);
+    EXPECT_TRUE(responder->lastText().startsWith(u"ALGUNS CAMPOS OBRIGATÓRIOS ESTÃO EM BRANCO!"_s));
+    w.edtEmitBairro->setText(u"CENTRO"_s);
+    w.btnGravar->click();
+    EXPECT_EQ(w.currentPanel(), 0);
+    EXPECT_EQ(nucleo().secrets().get(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(u"0001"_s, 0)).value_or(QString()), u"senha-do-a1"_s);
+    QFile ini(QDir(folder()).filePath(u"config.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("senha-do-a1"));
+    w.btnConfig->click();
+    m_driver.stop();
+    EXPECT_TRUE(w.edtSenha->text().isEmpty());
+    EXPECT_EQ(w.edtSenha->toolTip(), u"Guardada. Deixe em branco para mantê-la."_s);
+}
