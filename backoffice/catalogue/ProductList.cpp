@@ -182,7 +182,7 @@ void ProductList::Ativa_Consulta_PrdSimples()
         "MAX(E.Margem) AS Margem, MAX(E.PrecoVenda) AS PrecoVenda, MAX(E.PrecoVenda2) AS PrecoVenda2, "
         "MAX(E.Minimo) AS Minimo, MAX(E.Maximo) AS Maximo, SUM(E.Atual) AS Atual, M.Descri, L.Nomlin AS Produto, "
         "F.Razsoc AS Fabricante, E.QtdDiasVenc "
-        "FROM Linhas L JOIN Estoq E ON E.Codprd = L.Codprd AND E.Codloj LIKE ? "
+        "FROM Linhas L JOIN Estoq E ON E.Codprd = L.Codprd AND E.Codloj LIKE ? ESCAPE '\\' "
         "JOIN Prodto P ON P.Codlin = L.Codlin "
         "LEFT JOIN Modelo M2 ON M2.Codmod = P.CodMod "
         "LEFT JOIN Marcas M ON M.Codmar = L.Codmar LEFT JOIN Fornecedor F ON F.Codforn = M.Codforn "

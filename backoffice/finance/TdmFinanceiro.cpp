@@ -508,7 +508,7 @@ QDate TdmFinanceiro::LastClosedShiftOpeningDate(const QString& company, const QS
     const QString pattern = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto row = db::fetchOne(d,
                             QStringLiteral("select dtaabt from tbLogOperadorCaixa where dtafch < ") + x.currentDateTime()
-                                + QStringLiteral(" and codemp = ? and idcaixa = ? and codcaixa like ? order by dtafch desc, horfch desc"),
+                                + QStringLiteral(" and codemp = ? and idcaixa = ? and codcaixa like ? ESCAPE '\\' order by dtafch desc, horfch desc"),
                             {company, till, pattern});
     return row ? db::toDate(row->value(0)) : QDate();
 }
@@ -529,8 +529,8 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
                             "join Notven n on (n.Numnfi = p.Numnfi and n.Codloj = p.Codloj and ")
                  + db::inRange(QStringLiteral("p.Dtanfi"))
                  + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
-                                  "where n.CodCaixa like ? and n.Codcai like ? and ")
-                 + db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
+                                  "where n.CodCaixa like ? ESCAPE '\\' and n.Codcai like ? ESCAPE '\\' and ")
+                 + db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" and n.Codloj like ? ESCAPE '\\' and coalesce(n.Cancelado, 0) = 0 "
                                                                          "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0 "
                                                                          "and coalesce(n.Cupom, 0) = 1"),
              db::wholeDay(day) + QVariantList{tillPattern, op} + db::wholeDay(day) + QVariantList{store})) {
@@ -544,7 +544,7 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
     for (const QSqlRecord& r : db::fetchAll(
              d,
              QStringLiteral("select c.Tipmov, c.Valor, c.Observacao, o.Descri from tbMovCaixaLoja c left join Operac o on (o.Codope = c.Codope) "
-                            "where c.CodCaixa like ? and c.IDOperador like ? and c.Codemp like ? and ")
+                            "where c.CodCaixa like ? ESCAPE '\\' and c.IDOperador like ? ESCAPE '\\' and c.Codemp like ? ESCAPE '\\' and ")
                  + db::inRange(QStringLiteral("c.Dtamov")) + QStringLiteral(" and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
              QVariantList{tillPattern, op, QStringLiteral("00") + store} + db::wholeDay(day))) {
         const QString type = r.value(0).toString().trimmed();

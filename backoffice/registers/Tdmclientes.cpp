@@ -331,7 +331,7 @@ QString icmsValue(const QString& rate, const QString& amount)
 int Tdmclientes::OpenCustomerRecords(const QString& codePattern)
 {
     m_recordPattern = codePattern;
-    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ORDER BY Codcli"), {codePattern});
+    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ESCAPE '\\' ORDER BY Codcli"), {codePattern});
 }
 
 bool Tdmclientes::MoveCustomerRecord(int row)

@@ -152,7 +152,7 @@ int TdtmEmpresa::OpenSimplesRates(const QString& companyCode)
     m_rates.rows = db::fetchAll(connection(),
                                 QStringLiteral("SELECT r.*, " SIMPLES_PARTS " + coalesce(r.ICMS, 0) AS TotalcICMS, " SIMPLES_PARTS
                                                " AS TotalsICMS FROM tbFiscalAliqSimplesNacional r "
-                                               "WHERE r.CODEMP LIKE ? ORDER BY r.ANO DESC, r.MES DESC, r.CODEMP"),
+                                               "WHERE r.CODEMP LIKE ? ESCAPE '\\' ORDER BY r.ANO DESC, r.MES DESC, r.CODEMP"),
                                 {companyCode});
     m_rates.first();
     return m_rates.count();

@@ -39,7 +39,7 @@ int TdtmFuncionario::SearchEmployees(const QString& code, const QString& name, c
     if (code.trimmed().isEmpty()) {
         sql += QStringLiteral("1 = 1");
     } else {
-        sql += QStringLiteral("f.Codfun LIKE ?");
+        sql += QStringLiteral("f.Codfun LIKE ? ESCAPE '\\'");
         params << code;
     }
     sql += QStringLiteral(" AND ") + x.ciLike(QStringLiteral("coalesce(f.Nomfun, '')"), QStringLiteral("?")) + QStringLiteral(" AND ")

@@ -56,7 +56,7 @@ void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString&
 {
     const QDate a = typedDate(from), b = typedDate(to);
     Waiting wait;
-    readPurchases(code, db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" AND n.Codloj LIKE ? AND "),
+    readPurchases(code, db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" AND n.Codloj LIKE ? ESCAPE '\\' AND "),
                   db::wholeDays(a, b) + QVariantList{QStringLiteral("%") + store + QStringLiteral("%")});
     RefreshLoyalty(code);
     if (m_nucleo.parametro().GetGeralTabeladePrecosporCliente())
@@ -89,7 +89,7 @@ void TfrmClienteVAREJOTabs::readPurchases(const QString& code, const QString& fi
         QStringLiteral("SELECT n.Numnfi, n.Dtanfi, n.Horven, n.Codloj, n.Vlrtab, n.Acrescimo, n.Descon, n.Vlrnfi, n.Status, n.Troca, "
                        "n.TipNatureza, f.Nomabv FROM Notven n LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) "
                        "WHERE coalesce(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 AND ")
-            + filter + QStringLiteral("n.Codcli LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
+            + filter + QStringLiteral("n.Codcli LIKE ? ESCAPE '\\' ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
         params);
     purchases.first();
     m_purchases = purchases;

@@ -79,7 +79,7 @@ int TdtmFiscal::CountPendingValidatedNfce(const QString& company, const QString&
                                           std::optional<int> days)
 {
     QString sql = QStringLiteral("SELECT COUNT(Numnfce) FROM tbNFCe WHERE Doc_Emit IN (SELECT codcgc FROM Empresas WHERE codemp = ?) "
-                                 "AND idCaixa LIKE ? AND (Situacao LIKE '%VALIDADA%' OR coalesce(Situacao, '') = '' "
+                                 "AND idCaixa LIKE ? ESCAPE '\\' AND (Situacao LIKE '%VALIDADA%' OR coalesce(Situacao, '') = '' "
                                  "OR Situacao LIKE '%Rejeicao: NF-e nao consta%')");
     QVariantList params{company, tillPattern};
     if (days) {
@@ -339,7 +339,7 @@ int TdtmFiscal::OpenEntryIcmsList(const QString& companyPattern, const QDate& fr
                        "i.Icms, i.Quanti, i.prccus FROM Notven n JOIN Empresas e ON (e.Codemp = '00' || n.Codloj) "
                        "JOIN Iteven i ON (i.Codloj = n.Codloj AND i.Numnfi = n.Numnfi AND i.Status = n.Status AND i.DTASAI = n.Dtanfi) "
                        "LEFT JOIN tbDistribuidor f ON (f.Codforn = n.Codcli) "
-                       "WHERE n.Status = 3 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 AND e.Codemp LIKE ? AND ")
+                       "WHERE n.Status = 3 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 AND e.Codemp LIKE ? ESCAPE '\\' AND ")
             + db::inRange(QStringLiteral("n.Dtanfi")),
         QVariantList{companyPattern} + db::wholeDays(from, to));
 
@@ -450,7 +450,7 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
                     + QStringLiteral(" AS perc, ") + s.situation + QStringLiteral(" AS situation, ") + s.date + QStringLiteral(" AS docDate, ")
                     + QStringLiteral("(SELECT MIN(e.Codemp) FROM Empresas e WHERE e.codcgc = h.Doc_Emit) AS company FROM ") + s.header
                     + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(") WHERE ") + s.env
-                    + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? AND ")
+                    + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? ESCAPE '\\' AND ")
                     + db::inRange(s.date),
                 QVariantList{cnpjPattern} + db::wholeDays(from, to));
             for (const QSqlRecord& r : found) {

@@ -58,7 +58,7 @@ int TdtmVenda::openReceivables(RowSet& set, const QString& kindFilter, const QSt
     // each filter appends its parameter in turn, in the order of the text
     const QString byStore = exactOrAll(QStringLiteral("n.Codloj"), store, params);
     const QString byTill = exactOrAll(QStringLiteral("n.CodCaixa"), till, params);
-    QString where = QStringLiteral("coalesce(n.Codcai, '') LIKE ? AND ") + byStore + QStringLiteral(" AND ") + byTill + QStringLiteral(" AND ")
+    QString where = QStringLiteral("coalesce(n.Codcai, '') LIKE ? ESCAPE '\\' AND ") + byStore + QStringLiteral(" AND ") + byTill + QStringLiteral(" AND ")
                     + db::inRange(QStringLiteral("n.Dtanfi"));
     params << a << b;
     const QString customer = documentCustomer ? QStringLiteral("n.Codcli") : QStringLiteral("r.Codcli");
@@ -145,7 +145,7 @@ int TdtmVenda::OpenStoreCashMovements(const QString& store, const QString& till,
     const QString byStore = exactOrAll(QStringLiteral("CODEMP"), store.size() == 2 ? QStringLiteral("00") + store : store, params);
     const QString byTill = exactOrAll(QStringLiteral("codcaixa"), till, params);
     QString where = byStore + QStringLiteral(" AND ") + byTill
-                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? AND Dtamov >= ? AND Dtamov < ? AND coalesce(Estornado, 0) = 0");
+                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? ESCAPE '\\' AND Dtamov >= ? AND Dtamov < ? AND coalesce(Estornado, 0) = 0");
     params << (operatorPattern.isEmpty() ? QStringLiteral("%") : operatorPattern) << from << to;
     m_qry.rows = db::fetchAll(d,
                               QStringLiteral("SELECT CODEMP, codcaixa, NUMDOC, Dtamov, Hormov, IdOperador, Operador, Responsavel, TipMov, Codope, "

@@ -32,7 +32,7 @@ int TdtmProduto::OpenTransferAnalysis(const TransferFilter& f)
         + u" ORDER BY m.ID_Mov LIMIT 1) AS CONFIRMACAO, (SELECT SUM(m.Quanti) "_s + received
         + u") AS QTDCONFIRMADA, (SELECT m.NomResp "_s + received
         + u" ORDER BY m.ID_Mov LIMIT 1) AS RECEBEDOR FROM Notven n WHERE n.Status = 2 AND n.Dtanfi >= ? AND n.Dtanfi < ? "
-          "AND n.Codloj LIKE ? AND n.Codcli LIKE ?"_s;
+          "AND n.Codloj LIKE ? ESCAPE '\\' AND n.Codcli LIKE ? ESCAPE '\\'"_s;
     QVariantList params{dayStart(f.from), dayStart(f.to.addDays(1)), around(f.origin), around(f.destination)};
     if (f.cancelled)
         sql += u" AND n.Cancelado = 1"_s;
@@ -70,7 +70,7 @@ int TdtmProduto::OpenReplenishmentRanking(const QString& store, const QString& c
         + u" JOIN Prodto p ON p.Codprd = i.Codprd JOIN Linhas l ON l.Codlin = p.Codlin "
           "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
           "LEFT JOIN Estoq e ON e.Codloj = n.Codloj AND e.Codprd = i.Codprd "
-          "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s
+          "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s
         + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ? AND "_s + d.ciLike(u"COALESCE(s.Nomseg, '')"_s, u"?"_s) + u" AND "_s
         + d.ciLike(u"COALESCE(g.Desgrp, '')"_s, u"?"_s)
         + u" GROUP BY i.Codprd, i.Desprd, s.Nomseg, g.Desgrp, e.Minimo, e.Maximo, e.Atual"_s;
@@ -102,9 +102,9 @@ int TdtmProduto::OpenExchangedProducts(const QString& store, const QString& till
         "n.Vlrnfi AS VLRNFI, cl.Nomcli FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
         "AND i.Status = n.Status AND "_s
             + u"i.DTASAI = n.Dtanfi"_s
-            + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE n.CodCaixa LIKE ? AND "_s
+            + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE n.CodCaixa LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(n.Codcai, '')"_s, u"?"_s)
-            + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Cancelado = 0 AND n.Status = 1 AND n.Codloj LIKE ? AND n.Cupom = 1 "
+            + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Cancelado = 0 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Cupom = 1 "
               "AND n.TROCA = 1 AND "_s
             + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ?"_s
             + (damagedOnly ? u" AND "_s + d.ciLike(u"COALESCE(n.MotivoTroca, '')"_s, u"'AVARIA%'"_s) : QString())

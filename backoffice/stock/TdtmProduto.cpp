@@ -503,7 +503,7 @@ int TdtmProduto::OpenStockGrid(const StockGridFilter& f)
         u"SELECT e.Codloj, l.Codlin AS codlin, l.Nomlin AS nomlin, m.Descri AS marca, s.Nomseg AS departamento, "
         "g.Desgrp AS setor, e.Reffab, mo.Descor AS cor, p.Codprd AS codprd, e.Codtam AS tamanho, e.PrecoCompra AS compra, "
         "e.PrecoVenda AS venda, e.Atual AS quantidade, p.Dtaatu AS dtaatu FROM Prodto p JOIN Linhas l ON l.Codlin = p.Codlin "
-        "JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj LIKE ? JOIN Modelo mo ON mo.Codmod = e.Codmod "
+        "JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj LIKE ? ESCAPE '\\' JOIN Modelo mo ON mo.Codmod = e.Codmod "
         "JOIN Segmento s ON s.Codseg = l.Codseg JOIN Grupos g ON g.Codgrp = l.Codgrp JOIN Marcas m ON m.Codmar = l.Codmar "
         "WHERE "_s
             + d.ciOrder(u"l.Codlin"_s) + u" BETWEEN ? AND ? AND e.PrecoCompra BETWEEN ? AND ? AND e.PrecoVenda BETWEEN ? AND ? AND "_s
@@ -557,7 +557,7 @@ Money TdtmProduto::GetStockQuantity(const QString& storePattern, const QString& 
 {
     try {
         return Money::fromDb(
-            db::scalar(connection(), u"SELECT SUM(Atual) FROM Estoq WHERE Codloj LIKE ? AND Codprd = ?"_s, {storePattern, barcode}));
+            db::scalar(connection(), u"SELECT SUM(Atual) FROM Estoq WHERE Codloj LIKE ? ESCAPE '\\' AND Codprd = ?"_s, {storePattern, barcode}));
     } catch (const db::Error&) {
         return Money();
     }
@@ -569,7 +569,7 @@ void TdtmProduto::SaveStoreStockRecord(const StockRecord& r)
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
     const QList<QSqlRecord> rows = db::fetchAll(
-        c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Cod_Produto = ? AND Codloj LIKE ? ORDER BY Codloj"_s + d.forUpdate(),
+        c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Cod_Produto = ? AND Codloj LIKE ? ESCAPE '\\' ORDER BY Codloj"_s + d.forUpdate(),
         {r.productId, r.storePattern});
     const Money oldRetail = rows.isEmpty() ? Money() : Money::fromDb(rows.first().value(0));
     const Money oldWholesale = rows.isEmpty() ? Money() : Money::fromDb(rows.first().value(1));
@@ -578,7 +578,7 @@ void TdtmProduto::SaveStoreStockRecord(const StockRecord& r)
         db::exec(c,
                  u"UPDATE Estoq SET Codprd = ?, Codlin = ?, Codtam = ?, Codcor = ?, Minimo = ?, Maximo = ?, PrecoCompra = ?, "
                  "Margem = ?, PrecoVenda = ?, PrecoVenda2 = ?"_s
-                     + (withLocation ? u", Endereco = ?"_s : QString()) + u" WHERE Cod_Produto = ? AND Codloj LIKE ?"_s,
+                     + (withLocation ? u", Endereco = ?"_s : QString()) + u" WHERE Cod_Produto = ? AND Codloj LIKE ? ESCAPE '\\'"_s,
                  QVariantList{r.barcode, r.line, r.size, r.colour, r.minimum.toDb(), r.maximum.toDb(), r.purchasePrice.toDb(),
                               r.margin.toDb(), r.salePrice.toDb(), r.wholesalePrice.toDb()}
                      + (withLocation ? QVariantList{r.location} : QVariantList{})
@@ -614,7 +614,7 @@ void TdtmProduto::LogPriceChange(const QString& store, const QString& productId,
     QStringList stores;
     if (isPattern(store)) {
         // one row for each company whose store the pattern names
-        for (const QSqlRecord& r : db::fetchAll(c, u"SELECT substr(Codemp, 3) FROM Empresas WHERE substr(Codemp, 3) LIKE ? ORDER BY Codemp"_s,
+        for (const QSqlRecord& r : db::fetchAll(c, u"SELECT substr(Codemp, 3) FROM Empresas WHERE substr(Codemp, 3) LIKE ? ESCAPE '\\' ORDER BY Codemp"_s,
                                                 {store}))
             stores << r.value(0).toString();
     } else {
@@ -662,7 +662,7 @@ void TdtmProduto::SetLinePrices(const QString& storePattern, const QString& line
     db::exec(c, u"UPDATE Prodto SET Dtaatu = "_s + d.currentDateTime() + u" WHERE Codlin = ?"_s, {line});
     db::exec(c,
              u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ?, Margem2 = ?, PrecoVenda2 = ? "
-             "WHERE Codlin = ? AND Codloj LIKE ?"_s,
+             "WHERE Codlin = ? AND Codloj LIKE ? ESCAPE '\\'"_s,
              {purchasePrice.toDb(), retailMargin.toDb(), retailPrice.toDb(), wholesaleMargin.toDb(), wholesalePrice.toDb(), line,
               pattern});
     t.commit();

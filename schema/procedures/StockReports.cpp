@@ -87,7 +87,7 @@ QList<QSqlRecord> itensEstoque(QSqlDatabase db, const QVariantMap& params)
                   + u" JOIN Prodto p ON p.Codprd = e.Codprd JOIN Linhas l ON l.Codlin = p.Codlin "
                     "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
                     "LEFT JOIN Fornecedor f ON f.codforn = m.Codforn LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
-                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? AND "_s
+                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s
                   + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"l.Reffab"_s) + u" AND "_s + like(d, u"s.Nomseg"_s) + u" AND "_s
                   + like(d, u"g.Desgrp"_s) + u" AND "_s + like(d, u"m.Descri"_s) + u" AND "_s + like(d, u"f.Razsoc"_s) + u" AND "_s
                   + active(u"l.Nomlin"_s);
@@ -167,7 +167,7 @@ QList<QSqlRecord> itensEstoqueVestrane(QSqlDatabase db, const QVariantMap& param
     QString sql = select + u" FROM "_s + (snapshot ? u"tbInventarioEstoque e"_s : u"Estoq e"_s)
                   + u" JOIN Prodto p ON p.Codprd = e.Codprd JOIN Modelo mo ON mo.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = mo.Codlin "
                     "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Fornecedor f ON f.codforn = m.Codforn "
-                    "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? AND "_s
+                    "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s
                   + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"mo.Reffab"_s) + u" AND "_s + like(d, u"p.Codtam"_s) + u" AND "_s
                   + like(d, u"g.Desgrp"_s) + u" AND "_s + like(d, u"m.Descri"_s) + u" AND "_s + like(d, u"f.Razsoc"_s) + u" AND "_s
                   + active(u"l.Nomlin"_s) + u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s);
@@ -520,7 +520,7 @@ QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params)
         "'00' || n.Codloj = m.Codemp AND n.Status = 1 ORDER BY n.Dtanfi DESC LIMIT 1) ELSE m.NomResp END AS Nomfun, "
         "m.Dtamov AS Dtasai, '' AS Horven, m.ObsDoc AS Documento, m.Tipdoc AS Status, m.SaldoAnterior, m.Quanti, m.SaldoAtual, "
         "NULL AS PrecoVenda, NULL AS PrecoVendido, 0 AS Desconto, m.Codprd AS Codigo_de_Barra, ? AS Desprd, '' AS Referencia "
-        "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? AND "_s
+        "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(m.Tipdoc, '')"_s, u"?"_s)
             + u" AND m.Dtamov >= ? AND m.Dtamov < ? ORDER BY m.Dtamov, m.Hormov, m.Numdoc, m.ID_Mov"_s,
         {description, codprd, u"00"_s + a.str("Loja"), tipdoc, dayStart(a.dateTime("Di").date()),
@@ -561,7 +561,7 @@ QList<QSqlRecord> SP_TabelaPreco_VariasUnidades(QSqlDatabase db, const QString& 
         ++row.count;
     }
     for (const QSqlRecord& r : db::fetchAll(db, u"SELECT p.Cod_Produto, "_s + description + u", l.Und, e.PrecoVenda"_s + joins
-                                                     + u"JOIN Estoq e ON e.Codprd = p.Codprd WHERE e.Codloj LIKE ? AND "_s + activeProduct
+                                                     + u"JOIN Estoq e ON e.Codprd = p.Codprd WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s + activeProduct
                                                      + u" AND NOT EXISTS (SELECT 1 FROM tbConversaoUND c WHERE c.Codigo = p.Cod_Produto) "
                                                        "ORDER BY p.Cod_Produto, e.Codloj"_s,
                                             {store})) {

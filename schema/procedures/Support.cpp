@@ -296,7 +296,7 @@ QString storeCondition(const QString& column, const QString& loja, QVariantList&
     if (everyStore(loja))
         return QString();
     params << loja;
-    return u" AND "_s + column + u" LIKE ?"_s;
+    return u" AND "_s + column + u" LIKE ? ESCAPE '\\'"_s;
 }
 
 
@@ -310,7 +310,7 @@ QString issuedSales(const SalesFilter& f, QVariantList& params)
     return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
            + (f.ranking ? u">="_s : u">"_s)
            + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "
-             "AND COALESCE(n.CodCaixa, '') LIKE ? AND COALESCE(n.Codcai, '') LIKE ?"_s
+             "AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\'"_s
            + storeCondition(u"n.Codloj"_s, f.loja, params);
 }
 

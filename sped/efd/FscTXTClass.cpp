@@ -398,7 +398,7 @@ void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char 
         return;
     // the usual field: printable ASCII without the delimiter, as long as it
     // is, and nothing to trim at its ends
-    if (size <= 0 && !text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) {
+    if ((size <= 0 || text.size() == size) && !text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) {
         const qsizetype n = text.size();
         const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
         const size_t base = out.size();
@@ -476,7 +476,10 @@ void TFscTXTClass::appendDecimal(std::string& out, int64_t mantissa, int scale, 
     }
     // A mask other than "#" renders the value; "#" or none writes the digits.
     if (!m.plain) {
-        out.append(m_delim);
+        if (m_delimChar)
+            out.push_back(m_delimChar);
+        else
+            out.append(m_delim);
         appendMasked(out, mantissa, scale, m);
         return;
     }
