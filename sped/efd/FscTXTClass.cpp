@@ -130,8 +130,51 @@ NumberMask NumberMask::parse(QStringView mask)
     return m;
 }
 
+namespace {
+
+constexpr char kTwoDigits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// An amount in ten-thousandths with two decimals ("#0.00", the layout's
+// amounts): the cents rounded half away from zero, written two digits at a
+// time.
+void appendCents(std::string& out, int64_t mantissa)
+{
+    const bool neg = mantissa < 0;
+    const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
+    uint64_t q = (a + 50) / 100;
+    char buf[32];
+    char* p = buf + sizeof buf;
+    const uint64_t cents = q % 100;
+    q /= 100;
+    p -= 2;
+    std::memcpy(p, kTwoDigits + 2 * cents, 2);
+    *--p = ',';
+    while (q >= 100) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits + 2 * (q % 100), 2);
+        q /= 100;
+    }
+    if (q >= 10) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits + 2 * q, 2);
+    } else {
+        *--p = char('0' + q);
+    }
+    if (neg && a >= 50)
+        *--p = '-';
+    out.append(p, size_t(buf + sizeof buf - p));
+}
+
+} // namespace
+
 void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMask& mask)
 {
+    if (mask.fixed && mask.maxFrac == 2 && scale == 4) {
+        appendCents(out, mantissa);
+        return;
+    }
     if (!mask.hasPlaceholders) {
         out.append(mask.prefix);
         return;
