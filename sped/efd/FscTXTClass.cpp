@@ -436,8 +436,12 @@ void TFscTXTClass::trimTail(std::string& out, size_t fieldStart) const
 void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const
 {
     const size_t start = out.size();
-    out.append(m_delim);
-    if (emptyAbsent && text.isEmpty())
+    if (m_delimChar)
+        out.push_back(m_delimChar);
+    else
+        out.append(m_delim);
+    // an empty field without a width is the delimiter alone
+    if (text.isEmpty() && (emptyAbsent || size <= 0))
         return;
     // the usual field: printable ASCII without the delimiter, as long as it
     // is, and nothing to trim at its ends
