@@ -297,12 +297,13 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
     // issued, reached from the store's open headers through their index.
     // SQLite's statistics average the issued history and the few open
     // documents alike: the likelihood and CROSS JOIN keep it on that index
-    // and that order (PostgreSQL's own statistics see the skew).
+    // and that order (PostgreSQL's own statistics see the skew). The kind of
+    // item is compared bare, so the planner's statistics of it count.
     const QString open = d.isPostgres() ? u"n.Cupom = 0"_s : u"likelihood(n.Cupom = 0, 0.001)"_s;
     QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n CROSS JOIN Iteven i "
                   "WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
                   + u"i.DTASAI = n.Dtanfi AND n.Codloj = ? AND n.Status = 1 AND "_s + open
-                  + u" AND n.Cancelado = 0 AND upper(i.entsai) = 'S' GROUP BY i.Codprd)"_s;
+                  + u" AND n.Cancelado = 0 AND i.entsai IN ('S', 's') GROUP BY i.Codprd)"_s;
     params << p.Loja;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
