@@ -251,6 +251,23 @@ QString narrowing(const QString& text, bool fromStart, bool whole)
     return textfold::fold(marked).size() >= 3 ? phrase(marked) : QString();
 }
 
+// PostgreSQL: the rows whose column holds a word the condition implies,
+// through the pg_trgm index, and the condition checked on those rows alone
+// (on an expression the index does not serve, so the long lists of the
+// common words every row holds are not read); the condition itself when
+// the word is all of the text or has no trigram.
+QString trigramNarrowed(const Dialect& d, const QString& col, const QString& word, const QString& text, const QString& condition,
+                        const QVariantList& values, QVariantList& params)
+{
+    if (textfold::fold(word).size() < 3 || word == text) {
+        params << values;
+        return condition.arg(col);
+    }
+    params << likeContains(word) << values;
+    return QLatin1Char('(') + d.ciLike(col, QStringLiteral("?")) + QStringLiteral(" AND ")
+        + condition.arg(col + QStringLiteral(" || ''")) + QLatin1Char(')');
+}
+
 } // namespace
 
 QString Dialect::textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
@@ -260,6 +277,11 @@ QString Dialect::textLike(const QString& table, const QString& alias, const QStr
     // a pattern that fixes the start is found by it; otherwise by its
     // longest literal part
     const QString lead = leadingLiteral(pattern);
+    if (isPostgres()) {
+        const QString literal = lead.isEmpty() ? longestLiteral(pattern) : lead;
+        return trigramNarrowed(*this, alias + QLatin1Char('.') + column, longestWord(literal), literal,
+                               ciLike(QStringLiteral("%1"), QStringLiteral("?")), {pattern}, params);
+    }
     const QString query = isSqlite() ? (lead.isEmpty() ? narrowing(longestLiteral(pattern), false, false) : narrowing(lead, true, false))
                                      : QString();
     if (query.isEmpty()) {
@@ -283,13 +305,15 @@ QString Dialect::textLeads(const QString& table, const QString& alias, const QSt
             whole << lead.left(i);
     const QString col = alias + QLatin1Char('.') + column;
     if (isPostgres()) {
-        QStringList any{ciLike(col, QStringLiteral("?"))};
-        params << likeStartsWith(lead);
+        QStringList any{ciLike(QStringLiteral("%1"), QStringLiteral("?"))};
+        QVariantList values{likeStartsWith(lead)};
         for (const QString& w : std::as_const(whole)) {
-            any << ciEquals(col, QStringLiteral("?"));
-            params << w;
+            any << ciEquals(QStringLiteral("%1"), QStringLiteral("?"));
+            values << w;
         }
-        return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        // every alternative begins with the first word
+        return trigramNarrowed(*this, col, lead.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty), lead,
+                               QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values, params);
     }
     QStringList any{narrowing(lead, true, false)};
     for (const QString& w : std::as_const(whole))
