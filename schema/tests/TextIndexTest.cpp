@@ -74,6 +74,10 @@ TEST_F(TextIndex, FollowsWhatIsWrittenRenamedAndDeleted)
         {u"100%"_s, {u"0000000003"_s}},
         {u"da"_s, {u"0000000001"_s, u"0000000003"_s}},     // two letters: no trigram, the table is read
         {u"xyz"_s, {}},
+        // several words: the rows of the longest one, the rest checked on them
+        {u"josé da silva"_s, {u"0000000001"_s}},
+        {u"ia josef"_s, {u"0000000002"_s}},
+        {u"silva jose"_s, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(found(c.text), c.codes) << c.text.toStdString();
