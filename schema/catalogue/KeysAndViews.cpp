@@ -58,6 +58,8 @@ void keysAndViews(CatalogueBuilder& b)
         .index(s("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"), {s("IdEstab"), s("idCliente"), s("idDoc"), s("Datadoc")});
     // products are looked up by their internal id as well as by bar code
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Cod_Produto"), {s("Cod_Produto")});
+    // and by the bar code of their box (the till's item entry)
+    b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodbarraCaixa"), {s("CodbarraCaixa")});
     // the indexes the programs' queries need, so their cost does not grow
     // with the catalogue or the history: the products of a line (product
     // lists and searches), a product's stock rows of every store (lists of
