@@ -276,6 +276,7 @@ void TfrmNFCeEscolar::showTotals()
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grdItens->setItem(r, c, item);
         }
+    grdItens->resizeColumnsToContents();
     const nfce::NoteTotals& t = m_console.totals;
     lblItens->setText(u"Itens: "_s + QString::number(m_fee.itemCount()));
     lblBCIcms->setText(t.baseIcms.format());
