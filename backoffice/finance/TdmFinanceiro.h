@@ -559,6 +559,27 @@ public:
     int OpenCompanies();
     RowSet& qrEmpresas() { return m_qrEmpresas; }
 
+    // ============================================ titles billed from sale payments
+
+    struct BillingTitle {
+        QString customer, seller, company, paymentForm, document, chartAccount;
+        QString bank, agency, account;   // a cheque's
+        QDate emission, due;             // dtEmissao and dtEminota, dtVenc
+        int count = 1;
+        Money value, discount, total;
+    };
+    struct BillingInstalment {
+        QString customer, company, seller, number, document;
+        QString bank, agency, account;   // written for cheques only
+        bool withBank = false;
+        QDate due;
+        Money value;
+    };
+    // One open title with its open instalments (saldo the value), the title
+    // id, number and instalment ids drawn under the "tbContas00" counter, in
+    // one transaction (a savepoint inside the caller's). Returns the keys.
+    TitleKeys InsertBillingTitle(const BillingTitle& t, const QList<BillingInstalment>& instalments);
+
     // ================================================= collection letters
 
     // qryVencCliente, the letter rows: the customer's open store-credit

@@ -1,0 +1,186 @@
+// The settlement of a period's sales by payment type: card instalments
+// owed by the card administrator net of its fee, a store-credit sale as one
+// title with its instalments, the billed marks, the agreement confirmation
+// of the selected rows only, a cash sale.
+
+#include "backoffice/finance/salesettlement/SalesSettlement.h"
+#include "backoffice/finance/tests/FinanceFixture.h"
+
+using namespace Qt::StringLiterals;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const Money& m, std::ostream* os) { *os << m.toDecimalString(4).toStdString(); }
+
+class SalesSettlementTest : public FinanceTest {
+protected:
+    void SetUp() override
+    {
+        FinanceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        insertRow(u"Empresas"_s, {{u"codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"ALFA COMERCIO"_s}, {u"Nomfan"_s, u"ALFA"_s}});
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CA"_s}, {u"TipCart"_s, 1}});
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CR"_s}, {u"TipCred"_s, 1}});
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"DI"_s}, {u"TipCred"_s, 0}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"020"_s}, {u"Descri"_s, u"CARTAO VISA"_s}, {u"CODTIP"_s, u"CA"_s}, {u"PERCEN"_s, m(units(3))},
+                                {u"CODCRE"_s, u"VISA01"_s}, {u"IDCONTA"_s, u"000101"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"010"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"CODTIP"_s, u"CR"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"061"_s}, {u"Descri"_s, u"DINHEIRO LOJA"_s}, {u"CODTIP"_s, u"DI"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C1"_s}, {u"Nomcli"_s, u"MARIA"_s}});
+    }
+
+    void sale(const QString& number, const QDate& day, int cancelled = 0, int coupon = 1, const QString& customer = u"C1"_s)
+    {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, cancelled}, {u"Cupom"_s, coupon}, {u"Codcli"_s, customer}, {u"Codven"_s, u"7"_s}});
+    }
+    void plan(const QString& number, const QDate& day, const QString& form, const QString& part, Money value, const QDate& due,
+              const QString& customer = u"C1"_s)
+    {
+        insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, form},
+                                         {u"numparc"_s, part}, {u"valparc"_s, m(value)}, {u"dtavct"_s, QDateTime(due, QTime())},
+                                         {u"Codcli"_s, customer}, {u"numdoc"_s, number}, {u"Faturado"_s, 0}});
+    }
+    salesettlement::SalesSettlement screen(salesettlement::Kind k)
+    {
+        return salesettlement::SalesSettlement(nucleo(), fin(), {u"Marlune"_s, u"ADMIN"_s, u"000"_s}, k);
+    }
+    QList<QSqlRecord> instalments()
+    {
+        return db::fetchAll(db(), u"SELECT i.Numtit, i.Codcli, i.Codcre, i.NumParc, i.Venc, i.Valor, i.Codemp, t.qtdParc, t.Vlrtit, t.Vlrdes, "
+                                  "t.Vlrtot, t.Codcli, t.PlanoConta FROM tbContas01 i JOIN tbContas00 t ON (t.idxcr0 = i.idxcr0) "
+                                  "ORDER BY i.idxcr1"_s);
+    }
+};
+
+TEST_F(SalesSettlementTest, ACardSaleInThreeInstalmentsIsOwedByTheAdministratorNetOfItsFee)
+{
+    const QDate day(2025, 3, 10);
+    sale(u"000100"_s, day);
+    for (int i = 1; i <= 3; ++i)
+        plan(u"000100"_s, day, u"020"_s, QString::number(i), units(100), day.addMonths(i));
+    // a cancelled sale, and one in another month, are not listed
+    sale(u"000101"_s, day, 1);
+    plan(u"000101"_s, day, u"020"_s, u"1"_s, units(50), day.addMonths(1));
+    sale(u"000102"_s, QDate(2025, 4, 1));
+    plan(u"000102"_s, QDate(2025, 4, 1), u"020"_s, u"1"_s, units(70), QDate(2025, 5, 1));
+
+    auto s = screen(salesettlement::Kind::Card);
+    EXPECT_EQ(s.OpeningCompany(), u"0001"_s);
+    // without a company the card screen refuses to list
+    EXPECT_FALSE(s.List(QString(), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    EXPECT_EQ(responder->lastText(), u"Você precisa Selecionar uma Empresa!"_s);
+    ASSERT_TRUE(s.List(u"0001"_s, QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    ASSERT_EQ(s.rows().size(), 3);
+    EXPECT_EQ(s.totals().gross, units(300));
+    EXPECT_EQ(s.totals().discount, units(9));
+    EXPECT_EQ(s.totals().net, units(291));
+    EXPECT_TRUE(s.confirmEnabled());
+
+    // No leaves everything unbilled and the button off
+    responder->no();
+    EXPECT_FALSE(s.Confirm());
+    EXPECT_FALSE(s.confirmEnabled());
+    EXPECT_EQ(count(u"tbContas00"_s), 0);
+
+    responder->yes();
+    EXPECT_TRUE(s.Confirm());
+    const QList<QSqlRecord> r = instalments();
+    ASSERT_EQ(r.size(), 3);
+    QStringList titles;
+    for (int i = 0; i < 3; ++i) {
+        titles << r.at(i).value(0).toString();
+        EXPECT_EQ(r.at(i).value(1).toString(), u"VISA01"_s);
+        EXPECT_EQ(r.at(i).value(2).toString(), u"VISA01"_s);
+        EXPECT_EQ(r.at(i).value(3).toString(), QString::number(i + 1));
+        EXPECT_EQ(db::toDate(r.at(i).value(4)), day.addMonths(i + 1));
+        EXPECT_EQ(Money::fromDb(r.at(i).value(5)), units(97));
+        EXPECT_EQ(r.at(i).value(6).toString(), u"0001"_s);
+        EXPECT_EQ(r.at(i).value(7).toInt(), 1);
+        EXPECT_EQ(Money::fromDb(r.at(i).value(8)), units(100));
+        EXPECT_EQ(Money::fromDb(r.at(i).value(9)), units(3));
+        EXPECT_EQ(Money::fromDb(r.at(i).value(10)), units(97));
+        EXPECT_EQ(r.at(i).value(12).toString(), u"000101"_s);
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), 3);
+    // the listed instalments only are marked billed; the cancelled sale's is not
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 1"_s), 3);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE 'Realizando operacao de Faturamento de Cartões - Emp.: 0001; 01/03/2025%'"_s), 1);
+    // the new listing finds nothing left
+    EXPECT_EQ(responder->lastText(), u"Não Existem Vendas a serem Faturadas Neste Período"_s);
+    EXPECT_TRUE(s.rows().isEmpty());
+}
+
+TEST_F(SalesSettlementTest, AStoreCreditSaleBecomesOneTitleWithItsInstalments)
+{
+    const QDate day(2025, 3, 10);
+    sale(u"000200"_s, day);
+    plan(u"000200"_s, day, u"010"_s, u"1"_s, units(40), QDate(2025, 4, 10));
+    plan(u"000200"_s, day, u"010"_s, u"2"_s, units(30), QDate(2025, 5, 10));
+    plan(u"000200"_s, day, u"010"_s, u"3"_s, units(30), QDate(2025, 6, 10));
+    auto s = screen(salesettlement::Kind::StoreCredit);
+    EXPECT_TRUE(s.OpeningCompany().isEmpty());
+    // no company lists nothing
+    EXPECT_FALSE(s.List(QString(), QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    ASSERT_TRUE(s.List(u"0001"_s, QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    ASSERT_EQ(s.rows().size(), 3);
+    responder->yes();
+    ASSERT_TRUE(s.Confirm());
+    const QList<QSqlRecord> r = instalments();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(count(u"tbContas00"_s), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.at(i).value(3).toString(), QStringLiteral("0%1").arg(i + 1));
+        EXPECT_EQ(r.at(i).value(1).toString(), u"C1"_s);
+        EXPECT_TRUE(r.at(i).value(2).toString().isEmpty());
+    }
+    EXPECT_EQ(db::toDate(r.at(2).value(4)), QDate(2025, 6, 10));
+    EXPECT_EQ(Money::fromDb(r.at(0).value(5)), units(40));
+    // the title carries the first row's instalment number and amounts
+    EXPECT_EQ(r.at(0).value(7).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(r.at(0).value(8)), units(40));
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 1"_s), 3);
+    EXPECT_EQ(responder->lastText(), u"Não Existem Vendas a serem Faturadas para este cliente neste período"_s);
+}
+
+TEST_F(SalesSettlementTest, AgreementRowsSelectedAreConfirmedAndCashSalesBilled)
+{
+    const QDate day(2025, 3, 10);
+    sale(u"000300"_s, day);
+    plan(u"000300"_s, day, u"050"_s, u"1"_s, units(80), QDate(2025, 4, 10));
+    sale(u"000301"_s, day);
+    plan(u"000301"_s, day, u"050"_s, u"1"_s, units(20), QDate(2025, 4, 10));
+    auto a = screen(salesettlement::Kind::Agreement);
+    ASSERT_TRUE(a.List(u"0001"_s, day, day));
+    ASSERT_EQ(a.rows().size(), 2);
+    EXPECT_EQ(a.totals().gross, units(100));
+    EXPECT_EQ(a.totals().discount, Money());
+    responder->yes();
+    ASSERT_TRUE(a.Confirm({1}));
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"CONVCONFIRMADO = 1"_s), 1);
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"CONVCONFIRMADO = 1 AND Numnfi = '000301'"_s), 1);
+    ASSERT_EQ(a.rows().size(), 1);
+    EXPECT_EQ(count(u"tbContas00"_s), 0);
+
+    // cash: the payment line less its change, one title due on the sale day
+    sale(u"000400"_s, day);
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000400"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"061"_s},
+                             {u"Vlrpag"_s, m(units(120))}, {u"Troco"_s, m(units(20))}, {u"Codcli"_s, u"C1"_s}});
+    auto c = screen(salesettlement::Kind::Cash);
+    ASSERT_TRUE(c.List(u"0001"_s, day, day));
+    ASSERT_EQ(c.rows().size(), 1);
+    EXPECT_EQ(c.totals().net, units(100));
+    responder->yes();
+    ASSERT_TRUE(c.Confirm());
+    const QList<QSqlRecord> r = instalments();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0).value(3).toString(), u"01"_s);
+    EXPECT_EQ(r.at(0).value(2).toString(), u"007"_s);
+    EXPECT_EQ(db::toDate(r.at(0).value(4)), day);
+    EXPECT_EQ(Money::fromDb(r.at(0).value(5)), units(100));
+    EXPECT_EQ(count(u"Notven"_s, u"Faturado = 1 AND Numnfi = '000400'"_s), 1);
+}
