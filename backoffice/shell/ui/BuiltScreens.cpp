@@ -2,6 +2,7 @@
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -179,6 +180,16 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+    // the settlement of the period's sales by payment type
+    const QList<std::pair<QString, salesettlement::Kind>> settlements{{QStringLiteral("TfrmFechaCartao"), salesettlement::Kind::Card},
+                                                                      {QStringLiteral("TfrmFechaCheque"), salesettlement::Kind::Cheque},
+                                                                      {QStringLiteral("TfrmFechaCred"), salesettlement::Kind::StoreCredit},
+                                                                      {QStringLiteral("TfrmFechaConv"), salesettlement::Kind::Agreement},
+                                                                      {QStringLiteral("TfrmFechaDinheiro"), salesettlement::Kind::Cash}};
+    for (const auto& [name, kind] : settlements)
+        d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
+            return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
+        });
     customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
         TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
         finui::show(w);

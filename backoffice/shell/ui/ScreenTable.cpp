@@ -75,6 +75,7 @@ QList<ScreenRow> buildRows()
          << program(46, S("Movimentação de Dados"), S("WJXSistemaDados"), S("transdal"),
                     S("Módulo de Movimentação de Dados não Localizado."))
          << mode(modal(49, S("Clientes"), S("WJXClienteAcessar"), S("OpenCustomerForm")), 2)
+         << modal(53, S("Conciliação de Caixa > Vendas em Dinheiro"), S("WJXFaturarVendasAcessar"), S("TfrmFechaDinheiro"))
          << single(55, S("Pedidos de Venda"), S("WjxListaSaidaAcessar"), S("TfrmListaNotasdeVenda"))
          << modal(56, S("Conciliação de Caixa > Convênios"), S("WJXFaturarVendasAcessar"), S("TfrmFechaConv"))
          << modal(57, S("Cargos"), S("WJXCargoAcessar"), S("TfrmcCargo"))

@@ -6,6 +6,7 @@
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -273,4 +274,31 @@ TEST_F(FinanceScreens, ACustomersOpenInstalmentsAreReceivedWithTheirVoucher)
     EXPECT_TRUE(printed().contains(u"COMPROVANTE DE PAGAMENTO"_s));
     EXPECT_TRUE(printed().contains(u"MARIA SILVA"_s));
     EXPECT_TRUE(printed().contains(u"VISTO CAIXA"_s));
+}
+
+TEST_F(FinanceScreens, StoreCreditSalesAreBilledFromTheirSettlementScreen)
+{
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000900"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
+    for (int i = 1; i <= 2; ++i)
+        insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000900"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                         {u"codope"_s, u"010"_s}, {u"numparc"_s, QString::number(i)}, {u"valparc"_s, QVariant::fromValue(units(50))},
+                                         {u"dtavct"_s, QDateTime(today.addMonths(i), QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0}});
+    const bool shown = fromMenu<TfrmFechaVendas>(200504, [&](TfrmFechaVendas& w) {
+        EXPECT_EQ(w.objectName(), u"frmFechaCred"_s);
+        EXPECT_FALSE(w.btnFaturar->isEnabled());
+        EXPECT_EQ(w.btnFaturar->text(), u"Faturar"_s);
+        finui::setKey(w.cbemp, u"0001"_s);
+        key(w.DataF, Qt::Key_Return);
+        ASSERT_EQ(w.grid->rowCount(), 2);
+        EXPECT_EQ(w.grid->item(0, 2)->text(), u"MARIA SILVA"_s);
+        EXPECT_EQ(w.lblLiquido->text(), u"R$ 100,00"_s);
+        ASSERT_TRUE(w.btnFaturar->isEnabled());
+        responder->yes();
+        w.btnFaturar->click();
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from tbContas00 where Numlote = '000900'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbContasReceber where Faturado = 1"_s).toInt(), 2);
 }

@@ -1,0 +1,165 @@
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
+
+#include "backoffice/finance/ui/FinanceWidgets.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using salesettlement::Kind;
+
+namespace {
+
+QString objectNameOf(Kind k)
+{
+    switch (k) {
+    case Kind::Card: return u"frmFechaCartao"_s;
+    case Kind::Cheque: return u"frmFechaCheque"_s;
+    case Kind::StoreCredit: return u"frmFechaCred"_s;
+    case Kind::Agreement: return u"frmFechaConv"_s;
+    case Kind::Cash: return u"frmFechaDinheiro"_s;
+    }
+    return {};
+}
+
+QString real(Money m) { return u"R$ "_s + m.format(u"###,##0.00"); }
+
+} // namespace
+
+TfrmFechaVendas::TfrmFechaVendas(TNucleo& nucleo, finance::Session session, Kind kind, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    , m_rules(std::make_unique<salesettlement::SalesSettlement>(nucleo, *m_finance, std::move(session), kind))
+{
+    setObjectName(objectNameOf(kind));
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(salesettlement::SalesSettlement::Heading(kind)));
+    auto* period = new QGroupBox(u"PERÍODO / EMPRESA"_s);
+    auto* pg = new QGridLayout(period);
+    cbemp = new QComboBox;
+    cbemp->setObjectName(u"cbemp"_s);
+    finui::fill(cbemp, m_rules->Companies(), u"Codemp"_s, u"Nomfan"_s);
+    finui::setKey(cbemp, m_rules->OpeningCompany());
+    DataI = finui::dateBox();
+    DataI->setObjectName(u"DataI"_s);
+    DataF = finui::dateBox();
+    DataF->setObjectName(u"DataF"_s);
+    const QString today = finui::serverToday(nucleo).toString(u"dd/MM/yyyy"_s);
+    DataI->setText(today);
+    DataF->setText(today);
+    pg->addWidget(new QLabel(u"Empresa"_s), 0, 0);
+    pg->addWidget(cbemp, 0, 1, 1, 3);
+    pg->addWidget(new QLabel(u"Data Inicial"_s), 1, 0);
+    pg->addWidget(DataI, 1, 1);
+    pg->addWidget(new QLabel(u"Data Final"_s), 1, 2);
+    pg->addWidget(DataF, 1, 3);
+    layout->addWidget(period);
+    QStringList titles;
+    for (const salesettlement::Column& c : salesettlement::SalesSettlement::Columns(kind))
+        titles << c.title;
+    grid = finui::readOnlyGrid(titles);
+    grid->setObjectName(u"grid"_s);
+    if (kind != Kind::Agreement)
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(grid, 1);
+    auto* totals = new QHBoxLayout;
+    lblBruto = new QLabel(u"R$ 0,00"_s);
+    lblDesconto = new QLabel(u"R$ 0,00"_s);
+    lblLiquido = new QLabel(u"R$ 0,00"_s);
+    for (const auto& [caption, label] : {std::pair{u"BRUTO:"_s, lblBruto}, {u"DESCONTO:"_s, lblDesconto}, {u"LÍQUIDO:"_s, lblLiquido}}) {
+        totals->addWidget(new QLabel(caption));
+        totals->addWidget(label);
+        totals->addSpacing(20);
+    }
+    totals->addStretch();
+    btnFaturar = finui::button(salesettlement::SalesSettlement::ConfirmCaption(kind));
+    btnFaturar->setObjectName(u"btnFaturar"_s);
+    btnFaturar->setEnabled(false);
+    auto* leave = finui::button(u"&Sair"_s);
+    totals->addWidget(btnFaturar);
+    totals->addWidget(leave);
+    layout->addLayout(totals);
+    connect(btnFaturar, &QPushButton::clicked, this, &TfrmFechaVendas::confirm);
+    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    DataF->installEventFilter(this);
+    cbemp->installEventFilter(this);
+    formkeys::EnterMovesOn(this);
+    resize(820, 520);
+    DataI->setFocus();
+}
+
+TfrmFechaVendas::~TfrmFechaVendas() = default;
+
+bool TfrmFechaVendas::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DataF && finui::isEnter(e)) {
+        list();
+        return true;
+    }
+    // Esc clears the company of the card screen
+    if (watched == cbemp && m_rules->kind() == Kind::Card && finui::isKey(e, Qt::Key_Escape)) {
+        cbemp->setCurrentIndex(0);
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmFechaVendas::list()
+{
+    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    const QDate from = finance::DateOfText(finui::dateText(DataI), us), to = finance::DateOfText(finui::dateText(DataF), us);
+    if (!from.isValid() || !to.isValid()) {
+        prompts::error(u"Data Inválida"_s, finance::Caption());
+        (from.isValid() ? DataF : DataI)->setFocus();
+        return;
+    }
+    if (!m_rules->List(finui::keyOf(cbemp), from, to) && m_rules->kind() == Kind::Card && finui::keyOf(cbemp).isEmpty())
+        cbemp->setFocus();
+    showRows();
+}
+
+void TfrmFechaVendas::confirm()
+{
+    QList<int> selected;
+    if (m_rules->kind() == Kind::Agreement)
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            selected << i.row();
+    else
+        btnFaturar->setEnabled(false);
+    m_rules->Confirm(selected);
+    showRows();
+}
+
+void TfrmFechaVendas::showRows()
+{
+    const QList<salesettlement::Column> cols = salesettlement::SalesSettlement::Columns(m_rules->kind());
+    const QList<QSqlRecord>& rows = m_rules->rows();
+    grid->clearSelection();
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < cols.size(); ++c) {
+            const QVariant v = rows.at(r).value(cols.at(c).field);
+            const QString text = cols.at(c).amount ? finui::moneyText(v) : cols.at(c).date ? finance::ShortDate(v) : v.toString();
+            grid->setItem(r, c, finui::cell(text, cols.at(c).amount));
+        }
+    if (!rows.isEmpty()) {
+        const salesettlement::Totals t = m_rules->totals();
+        lblBruto->setText(real(t.gross));
+        lblDesconto->setText(real(t.discount));
+        lblLiquido->setText(real(t.net));
+    }
+    btnFaturar->setEnabled(m_rules->confirmEnabled());
+}
