@@ -41,7 +41,7 @@ TdmFinanceiro::TitleKeys TdmFinanceiro::InsertBillingTitle(const BillingTitle& t
                  QStringLiteral("INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, Codemp, Numparc, Codcre, Venc, Valor, Vlrtot, Saldo, "
                                 "Status, NumLote, Codban, Agencia, Conta, Vlrpag, Vlrpag2, TotJuros, Protesto, Desconto) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, 0, 0, 0)"),
-                 {id, k.titleId, k.titleNumber, i.customer, i.company, i.number, i.seller, dayStart(i.due), money4(i.value), money4(i.value),
+                 {id, k.titleId, k.titleNumber, i.customer, i.company, i.number, i.seller, dayStart(i.due), money2(i.value), money2(i.value),
                   money2(i.value), i.document, i.withBank ? QVariant(i.bank) : QVariant(QMetaType::fromType<QString>()),
                   i.withBank ? QVariant(i.agency) : QVariant(QMetaType::fromType<QString>()),
                   i.withBank ? QVariant(i.account) : QVariant(QMetaType::fromType<QString>())});

@@ -575,7 +575,8 @@ public:
         QDate due;
         Money value;
     };
-    // One open title with its open instalments (saldo the value), the title
+    // One open title with its open instalments (value, total and saldo at
+    // two decimals; the title keeps four), the title
     // id, number and instalment ids drawn under the "tbContas00" counter, in
     // one transaction (a savepoint inside the caller's). Returns the keys.
     TitleKeys InsertBillingTitle(const BillingTitle& t, const QList<BillingInstalment>& instalments);

@@ -3,7 +3,10 @@
 // title with its instalments, the billed marks, the agreement confirmation
 // of the selected rows only, a cash sale.
 
+#include "backoffice/finance/salesettlement/AgreementBilling.h"
 #include "backoffice/finance/salesettlement/SalesSettlement.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "core/RowSet.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -183,4 +186,83 @@ TEST_F(SalesSettlementTest, AgreementRowsSelectedAreConfirmedAndCashSalesBilled)
     EXPECT_EQ(db::toDate(r.at(0).value(4)), day);
     EXPECT_EQ(Money::fromDb(r.at(0).value(5)), units(100));
     EXPECT_EQ(count(u"Notven"_s, u"Faturado = 1 AND Numnfi = '000400'"_s), 1);
+}
+
+// ------------------------------------------------------------------ agreement billing
+
+TEST(AgreementBillingDueDate, FollowsTheClosingDeliveryAndDueSettings)
+{
+    struct Case {
+        QDate today;
+        int closing, due;
+        bool afterClosing, afterDelivery;
+        QDate expected;
+    };
+    const QList<Case> cases{
+        {QDate(2025, 3, 10), 5, 15, false, true, QDate(2025, 5, 15)},     // reference April, delivery April, due May
+        {QDate(2025, 12, 20), 10, 5, true, true, QDate(2026, 3, 5)},      // past December: the next year, never a month 13
+        {QDate(2025, 12, 20), 10, 5, true, false, QDate(2026, 2, 5)},
+        {QDate(2025, 1, 31), 30, 30, false, false, QDate(2025, 2, 28)},   // due in February: day 28
+        {QDate(2025, 1, 2), 30, 0, false, true, QDate(2025, 2, 28)},      // 0 in February: 28
+        {QDate(2025, 3, 2), 30, 40, false, false, QDate(2025, 3, 30)},    // 40 in another month: 30
+        {QDate(2025, 4, 2), 30, 31, false, false, QDate(2025, 4, 30)},    // the 31st of April: its last day
+    };
+    for (const Case& c : cases) {
+        QSqlRecord r;
+        for (const auto& [name, value] : {std::pair{u"Dtafec"_s, QVariant(c.closing)}, {u"Dtaven"_s, QVariant(c.due)},
+                                          {u"Aposfec"_s, QVariant(c.afterClosing ? 1 : 0)}, {u"Aposent"_s, QVariant(c.afterDelivery ? 1 : 0)}})
+            setRecordValue(r, name, value);
+        EXPECT_EQ(salesettlement::AgreementBilling::DueDate(c.today, r), c.expected) << c.today.toString().toStdString();
+    }
+}
+
+TEST_F(SalesSettlementTest, ConfirmedAgreementInstalmentsDueOnADayBecomeOneTitle)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"E1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1}, {u"Desconto"_s, m(units(10))},
+                              {u"DescAuto"_s, 0}, {u"Dtafec"_s, 5}, {u"Dtaven"_s, 10}});
+    sql(u"update Clientes set Codass = 'E1', Codmat = '123' where Codcli = 'C1'"_s);
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C2"_s}, {u"Nomcli"_s, u"JOAO"_s}, {u"Codass"_s, u"E1"_s}});
+    const QDate due(2025, 4, 10);
+    sale(u"000500"_s, QDate(2025, 3, 1));
+    plan(u"000500"_s, QDate(2025, 3, 1), u"050"_s, u"1"_s, Money::fromRaw(10000000), due);                  // 1.000,0000
+    plan(u"000500"_s, QDate(2025, 3, 1), u"050"_s, u"2"_s, units(500), due.addMonths(1));                   // another due date
+    sale(u"000501"_s, QDate(2025, 3, 2), 0, 1, u"C2"_s);
+    plan(u"000501"_s, QDate(2025, 3, 2), u"050"_s, u"1"_s, Money::fromRaw(2345678), due, u"C2"_s);          // 234,5678
+    sql(u"update tbContasReceber set CONVCONFIRMADO = 1"_s);
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"051"_s}, {u"Descri"_s, u"CONVENIO 2"_s}, {u"CODTIP"_s, u"CV"_s}, {u"IDCONTA"_s, u"000105"_s}});
+    sql(u"update tbContasReceber set codope = '051' where Numnfi = '000500'"_s);
+
+    salesettlement::AgreementBilling b(nucleo(), fin(), {u"Marlune"_s, u"ADMIN"_s, u"000"_s});
+    ASSERT_EQ(b.Companies().count(), 1);
+    ASSERT_TRUE(b.List(u"E1"_s, due));
+    ASSERT_EQ(b.rows().count(), 2);
+    EXPECT_EQ(b.subtotal(), Money::fromRaw(12345678));
+    EXPECT_EQ(b.discount(), Money::fromRaw(1234568));
+    EXPECT_EQ(b.total(), Money::fromRaw(11111110));
+    EXPECT_EQ(b.discountCaption(), u"Desconto (10,00%):"_s);
+    const QStringList t = textsOf(b.Invoice().render());
+    EXPECT_TRUE(t.contains(u"1.111,11"_s));
+    EXPECT_TRUE(t.contains(u"VENCIMENTO EM: 10/04/2025"_s));
+
+    responder->yes();
+    ASSERT_TRUE(b.Bill());
+    const QList<QSqlRecord> r = instalments();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0).value(1).toString(), u"E1"_s);
+    EXPECT_EQ(r.at(0).value(3).toString(), u"01"_s);
+    EXPECT_EQ(db::toDate(r.at(0).value(4)), due);
+    EXPECT_EQ(Money::fromDb(r.at(0).value(5)), Money::fromRaw(11111110).round2());
+    EXPECT_EQ(Money::fromDb(r.at(0).value(8)), Money::fromRaw(12345678));
+    // the last row's payment form and account
+    EXPECT_EQ(r.at(0).value(12).toString(), u"000105"_s);
+    EXPECT_EQ(value(u"select Numlote from tbContas00"_s).toString(), u"04/2025"_s);
+    EXPECT_EQ(count(u"Notven"_s, u"Faturado = 1 AND Codass = 'E1'"_s), 2);
+    // the instalment due another day stays unbilled
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 1"_s), 2);
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Faturado = 0 AND NumParc = '2'"_s), 1);
+    EXPECT_EQ(responder->lastText(), u"Período Faturado com Sucesso!!!"_s);
+    // the list is empty now: a second billing writes nothing
+    responder->yes();
+    EXPECT_FALSE(b.Bill());
+    EXPECT_EQ(count(u"tbContas00"_s), 1);
 }
