@@ -1,6 +1,7 @@
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -162,4 +163,136 @@ void TfrmFechaVendas::showRows()
         lblLiquido->setText(real(t.net));
     }
     btnFaturar->setEnabled(m_rules->confirmEnabled());
+}
+
+// ====================================================================== agreement billing
+
+TfrmFaturaConvenio::TfrmFaturaConvenio(TNucleo& nucleo, finance::Session session, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    , m_rules(std::make_unique<salesettlement::AgreementBilling>(nucleo, *m_finance, std::move(session)))
+{
+    setObjectName(u"frmFaturaConvenio"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(salesettlement::AgreementBilling::Heading()));
+    auto* top = new QGridLayout;
+    cbAssociacoes = new QComboBox;
+    cbAssociacoes->setObjectName(u"cbAssociacoes"_s);
+    finui::fill(cbAssociacoes, m_rules->Companies().rows, u"Codcli"_s, u"Nomcli"_s);
+    edEmpresa = finui::upperBox(50);
+    edEmpresa->setObjectName(u"edEmpresa"_s);
+    DATA = finui::dateBox();
+    DATA->setObjectName(u"DATA"_s);
+    top->addWidget(new QLabel(u"CLIENTE"_s), 0, 0);
+    top->addWidget(cbAssociacoes, 0, 1);
+    top->addWidget(new QLabel(u"EMPRESA"_s), 0, 2);
+    top->addWidget(edEmpresa, 0, 3);
+    top->addWidget(new QLabel(u"VENC."_s), 0, 4);
+    top->addWidget(DATA, 0, 5);
+    layout->addLayout(top);
+    GridConvenio = finui::readOnlyGrid({u"Pedido"_s, u"Data"_s, u"Loja"_s, u"Matrícula"_s, u"Conveniado"_s, u"Valor"_s});
+    GridConvenio->setObjectName(u"GridConvenio"_s);
+    layout->addWidget(GridConvenio, 1);
+    auto* totals = new QGridLayout;
+    lblSubTotal = new QLabel(u"R$ 0,00"_s);
+    lblDescTitulo = new QLabel(u"Desconto (0%):"_s);
+    lblDesconto = new QLabel(u"R$ 0,00"_s);
+    lblTotal = new QLabel(u"R$ 0,00"_s);
+    totals->addWidget(new QLabel(u"Sub-Total:"_s), 0, 0);
+    totals->addWidget(lblSubTotal, 0, 1);
+    totals->addWidget(lblDescTitulo, 1, 0);
+    totals->addWidget(lblDesconto, 1, 1);
+    totals->addWidget(new QLabel(u"Total da Fatura:"_s), 2, 0);
+    totals->addWidget(lblTotal, 2, 1);
+    btnImprimir = finui::button(u"Imprimir"_s);
+    btnFaturar = finui::button(u"Faturar"_s);
+    auto* leave = finui::button(u"&Sair"_s);
+    btnImprimir->setEnabled(false);
+    btnFaturar->setEnabled(false);
+    totals->addWidget(btnImprimir, 0, 3);
+    totals->addWidget(btnFaturar, 1, 3);
+    totals->addWidget(leave, 2, 3);
+    totals->setColumnStretch(2, 1);
+    layout->addLayout(totals);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmFaturaConvenio::print);
+    connect(btnFaturar, &QPushButton::clicked, this, &TfrmFaturaConvenio::bill);
+    connect(leave, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbAssociacoes, &QComboBox::currentIndexChanged, this, &TfrmFaturaConvenio::proposeDueDate);
+    DATA->installEventFilter(this);
+    formkeys::EnterMovesOn(this);
+    resize(760, 520);
+}
+
+TfrmFaturaConvenio::~TfrmFaturaConvenio() = default;
+
+bool TfrmFaturaConvenio::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DATA && finui::isEnter(e)) {
+        list();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmFaturaConvenio::proposeDueDate()
+{
+    if (const QSqlRecord* c = m_rules->company(finui::keyOf(cbAssociacoes)))
+        DATA->setText(salesettlement::AgreementBilling::DueDate(finui::serverToday(m_nucleo), *c).toString(u"dd/MM/yyyy"_s));
+}
+
+QDate TfrmFaturaConvenio::dueDate() const
+{
+    return finance::DateOfText(finui::dateText(DATA), m_nucleo.parametro().GetGeralPadraoConfigWin());
+}
+
+void TfrmFaturaConvenio::list()
+{
+    const QDate due = dueDate();
+    if (!due.isValid()) {
+        prompts::error(u"Data Inválida"_s, finance::Caption());
+        DATA->setFocus();
+        return;
+    }
+    m_rules->List(finui::keyOf(cbAssociacoes), due);
+    showRows();
+}
+
+void TfrmFaturaConvenio::print()
+{
+    if (m_rules->rows().isEmpty())
+        return;
+    docoutput::PreviewSheets(m_rules->Invoice().render(), 2);
+    m_rules->AskPrinted();
+    showRows();
+}
+
+void TfrmFaturaConvenio::bill()
+{
+    m_rules->Bill();
+    showRows();
+}
+
+void TfrmFaturaConvenio::showRows()
+{
+    const RowSet& rows = m_rules->rows();
+    GridConvenio->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        const QSqlRecord& row = rows.rows.at(r);
+        const QStringList cells{row.value(u"Numnfi"_s).toString(), finance::ShortDate(row.value(u"Dataven"_s)), row.value(u"Codloj"_s).toString(),
+                                row.value(u"Codmat"_s).toString(), row.value(u"Nomcli"_s).toString(), finui::moneyText(row.value(u"Vlrpag"_s))};
+        for (int c = 0; c < cells.size(); ++c) {
+            QTableWidgetItem* item = finui::cell(cells.at(c), c == 5);
+            if (c == 2)
+                item->setTextAlignment(Qt::AlignCenter);
+            GridConvenio->setItem(r, c, item);
+        }
+    }
+    if (!rows.isEmpty() || m_rules->subtotal().isPositive()) {
+        lblSubTotal->setText(real(m_rules->subtotal()));
+        lblDescTitulo->setText(m_rules->discountCaption());
+        lblDesconto->setText(real(m_rules->discount()));
+        lblTotal->setText(real(m_rules->total()));
+    }
+    btnImprimir->setEnabled(m_rules->printEnabled());
+    btnFaturar->setEnabled(m_rules->billEnabled());
 }

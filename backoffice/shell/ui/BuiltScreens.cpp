@@ -186,6 +186,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                                                                       {QStringLiteral("TfrmFechaCred"), salesettlement::Kind::StoreCredit},
                                                                       {QStringLiteral("TfrmFechaConv"), salesettlement::Kind::Agreement},
                                                                       {QStringLiteral("TfrmFechaDinheiro"), salesettlement::Kind::Cash}};
+    d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
+    });
     for (const auto& [name, kind] : settlements)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
             return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
