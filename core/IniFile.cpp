@@ -99,6 +99,11 @@ QString keyOf(const QByteArray& body, bool latin1)
 
 void WriteIniValues(const QString& path, const QList<IniEdit>& edits)
 {
+    // a line break in a value would write lines of its own into the file
+    for (const IniEdit& e : edits)
+        for (const QString& part : {e.section, e.key, e.value})
+            if (part.contains(QLatin1Char('\n')) || part.contains(QLatin1Char('\r')))
+                throw std::invalid_argument("an ini value holds a line break: " + (e.section + QLatin1Char('/') + e.key).toStdString());
     QByteArray text;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     {

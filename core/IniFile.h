@@ -36,7 +36,9 @@ private:
 // value after its "=" (the key written as the file has it) or, with remove,
 // loses its line; a key not found is added at the end
 // of its section, a section not found at the end of the file. The file is
-// created when missing. Throws std::runtime_error when it cannot be written.
+// created when missing. Throws std::runtime_error when it cannot be written,
+// std::invalid_argument (the file untouched) when a section, key or value
+// holds a line break.
 struct IniEdit {
     QString section;
     QString key;

@@ -550,6 +550,13 @@ QString Tconexao::GetFileVersion()
     return FormatVersionText(QCoreApplication::applicationVersion());
 }
 
+QString Tconexao::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
+{
+    return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
+        + QStringLiteral("\r\n") + QStringLiteral("APLICACAÇÃO: ") + fileVersion + QStringLiteral("\r\n") + QStringLiteral(" ")
+        + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
+}
+
 QString Tconexao::GetDatabaseBuild()
 {
     if (TableExists(QStringLiteral("tbVersaoSistema")))

@@ -73,6 +73,8 @@ public:
     static QString FormatVersionText(const QString& dottedVersion);
     static QString GetFileVersion();
     QString GetDatabaseBuild();
+    // The box of a database build that differs from the program's version.
+    static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
     int GetDatabaseSprint();
 
     // Steps of Connect.

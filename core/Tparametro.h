@@ -89,7 +89,7 @@ class TNucleo;
     X(GeralImagemAniversario, GeralImagemAniversario) X(GeralImagemPrevenda, GeralImagemPrevenda) \
     X(NFCeMensagemRodape, NFCeMensagemRodape) X(MFeChaveValidador, MFeChaveValidador) \
     X(MFEAssinaturaSH, MFEAssinaturaSH) X(MFECNPJSH, MFECNPJSH) X(MFEImpressao, MFEImpressao) \
-    X(IdCentralTransdal, IdCentralTransdal)
+    X(IdCentralTransdal, IdCentralTransdal) X(NFeDadosAdicionais, NFeDadosAdicionais)
 
 // Money parameters.
 #define TPARAMETRO_MONEY_COLUMNS(X) \

@@ -316,14 +316,6 @@ void TdmFinanceiro::OpenTitlePaymentHistory(int payable, int instalment)
 
 // ------------------------------------------------------------------ companies
 
-int TdmFinanceiro::OpenCompanies()
-{
-    QSqlDatabase d = connection();
-    m_qrEmpresas.rows = db::fetchAll(d, QStringLiteral("SELECT * FROM Empresas ORDER BY ") + db::Dialect::of(d).ciOrder(QStringLiteral("codemp")));
-    m_qrEmpresas.first();
-    return m_qrEmpresas.count();
-}
-
 // ------------------------------------------------------------------ receivable titles keyed by hand
 
 namespace {

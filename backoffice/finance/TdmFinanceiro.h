@@ -35,6 +35,7 @@
 // The Next... operations only read: they say which number the next posting
 // would take, for a screen to show. The posting draws its own.
 
+#include "backoffice/finance/CashBookFilter.h"
 #include "backoffice/finance/ReceivablesListState.h"
 #include "core/Dataset.h"
 #include "core/Money.h"
@@ -46,6 +47,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TNucleo;
@@ -286,6 +288,137 @@ public:
     // value leaves reversed entries and their counter entries as they are and
     // out of the chain. One transaction, serialised with the postings.
     void RecalculateCashBookBalance(const QString& account, const QDate& from, int includeReversed);
+
+    // ============================================ chart of accounts (tbPlanoContas)
+
+    // Reopens qrPlanoConta, the accounts the look-up boxes offer: Codigo,
+    // Conta and Conta + " - " + Descricao as Descricao, by number and
+    // description. Returns the row count.
+    int OpenChartAccounts();
+    const RowSet& qrPlanoConta() const { return m_qrPlanoConta; }
+    // The accounts whose number and description hold the texts (literally;
+    // empty texts match every account), by number, into qrGeral (codigo,
+    // conta, descricao). Returns the row count.
+    int SearchChartAccounts(const QString& number, const QString& description);
+    const RowSet& qrGeral() const { return m_qrGeral; }
+    // The picker's result: the reduced code last chosen, empty when the
+    // picker was closed without a choice.
+    void SetSelectedChartAccountCode(const QString& code) { m_selectedChartAccount = code; }
+    QString GetSelectedChartAccountCode() const { return m_selectedChartAccount; }
+    // Empties the choice and shows the picker ("SELECIONAR CONTA") modally;
+    // a caller then reads GetSelectedChartAccountCode. Without a picker
+    // installed (no screen) nothing is chosen.
+    void ShowChartAccountPicker();
+    // The picker a program with windows installs.
+    using ChartAccountPicker = std::function<void(TdmFinanceiro&)>;
+    static ChartAccountPicker& chartAccountPicker();
+
+    // ======================================================== cash-book lists
+
+    // Reopens qrMovCaixaEmpresa, the cash-book list, from its filter: the
+    // entries (every column) with the company's legal name as Empresa and
+    // the account's NomCaixa, dated in the period (whole days), whose
+    // description holds the filter's text, of the filtered account and
+    // company (codes holding the texts), without reversed entries unless
+    // they are shown, of chart-of-accounts numbers in the range when it is
+    // active; by date (or by account name), then number. Returns the row
+    // count; the cursor is on the first row.
+    int OpenCashBook(const CashBookFilter& filter);
+    RowSet& qrMovCaixaEmpresa() { return m_qrMovCaixaEmpresa; }
+    // The search of entries: account names, descriptions and document
+    // numbers holding the texts; from the search date on when one is given,
+    // else in the period; the filter's account only while no description is
+    // typed; the filter's company; reversed entries only when shown; the
+    // account range when active; by date, account name and company name.
+    // Into qrPesquisaCaixaEmpresa; returns the row count.
+    int OpenCashBookEntries(const QString& accountName, const QString& description, bool showReversed, const QDate& from,
+                            const QDate& to, const QDate& searchDate, const QString& account, const QString& rangeTo,
+                            const QString& rangeFrom, const QString& company, const QString& documentNumber);
+    RowSet& qrPesquisaCaixaEmpresa() { return m_qrPesquisaCaixaEmpresa; }
+    // The payment form's Descri; the code and "-NÃO DEFINIDO" without one.
+    QString GetPaymentFormName(const QString& paymentForm);
+    // The statement's summary of an account code (held by the code) over the
+    // period: entries neither reversed nor transfers, of chart numbers in the
+    // range when it is not the whole one. Opening = VlrSaldoAnt of the first
+    // by date and number; closing = opening + credits - debits.
+    struct CashStatementSummary {
+        Money opening, credit, debit, closing;
+    };
+    CashStatementSummary OpenCashStatementSummary(const QDate& from, const QDate& to, const QString& account,
+                                                  const QString& rangeFrom, const QString& rangeTo);
+    // The money of every account day by day over the period (qrFluxoPeriodo:
+    // Data, SaldoIni, Receber, Pagar, SaldoDia, SaldoFin): an opening row
+    // dated on the first day with the balances after each account's last
+    // entry before it (when there is one), then each day's credits and
+    // debits of entries not reversed whose description does not hold
+    // "TRANSF", the balances chained by date. Returns the row count.
+    int OpenPeriodCashFlow(const QDate& from, const QDate& to);
+    const RowSet& qrFluxoPeriodo() const { return m_qrFluxoPeriodo; }
+    // The projected money (sp_FluxoFuturo: the same columns): from the latest
+    // cash-book date, the balances of every account with the open
+    // receivable instalments and payables due up to it, then one row per
+    // later due date (the routine sp_Fluxo_Caixa_Futuro). Returns the row
+    // count.
+    int OpenFutureCashFlow();
+    const RowSet& spFluxoFuturo() const { return m_spFluxoFuturo; }
+    // Totals by chart account of the entries of the period (whole days) of
+    // account and company codes holding the texts, reversed entries
+    // included (qrMovCaixaDRE: Conta, Descricao, Tipo, VlrCredito,
+    // VlrDebito, VlrSaldo; Tipo "C" when credits reach the debits, else
+    // "D"), by Tipo and Conta. Returns the row count.
+    int OpenCashBookByAccount(const QString& account, const QString& company, const QDate& to, const QDate& from);
+    const RowSet& qrMovCaixaDRE() const { return m_qrMovCaixaDRE; }
+    // The years that have entries of companies holding the text, ascending.
+    QList<int> OpenCashBookYears(const QString& company);
+    // The year's totals by chart account with its months (qryMovCaixaAnual:
+    // Conta, Descricao, Tipo, VlrCredito, VlrDebito, VlrSaldo, JanV ...
+    // DezV = credit - debit of the month, TotV); entries without an account
+    // form one row whose months are 0. Returns the row count.
+    int OpenAnnualCashSummary(const QString& account, const QString& company, int year);
+    const RowSet& qryMovCaixaAnual() const { return m_qryMovCaixaAnual; }
+
+    // ================================== cash reconciliation of store receipts
+
+    // Reopens the company list (every Empresas row by codemp, with
+    // codemp + " - " + Nomfan as Empresa); its size.
+    int OpenCompanies();
+    RowSet& qrEmpresas() { return m_qrEmpresas; }
+    // The distinct operators of the company's store cash (idOperador, and
+    // idOperador + " - " + the employee's short name as Nome). Its size.
+    int OpenStoreCashOperators(const QString& company);
+    RowSet& qrOperadores() { return m_qrOperadores; }
+    // One line of the day being reconciled.
+    struct ReconciliationLine {
+        QString company, operatorId;
+        QString document;        // "0000000000" for the sales line
+        QDate date;
+        QString time;
+        QString paymentForm;
+        QString description;
+        Money value;             // exits negative
+        QString responsible, account;
+        int payable = 0, receivable = 0;
+        bool reconciled = false;
+        QString reconciledBy;
+        QDateTime reconciledAt;
+        bool registeredFinance = false;
+    };
+    // The cash balance of the operator's day at the store of the company
+    // (characters 3 and 4) and, into qryConciliarCaixaLoja, the day's lines:
+    // one cash-sales line per till and state, then the store-cash entries
+    // and exits of form "001" (not reversed, not remittances nor supplies),
+    // by date and time. An empty operator is every operator.
+    Money OpenCashReconciliation(const QString& company, const QString& operatorId, const QDate& date);
+    QList<ReconciliationLine>& qryConciliarCaixaLoja() { return m_reconciliation; }
+    bool IsStoreCashReconciled(const QString& company, const QString& operatorId, const QDate& date, const QString& paymentForm);
+    bool AllReconciliationAccountsSet() const;
+    bool AllReconciliationDescriptionsSet() const;
+    // Marks the source of a line reconciled by the user now: its store-cash
+    // row (with the account and description), or for the sales line the
+    // payments of the form of the operator's till's sales of that day.
+    void MarkPaymentsReconciled(const QString& company, const QString& operatorId, const QDate& date, const QString& user,
+                                const QString& account, const QString& description, const QString& paymentForm,
+                                const QString& document);
 
     // ================================ receivable titles and sale instalment plans
 
@@ -555,10 +688,6 @@ public:
     void OpenTitlePaymentHistory(int payable, int instalment);
     RowSet& qryListaPagtos() { return m_qryListaPagtos; }
 
-    // Reopens the company list (every Empresas row by codemp); its size.
-    int OpenCompanies();
-    RowSet& qrEmpresas() { return m_qrEmpresas; }
-
     // ============================================ titles billed from sale payments
 
     struct BillingTitle {
@@ -650,10 +779,14 @@ private:
     TNucleo& m_nucleo;
     QSqlDatabase m_connection;
     bool m_ownConnection = false;
+    RowSet m_qrPlanoConta, m_qrGeral, m_qrMovCaixaEmpresa, m_qrPesquisaCaixaEmpresa, m_qrFluxoPeriodo, m_spFluxoFuturo, m_qrMovCaixaDRE,
+        m_qryMovCaixaAnual, m_qrEmpresas, m_qrOperadores;
+    QList<ReconciliationLine> m_reconciliation;
+    QString m_selectedChartAccount;
     Dataset m_qrModoPagamento;
     Dataset m_qrLstParcPendentes;
     int m_paymentFormRow = -1;
-    RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos, m_qrEmpresas;
+    RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos;
     RowSet m_qryVencCliente;
     bool openLetterRows(const QString& condition, const QVariantList& params);
     std::unique_ptr<TParcelaReceber> m_installment;

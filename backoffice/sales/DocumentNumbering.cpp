@@ -145,7 +145,7 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
     return terminal + pad(n, 4);
 }
 
-QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store)
+QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Taking taking)
 {
     const db::Dialect d = db::Dialect::of(db);
     // the year of the latest document, read under the same locks
@@ -164,7 +164,7 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store)
         const qint64 v = digitsValue(highest);
         return TableNext{storeKey(status, store, year), v < 0 ? 1 : v + 1};
     };
-    const qint64 n = take(db, status, store, 999999, fromTable, [](qint64 v) { return pad(v, 6); });
+    const qint64 n = take(db, status, store, 999999, fromTable, [](qint64 v) { return pad(v, 6); }, taking);
     return pad(n, 6);
 }
 

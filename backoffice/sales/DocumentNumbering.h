@@ -35,7 +35,7 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
 // that year + 1; none gives "000001". Once wrapped, the highest stays
 // "999999", so the number of the document written last (by date and time)
 // carries the sequence on.
-QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store);
+QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Taking taking = Taking::Reserve);
 // Per terminal, the last document by date and time.
 QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const QString& terminal,
                                    const QString& year, int status);

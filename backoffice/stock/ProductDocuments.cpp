@@ -39,14 +39,7 @@ QVariantList keyParams(const TdtmProduto::DocKey& k)
     return {k.store, k.number, k.kind, k.date};
 }
 
-Money moneyOf(const QVariant& v)
-{
-    if (v.isNull())
-        return Money();
-    if (v.typeId() == QMetaType::QString)   // a few old header columns keep amounts as text
-        return Money::parseSql(v.toString().trimmed()).value_or(Money());
-    return Money::fromDb(v);
-}
+Money moneyOf(const QVariant& v) { return TdtmProduto::HeaderAmount(v); }
 
 // Splits total over the weights in cents: each part rounded, the remainder
 // to the part of the largest weight (the first of them), so the parts sum to
@@ -70,6 +63,15 @@ QList<Money> apportion(Money total, const QList<Money>& weights, Money weightSum
 } // namespace
 
 // ------------------------------------------------------------ header flags
+
+Money TdtmProduto::HeaderAmount(const QVariant& v)
+{
+    if (v.isNull())
+        return Money();
+    if (v.typeId() == QMetaType::QString)
+        return Money::parseSql(v.toString().trimmed()).value_or(Money());
+    return Money::fromDb(v);
+}
 
 void TdtmProduto::CancelDocument(const DocKey& k, const QString& reason, const QString& responsible, const QString& application,
                                  const QString& logText)

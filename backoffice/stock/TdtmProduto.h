@@ -323,6 +323,9 @@ public:
                         const QString& logText);
     void MarkDocumentChecked(const DocKey& k);
     void SetDocumentDeliveryDate(const DocKey& k, const QDateTime& deliveryDate);
+    // An amount of a Notven header column: a few old columns (vseguro,
+    // vtipi) keep it as decimal text; null is 0.
+    static Money HeaderAmount(const QVariant& v);
     // 0 when there is no such header.
     int ReadDocumentCheckedFlag(const DocKey& k);
     int ReadDocumentCouponFlag(const DocKey& k);

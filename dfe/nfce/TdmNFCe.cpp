@@ -711,7 +711,12 @@ QString TdmNFCe::GetCustomerName(const QString& customerCode)
 
 QString TdmNFCe::GetCfopForCst(const QString& issuerId, const QString& cst)
 {
-    return db::scalar(connection(), u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
+    return GetCfopForCst(connection(), issuerId, cst);
+}
+
+QString TdmNFCe::GetCfopForCst(QSqlDatabase connection, const QString& issuerId, const QString& cst)
+{
+    return db::scalar(connection, u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
 }
 
 int TdmNFCe::OpenCustomer(const QString& customerCode)

@@ -193,6 +193,8 @@ public:
     QString GetCest(const QString& ncm);
     QString GetCustomerName(const QString& customerCode);
     QString GetCfopForCst(const QString& issuerId, const QString& cst);
+    // The same on a given connection (the NF-e issuer's items).
+    static QString GetCfopForCst(QSqlDatabase connection, const QString& issuerId, const QString& cst);
     int OpenCustomer(const QString& customerCode);
     const RowSet& qrCliente() const { return m_customer; }
     // Companies whose code is like the pattern ("%%": all).

@@ -105,6 +105,8 @@ public:
     };
     Outcome Save(const Fields& f, bool withPlan, const QList<PlanRow>& plan, int quantity);
 
+    TdmFinanceiro& finance() { return m_finance; }
+
 private:
     std::optional<TdmFinanceiro::PayableTitle> titleOf(const Fields& f, Outcome& o);
     QString supplierName(const QString& code) const;

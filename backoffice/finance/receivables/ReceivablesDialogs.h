@@ -47,6 +47,8 @@ public:
     // written.
     bool Save(const Fields& f, bool allOpen);
 
+    TdmFinanceiro& finance() { return m_finance; }
+
 private:
     TNucleo& m_nucleo;
     TdmFinanceiro& m_finance;

@@ -1,5 +1,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 
+#include "backoffice/finance/TdmFinanceiro.h"
+
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/finance/payables/PayablesList.h"
@@ -234,6 +236,29 @@ QPushButton* registerButton(QComboBox* box, std::function<void()> openAndRefill)
         setKey(box, key);
         box->setFocus();
     });
+    return dots;
+}
+
+QPushButton* chartAccountButton(TdmFinanceiro& finance, QComboBox* box, std::function<void()> openRegister,
+                                std::function<void()> refill)
+{
+    QPushButton* dots = button(QStringLiteral("..."));
+    dots->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(dots, &QPushButton::clicked, box,
+                     [&finance, box, openRegister = std::move(openRegister), refill = std::move(refill)] {
+                         QString key = keyOf(box);
+                         if (TdmFinanceiro::chartAccountPicker()) {
+                             finance.ShowChartAccountPicker();
+                             const QString picked = finance.GetSelectedChartAccountCode();
+                             if (!picked.isEmpty())
+                                 key = picked;
+                         } else if (openRegister) {
+                             openRegister();
+                         }
+                         refill();
+                         setKey(box, key);
+                         box->setFocus();
+                     });
     return dots;
 }
 

@@ -23,6 +23,7 @@ class QTableWidgetItem;
 class QStatusBar;
 class QWidget;
 class TNucleo;
+class TdmFinanceiro;
 
 namespace finui {
 
@@ -109,6 +110,12 @@ QPushButton* button(const QString& caption);
 // openAndRefill (the register, then the box filled again) and keeps the
 // box's choice and the focus on it; Tab passes it by.
 QPushButton* registerButton(QComboBox* box, std::function<void()> openAndRefill);
+// The "..." beside a chart-of-accounts box: the chart-of-accounts picker
+// when the program installed one (its choice taken into the box), the
+// register through openRegister otherwise; the box is filled again by
+// refill either way, its choice kept when nothing was picked.
+QPushButton* chartAccountButton(TdmFinanceiro& finance, QComboBox* box, std::function<void()> openRegister,
+                                std::function<void()> refill);
 QTableWidgetItem* cell(const QString& text, bool right = false);
 QTableWidget* readOnlyGrid(const QStringList& titles);
 QDate serverToday(TNucleo& nucleo);

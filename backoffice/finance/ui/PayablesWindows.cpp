@@ -410,14 +410,16 @@ Tfrmcontpag::Tfrmcontpag(TNucleo& nucleo, TdmFinanceiro& finance, finance::Sessi
     form->addWidget(edVlrdes, row++, 3);
     form->addWidget(new QLabel(u"Conta"_s), row, 0);
     form->addWidget(cbConta, row, 1, 1, 3);
-    // the chart of accounts is picked from its register
-    form->addWidget(finui::registerButton(cbConta,
-                                          [this] {
-                                              if (openScreen)
-                                                  openScreen(63);
-                                              m_rules.OpenLists();
-                                              finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
-                                          }),
+    form->addWidget(finui::chartAccountButton(
+                        m_rules.finance(), cbConta,
+                        [this] {
+                            if (openScreen)
+                                openScreen(63);
+                        },
+                        [this] {
+                            m_rules.OpenLists();
+                            finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Descricao"_s);
+                        }),
                     row, 4);
     ++row;
     cbContabil = new QCheckBox(u"Despesa Contábil"_s);

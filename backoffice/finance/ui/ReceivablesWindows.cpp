@@ -678,13 +678,16 @@ TfrmParcelaReceber::TfrmParcelaReceber(TNucleo& nucleo, TdmFinanceiro& finance, 
     {
         auto* account = new QHBoxLayout;
         account->addWidget(cbConta, 1);
-        // the account is picked in the chart of accounts' register
-        cmdConta = finui::registerButton(cbConta, [this] {
-            if (openScreen)
-                openScreen(63);
-            m_rules.OpenLists();
-            finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
-        });
+        cmdConta = finui::chartAccountButton(
+            m_rules.finance(), cbConta,
+            [this] {
+                if (openScreen)
+                    openScreen(63);
+            },
+            [this] {
+                m_rules.OpenLists();
+                finui::fill(cbConta, m_rules.accounts(), u"Codigo"_s, u"Nome"_s);
+            });
         account->addWidget(cmdConta);
         form->addRow(u"Conta"_s, account);
     }

@@ -443,11 +443,15 @@ QString BackOfficePageOutput::choosePrinter()
 
 void PrintGeneralReceipt(TNucleo& nucleo, const GeneralReceipt& receipt, QWidget* parent)
 {
+    PreviewOnChosenPrinter(GeneralReceiptDocument(nucleo, receipt), u"TfrmrelReciboGeral"_s, parent);
+}
+
+void PreviewOnChosenPrinter(const report::Document& doc, const QString& name, QWidget* parent)
+{
     QString printer;
     SelectPrinter(parent, &printer);
-    const report::Document doc = GeneralReceiptDocument(nucleo, receipt);
     reportui::ReportPreview preview(doc, parent);
-    preview.setObjectName(u"TfrmrelReciboGeral"_s);
+    preview.setObjectName(name);
     preview.setPrinterName(printer);
     shower()(preview);
 }

@@ -154,6 +154,9 @@ namespace pickers {
 using Shower = std::function<void(QDialog&)>;
 Shower& shower();
 
+// The printer chosen first, then the document's preview (named for the
+// layout) on that printer.
+void PreviewOnChosenPrinter(const report::Document& doc, const QString& name, QWidget* parent = nullptr);
 void ShowPrintSetup(TNucleo& nucleo, QWidget* parent = nullptr);
 void ShowSalespeopleList(TNucleo& nucleo, const QString& systemName, QWidget* parent = nullptr);
 void ShowOperatorsList(TNucleo& nucleo, QWidget* parent = nullptr);

@@ -155,11 +155,13 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1006, 2006, 3002})
+    for (int tag : {1006, 2006})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
-    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4004, 102, 1005})
+    for (int tag : {3002, 3003, 3006, 3007, 200505})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
-    for (int tag : {4001, 4002, 4003, 4005})
+    for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4001, 4004, 102, 1005})
+        EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
+    for (int tag : {4002, 4003, 4005})
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
     // a disabled entry's number opens nothing, and neither do 50 and 52
     logIn(QStringLiteral("000"));
@@ -170,8 +172,31 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Logoff and the two "Sair"
-    EXPECT_EQ(enabledButtons, 11);
+    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Pagar, Receber, Caixa, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 12);
+}
+
+TEST_F(Dispatcher, FinanceScreensOpenFromTheirEntries)
+{
+    insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Razsoc"), QStringLiteral("LOJA UM")}});
+    logIn(QStringLiteral("000"));
+    QStringList seen;
+    for (int n : {63, 62, 66, 10}) {
+        closeActiveModalSoon(seen);
+        d().Abre_Tela(n);
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("TfrmListaPlanoContas"), QStringLiteral("TfrmListaMovHistorico"), QStringLiteral("TfrmDRE"),
+                                 QStringLiteral("TfrmConciliarDinheiro")}));
+    // the cash book is a list of its own, brought forward when asked again
+    d().Abre_Tela(86);
+    QWidget* list = d().singleList(86);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(QString::fromLatin1(list->metaObject()->className()), QStringLiteral("TFrmListaMovCaixaEmpresa"));
+    d().Abre_Tela(86);
+    EXPECT_EQ(d().singleList(86), list);
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(d().singleList(86), nullptr);
 }
 
 TEST_F(Dispatcher, SingleListsAreBroughtForwardAndProductsNeedACompany)
@@ -229,9 +254,11 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     EXPECT_EQ(responder->lastText(), QStringLiteral("HelpWJX não Localizado."));
     d().Abre_Tela(74);
     EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de ECF não Localizado."));
+    d().Abre_Tela(4001);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de NF-e não Localizado."));
     EXPECT_TRUE(m_started.isEmpty());
 
-    for (const char* name : {"transdal", "livrofix", "pontalvo"}) {
+    for (const char* name : {"transdal", "livrofix", "pontalvo", "notarex"}) {
         QFile f(QDir(folder()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -239,10 +266,13 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     d().Abre_Tela(46);
     d().Abre_Tela(99);
     d().Abre_Tela(74);
+    // Fiscal > NFe starts the NF-e issuer
+    m_menu->menuAction(4001)->trigger();
     const QString args = QStringLiteral(" --config ") + QDir(folder()).filePath(QStringLiteral("config.ini"));
     EXPECT_EQ(m_started, (QStringList{QDir(folder()).filePath(QStringLiteral("transdal")) + args,
                                       QDir(folder()).filePath(QStringLiteral("livrofix")) + args,
-                                      QDir(folder()).filePath(QStringLiteral("pontalvo")) + args}));
+                                      QDir(folder()).filePath(QStringLiteral("pontalvo")) + args,
+                                      QDir(folder()).filePath(QStringLiteral("notarex")) + args}));
 
     // log-off starts a fresh copy and ends this one
     m_started.clear();

@@ -1,6 +1,11 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/finance/cashbook/ui/CashBookWindows.h"
+#include "backoffice/finance/cashbook/ui/ChartWindows.h"
+#include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
+#include "backoffice/finance/reports/ui/TfrmDRE.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
@@ -32,9 +37,14 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +64,23 @@ void registerRegister(ScreenDispatcher& d, TNucleo& nucleo, const QString& class
     });
 }
 
+// Who works, for the finance screens' rights and audit lines.
+cashbook::Session financeSession()
+{
+    const ProgramValues& pv = ProgramValues::instance();
+    return {pv.systemName, pv.userName, pv.profileCode};
+}
+
+// A finance dialog with a finance module of its own, freed with it.
+template <class Form>
+QWidget* withFinance(TNucleo& nucleo, QWidget* owner)
+{
+    auto finance = std::make_shared<TdmFinanceiro>(nucleo);
+    auto* form = new Form(nucleo, *finance, financeSession(), owner);
+    QObject::connect(form, &QObject::destroyed, [finance] {});
+    return form;
+}
+
 // The products list's options: what the start-up read and the login.
 ProductRegister::Options productListOptions()
 {
@@ -71,10 +98,36 @@ ProductRegister::Options productListOptions()
     return o;
 }
 
+// The label settings of the workstation, as the start-up read them.
+LabelSettings labelSettings()
+{
+    const GeneralSettings& g = GeneralSettings::instance();
+    LabelSettings s;
+    s.destination = g.codebarPrintPath;
+    s.printKind = g.labelPrintKind;
+    s.laserLayout = g.laserLabel;
+    s.productCodeWidth = g.product;
+    s.programFolder = apppaths::programFolder();
+    return s;
+}
+
 } // namespace
 
 void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
 {
+    // the finance screens: the chart of accounts' picker first, which they share
+    InstallChartAccountPicker();
+    d.registerScreen(QStringLiteral("TfrmListaPlanoContas"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return withFinance<TfrmListaPlanoContas>(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmListaMovHistorico"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return withFinance<TfrmListaMovHistorico>(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TFrmListaMovCaixaEmpresa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmListaMovCaixaEmpresa(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmConciliarDinheiro"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmConciliarDinheiro(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDRE"), [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmDRE(nucleo, owner); });
     // the customer screens' F2 and F3 on a document: the sales screens' views
     InstallNoteViews(nucleo);
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));
@@ -103,14 +156,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                                                  [&d](int number) { d.Abre_Tela(number); });
     });
     d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        const GeneralSettings& g = GeneralSettings::instance();
-        LabelSettings s;
-        s.destination = g.codebarPrintPath;
-        s.printKind = g.labelPrintKind;
-        s.laserLayout = g.laserLabel;
-        s.productCodeWidth = g.product;
-        s.programFolder = apppaths::programFolder();
-        auto* form = new TfrmEtiquetaProdutos(nucleo, s, owner);
+        auto* form = new TfrmEtiquetaProdutos(nucleo, labelSettings(), owner);
         // F5: the detailed search of the label screen's store, in label mode
         form->productSearch = [&nucleo, form](const QString& store) {
             productsearch::Settings settings = productsearch::Settings::fromProgram(nucleo);
@@ -157,6 +203,35 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         };
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
+    });
+    // A new purchase note in the editor of the product register type; the
+    // "..." open the registers, F8 the product register, "&Imprimir" the
+    // 40-column purchase document at cost or sale price.
+    d.registerScreen(QStringLiteral("TfrmNotasdeCompra"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+        PurchaseEditorOptions options;
+        options.productMode = GeneralSettings::instance().product;
+        options.labels = labelSettings();
+        TfrmNotasdeCompra* note = CreatePurchaseNoteEditor(nucleo, options, 0, QString(), QDate(), QString(), owner);
+        note->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        note->openProductRegister = [&nucleo, &d, note](const QString& store, const QString& code) {
+            TdtmProduto produto(nucleo);
+            std::unique_ptr<TfrmCadastroProduto> form;
+            if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
+                form = std::make_unique<TfrmCadastroProdutoCerealista>(nucleo, produto, productListOptions(), note);
+            else
+                form = std::make_unique<TfrmCadastroProduto>(nucleo, produto, productListOptions(), note);
+            form->openScreen = [&d](int number) { d.Abre_Tela(number); };
+            form->SetOpenMode(store, code, 1);
+            form->exec();
+        };
+        note->printNote = [&nucleo](PurchasePrint variant, const TdtmProduto::DocKey& k) {
+            RollDocuments rolls(nucleo);
+            if (variant != PurchasePrint::Sale)
+                rolls.PrintPurchaseNote40(0, k.store, k.number, k.date, k.kind, 40);
+            if (variant != PurchasePrint::Cost)
+                rolls.PrintPurchaseNote40(1, k.store, k.number, k.date, k.kind, 40);
+        };
+        return note;
     });
 
     // finance: the payables and receivables lists, and a customer's open

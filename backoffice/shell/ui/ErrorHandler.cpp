@@ -70,7 +70,8 @@ void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
     const QString formName = form ? form->objectName() : QString();
     const QString controlName = control ? control->objectName() : QString();
     const ProgramValues& pv = ProgramValues::instance();
-    m_log.WriteErrorLog(pv.systemName, pv.userName, error.message, controlName, formName);
+    m_log.WriteErrorLog(systemName ? systemName() : pv.systemName, userName ? userName() : pv.userName, error.message, controlName,
+                        formName);
     Prompt p;
     p.icon = Prompt::Icon::Error;
     p.buttons = Prompt::Buttons::Ok;

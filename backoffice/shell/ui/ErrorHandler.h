@@ -37,6 +37,10 @@ public:
 
     // Reconnects the program (replaced in tests).
     std::function<bool()> reconnect;
+    // The system and user of the error-log rows (the back office's program
+    // values unless a program names its own).
+    std::function<QString()> systemName;
+    std::function<QString()> userName;
     // The box's text (BoxText unless a program gives its own).
     std::function<QString(const QString& form, const QString& control, const ErrorInfo& error)> boxText;
 

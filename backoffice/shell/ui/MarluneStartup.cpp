@@ -46,9 +46,7 @@ void MarluneStartup::stop(Stop s)
 
 QString MarluneStartup::VersionMismatchText(const QString& databaseBuild, const QString& fileVersion)
 {
-    return QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: ") + databaseBuild
-        + QStringLiteral("\r\n") + QStringLiteral("APLICACAÇÃO: ") + fileVersion + QStringLiteral("\r\n") + QStringLiteral(" ")
-        + QStringLiteral("\r\n") + QStringLiteral("FAVOR ATUALIZE SEUS APLICATIVOS.");
+    return Tconexao::VersionMismatchText(databaseBuild, fileVersion);
 }
 
 QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()

@@ -90,6 +90,7 @@ QList<ScreenRow> buildRows()
         rows << r;
     }
     rows << modal(61, S("Bancos"), S("WJXBancoAcessar"), S("TfrmBancos"))
+         << modal(62, S("Históricos de Lançamento"), S("WJXListaHistoricoAcessar"), S("TfrmListaMovHistorico"))
          << modal(63, S("Plano de Contas"), S("WJXListaPlanoContaAcessar"), S("TfrmListaPlanoContas"))
          << modal(64, S("Controle de Entregas"), S("WJXFaturamentoRelatorioEntregas"), S("TfrmdlgComissaoEntregas"))
          << modal(65, S("Conciliação de Caixa > Cartões"), S("WJXFaturarVendasAcessar"), S("TfrmFechaCartao"))
@@ -126,6 +127,7 @@ QList<ScreenRow> buildRows()
          // the partial product search whatever tipoPesquisaProduto says
          << mode(modal(97, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), S("TfrmPesquisaParcial")), 0)
          << box(modal(98, S("Log de Erros"), S("WJXSistemaAcessarLogErros"), S("TfrmListaLogError")), SecondBox::None)
+         << program(4001, S("NFe"), QString(), S("notarex"), S("Módulo de NF-e não Localizado."))
          << program(99, S("Sped Fiscal (EFD ICMS/IPI)"), QString(), S("livrofix"),
                     S("O módulo do SPED Fiscal não localizado na pasta do sistema"))
          << modal(100, S("Notificações de ICMS"), QString(), S("TfrmNotificacaoICMS"))
@@ -162,6 +164,8 @@ QList<ScreenRow> buildRows()
         rows << r;
     }
     rows << modal(1011, S("Pedidos de Compra"), S("WjxListaPedidoAcessar"), S("TfrmListaPedidosCompra"));
+    // a new purchase note in its editor (the editor of the product register type)
+    rows << single(1012, S("Nota de Compra"), S("WJXListaCompraInserir"), S("TfrmNotasdeCompra"));
     {
         // opened from the menu, not from the label screen (opening mode 3)
         ScreenRow r = mode(modal(1101, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), QString()), 0);
@@ -237,7 +241,7 @@ QList<MenuNode> buildTree()
                   own(S("Transportadoras"), 1004), own(S("Produtos"), 1005), own(S("Pedidos de Compra"), 1011),
                   own(S("Entrada de Mercadorias"), 1006), own(S("Transferência de Mercadoria"), 1007),
                   own(S("Ajuste de Estoque"), 1008), own(S("Ordem de Produção"), 1009),
-                  own(S("Cadastros Auxiliares..."), 1010)}),
+                  own(S("Cadastros Auxiliares..."), 1010), own(S("Nota de Compra"), 1012)}),
              sub(S("Consultas"), 11,
                  {own(S("Estoque de Produtos"), 1101), own(S("Histórico de Movimentação por item"), 1102),
                   own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104)}),
@@ -266,9 +270,9 @@ QList<MenuNode> buildTree()
         sub(S("Financeiro"), 3,
             {item(S("Bancos"), 3001, 61), item(S("Plano de Contas"), 3002, 63), item(S("Caixa"), 3003, 86),
              item(S("Contas a Pagar"), 3004, 59), item(S("Contas a Receber"), 3005, 60), item(S("DRE"), 3006, 66),
-             untagged(S("Relatório de Despesas"), 105)}),
+             untagged(S("Relatório de Despesas"), 105), item(S("Históricos de Lançamento"), 3007, 62)}),
         sub(S("Fiscal"), 4,
-            {hidden(S("NFe"), 4001), hidden(S("NFCe"), 4002), hidden(S("Cupom Fiscal"), 4003),
+            {own(S("NFe"), 4001), hidden(S("NFCe"), 4002), hidden(S("Cupom Fiscal"), 4003),
              untagged(S("Notificações de ICMS"), 100), item(S("Sped Fiscal (EFD ICMS/IPI)"), 4004, 99),
              hidden(S("Sped Contribuições (EFD PIS/COFINS)"), 4005), untagged(S("Relatórios"), 103),
              untagged(S("Documentos Fiscais"), 106)}),

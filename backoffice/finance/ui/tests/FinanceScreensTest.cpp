@@ -168,8 +168,17 @@ TEST_F(FinanceScreens, AnInstalmentIsSettledFromTheReceivablesList)
     EXPECT_EQ(Money::fromDb(value(u"select VlrCredito from tbMovCaixaEmpresa where idxCR = ?"_s, {id})), units(100));
 }
 
-TEST_F(FinanceScreens, TheInstalmentEditorTakesANewAccountAndDropsTheCollector)
+// The chart-of-accounts picker the program installed, put back after a test
+// that replaces it.
+struct PickerRestore {
+    TdmFinanceiro::ChartAccountPicker saved = TdmFinanceiro::chartAccountPicker();
+    ~PickerRestore() { TdmFinanceiro::chartAccountPicker() = saved; }
+};
+
+TEST_F(FinanceScreens, WithoutAPickerTheInstalmentEditorTakesANewAccountFromTheRegisterAndDropsTheCollector)
 {
+    const PickerRestore restore;
+    TdmFinanceiro::chartAccountPicker() = nullptr;
     const int id = instalment(units(100));
     sql(u"update tbContas01 set CodCob = '00007' where idxcr1 = ?"_s, {id});
     QList<int> screens;
@@ -201,6 +210,38 @@ TEST_F(FinanceScreens, TheInstalmentEditorTakesANewAccountAndDropsTheCollector)
     EXPECT_EQ(screens, QList<int>{63});
     EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000301"_s);
     EXPECT_EQ(value(u"select CodCob from tbContas01 where idxcr1 = ?"_s, {id}).toString(), QString());
+}
+
+TEST_F(FinanceScreens, WithThePickerInstalledTheInstalmentEditorTakesThePickedAccount)
+{
+    const int id = instalment(units(100));
+    insertRow(u"tbPlanoContas"_s, {{u"Codigo"_s, u"000302"_s}, {u"Conta"_s, u"3.1.02"_s}, {u"Descricao"_s, u"MULTAS RECEBIDAS"_s},
+                                   {u"CD"_s, u"C"_s}});
+    const PickerRestore restore;
+    int picked = 0;
+    TdmFinanceiro::chartAccountPicker() = [&](TdmFinanceiro& f) {
+        ++picked;
+        f.SetSelectedChartAccountCode(u"000302"_s);
+    };
+    QList<int> screens;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmParcelaReceber*>(&d);
+        ASSERT_TRUE(e);
+        e->openScreen = [&](int screen) { screens << screen; };
+        d.show();
+        e->cmdConta->click();
+        EXPECT_EQ(finui::keyOf(e->cbConta), u"000302"_s);
+        EXPECT_EQ(e->cbConta->currentText(), u"3.1.02 - MULTAS RECEBIDAS"_s);
+        e->cmdSalvar->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    ASSERT_TRUE(fromMenu<TfrmListaContasReceber>(3005, [&](TfrmListaContasReceber& list) {
+        ASSERT_EQ(list.lblTotal->text(), u"Total: 1"_s);
+        key(list.grListaContasReceber, Qt::Key_F2);
+    }));
+    EXPECT_EQ(picked, 1);
+    EXPECT_TRUE(screens.isEmpty());
+    EXPECT_EQ(value(u"select Conta from tbContas01 where idxcr1 = ?"_s, {id}).toString(), u"000302"_s);
 }
 
 TEST_F(FinanceScreens, APayableIsPaidAndForecastFromThePayablesList)

@@ -1,0 +1,224 @@
+// The purchase note on screen: a new note keyed with its supplier, CFOP and
+// carrier, two products entered with F3 in the item grid, the save; F4 on a
+// line stores its average cost; the grain dealer's variant shows its plan.
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/tests/PurchaseFixture.h"
+#include "backoffice/purchasing/ui/PurchaseItemDialogs.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString screenshotFolder() { return qEnvironmentVariable("MARLUNE_SCREENSHOTS"); }
+
+struct ShowerGuard {
+    pickers::Shower kept = pickers::shower();
+    ~ShowerGuard() { pickers::shower() = kept; }
+};
+
+void choose(QComboBox* box, const QString& key)
+{
+    const int i = box->findData(key);
+    ASSERT_GE(i, 0) << key.toStdString();
+    box->setCurrentIndex(i);
+}
+
+} // namespace
+
+class PurchaseNoteScreen : public PurchaseFixture {};
+
+TEST_F(PurchaseNoteScreen, ANewNoteIsKeyedWithTwoLinesEnteredByCode)
+{
+    ShowerGuard guard;
+    QStringList opened;
+    // the item entry keyed as a clerk does: code, Enter, quantity, cost,
+    // Enter through to the NCM, Enter registers (Yes)
+    pickers::shower() = [&](QDialog& d) {
+        opened << d.objectName();
+        auto* entry = qobject_cast<TfrmLancarItemNotaCompra*>(&d);
+        ASSERT_TRUE(entry);
+        entry->show();
+        QCoreApplication::processEvents();
+        const struct {
+            QString code, quantity, cost;
+        } lines[] = {{u"P00001"_s, u"2"_s, u"10,00"_s}, {u"2"_s, u"5"_s, u"4,00"_s}};
+        for (const auto& l : lines) {
+            entry->edCodigo->setText(l.code);
+            QTest::keyClick(entry->edCodigo, Qt::Key_Return);
+            EXPECT_FALSE(entry->lblDescricao->text().isEmpty());
+            entry->edQtd->setText(l.quantity);
+            EXPECT_TRUE(entry->edQtdExit());
+            entry->edCusto->setText(l.cost);
+            EXPECT_TRUE(entry->edCustoExit());
+            entry->edMargem->setText(u"50"_s);
+            entry->edMargemExit();
+            responder->yes();
+            QTest::keyClick(entry->edNCM, Qt::Key_Return);
+        }
+        EXPECT_EQ(entry->written(), 2);
+        entry->close();
+    };
+    // product 2 is reached by its code padded to six digits
+    sql(u"UPDATE prodto SET Cod_Produto = '000002' WHERE Codprd = 'P00002'"_s);
+
+    PurchaseEditorOptions options;
+    auto* note = new TfrmNotasdeCompra(nucleo(), options, 0);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    note->resize(1280, 760);
+    note->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->lblNumnfi->text(), u"000001"_s);
+    EXPECT_EQ(note->lblResponsavel->text(), u"ANA PAULA"_s);
+    choose(note->cbforn, u"0007"_s);
+    choose(note->cbNatureza, u"1102"_s);
+    choose(note->cbTransportador, u"001"_s);
+    QTest::mouseClick(note->cmdsalvar, Qt::LeftButton);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Notven WHERE Numnfi = '000001' AND Status = 3"_s).toInt(), 1);
+
+    QTest::keyClick(note->DBGrid0, Qt::Key_F3);
+    EXPECT_EQ(opened, QStringList{u"frmLancarItemNotaCompra"_s});
+    ASSERT_EQ(note->DBGrid0->rowCount(), 2);
+    EXPECT_EQ(note->DBGrid0->item(1, TfrmNotasdeCompra::ColCodigo)->text(), u"P00002"_s);
+    EXPECT_EQ(note->DBGrid0->item(1, TfrmNotasdeCompra::ColTotal)->text(), u"20,0000"_s);
+    EXPECT_EQ(note->edVlrnfi->text(), u"40,0000"_s);
+    EXPECT_EQ(note->edNumite->text(), u"2"_s);
+
+    // freight typed and Enter: saved, the note value follows
+    note->edFrete->setText(u"5,00"_s);
+    QTest::keyClick(note->edFrete, Qt::Key_Return);
+    EXPECT_EQ(note->edVlrnfi2->text(), u"45,0000"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Numnfi = '000001'"_s)), Money::fromUnits(45));
+
+    // F4 on the first line: stock 10 at 10,00 and 2 at 10,00
+    opened.clear();
+    pickers::shower() = [&](QDialog& d) {
+        opened << d.objectName();
+        auto* cost = qobject_cast<TfrmCalcCustoMedio*>(&d);
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->edAtualMed->text(), u"12"_s);
+        EXPECT_EQ(cost->edCustoMed->text(), u"10,0000"_s);
+        QTest::mouseClick(cost->cmdsalvar, Qt::LeftButton);
+    };
+    note->DBGrid0->setCurrentCell(0, TfrmNotasdeCompra::ColQtd);
+    QTest::keyClick(note->DBGrid0, Qt::Key_F4);
+    EXPECT_EQ(opened, QStringList{u"frmCalcCustoMedio"_s});
+    EXPECT_EQ(Money::fromDb(value(u"SELECT prccusmedio FROM Iteven WHERE Numnfi = '000001' AND Codprd = 'P00001'"_s)),
+              Money::fromUnits(10));
+
+    if (const QString folder = screenshotFolder(); !folder.isEmpty())
+        note->grab().save(QDir(folder).filePath(u"purchase-note.png"_s));
+    note->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000001' AND Status = 3"_s).toInt(), 2);
+}
+
+TEST_F(PurchaseNoteScreen, AConfirmedNoteOpensReadOnlyButItsLabels)
+{
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000050"_s}, {u"Dtanfi"_s, QDate(2026, 6, 1).startOfDay()}, {u"Codloj"_s, u"01"_s},
+                            {u"Status"_s, 3}, {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s},
+                            {u"Cupom"_s, 1}});
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 1, u"000050"_s, QDate(2026, 6, 1), u"01"_s);
+    note.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note.rules().Mode(), 2);
+    EXPECT_EQ(note.lblNumnfi->text(), u"000050"_s);
+    EXPECT_FALSE(note.cmdsalvar->isEnabled());
+    EXPECT_FALSE(note.cmdprint->isEnabled());
+    EXPECT_FALSE(note.cbforn->isEnabled());
+    EXPECT_TRUE(note.cmdEtiq->isEnabled());
+    EXPECT_TRUE(note.DBGrid0->isEnabled());
+    responder->clear();
+    QTest::keyClick(note.DBGrid0, Qt::Key_Insert);
+    EXPECT_EQ(responder->lastText(), purchase::texts::Locked);
+}
+
+TEST_F(PurchaseNoteScreen, TheGrainDealersEditorShowsItsPlanAndWeights)
+{
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompraCerealista note(nucleo(), options, 0);
+    note.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(note.grdPlano);
+    ASSERT_TRUE(note.btnPagamento);
+    EXPECT_EQ(note.cbxCODBAN, nullptr);
+    EXPECT_TRUE(note.lblPesoBruto->isVisible());
+    EXPECT_EQ(note.grdPlano->rowCount(), 0);
+    // a new note has no plan: "&Pagamento" opens the dialog at once
+    int asked = 0;
+    TfrmNotasdeCompra::PlanRequest request;
+    note.openPaymentPlan = [&](const TfrmNotasdeCompra::PlanRequest& r) {
+        ++asked;
+        request = r;
+    };
+    note.edFrete->setText(u"50,00"_s);
+    note.edSeguro->setText(u"10,00"_s);
+    note.edDespesas->setText(u"5,00"_s);
+    note.edIPI->setText(u"30,00"_s);
+    note.edDescComercial->setText(u"20,00"_s);
+    responder->clear();
+    note.btnPagamentoClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(responder->texts().isEmpty());
+    EXPECT_EQ(request.additions, Money::fromUnits(95));
+    EXPECT_EQ(request.discount, Money::fromUnits(20));
+    EXPECT_EQ(request.invoice, note.lblNumnfi->text());   // no "Nº NFE": the note number
+}
+
+TEST_F(PurchaseNoteScreen, TheLabelsTakeEveryLineInWholeUnits)
+{
+    // bar codes of digits, as the label printers read them
+    product(u"000101"_s, u"ARROZ AGULHINHA"_s, 5);
+    product(u"000102"_s, u"FEIJAO PRETO"_s, 6);
+    const QDateTime date = QDate(2026, 6, 1).startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000060"_s}, {u"Dtanfi"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                            {u"Codcli"_s, u"0007"_s}, {u"Codope"_s, u"1102"_s}, {u"Codtrans"_s, u"001"_s}});
+    const struct {
+        int item;
+        QString code;
+        Money quantity;
+    } lines[] = {{1, u"000101"_s, Money::fromUnits(3)}, {2, u"000102"_s, Money::fromRatio(5, 2)}};
+    for (const auto& l : lines)
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000060"_s}, {u"DTASAI"_s, date}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"ITENS"_s, Money::fromUnits(l.item).toDb()}, {u"Codprd"_s, l.code}, {u"codigopadrao"_s, l.code},
+                                {u"CODLIN"_s, l.code}, {u"Qtdped"_s, l.quantity.toDb()}, {u"Quanti"_s, l.quantity.toDb()}});
+    PurchaseEditorOptions options;
+    TfrmNotasdeCompra note(nucleo(), options, 1, u"000060"_s, QDate(2026, 6, 1), u"01"_s);
+    note.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(note.DBGrid0->rowCount(), 2);
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        note.cmdEtiqClick();
+        ASSERT_TRUE(note.labelForm);
+        const QList<QSqlRecord> rows = note.labelForm->labels().labelRows();
+        ASSERT_EQ(rows.size(), 2);   // a second click starts again from an empty list
+        EXPECT_EQ(rows.at(0).value(u"Codprd"_s).toString(), u"000101"_s);
+        EXPECT_EQ(rows.at(0).value(u"Qtd"_s).toInt(), 3);
+        EXPECT_EQ(rows.at(1).value(u"Qtd"_s).toInt(), 2);
+        EXPECT_EQ(rows.at(0).value(u"EntS"_s).toString(), u"062026"_s);
+    }
+    // F5 finds a line by its code and hides the panel
+    QTest::keyClick(note.DBGrid0, Qt::Key_F5);
+    EXPECT_FALSE(note.pnlPesquisa->isHidden());
+    note.edBarras->setText(u"0001020"_s);   // seven characters: the product code
+    QTest::keyClick(note.edBarras, Qt::Key_Return);
+    EXPECT_FALSE(note.pnlPesquisa->isHidden());   // not found: the panel stays
+    note.edBarras->setText(u"000102"_s);
+    QTest::keyClick(note.edBarras, Qt::Key_Return);
+    EXPECT_TRUE(note.pnlPesquisa->isHidden());
+    EXPECT_EQ(note.DBGrid0->currentRow(), 1);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The rules of the NF-e issuer's list window (TfrmListaNFe), without a
+// window: the start-up checks, the settings with the issuer profile and its
+// certificate, the configuration of the NF-e component and its DANFE, the
+// certificate check of the status bar, the access requests and the list of
+// notes with its filter.
+
+#include "dfe/nfce/NFCeSettings.h"
+#include "nfe/NFeSettings.h"
+#include "nfe/TdmNFe.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TNucleo;
+class TdtmSistema;
+
+namespace FscNFe {
+class TFscNFe;
+}
+namespace fscDANFE {
+class TFscNFeDANFEFR;
+}
+
+namespace nfe {
+
+// What the issuer's company row and certificate gave.
+struct IssuerLoad {
+    bool found = false;
+    IssuerProfile profile;
+    QString certificateSerial;
+    // the company's state and municipality (its code: state + city)
+    QString stateCode, cityCode;
+};
+
+class NFeConsole {
+public:
+    NFeConsole(TNucleo& nucleo, TdmNFe& dm, TdtmSistema& log);
+    ~NFeConsole();
+
+    // --- start-up ----------------------------------------------------------
+    static QString missingStoreText();
+    // The store parameter sorts before "00" (an empty one does).
+    bool StoreMissing() const;
+
+    // The access request: the login dialog with the right key, answered by
+    // the program's screen (tests install their own). Mode 1 would end the
+    // program when cancelled; the console always asks with mode 2. True when
+    // granted; the user who typed the password becomes the user of the run
+    // when `becomeUser`, otherwise the run's user stays.
+    std::function<bool(int mode, const QString& rightKey)> accessDialog;
+    bool RequestAccess(int mode, const QString& rightKey, bool becomeUser = false);
+    bool granted() const { return m_granted; }
+    QString userName() const;
+
+    // --- settings ----------------------------------------------------------
+    // Reads config.ini, the issuer of the workstation's store and the
+    // component's retry and time-out values; with ObrigarEmissaoNFeProducao
+    // the environment is production.
+    void LoadSettings();
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
+    IssuerProfile& issuer() { return m_issuer; }
+    const IssuerProfile& issuer() const { return m_issuer; }
+    // The settings panel's password boxes: an empty box keeps the stored
+    // password.
+    struct Passwords {
+        QString certificate, proxy, email;
+    };
+    // Checks the issuer fields (the first failure's text, nothing saved);
+    // then writes config.ini, the typed passwords into the secret store and
+    // the audit row. Empty on success.
+    QString SaveSettings(const Settings& s, IssuerProfile issuer, const Passwords& passwords);
+    // The issuer profile and certificate serial of a company (`codemp`);
+    // the file's Emitente keys fill what the row lacks. Not found: the
+    // profile's fields are emptied but CRT, IE SUB.TRIB., series and code.
+    IssuerLoad LoadIssuer(const QString& companyCode);
+    // LoadIssuer, its result kept as the console's issuer.
+    IssuerLoad ApplyIssuer(const QString& companyCode);
+    // What the last ApplyIssuer found.
+    const IssuerLoad& issuerLoad() const { return m_issuerLoad; }
+    static QString issuerNotFoundText();
+    // The environment (0 production, 1 homologation) and emission form.
+    int environmentIndex() const { return m_settings.ambiente; }
+    QString certificateSerial() const { return m_certificateSerial; }
+
+    // --- the component -------------------------------------------------------
+    // LoadSettings, then the component: certificate, security back ends,
+    // TLS, environment, web-service state, proxy, DANFE and the folders.
+    void ConfigureComponent();
+    // The folders under `base` (the program's folder when empty).
+    void ConfigurePaths(const QString& base);
+    FscNFe::TFscNFe& component() { return *m_component; }
+    fscDANFE::TFscNFeDANFEFR& danfe() { return *m_danfe; }
+    // The configured certificate: serial number and expiry (loaded here).
+    nfce::CertificateCheck CheckCertificate(const QDate& today = QDate::currentDate());
+    // The certificate chooser of the settings panel: the certificates of the
+    // store (token), one description each, handed to `choose`, which answers
+    // the index chosen or -1; the serial number chosen, empty when none.
+    // A store that cannot be read raises.
+    QString SelectCertificate(const std::function<int(const QStringList& descriptions)>& choose);
+
+    // --- the list ----------------------------------------------------------
+    // The filter of the filter panel; the list refresh runs it again.
+    NoteFilter filter;
+    // Both dates today, the issuer and environment of the settings.
+    void InitFilters(const QDate& today);
+    const RowSet& RefreshList();
+    // "Filtro: " trade name " (" initial " - " final ")".
+    QString FilterPanelText() const;
+    // The trade name of the company whose CNPJ is given.
+    QString TradeNameOf(const QString& cnpj) const;
+
+    TdmNFe& dm() { return m_dm; }
+    TNucleo& nucleo() { return m_nucleo; }
+    TdtmSistema& log() { return m_log; }
+
+private:
+    TNucleo& m_nucleo;
+    TdmNFe& m_dm;
+    TdtmSistema& m_log;
+    Settings m_settings;
+    IssuerProfile m_issuer;
+    IssuerLoad m_issuerLoad;
+    QString m_certificateSerial;
+    bool m_granted = false;
+    std::unique_ptr<FscNFe::TFscNFe> m_component;
+    std::unique_ptr<fscDANFE::TFscNFeDANFEFR> m_danfe;
+};
+
+} // namespace nfe

@@ -1,0 +1,55 @@
+// notarex: the NF-e issuer. The program body creates the data modules, the
+// list window and the entry form, runs the window's creation (connection,
+// settings, version and store checks) and shows the list after the
+// operator's login; closing the list ends the program. "--config PATH"
+// names the config.ini to use.
+
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/ui/Screens.h"
+#include "nfe/ui/NotarexStartup.h"
+#include "nfe/ui/TfrmListaNFe.h"
+#include "report/PageOutput.h"
+#include "report/ui/ReportPrinter.h"
+#include "schema/Catalogue.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Notarex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NOTAREX_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Notarex"));
+    coreui::installScreens();
+    report::installPageOutput(std::make_shared<reportui::SystemPageOutput>());
+    schema::procedures::installCaller();
+    // the text boxes take their columns' widths from the catalogue
+    schema::installColumnWidths();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        // the issuer takes no other argument
+        std::fprintf(stderr, "notarex: argumento desconhecido: %s\nuso: notarex [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    NotarexStartup startup(nucleo);
+    if (!startup.Run())
+        return 1;
+    TfrmListaNFe& window = *startup.window();
+    QApplication::setQuitOnLastWindowClosed(true);
+    window.showMaximized();
+    if (!window.FormShow() || nucleo.TerminationRequested())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,322 @@
+// The NF-e issuer on screen over a complete database: the start-up with its
+// version check and the operator's login, the list of the month's notes in
+// their colours, the filter panel, and the entry form with items keyed by
+// hand, its totals, its numbering and the sequence guard.
+
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/access/LoginSession.h"
+#include "core/access/PasswordHash.h"
+#include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "nfe/NFeConsole.h"
+#include "nfe/TdmNFe.h"
+#include "nfe/ui/NotarexStartup.h"
+#include "nfe/ui/TfrmListaNFe.h"
+#include "nfe/tests/NFeRows.h"
+#include "nfe/ui/TfrmNFe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// NOTAREX_SCREENSHOTS=<folder> saves the windows shown
+QString screenshotFolder()
+{
+    return qEnvironmentVariable("NOTAREX_SCREENSHOTS");
+}
+
+const QString kCnpj = QStringLiteral("11222333000181");
+
+} // namespace
+
+class NotarexScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+        nfetest::insertIssuerCompany(db());
+        sql(QStringLiteral("update Natureza set EMITIRNF = 1 where CFOP in ('5102', '6102')"));
+        // JOAO may open the issuer; PEDRO may not
+        profile(QStringLiteral("010"), {QStringLiteral("GeralAbrirOperador")});
+        profile(QStringLiteral("020"), {});
+        user(QStringLiteral("JOAO"), QStringLiteral("010"));
+        user(QStringLiteral("PEDRO"), QStringLiteral("020"));
+        login::session() = login::Session();
+        responder->clear();
+    }
+
+    void TearDown() override
+    {
+        m_driver.stop();
+        m_notarex.reset();
+        ShellTest::TearDown();
+    }
+
+    void user(const QString& name, const QString& profileCode)
+    {
+        sql(QStringLiteral("insert into senhas (se_Nomope, SE_NSENHA, SE_NIVELO, Desconto, CodPerfil, SE_SOMA) values (?, ?, 5, 0, ?, 0)"),
+            {name, passwordhash::hash(QStringLiteral("segredo")), profileCode});
+    }
+
+    void storedNote(const QString& number, const QDate& day, const QString& situation)
+    {
+        nfetest::insertStoredNote(db(), number, day, situation);
+    }
+
+    // Answers the login dialog as `name` would.
+    void driveLogin(const QString& name)
+    {
+        m_driver.setInterval(20);
+        QObject::disconnect(&m_driver, nullptr, nullptr, nullptr);
+        QObject::connect(&m_driver, &QTimer::timeout, [this, name] {
+            if (auto* dlg = qobject_cast<nfceui::TfrmLoginNFCe*>(QApplication::activeModalWidget())) {
+                ++m_logins;
+                dlg->txtnome->setText(name);
+                dlg->txtsenha->setText(QStringLiteral("segredo"));
+                dlg->cmdOK->click();
+            }
+        });
+        m_driver.start();
+    }
+
+    NotarexStartup& notarex()
+    {
+        m_notarex = std::make_unique<NotarexStartup>(nucleo());
+        return *m_notarex;
+    }
+
+    // The issuer running, its list shown after JOAO's login.
+    TfrmListaNFe& running()
+    {
+        EXPECT_TRUE(notarex().Run()) << responder->texts().join(u" | ").toStdString();
+        TfrmListaNFe& w = *m_notarex->window();
+        w.show();
+        driveLogin(QStringLiteral("JOAO"));
+        EXPECT_TRUE(w.FormShow()) << responder->texts().join(u" | ").toStdString();
+        m_driver.stop();
+        return w;
+    }
+
+    std::unique_ptr<NotarexStartup> m_notarex;
+    QTimer m_driver;
+};
+
+TEST_F(NotarexScreens, ADatabaseOfAnotherBuildEndsWithTheVersionBoxBeforeTheLogin)
+{
+    stampVersion(QStringLiteral("2019.5.31 ( Build 2400 )"));
+    EXPECT_FALSE(notarex().Run());
+    EXPECT_EQ(m_notarex->stoppedAt(), NotarexStartup::Stop::Version);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(m_logins, 0);
+    ASSERT_FALSE(responder->shown().isEmpty());
+    const Prompt& box = responder->shown().last();
+    EXPECT_EQ(box.icon, Prompt::Icon::Error);
+    EXPECT_EQ(box.text, QStringLiteral("VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: "
+                                       "2019.5.31 ( Build 2400 )\r\nAPLICACAÇÃO: 2019.5.31  ( Build 2500 )\r\n \r\n"
+                                       "FAVOR ATUALIZE SEUS APLICATIVOS."));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbComputador where Sistema = 'NFe'")).toInt(), 1);
+}
+
+TEST_F(NotarexScreens, AWorkstationWithoutItsStoreEnds)
+{
+    setParameter(QStringLiteral("idEstoqueAcabado"), QString());
+    EXPECT_FALSE(notarex().Run());
+    EXPECT_EQ(m_notarex->stoppedAt(), NotarexStartup::Stop::Store);
+    EXPECT_EQ(responder->lastText(), nfe::NFeConsole::missingStoreText());
+}
+
+TEST_F(NotarexScreens, AfterTheOperatorsLoginTheListShowsTheMonthsNotesInTheirColours)
+{
+    const QDate today = QDate::currentDate();
+    storedNote(QStringLiteral("000000001"), nfe::TdmNFe::monthStart(today), QStringLiteral("VALIDADA"));
+    storedNote(QStringLiteral("000000002"), today, QStringLiteral("Autorizado o uso da NF-e, autorização em 2 dias"));
+    storedNote(QStringLiteral("000000003"), nfe::TdmNFe::monthEnd(today), QStringLiteral("Rejeicao: CNPJ do destinatário inválido"));
+    storedNote(QStringLiteral("000000004"), nfe::TdmNFe::monthStart(today).addDays(-1), QStringLiteral("VALIDADA"));
+    TfrmListaNFe& w = running();
+    EXPECT_EQ(m_logins, 1);
+    EXPECT_EQ(nucleo().GetUserName(), QStringLiteral("JOAO"));
+    QTableWidget* g = w.grdNFe;
+    ASSERT_EQ(g->rowCount(), 3);
+    const int number = int(TfrmListaNFe::listColumns().indexOf(QStringLiteral("Num_NFe")));
+    const int situation = int(TfrmListaNFe::listColumns().indexOf(QStringLiteral("Sit_NFe")));
+    EXPECT_EQ(g->item(0, number)->text(), QStringLiteral("000000001"));
+    EXPECT_EQ(g->item(0, situation)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(g->item(1, situation)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(g->item(2, situation)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(g->item(2, number)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(w.panels[2]->text(), QStringLiteral("Usuário: JOAO"));
+    EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Filtro: LOJA MODELO (") + nfe::TdmNFe::monthStart(today).toString(QStringLiteral("dd/MM/yyyy"))
+                                       + QStringLiteral(" - ") + nfe::TdmNFe::monthEnd(today).toString(QStringLiteral("dd/MM/yyyy"))
+                                       + QStringLiteral(")"));
+    EXPECT_EQ(w.panels[4]->text(), QStringLiteral("Certificado: FALTA CONFIGURAR"));
+    EXPECT_EQ(w.panels[5]->text(), QStringLiteral("B150        "));
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("CERTIFICADO DIGITAL NÃO CONFIGURADO")));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("NFe - Quorvel"));
+    if (!screenshotFolder().isEmpty())
+        w.grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("nfe-list.png")));
+}
+
+TEST_F(NotarexScreens, AnOperatorWithoutTheRightEndsTheProgram)
+{
+    ASSERT_TRUE(notarex().Run());
+    TfrmListaNFe& w = *m_notarex->window();
+    driveLogin(QStringLiteral("PEDRO"));
+    EXPECT_FALSE(w.FormShow());
+    EXPECT_EQ(m_logins, 1);
+    EXPECT_EQ(w.grdNFe->rowCount(), 0);
+}
+
+TEST_F(NotarexScreens, TheFilterPanelKeepsOneSituationAndWalksOnEnter)
+{
+    TfrmListaNFe& w = running();
+    w.ShowFilterPanel();
+    EXPECT_TRUE(w.pnlFiltro->isVisible());
+    w.ckAutorizadas->setChecked(true);
+    w.ckCanceladas->setChecked(true);
+    EXPECT_FALSE(w.ckAutorizadas->isChecked());
+    EXPECT_TRUE(w.ckCanceladas->isChecked());
+    w.edtFiltroDocDest->setFocus();
+    QTest::keyClick(w.edtFiltroDocDest, Qt::Key_Return);
+    EXPECT_TRUE(w.edtFiltroDataFim->hasFocus() || !w.isActiveWindow());
+    EXPECT_TRUE(w.pnlFiltro->isVisible());
+    w.RunFilter();
+    EXPECT_FALSE(w.pnlFiltro->isVisible());
+    EXPECT_TRUE(m_notarex->console()->filter.cancelled);
+}
+
+TEST_F(NotarexScreens, ItemsKeyedByHandAreTotalizedAndTheNumberIsGuarded)
+{
+    storedNote(QStringLiteral("000000120"), QDate::currentDate().addDays(-3), QStringLiteral("Autorizado o uso da NF-e"));
+    TfrmListaNFe& w = running();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
+    f.FormShow();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(f.edtEmissao->text(), today);
+    EXPECT_EQ(f.edtSaida->text(), today);
+    EXPECT_EQ(f.edtDataPedido->text(), today);
+    EXPECT_EQ(f.cbEmitente->currentText(), QStringLiteral("LOJA MODELO"));
+    EXPECT_EQ(f.cbOrigem->currentData().toString(), QStringLiteral("01"));
+    EXPECT_EQ(f.cmbMun->currentData().toString(), QStringLiteral("3550308"));
+    // the proposal after the stored 000000120
+    EXPECT_EQ(f.edtSerie->text(), QStringLiteral("001"));
+    EXPECT_EQ(f.edtNFe->text().remove(QLatin1Char('.')), QStringLiteral("000000121"));
+
+    // two items keyed by hand, as a loader would have the document found
+    nfe::TempItem a = nfetest::handItem(1, "2", "1.2345");
+    dm.AddTempItem(a, false);
+    dm.AddTempItem(nfetest::handItem(2, "1", "10", "123456789"), false);
+    f.ShowDocumentFound();
+    EXPECT_TRUE(f.GroupBox1->isEnabled());
+    EXPECT_FALSE(f.btnGerar->isEnabled());
+    f.btnTotalizar->click();
+    const int total = int(TfrmNFe::itemColumns().indexOf(QStringLiteral("Total")));
+    EXPECT_EQ(f.grdItens->item(0, total)->text(), QStringLiteral("2,47"));
+    EXPECT_EQ(f.lblProdutos->text(), QStringLiteral("12,47"));
+    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("12,47"));
+    EXPECT_EQ(f.lblItens->text(), QStringLiteral("Itens: 2"));
+    // a bar code of nine characters is drawn red
+    EXPECT_EQ(f.grdItens->item(0, 0)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(f.grdItens->item(1, 0)->foreground().color(), QColor(Qt::red));
+
+    // "3 - AJUSTE" and back
+    f.cmbFinalidade->setCurrentIndex(2);
+    EXPECT_EQ(f.cmbPagamento->currentText(), QStringLiteral("8 - SEM PAGAMENTO"));
+    EXPECT_TRUE(f.grdItens->item(0, 5)->flags() & Qt::ItemIsEditable);
+    f.cmbFinalidade->setCurrentIndex(0);
+    EXPECT_EQ(f.cmbPagamento->currentText(), QStringLiteral("1 - DINHEIRO"));
+    EXPECT_FALSE(f.grdItens->item(0, 5)->flags() & Qt::ItemIsEditable);
+
+    if (!screenshotFolder().isEmpty()) {
+        f.resize(1366, 740);
+        f.show();
+        QCoreApplication::processEvents();
+        f.grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("nfe-entry-form.png")));
+        f.hide();
+    }
+
+    // a number well above the last one: the alert, the supervisor refused
+    responder->clear();
+    f.edtNFe->setText(QStringLiteral("000000123"));
+    driveLogin(QStringLiteral("PEDRO"));
+    f.edtNFeExit();
+    m_driver.stop();
+    EXPECT_EQ(auditRows(QStringLiteral("Alerta para furo de Sequência de NFe000000123")), 1);
+    EXPECT_TRUE(responder->texts().contains(QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!")));
+    EXPECT_EQ(f.edtNFe->text().remove(QLatin1Char('.')), QStringLiteral("000000121"));
+    // one skipped number passes without a word
+    responder->clear();
+    f.edtNFe->setText(QStringLiteral("000000122"));
+    f.edtNFeExit();
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(f.edtNFe->text().remove(QLatin1Char('.')), QStringLiteral("000000122"));
+
+    // Ctrl+Delete answered No keeps the item; Yes deletes it
+    f.grdItens->setCurrentCell(1, 0);
+    responder->no();
+    QTest::keyClick(f.grdItens, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dm.TempItems().size(), 2);
+    responder->yes();
+    QTest::keyClick(f.grdItens, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dm.TempItems().size(), 1);
+    EXPECT_EQ(f.lblItens->text(), QStringLiteral("Itens: 1"));
+
+    // the note stored from the form: one "VALIDADA" row with its item
+    EXPECT_EQ(f.StoreNote(Money::fromUnits(2)), QStringLiteral("000000122"));
+    EXPECT_EQ(value(QStringLiteral("select Sit_NFe from tbNFe where Num_NFe = '000000122'")).toString(), QStringLiteral("VALIDADA"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFeItem where Num_NFe = '000000122'")).toInt(), 1);
+
+    // "&Apagar Dados": the entry cleared, the next number proposed
+    f.btnApagarDadosClick();
+    EXPECT_TRUE(dm.TempItems().isEmpty());
+    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.edtNFe->text().remove(QLatin1Char('.')), QStringLiteral("000000123"));
+    Q_UNUSED(w);
+}
+
+TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled)
+{
+    TfrmListaNFe& w = running();
+    driveLogin(QStringLiteral("PEDRO"));
+    w.ShowSettingsPanel();
+    m_driver.stop();
+    EXPECT_FALSE(w.pnlConfig->isVisible());
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
+
+    // a supervisor with the right
+    profile(QStringLiteral("030"), {QStringLiteral("ECFCancelarCupomFiscal")});
+    user(QStringLiteral("ANA"), QStringLiteral("030"));
+    driveLogin(QStringLiteral("ANA"));
+    w.ShowSettingsPanel();
+    m_driver.stop();
+    ASSERT_TRUE(w.pnlConfig->isVisible());
+    EXPECT_EQ(w.edtEmitCNPJ->text(), kCnpj);
+    w.edtEmitCNAE->clear();
+    EXPECT_FALSE(w.CancelSettingsPanel());
+    EXPECT_TRUE(w.pnlConfig->isVisible());
+    w.edtEmitCNAE->setText(QStringLiteral("4711302"));
+    w.edtEmitSerieNFe->setText(QStringLiteral("7"));
+    EXPECT_TRUE(w.SaveSettingsPanel());
+    EXPECT_FALSE(w.pnlConfig->isVisible());
+    EXPECT_EQ(auditRows(QStringLiteral("Gravando Configuração da NFe - Ambiente:0")), 1);
+    QFile f(QDir(folder()).filePath(QStringLiteral("config.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("SERIE=007"));
+}
