@@ -8,6 +8,7 @@
 #include "backoffice/finance/reports/ui/TfrmDRE.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -261,6 +262,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                                                                       {QStringLiteral("TfrmFechaCred"), salesettlement::Kind::StoreCredit},
                                                                       {QStringLiteral("TfrmFechaConv"), salesettlement::Kind::Agreement},
                                                                       {QStringLiteral("TfrmFechaDinheiro"), salesettlement::Kind::Cash}};
+    d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixa(nucleo, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
     });

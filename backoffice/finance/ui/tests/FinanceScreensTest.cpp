@@ -7,6 +7,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -342,4 +343,28 @@ TEST_F(FinanceScreens, StoreCreditSalesAreBilledFromTheirSettlementScreen)
     ASSERT_TRUE(shown);
     EXPECT_EQ(value(u"select count(*) from tbContas00 where Numlote = '000900'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select count(*) from tbContasReceber where Faturado = 1"_s).toInt(), 2);
+}
+
+TEST_F(FinanceScreens, TheCashSummaryShowsThePaymentsOfTheDay)
+{
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"PIX"_s}});
+    for (int i = 1; i <= 3; ++i) {
+        const QString number = QString::number(i).rightJustified(6, u'0');
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"071"_s},
+                                 {u"Vlrpag"_s, QVariant::fromValue(i == 3 ? Money::fromCents(3334) : Money::fromCents(3333))}, {u"Troco"_s, 0}});
+    }
+    const bool shown = fromMenu<TfrmResumoCaixa>(2101, [&](TfrmResumoCaixa& w) {
+        EXPECT_EQ(w.edLoja->text(), u"01"_s);
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"PIX"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 3 Total: 100,00  Ticket Médio: 33,33"_s);
+        // another store has no sale
+        w.edLoja->setText(u"02"_s);
+        w.btnOk->click();
+        EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+    });
+    ASSERT_TRUE(shown);
 }
