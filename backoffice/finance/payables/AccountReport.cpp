@@ -1,5 +1,6 @@
 #include "backoffice/finance/payables/AccountReport.h"
 
+#include "backoffice/finance/payables/PrintoutFields.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -135,11 +136,7 @@ report::Layout AccountReport::Layout(const QString& title, const QString& period
 {
     using report::Align;
     using report::Row;
-    auto style = [](double size, bool bold, Align a = Align::Left) {
-        report::TextStyle s = report::textStyle(size, bold, a);
-        s.wrap = false;
-        return s;
-    };
+    using finance::printout::style;
     constexpr double L = 10;
     const QString mask = u"###,###,##0.00"_s;
     report::Layout l(u"TfrmrelAnaliticoPC"_s, QSizeF(210, 297), false);
@@ -205,16 +202,7 @@ report::Layout AccountReport::Layout(const QString& title, const QString& period
     return l;
 }
 
-bool AskSynthetic()
-{
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = AccountReport::QuestionCaption();
-    p.text = AccountReport::Question();
-    return prompts::ask(p).button == PromptAnswer::Button::Yes;
-}
+bool AskSynthetic() { return prompts::confirm(AccountReport::Question(), AccountReport::QuestionCaption(), false); }
 
 std::unique_ptr<AccountReport> MakeAccountReport(QSqlDatabase db, QList<AccountLine> lines)
 {

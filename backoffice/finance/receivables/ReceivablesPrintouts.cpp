@@ -1,6 +1,7 @@
 #include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 
 #include "backoffice/finance/payables/FinanceScreens.h"
+#include "backoffice/finance/payables/PrintoutFields.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -17,12 +18,12 @@ using report::Aggregate;
 using report::Align;
 using report::Row;
 
-report::TextStyle style(double size, bool bold = false, Align a = Align::Left)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    return s;
-}
+using finance::printout::amount;
+using finance::printout::date;
+using finance::printout::money;
+using finance::printout::style;
+using finance::printout::text;
+
 report::TextStyle memoStyle(double size)
 {
     report::TextStyle s = report::textStyle(size, false, Align::Left, size);
@@ -31,23 +32,6 @@ report::TextStyle memoStyle(double size)
 }
 
 const QString Mask = u"###,###,##0.00"_s;
-
-std::function<QString(const Row&)> text(const QString& field)
-{
-    return [field](const Row& r) { return r.text(field); };
-}
-std::function<QString(const Row&)> date(const QString& field)
-{
-    return [field](const Row& r) { return finance::ShortDate(r.value(field)); };
-}
-std::function<QString(const Row&)> amount(const QString& field)
-{
-    return [field](const Row& r) { return r.money(field).format(Mask); };
-}
-std::function<Money(const Row&)> money(const QString& field)
-{
-    return [field](const Row& r) { return r.money(field); };
-}
 
 Money moneyOf(const QSqlRecord& r, const QString& field) { return Money::fromDb(r.value(field)); }
 QString shortDate(const QSqlRecord& r, const QString& field) { return finance::ShortDate(r.value(field)); }

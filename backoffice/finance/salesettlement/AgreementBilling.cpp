@@ -130,25 +130,13 @@ report::Layout AgreementBilling::Invoice() const
 
 void AgreementBilling::AskPrinted()
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Impressão de Relatório"_s;
-    p.text = u"Relatório Impresso Corretamente?"_s;
-    if (prompts::ask(p).button == PromptAnswer::Button::Yes)
+    if (prompts::confirm(u"Relatório Impresso Corretamente?"_s, u"Impressão de Relatório"_s, false))
         m_billEnabled = true;
 }
 
 bool AgreementBilling::Bill()
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Faturamento de Convênio"_s;
-    p.text = u"Deseja Realmente Faturar este Período"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Deseja Realmente Faturar este Período"_s, u"Faturamento de Convênio"_s, false))
         return false;
     // a list emptied by the last billing bills nothing
     if (m_rows.isEmpty()) {

@@ -206,22 +206,19 @@ QString SalesSettlement::auditLine(const QString& what) const
 
 bool SalesSettlement::Confirm(const QList<int>& selected)
 {
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
+    QString caption, text;
     if (m_kind == Kind::Agreement) {
-        p.caption = u"Confirmação de Convênio"_s;
-        p.text = u"Deseja Realmente Confirmar Este Período"_s;
+        caption = u"Confirmação de Convênio"_s;
+        text = u"Deseja Realmente Confirmar Este Período"_s;
     } else {
         m_confirmEnabled = false;
-        p.caption = m_kind == Kind::Card       ? u"Faturamento de Cartões"_s
-                    : m_kind == Kind::Cheque   ? u"Faturamento de Cheques"_s
-                    : m_kind == Kind::Cash     ? u"Faturamento de Dinheiro"_s
-                                               : u"Faturamento de Crediário"_s;
-        p.text = u"Deseja Realmente Faturar este Período"_s;
+        caption = m_kind == Kind::Card       ? u"Faturamento de Cartões"_s
+                  : m_kind == Kind::Cheque   ? u"Faturamento de Cheques"_s
+                  : m_kind == Kind::Cash     ? u"Faturamento de Dinheiro"_s
+                                             : u"Faturamento de Crediário"_s;
+        text = u"Deseja Realmente Faturar este Período"_s;
     }
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(text, caption, false))
         return false;
     {
         prompts::WaitNotice wait(u"Aguarde..."_s);
