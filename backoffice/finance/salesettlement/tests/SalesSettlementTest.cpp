@@ -3,6 +3,7 @@
 // title with its instalments, the billed marks, the agreement confirmation
 // of the selected rows only, a cash sale.
 
+#include "backoffice/finance/payables/IcmsNotifications.h"
 #include "backoffice/finance/salesettlement/AgreementBilling.h"
 #include "backoffice/finance/salesettlement/SalesSettlement.h"
 #include "backoffice/testing/RecordingPageOutput.h"
@@ -265,4 +266,66 @@ TEST_F(SalesSettlementTest, ConfirmedAgreementInstalmentsDueOnADayBecomeOneTitle
     responder->yes();
     EXPECT_FALSE(b.Bill());
     EXPECT_EQ(count(u"tbContas00"_s), 1);
+}
+
+// ------------------------------------------------------------------ ICMS notifications
+
+TEST_F(SalesSettlementTest, AnIcmsNotificationIsPostedAsThePayableOfTheNote)
+{
+    const QDate entry(2025, 3, 10);
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"RAZSOC"_s, u"ACME"_s}, {u"NomFan"_s, u"ACME"_s}});
+    insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000310"_s}, {u"Conta"_s, u"3.10"_s}, {u"Descricao"_s, u"ICMS"_s}});
+    auto note = [&](const QString& number, const QString& nf, int cupom, Money total) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(entry, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, cupom}, {u"Codcli"_s, u"F1"_s}, {u"NumeroNF"_s, nf}, {u"VlrNfi"_s, m(total)},
+                                {u"VlrNotificacao"_s, m(units(999))}});
+    };
+    int line = 0;
+    auto item = [&](const QString& number, Money total, Money rate) {
+        insertRow(u"Iteven"_s, {{u"Codprd"_s, QString::number(++line).rightJustified(6, u'0')}, {u"Numnfi"_s, number}, {u"DTASAI"_s, QDateTime(entry, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3},
+                                {u"PrecoTotal"_s, m(total)}, {u"Icms"_s, m(rate)}});
+    };
+    // items at 7 % and 12 %: 0,18 x 1.000 - (0,07 x 400 + 0,12 x 600) = 180 - 100 = 80
+    note(u"C00001"_s, u"123456"_s, 1, units(1000));
+    item(u"C00001"_s, units(400), units(7));
+    item(u"C00001"_s, units(600), units(12));
+    // a note not confirmed in stock
+    note(u"C00002"_s, u"123457"_s, 0, units(100));
+    item(u"C00002"_s, units(100), units(12));
+    EXPECT_EQ(icms::NotificationOf({{units(400), units(7)}, {units(600), units(12)}}), units(80));
+
+    icms::IcmsNotifications n(nucleo(), fin(), {u"Marlune"_s, u"ADMIN"_s, u"000"_s});
+    icms::Filter f;
+    f.start = f.end = entry;
+    f.confirmedOnly = true;
+    ASSERT_EQ(n.Search(f), 1);
+    // the typed 999,00 is replaced by the recomputed difference
+    EXPECT_EQ(Money::fromDb(n.rows().rows.at(0).value(u"VlrNotificacao"_s)), units(80));
+    f.confirmedOnly = false;
+    ASSERT_EQ(n.Search(f), 2);
+    EXPECT_EQ(n.total(), units(86));
+    // a value not below the note's total is refused
+    EXPECT_FALSE(n.Edit(0, entry, QDate(2025, 4, 10), units(1000)));
+    EXPECT_EQ(Money::fromDb(value(u"select VlrNotificacao from Notven where Numnfi = 'C00001'"_s)), units(80));
+    // posting needs its creditor, account and due date
+    EXPECT_FALSE(n.Post(0, QString(), u"000310"_s));
+    EXPECT_EQ(responder->lastText(), u"Você precisa selecionar o Credor!!!"_s);
+    EXPECT_FALSE(n.Post(0, u"F1"_s, u"000310"_s));
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar a Data de Vencimento!!!"_s);
+    ASSERT_TRUE(n.Edit(0, entry, QDate(2025, 4, 10), units(80)));
+    ASSERT_TRUE(n.Post(0, u"F1"_s, u"000310"_s));
+    const QSqlRecord p = row(u"select numdpl, Codfab, vlrtit, dtavct, PlanoConta, Tipcob, Codemp from Duppag"_s);
+    EXPECT_EQ(p.value(0).toString(), u"N.ICMS-123456"_s);
+    EXPECT_EQ(p.value(1).toString(), u"F1"_s);
+    EXPECT_EQ(Money::fromDb(p.value(2)), units(80));
+    EXPECT_EQ(db::toDate(p.value(3)), QDate(2025, 4, 10));
+    EXPECT_EQ(p.value(4).toString(), u"000310"_s);
+    EXPECT_EQ(p.value(5).toString(), u"DUP"_s);
+    EXPECT_EQ(p.value(6).toString(), u"0001"_s);
+    EXPECT_EQ(value(u"select ConfNotificacao from Notven where Numnfi = 'C00001'"_s).toInt(), 1);
+    // a posted note is neither changed nor posted again
+    EXPECT_FALSE(n.Edit(0, entry, QDate(2025, 4, 11), units(50)));
+    EXPECT_EQ(responder->lastText(), u"Registro já foi lançado e não pode ser alterado!!!"_s);
+    EXPECT_FALSE(n.Post(0, u"F1"_s, u"000310"_s));
+    EXPECT_EQ(count(u"Duppag"_s), 1);
 }
