@@ -8,6 +8,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -295,4 +296,195 @@ void TfrmFaturaConvenio::showRows()
     }
     btnImprimir->setEnabled(m_rules->printEnabled());
     btnFaturar->setEnabled(m_rules->billEnabled());
+}
+
+// ====================================================================== ICMS notifications
+
+TfrmNotificacaoICMS::TfrmNotificacaoICMS(TNucleo& nucleo, finance::Session session, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_finance(std::make_unique<TdmFinanceiro>(nucleo))
+    , m_rules(std::make_unique<icms::IcmsNotifications>(nucleo, *m_finance, std::move(session)))
+{
+    setObjectName(u"frmNotificacaoICMS"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(icms::IcmsNotifications::Heading()));
+    QSqlDatabase d = m_finance->Connection();
+    auto* filter = new QGroupBox(u" Filtro para Pesquisa de Notas "_s);
+    auto* fg = new QGridLayout(filter);
+    cbEmpresa = new QComboBox;
+    cbEmpresa->setObjectName(u"cbEmpresa"_s);
+    finui::fill(cbEmpresa, db::fetchAll(d, u"SELECT Codemp, Codemp || ' - ' || COALESCE(Nomfan, '') AS Nome FROM Empresas ORDER BY Codemp"_s),
+                u"Codemp"_s, u"Nome"_s);
+    const QList<QSqlRecord> suppliers =
+        db::fetchAll(d, u"SELECT Codforn, Razsoc FROM tbDistribuidor WHERE Razsoc IS NOT NULL AND NomFan IS NOT NULL ORDER BY Razsoc"_s);
+    cbFornecedor = new QComboBox;
+    cbFornecedor->setObjectName(u"cbFornecedor"_s);
+    finui::fill(cbFornecedor, suppliers, u"Codforn"_s, u"Razsoc"_s);
+    edInicio = finui::dateBox();
+    edFim = finui::dateBox();
+    const QString today = finui::serverToday(nucleo).toString(u"dd/MM/yyyy"_s);
+    edInicio->setText(today);
+    edFim->setText(today);
+    edNota = finui::upperBox(9);
+    ckConfirmadas = new QCheckBox(u"Apenas Confirmadas em Estoque "_s);
+    fg->addWidget(new QLabel(u"ESTABELECIMENTO"_s), 0, 0);
+    fg->addWidget(cbEmpresa, 0, 1, 1, 3);
+    fg->addWidget(new QLabel(u"FORNECEDOR"_s), 1, 0);
+    fg->addWidget(cbFornecedor, 1, 1, 1, 3);
+    fg->addWidget(new QLabel(u"INICIO"_s), 2, 0);
+    fg->addWidget(edInicio, 2, 1);
+    fg->addWidget(new QLabel(u"FIM"_s), 2, 2);
+    fg->addWidget(edFim, 2, 3);
+    fg->addWidget(new QLabel(u"Nº NFE"_s), 3, 0);
+    fg->addWidget(edNota, 3, 1);
+    fg->addWidget(ckConfirmadas, 3, 2, 1, 2);
+    layout->addWidget(filter);
+    auto* money = new QGroupBox(u" Registro Financeiro "_s);
+    auto* mg = new QGridLayout(money);
+    cbCredor = new QComboBox;
+    cbCredor->setObjectName(u"cbCredor"_s);
+    finui::fill(cbCredor, suppliers, u"Codforn"_s, u"Razsoc"_s);
+    cbConta = new QComboBox;
+    cbConta->setObjectName(u"cbConta"_s);
+    const auto fillAccounts = [this, d] {
+        finui::fill(cbConta,
+                    db::fetchAll(d, u"SELECT Codigo, Conta || ' - ' || COALESCE(Descricao, '') AS Nome FROM tbPlanoContas ORDER BY Conta"_s),
+                    u"Codigo"_s, u"Nome"_s);
+    };
+    fillAccounts();
+    mg->addWidget(new QLabel(u"*Credor"_s), 0, 0);
+    mg->addWidget(cbCredor, 0, 1);
+    mg->addWidget(new QLabel(u"*Conta"_s), 1, 0);
+    mg->addWidget(cbConta, 1, 1);
+    mg->addWidget(finui::chartAccountButton(*m_finance, cbConta, {}, fillAccounts), 1, 2);
+    layout->addWidget(money);
+    grid = new QTableWidget(0, 9);
+    grid->setObjectName(u"grid"_s);
+    grid->setHorizontalHeaderLabels({u"Empresa"_s, u"Nota"_s, u"Emissão"_s, u"Entrada"_s, u"Confirmação"_s, u"Desembaraço"_s, u"*Vencimento"_s,
+                                     u"*Notificação"_s, u"Lançado"_s});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(grid, 1);
+    auto* foot = new QHBoxLayout;
+    lblNotas = new QLabel(u"00000"_s);
+    lblValor = new QLabel(u"0,00"_s);
+    foot->addWidget(new QLabel(u"NOTAS"_s));
+    foot->addWidget(lblNotas);
+    foot->addSpacing(20);
+    foot->addWidget(new QLabel(u"VALOR TOTAL"_s));
+    foot->addWidget(lblValor);
+    foot->addStretch();
+    foot->addWidget(new QLabel(u"F4 - Confirmar"_s));
+    auto* close = finui::button(u"&Fechar"_s);
+    foot->addWidget(close);
+    layout->addLayout(foot);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int) {
+        if (!m_filling && previousRow >= 0)
+            commitRow(previousRow);
+    });
+    ckConfirmadas->installEventFilter(this);
+    grid->installEventFilter(this);
+    for (QComboBox* b : {cbCredor, cbConta})
+        b->setEnabled(false);
+    formkeys::EnterMovesOn(this);
+    resize(900, 600);
+}
+
+TfrmNotificacaoICMS::~TfrmNotificacaoICMS() = default;
+
+bool TfrmNotificacaoICMS::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == ckConfirmadas && finui::isEnter(e)) {
+        search();
+        return true;
+    }
+    if (watched == grid && finui::isKey(e, Qt::Key_F4)) {
+        post();
+        return true;
+    }
+    if (watched == grid && finui::isEnter(e)) {
+        commitRow(grid->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmNotificacaoICMS::search()
+{
+    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    icms::Filter f;
+    f.company = finui::keyOf(cbEmpresa);
+    f.supplier = finui::keyOf(cbFornecedor);
+    f.noteNumber = edNota->text().trimmed();
+    f.start = finance::DateOfText(finui::dateText(edInicio), us);
+    f.end = finance::DateOfText(finui::dateText(edFim), us);
+    f.confirmedOnly = ckConfirmadas->isChecked();
+    if (!f.start.isValid() || !f.end.isValid()) {
+        prompts::error(u"Data Inválida"_s, finance::Caption());
+        return;
+    }
+    m_rules->Search(f);
+    showRows();
+}
+
+void TfrmNotificacaoICMS::commitRow(int row)
+{
+    if (row < 0 || row >= m_rules->count())
+        return;
+    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    auto cellText = [&](int c) { return grid->item(row, c) ? grid->item(row, c)->text().trimmed() : QString(); };
+    const QDate clearance = finance::DateOfText(cellText(5), us), due = finance::DateOfText(cellText(6), us);
+    const std::optional<Money> value = Money::parse(cellText(7));
+    const QSqlRecord& r = m_rules->rows().rows.at(row);
+    // nothing typed: nothing to write
+    if (clearance == db::toDate(r.value(u"dtDesembaraco"_s)) && due == db::toDate(r.value(u"dtVencNotificacao"_s)) && value
+        && *value == Money::fromDb(r.value(u"VlrNotificacao"_s)))
+        return;
+    if (!value) {
+        prompts::error(u"Valor Inválido"_s, finance::Caption());
+        showRows();
+        return;
+    }
+    m_rules->Edit(row, clearance, due, *value);
+    showRows();
+}
+
+void TfrmNotificacaoICMS::post()
+{
+    m_rules->Post(grid->currentRow(), finui::keyOf(cbCredor), finui::keyOf(cbConta));
+    showRows();
+}
+
+void TfrmNotificacaoICMS::showRows()
+{
+    m_filling = true;
+    const RowSet& rows = m_rules->rows();
+    const int current = grid->currentRow();
+    grid->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        const QSqlRecord& row = rows.rows.at(r);
+        const bool posted = row.value(u"Lancado"_s).toInt() != 0;
+        const QStringList cells{row.value(u"Codemp"_s).toString(),       row.value(u"Nota"_s).toString(),
+                                finance::ShortDate(row.value(u"Dtaent"_s)), finance::ShortDate(row.value(u"Dtanfi"_s)),
+                                finance::ShortDate(row.value(u"DataMov"_s)), finance::ShortDate(row.value(u"dtDesembaraco"_s)),
+                                finance::ShortDate(row.value(u"dtVencNotificacao"_s)), finui::moneyText(row.value(u"VlrNotificacao"_s)),
+                                posted ? u"✔"_s : QString()};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c < 5 || c == 8 || posted)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            // notes not confirmed in stock are red
+            item->setForeground(row.value(u"Cupom"_s).toInt() == 1 ? QColor(Qt::black) : QColor(Qt::red));
+            grid->setItem(r, c, item);
+        }
+    }
+    if (current >= 0 && current < rows.count())
+        grid->setCurrentCell(current, 0);
+    const bool any = !rows.isEmpty();
+    cbCredor->setEnabled(any);
+    cbConta->setEnabled(any);
+    lblNotas->setText(QString::number(rows.count()).rightJustified(5, u'0'));
+    lblValor->setText(m_rules->total().format(u"###,###,##0.00"));
+    m_filling = false;
 }

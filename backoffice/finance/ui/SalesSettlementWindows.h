@@ -88,3 +88,47 @@ private:
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<salesettlement::AgreementBilling> m_rules;
 };
+
+#include "backoffice/finance/payables/IcmsNotifications.h"
+
+class QCheckBox;
+
+// "NOTIFICAÇÕES DE ICMS" (screen 100): the filter, the grid whose
+// "Desembaraço", "*Vencimento" and "*Notificação" are typed in, the
+// creditor and account of the payable, and F4 posting the current row.
+class TfrmNotificacaoICMS : public QDialog {
+    Q_OBJECT
+public:
+    TfrmNotificacaoICMS(TNucleo& nucleo, finance::Session session, QWidget* parent = nullptr);
+    ~TfrmNotificacaoICMS() override;
+
+    icms::IcmsNotifications& rules() { return *m_rules; }
+
+    QComboBox* cbEmpresa = nullptr;
+    QComboBox* cbFornecedor = nullptr;
+    QLineEdit* edInicio = nullptr;
+    QLineEdit* edFim = nullptr;
+    QLineEdit* edNota = nullptr;
+    QCheckBox* ckConfirmadas = nullptr;
+    QComboBox* cbCredor = nullptr;
+    QComboBox* cbConta = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* lblNotas = nullptr;
+    QLabel* lblValor = nullptr;
+
+    void search();
+    // The typed values of a grid row go to its note.
+    void commitRow(int row);
+    void post();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showRows();
+
+    TNucleo& m_nucleo;
+    std::unique_ptr<TdmFinanceiro> m_finance;
+    std::unique_ptr<icms::IcmsNotifications> m_rules;
+    bool m_filling = false;
+};

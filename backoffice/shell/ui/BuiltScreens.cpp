@@ -265,6 +265,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmResumoCaixa(nucleo, owner);
     });
+    d.registerScreen(QStringLiteral("TfrmNotificacaoICMS"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmNotificacaoICMS(nucleo, financeSession(), owner);
+    });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
     });
