@@ -38,6 +38,7 @@ bench: build
 	@$(BUILD)/bin/bench_efd_writer
 	@$(BUILD)/bin/bench_danfce
 	@$(BUILD)/bin/bench_nfce_sign
+	@$(BUILD)/bin/bench_nfce_issue
 	@$(BUILD)/bin/bench_product_lookup
 
 clean:

@@ -3,8 +3,12 @@
 // Sp_Insert_Notven, items numbered by RegistraItens), beside the same rows
 // (30 work lines one statement each, then the header and the 30 items in
 // one transaction) written with raw prepared statements in the same run.
-// Prints the ratio (goal: under 2). SQLite always; the PostgreSQL server of
-// TEST_PG_DSN as well when it is set.
+// Prints the ratio (goal: under 2). Then item entry without the screen:
+// codes keyed through SaleScreenRules::ChecaCodigo (the product search, the
+// checks, the work line, the coupon line and the totals) with 100,000
+// products in the catalogue, beside a bare prepared lookup of the same
+// products by code; prints that ratio too (goal: under 3 on SQLite).
+// SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -13,6 +17,11 @@
 #include "core/Db.h"
 #include "core/Money.h"
 #include "core/access/LoginSession.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/SaleView.h"
 #include "pos/TillCart.h"
 #include "pos/TillSale.h"
 #include "schema/procedures/Procedures.h"
@@ -33,6 +42,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLines = 30;
+constexpr int kCatalogue = 100000;
+constexpr int kKeyed = 30;
 
 QString code(int i) { return QString::number(i).rightJustified(6, u'0'); }
 QVariant m(Money v) { return QVariant::fromValue(v); }
@@ -40,11 +51,21 @@ QVariant m(Money v) { return QVariant::fromValue(v); }
 void seed(QSqlDatabase db)
 {
     db::Transaction tx(db);
+    const QString code = db::Dialect::of(db).isPostgres() ? u"lpad(CAST(x AS TEXT), 6, '0')"_s : u"substr('000000' || x, -6)"_s;
+    // the catalogue item entry searches: a line, its product and its stock per code
     benchsupport::insertSeries(db, u"Estoq"_s,
-                               {{u"Codprd"_s, db::Dialect::of(db).isPostgres() ? u"lpad(CAST(x AS TEXT), 6, '0')"_s
-                                                                               : u"substr('000000' || x, -6)"_s},
-                                {u"Codloj"_s, u"'01'"_s}, {u"PrecoCompra"_s, u"30000 + x * 100"_s}},
-                               kLines);
+                               {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"Codloj"_s, u"'01'"_s},
+                                {u"PrecoCompra"_s, u"30000 + x * 100"_s}, {u"PrecoVenda"_s, u"100000 + x"_s},
+                                {u"Atual"_s, u"1000000"_s}},
+                               kCatalogue);
+    benchsupport::insertSeries(db, u"Linhas"_s,
+                               {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, u"'PRODUTO ' || "_s + code},
+                                {u"Und"_s, u"'UN'"_s}},
+                               kCatalogue);
+    benchsupport::insertSeries(db, u"Prodto"_s,
+                               {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code}, {u"Cod_Produto"_s, code},
+                                {u"Icms"_s, u"180000"_s}, {u"Fracionado"_s, u"1"_s}},
+                               kCatalogue);
     db::exec(db, u"INSERT INTO Empresas (Codemp, Nomfan, AliqFidelidade) VALUES ('0001', 'LOJA', 100000)"_s);
     tx.commit();
 }
@@ -174,6 +195,83 @@ void throughRawStatements(benchmark::State& state, const db::Settings& settings,
     db::close(conn);
 }
 
+// The codes keyed: spread over the whole catalogue.
+QStringList keyedCodes()
+{
+    QStringList out;
+    for (int i = 1; i <= kKeyed; ++i)
+        out << QString::number(i * (kCatalogue / kKeyed) - 7);
+    return out;
+}
+
+struct KeyTiming {
+    double keyed = 0, lookup = 0;
+};
+std::map<std::string, KeyTiming> g_keyTimes;
+
+void keyingThroughChecaCodigo(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    benchsupport::BackOfficeCore office(settings);
+    schema::procedures::installCaller();
+    TNucleo& nucleo = office.nucleo();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::exec(db, u"UPDATE tbParametroSistema SET terminal = '01', caixa = '01', idEstoqueAcabado = '01', modoCaixa = 0, "
+                 "GeralBalancaTruncarValor = 0, permiteEstoqueNegativo = 1, ECFValorMaximoporItem = 9999990000"_s);
+    login::session().systemName = u"CAIXA"_s;
+    currentSale().WorkRecord = SaleWorkRecord();
+    TdtmVenda venda(nucleo);
+    Tdm2 carts(nucleo);
+    TdtmProduto produto(nucleo);
+    // no fiscal printer: the entry's own work is measured
+    FiscalContext ctx;
+    RotinasECF ecf(ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+    const QStringList codes = keyedCodes();
+    int run = 0;
+    for (auto _ : state) {
+        TillSale sale;
+        sale.couponOpen = true;
+        sale.operatorName = u"ANA"_s;
+        RecordedSaleView view;
+        const QString session = u"ECFKEY"_s + QString::number(++run);
+        SaleScreenRules rules(nucleo, venda, carts, produto, ecf, sale, view, u"01"_s, session);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QString& c : codes)
+            rules.ChecaCodigo(c, u"S"_s, Money::fromUnits(1), Money(), Money(), 1);
+        g_keyTimes[key].keyed += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (view.lines().size() != kKeyed)
+            throw std::runtime_error("an item was refused on " + key);
+        carts.DeleteCartLines(u"01"_s, session);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyed);
+}
+
+void bareLookup(benchmark::State& state, const db::Settings& settings, const std::string& key)
+{
+    const QString conn = QString::fromStdString("bench-lookup-" + key);
+    {
+        QSqlDatabase db = db::open(settings, conn);
+        db::Prepared find(db, u"SELECT p.Codprd, l.Codlin, l.Nomlin, l.Und, e.PrecoVenda, p.Icms, p.Fracionado, e.Atual "
+                              "FROM Linhas l JOIN Prodto p ON p.Codprd = l.Codprd LEFT JOIN Estoq e ON e.Codprd = p.Codprd "
+                              "AND e.Codloj = '01' WHERE l.Codlin = ?"_s);
+        QStringList codes;
+        for (const QString& c : keyedCodes())
+            codes << c.rightJustified(6, u'0');
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (const QString& c : codes) {
+                QSqlQuery& q = find.exec({c});
+                if (!q.next())
+                    throw std::runtime_error("a product is missing on " + key);
+                benchmark::DoNotOptimize(q.value(0));
+                q.finish();
+            }
+            g_keyTimes[key].lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.SetItemsProcessed(state.iterations() * kKeyed);
+    }
+    db::close(conn);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +291,13 @@ int main(int argc, char** argv)
                                      [s = settings, key](benchmark::State& st) { throughRawStatements(st, s, key); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(40);
+        benchmark::RegisterBenchmark(("ChecaCodigo/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { keyingThroughChecaCodigo(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("BareLookup/" + key).c_str(), [s = settings, key](benchmark::State& st) { bareLookup(st, s, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -200,5 +305,10 @@ int main(int argc, char** argv)
         if (t.raw > 0 && t.cart > 0)
             std::printf("%s: a %d-line cart keyed and registered through TillCart / raw prepared statements: %.2fx (%.3f s / %.3f s)\n",
                         key.c_str(), kLines, t.cart / t.raw, t.cart, t.raw);
+    for (const auto& [key, t] : g_keyTimes)
+        if (t.keyed > 0 && t.lookup > 0)
+            std::printf("%s: an item keyed through ChecaCodigo with %d products / a bare prepared lookup by code: %.2fx "
+                        "(%.3f s / %.3f s)\n",
+                        key.c_str(), kCatalogue, t.keyed / t.lookup, t.keyed, t.lookup);
     return 0;
 }

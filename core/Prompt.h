@@ -26,6 +26,9 @@ struct Prompt {
     // button at the left; closing the window answers Cancel.
     QString heading{};
     QString yesText{}, noText{};
+    // The text's size in pixels (the till's notices are drawn large); 0 is
+    // the box's own.
+    int fontSize = 0;
 };
 
 // What the user answered.

@@ -71,6 +71,18 @@ bool Tmsn::ShowInfo(const QString& text)
     return ShowMessage(0, text, 0, defaultCaption());
 }
 
+void Tmsn::ShowNoticeDialog(const QString& text, int fontSize)
+{
+    prompts::responder().closeWait();
+    Prompt p;
+    p.icon = Prompt::Icon::Information;
+    p.buttons = Prompt::Buttons::Ok;
+    p.caption = defaultCaption();
+    p.text = text;
+    p.fontSize = fontSize;
+    prompts::ask(p);
+}
+
 bool Tmsn::ShowWaitWindow(int mode, const QString& text)
 {
     switch (mode) {

@@ -27,6 +27,9 @@ public:
     // information OK. True when Yes was answered.
     bool ShowMessage(int id, const QString& text, int kind, const QString& caption = QString());
     bool ShowInfo(const QString& text);
+    // The notice: the text in a box with its OK button, at the font size
+    // (pixels).
+    static void ShowNoticeDialog(const QString& text, int fontSize);
     // Mode 0: shows the notice ("Aguarde alguns minutos..." for an empty
     // text); 1: the same without a default text; 2: closes it.
     bool ShowWaitWindow(int mode, const QString& text = QString());

@@ -139,24 +139,49 @@ QString TillCart::RegistrationErrorText(const QString& message)
         + QStringLiteral("\r\n\r\nPOR MEDIDA DE SEGURANÇA ESTA VENDA SERÁ CANCELADA!!!");
 }
 
-// The parameters the sale's lines read, in one query, with the loyalty rate
-// of the store's company; read at the sale's first line and kept for it.
-const TillLineSettings& TillCart::lineSettings()
+// The parameters the sale's lines and its item entry read, in one query,
+// with the loyalty rate of the store's company; read at the sale's first
+// line and kept for it.
+const TillLineSettings& TillCart::SaleSettings()
 {
     if (m_sale.lineSettings)
         return *m_sale.lineSettings;
     Tparametro& p = m_nucleo.parametro();
     const auto r = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
                                     p.ParameterSelectSql(QStringLiteral(
-                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado")),
+                                        "GeralIncluirMarcaDescVenda, ativaAtacado, verificaCadaItem, GeralBalancaTruncarValor, idEstoqueAcabado, "
+                                        "modoCaixa, ECFemitirCupomFiscalnoFinal, ECFValorMaximoporItem, permiteEstoqueNegativo, "
+                                        "tipoPesquisaProduto, GeralBalancaModelo, GeralBalancaPorta, GeralBalancaVelocidade, "
+                                        "GeralBalancaData, GeralBalancaParidade, GeralBalancaStop, GeralBalancaFluxo, GeralBalancaTimeOut, "
+                                        "GeralBalancaCodigoComprimento, GeralBalancaCodigoDado")),
                                     p.ParameterKey());
     TillLineSettings s;
     if (r) {
-        s.brandInDescription = r->value(0).toInt() != 0;
-        s.wholesale = r->value(1).toInt() != 0;
-        s.choosePerItem = r->value(2).toInt() != 0;
-        s.truncate = r->value(3).toInt() == 1;
+        const auto integer = [&](int i) { return r->value(i).toInt(); };
+        s.brandInDescription = integer(0) != 0;
+        s.wholesale = integer(1) != 0;
+        s.choosePerItem = integer(2) != 0;
+        s.truncate = integer(3) == 1;
         s.store = r->value(4).toString().trimmed();
+        // as the parameter object reads them: a mode outside 1..4 is 0, a
+        // search kind outside 0..4 is 0
+        s.mode = integer(5) >= 1 && integer(5) <= 4 ? integer(5) : 0;
+        s.issueAtEnd = integer(6) != 0;
+        s.maxItemValue = Money::fromDb(r->value(7));
+        s.negativeStock = integer(8) != 0;
+        s.searchKind = integer(9) >= 0 && integer(9) <= 4 ? integer(9) : 0;
+        s.scaleModel = integer(10);
+        s.scalePort = integer(11);
+        s.scaleSpeed = integer(12);
+        s.scaleData = integer(13);
+        s.scaleParity = integer(14);
+        s.scaleStop = integer(15);
+        s.scaleFlow = integer(16);
+        bool ok = false;
+        const int timeout = r->value(17).toInt(&ok);
+        s.scaleTimeout = ok && !r->value(17).isNull() ? timeout : 2000;
+        s.labelCodeLength = integer(18);
+        s.labelValueKind = integer(19);
     }
     s.loyaltyRate = TdtmEmpresa(m_nucleo).GetLoyaltyRate(s.store);
     m_sale.lineSettings = s;
@@ -189,7 +214,7 @@ std::optional<BasePriceAnswer> TillCart::askBasePrice(const QString& title)
 
 bool TillCart::AppendSaleLine(const QSqlRecord& product, const QString& kind, Money itemDiscount, Money itemSurcharge)
 {
-    const TillLineSettings s = lineSettings();
+    const TillLineSettings s = SaleSettings();
     WorkLine l;
     l.troca = kind;
     l.codprd = text(product, "Codprd").trimmed();
@@ -353,7 +378,7 @@ void TillCart::ChoosePriceTableForLine(const QString& lineCode)
 
 // ---------------------------------------------------------------- totals
 
-void TillCart::Calcula_TotalItens()
+TdtmVenda::CartKinds TillCart::Calcula_TotalItens()
 {
     const bool t = truncating();
     const bool rateSurcharge = m_nucleo.parametro().GetCalcularAcrescimoAutomatico();
@@ -370,6 +395,8 @@ void TillCart::Calcula_TotalItens()
     m_sale.exchangeSale = k.returned.gross.isPositive();
     if (m_sale.exchangeSale)
         m_sale.exchangeTotal = Round(t, 2, k.returned.gross - k.returned.discounts);
+    m_sale.itemCount = k.sold.lines;
+    return k;
 }
 
 // ---------------------------------------------------------------- the document

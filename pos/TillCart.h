@@ -17,6 +17,7 @@
 // the document written. Money is cut to two decimals when the parameter
 // GeralBalancaTruncarValor is 1 and rounded half up otherwise.
 
+#include "backoffice/sales/TdtmVenda.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -106,8 +107,9 @@ public:
     // price above 0 that differs from its Precoped becomes its price.
     void ChoosePriceTableForLine(const QString& lineCode);
 
-    // The totals of the cart into the sale.
-    void Calcula_TotalItens();
+    // The totals of the cart into the sale (and the number of its live sale
+    // lines); the sums it read.
+    TdtmVenda::CartKinds Calcula_TotalItens();
 
     // The header and the items; the number registered, empty when it
     // failed (after the error box; nothing is left written).
@@ -131,8 +133,12 @@ public:
     static QString DocumentWord(int status);
     static QString RegistrationErrorText(const QString& message);
 
+    // The workstation's values of the sale's lines and item entry: read at
+    // the sale's first line in one query and kept in the sale until the
+    // screen's reset.
+    const struct TillLineSettings& SaleSettings();
+
 private:
-    const struct TillLineSettings& lineSettings();
     // What both registrations read first: the store, the till and its open
     // shift, the mode, the status by the nature, the money rule, the day.
     struct Registration {

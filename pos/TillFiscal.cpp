@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/TDmCaixa.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -122,13 +123,17 @@ std::optional<SaleLine> TillFiscal::WorkLine(const QString& item)
     line.description = row->value(1).toString();
     line.quantity = Money::fromDb(row->value(3));
     line.price = Money::fromDb(row->value(4));
-    // the printer's code of the line's ICMS rate (local table Aliquota)
-    if (QSqlDatabase::contains(Tconexao::localConnectionName())) {
-        const auto rate = db::fetchOne(db::connection(Tconexao::localConnectionName()),
-                                       QStringLiteral("select Aliq from Aliquota where Icms = ?"),
-                                       {Money::fromDb(row->value(2)).toDb()});
-        if (rate)
-            line.rate = rate->value(0).toString().trimmed();
-    }
+    line.rate = RateCode(Money::fromDb(row->value(2))).value_or(QString());
     return line;
+}
+
+std::optional<QString> TillFiscal::RateCode(Money icms)
+{
+    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
+        return std::nullopt;
+    const auto rate = db::fetchOneKept(db::connection(Tconexao::localConnectionName()),
+                                       QStringLiteral("select Aliq from Aliquota where Icms = ?"), {icms.toDb()});
+    if (!rate)
+        return std::nullopt;
+    return rate->value(0).toString().trimmed();
 }

@@ -51,6 +51,9 @@ public:
     std::optional<CashSummary> ShiftCashSummary();
     QString UnitCode(const QString& unit);
     std::optional<SaleLine> WorkLine(const QString& item);
+    // The printer's code of an ICMS rate (the local table Aliquota of the
+    // rates programmed in the printer); nullopt when the printer has none.
+    static std::optional<QString> RateCode(Money icms);
 
 private:
     QString company() const;

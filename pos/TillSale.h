@@ -21,6 +21,17 @@ struct TillLineSettings {
     bool truncate = false;             // GeralBalancaTruncarValor 1
     QString store;                     // idEstoqueAcabado
     Money loyaltyRate;                 // the store company's AliqFidelidade
+    // what item entry reads
+    int mode = 0;                      // modoCaixa (0 checkout, 1 pre-sale, 2 automatic, 3 cashier)
+    bool issueAtEnd = false;           // ECFemitirCupomFiscalnoFinal
+    Money maxItemValue;                // ECFValorMaximoporItem
+    bool negativeStock = false;        // permiteEstoqueNegativo
+    int searchKind = 0;                // tipoPesquisaProduto
+    // the scale and its labels (GeralBalanca...)
+    int scaleModel = 0, scalePort = 0, scaleSpeed = 0, scaleData = 0, scaleParity = 0, scaleStop = 0, scaleFlow = 0;
+    int scaleTimeout = 2000;           // GeralBalancaTimeOut (2000 when it cannot be read)
+    int labelCodeLength = 0;           // GeralBalancaCodigoComprimento
+    int labelValueKind = 0;            // GeralBalancaCodigoDado: 0 price, 1 weight, 99 none
 };
 
 struct TillSale {
@@ -41,14 +52,43 @@ struct TillSale {
     // state of the screen
     bool couponOpen = false;             // "CUPOM FISCAL ABERTO"
     bool couponOpenedByCommand = false;  // function 3
+    bool couponClosed = false;           // the coupon was ended with its footer
     bool fiscalPrinterInUse = false;
+    bool fiscalMode = false;             // the sale is documented on the fiscal printer
+    bool wholesaleMode = false;          // [Marlune] ATACADO, copied at show
+    bool paymentStepStarted = false;
+    bool automaticModePaused = false;    // a dialog is open
+    bool finalising = false;
+    bool nfceContingency = false;
+    int dialogMode = 1;                  // the permission dialog's mode
+    bool searchScreenOpen = false;       // a product search took over the keyboard
+    QString foundProductCode;            // the code text that found the last product
+    Money currentItemDiscount;
+    int selectedItem = 0;
+    // the fiscal functions' item cancellation and item discount may be used
+    bool itemFunctionsEnabled = false;
+    // the scale: the last weight read (kilograms, or the reading's code)
+    // and whether the cashier confirmed it
+    double lastWeight = 0;
+    bool weightConfirmed = false;
+
+    // the open shift's operator (an empty name: no shift is open)
+    QString operatorCode, operatorName;
+
+    // payments
+    Money amountPaid, saleChange;
+    bool bonusPaid = false, agreementPaid = false, storeCreditPaid = false;
 
     // the document
     QString saleNumber;
     int documentStatus = 1;
     int deliveryStatus = 0;
     QString saleType = QStringLiteral("VAREJO");   // the price list of the items
-    QString customerCode, customerAssociationCode;
+    QString customerCode, customerName, customerAssociationCode;
+    QString paymentCustomerCode;         // the customer chosen in the payment form
+    QString customerRegistration;        // Codmat
+    bool fortnightlyAgreement = false;   // FecConvQuinz
+    bool delivery = false;               // the sale came from a pre-sale with a delivery status
     QString salespersonCode, salespersonName;
     QString resellerCode;
     QString deliveryAddress, deliveryDistrict, deliveryReference;

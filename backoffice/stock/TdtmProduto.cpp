@@ -1,6 +1,7 @@
 #include "backoffice/stock/TdtmProduto.h"
 
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/RowSet.h"
 #include "core/TNucleo.h"
@@ -146,13 +147,17 @@ int TdtmProduto::OpenStockByStore(const QString& productId)
 
 bool TdtmProduto::IsBarcodeInactive(const QString& code)
 {
-    const QVariant n = db::scalar(connection(),
+    const QVariant n = db::scalarKept(connection(),
                                   u"SELECT COUNT(*) FROM Prodto p LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
                                   "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
-                                  "WHERE (p.Codprd = ? OR l.Codlin = ?) AND ("_s
+                                  // the candidates through their indexes first: the bar code, the
+                                  // products of the line and those of its models
+                                  "WHERE p.Codprd IN (SELECT ? UNION SELECT Codprd FROM Prodto WHERE Codlin = ? UNION "
+                                  "SELECT p3.Codprd FROM Modelo m3 JOIN Prodto p3 ON p3.CodMod = m3.Codmod WHERE m3.Codlin = ?) "
+                                  "AND (p.Codprd = ? OR l.Codlin = ?) AND ("_s
                                       + inactive(u"l.Nomlin"_s) + u" OR "_s + inactive(u"mo.Reffab"_s) + u" OR "_s
                                       + inactive(u"p.Codtam"_s) + u')',
-                                  {code, code});
+                                  {code, code, code, code, code});
     return n.toLongLong() > 0;
 }
 

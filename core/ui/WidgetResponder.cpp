@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -90,6 +91,11 @@ PromptAnswer WidgetResponder::ask(const Prompt& p)
     case Prompt::Icon::Error: icon = QMessageBox::Critical; break;
     }
     QMessageBox mb(icon, p.caption, p.text, QMessageBox::NoButton, parent);
+    if (p.fontSize > 0) {
+        QFont f = mb.font();
+        f.setPixelSize(p.fontSize);
+        mb.setFont(f);
+    }
     switch (p.buttons) {
     case Prompt::Buttons::YesNo:
         mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

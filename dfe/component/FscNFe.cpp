@@ -680,7 +680,7 @@ std::string TFscNFe::GetContingencyKey(const fscNFe::TNFe& note)
     return digits;
 }
 
-bool TFscNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado)
+bool TFscNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool zipado, bool assinar)
 {
     m_webServices->Submission.Limpar();
     m_webServices->BatchResult.Limpar();
@@ -690,7 +690,11 @@ bool TFscNFe::Enviar(const std::string& lote, bool imprimir, bool sincrono, bool
     if (count > 50)
         RaiseError("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: "
                    + std::to_string(count));
-    m_notas->SignAll();
+    for (int i = 0; i < count; ++i) {
+        NotaFiscal& n = m_notas->Items(i);
+        if (assinar || n.XmlAssinado().empty())
+            n.Sign();
+    }
     m_notas->ValidateAll();
     const bool result = m_webServices->Envia(lote, sincrono, zipado);
     if (m_danfe && imprimir)

@@ -148,10 +148,14 @@ public:
     // Signs and validates every note of the list (a note that fails is never
     // sent), then sends them as one batch; confirmed notes are printed when
     // asked and a printout is linked. Errors are raised.
-    bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false, bool zipado = false);
-    bool EnviarLoteNumero(long long lote, bool imprimir = true, bool sincrono = false, bool zipado = false)
+    // With `assinar` false, notes loaded signed go out as they were signed
+    // (their stored XML), still checked against the schema.
+    bool Enviar(const std::string& lote, bool imprimir = true, bool sincrono = false, bool zipado = false,
+                bool assinar = true);
+    bool EnviarLoteNumero(long long lote, bool imprimir = true, bool sincrono = false, bool zipado = false,
+                          bool assinar = true)
     {
-        return Enviar(std::to_string(lote), imprimir, sincrono, zipado);
+        return Enviar(std::to_string(lote), imprimir, sincrono, zipado, assinar);
     }
     // The situation of the key (the list is cleared first), or of every note.
     bool Consultar(const std::string& chave = {});

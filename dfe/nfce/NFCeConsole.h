@@ -22,6 +22,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include <QSqlRecord>
 
 class TNucleo;
 
@@ -59,6 +62,32 @@ struct StatusPanels {
 // The row colours of the list (the text colour only).
 enum class RowColour { Black, Green, Red };
 RowColour ColourOfSituation(const QString& situation);
+
+// True for the three situations that are never sent or consulted again.
+bool IsFinalSituation(const QString& situation);
+
+// The totals of the note being built, written by the sale loading.
+struct NoteTotals {
+    Money produtos, servicos, desconto, acrescimo, nota, pago, baseIcms, icms, baseIcmsST, icmsST, ipi, pis,
+        pisServicos, cofins, cofinsServicos, baseIss, iss;
+};
+
+// The inputs of the document builder besides the work table and totals.
+struct NoteInputs {
+    QString orderNumber, series, nfceNumber;
+    QDateTime emission;
+    int emissionForm = 0;                 // the panel's index 0..5
+    QString resellerCnpj, sellerCpf, additionalText;
+    QString district, complement, houseNumber, street, cep, phone, name, document;
+    QString cityKey;                      // the recipient's city (state code + city code)
+    int cNF = 0;                          // 0: drawn
+};
+
+// The figures of the bare-signing benchmark and of the send.
+struct SendResult {
+    int status = 0;
+    QString reason;
+};
 
 class NFCeConsole {
 public:
@@ -150,6 +179,76 @@ public:
     // The component's emission form of the panel's index (5: offline).
     static int EmissionFormOfIndex(int index);
 
+    // ---- the note of a sale (the work table and the totals)
+    NoteTotals totals;
+    // Fills the first note of the component from the work table, the totals
+    // and the inputs; the note value. Raises on a value the layout cannot
+    // hold.
+    Money BuildNFCe(const NoteInputs& in);
+    // An eight-digit code for ide/cNF that differs from the note number.
+    static int DrawNoteCode(int nNF);
+    // Draws the code; tests fix it.
+    std::function<int(int)> drawNoteCode;
+
+    // ---- sending and consulting (the current row of the list)
+    void SendCurrentNFCe(bool print, bool synchronous);
+    // At most 50 pending notes of the list as one compressed batch, then a
+    // consultation of each pending row. Errors are logged, shown unless
+    // hidden, and not passed on.
+    void SendPendingBatch();
+    int ConsultCurrentNFCe();
+    bool CheckServiceStatus();
+    void SetEmissionMode(int index);
+    QString emissionModeText() const { return m_modeText; }
+    // The automatic run of the timer.
+    void AutomaticTick();
+    // The send and consult buttons.
+    void SendButton();
+    void ConsultButton();
+    QString StatusButton();
+
+    // ---- cancelling, voiding, removing
+    // Asks for the justification; false when the user gave up. Raises when
+    // SEFAZ does not register the cancellation.
+    bool CancelNFCe(const QString& series, const QString& number, const QString& issuerDoc, const QString& path);
+    void CancelNoteButton();
+    QStringList voidingLog;
+    // One request; the voided numbers reach tbNFCe when SEFAZ voids them.
+    void VoidNumberRange(const QString& cnpj, const QString& justification, int year, int model, int series,
+                         qint64 first, qint64 last, bool showResult);
+    void VoidNumberRangeInBlocks(const QString& cnpj, const QString& justification, int year, int model, int series,
+                                 qint64 first, qint64 last);
+    // The voiding panel's "Confirmar"; false with its message when refused.
+    bool ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
+                        const QString& lastText, bool individually);
+    // True when the row was removed.
+    bool RemoveCurrent();
+
+    // ---- reprinting, e-mail, import
+    bool ReprintCurrent();
+    static bool IsValidEmail(const QString& address);
+    // The e-mail button: the recipient's address of an authorised note, or
+    // nothing when the note cannot be mailed.
+    std::optional<QString> EmailAddressOfCurrent();
+    bool MailNFCe(const QString& path, const QString& address);
+    int ImportXmlFolder(const QString& folder);
+    // False when the number was there already.
+    bool ImportXmlFile(const QString& path);
+
+    // ---- re-issue of the current row from its sale (F2: offline
+    // contingency, F3: normal)
+    bool ReissueCurrent(bool contingency, bool interactive);
+
+    // In automatic mode, errors are logged without a box.
+    bool hideReturnMessages = true;
+    // The print spooler, given its argument list ("lp" unless set).
+    std::function<bool(const QStringList&)> spool;
+    // The authorities the mail server's certificate is checked against
+    // (empty: the system's).
+    QString mailCaBundle;
+    // Where the DANFCe PDFs are written.
+    QString pdfFolder() const;
+
     // The box text of an error while the console is in charge.
     static QString ErrorBoxText(const QString& form, const QString& control, int helpContext, const QString& message);
     // The pending-notes warning (empty when none or hidden).
@@ -157,6 +256,12 @@ public:
 
 private:
     void applyToComponent();
+    void markSaleOrder(const QSqlRecord& row, const QString& text);
+    void logError(const QString& prefix, const QString& message);
+    // The DANFCe of the component's first note to the printer.
+    bool printLoadedNote();
+    bool currentRow(QSqlRecord& row) const;
+    QString m_modeText = QStringLiteral("ON-LINE");
     TNucleo& m_nucleo;
     TdmNFCe& m_dm;
     std::unique_ptr<FscNFe::TFscNFe> m_component;

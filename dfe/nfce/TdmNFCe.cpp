@@ -2,6 +2,7 @@
 
 #include "core/Counters.h"
 #include "core/Db.h"
+#include "core/StatementCache.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -184,10 +185,12 @@ void TdmNFCe::InsertHeaderRow(const HeaderRow& r)
     db::exec(c,
              u"INSERT INTO tbNFCe (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, CFOP, NUMNFI, DOC_DEST, SITUACAO, PATH, TIPO, FINALIDADE, "
              "IDCAIXA, IDOPERADOR, DATA, VLR_BRUTO, DESCONTO, VLR_LIQUIDO, TROCO, BC_ICMS, VALOR_ICMS, VALOR_PIS, VALOR_COFINS, "
-             "VALOR_ISS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             "VALOR_ISS, VLR_PAGO, ACRESCIMO, CODLOJ, DTANFI, CNF) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
              {r.issuer, env, r.series, r.number, r.cfop, r.saleNumber, r.recipient, r.situation.left(200), r.path, r.type, r.purpose,
               r.registerCode, r.operatorCode, r.date, money(r.gross), money(r.discount), money(r.net), money(r.change),
-              money(r.icmsBase), money(r.icms), money(r.pis), money(r.cofins), money(r.iss)});
+              money(r.icmsBase), money(r.icms), money(r.pis), money(r.cofins), money(r.iss), money(r.paid), money(r.surcharge),
+              r.store, r.saleDate.isValid() ? QVariant(r.saleDate) : QVariant(), r.cnf});
     t.commit();
 }
 
@@ -506,7 +509,7 @@ void TdmNFCe::AddTempItem(const TempItem& it)
     auto v = [&](Money m) { return money(truncate ? m.truncated(2) : m); };
     auto approx = [&](Money m) { return money(truncate ? m.truncated(2) : m.round2()); };
     QSqlDatabase c = connection();
-    db::exec(c,
+    db::runKept(c,
              u"INSERT INTO "_s + tempScope(db::Dialect::of(c)) + kTempTable
                  + u" (Doc_Emit, Ser_NFe, Num_NFe, Codigo, Barras, Descricao, Und, NCM, CSTOrigem, CSTIcms, CSTIpi, CSTPis, "
                    "CSTCofins, Csosn, TpDesc, Item, CFOP, RedBase, Qtd, Valor, DescItem, Total, Icms, Ipi, Pis, Cofins, Iss, "
@@ -519,6 +522,30 @@ void TdmNFCe::AddTempItem(const TempItem& it)
               approx(it.approxTaxRate), v(it.icmsValue), v(it.ipiValue), v(it.pisValue), v(it.cofinsValue), v(it.issValue),
               approx(it.approxTaxValue), v(it.discountShare), v(it.discountValue), v(it.discountTotal), v(it.surchargeShare),
               v(it.surchargeValue), v(it.surchargeTotal)});
+}
+
+void TdmNFCe::StoreNote(const HeaderRow& h, const QString& xmlPath)
+{
+    checkLength(h.store, 2, u"Loja"_s);
+    checkLength(h.cnf, 8, u"Código numérico"_s);
+    QSqlDatabase c = connection();
+    const QString env = EnvironmentText(h.environment);
+    db::Transaction t(c);
+    InsertHeaderRow(h);
+    const db::Dialect d = db::Dialect::of(c);
+    const QString key = d.columnType(db::ColumnType::VarChar, 20);
+    db::exec(c,
+             u"INSERT INTO tbNFCeItem (DOC_EMIT, AMBIENTE, SERIE, NUMNFCe, ITEM, CODLIN, CODPRD, DESCRICAO, QUANTIDADE, UNIDADE, "
+             "VALOR, DESCONTO, ACRESCIMO, TPDESC, NCM, ORIGEM, CST_II, PERC_II, VALOR_II, CST_IPI, PERC_IPI, VALOR_IPI, CST_ICMS, "
+             "PERC_ICMS, VALOR_ICMS, CST_PIS, PERC_PIS, VALOR_PIS, CST_COFINS, PERC_COFINS, VALOR_COFINS, CSOSN, CFOP, CST) "
+             "SELECT CAST(? AS "_s + key + u"), CAST(? AS "_s + key + u"), CAST(? AS "_s + key + u"), CAST(? AS "_s + key
+                 + u"), Item, Codigo, Barras, Descricao, Qtd, Und, Valor, DescItem, ValorAcresc, TpDesc, NCM, CSTOrigem, "
+                   "CSTII, COALESCE(II, 0), COALESCE(ValorII, 0), CSTIpi, Ipi, ValorIpi, CSTIcms, Icms, ValorIcms, CSTPis, Pis, "
+                   "ValorPis, CSTCofins, Cofins, ValorCofins, Csosn, CFOP, COALESCE(CSTOrigem, '') || COALESCE(CSTIcms, '') FROM "_s
+                 + tempScope(d) + kTempTable,
+             {h.issuer, env, h.series, h.number});
+    SetPathAndLoadXml(h.series, h.number, xmlPath, h.issuer, h.environment);
+    t.commit();
 }
 
 int TdmNFCe::OpenTempItems()
@@ -716,7 +743,7 @@ QString TdmNFCe::GetCfopForCst(const QString& issuerId, const QString& cst)
 
 QString TdmNFCe::GetCfopForCst(QSqlDatabase connection, const QString& issuerId, const QString& cst)
 {
-    return db::scalar(connection, u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
+    return db::scalarKept(connection, u"SELECT CFOP FROM tbFiscalCSTCFOP WHERE idEmitente = ? AND CST = ?"_s, {issuerId, cst}).toString();
 }
 
 int TdmNFCe::OpenCustomer(const QString& customerCode)
@@ -751,6 +778,18 @@ QList<QSqlRecord> cities(QSqlDatabase c, const QString& state)
                         {state});
 }
 } // namespace
+
+std::pair<QString, QString> TdmNFCe::CityNameAndState(const QString& cityKey)
+{
+    const QString key = cityKey.trimmed();
+    if (key.size() < 3)
+        return {};
+    const auto r = db::fetchOne(connection(), u"SELECT NomeMunic, SiglaUF FROM tbMunicipio WHERE UF = ? AND munic = ?"_s,
+                                {key.left(2), key.mid(2)});
+    if (!r)
+        return {};
+    return {r->value(0).toString(), r->value(1).toString()};
+}
 
 int TdmNFCe::OpenIssuerCities(const QString& stateCode)
 {

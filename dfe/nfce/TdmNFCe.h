@@ -89,6 +89,10 @@ struct HeaderRow {
     int environment = 0;
     QDateTime date;
     Money gross, discount, net, change, icmsBase, icms, pis, cofins, iss;
+    // written by the issue from a sale
+    Money paid, surcharge;
+    QString store, cnf;
+    QDate saleDate;
 };
 
 struct ItemRow {
@@ -124,6 +128,9 @@ public:
     // ---- the two tables
     void InsertHeaderRow(const HeaderRow& row);
     void InsertItemRow(const ItemRow& row);
+    // A note issued from a sale, in one transaction: the header, its items
+    // copied from the work table, and the path and text of its XML file.
+    void StoreNote(const HeaderRow& header, const QString& xmlPath);
     // Deletes the note's items, then its header.
     void DeleteNFCe(const QString& series, const QString& number, const QString& issuerCnpj, int environment);
     // Situation (cut to its 200 characters), access key and, when given, the
@@ -209,6 +216,9 @@ public:
     const RowSet& qrMunDes() const { return m_recipientCities; }
     int OpenCountries();
     const RowSet& qrPaisDes() const { return m_countries; }
+    // The name and state abbreviation of a city by its key (state code +
+    // city code); both empty when unknown.
+    std::pair<QString, QString> CityNameAndState(const QString& cityKey);
     int OpenCertificate(const QString& companyCode, int environment);
     const RowSet& qrCertificadoDigital() const { return m_certificate; }
     int OpenXmlDownloaders(const QString& companyCode);

@@ -5,6 +5,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
+#include <filesystem>
+#include <map>
 #include <mutex>
 
 namespace dfe {
@@ -98,26 +100,50 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
         errors.push_back(parseError);
         return false;
     }
-    xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(schemaFile.c_str());
-    if (!pctxt) {
-        xmlFreeDoc(doc);
-        errors.push_back("Error: não foi possivel criar um contexto de validação para o Schema");
-        return false;
+    // A parsed schema is kept for the next document (parsing the layout's
+    // schemas costs far more than validating a note); a file changed on
+    // disk is parsed again. Parsed schemas are only read while validating.
+    static std::mutex cacheLock;
+    static std::map<std::string, std::pair<std::filesystem::file_time_type, xmlSchemaPtr>> cache;
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(schemaFile, ec);
+    xmlSchemaPtr schema = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(cacheLock);
+        const auto it = cache.find(schemaFile);
+        if (it != cache.end() && !ec && it->second.first == stamp)
+            schema = it->second.second;
     }
-    const size_t before = errors.size();
-    xmlSchemaSetParserStructuredErrors(pctxt, collectError, &errors);
-    xmlSchemaPtr schema = xmlSchemaParse(pctxt);
-    xmlSchemaFreeParserCtxt(pctxt);
     if (!schema) {
-        // What is wrong inside the schema file is no concern of the document's.
-        errors.resize(before);
-        xmlFreeDoc(doc);
-        errors.push_back("Erro: Schema inválido");
-        return false;
+        xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(schemaFile.c_str());
+        if (!pctxt) {
+            xmlFreeDoc(doc);
+            errors.push_back("Error: não foi possivel criar um contexto de validação para o Schema");
+            return false;
+        }
+        const size_t before = errors.size();
+        xmlSchemaSetParserStructuredErrors(pctxt, collectError, &errors);
+        schema = xmlSchemaParse(pctxt);
+        xmlSchemaFreeParserCtxt(pctxt);
+        if (!schema) {
+            // What is wrong inside the schema file is no concern of the document's.
+            errors.resize(before);
+            xmlFreeDoc(doc);
+            errors.push_back("Erro: Schema inválido");
+            return false;
+        }
+        if (!ec) {
+            std::lock_guard<std::mutex> guard(cacheLock);
+            auto& slot = cache[schemaFile];
+            // a schema replaced on disk stays allocated: another thread may still be validating with it
+            slot = {stamp, schema};
+        }
     }
+    const bool cached = !ec;
     xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
     if (!vctxt) {
-        xmlSchemaFree(schema);
+        if (!cached)
+            xmlSchemaFree(schema);
         xmlFreeDoc(doc);
         errors.push_back("Erro: Não foi possivel criar um contexto para o Schema");
         return false;
@@ -125,7 +151,8 @@ bool ValidateAgainstSchema(std::string_view xml, const std::string& schemaFile, 
     xmlSchemaSetValidStructuredErrors(vctxt, collectError, &errors);
     const int rc = xmlSchemaValidateDoc(vctxt, doc);
     xmlSchemaFreeValidCtxt(vctxt);
-    xmlSchemaFree(schema);
+    if (!cached)
+        xmlSchemaFree(schema);
     xmlFreeDoc(doc);
     return rc == 0;
 }

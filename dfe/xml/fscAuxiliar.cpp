@@ -1,5 +1,7 @@
 #include "dfe/xml/fscAuxiliar.h"
 
+#include "core/TaxIds.h"
+
 #include "dfe/xml/DFeException.h"
 
 #include <algorithm>
@@ -67,12 +69,6 @@ int mod11Low(int sum)
     return r < 2 ? 0 : 11 - r;
 }
 
-// 11 - (sum mod 11), 0 when that is 10 or 11.
-int mod11High(int sum)
-{
-    const int d = 11 - sum % 11;
-    return d >= 10 ? 0 : d;
-}
 
 // Descending weights from `top` to 2 over the first n digits.
 int descending(std::string_view digits, size_t n, int top)
@@ -824,251 +820,6 @@ bool IsSummerTime(std::string_view uf, const DateTime& dt)
 
 // ---- state registrations ---------------------------------------------------------------
 
-namespace {
-
-bool ieAC(const std::string& d)
-{
-    if (d.size() != 13 || d.substr(0, 2) != "01")
-        return false;
-    const int d1 = mod11High(weightedSum(d, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    const int d2 = mod11High(weightedSum(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d1 == digitAt(d, 11) && d2 == digitAt(d, 12);
-}
-
-bool ieAL(const std::string& d)
-{
-    if (d.size() != 9 || d.substr(0, 2) != "24")
-        return false;
-    int dv = (descending(d, 8, 9) * 10) % 11;
-    if (dv == 10)
-        dv = 0;
-    return dv == digitAt(d, 8);
-}
-
-bool ieAP(const std::string& d)
-{
-    if (d.size() != 9 || d.substr(0, 2) != "03")
-        return false;
-    const long n = std::stol(d.substr(0, 8));
-    int p = 0, dd = 0;
-    if (n >= 3000001 && n <= 3017000) { p = 5; dd = 0; }
-    else if (n >= 3017001 && n <= 3019022) { p = 9; dd = 1; }
-    const int sum = p + descending(d, 8, 9);
-    int dv = 11 - sum % 11;
-    if (dv == 10) dv = 0;
-    else if (dv == 11) dv = dd;
-    return dv == digitAt(d, 8);
-}
-
-bool ieAM(const std::string& d)
-{
-    if (d.size() != 9)
-        return false;
-    const int sum = descending(d, 8, 9);
-    const int dv = sum < 11 ? 11 - sum : mod11Low(sum);
-    return dv == digitAt(d, 8);
-}
-
-bool ieBA(const std::string& d)
-{
-    if (d.size() != 8 && d.size() != 9)
-        return false;
-    const size_t n = d.size() - 2; // digits before the two check digits
-    const int test = digitAt(d, d.size() == 8 ? 0 : 1);
-    const bool mod10 = test <= 5 || test == 8;
-    auto calc = [&](int sum) {
-        if (mod10) {
-            const int r = sum % 10;
-            return r == 0 ? 0 : 10 - r;
-        }
-        return mod11Low(sum);
-    };
-    const int d2 = calc(descending(d, n, int(n) + 1));
-    std::string withD2 = d.substr(0, n) + char('0' + d2);
-    const int d1 = calc(descending(withD2, n + 1, int(n) + 2));
-    return d1 == digitAt(d, n) && d2 == digitAt(d, n + 1);
-}
-
-bool ieMod11Nine(const std::string& d, bool high)
-{
-    if (d.size() != 9)
-        return false;
-    const int sum = descending(d, 8, 9);
-    return (high ? mod11High(sum) : mod11Low(sum)) == digitAt(d, 8);
-}
-
-bool ieDF(const std::string& d)
-{
-    if (d.size() != 13 || d.substr(0, 2) != "07")
-        return false;
-    const int d1 = mod11High(weightedSum(d, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    const int d2 = mod11High(weightedSum(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d1 == digitAt(d, 11) && d2 == digitAt(d, 12);
-}
-
-bool ieGO(const std::string& d)
-{
-    if (d.size() != 9)
-        return false;
-    const std::string pre = d.substr(0, 2);
-    if (pre != "10" && pre != "11" && pre != "15" && !(pre >= "20" && pre <= "29"))
-        return false;
-    const long n = std::stol(d.substr(0, 8));
-    if (n == 11094402)
-        return digitAt(d, 8) == 0 || digitAt(d, 8) == 1;
-    const int r = descending(d, 8, 9) % 11;
-    int dv;
-    if (r == 0) dv = 0;
-    else if (r == 1) dv = (n >= 10103105 && n <= 10119997) ? 1 : 0;
-    else dv = 11 - r;
-    return dv == digitAt(d, 8);
-}
-
-bool ieMA(const std::string& d)
-{
-    return d.size() == 9 && d.substr(0, 2) == "12" && ieMod11Nine(d, false);
-}
-
-bool ieMT(std::string d)
-{
-    if (d.size() > 11)
-        return false;
-    d = std::string(11 - d.size(), '0') + d;
-    return mod11Low(weightedSum(d, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == digitAt(d, 10);
-}
-
-bool ieMS(const std::string& d)
-{
-    if (d.size() != 9 || (d.substr(0, 2) != "28" && d.substr(0, 2) != "50"))
-        return false;
-    const int r = descending(d, 8, 9) % 11;
-    int dv = 0;
-    if (r != 0) {
-        dv = 11 - r;
-        if (dv > 9)
-            dv = 0;
-    }
-    return dv == digitAt(d, 8);
-}
-
-bool ieMG(const std::string& d)
-{
-    if (d.size() != 13)
-        return false;
-    const std::string x = d.substr(0, 3) + "0" + d.substr(3, 8);
-    std::string products;
-    for (size_t i = 0; i < x.size(); ++i)
-        products += std::to_string(digitAt(x, i) * (i % 2 == 0 ? 1 : 2));
-    int sum = 0;
-    for (char c : products)
-        sum += c - '0';
-    const int d1 = (10 - sum % 10) % 10;
-    const int d2 = mod11Low(weightedSum(d, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d1 == digitAt(d, 11) && d2 == digitAt(d, 12);
-}
-
-bool iePA(const std::string& d)
-{
-    return d.size() == 9 && d.substr(0, 2) == "15" && ieMod11Nine(d, false);
-}
-
-bool iePR(const std::string& d)
-{
-    if (d.size() != 10)
-        return false;
-    const int d1 = mod11Low(weightedSum(d, {3, 2, 7, 6, 5, 4, 3, 2}));
-    const int d2 = mod11Low(weightedSum(d, {4, 3, 2, 7, 6, 5, 4, 3, 2}));
-    return d1 == digitAt(d, 8) && d2 == digitAt(d, 9);
-}
-
-bool iePE(const std::string& d)
-{
-    if (d.size() == 9) {
-        const int d1 = mod11Low(descending(d, 7, 8));
-        const int d2 = mod11Low(descending(d, 8, 9));
-        return d1 == digitAt(d, 7) && d2 == digitAt(d, 8);
-    }
-    if (d.size() == 14) {
-        int dv = 11 - weightedSum(d, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}) % 11;
-        if (dv > 9)
-            dv -= 10;
-        return dv == digitAt(d, 13);
-    }
-    return false;
-}
-
-bool ieRJ(const std::string& d)
-{
-    return d.size() == 8 && mod11Low(weightedSum(d, {2, 7, 6, 5, 4, 3, 2})) == digitAt(d, 7);
-}
-
-bool ieRN(const std::string& d)
-{
-    if ((d.size() != 9 && d.size() != 10) || d.substr(0, 2) != "20")
-        return false;
-    const size_t n = d.size() - 1;
-    int dv = (descending(d, n, int(n) + 1) * 10) % 11;
-    if (dv == 10)
-        dv = 0;
-    return dv == digitAt(d, n);
-}
-
-bool ieRS(const std::string& d)
-{
-    return d.size() == 10 && mod11High(weightedSum(d, {2, 9, 8, 7, 6, 5, 4, 3, 2})) == digitAt(d, 9);
-}
-
-bool ieRO(std::string d)
-{
-    if (d.size() > 14)
-        return false;
-    d = std::string(14 - d.size(), '0') + d;
-    int dv = 11 - weightedSum(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) % 11;
-    if (dv >= 10)
-        dv -= 10;
-    return dv == digitAt(d, 13);
-}
-
-bool ieRR(const std::string& d)
-{
-    if (d.size() != 9 || d.substr(0, 2) != "24")
-        return false;
-    return weightedSum(d, {1, 2, 3, 4, 5, 6, 7, 8}) % 9 == digitAt(d, 8);
-}
-
-bool ieSP(const std::string& raw)
-{
-    const std::string up = UpperCase(Trim(raw));
-    if (!up.empty() && up[0] == 'P') {
-        const std::string d = OnlyDigits(up);
-        if (d.size() != 12)
-            return false;
-        return weightedSum(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10 == digitAt(d, 8);
-    }
-    const std::string d = OnlyDigits(up);
-    if (d.size() != 12)
-        return false;
-    const int d1 = weightedSum(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10;
-    const int d2 = weightedSum(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10;
-    return d1 == digitAt(d, 8) && d2 == digitAt(d, 11);
-}
-
-bool ieTO(const std::string& d)
-{
-    if (d.size() == 9)
-        return ieMod11Nine(d, false);
-    if (d.size() == 11) {
-        const std::string kind = d.substr(2, 2);
-        if (kind != "01" && kind != "02" && kind != "03" && kind != "99")
-            return false;
-        const std::string x = d.substr(0, 2) + d.substr(4, 7);
-        return mod11Low(descending(x, 8, 9)) == digitAt(d, 10);
-    }
-    return false;
-}
-
-} // namespace
-
 bool IsValidIE(std::string_view registration, std::string_view uf)
 {
     const std::string ie = Trim(registration);
@@ -1081,31 +832,10 @@ bool IsValidIE(std::string_view registration, std::string_view uf)
     for (char c : ie)
         if (!isDigit(c) && c != '.' && c != '-' && c != '/' && c != ' ' && !(u == "SP" && (c == 'P' || c == 'p')))
             return false;
+    // the per-state rules are the suite's one routine
     const std::string d = OnlyDigits(ie);
-    if (u == "AC") return ieAC(d);
-    if (u == "AL") return ieAL(d);
-    if (u == "AP") return ieAP(d);
-    if (u == "AM") return ieAM(d);
-    if (u == "BA") return ieBA(d);
-    if (u == "CE" || u == "PB" || u == "PI" || u == "SE") return ieMod11Nine(d, true);
-    if (u == "DF") return ieDF(d);
-    if (u == "ES" || u == "SC") return ieMod11Nine(d, false);
-    if (u == "GO") return ieGO(d);
-    if (u == "MA") return ieMA(d);
-    if (u == "MT") return ieMT(d);
-    if (u == "MS") return ieMS(d);
-    if (u == "MG") return ieMG(d);
-    if (u == "PA") return iePA(d);
-    if (u == "PR") return iePR(d);
-    if (u == "PE") return iePE(d);
-    if (u == "RJ") return ieRJ(d);
-    if (u == "RN") return ieRN(d);
-    if (u == "RS") return ieRS(d);
-    if (u == "RO") return ieRO(d);
-    if (u == "RR") return ieRR(d);
-    if (u == "SP") return ieSP(ie);
-    if (u == "TO") return ieTO(d);
-    return false;
+    return taxids::ValidIE(QString::fromStdString(u == "SP" && !ie.empty() && (ie[0] == 'P' || ie[0] == 'p') ? "P" + d : d),
+                           QString::fromStdString(u));
 }
 
 void AppendUtf8(std::string& out, uint32_t cp)

@@ -1,10 +1,14 @@
 #include "pos/ui/TfrmOrcamento.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/SelfUpdate.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "backoffice/shell/ui/MarluneStartup.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
-#include "backoffice/shell/ProgramValues.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -15,8 +19,11 @@
 #include "core/access/ui/TfrmLogin.h"
 #include "core/ui/NucleoWidgets.h"
 #include "core/ui/ScreenFit.h"
+#include "devices/till/RotinasECF.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "pos/MfeMonitor.h"
 #include "pos/SaleFlowSupport.h"
+#include "pos/SaleScreenRules.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
@@ -25,19 +32,94 @@
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
+#include "pos/ui/TfrmListaPrevenda.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int pixels, bool bold = true)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    l->setFont(f);
+    return l;
+}
+
+// A caption above its value, as the screen's boxes show them.
+QWidget* captioned(QWidget* parent, const QString& caption, QLabel* value)
+{
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(0);
+    auto* c = new QLabel(caption, box);
+    QFont f = c->font();
+    f.setPixelSize(12);
+    c->setFont(f);
+    v->addWidget(c);
+    v->addWidget(value);
+    return box;
+}
+
+// A wheel turn over any list or grid of the program moves it as the arrow
+// keys do.
+class WheelAsArrows : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched ? watched->parent() : nullptr);
+        const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if (!view || delta == 0)
+            return false;
+        QKeyEvent key(QEvent::KeyPress, delta > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &key);
+        return true;
+    }
+};
+
+QColor colourOf(TillSale::LineColour c)
+{
+    switch (c) {
+    case TillSale::LineColour::Campaign: return QColor(0, 128, 0);
+    case TillSale::LineColour::Returned: return QColor(200, 0, 0);
+    case TillSale::LineColour::Normal: break;
+    }
+    return QColor(Qt::black);
+}
+
+} // namespace
 
 const QString& TfrmOrcamento::availableText()
 {
-    static const QString t = QStringLiteral("CAIXA DISPONÍVEL");
+    static const QString t = SaleScreenRules::AvailableText();
     return t;
 }
 
@@ -52,50 +134,330 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         m_nucleo.RequestTermination();
         closeWithoutAsking();
     };
+    // the till's own formats for the whole run: decimal comma, day first
+    nucleo::SetShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    numberSeparators().decimal = QLatin1Char(',');
+    numberSeparators().thousands = QLatin1Char('.');
     setObjectName(QStringLiteral("frmOrcamento"));
     setWindowTitle(QStringLiteral("ECF QUORVEL"));
     resize(1008, 746);
     auto* central = new QWidget(this);
-    central->setStyleSheet(QStringLiteral("background-color: rgb(226, 226, 226);"));
+    central->setObjectName(QStringLiteral("imgPrincipal"));
+    central->setAutoFillBackground(true);
+    QPalette pal = central->palette();
+    pal.setColor(QPalette::Window, QColor(226, 226, 226));
+    central->setPalette(pal);
+    // the shop's background picture, when the program folder has one
+    const QString background = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Imagens/ECF/CaixaPrincipal.jpg"));
+    if (QFileInfo::exists(background))
+        central->setStyleSheet(QStringLiteral("#imgPrincipal { border-image: url(%1); }").arg(background));
     auto* layout = new QVBoxLayout(central);
-    lblAviso = new QLabel(availableText(), central);
-    lblAviso->setObjectName(QStringLiteral("lblAviso"));
-    lblAviso->setAlignment(Qt::AlignCenter);
-    lblAviso->setStyleSheet(QStringLiteral("font: bold 40px 'Arial';"));
-    auto* top = new QGridLayout;
-    lblUsuario = new QLabel(QStringLiteral("NOME DO OPERADOR"), central);
-    lblAbertura = new QLabel(central);
-    lblCaixa = new QLabel(QStringLiteral("CAIXA"), central);
-    top->addWidget(lblUsuario, 0, 0);
-    top->addWidget(lblAbertura, 0, 1);
-    top->addWidget(lblCaixa, 0, 2);
+    layout->setContentsMargins(8, 6, 8, 4);
+    layout->setSpacing(4);
+
+    // the open shift
+    auto* top = new QHBoxLayout;
+    lblUsuario = makeLabel(central, "lblUsuario", QStringLiteral("NOME DO OPERADOR"), 16);
+    lblAbertura = makeLabel(central, "lblAbertura", QString(), 16);
+    lblCaixa = makeLabel(central, "lblCaixa", QStringLiteral("CAIXA"), 16);
+    top->addWidget(lblUsuario, 2);
+    top->addWidget(lblAbertura, 1);
+    top->addWidget(lblCaixa, 1);
+    auto* imgLogo = new QLabel(central);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    const QString logo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Imagens/ECF/Logo.jpg"));
+    if (QFileInfo::exists(logo))
+        imgLogo->setPixmap(QPixmap(logo).scaledToHeight(40, Qt::SmoothTransformation));
+    top->addWidget(imgLogo);
     layout->addLayout(top);
-    layout->addWidget(lblAviso, 1);
+
+    // the state
+    lblAviso = makeLabel(central, "lblAviso", availableText(), 34);
+    lblAviso->setAlignment(Qt::AlignCenter);
+    lblAviso->setFrameShape(QFrame::Panel);
+    lblAviso->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(lblAviso);
+
+    // the coupon at the left, the last item and the totals at the right
+    auto* middle = new QHBoxLayout;
+    reLinha = new QTextEdit(central);
+    reLinha->setObjectName(QStringLiteral("reLinha"));
+    reLinha->setReadOnly(true);
+    reLinha->setLineWrapMode(QTextEdit::NoWrap);
+    reLinha->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reLinha->setFocusPolicy(Qt::NoFocus);
+    QFont couponFont(QStringLiteral("Liberation Mono"));
+    couponFont.setStyleHint(QFont::Monospace);
+    couponFont.setPixelSize(13);
+    couponFont.setBold(true);
+    reLinha->setFont(couponFont);
+    reLinha->setMinimumWidth(560);
+    middle->addWidget(reLinha, 3);
+    auto* side = new QVBoxLayout;
+    lblDescricao = makeLabel(central, "lblDescricao", QString(), 20);
+    lblDescricao->setWordWrap(true);
+    lblDescricao->setMinimumHeight(52);
+    prcUnitario = makeLabel(central, "prcUnitario", QString(), 26);
+    prcUnitario->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Qde = makeLabel(central, "Qde", QStringLiteral("1X"), 26);
+    Qde->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Qde->setVisible(false);
+    Itens = makeLabel(central, "Itens", QString(), 26);
+    Itens->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TotalCupom = makeLabel(central, "TotalCupom", QStringLiteral("0,00"), 40);
+    TotalCupom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    side->addWidget(captioned(central, QStringLiteral("DESCRIÇÃO"), lblDescricao));
+    auto* figures = new QGridLayout;
+    figures->addWidget(captioned(central, QStringLiteral("PREÇO UNITÁRIO"), prcUnitario), 0, 0);
+    figures->addWidget(captioned(central, QStringLiteral("QUANTIDADE"), Qde), 0, 1);
+    figures->addWidget(captioned(central, QStringLiteral("ITENS"), Itens), 1, 0);
+    side->addLayout(figures);
+    side->addWidget(captioned(central, QStringLiteral("TOTAL DO CUPOM"), TotalCupom));
+    lblCliente = makeLabel(central, "lblCliente", QString(), 13);
+    lblVendedor = makeLabel(central, "lblVendedor", QString(), 13);
+    lblRevendedor = makeLabel(central, "lblRevendedor", QString(), 13);
+    lblCPF = makeLabel(central, "lblCPF", QString(), 13);
+    lblComanda = makeLabel(central, "lblComanda", QString(), 13);
+    lblIDPrevenda = makeLabel(central, "lblIDPrevenda", QString(), 13);
+    for (QLabel* l : {lblCliente, lblVendedor, lblRevendedor, lblCPF, lblComanda, lblIDPrevenda}) {
+        l->setWordWrap(true);
+        side->addWidget(l);
+    }
+    side->addStretch(1);
+    middle->addLayout(side, 2);
+    layout->addLayout(middle, 1);
+
+    // the code box and the buttons
+    auto* entry = new QHBoxLayout;
     txtcod = new QLineEdit(central);
     txtcod->setObjectName(QStringLiteral("txtcod"));
-    txtcod->setStyleSheet(QStringLiteral("font: bold 28px 'Arial'; background: white;"));
-    layout->addWidget(txtcod);
+    txtcod->setMaxLength(20);
+    QFont codeFont(QStringLiteral("Liberation Sans"));
+    codeFont.setPixelSize(27);
+    codeFont.setBold(true);
+    txtcod->setFont(codeFont);
+    txtcod->installEventFilter(this);
+    // the box reads in upper case
+    connect(txtcod, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString upper = t.toUpper();
+        if (upper != t) {
+            const int at = txtcod->cursorPosition();
+            txtcod->setText(upper);
+            txtcod->setCursorPosition(at);
+        }
+    });
+    entry->addWidget(txtcod, 1);
+    Fecha = new QPushButton(QStringLiteral("&Fechar"), central);
+    Fecha->setObjectName(QStringLiteral("Fecha"));
+    Fecha->setFocusPolicy(Qt::NoFocus);
+    connect(Fecha, &QPushButton::clicked, this, [this] {
+        Prompt q;
+        q.icon = Prompt::Icon::Question;
+        q.buttons = Prompt::Buttons::YesNo;
+        q.defaultYes = false;
+        q.caption = QStringLiteral("Comanda");
+        q.text = SaleScreenRules::CloseTillQuestion();
+        if (prompts::ask(q).button == PromptAnswer::Button::Yes)
+            close();
+    });
+    entry->addWidget(Fecha);
+    layout->addLayout(entry);
+
+    // the function keys
     auto* keys = new QGridLayout;
     for (int i = 0; i < 12; ++i) {
-        lblF[i] = new QLabel(central);
+        lblF[i] = makeLabel(central, "lblF", QString(), 11);
         lblF[i]->setObjectName(QStringLiteral("lblF%1").arg(i + 1));
-        lblF[i]->setStyleSheet(QStringLiteral("font: bold 11px 'Arial';"));
         lblF[i]->setWordWrap(true);
+        lblF[i]->setFrameShape(QFrame::StyledPanel);
         keys->addWidget(lblF[i], i / 6, i % 6);
     }
     layout->addLayout(keys);
     setCentralWidget(central);
-    statusBar();
+
+    // the status bar: the screen, the workstation, the server and database, the mode
+    static const int widths[4] = {200, 150, 300, 150};
+    for (int i = 0; i < 4; ++i) {
+        statusPanel[i] = new QLabel(this);
+        statusPanel[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        statusPanel[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(statusPanel[i], i == 2 ? 1 : 0);
+    }
+
+    // the timers
+    tmrDescansoTela = new QTimer(this);
+    tmrDescansoTela->setInterval(30000);
+    tmrModoAutomatico = new QTimer(this);
+    tmrModoAutomatico->setInterval(10000);
+    connect(tmrModoAutomatico, &QTimer::timeout, this, [this] {
+        if (m_rules->cart().SaleSettings().mode == 2 && !m_sale.automaticModePaused && automaticProcessing)
+            automaticProcessing();
+    });
+    tmrLiberaVenda = new QTimer(this);
+    tmrLiberaVenda->setInterval(500);
+    connect(tmrLiberaVenda, &QTimer::timeout, this, [this] {
+        const QString s = lblAviso->text();
+        if (m_sale.finalising
+            && (s.compare(availableText(), Qt::CaseInsensitive) == 0
+                || s.compare(SaleScreenRules::OpenCouponText(), Qt::CaseInsensitive) == 0))
+            m_sale.finalising = false;
+    });
+    tmrLiberaVenda->start();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
     requestAccess = [](int mode, int level, const QString& key) { return RequestAccessPermission(mode, level, key); };
+    integratorStatus = [] { return mfemonitor::QueryMonitorStatus(TillSettings::instance()); };
     m_produtos = std::make_unique<TdmProdutos>(m_nucleo, m_produto);
+    m_rules = std::make_unique<SaleScreenRules>(m_nucleo, m_venda, m_carts, m_produto, m_fiscal.dispatcher(), m_sale, *this,
+                                                m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
     productsearch::installSaleScreen(this);
+
+    // the errors no window handles: a lost connection is reconnected, and
+    // the operation it broke is reported, never dropped
+    m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
+    m_errorHandler->reconnect = [this] { return m_nucleo.conexao().Connect(QStringLiteral("ECF"), QString(), true, QString()); };
+    m_errorHandler->afterReconnect = [](const errors::ErrorInfo& e) {
+        prompts::error(QStringLiteral("A CONEXÃO COM O BANCO DE DADOS FOI PERDIDA E RESTABELECIDA.\r\n \r\n"
+                                      "A OPERAÇÃO EM ANDAMENTO NÃO FOI CONCLUÍDA; POR FAVOR REPITA-A.\r\n \r\nERRO: ")
+                           + e.message,
+                       Tmsn::defaultCaption());
+    };
+    // its log rows are the till's: system "CAIXA" and the shift's operator
+    m_errorHandler->systemName = [] { return login::session().systemName; };
+    m_errorHandler->userName = [this] { return m_nucleo.GetUserName(); };
+    m_errorHandler->install();
+    installTray();
+    qApp->installEventFilter(new WheelAsArrows(this));
 }
 
 TfrmOrcamento::~TfrmOrcamento()
 {
+    if (m_errorHandler)
+        m_errorHandler->uninstall();
     if (&productsearch::saleScreen() == this)
         productsearch::installSaleScreen(nullptr);
+    m_rules.reset();
+    // the printer's port closes with the screen
+    m_fiscal.dispatcher().FechaPortaECF();
 }
+
+void TfrmOrcamento::installTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopMenu"));
+    menu->addAction(QStringLiteral("Restaurar"), this, [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Minimizar"), this, [this] { showMinimized(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Fechar"), this, [this] { close(); });
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("MARLUNE"));
+    m_tray->setContextMenu(menu);
+    m_tray->show();
+}
+
+// ---------------------------------------------------------------- SaleView
+
+QLabel* const* labelSlot(TfrmOrcamento& f, SaleView::Label l)
+{
+    switch (l) {
+    case SaleView::Label::Aviso: return &f.lblAviso;
+    case SaleView::Label::Usuario: return &f.lblUsuario;
+    case SaleView::Label::Abertura: return &f.lblAbertura;
+    case SaleView::Label::Caixa: return &f.lblCaixa;
+    case SaleView::Label::Descricao: return &f.lblDescricao;
+    case SaleView::Label::PrcUnitario: return &f.prcUnitario;
+    case SaleView::Label::Qde: return &f.Qde;
+    case SaleView::Label::TotalCupom: return &f.TotalCupom;
+    case SaleView::Label::Itens: return &f.Itens;
+    case SaleView::Label::Cliente: return &f.lblCliente;
+    case SaleView::Label::Vendedor: return &f.lblVendedor;
+    case SaleView::Label::Revendedor: return &f.lblRevendedor;
+    case SaleView::Label::CPF: return &f.lblCPF;
+    case SaleView::Label::Comanda: return &f.lblComanda;
+    case SaleView::Label::IDPrevenda: return &f.lblIDPrevenda;
+    }
+    return &f.lblAviso;
+}
+
+void TfrmOrcamento::setLabel(Label l, const QString& text)
+{
+    (*labelSlot(*this, l))->setText(text);
+}
+
+QString TfrmOrcamento::label(Label l) const
+{
+    return (*labelSlot(const_cast<TfrmOrcamento&>(*this), l))->text();
+}
+
+void TfrmOrcamento::setQuantityVisible(bool visible)
+{
+    Qde->setVisible(visible);
+}
+
+void TfrmOrcamento::clearCoupon()
+{
+    reLinha->clear();
+}
+
+void TfrmOrcamento::appendCouponLine(const QString& text, TillSale::LineColour colour)
+{
+    QTextCursor c(reLinha->document());
+    c.movePosition(QTextCursor::End);
+    if (!reLinha->document()->isEmpty())
+        c.insertBlock();
+    QTextCharFormat f;
+    f.setForeground(colourOf(colour));
+    c.insertText(text, f);
+    reLinha->setTextCursor(c);
+    reLinha->ensureCursorVisible();
+}
+
+void TfrmOrcamento::clearCode()
+{
+    txtcod->clear();
+}
+
+void TfrmOrcamento::focusCode()
+{
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::openProductSearch(int kind, const QString& text)
+{
+    productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);
+    settings.operationMode = 2;
+    ProgramValues::instance().openingMode = 2;
+    const std::optional<productsearch::Member> member = productsearchui::memberOfParameter(kind);
+    if (!member)
+        return;
+    m_produto.CloseProductSearch();
+    ProductSearchWindow* search = productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this);
+    // the typed text fills the search's first field and the search runs
+    if (auto* s = qobject_cast<TfrmPesquisaSuper*>(search))
+        s->txtPesquisa->setText(text);
+    else if (auto* p = qobject_cast<TfrmPesquisa*>(search))
+        p->txtLinha->setText(text);
+    else if (auto* q = qobject_cast<TfrmPesquisaParcial*>(search))
+        q->txtLinha->setText(text);
+    else if (auto* r = qobject_cast<TfrmPesquisaPecas*>(search))
+        r->txtLinha->setText(text);
+    search->pesquisar();
+    m_sale.automaticModePaused = true;
+    productsearchui::show(search);
+    m_sale.automaticModePaused = false;
+    m_sale.searchScreenOpen = false;
+    txtcod->setFocus();
+}
+
+// ---------------------------------------------------------------- product searches
 
 void TfrmOrcamento::setCodeField(const QString& code)
 {
@@ -107,11 +469,10 @@ QString TfrmOrcamento::codeField() const
     return txtcod->text();
 }
 
-void TfrmOrcamento::ChecaCodigo(const QString& code, const QString&, Money)
+void TfrmOrcamento::ChecaCodigo(const QString& code, const QString& operation, Money quantity)
 {
-    // the item entry reads the code field
-    txtcod->setText(code);
-    txtcod->setFocus();
+    const QString kind = operation.isEmpty() ? QStringLiteral("S") : operation;
+    m_rules->ChecaCodigo(code, kind, quantity.isPositive() ? quantity : m_sale.nextItemQuantity, Money(), Money(), 1);
 }
 
 void TfrmOrcamento::OpenProductSearch(bool quick)
@@ -125,7 +486,9 @@ void TfrmOrcamento::OpenProductSearch(bool quick)
     if (!member)
         return;
     m_produto.CloseProductSearch();
+    m_sale.automaticModePaused = true;
     productsearchui::show(productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this));
+    m_sale.automaticModePaused = false;
 }
 
 QString TfrmOrcamento::company() const
@@ -140,18 +503,24 @@ void TfrmOrcamento::end()
 
 void TfrmOrcamento::fillFunctionKeyCaptions()
 {
-    TillParameters p(m_nucleo);
-    for (int key = 1; key <= 12; ++key)
-        lblF[key - 1]->setText(QStringLiteral("F%1 - ").arg(key) + TillParameters::GetFunctionName(p.GetCaixaF(key)));
+    const QStringList captions = m_rules->FunctionKeyCaptions();
+    for (int key = 0; key < 12 && key < captions.size(); ++key)
+        lblF[key]->setText(captions.at(key));
 }
 
 void TfrmOrcamento::applyScreenColours(int red, int green, int blue)
 {
-    const QString colour = QStringLiteral("color: rgb(%1, %2, %3);").arg(red).arg(green).arg(blue);
+    const QColor colour(red, green, blue);
     for (QWidget* w : {static_cast<QWidget*>(lblUsuario), static_cast<QWidget*>(lblCaixa), static_cast<QWidget*>(lblAbertura),
-                       static_cast<QWidget*>(txtcod)})
-        w->setStyleSheet(w->styleSheet() + colour);
-    lblAviso->setStyleSheet(QStringLiteral("font: bold 40px 'Arial';") + colour);
+                       static_cast<QWidget*>(Itens), static_cast<QWidget*>(lblDescricao), static_cast<QWidget*>(txtcod),
+                       static_cast<QWidget*>(Qde), static_cast<QWidget*>(prcUnitario), static_cast<QWidget*>(lblAviso),
+                       static_cast<QWidget*>(TotalCupom)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, colour);
+        p.setColor(QPalette::Text, colour);
+        w->setPalette(p);
+    }
+    QCoreApplication::processEvents();
 }
 
 bool TfrmOrcamento::openShiftDialog(int kind)
@@ -213,8 +582,8 @@ bool TfrmOrcamento::CheckCashDayAndShift()
     }
     // 4. the cash is closed: a supervisor lets the operator open it
     if (tillcore::GetOpenShiftField(m_nucleo, 1, company(), till).isEmpty()) {
-        m_operatorCode.clear();
-        m_operatorName.clear();
+        m_sale.operatorCode.clear();
+        m_sale.operatorName.clear();
         if (!requestAccess(1, 7, QStringLiteral("GeralAbrirOperador"))) {
             end();
             return false;
@@ -256,31 +625,151 @@ bool TfrmOrcamento::CheckCashDayAndShift()
     lblAbertura->setText(tillcore::GetOpenShiftField(m_nucleo, 2, company(), till) + QLatin1Char(' ')
                          + tillcore::GetOpenShiftField(m_nucleo, 3, company(), till));
     lblCaixa->setText(till);
-    m_operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company(), till);
-    m_operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, company(), till);
-    lblUsuario->setText(m_operatorCode + QLatin1Char('-') + m_operatorName);
-    m_nucleo.SetUserName(m_operatorName);
-    login::session().userName = m_operatorName;
+    m_sale.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company(), till);
+    m_sale.operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, company(), till);
+    lblUsuario->setText(m_sale.operatorCode + QLatin1Char('-') + m_sale.operatorName);
+    m_nucleo.SetUserName(m_sale.operatorName);
+    login::session().userName = m_sale.operatorName;
     // 8.
     m_nucleo.GetServerDate();
     return true;
 }
 
-bool TfrmOrcamento::FormShow()
+
+bool TfrmOrcamento::CheckAppVersion()
 {
+    const QString databaseBuild = m_nucleo.conexao().GetDatabaseBuild();
+    const QString fileVersion = Tconexao::GetFileVersion();
+    if (databaseBuild == fileVersion)
+        return true;
+    prompts::cancelBox(Prompt::Icon::Error, MarluneStartup::VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
+    end();
+    return false;
+}
+
+bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
+{
+    Tparametro& p = m_nucleo.parametro();
     TillSettings& s = TillSettings::instance();
-    if (!saleflow::OpenWorkTables(m_nucleo, m_carts, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
+    prompts::responder().showWait(QString());
+    if (!nucleo::CheckDateFormatAndSetLocale(p.GetGeralPadraoConfigWin() ? 1 : 0)) {
+        prompts::responder().closeWait();
+        end();
         return false;
-    fillFunctionKeyCaptions();
-    lblAviso->setText(availableText());
-    if (!CheckCashDayAndShift())
+    }
+    const QString store = p.GetIdEstoqueAcabado();
+    statusPanel[2]->setText(QStringLiteral(" Loja: ") + store);
+    s.textPrinterPort = p.GetPortaImpressora();
+    s.copies = p.GetCopiasCupom();
+    modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
+    RotinasECF& ecf = m_fiscal.dispatcher();
+    ecf.AbrePortaECF(s.printerPort);
+    m_fiscal.context().couponOpen = false;
+    QString result;
+    ecf.CheckPrinterAndDay(1, result);
+    m_fiscal.context().result = result;
+    const int model = ecf.model();
+    if (TillParameters(m_nucleo).GetAbriGaveta() && result == u"OK" && model != 8 && model != 10) {
+        QString drawer;
+        ecf.OpenDrawer(drawer);
+    }
+    QString programmed;
+    if (p.GetGeralBalancaTruncarValor() == 1)
+        ecf.ProgramTruncation(programmed);
+    else
+        ecf.ProgramRounding(programmed);
+    m_sale.wholesaleMode = s.wholesale;
+    return true;
+}
+
+bool TfrmOrcamento::CheckIntegratorAlive()
+{
+    if (m_fiscal.dispatcher().model() != 10)
+        return true;
+    TillSettings& s = TillSettings::instance();
+    tillconfig::LoadMfeSettings(s);
+    mfemonitor::ActivatePrinter(s);
+    mfemonitor::InitializeMonitor(s);
+    // the monitor answers in its own time; a till whose monitor never
+    // answers is told so after a minute instead of waiting for ever
+    QString answer;
+    for (int tries = 0; answer.isEmpty() && tries < 20; ++tries)
+        answer = integratorStatus ? integratorStatus() : QStringLiteral("ERRO");
+    if (answer.isEmpty() || answer == u"ERRO") {
+        prompts::cancelBox(Prompt::Icon::Error, SaleScreenRules::IntegratorSilentText(), Tmsn::defaultCaption());
+        end();
         return false;
-    statusBar()->showMessage(identityText());
+    }
+    return true;
+}
+
+void TfrmOrcamento::ResetSaleScreenState()
+{
+    m_sale.nextItemQuantity = Money::fromUnits(1);
+    ProgramValues::instance().accessGranted = false;
+    m_sale.dialogMode = 1;
+    m_sale.paymentStepStarted = false;
+    m_sale.nfceContingency = false;
+    m_sale.customerCode.clear();
+    m_sale.customerName.clear();
+    m_sale.resellerCode.clear();
+}
+
+void TfrmOrcamento::ShowScreenIdentity(const QString& modeText)
+{
+    // the form's name without its first three letters
+    statusPanel[0]->setText(objectName().mid(3));
+    statusPanel[1]->setText(QStringLiteral("[ ") + nucleo::GetWorkstationName() + QStringLiteral(" ]"));
+    statusPanel[2]->setText(identityText());
+    statusPanel[3]->setText(modeText + QStringLiteral("   B150"));
     setWindowTitle(captionText(m_nucleo.parametro().GetCompanyNomfan()));
     txtcod->clear();
     txtcod->setFocus();
+    prompts::responder().closeWait();
+    const TillSettings& s = TillSettings::instance();
     applyScreenColours(s.red, s.green, s.blue);
-    return true;
+    tmrDescansoTela->start();
+}
+
+bool TfrmOrcamento::FormShow()
+{
+    TillSettings& s = TillSettings::instance();
+    m_sale.finalising = false;
+    // 2.-5. a step that ends the program ends the sequence with it
+    if (!CheckAppVersion())
+        return false;
+    QString modeText;
+    if (!PrepareScreenMode(modeText))
+        return false;
+    const int model = m_fiscal.dispatcher().model();
+    m_sale.fiscalPrinterInUse = m_sale.fiscalMode = model != 0;
+    if (!CheckIntegratorAlive())
+        return false;
+    // 6.-8.
+    if (!saleflow::OpenWorkTables(m_nucleo, m_carts, m_venda, m_nucleo.parametro().GetTerminal(), s.sessionId))
+        return false;
+    fillFunctionKeyCaptions();
+    ResetSaleScreenState();
+    lblAviso->setText(availableText());
+    // 9.
+    if (!CheckCashDayAndShift())
+        return false;
+    // 10. the coupon a run left open comes back; a pre-sale till without a
+    // fiscal printer starts empty
+    if (model == 0 || model == 8 || model == 10) {
+        if (m_nucleo.parametro().GetModoCaixa() == 1)
+            m_rules->LimpaOrcamento();
+        else
+            m_rules->RecoverInterruptedCoupon();
+    } else {
+        m_rules->RecoverInterruptedCoupon();
+    }
+    // 11.
+    tmrModoAutomatico->setInterval(std::max(1, s.autoSeconds) * 1000);
+    tmrModoAutomatico->start();
+    // 13.
+    ShowScreenIdentity(modeText);
+    return !m_nucleo.TerminationRequested();
 }
 
 QString TfrmOrcamento::captionText(const QString& tradeName)
@@ -291,15 +780,29 @@ QString TfrmOrcamento::captionText(const QString& tradeName)
 
 QString TfrmOrcamento::identityText() const
 {
-    // the workstation, the server (none for the embedded database) and the database by name
-    QStringList parts{QStringLiteral("Estação: ") + nucleo::GetWorkstationName()};
+    // the server (none for the embedded database) and the database by name
+    QStringList parts;
     const QString server = m_nucleo.conexao().GetServerName().trimmed();
     if (!server.isEmpty())
-        parts << QStringLiteral("Servidor: ") + server;
+        parts << QStringLiteral("Servidor: [") + server + QStringLiteral("]");
     const QString database = nucleoui::DatabaseStatusText(m_nucleo);
     if (!database.isEmpty())
         parts << database;
-    return parts.join(QStringLiteral("   "));
+    return parts.join(QStringLiteral(" "));
+}
+
+void TfrmOrcamento::showPendingPresales()
+{
+    Tparametro& p = m_nucleo.parametro();
+    PendingPresales::Filters f;
+    f.store = p.GetIdEstoqueAcabado();
+    f.registerCode = p.GetCaixa();
+    f.from = f.to = QDate::currentDate();
+    m_sale.automaticModePaused = true;
+    TfrmListaPrevenda list(m_nucleo.conexao().GetAdoConnection(), f, this);
+    if (list.exec() == QDialog::Accepted && !list.chosenNumber().isEmpty())
+        txtcod->setText(list.chosenNumber());
+    m_sale.automaticModePaused = false;
 }
 
 void TfrmOrcamento::RunFunction(int n)
@@ -310,6 +813,7 @@ void TfrmOrcamento::RunFunction(int n)
                          QStringLiteral("Solicitação da Função ") + QString::number(n) + QStringLiteral(" - ")
                              + TillParameters::GetFunctionName(n));
     const TillSettings& s = TillSettings::instance();
+    const bool available = lblAviso->text() == availableText();
     auto permitted = [&](const QString& key) {
         if (!s.askPassword) {
             tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
@@ -331,6 +835,13 @@ void TfrmOrcamento::RunFunction(int n)
         break;
     case 5:
         OpenProductSearch(false);
+        break;
+    case 20:
+        if (available)
+            showPendingPresales();
+        break;
+    case 29:
+        onQuantity();
         break;
     case 30:
         OpenProductSearch(true);
@@ -358,6 +869,105 @@ void TfrmOrcamento::RunFunction(int n)
     txtcod->setFocus();
 }
 
+// ---------------------------------------------------------------- the code box
+
+void TfrmOrcamento::onEnter()
+{
+    if (m_rules->EnterCode(txtcod->text())) {
+        // an empty box with a sale open: the sale's finalisation
+        if (finalise)
+            finalise();
+    }
+}
+
+void TfrmOrcamento::onQuantity()
+{
+    const int mode = m_rules->cart().SaleSettings().mode;
+    if (!m_sale.couponOpen && mode != 0) {
+        Tmsn::ShowNoticeDialog(QStringLiteral("Opção Disponível Só na Venda de Itens!"), 12);
+        return;
+    }
+    const std::optional<Money> typed = Money::parse(txtcod->text().trimmed());
+    if (!typed || !typed->isPositive()) {
+        prompts::info(QStringLiteral("ATENÇÃO\r\n\r\nQUANTIDADE NEGATIVA OU NULO BLOQUEADA.\r\nPOR FAVOR CORRIGA A MESMA.\r\n\r\n"
+                                     "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO"),
+                      Tmsn::defaultCaption());
+        return;
+    }
+    if (*typed > Money::fromUnits(9999999)) {
+        prompts::info(QStringLiteral("ATENÇÃO!!!\n\rA VENDA DESTE ITEM ESTÁ LIMITADA A\n\rAPENAS 9999999 UNIDADES POR CLIENTE.\n\r \n\r"
+                                     "EM CASO DE DÚVIDA CONTATE A ADMINISTRAÇÃO."),
+                      Tmsn::defaultCaption());
+        Qde->setText(QStringLiteral("1X"));
+        m_sale.nextItemQuantity = Money::fromUnits(1);
+    } else {
+        Qde->setText(txtcod->text().trimmed() + QLatin1Char('X'));
+        m_sale.nextItemQuantity = *typed;
+        Qde->setVisible(true);
+    }
+    txtcod->clear();
+}
+
+void TfrmOrcamento::onEscape()
+{
+    const int mode = m_rules->cart().SaleSettings().mode;
+    ProgramValues::instance().accessGranted = false;
+    if (mode != 0 && mode != 1)
+        return;
+    if (!requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo")))
+        return;
+    const int model = m_fiscal.dispatcher().model();
+    const bool itemByItem = model != 0 && model != 8 && model != 10 && !m_rules->cart().SaleSettings().issueAtEnd;
+    if (itemByItem && mode != 1)
+        return;
+    m_rules->ReleaseSaleDocument(QStringLiteral("Verificação se Documento aberto ao Finalizar Caixa:"),
+                                 QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Caixa:"));
+    m_rules->LimpaOrcamento();
+}
+
+void TfrmOrcamento::onEnd()
+{
+    if (!SaleScreenRules::AskCloseProgram())
+        return;
+    m_rules->EndSale(QStringLiteral("Verificação se Documento aberto ao Finalizar Caixa:"),
+                     QStringLiteral("Sinalizando Doc. Fechado ao Finalizar Caixa:"));
+    end();
+    closeWithoutAsking();
+}
+
+bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
+{
+
+    if (watched == txtcod && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        tmrDescansoTela->stop();
+        bool taken = true;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            onEnter();
+            break;
+        case Qt::Key_Asterisk:
+            onQuantity();
+            break;
+        case Qt::Key_Escape:
+            onEscape();
+            break;
+        case Qt::Key_End:
+            onEnd();
+            break;
+        default:
+            taken = false;
+        }
+        tmrDescansoTela->start();
+        if (taken)
+            return true;
+    }
+    if (watched == txtcod && e->type() == QEvent::FocusIn && m_sale.searchScreenOpen)
+        m_sale.searchScreenOpen = false;
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
@@ -367,10 +977,40 @@ void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
     QMainWindow::keyPressEvent(e);
 }
 
+void TfrmOrcamento::closeEvent(QCloseEvent* e)
+{
+    if (!m_closeAsked || m_nucleo.TerminationRequested()) {
+        e->accept();
+        return;
+    }
+    ProgramValues::instance().accessGranted = false;
+    if (m_rules->CloseQuery(requestAccess)) {
+        end();
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
 bool TfrmOrcamento::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
+        // a newer program in the update folder is put in place first
+        if (m_nucleo.conexao().IsConnected() && !m_nucleo.TerminationRequested())
+            selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+                m_nucleo.parametro().GetGeralAtualizaExePathServer(),
+                [this] {
+                    repaint();
+                    QThread::msleep(1000);
+                },
+                [this] {
+                    end();
+                    closeWithoutAsking();
+                }));
         tillconfig::LoadMfeSettings(TillSettings::instance());
+        if (m_fiscal.dispatcher().model() == 10 && !m_nucleo.TerminationRequested() && !CheckIntegratorAlive())
+            closeWithoutAsking();
+    }
     return QMainWindow::event(e);
 }
 
@@ -384,5 +1024,6 @@ void TfrmOrcamento::showOnScreen()
 
 void TfrmOrcamento::closeWithoutAsking()
 {
+    m_closeAsked = false;
     close();
 }

@@ -1,10 +1,16 @@
 #pragma once
-// The till's main window, the sale screen: its status line, the open
-// shift's labels and the function keys. Its show steps check the cash day
-// and the operator shift before the cashier can sell; the function keys
-// reach the till functions through the workstation's caixaF1..caixaF12.
+// The till's main window, the sale screen: the status line and the open
+// shift's labels, the on-screen coupon, the last item's labels and the
+// coupon total, the code box every key goes through, the function-key
+// captions and the status bar. Its show steps check the program's version,
+// the date format, the fiscal printer and the MF-e Integrador, the cash day
+// and the operator shift, and take back a coupon a run left open, before
+// the cashier can sell. The sale itself (item entry, the coupon view, the
+// reset) is the rules' (SaleScreenRules); the screen draws what they write.
 
 #include "backoffice/stock/products/ProductSearch.h"
+#include "pos/SaleView.h"
+#include "pos/TillSale.h"
 
 #include <QMainWindow>
 
@@ -13,6 +19,11 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QTextEdit;
+class QTimer;
+class SaleScreenRules;
 class TNucleo;
 class Tdm2;
 class TdmFinanceiro;
@@ -25,9 +36,13 @@ namespace nfceui {
 class TfrmListaNFCe;
 }
 
+namespace errors {
+class ErrorHandler;
+}
+
 // The sale screen is the till's sale screen of the product searches: they
-// hand the chosen product to its code field.
-class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen {
+// hand the chosen product to its item entry.
+class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen, public SaleView {
     Q_OBJECT
 public:
     TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdmFinanceiro& finance, TdtmProduto& produto,
@@ -38,9 +53,12 @@ public:
     // goes through their dispatcher. The screen's caption is the one the
     // dispatcher reads ("##" switches the printer off for the sale).
     TillFiscal& fiscal() { return m_fiscal; }
+    // The sale in progress and its rules.
+    TillSale& sale() { return m_sale; }
+    SaleScreenRules& rules() { return *m_rules; }
 
-    // productsearch::SaleScreen: the code field, and the code entered
-    // through it (the chosen code waits there for the item entry).
+    // productsearch::SaleScreen: the code box, and a product chosen in a
+    // search screen, which goes through item entry at once.
     void setCodeField(const QString& code) override;
     QString codeField() const override;
     void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
@@ -55,15 +73,43 @@ public:
     // Closes the window without asking (the program ends).
     void closeWithoutAsking();
 
+    // SaleView: what the rules write.
+    void setLabel(Label label, const QString& text) override;
+    QString label(Label label) const override;
+    void setQuantityVisible(bool visible) override;
+    void clearCoupon() override;
+    void appendCouponLine(const QString& text, TillSale::LineColour colour) override;
+    void clearCode() override;
+    void focusCode() override;
+    void openProductSearch(int kind, const QString& text) override;
+
     QLabel* lblAviso = nullptr;
     QLabel* lblUsuario = nullptr;
     QLabel* lblAbertura = nullptr;
     QLabel* lblCaixa = nullptr;
+    QLabel* lblDescricao = nullptr;
+    QLabel* prcUnitario = nullptr;
+    QLabel* Qde = nullptr;
+    QLabel* TotalCupom = nullptr;
+    QLabel* Itens = nullptr;
+    QLabel* lblCliente = nullptr;
+    QLabel* lblVendedor = nullptr;
+    QLabel* lblRevendedor = nullptr;
+    QLabel* lblCPF = nullptr;
+    QLabel* lblComanda = nullptr;
+    QLabel* lblIDPrevenda = nullptr;
     QLabel* lblF[12] = {};
+    QLabel* statusPanel[4] = {};
     QLineEdit* txtcod = nullptr;
+    QTextEdit* reLinha = nullptr;
+    QPushButton* Fecha = nullptr;
+    QTimer* tmrDescansoTela = nullptr;
+    QTimer* tmrModoAutomatico = nullptr;
+    QTimer* tmrLiberaVenda = nullptr;
+    QTimer* Timer1 = nullptr;
 
-    QString operatorCode() const { return m_operatorCode; }
-    QString operatorName() const { return m_operatorName; }
+    QString operatorCode() const { return m_sale.operatorCode; }
+    QString operatorName() const { return m_sale.operatorName; }
 
     // The NFC-e console the till hosts; function 33 shows it.
     nfceui::TfrmListaNFCe* nfceList = nullptr;
@@ -71,6 +117,15 @@ public:
     // The permission dialog (RequestAccessPermission by default): mode,
     // level, right key; true when granted.
     std::function<bool(int, int, const QString&)> requestAccess;
+    // The automatic mode's processing, run by its timer while the till is
+    // in automatic mode and no dialog is open.
+    std::function<void()> automaticProcessing;
+    // The sale's finalisation, asked by Enter on an empty code box with a
+    // sale open (the confirm command).
+    std::function<void()> finalise;
+    // The MF-e Integrador's monitor status ("ERRO" when it does not answer);
+    // asked until it gives an answer.
+    std::function<QString()> integratorStatus;
 
     static const QString& availableText();
     // "QUORVEL CAIXA - " and the company's trade name.
@@ -82,15 +137,32 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    // Activation reloads the MF-e keys of config.ini.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Activation reloads the MF-e keys of config.ini and checks the
+    // Integrador.
     bool event(QEvent* e) override;
 
 private:
     bool CheckCashDayAndShift();
+    // The show steps' checks; false ends the program.
+    bool CheckAppVersion();
+    bool PrepareScreenMode(QString& modeText);
+    bool CheckIntegratorAlive();
+    void ResetSaleScreenState();
+    void ShowScreenIdentity(const QString& modeText);
     bool openShiftDialog(int kind);
     void changeFund(const QString& operation);
+    void showPendingPresales();
+    // The code box's keys: Enter, '*' (the next item's quantity), Esc (the
+    // sale abandoned), End (the program closed).
+    void onEnter();
+    void onQuantity();
+    void onEscape();
+    void onEnd();
     void fillFunctionKeyCaptions();
     void applyScreenColours(int red, int green, int blue);
+    void installTray();
     void end();
     QString company() const;
 
@@ -102,6 +174,9 @@ private:
     Tdm2& m_carts;
     TillFiscal& m_fiscal;
     std::unique_ptr<TdmProdutos> m_produtos;
-    QString m_operatorCode;
-    QString m_operatorName;
+    TillSale m_sale;
+    std::unique_ptr<SaleScreenRules> m_rules;
+    std::unique_ptr<errors::ErrorHandler> m_errorHandler;
+    QSystemTrayIcon* m_tray = nullptr;
+    bool m_closeAsked = true;
 };

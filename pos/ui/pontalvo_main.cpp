@@ -2,6 +2,7 @@
 // the core object, runs the start-up and shows the sale screen; closing the
 // sale screen ends the program. "--config PATH" names the config.ini to use.
 
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
@@ -18,8 +19,8 @@
 
 int main(int argc, char** argv)
 {
-    // 1.
-    QApplication app(argc, argv);
+    // 1. errors no window handles reach the sale screen's error handler
+    errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pontalvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
     coreui::installScreens();

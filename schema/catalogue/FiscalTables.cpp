@@ -184,7 +184,8 @@ void fiscalTables(CatalogueBuilder& b)
                "CODLOJ varchar(2) NULL",
                "DTANFI datetime NULL",
                "ACRESCIMO money default 0",
-               "XML text NULL"})
+               "XML text NULL",
+               "CNF varchar(8) NULL"})
         .pk(u"PK_tbNFCe"_s, {u"DOC_EMIT"_s, u"AMBIENTE"_s, u"SERIE"_s, u"NUMNFCe"_s});
 
     b.table(u"tbNFCeItem"_s).progress(u"Criando tabela: tbNFCeItem."_s)

@@ -58,6 +58,8 @@ void keysAndViews(CatalogueBuilder& b)
         .index(s("IX_tbClienteBonus_IDEstab_Codcli_Numdoc_Dtadoc"), {s("IdEstab"), s("idCliente"), s("idDoc"), s("Datadoc")});
     // products are looked up by their internal id as well as by bar code
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Cod_Produto"), {s("Cod_Produto")});
+    // and by the bar code of their box (the till's item entry)
+    b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodbarraCaixa"), {s("CodbarraCaixa")});
     // the product searches: a line by its bar code, the products of a line
     // and of a model, the models of a line, and the open sale documents of a
     // store whose exit items are the reservations

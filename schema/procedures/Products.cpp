@@ -4,6 +4,7 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
+#include "core/StatementCache.h"
 #include "schema/Catalogue.h"
 
 #include <optional>
@@ -357,7 +358,7 @@ Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, con
         sql += u" AND i.Numnfi <> ?"_s;
         p << exceptDoc;
     }
-    return Money::fromDb(db::scalar(db, sql, p));
+    return Money::fromDb(db::scalarKept(db, sql, p));
 }
 
 // Product rows of the sale search, before reservation and campaigns.
@@ -406,14 +407,14 @@ std::optional<Campaign> campaignPrice(QSqlDatabase db, const QString& codProduto
         }
     };
     if (anyRunning) {
-        take(db::fetchAll(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
+        take(db::fetchAllKept(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
         return found;
     }
-    take(db::fetchAll(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
+    take(db::fetchAllKept(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
                       {codProduto, store, now, now}),
          false);
-    take(db::fetchAll(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
-    take(db::fetchAll(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
+    take(db::fetchAllKept(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
+    take(db::fetchAllKept(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
          true);
     return found;
 }
@@ -454,10 +455,15 @@ QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QStri
     const QString joins = u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Marcas ma ON ma.Codmar = "
                           "l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "_s;
     const QString byCode = u" ORDER BY "_s + db::Dialect::of(db).ciOrder(u"p.Codprd"_s);
-    const QString where = (perLine ? u"WHERE l.Codprd = ? OR l.Codlin = ? OR p.CodbarraCaixa = ?"_s
+    // a line by its bar code, its own code or its box's bar code: each of
+    // the three through its index (an OR across the two tables would read
+    // the whole catalogue); a line has one product of its bar code
+    const QString where = (perLine ? u"WHERE l.Codlin IN (SELECT Codlin FROM Linhas WHERE Codprd = ? UNION SELECT Codlin FROM Linhas "
+                                     "WHERE Codlin = ? UNION SELECT l2.Codlin FROM Prodto p2 JOIN Linhas l2 ON l2.Codprd = p2.Codprd "
+                                     "WHERE p2.CodbarraCaixa = ?)"_s
                                    : u"WHERE p.Codprd = ? OR p.Cod_Produto = ? OR p.CodbarraCaixa = ?"_s) +
                           byCode;
-    const QList<QSqlRecord> rows = db::fetchAll(db, pesqSelect(perLine) + joins + where, {loja, vpesq, vpesq, vpesq});
+    const QList<QSqlRecord> rows = db::fetchAllKept(db, pesqSelect(perLine) + joins + where, {loja, vpesq, vpesq, vpesq});
     QList<QSqlRecord> out;
     for (const QSqlRecord& r : rows)
         out << pesqRow(db, r, loja, idDoc.isEmpty() ? QString() : idDoc, false);

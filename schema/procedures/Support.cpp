@@ -264,7 +264,7 @@ void setCounter(QSqlDatabase db, const QString& name, const QString& key, qint64
 QDateTime serverNow(QSqlDatabase db)
 {
     const db::Dialect d = db::Dialect::of(db);
-    return db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime()));
+    return db::toDateTime(db::scalarKept(db, u"SELECT "_s + d.currentDateTime()));
 }
 
 QString numericText(const db::Dialect& d, const QString& column)

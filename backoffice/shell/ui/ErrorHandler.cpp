@@ -63,8 +63,11 @@ bool ErrorHandler::IsConnectionFailure(const QString& message)
 
 void ErrorHandler::Register_Log_Error(const ErrorInfo& error)
 {
-    if (IsConnectionFailure(error.message) && reconnect && reconnect())
+    if (IsConnectionFailure(error.message) && reconnect && reconnect()) {
+        if (afterReconnect)
+            afterReconnect(error);
         return;
+    }
     QWidget* form = QApplication::activeWindow();
     QWidget* control = QApplication::focusWidget();
     const QString formName = form ? form->objectName() : QString();

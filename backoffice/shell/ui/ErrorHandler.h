@@ -37,6 +37,9 @@ public:
 
     // Reconnects the program (replaced in tests).
     std::function<bool()> reconnect;
+    // After a successful reconnection, with the error that reported the
+    // loss (the till tells the cashier the operation did not finish).
+    std::function<void(const ErrorInfo&)> afterReconnect;
     // The system and user of the error-log rows (the back office's program
     // values unless a program names its own).
     std::function<QString()> systemName;

@@ -205,20 +205,18 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
         b->setEnabled(built);
         bar->addWidget(b);
     };
-    // sending, cancelling, voiding, printing, mail and import come with the
-    // NFC-e issuing screens
-    button(btnNovo, "btnNovo", "&Novo", "Criar NFCe", false);
-    button(BtnImprimir, "BtnImprimir", "&Imprimir", "Imprimir NFCe", false);
+    button(btnNovo, "btnNovo", "&Novo", "Criar NFCe", true);
+    button(BtnImprimir, "BtnImprimir", "&Imprimir", "Imprimir NFCe", true);
     button(btnFiltrar, "btnFiltrar", "&Filtrar", "Filtrar Lista de NFCe", true);
-    button(btnEnviar, "btnEnviar", "&Enviar", "Enviar NFCe", false);
-    button(btnConsultar, "btnConsultar", "C&onsultar", "Consultar NFCe", false);
+    button(btnEnviar, "btnEnviar", "&Enviar", "Enviar NFCe", true);
+    button(btnConsultar, "btnConsultar", "C&onsultar", "Consultar NFCe", true);
     button(btnConfig, "btnConfig", "Con&fig", "Config NFCe", true);
-    button(btnStatus, "btnStatus", "&Status", "Status do Serviço", false);
-    button(btnCancelar, "btnCancelar", "&Cancelar", "Cancelar NFCe", false);
-    button(btnSeq, "btnSeq", "In&utilizar", "Inutilizar Numeração", false);
-    button(btnImportarNFCe, "btnImportarNFCe", "Im&portar", "Importar NFCe", false);
-    button(btnRemover, "btnRemover", "&Remover", "Remover NFCe", false);
-    button(btnEnviarEmail, "btnEnviarEmail", "E-&mail", "Enviar NF-e por Email", false);
+    button(btnStatus, "btnStatus", "&Status", "Status do Serviço", true);
+    button(btnCancelar, "btnCancelar", "&Cancelar", "Cancelar NFCe", true);
+    button(btnSeq, "btnSeq", "In&utilizar", "Inutilizar Numeração", true);
+    button(btnImportarNFCe, "btnImportarNFCe", "Im&portar", "Importar NFCe", true);
+    button(btnRemover, "btnRemover", "&Remover", "Remover NFCe", true);
+    button(btnEnviarEmail, "btnEnviarEmail", "E-&mail", "Enviar NF-e por Email", true);
     button(btnLeituraX, "btnLeituraX", "Leitura &X", "Leitura X", false);
     bar->addSeparator();
     auto* app = new QLabel(u"  NFC-e 2019  "_s, bar);
@@ -292,6 +290,7 @@ TfrmListaNFCe::TfrmListaNFCe(nfce::NFCeConsole& console, QWidget* parent) : QMai
         dlg.exec();
     };
     formkeys::EnterMovesOn(this);
+    wireOperations();
 }
 
 TfrmListaNFCe::~TfrmListaNFCe()

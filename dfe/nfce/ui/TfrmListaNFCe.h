@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The NFC-e console's window (caption "Cupomar"): the tool bar, the grid of
 // the notes with their colours, the status bar, the filter panel and the
 // configuration panel (issuer, certificate, general, web-service and mail
@@ -123,6 +125,14 @@ public:
     void btnCancelClick();
     // The list again, the grid and the status bar.
     void refreshList();
+    // The console's operations on the list's current row.
+    void runOnCurrent(const std::function<void()>& operation);
+    void voidingDialog();
+    void mailCurrent();
+    void importFolder();
+    // The automatic-processing timer, by the send mode.
+    void startSendTimer();
+    QTimer* sendTimer() const { return m_sendTimer; }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -139,6 +149,8 @@ private:
     void showStatus();
     void selectCertificate();
     QString chooseFolder();
+    void wireOperations();
+    QTimer* m_sendTimer = nullptr;
 
     nfce::NFCeConsole& m_console;
     QStackedWidget* m_pages = nullptr;

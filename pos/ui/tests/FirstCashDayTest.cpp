@@ -100,6 +100,7 @@ TEST(FirstCashDay, OpensOnTheConfigurationMakeRunWrites)
     // the till, as pontalvo --config runs it
     apppaths::setProgramFolder(dir.path());
     apppaths::setConfigOverride(config);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PONTALVO_VERSION));
     coreui::installLook();
     const tillcore::ClockSetter previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
     QStringList seen;

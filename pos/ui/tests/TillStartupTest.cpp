@@ -4,6 +4,7 @@
 
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Db.h"
@@ -12,6 +13,7 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Tparametro.h"
+#include "pos/TillCart.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "pos/TillFiscal.h"
@@ -21,6 +23,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -61,6 +65,11 @@ protected:
         });
         m_host = std::make_unique<TillLoginHost>(nucleo());
         login::installHost(m_host.get());
+        // the database's build is the program's
+        if (value(QStringLiteral("select count(*) from tbVersaoSistema")).toInt() == 0)
+            sql(QStringLiteral("insert into tbVersaoSistema (build) values (?)"), {Tconexao::GetFileVersion()});
+        else
+            sql(QStringLiteral("update tbVersaoSistema set build = ?"), {Tconexao::GetFileVersion()});
     }
     void TearDown() override
     {
@@ -293,6 +302,158 @@ TEST_F(TillStartup, WithoutTheSupervisorsLoginTheTillEnds)
     EXPECT_FALSE(screen.FormShow());
     EXPECT_TRUE(nucleo().TerminationRequested());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogOperadorCaixa")).toInt(), 0);
+}
+
+namespace {
+
+// A product of the catalogue, as the back office registers it.
+void registerProduct(QSqlDatabase db, const QString& code, const QString& name, Money price, const QString& store)
+{
+    schema::procedures::call(db, QStringLiteral("Sp_Insert_Produtos_Simples"),
+                             {{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
+                              {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
+                              {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Estoque"), QVariant::fromValue(Money::fromUnits(50))},
+                              {QStringLiteral("Precovenda"), QVariant::fromValue(price)}, {QStringLiteral("Icms"), QVariant::fromValue(Money::fromUnits(18))},
+                              {QStringLiteral("Fracionado"), 1}, {QStringLiteral("Codloj"), store},
+                              {QStringLiteral("Terminal"), QStringLiteral("01")}, {QStringLiteral("Computador"), QStringLiteral("PC1")},
+                              {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
+}
+
+// The check digit of a 12-digit EAN body.
+QString withCheckDigit(const QString& body)
+{
+    int sum = 0;
+    for (int i = 0; i < body.size(); ++i)
+        sum += body.at(i).digitValue() * (i % 2 ? 3 : 1);
+    return body + QString::number((10 - sum % 10) % 10);
+}
+
+} // namespace
+
+// Checkout mode on a fiscal printer: codes keyed into the code box become
+// work lines, printer items and coupon lines; a coupon left open by a run
+// that was killed comes back at the next start.
+TEST_F(TillStartup, KeyedItemsFillTheCouponAndAKilledRunsCouponComesBack)
+{
+    setParameter(QStringLiteral("ECF"), 1);   // Bematech, over the simulated printer
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaCodigoComprimento"), 5);
+    setParameter(QStringLiteral("GeralBalancaCodigoDado"), 0);   // the label's value is its total
+    setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
+        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
+    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
+    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
+    // the store's stock of both
+    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
+
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
+             {Money::fromUnits(18).toDb()});
+    auto* screen = m_startup->screen();
+    m_host->setScreen(screen);
+    screen->show();
+    driveDialogs(QString());
+    ASSERT_TRUE(screen->FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    const QString session = TillSettings::instance().sessionId;
+    auto key = [&](const QString& text) {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    };
+    auto couponLines = [&] { return screen->reLinha->toPlainText().split(QLatin1Char('\n')); };
+
+    // "123" is the six-digit internal code 000123: the coupon opens on the
+    // printer before its first item
+    key(QStringLiteral("123"));
+    ASSERT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select codprd from Orc2 where sessao = ? and item = 1"), {session}).toString().trimmed(),
+              QStringLiteral("000123"));
+    SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_TRUE(printer.couponOpen);
+    ASSERT_EQ(printer.items.size(), 1u);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    ASSERT_EQ(couponLines().size(), 1);
+    EXPECT_TRUE(couponLines().at(0).startsWith(QStringLiteral(" 001 - 000123 [ CAFE TORRADO"))) << couponLines().at(0).toStdString();
+    EXPECT_TRUE(couponLines().at(0).endsWith(QStringLiteral("UN X 10,50      = 10,50"))) << couponLines().at(0).toStdString();
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("10,50"));
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("1X"));
+    EXPECT_TRUE(screen->txtcod->text().isEmpty());
+
+    // a price label: "2", the product part 01234, the total 12,50 and its
+    // check digit sell product 001234 for the label's total
+    key(withCheckDigit(QStringLiteral("2") + QStringLiteral("01234") + QStringLiteral("001250")));
+    const auto label = db::fetchOne(db(), QStringLiteral("select codprd, qtdped, Precoped, nDesc from Orc2 where sessao = ? and item = 2"), {session});
+    ASSERT_TRUE(label) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(label->value(0).toString().trimmed(), QStringLiteral("001234"));
+    EXPECT_EQ(Money::fromDb(label->value(1)), Money::fromCents(125));
+    EXPECT_EQ(TillCart::Round(false, 2, Money::fromDb(label->value(2)).mul(Money::fromDb(label->value(1)))) - Money::fromDb(label->value(3)),
+              Money::fromCents(1250));
+    EXPECT_TRUE(couponLines().last().endsWith(QStringLiteral("= 12,50"))) << couponLines().last().toStdString();
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("23,00"));
+
+    // "2*" makes the next item two of them
+    screen->txtcod->setFocus();
+    QTest::keyClicks(screen->txtcod, QStringLiteral("2"));
+    QTest::keyClick(screen->txtcod, Qt::Key_Asterisk);
+    EXPECT_EQ(screen->Qde->text(), QStringLiteral("2X"));
+    key(QStringLiteral("123"));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select qtdped from Orc2 where sessao = ? and item = 3"), {session})), Money::fromUnits(2));
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("44,00"));
+    EXPECT_EQ(screen->Itens->text(), QStringLiteral("3"));
+    EXPECT_EQ(screen->fiscal().printer().load().items.size(), 3u);
+    const QStringList keyed = couponLines();
+    const QString folder = screenshotFolder();
+    if (!folder.isEmpty()) {
+        screen->resize(1024, 768);
+        QCoreApplication::processEvents();
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("till-sale-coupon.png")));
+    }
+
+    // the program is killed: nothing of it ends its session, the printer
+    // keeps its coupon
+    sql(QStringLiteral("update tbSessaoTerminal set Processo = ? where Sessao = ?"),
+        {QStringLiteral("gone:999999999:1"), session});
+    m_host->setScreen(nullptr);
+    m_startup.reset();
+    TillSettings::instance() = TillSettings();
+
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    screen = m_startup->screen();
+    m_host->setScreen(screen);
+    screen->show();
+    driveDialogs(QString());
+    ASSERT_TRUE(screen->FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_driver.stop();
+    EXPECT_NE(TillSettings::instance().sessionId, session);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_EQ(couponLines(), keyed);
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("44,00"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 3);
+    // the next item goes on the same coupon
+    key(QStringLiteral("1234"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {TillSettings::instance().sessionId}).toInt(), 4);
+    EXPECT_EQ(screen->fiscal().printer().load().items.size(), 4u);
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("54,00"));
+
+    // a connection lost under an operation: reconnected, and the cashier
+    // told the operation did not finish
+    errors::ErrorHandler* handler = errors::ErrorHandler::installed();
+    ASSERT_NE(handler, nullptr);
+    int reconnections = 0;
+    handler->reconnect = [&] { return ++reconnections > 0; };
+    responder->clear();
+    handler->Register_Log_Error({QStringLiteral("Connection failure"), 0});
+    EXPECT_EQ(reconnections, 1);
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("A OPERAÇÃO EM ANDAMENTO NÃO FOI CONCLUÍDA")))
+        << responder->lastText().toStdString();
 }
 
 // The till's function key of "LISTAR NFCe" opens the NFC-e console it hosts,

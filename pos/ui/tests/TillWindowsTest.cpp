@@ -13,6 +13,7 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmListaPrevenda.h"
 #include "pos/ui/TillCartDialogs.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <utility>
@@ -277,4 +279,43 @@ TEST_F(TillWindows, TheBasePriceDialogAsksAValueAndAReference)
     EXPECT_FALSE(answer({{0, QStringLiteral("9"), Qt::Key_Escape}}));
     uninstallCartDialogs();
     EXPECT_FALSE(TillCartDialogs::installed().basePrice);
+}
+
+// The pending pre-sales: Enter on a document hands its number over, its
+// items and payments follow the selection; an empty list hands nothing.
+TEST_F(TillWindows, ThePendingPresalesListHandsTheChosenNumberOver)
+{
+    const QDate today = QDate::currentDate();
+    for (const char* number : {"000021", "000022"})
+        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QString::fromLatin1(number)}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                             {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1},
+                                             {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 0},
+                                             {QStringLiteral("CodCaixa"), QStringLiteral("01")},
+                                             {QStringLiteral("Vlrnfi"), QVariant::fromValue(Money::fromUnits(12))}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("NUMNFI"), QStringLiteral("000021")}, {QStringLiteral("CODLOJ"), QStringLiteral("01")},
+                                         {QStringLiteral("DTASAI"), today.startOfDay()}, {QStringLiteral("ITENS"), 1},
+                                         {QStringLiteral("STATUS"), 1}, {QStringLiteral("CODPRD"), QStringLiteral("000123")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("CAFE")}, {QStringLiteral("ENTSAI"), QStringLiteral("S")}});
+    PendingPresales::Filters f;
+    f.store = QStringLiteral("01");
+    f.registerCode = QStringLiteral("01");
+    {
+        TfrmListaPrevenda list(db(), f);
+        list.show();
+        ASSERT_EQ(list.GridVendas->rowCount(), 2);
+        EXPECT_EQ(list.GridVendas->item(0, 0)->text(), QStringLiteral("000022"));
+        EXPECT_EQ(list.GridItens->rowCount(), 0);
+        QTest::keyClick(list.GridVendas, Qt::Key_Down);
+        ASSERT_EQ(list.GridItens->rowCount(), 1);
+        EXPECT_EQ(list.GridItens->item(0, 4)->text(), QStringLiteral("CAFE"));
+        QTest::keyClick(list.GridVendas, Qt::Key_Return);
+        EXPECT_EQ(list.result(), QDialog::Accepted);
+        EXPECT_EQ(list.chosenNumber(), QStringLiteral("000021"));
+    }
+    f.store = QStringLiteral("09");
+    TfrmListaPrevenda empty(db(), f);
+    empty.show();
+    EXPECT_EQ(empty.GridVendas->rowCount(), 0);
+    empty.Selecionar();
+    EXPECT_TRUE(empty.chosenNumber().isEmpty());
 }

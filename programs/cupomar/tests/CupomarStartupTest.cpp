@@ -10,6 +10,7 @@
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "dfe/nfce/ui/TfrmNFCe.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "programs/cupomar/CupomarStartup.h"
@@ -187,4 +188,41 @@ TEST_F(Cupomar, TheConfigurationPanelShowsTheIssuerAndKeepsAnIncompleteOneOpen)
     m_driver.stop();
     EXPECT_TRUE(w.edtSenha->text().isEmpty());
     EXPECT_EQ(w.edtSenha->toolTip(), u"Guardada. Deixe em branco para mantê-la."_s);
+}
+
+TEST_F(Cupomar, TheToolBarsOperationsAreOpenAndNovoLoadsASale)
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000321"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_produto"_s, u"P1"_s}, {u"Codlin"_s, u"P1"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000321"_s}, {u"DTASAI"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Codprd"_s, u"P1"_s}, {u"CODLIN"_s, u"P1"_s}, {u"DESPRD"_s, u"CAMISETA"_s}, {u"und"_s, u"UN"_s},
+                            {u"entsai"_s, u"S"_s}, {u"Quanti"_s, QVariant::fromValue(Money::fromUnits(2))},
+                            {u"prcven"_s, QVariant::fromValue(Money::fromUnits(25))}, {u"ITENS"_s, 1}, {u"Servico"_s, 0}});
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    for (QToolButton* b : {w.btnNovo, w.BtnImprimir, w.btnEnviar, w.btnConsultar, w.btnStatus, w.btnCancelar, w.btnSeq,
+                           w.btnImportarNFCe, w.btnRemover, w.btnEnviarEmail})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // manual send mode: the automatic timer stays off
+    EXPECT_FALSE(w.sendTimer()->isActive());
+    QString notice, total;
+    QTimer::singleShot(50, [&] {
+        auto* screen = qobject_cast<nfceui::TfrmNFCe*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        screen->edtPedido->setText(u"321"_s);
+        screen->orderEntered();
+        notice = screen->lblAviso->text();
+        total = screen->lblTotal->text();
+        screen->reject();
+    });
+    m_driver.stop();
+    w.btnNovo->click();
+    EXPECT_EQ(notice, u"DOCUMENTO ENCONTRADO."_s);
+    EXPECT_EQ(total, u"50,00"_s);
 }

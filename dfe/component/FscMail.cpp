@@ -1,0 +1,130 @@
+#include "dfe/component/FscMail.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QUuid>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace FscMail {
+
+namespace {
+
+QByteArray encodedWord(const QString& text)
+{
+    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+}
+
+QByteArray wrapped(const QByteArray& base64)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        out += base64.mid(i, 76) + "\r\n";
+    return out;
+}
+
+struct Reader {
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t readPayload(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* r = static_cast<Reader*>(user);
+    const qsizetype room = qsizetype(size * count);
+    const qsizetype n = std::min(room, r->data.size() - r->pos);
+    if (n > 0) {
+        memcpy(buffer, r->data.constData() + r->pos, size_t(n));
+        r->pos += n;
+    }
+    return size_t(n);
+}
+
+} // namespace
+
+bool IsPlainAddress(const QString& address)
+{
+    const QString a = address.trimmed();
+    const qsizetype at = a.indexOf(u'@');
+    if (at < 1 || at != a.lastIndexOf(u'@'))
+        return false;
+    for (QChar c : a)
+        if (c.unicode() < 0x21 || c == u',' || c == u'<' || c == u'>' || c == u'"' || c == u';' || c == u'\\')
+            return false;
+    const QString domain = a.mid(at + 1);
+    const qsizetype dot = domain.indexOf(u'.');
+    return dot > 0 && !domain.endsWith(u'.');
+}
+
+QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+                        const QList<Attachment>& attachments)
+{
+    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QByteArray m;
+    m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), u"ddd, dd MMM yyyy HH:mm:ss t").toLatin1() + "\r\n";
+    m += "From: " + (s.fromName.isEmpty() ? QByteArray() : encodedWord(s.fromName) + " ") + "<" + s.from.toUtf8() + ">\r\n";
+    m += "To: <" + to.toUtf8() + ">\r\n";
+    m += "Subject: " + encodedWord(subject) + "\r\n";
+    m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@" + s.host.toUtf8() + ">\r\n";
+    m += "MIME-Version: 1.0\r\n";
+    m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    m += "--" + boundary + "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    m += wrapped(body.join(QStringLiteral("\r\n")).toUtf8().toBase64());
+    for (const Attachment& a : attachments) {
+        m += "--" + boundary + "\r\nContent-Type: " + a.mimeType.toLatin1() + "; name=\"" + a.fileName.toUtf8()
+             + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + a.fileName.toUtf8()
+             + "\"\r\n\r\n";
+        m += wrapped(a.content.toBase64());
+    }
+    m += "--" + boundary + "--\r\n";
+    return m;
+}
+
+void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+          const QList<Attachment>& attachments)
+{
+    if (!IsPlainAddress(to))
+        throw std::runtime_error("Endereço de e-mail inválido: " + to.toStdString());
+    if (!IsPlainAddress(s.from))
+        throw std::runtime_error("Endereço do remetente inválido: " + s.from.toStdString());
+    if (s.host.trimmed().isEmpty() || s.host.contains(u'/') || s.host.contains(u' '))
+        throw std::runtime_error("Servidor SMTP inválido: " + s.host.toStdString());
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        throw std::runtime_error("Não foi possível iniciar o envio do e-mail.");
+    const QByteArray url = QStringLiteral("%1://%2:%3").arg(s.implicitTls ? u"smtps" : u"smtp", s.host.trimmed()).arg(s.port).toUtf8();
+    const QByteArray from = "<" + s.from.trimmed().toUtf8() + ">";
+    const QByteArray rcpt = "<" + to.trimmed().toUtf8() + ">";
+    const QByteArray user = s.user.toUtf8(), password = s.password.toUtf8(), ca = s.caBundle.toUtf8();
+    Reader reader{BuildMessage(s, to.trimmed(), subject, body, attachments)};
+    curl_slist* recipients = curl_slist_append(nullptr, rcpt.constData());
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    // TLS always, the server's certificate and name checked
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    if (!user.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readPayload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &reader);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(s.timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(recipients);
+    if (rc != CURLE_OK)
+        throw std::runtime_error(std::string("Falha no envio do e-mail: ") + curl_easy_strerror(rc));
+}
+
+} // namespace FscMail

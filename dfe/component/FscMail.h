@@ -1,0 +1,42 @@
+#pragma once
+// The mail of the electronic documents: one message with its attachments
+// sent through libcurl's SMTP, always over TLS with the server's
+// certificate checked (implicit TLS on "smtps", STARTTLS required
+// otherwise), the password given by the caller from the secret store.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace FscMail {
+
+struct Settings {
+    QString host;
+    int port = 587;
+    QString user, password;        // an empty user: no login
+    QString from, fromName;
+    bool implicitTls = false;      // true: the connection starts in TLS
+    QString caBundle;              // empty: the system's authorities
+    int timeoutSeconds = 60;
+};
+
+struct Attachment {
+    QString fileName;
+    QByteArray content;
+    QString mimeType = QStringLiteral("application/octet-stream");
+};
+
+// A plain address: one "@" with text before, a domain with a point after,
+// and no blank, control character, comma, angle bracket or quote.
+bool IsPlainAddress(const QString& address);
+
+// The message as sent (MIME, base64 parts), with the date given.
+QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+                        const QList<Attachment>& attachments);
+
+// Sends; raises std::runtime_error with the transport's message.
+void Send(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
+          const QList<Attachment>& attachments);
+
+} // namespace FscMail

@@ -1,0 +1,405 @@
+// The NFC-e of a sale against the stand-in SEFAZ: issued, signed and stored
+// "VALIDADA" with totals the layout's checks accept; sent by the timer as
+// one compressed batch; cancelled; numbers voided in blocks; a folder of XML
+// files imported once; mailed to a local SMTP server; the checks that stop
+// an issue before anything is written.
+
+#include "NFCeIssueFixture.h"
+
+#include "core/Db.h"
+#include "core/TNucleo.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/xml/XmlDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <filesystem>
+
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+using namespace nfcetest;
+
+namespace {
+
+// The text of a gzip member.
+std::string gunzip(const QByteArray& gz)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+        return {};
+    std::string out;
+    char buffer[65536];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.constData()));
+    z.avail_in = uInt(gz.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+
+Money money(const std::string& text) { return Money::parseSql(QString::fromStdString(text)).value_or(Money::fromUnits(-1)); }
+
+std::string schemaErrors(const std::string& xml)
+{
+    std::vector<std::string> errors;
+    if (dfe::ValidateAgainstSchema(xml, std::string(DFE_XSD_DIR) + "/nfe_v4.00.xsd", errors))
+        return {};
+    std::string all;
+    for (const std::string& e : errors)
+        all += e + "\n";
+    return all.empty() ? std::string("invalid") : all;
+}
+
+std::string keyOf(const std::string& xml)
+{
+    const size_t a = xml.find("Id=\"NFe");
+    return a == std::string::npos ? std::string() : xml.substr(a + 7, 44);
+}
+
+} // namespace
+
+TEST_F(NFCeIssue, ASaleBecomesASignedSchemaValidNoteWhoseTotalsAddUp)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    ASSERT_EQ(number, u"000000001"_s);
+
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+    EXPECT_EQ(rowValue(number, u"NUMNFI"_s), u"000123"_s);
+    EXPECT_EQ(value(u"select count(*) from tbNFCeItem where NUMNFCe = ?"_s, {number}).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(value(u"select VALOR from tbNFCeItem where NUMNFCe = ? and ITEM = 1"_s, {number})),
+              Money::fromUnits(2));   // 1.999 rounded to the two places of the sale's price
+    const QString path = rowValue(number, u"PATH"_s);
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    const std::string xml = fileText(path);
+    EXPECT_EQ(rowValue(number, u"XML"_s).toStdString(), xml);
+    EXPECT_EQ(schemaErrors(xml), "");
+    std::string out;
+    const std::string copy = m_pki + "/verify.xml";
+    testpki::WriteFile(copy, xml);
+    EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + m_cert.caPem + " " + copy, &out), 0) << out;
+
+    // the totals are the sums of the items, as SEFAZ checks them
+    Money items;
+    for (const std::string& v : tags(xml.substr(0, xml.find("<total>")), "vProd"))
+        items += money(v);
+    const std::string total = xml.substr(xml.find("<ICMSTot>"));
+    EXPECT_EQ(items, money(tag(total, "vProd")));
+    EXPECT_EQ(money(tag(total, "vProd")), Money::fromUnits(16));   // 6.00 + 10.00
+    EXPECT_EQ(money(tag(total, "vDesc")), Money::fromUnits(1));
+    EXPECT_EQ(money(tag(total, "vNF")), Money::fromUnits(15));
+    // the payments less the change are the note's value
+    Money paid;
+    for (const std::string& v : tags(xml, "vPag"))
+        paid += money(v);
+    EXPECT_EQ(paid - money(tag(xml, "vTroco")), money(tag(total, "vNF")));
+    EXPECT_EQ(money(tag(xml, "vTroco")), Money::fromUnits(5));
+    // cNF: eight digits drawn, not the number, kept with the row
+    const std::string cnf = tag(xml, "cNF");
+    EXPECT_EQ(cnf.size(), 8u);
+    EXPECT_NE(std::stoi(cnf), 1);
+    EXPECT_EQ(rowValue(number, u"CNF"_s).toStdString(), cnf);
+    EXPECT_EQ(keyOf(xml).substr(35, 8), cnf);
+}
+
+TEST_F(NFCeIssue, TheTimerSendsTheValidatedNotesAsOneCompressedBatchAndACancellationFollows)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    addSale(u"000124"_s, day);
+    const QString a = issue(u"000123"_s, day), b = issue(u"000124"_s, day);
+    ASSERT_EQ(b, u"000000002"_s);
+    const std::string xa = fileText(rowValue(a, u"PATH"_s)), xb = fileText(rowValue(b, u"PATH"_s));
+    const std::string ka = keyOf(xa), kb = keyOf(xb);
+    const std::string da = tag(xa, "DigestValue"), db = tag(xb, "DigestValue");
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}},
+                {"/ws/NFeAutorizacao4.asmx", {receivedReply()}},
+                {"/ws/NFeRetAutorizacao4.asmx", {batchResult({{ka, da}, {kb, db}})}},
+                {"/ws/NFeConsultaProtocolo4.asmx",
+                 {consultation(ka, da, 100, "Autorizado o uso da NF-e"), consultation(kb, db, 100, "Autorizado o uso da NF-e"),
+                  consultation(ka, da, 100, "Autorizado o uso da NF-e")}},
+                {"/ws/NFeRecepcaoEvento4.asmx", {cancellation(ka)}}});
+
+    m_console->AutomaticTick();
+    // LoadConfiguration ran again: the stand-in's addresses stay
+    EXPECT_EQ(rowValue(a, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+    EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+    EXPECT_EQ(rowValue(a, u"CHAVE_ACESSO"_s).toStdString(), ka);
+    const auto requests = m_sefaz->requests();
+    int batches = 0;
+    for (const auto& r : requests)
+        if (r.headers.find("NFeAutorizacao4.asmx") != std::string::npos) {
+            ++batches;
+            EXPECT_NE(r.headers.find("nfeAutorizacaoLoteZIP"), std::string::npos);
+            const size_t a = r.body.find("<nfeDadosMsgZip");
+            ASSERT_NE(a, std::string::npos);
+            const size_t from = r.body.find('>', a) + 1;
+            const std::string batch = gunzip(QByteArray::fromBase64(
+                QByteArray::fromStdString(r.body.substr(from, r.body.find("</nfeDadosMsgZip>") - from))));
+            // both notes, each with the signature stored in its file: sent as signed
+            EXPECT_EQ(tags(batch, "SignatureValue"),
+                      (std::vector<std::string>{tag(xa, "SignatureValue"), tag(xb, "SignatureValue")}));
+        }
+    EXPECT_EQ(batches, 1);
+
+    m_console->RefreshList();
+    auto& list = m_dm->qrNFCe();
+    list.first();
+    ASSERT_EQ(list.value(u"NUMNFCe"_s).toString(), a);
+    responder->type(u"Venda cancelada a pedido do cliente"_s);
+    ASSERT_TRUE(m_console->CancelNFCe(u"001"_s, a, kIssuer, rowValue(a, u"PATH"_s)));
+    EXPECT_EQ(rowValue(a, u"SITUACAO"_s), u"Cancelamento de NFC-e Homologado"_s);
+    EXPECT_EQ(rowValue(b, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+    EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao like 'Cancelamento da NFCe:%'"_s).toInt(), 1);
+}
+
+TEST_F(NFCeIssue, AVoidingOf2500NumbersGoesOutInBlocksOfAThousand)
+{
+    startSefaz({{"/ws/NFeInutilizacao4.asmx", {voided()}}});
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000003000"_s}, {u"SITUACAO"_s, u"Autorizado o uso da NF-e"_s}});
+    insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                            {u"NUMNFCe"_s, u"000000010"_s}, {u"SITUACAO"_s, u"Rejeicao: Duplicidade"_s}});
+    const int year = QDate::currentDate().year();
+    // numbers the sequence has not reached are refused before anything is sent
+    EXPECT_FALSE(m_console->ConfirmVoiding(u"NUMERACAO PULADA POR FALHA"_s, year, u"001"_s, u"2990"_s, u"3002"_s, false));
+    EXPECT_EQ(responder->lastText(), u"Número Final superior a última nota emitida"_s);
+    EXPECT_FALSE(m_console->ConfirmVoiding(u"CURTA"_s, year, u"001"_s, u"1"_s, u"2"_s, false));
+    EXPECT_TRUE(m_sefaz->requests().empty());
+
+    ASSERT_TRUE(m_console->ConfirmVoiding(u"NUMERACAO PULADA POR FALHA"_s, year, u"001"_s, u"1"_s, u"2500"_s, false));
+    const auto requests = m_sefaz->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    const std::vector<std::pair<int, int>> blocks{{1, 1000}, {1001, 2000}, {2001, 2500}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(requests[i].body.find("<nNFIni>" + std::to_string(blocks[i].first) + "</nNFIni>"), std::string::npos);
+        EXPECT_NE(requests[i].body.find("<nNFFin>" + std::to_string(blocks[i].second) + "</nNFFin>"), std::string::npos);
+    }
+    EXPECT_EQ(value(u"select count(*) from tbNFCe where SITUACAO = ?"_s, {nfce::kVoided}).toInt(), 2500);
+    EXPECT_EQ(rowValue(u"000000010"_s, u"SITUACAO"_s), nfce::kVoided);
+    EXPECT_EQ(rowValue(u"000003000"_s, u"SITUACAO"_s), u"Autorizado o uso da NF-e"_s);
+}
+
+TEST_F(NFCeIssue, ImportingAFolderTwiceAddsItsNotesOnce)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    addSale(u"000124"_s, day);
+    const QString a = issue(u"000123"_s, day), b = issue(u"000124"_s, day);
+    const QString in = folder() + u"/import"_s;
+    QDir().mkpath(in);
+    for (const QString& n : {a, b})
+        ASSERT_TRUE(QFile::copy(rowValue(n, u"PATH"_s), in + u"/"_s + n + u".xml"_s));
+    sql(u"delete from tbNFCeItem"_s);
+    sql(u"delete from tbNFCe"_s);
+    EXPECT_EQ(m_console->ImportXmlFolder(in), 2);
+    EXPECT_EQ(m_console->ImportXmlFolder(in), 0);
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbNFCeItem"_s).toInt(), 4);
+    EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {a})), Money::fromUnits(15));
+    EXPECT_EQ(rowValue(a, u"SITUACAO"_s), QString());
+    EXPECT_EQ(rowValue(a, u"TIPO"_s), u"NORMAL"_s);
+    EXPECT_EQ(rowValue(a, u"AMBIENTE"_s), u"HOMOLOGAÇÃO"_s);
+}
+
+TEST_F(NFCeIssue, TheMailReachesTheServerWithTheXmlAndTheDanfce)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    const QString box = folder() + u"/mailbox"_s;
+    QDir().mkpath(box);
+    QProcess smtp;
+    smtp.setProcessChannelMode(QProcess::SeparateChannels);
+    smtp.start(u"/usr/bin/python3"_s,
+               {u"-u"_s, QStringLiteral(NFCE_SMTP_SCRIPT), u"--cert"_s, QString::fromStdString(m_server.certPem),
+                u"--key"_s, QString::fromStdString(m_server.keyPem), u"--user"_s, u"loja@teste.com.br"_s, u"--password"_s,
+                u"segredo"_s, u"--mailbox"_s, box});
+    ASSERT_TRUE(smtp.waitForReadyRead(20000)) << smtp.readAllStandardError().toStdString();
+    const QString first = QString::fromUtf8(smtp.readLine()).trimmed();
+    ASSERT_TRUE(first.startsWith(u"PORT "_s)) << first.toStdString();
+    nfce::EmailFields& m = m_console->settings.email;
+    m.host = u"localhost"_s;
+    m.port = first.mid(5);
+    m.user = u"loja@teste.com.br"_s;
+    m.password = u"segredo"_s;
+    m.subject = u"Sua NFC-e"_s;
+    m.message = {u"Obrigado pela compra."_s};
+    m.ssl = false;
+    m_console->mailCaBundle = QString::fromStdString(m_server.caPem);
+
+    EXPECT_FALSE(m_console->MailNFCe(rowValue(number, u"PATH"_s), u"cliente@x.com"_s));   // one character before the point
+    EXPECT_EQ(responder->lastText(), u"DIGITE UM ENDEREÇO DE EMAIL VÁLIDO!!!"_s);
+    ASSERT_TRUE(m_console->MailNFCe(rowValue(number, u"PATH"_s), u"cliente@exemplo.com.br"_s)) << responder->lastText().toStdString();
+    QStringList mails;
+    for (int i = 0; i < 100 && mails.isEmpty(); ++i) {
+        smtp.waitForReadyRead(100);
+        mails = QDir(box).entryList({u"*.eml"_s}, QDir::Files);
+    }
+    smtp.kill();
+    smtp.waitForFinished();
+    ASSERT_EQ(mails.size(), 1);
+    QFile f(box + u'/' + mails.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray mail = f.readAll();
+    const std::string key = keyOf(fileText(rowValue(number, u"PATH"_s)));
+    EXPECT_TRUE(mail.contains(QByteArray::fromStdString("filename=\"" + key + "-nfe.xml\"")));
+    EXPECT_TRUE(mail.contains(QByteArray::fromStdString("filename=\"" + key + "-nfe.pdf\"")));
+    EXPECT_TRUE(mail.contains("application/pdf"));
+    EXPECT_TRUE(mail.contains("STARTTLS-USED: yes"));
+    EXPECT_TRUE(mail.contains("X-Rcpt: cliente@exemplo.com.br"));
+}
+
+TEST_F(NFCeIssue, ChecksStopTheIssueBeforeAnythingIsWritten)
+{
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = true;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, day));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString message;
+    };
+    const nfce::NFCeSettings kept = m_console->settings;
+    const Case cases[] = {
+        {"an issuer IE that fails its state's check digits", [&] { m_console->settings.emitter.ie = u"110042490115"_s; },
+         u"IE Informada para o Emitente é Inválida para a UF Informada. Favor Verificar a Mesma."_s},
+        {"an issuer mobile phone", [&] { m_console->settings.emitter.phone = u"11987654321"_s; },
+         u"Não é permitido informar Número de Celular para o Emitente"_s},
+        {"a recipient named without a document", [&] { sale.recipient.name = u"MARIA"_s; },
+         u"Digite apenas algarismos numéricos no campo Documento do Destinatário"_s},
+        {"a CPF of one repeated digit", [&] {
+             sale.recipient.name = u"MARIA"_s;
+             sale.recipient.document = u"11111111111"_s;
+         },
+         u"CPF Informado do Destinatário é Inválido. Favor Verificar o Mesmo."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_console->settings = kept;
+        sale.ClearRecipient();
+        c.change();
+        responder->clear();
+        EXPECT_FALSE(sale.Generate(false));
+        EXPECT_EQ(responder->lastText(), c.message);
+        EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    }
+    EXPECT_FALSE(nfce::NFCeSale::IsValidCpf(u"529.982.247-25"_s));   // only digits
+    EXPECT_TRUE(nfce::NFCeSale::IsValidCpf(u"52998224725"_s));
+    EXPECT_TRUE(nfce::NFCeSale::IsValidCnpj(u"11.222.333/0001-81"_s));
+    EXPECT_FALSE(nfce::NFCeSale::IsValidCnpj(u"00000000000000"_s));
+}
+
+TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    const QString number = issue(u"000123"_s, day);
+    QList<QStringList> spooled;
+    m_console->spool = [&](const QStringList& args) {
+        spooled << args;
+        return true;
+    };
+    m_console->settings.general.printer = u"Caixa 1; rm -rf /"_s;
+    m_console->settings.general.emissionForm = 5;
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    m_console->SendCurrentNFCe(true, false);
+    // nothing went to SEFAZ beyond the status check of the issue
+    for (const auto& r : m_sefaz->requests())
+        EXPECT_EQ(r.headers.find("NFeAutorizacao4"), std::string::npos);
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000001"_s);
+    ASSERT_EQ(spooled.size(), 1);
+    // the printer's name is one argument, never read by a shell
+    ASSERT_EQ(spooled[0].size(), 4);
+    EXPECT_EQ(spooled[0][0], u"-d"_s);
+    EXPECT_EQ(spooled[0][1], u"Caixa 1; rm -rf /"_s);
+    EXPECT_EQ(spooled[0][2], u"--"_s);
+    EXPECT_TRUE(spooled[0][3].endsWith(u"-nfe.pdf"_s)) << spooled[0][3].toStdString();
+    EXPECT_TRUE(QFile::exists(spooled[0][3]));
+    EXPECT_TRUE(m_console->ReprintCurrent());
+    EXPECT_EQ(spooled.size(), 2);
+}
+
+TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
+{
+    m_console->showLoginDialog = [this] { m_console->access.accessGranted = true; };
+    auto row = [&](const char* number, const QString& situation, const QString& type, const QString& key) {
+        insertRow(u"tbNFCe"_s, {{u"DOC_EMIT"_s, kIssuer}, {u"AMBIENTE"_s, u"HOMOLOGAÇÃO"_s}, {u"SERIE"_s, u"001"_s},
+                                {u"NUMNFCe"_s, QString::fromLatin1(number)}, {u"SITUACAO"_s, situation}, {u"TIPO"_s, type},
+                                {u"CHAVE_ACESSO"_s, key}, {u"DATA"_s, QDateTime::currentDateTime()},
+                                {u"IDCAIXA"_s, u"01"_s}, {u"IDOPERADOR"_s, u"00007"_s}, {u"PATH"_s, u"/x.xml"_s}});
+    };
+    struct Case {
+        const char* number;
+        QString situation, type, key;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"000000001", u"VALIDADA"_s, u"NORMAL"_s, QString(), true},                             // never sent
+        {"000000002", u"Rejeicao: NF-e nao consta na base de dados da SEFAZ"_s, u"NORMAL"_s, u"3526"_s, true},
+        {"000000003", u"Autorizado o uso da NF-e"_s, u"NORMAL"_s, u"3526"_s, false},
+        {"000000004", u"Timeout ao enviar"_s, u"NORMAL"_s, QString(), false},                  // SEFAZ may have it
+        {"000000005", u"VALIDADA"_s, u"CONTIG.NFCe"_s, QString(), false},                      // handed to the consumer
+    };
+    for (const Case& c : cases)
+        row(c.number, c.situation, c.type, c.key);
+    m_console->ResetListFilter();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        m_console->currentNumber = QString::fromLatin1(c.number);
+        m_console->RefreshList();
+        ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), QString::fromLatin1(c.number));
+        responder->yes();
+        EXPECT_EQ(m_console->RemoveCurrent(), c.removed);
+        EXPECT_EQ(value(u"select count(*) from tbNFCe where NUMNFCe = ?"_s, {QString::fromLatin1(c.number)}).toInt(), c.removed ? 0 : 1);
+        if (!c.removed) {
+            EXPECT_EQ(responder->lastText(), u"A NFC-e não pode ser excluída! Consulte seu Status na Sefaz."_s);
+        }
+        EXPECT_EQ(responder->pending(), 0);
+        responder->clear();
+    }
+}
+
+TEST_F(NFCeIssue, ANoteAboveTenThousandNeedsItsRecipient)
+{
+    const QDate day = QDate::currentDate();
+    addSale(u"000123"_s, day);
+    nfce::NFCeSale sale(*m_console);
+    sale.shown = false;
+    ASSERT_TRUE(sale.LoadSale(u"000123"_s, day));
+    sale.recipient.name = u"MARIA"_s;
+    sale.recipient.document = u"52998224725"_s;
+    // hidden screen, no CEP: at 10.000,00 the note may go with the CPF only
+    m_console->totals.nota = Money::fromUnits(10000);
+    responder->yes();
+    EXPECT_TRUE(sale.ValidateRecipient());
+    EXPECT_EQ(sale.consumerDocument, u"52998224725"_s);
+    EXPECT_TRUE(sale.recipient.name.isEmpty());
+    // above it the note needs the whole recipient
+    sale.recipient.name = u"MARIA"_s;
+    sale.recipient.document = u"52998224725"_s;
+    m_console->totals.nota = Money::fromCents(1000001);
+    responder->clear();
+    EXPECT_FALSE(sale.ValidateRecipient());
+    EXPECT_TRUE(responder->lastText().startsWith(u"DADOS DO CLIENTE ESTÃO INCOMPLETOS PARA EMISSÃO DE NOTA FISCAL!\r\nCOMPLETE"_s));
+}

@@ -1,0 +1,491 @@
+// Item entry of the sale screen: a code becomes a work line of the cart and
+// an item of the open coupon.
+
+#include "pos/SaleScreenRules.h"
+
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/StatementCache.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/ScaleReading.h"
+#include "pos/TillCore.h"
+#include "pos/TillFiscal.h"
+#include "pos/TillSale.h"
+#include "schema/procedures/Procedures.h"
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+
+QString text(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toString(); }
+Money money(const QSqlRecord& r, const char* column) { return Money::fromDb(r.value(QString::fromLatin1(column))); }
+bool flag(const QSqlRecord& r, const char* column) { return r.value(QString::fromLatin1(column)).toInt() != 0; }
+
+bool digitsOnly(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+Money thousandth() { return Money::fromRaw(Money::Scale / 1000); }
+
+// The code-box texts of item entry.
+QString closedCashText()
+{
+    return QStringLiteral("CAIXA ENCERRADO !!!\r\n \n\rSERÁ NECESSÁRIO REALIZAR A ABERTURA DO CAIXA PARA EFETIVAR ESTA OPERAÇÃO.\n\r"
+                          "EM CASO DE DÚVIDA CONTATE O SUPERVISOR.");
+}
+
+// While a line is written the screen says so, and says the coupon is open
+// again afterwards, however the entry ends.
+class RegisteringStatus {
+public:
+    explicit RegisteringStatus(SaleScreenRules& rules) : m_rules(rules)
+    {
+        m_active = rules.status() == SaleScreenRules::OpenCouponText();
+        if (m_active)
+            rules.setStatus(SaleScreenRules::RegisteringText());
+    }
+    ~RegisteringStatus()
+    {
+        if (m_active && m_rules.status() == SaleScreenRules::RegisteringText())
+            m_rules.setStatus(SaleScreenRules::OpenCouponText());
+    }
+    RegisteringStatus(const RegisteringStatus&) = delete;
+    RegisteringStatus& operator=(const RegisteringStatus&) = delete;
+
+private:
+    SaleScreenRules& m_rules;
+    bool m_active = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- codes and labels
+
+std::optional<QString> SaleScreenRules::PaddedCode(const QString& code, bool tenDigitCodes)
+{
+    const int width = tenDigitCodes ? 10 : 6;
+    if (code.size() > width)
+        return code;
+    if (!digitsOnly(code))
+        return std::nullopt;
+    return QString::number(code.toLongLong()).rightJustified(width, QLatin1Char('0'));
+}
+
+bool SaleScreenRules::IsScaleLabel(const QString& code)
+{
+    const QString prefix = code.left(2);
+    return prefix.size() == 2 && prefix >= u"20" && prefix <= u"29";
+}
+
+QString SaleScreenRules::LabelProductPart(const QString& code, int length)
+{
+    return length > 0 ? code.mid(1, length) : QString();
+}
+
+std::optional<Money> SaleScreenRules::LabelValuePart(const QString& code, int length)
+{
+    if (length < 3 || length > 6)
+        return std::nullopt;
+    const QString digits = code.mid(1 + length, 11 - length);
+    if (!digitsOnly(digits))
+        return std::nullopt;
+    return Money::fromUnits(digits.toLongLong());
+}
+
+Money SaleScreenRules::PriceLabelQuantity(Money labelTotal, Money price, bool truncate)
+{
+    if (!price.isPositive())
+        return Money::fromUnits(1);
+    const Money exact = labelTotal.div(price);
+    // the scale weighed in grams at this price: one of the three-place
+    // quantities beside the quotient gives the label's total
+    const Money base = exact.truncated(3);
+    for (const Money q : {base, base + thousandth(), base - thousandth()})
+        if (q.isPositive() && TillCart::Round(truncate, 2, price.mul(q)) == labelTotal)
+            return q;
+    // otherwise the first quantity whose total reaches the label's
+    return base < exact ? base + thousandth() : base;
+}
+
+int SaleScreenRules::runSearch(const QString& padded, const QString& type)
+{
+    const QList<QSqlRecord> rows = schema::procedures::Sp_PesqProd(m_nucleo.conexao().GetAdoConnection(), padded, storeCode(), type,
+                                                                   m_sale.saleNumber);
+    if (rows.isEmpty())
+        return 0;
+    m_product = rows.first();
+    m_sale.foundProductCode = padded;
+    m_sale.searchScreenOpen = false;
+    return int(rows.size());
+}
+
+int SaleScreenRules::ResearchWeightLabel(const QString& codePart, Money weight)
+{
+    const int found = runSearch(PaddedCode(codePart, false).value_or(codePart), QStringLiteral("0"));
+    if (found > 0)
+        m_sale.nextItemQuantity = weight;
+    return found;
+}
+
+int SaleScreenRules::ResearchPriceLabel(const QString& codePart, Money labelTotal)
+{
+    const int found = runSearch(PaddedCode(codePart, false).value_or(codePart), QStringLiteral("0"));
+    if (found > 0)
+        m_sale.nextItemQuantity = PriceLabelQuantity(labelTotal, money(*m_product, "Prcven"), m_cart.SaleSettings().truncate);
+    return found;
+}
+
+int SaleScreenRules::SearchProductCode(const QString& code)
+{
+    const int productMode = GeneralSettings::instance().product;
+    const std::optional<QString> padded = PaddedCode(code, productMode != 0);
+    if (!padded) {
+        // a short code that is no number: the standard search takes it
+        prompts::responder().closeWait();
+        m_sale.dialogMode = 2;
+        m_view.openProductSearch(0, code);
+        m_sale.searchScreenOpen = true;
+        return 0;
+    }
+    m_product.reset();
+    if (const int found = runSearch(*padded, QString::number(productMode)))
+        return found;
+    if (IsScaleLabel(code)) {
+        const TillLineSettings& s = m_cart.SaleSettings();
+        const QString part = LabelProductPart(code, s.labelCodeLength);
+        m_view.focusCode();
+        const std::optional<Money> value = LabelValuePart(code, s.labelCodeLength);
+        int found = 0;
+        if (s.labelValueKind == 1 && value)
+            found = ResearchWeightLabel(part, value->divInt(1000));
+        else if (s.labelValueKind == 0 && value)
+            found = ResearchPriceLabel(part, value->divInt(100));
+        else
+            found = runSearch(PaddedCode(part, false).value_or(part), QStringLiteral("0"));
+        if (found == 0) {
+            notice(QStringLiteral("Codigo Não Localizado!"), 18);
+            return 0;
+        }
+        if (s.labelValueKind == 0 && value)
+            m_labelTotal = value->divInt(100);
+        return found;
+    }
+    notice(QStringLiteral("Codigo Não Localizado!"), 18);
+    return 0;
+}
+
+int SaleScreenRules::searchLabelAgain(const QString& code, std::optional<Money>& labelTotal)
+{
+    const TillLineSettings& s = m_cart.SaleSettings();
+    const QString part = LabelProductPart(code, s.labelCodeLength);
+    if (SearchProductCode(part) == 0)
+        return 0;
+    const std::optional<Money> value = LabelValuePart(code, s.labelCodeLength);
+    if (!value)
+        return 1;
+    // a unit whose third character is "." is sold by weight in grams
+    if (text(*m_product, "Und").mid(2, 1) == u".") {
+        m_sale.nextItemQuantity = value->divInt(1000);
+        return 1;
+    }
+    switch (s.labelValueKind) {
+    case 0:
+        labelTotal = value->divInt(100);
+        m_sale.nextItemQuantity = PriceLabelQuantity(*labelTotal, money(*m_product, "Prcven"), s.truncate);
+        return 1;
+    case 1:
+        m_sale.nextItemQuantity = value->divInt(1000);
+        return 1;
+    case 99:
+        notice(QStringLiteral("Produto Não Localizado!"), 18);
+        return -1;
+    default:
+        return 1;
+    }
+}
+
+// ---------------------------------------------------------------- the scale
+
+Money SaleScreenRules::ReadScaleWeight()
+{
+    const TillLineSettings& s = m_cart.SaleSettings();
+    prompts::responder().showWait(QString());
+    m_sale.lastWeight = 0;
+    scale::Device* device = scale::installedDevice();
+    if (device) {
+        if (device->active())
+            device->setActive(false);
+        scale::LineSettings line;
+        line.model = s.scaleModel;
+        line.port = scale::ScalePortName(s.scalePort);
+        line.baudRate = scale::GetBaudRate(s.scaleSpeed);
+        line.dataBits = scale::GetDataBits(s.scaleData);
+        line.parity = s.scaleParity;
+        line.stopBits = s.scaleStop;
+        line.handshake = s.scaleFlow;
+        device->configure(line);
+        device->setActive(true);
+        for (int reading = 0; reading < 11 && !(m_sale.lastWeight > 0); ++reading) {
+            if (reading > 0)
+                scale::pause()(500);
+            m_sale.lastWeight = device->read(s.scaleTimeout);
+        }
+        device->setActive(false);
+    } else {
+        m_sale.lastWeight = scale::kReadFailed;
+    }
+    prompts::responder().closeWait();
+    if (m_sale.lastWeight > 0) {
+        const Money weight = Money::parseSql(QString::number(m_sale.lastWeight, 'f', 4)).value_or(Money());
+        m_sale.weightConfirmed = scale::ShowWeightDialog(QStringLiteral("PESO: ") + weight.format(u"###,###,##0.000"));
+        return weight;
+    }
+    prompts::error(scale::ReadingErrorText(m_sale.lastWeight), Tmsn::defaultCaption());
+    return Money();
+}
+
+// ---------------------------------------------------------------- item entry
+
+bool SaleScreenRules::printerInUse()
+{
+    const int model = m_fiscal.model();
+    return m_sale.fiscalPrinterInUse && model != 0 && model != 8 && model != 10;
+}
+
+std::optional<QString> SaleScreenRules::printerRate(Money icms)
+{
+    if (!printerInUse())
+        return QString();
+    std::optional<QString> rate = TillFiscal::RateCode(icms);
+    if (!rate)
+        notice(QStringLiteral("ATENÇÃO!\r\nITEM CONTENDO ALÍQUOTA DE ICMS\r\nNÃO CADASTRADA NO ECF\r\nALÍQUOTA: ") + RateText(icms)
+                   + QStringLiteral("\r\n\r\nCONTATE O RESPONSÁVEL IMEDIATAMENTE"),
+               18);
+    return rate;
+}
+
+bool SaleScreenRules::stockAllows(const QSqlRecord& product, const QString& kind)
+{
+    const TillLineSettings& s = m_cart.SaleSettings();
+    if (s.mode != 0 || kind != u"S" || s.negativeStock)
+        return true;
+    const Money available =
+        money(product, "Disponivel") - m_venda.GetCartProductQuantity(m_terminal, m_session, text(product, "Codprd").trimmed());
+    if (m_sale.nextItemQuantity <= available)
+        return true;
+    notice(QStringLiteral("Produto sem Saldo no Estoque!!!"), 16);
+    return false;
+}
+
+void SaleScreenRules::openCoupon(const QString& customerDocument)
+{
+    m_fiscal.OpenCouponFromSaleScreen(customerDocument, m_cart.SaleSettings().mode, m_sale.operatorName);
+    // the printer's state texts reach the screen's status line
+    const QString printerStatus = m_fiscal.context().form.lblAviso;
+    if (!printerStatus.isEmpty() && printerStatus != status())
+        m_view.setLabel(SaleView::Label::Aviso, printerStatus);
+}
+
+void SaleScreenRules::closing()
+{
+    if (m_sale.searchScreenOpen)
+        return;
+    m_view.focusCode();
+    m_view.setLabel(SaleView::Label::Qde, QStringLiteral("1X"));
+    m_sale.nextItemQuantity = Money::fromUnits(1);
+}
+
+void SaleScreenRules::ChecaCodigo(const QString& typed, const QString& kind, Money quantity, Money itemDiscount,
+                                  Money itemSurcharge, int)
+{
+    // 1. no operator shift open
+    if (m_sale.operatorName.isEmpty()) {
+        prompts::info(closedCashText(), Tmsn::defaultCaption());
+        return;
+    }
+    const QString code = typed.trimmed();
+    if (code.isEmpty())
+        return;
+    // 2. a description: the product search takes it
+    if (code.at(0) < QLatin1Char('0') || code.at(0) > QLatin1Char('9')) {
+        m_sale.dialogMode = 2;
+        m_view.openProductSearch(m_cart.SaleSettings().searchKind, code);
+        m_sale.searchScreenOpen = true;
+        return;
+    }
+    // 3.
+    m_fiscal.context().result = kOk;
+    m_sale.lastItemTotal = Money();
+    m_sale.nextItemQuantity = quantity;
+    m_labelTotal.reset();
+    int found = SearchProductCode(code);
+    std::optional<Money> labelTotal = m_labelTotal;
+    int descriptionMax = 60;
+    if (found == 0 && IsScaleLabel(code)) {
+        // 5. a label whose product part is only found as a ten-digit code
+        // (with six-digit codes the first look was that search already)
+        if (GeneralSettings::instance().product == 0) {
+            closing();
+            return;
+        }
+        found = searchLabelAgain(code, labelTotal);
+        if (found < 0)
+            return;
+        if (found == 0) {
+            closing();
+            return;
+        }
+        descriptionMax = 30;
+    } else if (found == 0) {
+        // 6. nothing of that code
+        if (!m_sale.searchScreenOpen)
+            notice(QStringLiteral("Produto Não Localizado!"), 18);
+        closing();
+        return;
+    }
+    enterProduct(*m_product, code, kind, itemDiscount, itemSurcharge, labelTotal, descriptionMax);
+}
+
+void SaleScreenRules::enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,
+                                   Money itemSurcharge, std::optional<Money> labelTotal, int descriptionMax)
+{
+    const TillLineSettings& s = m_cart.SaleSettings();
+    const QString codprd = text(product, "Codprd").trimmed();
+    // 4.1 an inactive product or line
+    if (m_produto.IsBarcodeInactive(codprd)) {
+        prompts::info(QStringLiteral("Produto Inativo\r\n \r\nO Produto Solicitado está inativado no Cadastro Local.\r\n \r\n"
+                                     "Em Caso de Dúvida Contate o Responsável pelo Cadastro."),
+                      Tmsn::defaultCaption());
+        m_view.focusCode();
+        return;
+    }
+    // 4.2 a fraction of a product sold whole
+    if (m_sale.nextItemQuantity.truncated(0) != m_sale.nextItemQuantity && !flag(product, "Fracionado")) {
+        tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VENDA FRACIONADA NÃO PERMITIDA PARA ESTE PRODUTO!!!\r\n\r\n"
+                                                                  "ALTERE ESTA QUANTIDADE PARA UM VALOR VÁLIDO"));
+        return;
+    }
+    // 4.4 a product sold by weight keyed by its code: the scale weighs it
+    if (typed.size() < 13 && flag(product, "Balanca") && s.scaleModel != 0) {
+        m_sale.weightConfirmed = false;
+        m_sale.nextItemQuantity = ReadScaleWeight();
+        if (!m_sale.nextItemQuantity.isPositive() || !m_sale.weightConfirmed) {
+            m_sale.nextItemQuantity = Money::fromUnits(1);
+            m_view.setLabel(SaleView::Label::Qde, QStringLiteral("1X"));
+            return;
+        }
+    }
+    // 4.5 the stock left after what the cart holds already
+    if (!stockAllows(product, kind))
+        return;
+    // 4.6 the coupon opens before the first item
+    if (!m_sale.couponOpen && s.mode == 0) {
+        openCoupon(tillcore::GetCustomerDocument(m_nucleo, m_sale.customerCode));
+        if (m_fiscal.context().result != kOk) {
+            notice(QStringLiteral("Comando na Executado pelo ECF!!!"), 16);
+            return;
+        }
+    }
+    // 4.7 the printer's code of the product's rate
+    const std::optional<QString> rate = printerRate(money(product, "Icms"));
+    if (!rate)
+        return;
+    const RegisteringStatus registering(*this);
+    // 4.8 the work line
+    if (!m_cart.AppendSaleLine(product, kind, itemDiscount, itemSurcharge))
+        return;
+    // 4.9 the line as written
+    const auto line = db::fetchOneKept(m_nucleo.conexao().GetAdoConnection(),
+                                       QStringLiteral("SELECT item, qtdped, Precoped, desprd, undped, troca FROM Orc2 "
+                                                      "WHERE terminal = ? AND sessao = ? ORDER BY item DESC LIMIT 1"),
+                                       {m_terminal, m_session});
+    if (!line)
+        return;
+    const int item = line->value(0).toInt();
+    const Money lineQuantity = Money::fromDb(line->value(1)).truncated(3);
+    const Money price = Money::fromDb(line->value(2)).truncated(2);
+    const QString description = line->value(3).toString();
+    const QString unit = line->value(4).toString();
+    m_sale.lastItemTotal = TillCart::Round(s.truncate, 2, lineQuantity.mul(price));
+    // a price label sells at the label's total: what the quantity leaves
+    // over becomes the line's discount
+    Money labelDiscount;
+    if (labelTotal && m_sale.lastItemTotal > *labelTotal) {
+        labelDiscount = m_sale.lastItemTotal - *labelTotal;
+        m_venda.SetCartItemDiscount(m_terminal, m_session, itemDiscount + labelDiscount, item);
+    }
+    // 4.10 the highest value of one item
+    if (m_sale.lastItemTotal > s.maxItemValue) {
+        notice(QStringLiteral("ATENÇÃO!\r\nITEM COM VALOR TOTAL ACIMA DO PERMITIDO\r\n  TOTAL DO ITEM: ")
+                   + m_sale.lastItemTotal.format(u"###,###,##0.00") + QStringLiteral("\r\nVALOR PERMITIDO: ")
+                   + s.maxItemValue.format(u"###,###,##0.00"),
+               18);
+        m_cart.DeleteLastSaleLine();
+        return;
+    }
+    // 4.11 the item on the printer, unless the coupon is printed at the end
+    if (s.mode == 0 && !s.issueAtEnd && m_sale.fiscalPrinterInUse) {
+        QString result;
+        m_fiscal.SellItem(codprd, description.left(24), *rate, result, unit, m_sale.lastItemTotal, price, lineQuantity);
+        m_fiscal.context().result = result;
+        if (result == kOk && labelDiscount.isPositive()) {
+            m_fiscal.context().itemDiscount = labelDiscount;
+            m_fiscal.DiscountLastItem(result);
+            m_fiscal.context().result = result;
+        }
+    }
+    // 4.12 a printer refusal: the line goes too
+    if (m_fiscal.context().result != kOk) {
+        m_cart.DeleteLastSaleLine();
+        m_view.clearCode();
+        m_product.reset();
+        closing();
+        return;
+    }
+    // 4.13 the coupon line
+    const bool returned = line->value(5).toString() != u"S";
+    m_view.appendCouponLine(CouponLine(item, codprd, description, descriptionMax, lineQuantity, unit, price, m_sale.lastItemTotal,
+                                       returned),
+                            m_sale.lineColour);
+    if (labelDiscount.isPositive())
+        m_view.appendCouponLine(ItemDiscountLine(labelDiscount), m_sale.lineColour);
+    m_sale.lineColour = TillSale::LineColour::Normal;
+    // 4.15-4.16 the totals and the screen
+    const TdtmVenda::CartKinds k = m_cart.Calcula_TotalItens();
+    // 4.14 a returned line's net value moves into the coupon discount when
+    // it is larger than the discount given already
+    if (kind == u"E") {
+        const Money d = nucleo::RoundDecimals(2, k.sold.discounts);
+        const Money g = k.returned.gross;
+        if (g.isPositive()) {
+            const Money r = (g - k.returned.discounts).truncated(2);
+            if (r > m_sale.couponDiscount)
+                m_sale.couponDiscount = d + r;
+        } else {
+            m_sale.couponDiscount = d;
+        }
+    }
+    m_sale.couponDiscount = TillCart::Round(s.truncate, 2, m_sale.couponDiscount);
+    m_sale.couponSurcharge = TillCart::Round(s.truncate, 2, m_sale.couponSurcharge);
+    m_view.setLabel(SaleView::Label::Descricao, description);
+    m_view.setLabel(SaleView::Label::PrcUnitario, price.format(u"##0.00"));
+    m_view.setLabel(SaleView::Label::TotalCupom, m_sale.documentTotal().format(u"###,###,##0.00"));
+    m_view.setLabel(SaleView::Label::Itens, QString::number(k.sold.lines));
+    m_sale.itemFunctionsEnabled = true;
+    m_view.clearCode();
+    m_product.reset();
+    closing();
+}

@@ -1,0 +1,189 @@
+#pragma once
+// The sale screen's rules without a window, over the sale in progress
+// (TillSale), its cart (TillCart) and the fiscal printers' dispatcher:
+//
+//  - item entry, ChecaCodigo: a typed or scanned code (a six- or ten-digit
+//    internal code padded with zeros, a bar code, a scale label of prefix
+//    20 to 29 whose value part is a weight or the line's total) becomes a
+//    work line of the cart and, with a fiscal printer, an item of the open
+//    coupon; the coupon opens before the first item;
+//  - the on-screen coupon: its lines, the pre-sale brought to the till, the
+//    footer and the totals of a finished sale, and the reset of the screen
+//    and the sale (LimpaOrcamento);
+//  - the coupon left open by a run that ended, shown again at start;
+//  - the texts and checks of the screen's show steps and its close query.
+//
+// Every box goes through the message service; the screen (SaleView) only
+// shows what the rules write.
+
+#include "core/Money.h"
+#include "pos/SaleView.h"
+#include "pos/TillCart.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class RotinasECF;
+class TNucleo;
+class Tdm2;
+class TdtmProduto;
+class TdtmVenda;
+struct TillSale;
+
+class SaleScreenRules {
+public:
+    SaleScreenRules(TNucleo& nucleo, TdtmVenda& venda, Tdm2& carts, TdtmProduto& produto, RotinasECF& fiscal, TillSale& sale,
+                    SaleView& view, const QString& terminal, const QString& session);
+    ~SaleScreenRules();
+
+    TillSale& sale() { return m_sale; }
+    TillCart& cart() { return m_cart; }
+    SaleView& view() { return m_view; }
+
+    // ---- the screen's states (lblAviso)
+    static QString AvailableText();      // "CAIXA DISPONÍVEL"
+    static QString OpenCouponText();     // "CUPOM FISCAL ABERTO"
+    static QString RecoveringText();     // "RECUPERANDO CUPOM FISCAL"
+    static QString RegisteringText();    // "REGISTRANDO ITEM..."
+    void setStatus(const QString& text);
+    QString status() const;
+
+    // ---- item entry
+    // code: typed, scanned or a pre-sale line's product; kind "S" sold,
+    // "E" returned; quantity: the next item's (a label or the scale may
+    // replace it); the line's discount and surcharge (a pre-sale's lines).
+    void ChecaCodigo(const QString& code, const QString& kind, Money quantity, Money itemDiscount, Money itemSurcharge,
+                     int caller);
+    // The product of the code (padded, then a scale label's product part):
+    // the rows found, 0 when none (the message shown, or a search screen
+    // opened for a short code that is no number).
+    int SearchProductCode(const QString& code);
+    // A scale label's product part searched again as a six-digit code; the
+    // next item's quantity from the label's weight, or from its total at
+    // the product's price.
+    int ResearchWeightLabel(const QString& codePart, Money weight);
+    int ResearchPriceLabel(const QString& codePart, Money labelTotal);
+    // The product row item entry found last (Sp_PesqProd).
+    const std::optional<QSqlRecord>& product() const { return m_product; }
+    // The scale's weight in kilograms, 0 when none was read or confirmed.
+    Money ReadScaleWeight();
+
+    // The parts of a scale label (13 digits; prefix 20 to 29): the product
+    // part Copy(code, 2, length) and the value part, the digits after it up
+    // to position 12 (position 13 is the check digit); no value for a
+    // length outside 3..6.
+    static bool IsScaleLabel(const QString& code);
+    static QString LabelProductPart(const QString& code, int length);
+    static std::optional<Money> LabelValuePart(const QString& code, int length);
+    // The code as searched: a short code (6 digits, or 10 when
+    // tenDigitCodes) that is a number padded with zeros, a longer code as
+    // typed; nullopt for a short code that is no number.
+    static std::optional<QString> PaddedCode(const QString& code, bool tenDigitCodes);
+    // The quantity of a price label: the label's total at the price, to
+    // three places, chosen so that the line's total is the label's total
+    // when a three-place quantity gives it.
+    static Money PriceLabelQuantity(Money labelTotal, Money price, bool truncate);
+
+    // ---- the on-screen coupon
+    // " 001 - 000123 [ CAFE            ] - 1,000   UN X 10,50      = 10,50":
+    // quantity and total negative for a line that is not a sale ("S").
+    static QString CouponLine(int item, const QString& code, const QString& description, int descriptionMax, Money quantity,
+                              const QString& unit, Money price, Money total, bool returned);
+    static QString ItemDiscountLine(Money discount);     // " DESC. ITEM: = 2,50"
+    static QString ItemSurchargeLine(Money surcharge);   // " ACRES. ITEM: = 2,50"
+    static QString CancelledLine(int item, Money rate, const QString& code, const QString& description, Money net);
+    // Delphi's "%-W.Ps": the text cut to P characters, padded with blanks to W.
+    static QString Padded(const QString& text, int width, int precision);
+    // The left text, blanks up to width, the right text.
+    static QString AjustaSpace(const QString& left, int width, const QString& right);
+    // The rate as "0.###%".
+    static QString RateText(Money rate);
+
+    // Clears the coupon view.
+    void Exibe_Cabecalho_CupomFiscal();
+    // The cart, the view and the totals rebuilt from a pre-sale's lines
+    // (Sp_Ver_Pedido, the header's columns on every row): each line goes
+    // through item entry.
+    void Exibe_Corpo_CupomFiscal(const QList<QSqlRecord>& presale);
+    // The coupon's footer lines.
+    void Exibe_Fecha_CupomFiscal();
+    // The totals and payments of the registered sale.
+    void ImprimiTotal(Money couponDiscount);
+    // The screen and the sale back to "CAIXA DISPONÍVEL", the cart of this
+    // terminal and session emptied.
+    void LimpaOrcamento();
+    // The lines of a run that ended with its coupon open, shown again.
+    void RecoverInterruptedCoupon();
+    // Totals of the cart into the sale and onto the screen.
+    void ShowTotals();
+
+    // "F1 - " .. "F12 - " with the names of the functions of caixaF1..F12.
+    QStringList FunctionKeyCaptions();
+    // The permission dialog's level test: the level asked for, at least.
+    static bool ChecaNivel(int level, int requiredLevel);
+
+    // ---- show steps and closing
+    static QString ModeText(int modoCaixa);
+    static QString IntegratorSilentText();
+    // "Você Deseja Encerrar este CAIXA?" and the close query's questions.
+    static QString CloseTillQuestion();
+    static QString CloseProgramQuestion();
+    // The close query: with work lines in the cart the right
+    // "ECFEncerrarAplicativo" (level 7), then the question; when the program
+    // may end, the open mark of the sale's document is cleared, the
+    // printer's port closed and the screen reset. True: the program ends.
+    bool CloseQuery(const std::function<bool(int mode, int level, const QString& right)>& requestAccess);
+    // Clears the sale document's open mark (status 1, the working date),
+    // with the audit texts that begin with checkText and clearText.
+    void ReleaseSaleDocument(const QString& checkText, const QString& clearText);
+    // "Você Deseja Fechar este APLICATIVO?" (No the default): true for Yes.
+    static bool AskCloseProgram();
+    // What ending the program does to the sale: the document's open mark
+    // cleared, the printer's port closed, the screen reset.
+    void EndSale(const QString& checkText, const QString& clearText);
+
+    // The screen's code box: Enter with its text. Checkout mode: the text
+    // is an item code; an empty box with a sale open asks the finalisation
+    // (true). Pre-sale mode: with a coupon open an item code, else the
+    // pre-sale's number (handed to presaleLookup).
+    bool EnterCode(const QString& text);
+    // Looks a pre-sale up by its number and brings it to the till; true when
+    // it did (set by the pre-sale recovery).
+    std::function<bool(const QString& number)> presaleLookup;
+
+private:
+    // The entry of a found product (item entry's steps once the row is
+    // there); labelTotal: a price label's total.
+    void enterProduct(const QSqlRecord& product, const QString& typed, const QString& kind, Money itemDiscount,
+                      Money itemSurcharge, std::optional<Money> labelTotal, int descriptionMax);
+    // The second look at a scale label whose product part is found only
+    // with ten-digit codes; the rows found.
+    int searchLabelAgain(const QString& code, std::optional<Money>& labelTotal);
+    int runSearch(const QString& padded, const QString& type);
+    bool stockAllows(const QSqlRecord& product, const QString& kind);
+    std::optional<QString> printerRate(Money icms);
+    bool printerInUse();
+    void openCoupon(const QString& customerDocument);
+    void closing();
+    void notice(const QString& text, int fontSize);
+    QString storeCode();
+    QDate workingDate() const;
+
+    TNucleo& m_nucleo;
+    TdtmVenda& m_venda;
+    Tdm2& m_carts;
+    TdtmProduto& m_produto;
+    RotinasECF& m_fiscal;
+    TillSale& m_sale;
+    SaleView& m_view;
+    TillCart m_cart;
+    QString m_terminal, m_session;
+    std::optional<QSqlRecord> m_product;
+    std::optional<Money> m_labelTotal;   // the price label's total of the entry
+};

@@ -1,0 +1,315 @@
+// The sale screen's rules without a window: item entry (codes, scale
+// labels, the product checks), the screen's reset, the coupon taken back
+// after a crash, and the pending pre-sales.
+
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/access/LoginSession.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/PendingPresales.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/SaleView.h"
+#include "pos/TillSale.h"
+#include "pos/tests/TillTestSupport.h"
+#include "schema/procedures/Procedures.h"
+
+namespace {
+
+QVariant m(Money v) { return QVariant::fromValue(v); }
+
+struct LabelCase {
+    const char* code;
+    int length;
+    std::optional<qint64> value;
+};
+
+} // namespace
+
+TEST(SaleScreenTexts, CodesLabelsAndCouponLines)
+{
+    // short numeric codes are padded, longer ones go as typed, a short one
+    // that is no number is for the description search
+    EXPECT_EQ(SaleScreenRules::PaddedCode(QStringLiteral("123"), false), QStringLiteral("000123"));
+    EXPECT_EQ(SaleScreenRules::PaddedCode(QStringLiteral("123"), true), QStringLiteral("0000000123"));
+    EXPECT_EQ(SaleScreenRules::PaddedCode(QStringLiteral("7891234567895"), false), QStringLiteral("7891234567895"));
+    EXPECT_EQ(SaleScreenRules::PaddedCode(QStringLiteral("12A"), false), std::nullopt);
+    EXPECT_TRUE(SaleScreenRules::IsScaleLabel(QStringLiteral("2912340012504")));
+    EXPECT_FALSE(SaleScreenRules::IsScaleLabel(QStringLiteral("7891234567895")));
+
+    // the value part: the digits after the product part up to position 12
+    const LabelCase labels[] = {
+        {"2012340012504", 5, 1250},     // product 01234, value 001250
+        {"2123123456784", 3, 12345678}, // product 123, value in positions 5 to 12
+        {"2123456123454", 6, 12345},    // product 123456, value in positions 8 to 12
+        {"2012340012504", 2, std::nullopt},
+        {"2012340012504", 7, std::nullopt},
+    };
+    for (const LabelCase& c : labels) {
+        SCOPED_TRACE(c.code + std::string(" / ") + std::to_string(c.length));
+        const auto v = SaleScreenRules::LabelValuePart(QString::fromLatin1(c.code), c.length);
+        if (c.value)
+            EXPECT_EQ(v, Money::fromUnits(*c.value));
+        else
+            EXPECT_EQ(v, std::nullopt);
+    }
+    EXPECT_EQ(SaleScreenRules::LabelProductPart(QStringLiteral("2012340012504"), 5), QStringLiteral("01234"));
+
+    // a price label's quantity gives the label's total whenever a
+    // three-place quantity can
+    EXPECT_EQ(SaleScreenRules::PriceLabelQuantity(Money::fromCents(1250), Money::fromUnits(10), false), Money::fromCents(125));
+    EXPECT_EQ(SaleScreenRules::PriceLabelQuantity(Money::fromUnits(10), Money::fromUnits(3), false), Money::fromRaw(33330));
+    const Money q = SaleScreenRules::PriceLabelQuantity(Money::fromCents(1999), Money::fromCents(3990), false);
+    EXPECT_EQ(TillCart::Round(false, 2, Money::fromCents(3990).mul(q)), Money::fromCents(1999));
+
+    EXPECT_EQ(SaleScreenRules::AjustaSpace(QStringLiteral("A"), 5, QStringLiteral("B")), QStringLiteral("A   B"));
+    EXPECT_EQ(SaleScreenRules::AjustaSpace(QStringLiteral("A"), 1, QStringLiteral("B")), QStringLiteral("AB"));
+    EXPECT_EQ(SaleScreenRules::Padded(QStringLiteral("  TOT.ITENS: R$"), 33, 16).size(), 33);
+    EXPECT_EQ(SaleScreenRules::CouponLine(3, QStringLiteral("000123"), QStringLiteral("CAFE"), 60, Money::fromUnits(2),
+                                          QStringLiteral("UN"), Money::fromCents(1050), Money::fromUnits(21), true),
+              QStringLiteral(" 003 - 000123 [ CAFE            ] - -2,000  UN X 10,50      = -21,00"));
+    EXPECT_EQ(SaleScreenRules::ItemDiscountLine(Money::fromCents(250)), QStringLiteral(" DESC. ITEM: = 2,50"));
+    EXPECT_EQ(SaleScreenRules::ModeText(1), QStringLiteral("MODO: PREVENDA"));
+    EXPECT_EQ(SaleScreenRules::ModeText(7), QString());
+}
+
+class SaleScreenRulesTest : public TillTest {
+protected:
+    void SetUp() override
+    {
+        TillTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        setParameter(QStringLiteral("terminal"), QStringLiteral("01"));
+        setParameter(QStringLiteral("idEstoqueAcabado"), QStringLiteral("01"));
+        setParameter(QStringLiteral("modoCaixa"), 0);
+        setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+        setParameter(QStringLiteral("GeralBalancaCodigoComprimento"), 5);
+        setParameter(QStringLiteral("GeralBalancaCodigoDado"), 1);
+        setParameter(QStringLiteral("ECFValorMaximoporItem"), m(Money::fromUnits(500)));
+        setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5102"));
+        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("0001")}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
+        product(QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), 5);
+        product(QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(40), 10);
+        login::session().systemName = QStringLiteral("CAIXA");
+        currentSale().WorkRecord = SaleWorkRecord();
+        m_session = worksessions::Register(db(), QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+        m_venda = std::make_unique<TdtmVenda>(nucleo());
+        m_carts = std::make_unique<Tdm2>(nucleo());
+        m_produto = std::make_unique<TdtmProduto>(nucleo());
+        m_ecf = std::make_unique<RotinasECF>(m_ctx, [] { return 0; }, [](int) -> FiscalDriver* { return nullptr; });
+        m_sale.operatorName = QStringLiteral("ANA");
+        m_rules = std::make_unique<SaleScreenRules>(nucleo(), *m_venda, *m_carts, *m_produto, *m_ecf, m_sale, m_view,
+                                                    QStringLiteral("01"), m_session);
+        m_rules->setStatus(SaleScreenRules::AvailableText());
+    }
+    void TearDown() override
+    {
+        m_rules.reset();
+        m_ecf.reset();
+        m_produto.reset();
+        m_carts.reset();
+        m_venda.reset();
+        TillTest::TearDown();
+    }
+
+    void product(const QString& code, const QString& name, Money price, int stock)
+    {
+        schema::procedures::call(db(), QStringLiteral("Sp_Insert_Produtos_Simples"),
+                                 {{QStringLiteral("Tipo"), QStringLiteral("C")}, {QStringLiteral("Codlin"), code},
+                                  {QStringLiteral("Codprd"), code}, {QStringLiteral("Nomlin"), name},
+                                  {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Precovenda"), m(price)},
+                                  {QStringLiteral("Icms"), m(Money::fromUnits(18))}, {QStringLiteral("Fracionado"), 1},
+                                  {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Terminal"), QStringLiteral("01")},
+                                  {QStringLiteral("Computador"), QStringLiteral("PC1")}});
+        sql(QStringLiteral("update Estoq set Atual = ? where Codprd = ?"), {m(Money::fromUnits(stock)), code});
+    }
+    void key(const QString& code, const QString& kind = QStringLiteral("S"))
+    {
+        m_rules->ChecaCodigo(code, kind, m_sale.nextItemQuantity, Money(), Money(), 1);
+    }
+    int lines() { return count(QStringLiteral("Orc2"), QStringLiteral("sessao = ?"), {m_session}); }
+
+    QString m_session;
+    std::unique_ptr<TdtmVenda> m_venda;
+    std::unique_ptr<Tdm2> m_carts;
+    std::unique_ptr<TdtmProduto> m_produto;
+    FiscalContext m_ctx;
+    std::unique_ptr<RotinasECF> m_ecf;
+    TillSale m_sale;
+    RecordedSaleView m_view;
+    std::unique_ptr<SaleScreenRules> m_rules;
+};
+
+TEST_F(SaleScreenRulesTest, ItemEntryRefusesWhatItMustAndLeavesNoLineBehind)
+{
+    // no shift open: nothing is keyed
+    m_sale.operatorName.clear();
+    key(QStringLiteral("123"));
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CAIXA ENCERRADO !!!")));
+    EXPECT_EQ(lines(), 0);
+    m_sale.operatorName = QStringLiteral("ANA");
+
+    // a code nobody has
+    key(QStringLiteral("999"));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Produto Não Localizado!"));
+    EXPECT_EQ(lines(), 0);
+    // a description opens the product search and keys nothing
+    key(QStringLiteral("CAFE"));
+    EXPECT_EQ(m_view.searches, QStringList{QStringLiteral("0:CAFE")});
+    EXPECT_EQ(lines(), 0);
+    m_sale.searchScreenOpen = false;
+
+    // the opening: the coupon opens, the line is written and shown
+    key(QStringLiteral("123"));
+    ASSERT_EQ(lines(), 1) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(m_sale.couponOpen);
+    EXPECT_EQ(m_rules->status(), SaleScreenRules::OpenCouponText());
+    EXPECT_EQ(m_view.label(SaleView::Label::TotalCupom), QStringLiteral("10,50"));
+    EXPECT_EQ(m_view.label(SaleView::Label::Descricao).trimmed(), QStringLiteral("CAFE TORRADO"));
+    EXPECT_EQ(m_view.label(SaleView::Label::Qde), QStringLiteral("1X"));
+
+    // more than the stock left after what the cart holds: refused; a
+    // returned line never is
+    m_sale.nextItemQuantity = Money::fromUnits(5);
+    key(QStringLiteral("123"));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Produto sem Saldo no Estoque!!!"));
+    EXPECT_EQ(lines(), 1);
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    EXPECT_EQ(lines(), 2);
+    EXPECT_TRUE(m_view.lines().last().endsWith(QStringLiteral("= -52,50"))) << m_view.lines().last().toStdString();
+    setParameter(QStringLiteral("permiteEstoqueNegativo"), 1);
+    m_sale.lineSettings.reset();
+    m_sale.nextItemQuantity = Money::fromUnits(5);
+    key(QStringLiteral("123"));
+    EXPECT_EQ(lines(), 3);
+
+    // a line above the highest value of one item goes again
+    m_sale.nextItemQuantity = Money::fromUnits(13);   // 13 x 40,00 = 520,00
+    key(QStringLiteral("1234"));
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("ATENÇÃO!\r\nITEM COM VALOR TOTAL ACIMA DO PERMITIDO\r\n  TOTAL DO ITEM: 520,00")))
+        << responder->lastText().toStdString();
+    EXPECT_EQ(lines(), 3);
+    EXPECT_EQ(m_view.lines().size(), 3);
+
+    // a weight label: the value part is the weight in grams
+    m_sale.nextItemQuantity = Money::fromUnits(1);
+    key(QStringLiteral("2012340012504"));
+    ASSERT_EQ(lines(), 4);
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("select qtdped from Orc2 where sessao = ? and item = 4"), {m_session})),
+              Money::fromCents(125));
+    EXPECT_TRUE(m_view.lines().last().endsWith(QStringLiteral("= 50,00"))) << m_view.lines().last().toStdString();
+    EXPECT_EQ(m_sale.nextItemQuantity, Money::fromUnits(1));
+}
+
+TEST_F(SaleScreenRulesTest, TheResetEmptiesTheCartAndACrashedCouponComesBack)
+{
+    key(QStringLiteral("123"));
+    key(QStringLiteral("1234"));
+    ASSERT_EQ(lines(), 2);
+    // the second item was cancelled on the printer before the crash
+    sql(QStringLiteral("update Orc2 set deletado = 1 where sessao = ? and item = 2"), {m_session});
+    const QString lost = m_session;
+    sql(QStringLiteral("update tbSessaoTerminal set Processo = ? where Sessao = ?"), {QStringLiteral("gone:999999999:1"), lost});
+
+    // the next run takes the lines back and shows them
+    m_rules.reset();
+    m_session = worksessions::Register(db(), QStringLiteral("ECF"), QStringLiteral("01"), QStringLiteral("ECF"));
+    TillSale fresh;
+    m_sale = fresh;
+    m_sale.operatorName = QStringLiteral("ANA");
+    m_view = RecordedSaleView();
+    m_rules = std::make_unique<SaleScreenRules>(nucleo(), *m_venda, *m_carts, *m_produto, *m_ecf, m_sale, m_view, QStringLiteral("01"),
+                                                m_session);
+    m_rules->RecoverInterruptedCoupon();
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(count(QStringLiteral("Orc2"), QStringLiteral("sessao = ?"), {lost}), 0);
+    EXPECT_EQ(m_rules->status(), SaleScreenRules::OpenCouponText());
+    ASSERT_EQ(m_view.lines().size(), 4);
+    EXPECT_TRUE(m_view.lines().at(0).startsWith(QStringLiteral(" 001 - 000123 [ CAFE TORRADO")));
+    EXPECT_EQ(m_view.lines().at(2), QString());
+    EXPECT_TRUE(m_view.lines().at(3).startsWith(QStringLiteral("CANCELADO : ITEM  <002> 18% <001234> <QUEIJO MINAS")))
+        << m_view.lines().at(3).toStdString();
+    EXPECT_TRUE(m_view.lines().at(3).endsWith(QStringLiteral(">(-) = <40,00>"))) << m_view.lines().at(3).toStdString();
+    // the cancelled item counts nothing
+    EXPECT_EQ(m_view.label(SaleView::Label::TotalCupom), QStringLiteral("10,50"));
+    EXPECT_TRUE(m_sale.couponOpen);
+
+    // the reset: an empty cart, the next quantity 1, the nature of the
+    // workstation's CFOP, and a CFOP nobody registered is told every time
+    m_sale.nextItemQuantity = Money::fromUnits(3);
+    m_rules->LimpaOrcamento();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(m_view.lines().isEmpty());
+    EXPECT_EQ(m_view.label(SaleView::Label::Qde), QStringLiteral("1X"));
+    EXPECT_EQ(m_sale.nextItemQuantity, Money::fromUnits(1));
+    EXPECT_FALSE(m_sale.couponOpen);
+    EXPECT_EQ(m_rules->status(), SaleScreenRules::AvailableText());
+    EXPECT_EQ(currentSale().WorkRecord.natureza, QStringLiteral("5102"));
+    EXPECT_EQ(currentSale().WorkRecord.nomNatureza, value(QStringLiteral("select natureza from Natureza where CFOP = '5102'")).toString());
+    setParameter(QStringLiteral("checkoutCFOP"), QStringLiteral("5999"));
+    for (int i = 0; i < 2; ++i) {
+        responder->clear();
+        m_rules->LimpaOrcamento();
+        EXPECT_TRUE(responder->lastText().contains(QStringLiteral("CFOP: 5999"))) << i;
+        EXPECT_EQ(currentSale().WorkRecord.natureza, QStringLiteral("5102"));
+    }
+}
+
+TEST_F(SaleScreenRulesTest, PendingPresalesOfTheTillNewestFirstWhateverTheirDates)
+{
+    const QDate today = QDate::currentDate();
+    struct Doc {
+        const char* number;
+        int daysAgo;
+        int status, cancelled, coupon;
+        const char* till;
+        const char* customer;
+    };
+    const Doc docs[] = {
+        {"000010", 1, 1, 0, 0, "01", "000001"},   // yesterday's, still pending
+        {"000011", 0, 1, 0, 0, "01", ""},         // no customer: the name typed at the attendance
+        {"000012", 0, 1, 0, 0, "01", "000001"},
+        {"000013", 0, 1, 1, 0, "01", "000001"},   // cancelled
+        {"000014", 0, 1, 0, 1, "01", "000001"},   // issued
+        {"000015", 0, 5, 0, 0, "01", "000001"},   // another status
+        {"000016", 0, 1, 0, 0, "02", "000001"},   // another till
+    };
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("000001")}, {QStringLiteral("Nomcli"), QStringLiteral("MARIA")}});
+    for (const Doc& d : docs)
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(d.number)}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                   {QStringLiteral("Dtanfi"), today.addDays(-d.daysAgo).startOfDay()}, {QStringLiteral("Status"), d.status},
+                   {QStringLiteral("Cancelado"), d.cancelled}, {QStringLiteral("Cupom"), d.coupon},
+                   {QStringLiteral("CodCaixa"), QString::fromLatin1(d.till)}, {QStringLiteral("Codcli"), QString::fromLatin1(d.customer)},
+                   {QStringLiteral("InfAdicional1"), QStringLiteral("JOSE DA FEIRA")}, {QStringLiteral("Vlrnfi"), m(Money::fromUnits(30))}});
+    insertRow(QStringLiteral("Notven3"), {{QStringLiteral("Numnfi"), QStringLiteral("000010")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                          {QStringLiteral("Dtanfi"), today.addDays(-1).startOfDay()}, {QStringLiteral("Item"), 1},
+                                          {QStringLiteral("Codope"), QStringLiteral("001")}, {QStringLiteral("Vlrpag"), m(Money::fromUnits(50))},
+                                          {QStringLiteral("Troco"), m(Money::fromUnits(20))}, {QStringLiteral("QtdPrc"), 1}});
+
+    PendingPresales list(db());
+    PendingPresales::Filters f;
+    f.store = QStringLiteral("01");
+    f.registerCode = QStringLiteral("01");
+    f.from = f.to = today;
+    list.SetFilters(f);
+    ASSERT_EQ(list.OpenDocuments(), 3);
+    QStringList numbers;
+    for (const QSqlRecord& r : list.documents())
+        numbers << r.value(QStringLiteral("Numnfi")).toString().trimmed();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("000012"), QStringLiteral("000011"), QStringLiteral("000010")}));
+    EXPECT_EQ(list.documents().at(1).value(QStringLiteral("Nomcli")).toString(), QStringLiteral("JOSE DA FEIRA"));
+    EXPECT_EQ(list.documents().at(0).value(QStringLiteral("Nomcli")).toString(), QStringLiteral("MARIA"));
+    ASSERT_EQ(list.OpenPayments(QStringLiteral("000010"), today.addDays(-1).startOfDay()), 1);
+    EXPECT_EQ(Money::fromDb(list.payments().first().value(QStringLiteral("vlrpag"))), Money::fromUnits(30));
+    EXPECT_EQ(list.payments().first().value(QStringLiteral("descri")).toString(),
+              value(QStringLiteral("select Descri from Operac where Codope = '001'")).toString());
+    // without a till every till's notes are listed
+    f.registerCode.clear();
+    list.SetFilters(f);
+    EXPECT_EQ(list.OpenDocuments(), 4);
+}
