@@ -1,4 +1,6 @@
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -85,9 +87,13 @@ bool& PurchasePriceInAllStores()
 TfrmNotasdeCompra* CreatePurchaseNoteEditor(TNucleo& nucleo, const PurchaseEditorOptions& options, int mode, const QString& number,
                                             const QDate& date, const QString& store, QWidget* parent)
 {
-    if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
-        return new TfrmNotasdeCompraCerealista(nucleo, options, mode, number, date, store, parent);
-    return new TfrmNotasdeCompra(nucleo, options, mode, number, date, store, parent);
+    TfrmNotasdeCompra* note = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2
+                                  ? new TfrmNotasdeCompraCerealista(nucleo, options, mode, number, date, store, parent)
+                                  : new TfrmNotasdeCompra(nucleo, options, mode, number, date, store, parent);
+    // the sheet printouts and the supplier payment plan of this library
+    note->printNote = [note, &nucleo](PurchasePrint variant, const TdtmProduto::DocKey& k) { purchaseui::PrintNote(note, nucleo, variant, k); };
+    note->openPaymentPlan = [note, &nucleo](const TfrmNotasdeCompra::PlanRequest& r) { purchaseui::ShowPaymentPlan(note, nucleo, r); };
+    return note;
 }
 
 TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, int mode, const QString& number,
