@@ -2,6 +2,8 @@
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
 
+#include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
+
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -1052,6 +1054,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F3:
     case Qt::Key_F4:
     case Qt::Key_F6:
+    case Qt::Key_F7:
     case Qt::Key_F9:
         if (m_rules.RefuseChange())
             return true;
@@ -1095,6 +1098,14 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F6:
         itemEntry(true);
         break;
+    case Qt::Key_F7: {
+        // one unit at a time by code or from a collector file
+        const TdtmProduto::DocKey k = m_rules.Key();
+        ShowItemEntry(m_nucleo, {itementry::PurchaseNote, k.store, k.number, k.date}, this,
+                      [this](const QString&) { Ativa_Consulta_ItensNotas(); });
+        afterLinesChanged();
+        break;
+    }
     case Qt::Key_F4:
         averageCost();
         break;

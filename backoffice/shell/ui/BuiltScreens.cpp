@@ -24,6 +24,8 @@
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -37,6 +39,8 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
@@ -176,6 +180,20 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         d.registerScreen(cls, [&nucleo, member](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
             return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
         });
+    // the transfers list (1007) and the inventory list (1008)
+    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        auto* list = new TfrmListaInventario(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        list->askPrintType = [list, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, list);
+            return PrintChoice::instance().kind;
+        };
+        return list;
+    });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         auto* list = new TfrmListaProdutos(nucleo, productListOptions(), owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
