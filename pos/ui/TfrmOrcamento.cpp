@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/TillSaleDialogs.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/Tdm2.h"
@@ -833,8 +834,29 @@ void TfrmOrcamento::RunFunction(int n)
                 closeWithoutAsking();
         }
         break;
+    case 4: {
+        // the calculator, with the automatic mode paused while it is open
+        m_sale.automaticModePaused = true;
+        TfrmCalculadora calculator(this);
+        calculator.exec();
+        m_sale.automaticModePaused = false;
+        break;
+    }
     case 5:
         OpenProductSearch(false);
+        break;
+    case 22:
+        // the discount of the cart's last line, while the coupon is open
+        if (lblAviso->text() == SaleScreenRules::OpenCouponText() && m_sale.itemsGrossTotal.isPositive()) {
+            TillParameters till(m_nucleo);
+            const Money cap = till.GetGeralDescontoValorMaximo();
+            const bool usFormat = m_nucleo.parametro().GetGeralPadraoConfigWin() == 1;
+            m_rules->ApplyItemDiscount([&](Money lineTotal) {
+                TfrmDescItem dialog(lineTotal, cap, usFormat, requestAccess, this);
+                dialog.exec();
+                return dialog.discount();
+            });
+        }
         break;
     case 20:
         if (available)
