@@ -129,6 +129,10 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_carts(carts),
       m_fiscal(fiscal)
 {
+    if (!scale::installedDevice()) {
+        m_scale = std::make_unique<scale::SerialScale>();
+        scale::installedDevice() = m_scale.get();
+    }
     // the drivers read the caption and end the program through the screen
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { m_fiscal.context().form.caption = title; });
     m_fiscal.context().endProgram = [this] {
@@ -339,6 +343,8 @@ TfrmOrcamento::~TfrmOrcamento()
     if (&productsearch::saleScreen() == this)
         productsearch::installSaleScreen(nullptr);
     m_rules.reset();
+    if (m_scale && scale::installedDevice() == m_scale.get())
+        scale::installedDevice() = nullptr;
     // the printer's port closes with the screen
     m_fiscal.dispatcher().FechaPortaECF();
 }
