@@ -851,6 +851,14 @@ void TfrmOrcamento::RunFunction(int n)
     case 5:
         OpenProductSearch(false);
         break;
+    case 31: {
+        // the cash drawer
+        m_sale.automaticModePaused = true;
+        QString result;
+        m_fiscal.dispatcher().OpenDrawer(result);
+        m_sale.automaticModePaused = false;
+        break;
+    }
     case 22:
         // the discount of the cart's last line, while the coupon is open
         if (lblAviso->text() == SaleScreenRules::OpenCouponText() && m_sale.itemsGrossTotal.isPositive()) {
