@@ -40,6 +40,7 @@ bench: build
 	@$(BUILD)/bin/bench_nfce_sign
 	@$(BUILD)/bin/bench_nfce_issue
 	@$(BUILD)/bin/bench_product_lookup
+	@$(BUILD)/bin/bench_inventory
 
 clean:
 	rm -rf $(BUILD)

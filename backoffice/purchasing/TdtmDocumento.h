@@ -34,8 +34,33 @@ public:
     // The plan's sum; 0 without rows.
     Money PlanTotal(const PlanKey& k);
 
+    // One instalment of the plan.
+    struct Instalment {
+        QString billedCompany, supplier, chargeType, bank, title, invoice, number, count, observation, account;
+        QDateTime issueDate, dueDate;
+        Money value, interest, notaryCosts, discount;
+        bool paid = false, accounting = true, billed = false;
+    };
+    // Appends the instalment with the caller's audit text, in one
+    // transaction, then reopens the plan. An instalment number the plan
+    // already holds is refused (the table's key).
+    void AppendInstalment(const PlanKey& k, const Instalment& i, const QString& system, const QString& user,
+                          const QString& operation);
+    bool HasBilledInstalments(const PlanKey& k);
+    void MarkPlanBilled(const PlanKey& k);
+    // One payable title (TdmFinanceiro::InsertPayable) per unbilled
+    // instalment, by instalment number, then the plan marked billed; on the
+    // caller's transaction when it has one.
+    void GeneratePayables(const PlanKey& k, const QString& system, const QString& user);
+    // The payables titles that match an instalment of the plan (title,
+    // billed company, supplier and due date), with the audit text.
+    void DeletePlanPayables(const PlanKey& k, const QString& system, const QString& user, const QString& operation);
+    // Those titles, then the plan's rows, in one transaction.
+    void DeletePaymentPlan(const PlanKey& k, const QString& system, const QString& user, const QString& operation);
+
 private:
     QSqlDatabase connection() const;
+    void audit(const QString& system, const QString& user, const QString& operation);
 
     TNucleo& m_nucleo;
     QList<QSqlRecord> m_plan;

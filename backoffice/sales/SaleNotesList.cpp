@@ -51,21 +51,6 @@ const SortOrder& sortOrderOf(int column)
     return sortOrders().last();
 }
 
-QString orderBySql(const db::Dialect& x, int column)
-{
-    QStringList keys;
-    for (const char* k : sortOrderOf(column).keys) {
-        const QString key = QString::fromLatin1(k);
-        if (key.startsWith(u"t:"_s))
-            keys << x.ciOrder(key.mid(2));
-        else if (key.startsWith(u"f:"_s))
-            keys << u"coalesce("_s + key.mid(2) + u", 0)"_s;
-        else
-            keys << key;
-    }
-    return u" ORDER BY "_s + keys.join(u", "_s);
-}
-
 bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
 QString money(const QVariant& v) { return (v.isNull() ? Money() : Money::fromDb(v)).format(u"###,###,##0.00"); }
@@ -87,6 +72,21 @@ FilterState& FilterState::instance()
 QString FilterIndicator(bool on) { return on ? u"F6 - Filtro (Ativado)"_s : u"F6 - Filtro (Desativado)"_s; }
 
 QString OrderByClause(int column) { return QString::fromLatin1(sortOrderOf(column).clause); }
+
+QString OrderBySql(const db::Dialect& x, const QList<const char*>& keys)
+{
+    QStringList out;
+    for (const char* k : keys) {
+        const QString key = QString::fromLatin1(k);
+        if (key.startsWith(u"t:"_s))
+            out << x.ciOrder(key.mid(2));
+        else if (key.startsWith(u"f:"_s))
+            out << u"coalesce("_s + key.mid(2) + u", 0)"_s;
+        else
+            out << key;
+    }
+    return u" ORDER BY "_s + out.join(u", "_s);
+}
 
 QDate DateOfText(const QString& text)
 {
@@ -158,7 +158,7 @@ void SaleNotesList::Ativa_Consulta_NotasdeVenda()
     like(m_state.customer, x.ciLike(u"C.Nomcli"_s, u"?"_s));
     like(m_state.company, x.ciLike(u"E.Nomfan"_s, u"?"_s));
     like(m_state.cfop, u"P1.Codope LIKE ?"_s);
-    sql += orderBySql(x, m_state.sortColumn);
+    sql += OrderBySql(x, sortOrderOf(m_state.sortColumn).keys);
     m_rows.rows = db::fetchAll(d, sql, params);
     m_rows.first();
     for (int r = 0; r < m_rows.count(); ++r) {

@@ -13,6 +13,9 @@
 #include <QStringList>
 
 class TNucleo;
+namespace db {
+class Dialect;
+}
 
 namespace salenotes {
 
@@ -39,6 +42,9 @@ struct FilterState {
 QString FilterIndicator(bool on);
 // The sort order of a column index (0 and any unknown index: the number).
 QString OrderByClause(int column);
+// " ORDER BY " and the keys: "t:" before a text column orders it without
+// regard to case and accents, "f:" before a flag puts null with 0.
+QString OrderBySql(const db::Dialect& x, const QList<const char*>& keys);
 // A date text of the list: dd/mm/yyyy, or mm/dd/yyyy when that is the only
 // way to read it (the filter's "12/31/2050"); invalid otherwise.
 QDate DateOfText(const QString& text);

@@ -1,10 +1,654 @@
 #include "backoffice/stock/TdtmInventario.h"
 
+#include "backoffice/stock/CollectorFile.h"
+#include "backoffice/stock/SheetExport.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/ProcedureCall.h"
+#include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+#include "core/IniFile.h"
+#include "core/TWinini.h"
+#include "core/TextRoutines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace inventory {
+
+QString texts::NotInCatalogue(const QString& code)
+{
+    return u"ATENÇÃO\r\n \r\nCODIGO NÃO CADASTRADO NO SISTEMA.\r\nCODIGO: "_s + code +
+           u"\r\n \r\nPOR FAVOR VERIFIQUE O CADASTRO DO MESMO."_s;
+}
+
+QString texts::Pending(const QString& number, const QString& company)
+{
+    return u"O INVENTÁRIO DE NÚMERO: "_s + number + (company.isEmpty() ? QString() : u" DA LOJA:"_s + company) +
+           u" AINDA ENCONTRA-SE PENDENTE.\r\n\r\nVOCÊ SOMENTE PODERÁ ABRIR UM NOVO APÓS A CONFIRMAÇÃO DO MESMO"_s;
+}
+
+ListState& ListState::instance()
+{
+    static ListState s;
+    return s;
+}
+
+void ListState::reset(const QDate& today, const QString& workstationCompany)
+{
+    from = QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s);
+    to = QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s);
+    number.clear();
+    responsible.clear();
+    company = workstationCompany;
+    confirmed = false;
+    pending = true;
+    byCreation = true;
+    byConfirmation = false;
+}
+
+bool ListState::any() const
+{
+    return byCreation || byConfirmation || !number.isEmpty() || !company.isEmpty() || !responsible.isEmpty() || confirmed ||
+           pending;
+}
+
+} // namespace inventory
+
+using namespace inventory;
+
+namespace {
+
+QVariantList day(const QDate& d) { return {d.startOfDay(), d.addDays(1).startOfDay()}; }
+
+const QString LineKey = u"CODEMP = ? AND C_INV = ?"_s;
+
+QString filterWhere(const LineFilter& f)
+{
+    QString w;
+    if (f.negatives)
+        w += u" AND qtd_sis < 0"_s;
+    if (f.zeros)
+        w += u" AND qtd_sis = 0"_s;
+    if (f.positives)
+        w += u" AND qtd_sis > 0"_s;
+    if (f.exact)
+        w += u" AND qtd - qtd_sis = 0"_s;
+    if (f.divergent)
+        w += u" AND qtd - qtd_sis <> 0"_s;
+    if (f.missing)
+        w += u" AND qtd - qtd_sis < 0"_s;
+    if (f.surplus)
+        w += u" AND qtd - qtd_sis > 0"_s;
+    return w;
+}
+
+} // namespace
+
+TdtmInventario::TdtmInventario(TNucleo& nucleo) : m_nucleo(nucleo), m_produto(std::make_unique<TdtmProduto>(nucleo)) {}
+TdtmInventario::~TdtmInventario() = default;
+
+QSqlDatabase TdtmInventario::connection() const { return m_nucleo.conexao().GetAdoConnection(); }
+
+int TdtmInventario::kind() { return m_nucleo.parametro().ReadIntParameter(u"WJXInventarioTipo"_s) == 1 ? 1 : 0; }
 
 void TdtmInventario::ClearOpenInventoryFlags()
 {
-    db::exec(m_nucleo.conexao().GetAdoConnection(), QStringLiteral("UPDATE tbInventarioEstoque SET InventarioAberto = 0"));
+    db::exec(connection(), u"UPDATE tbInventarioEstoque SET InventarioAberto = 0"_s);
+}
+
+QString TdtmInventario::NextInventoryNumber(const QString& company)
+{
+    const bool any = m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario();
+    const QVariant last = db::scalar(connection(),
+                                     u"SELECT MAX(C_INV) FROM tbInventario02 WHERE "_s + (any ? QString() : u"STATUS = 1 AND "_s) +
+                                         u"CODEMP = ?"_s,
+                                     {company});
+    if (last.isNull() || last.toString().trimmed().isEmpty())
+        return u"00000001"_s;
+    return QString::number(last.toString().trimmed().toLongLong() + 1).rightJustified(8, u'0');
+}
+
+QString TdtmInventario::FindPendingInventory(const QString& company)
+{
+    return db::scalar(connection(),
+                      u"SELECT MIN(C_INV) FROM tbInventario02 WHERE CODEMP = ? AND COALESCE(STATUS, 0) = 0"_s, {company})
+        .toString();
+}
+
+bool TdtmInventario::IsInventoryConfirmed(const QString& company, const QString& number)
+{
+    const auto r = db::fetchOne(connection(), u"SELECT STATUS FROM tbInventario02 WHERE "_s + LineKey + u" LIMIT 1"_s,
+                                {company, number});
+    return r && r->value(0).toInt() == 1;
+}
+
+void TdtmInventario::SetCurrentInventory(const QString& company, const QString& number, const QDate& date)
+{
+    m_company = company;
+    m_number = number;
+    m_date = date;
+}
+
+QDate TdtmInventario::InventoryDate(const QString& company, const QString& number)
+{
+    const QVariant v = db::scalar(connection(), u"SELECT MIN(DTAINV) FROM tbInventario02 WHERE "_s + LineKey, {company, number});
+    if (!v.isNull())
+        return db::toDate(v);
+    const QVariant h = db::scalar(connection(), u"SELECT MIN(DtaInv) FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ?"_s,
+                                  {company, number});
+    return h.isNull() ? QDate() : db::toDate(h);
+}
+
+int TdtmInventario::ListConfirmedInventories(const QString& company)
+{
+    m_confirmedList = db::fetchAll(connection(),
+                                   u"SELECT DISTINCT C_INV, DTAINV FROM tbInventario02 WHERE CODEMP = ? AND STATUS = 1 ORDER BY C_INV"_s,
+                                   {company});
+    return int(m_confirmedList.size());
+}
+
+int TdtmInventario::QuantityMode()
+{
+    return IniFile(TWinini::ResolveIniPath(u"Config.ini"_s)).readInt(u"Marlune"_s, u"tpContagemBalanco"_s, 0) == 1 ? 1 : 0;
+}
+
+QString TdtmInventario::catalogueFrom(const QString& company, const CatalogueFilter& f, const QDate& date, QVariantList& params,
+                                      const QString& extraJoin, const QVariantList& extraParams)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    const QString store = company.mid(2, 2);
+    QString from;
+    if (kind() == 0) {
+        from = u" FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd"_s;
+    } else {
+        // every catalogue product, at the snapshot of the day (0 without one)
+        from = u" FROM Prodto p LEFT JOIN tbInventarioEstoque s ON s.Codprd = p.Codprd AND s.Codloj = ? AND s.Data >= ? AND s.Data < ?"
+               " LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ?"_s;
+        params << store << date.startOfDay() << date.addDays(1).startOfDay() << store;
+    }
+    from += u" LEFT JOIN Modelo m ON m.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(m.Codlin, p.Codlin) "
+            "LEFT JOIN Marcas mr ON mr.Codmar = l.Codmar LEFT JOIN Segmento sg ON sg.Codseg = l.Codseg "
+            "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp"_s + extraJoin + u" WHERE "_s;
+    params << extraParams;
+    if (kind() == 0) {
+        from += u"e.Codloj = ? AND "_s;
+        params << store;
+    }
+    const QList<QPair<QString, QString>> texts{{u"l.Nomlin"_s, f.line},      {u"m.Reffab"_s, f.reference}, {u"mr.Descri"_s, f.brand},
+                                               {u"m.Descor"_s, f.colour},    {u"p.Codtam"_s, f.size},      {u"sg.Nomseg"_s, f.department},
+                                               {u"g.Desgrp"_s, f.sector}};
+    QStringList where;
+    for (const auto& [column, text] : texts) {
+        where << d.ciLike(u"COALESCE("_s + column + u", '')"_s, u"?"_s);
+        params << u"%"_s + text + u"%"_s;
+    }
+    // inactive lines, references and sizes ("*" first) stay out
+    for (const char* column : {"l.Nomlin", "m.Reffab", "p.Codtam"})
+        where << u"COALESCE("_s + QLatin1StringView(column) + u", '') NOT LIKE '*%'"_s;
+    const QString quantity = kind() == 0 ? u"COALESCE(e.Atual, 0)"_s : u"COALESCE(s.qtd, 0)"_s;
+    if (f.negatives)
+        where << quantity + u" < 0"_s;
+    if (f.zeros)
+        where << quantity + u" = 0"_s;
+    if (f.positives)
+        where << quantity + u" > 0"_s;
+    return from + where.join(u" AND "_s);
+}
+
+int TdtmInventario::SearchCatalogueProducts(const QString& company, const CatalogueFilter& f, const QDate& date)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    QVariantList params;
+    const QString from = catalogueFrom(company, f, date, params);
+    const bool dated = kind() == 1;
+    m_catalogue = db::fetchAll(connection(),
+                               u"SELECT p.Codprd AS codprd, p.Cod_Produto AS cod_produto, p.Codtam, l.Codlin AS codlin, "
+                               "l.Nomlin AS nomlin, l.Und AS und, p.CodMod AS codmod, m.Reffab AS reffab, m.Descor AS descor, "_s +
+                                   (dated ? u"COALESCE(s.PrecoCompra, e.PrecoCompra) AS precocompra, COALESCE(s.PrecoVenda, e.PrecoVenda) "
+                                            "AS precovenda, COALESCE(s.qtd, 0) AS Atual, "_s
+                                          : u"e.PrecoCompra AS precocompra, e.PrecoVenda AS precovenda, COALESCE(e.Atual, 0) AS Atual, "_s) +
+                                   u"mr.Descri AS marca, SUBSTR(COALESCE(l.Nomlin, ''), 1, 40) || ' REF.: ' || COALESCE(m.Reffab, '') || ' ' "
+                                   "|| COALESCE(m.Descor, '') || ' ' || COALESCE(p.Codtam, '') || ' ' || COALESCE(mr.Descri, '') AS Produto"_s +
+                                   from + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(u"m.Reffab"_s) + u", "_s +
+                                   d.ciOrder(u"m.Descor"_s) + u", "_s + d.ciOrder(u"p.Codtam"_s) + u", "_s + d.ciOrder(u"mr.Descri"_s),
+                               params);
+    return int(m_catalogue.size());
+}
+
+int TdtmInventario::LoadInventoryItems(const QString& company, const QString& number, const QString& baseNumber,
+                                       const CatalogueFilter& f, const QDate& date, int quantityMode)
+{
+    QSqlDatabase c = connection();
+    const bool dated = kind() == 1;
+    const QString system = dated ? u"COALESCE(s.qtd, 0)"_s : u"COALESCE(e.Atual, 0)"_s;
+    QVariantList ordered{number, company, date.startOfDay(), baseNumber};
+    // the base inventory's line of the product
+    const QString from = catalogueFrom(company, f, date, ordered,
+                                       u" LEFT JOIN tbInventario02 b ON b.CODEMP = ? AND b.C_INV = ? AND b.Codprd = p.Codprd"_s,
+                                       {company, baseNumber});
+    const QString sql =
+        u"INSERT INTO tbInventario02 (C_INV, CODEMP, DTAINV, idInvAnterior, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, qtd, "
+        "qtd_sis, UND, Prccus, Prcven, DESPRD, STATUS, QtdDifAnterior) SELECT ?, ?, ?, ?, l.Codlin, p.CodMod, p.Codtam, p.Codprd, "
+        "p.Cod_Produto, "_s +
+        (quantityMode == 1 ? system : u"0"_s) + u", "_s + system + u", l.Und, "_s +
+        (dated ? u"COALESCE(s.PrecoCompra, e.PrecoCompra), COALESCE(s.PrecoVenda, e.PrecoVenda)"_s
+               : u"e.PrecoCompra, e.PrecoVenda"_s) +
+        u", SUBSTR(COALESCE(l.Nomlin, '') || ' REF.: ' || COALESCE(m.Reffab, '') || ' ' || COALESCE(m.Descor, '') || ' ' || "
+        "COALESCE(p.Codtam, '') || ' ' || COALESCE(mr.Descri, ''), 1, 250), 0, CASE WHEN b.Codprd IS NULL THEN 0 ELSE b.qtd - "_s +
+        system + u" END"_s + from +
+        u" AND NOT EXISTS (SELECT 1 FROM tbInventario02 x WHERE x.CODEMP = ? AND x.C_INV = ? AND x.Codprd = p.Codprd)"_s;
+    ordered << company << number;
+    db::Transaction t(c);
+    const int n = db::execAffected(c, sql, ordered);
+    t.commit();
+    return n;
+}
+
+bool TdtmInventario::AddCountedQuantity(const QString& company, const QString& number, const QString& baseNumber,
+                                        const QString& code, const QDate& date, Money quantity)
+{
+    if (code.trimmed().isEmpty()) {
+        prompts::warning(texts::InvalidCode);
+        return false;
+    }
+    QSqlDatabase c = connection();
+    const QString store = company.mid(2, 2);
+    const bool dated = kind() == 1;
+    const auto p = db::fetchOne(
+        c,
+        u"SELECT p.Codprd, p.Cod_Produto, p.Codtam, l.Codlin, l.Nomlin, l.Und, mo.Reffab, m.Descri, mo.Descor, p.CodMod, "_s +
+            (dated ? u"s.PrecoVenda, s.PrecoCompra, COALESCE(s.qtd, 0)"_s : u"e.PrecoVenda, e.PrecoCompra, COALESCE(e.Atual, 0)"_s) +
+            u" FROM Prodto p LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) "
+            "LEFT JOIN Marcas m ON m.Codmar = l.Codmar "_s +
+            (dated ? u"LEFT JOIN tbInventarioEstoque s ON s.Codprd = p.Codprd AND s.Codloj = ? AND s.Data >= ? AND s.Data < ? "_s
+                   : u"LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? "_s) +
+            u"WHERE p.Codprd = ?"_s,
+        dated ? QVariantList{store} + day(date) + QVariantList{code} : QVariantList{store, code});
+    if (!p) {
+        prompts::warning(texts::NotInCatalogue(code));
+        return false;
+    }
+    db::Transaction t(c);
+    const int n = db::execAffected(c, u"UPDATE tbInventario02 SET qtd = COALESCE(qtd, 0) + ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                                   {quantity.round2().toDb(), company, number, code});
+    if (n == 0) {
+        const QVariant previous =
+            baseNumber.isEmpty()
+                ? QVariant()
+                : db::scalar(c, u"SELECT qtd - qtd_sis FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+                             {company, baseNumber, code});
+        auto text = [&](int i) { return p->value(i).toString(); };
+        const QString desc = (text(4) + u" Ref.:"_s + text(6) + u" "_s + text(8) + u" "_s + text(2) + u" "_s + text(7)).left(250);
+        db::exec(c,
+                 u"INSERT INTO tbInventario02 (CODEMP, C_INV, DTAINV, CODLIN, CODMOD, CODTAM, Codprd, Cod_Produto, DESPRD, qtd_sis, "
+                 "qtd, idInvAnterior, QtdDifAnterior, Prccus, Prcven, UND, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, 0)"_s,
+                 {company, number, date.startOfDay(), text(3), text(9), text(2), text(0), text(1), desc,
+                  Money::fromDb(p->value(12)).toDb(), quantity.toDb(), baseNumber, Money::fromDb(previous).toDb(),
+                  Money::fromDb(p->value(11)).toDb(), Money::fromDb(p->value(10)).toDb(), text(5)});
+    }
+    t.commit();
+    return true;
+}
+
+void TdtmInventario::SetCountedQuantity(const QString& company, const QString& number, Money quantity, const QString& barcode)
+{
+    db::exec(connection(), u"UPDATE tbInventario02 SET qtd = ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+             {quantity.round2().toDb(), company, number, barcode});
+}
+
+void TdtmInventario::SetObservation(const QString& company, const QString& number, const QString& barcode, const QString& text)
+{
+    db::exec(connection(), u"UPDATE tbInventario02 SET Observacao = ? WHERE "_s + LineKey + u" AND Codprd = ?"_s,
+             {text.left(250), company, number, barcode});
+}
+
+void TdtmInventario::DeleteInventoryLine(const QString& company, const QString& number, const QString& barcode)
+{
+    db::exec(connection(), u"DELETE FROM tbInventario02 WHERE "_s + LineKey + u" AND Codprd = ?"_s, {company, number, barcode});
+}
+
+int TdtmInventario::OpenInventoryItems(const QString& company, const QString& number, const LineFilter& f)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    const QString where = u" WHERE "_s + LineKey + filterWhere(f);
+    m_lines = db::fetchAll(c,
+                           u"SELECT C_INV, CODEMP, DTAINV, CODLIN, CODMOD, CODTAM, Codprd AS CODPRD, qtd AS QTD, qtd_sis AS QTD_SIS, "
+                           "UND, Prccus, Prcven, DESPRD, STATUS, Cod_Produto, Observacao, nomeResp AS NomeResp, qtd - qtd_sis AS QTDDIF, "
+                           "idInvAnterior, QtdDifAnterior AS qtdDifAnterior FROM tbInventario02"_s +
+                               where + u" ORDER BY "_s + d.ciOrder(u"DESPRD"_s),
+                           {company, number});
+    const auto t = db::fetchOne(c, u"SELECT COUNT(Codprd), SUM(qtd_sis), SUM(qtd), SUM(qtd - qtd_sis) FROM tbInventario02"_s + where,
+                                {company, number});
+    m_totals = Totals();
+    if (t) {
+        m_totals.items = t->value(0).toInt();
+        m_totals.system = Money::fromDb(t->value(1));
+        m_totals.counted = Money::fromDb(t->value(2));
+        m_totals.difference = Money::fromDb(t->value(3));
+    }
+    return int(m_lines.size());
+}
+
+int TdtmInventario::ListDivergentItems(const QString& company, const QString& number)
+{
+    const db::Dialect d = db::Dialect::of(connection());
+    m_qry = db::fetchAll(connection(),
+                         u"SELECT CODLIN AS Codlin, Codprd, DESPRD AS Desprd, Observacao, Prccus, Prcven, SUM(qtd) AS Qtd, "
+                         "SUM(qtd_sis) AS Qtd_sis FROM tbInventario02 WHERE "_s +
+                             LineKey + u" GROUP BY CODLIN, Codprd, DESPRD, Prccus, Prcven, Observacao HAVING SUM(qtd_sis) <> SUM(qtd) "
+                                       "ORDER BY "_s + d.ciOrder(u"DESPRD"_s),
+                         {company, number});
+    return int(m_qry.size());
+}
+
+bool TdtmInventario::HeaderExists(const QString& company, const QString& number)
+{
+    return db::scalar(connection(), u"SELECT COUNT(C_Inv) FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ?"_s, {company, number})
+               .toInt() > 0;
+}
+
+void TdtmInventario::SaveHeader(const QString& company, const QString& number, const QString& system, const QString& user,
+                                const QString& justification)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const auto s = db::fetchOne(c,
+                                u"SELECT SUM(qtd), SUM(qtd_sis), SUM(qtd - qtd_sis), COUNT(Codprd), MIN(idInvAnterior), "
+                                "SUM(QtdDifAnterior), MIN(DTAINV), MAX(COALESCE(STATUS, 0)) FROM tbInventario02 WHERE "_s +
+                                    LineKey,
+                                {company, number});
+    if (!s || s->value(3).toInt() == 0) {
+        t.commit();
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    auto m = [&](int i) { return Money::fromDb(s->value(i)).toDb(); };
+    const QString just = justification.left(150);
+    if (HeaderExists(company, number)) {
+        db::exec(c,
+                 u"UPDATE tbInventario01 SET Qtd = ?, Qtd_Sis = ?, QtdDif = ?, Itens = ?, idInvAnterior = ?, QtdDifAnterior = ?, "
+                 "dtaAlteracao = ?, RespAlteracao = ?, Justificativa = ? WHERE Codemp = ? AND C_Inv = ?"_s,
+                 {m(0), m(1), m(2), s->value(3).toInt(), s->value(4), m(5), now, user, just, company, number});
+        TdtmSistema(m_nucleo).WriteSystemLog(c, system, user,
+                                             u"Atualizando Inventario - Empresa:"_s + company + u" Inventario:"_s + number +
+                                                 u" Justificativa:"_s + just);
+    } else {
+        // one header row an inventory, whatever base inventories its lines carry
+        db::exec(c,
+                 u"INSERT INTO tbInventario01 (C_Inv, Codemp, DtaInv, Qtd, Qtd_Sis, QtdDif, Itens, Status, NomeResp, idInvAnterior, "
+                 "QtdDifAnterior, dtaAlteracao, RespAlteracao, Justificativa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {number, company, db::toDate(s->value(6)).startOfDay(), m(0), m(1), m(2), s->value(3).toInt(), s->value(7).toInt(),
+                  user, s->value(4), m(5), now, user, just});
+        TdtmSistema(m_nucleo).WriteSystemLog(c, system, user,
+                                             u"Ins. Novo Inventario - Empresa:"_s + company + u" Inventario:"_s + number +
+                                                 u" Justificativa:"_s + just);
+    }
+    t.commit();
+}
+
+void TdtmInventario::ClearPendingInventory(const QString& company, const QString& number)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    db::exec(c, u"DELETE FROM tbInventario02 WHERE "_s + LineKey + u" AND COALESCE(STATUS, 0) = 0"_s, {company, number});
+    db::exec(c, u"DELETE FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND COALESCE(Status, 0) = 0"_s, {company, number});
+    t.commit();
+}
+
+void TdtmInventario::AssociatePreviousInventory(const QString& company, const QString& baseNumber, const QString& number)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    db::exec(c,
+             u"UPDATE tbInventario02 SET QtdDifAnterior = COALESCE((SELECT b.qtd - b.qtd_sis FROM tbInventario02 b WHERE "
+             "b.CODEMP = tbInventario02.CODEMP AND b.C_INV = ? AND b.Codprd = tbInventario02.Codprd), 0), idInvAnterior = ? "
+             "WHERE "_s + LineKey,
+             {baseNumber, baseNumber, company, number});
+    t.commit();
+}
+
+void TdtmInventario::ExportCountList(const QString& company, const QString& number, const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + fileName + u": "_s + f.errorString()).toStdString());
+    QTextStream out(&f);
+    for (const QSqlRecord& r :
+         db::fetchAll(connection(), u"SELECT Codprd, qtd FROM tbInventario02 WHERE "_s + LineKey + u" ORDER BY DESPRD"_s,
+                      {company, number})) {
+        const qint64 units = Money::fromDb(r.value(1)).rounded(0, Money::Rounding::TowardZero).units();
+        for (qint64 i = 0; i < units; ++i)
+            out << r.value(0).toString() << '\n';
+    }
+}
+
+int TdtmInventario::LoadCollectorCounts(const QString& company, const QString& number, const QString& baseNumber)
+{
+    int counted = 0;
+    const QDate date = m_date.isValid() ? m_date : QDate::currentDate();
+    for (const QSqlRecord& r : db::fetchAll(connection(),
+                                            u"SELECT Codigo, COUNT(Codigo) AS Qtd FROM tbColetor GROUP BY Codigo ORDER BY Codigo"_s))
+        if (AddCountedQuantity(company, number, baseNumber, r.value(0).toString(), date, Money::fromUnits(r.value(1).toLongLong())))
+            ++counted;
+    return counted;
+}
+
+int TdtmInventario::ImportCollectorFile(const QString& fileName)
+{
+    collector::StoreCodes(connection(), collector::ReadFile(fileName));
+    const int counted = LoadCollectorCounts(m_company, m_number, QString());
+    // the imported file goes into CONFERIDO beside it, so it is not counted twice
+    const QFileInfo info(fileName);
+    QDir folder = info.absoluteDir();
+    if (!folder.exists(u"CONFERIDO"_s) && !folder.mkdir(u"CONFERIDO"_s))
+        throw std::runtime_error((u"Não foi possível criar a pasta CONFERIDO em "_s + folder.path()).toStdString());
+    const QString target = folder.filePath(u"CONFERIDO/"_s + info.fileName());
+    QFile::remove(target);
+    if (!QFile::copy(info.absoluteFilePath(), target))
+        throw std::runtime_error((u"Não foi possível copiar o arquivo para "_s + target).toStdString());
+    QFile::remove(info.absoluteFilePath());
+    return counted;
+}
+
+TdtmInventario::PeriodTotals TdtmInventario::ReadPeriodTotals(const QString& store, const QDate& date)
+{
+    QSqlDatabase c = connection();
+    PeriodTotals t;
+    const QVariant last = db::scalar(c, u"SELECT MAX(DTAINV) FROM tbInventario02 WHERE DTAINV < ?"_s, {date.startOfDay()});
+    t.from = last.isNull() ? date.addDays(-1) : db::toDate(last);
+    const QVariantList period{t.from.startOfDay(), date.addDays(1).startOfDay()};
+    const QString items = u"SELECT SUM(i.Quanti) FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Status = n.Status AND "
+                          "i.DTASAI = n.Dtanfi AND i.Codloj = n.Codloj WHERE n.Cupom = 1 AND COALESCE(n.Cancelado, 0) = 0 AND "_s;
+    t.transfersOut = Money::fromDb(db::scalar(c, items + u"n.Status = 2 AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov < ?"_s,
+                                              QVariantList{store} + period));
+    t.transfersIn = Money::fromDb(db::scalar(
+        c, items + u"n.Status = 2 AND n.Codcli = ? AND n.dtConfirmacaoDestino >= ? AND n.dtConfirmacaoDestino < ?"_s,
+        QVariantList{store} + period));
+    t.sales = Money::fromDb(db::scalar(c, items + u"n.Status = 1 AND i.entsai = 'S' AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov < ?"_s,
+                                       QVariantList{store} + period));
+    return t;
+}
+
+void TdtmInventario::ExportInventorySheet(const QString& path, const QString& company, const QString& tradeName,
+                                          const QString& number, const LineFilter& f)
+{
+    OpenInventoryItems(company, number, f);
+    const QDate date = InventoryDate(company, number);
+    const PeriodTotals t = ReadPeriodTotals(company.mid(2, 2), date);
+    auto whole = [](const Money& m) { return QString::number(m.rounded(0, Money::Rounding::HalfAwayFromZero).units()); };
+    const QStringList headings{u"INVENTÁRIO DE PRODUTOS"_s,
+                               u"EMPRESA :"_s + company + u" - "_s + tradeName,
+                               u"INV. :"_s + number + u" - DATA: "_s + date.toString(u"dd/MM/yyyy"_s),
+                               u"PERIODO: "_s + t.from.toString(u"dd/MM/yyyy"_s) + u" à "_s + date.toString(u"dd/MM/yyyy"_s),
+                               u"TRANSF. DE ENTRADA :"_s + whole(t.transfersIn),
+                               u"TRANSF. DE SAÍDA :"_s + whole(t.transfersOut),
+                               u"VENDAS :"_s + whole(t.sales)};
+    static const QStringList fields{u"C_INV"_s, u"CODEMP"_s, u"DTAINV"_s, u"CODLIN"_s, u"CODMOD"_s, u"CODTAM"_s, u"CODPRD"_s,
+                                    u"QTD"_s, u"QTD_SIS"_s, u"UND"_s, u"Prccus"_s, u"Prcven"_s, u"DESPRD"_s, u"STATUS"_s,
+                                    u"Cod_Produto"_s, u"Observacao"_s, u"NomeResp"_s, u"QTDDIF"_s, u"idInvAnterior"_s,
+                                    u"qtdDifAnterior"_s};
+    static const QStringList money{u"QTD"_s, u"QTD_SIS"_s, u"Prccus"_s, u"Prcven"_s, u"QTDDIF"_s, u"qtdDifAnterior"_s};
+    QList<sheets::Column> cols;
+    for (const QString& name : fields)
+        cols.append({name, name, money.contains(name)});
+    sheets::WriteSheet(path, headings, cols, m_lines);
+}
+
+void TdtmInventario::WriteConferenceText(const QString& path, const QString& title, const QString& companyName,
+                                         const QString& store, int linesPerPage, const QDateTime& now)
+{
+    using textroutines::AlignThreeColumns;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error((u"Não foi possível gravar o arquivo "_s + path + u": "_s + f.errorString()).toStdString());
+    const QString condensed(QChar(15));
+    const QString dashes = condensed + QString(137, u'-');
+    int page = 1;
+    QString text;
+    auto line = [&](const QString& l) { text += l + u"\r\n"_s; };
+    auto header = [&] {
+        line(QString());
+        line(companyName + u" ("_s + store + u")"_s + QString(55, u' ') + u"Pag. "_s + QString::number(page).rightJustified(3, u'0'));
+        line(condensed + title);
+        line(now.toString(u"dd/MM/yyyy"_s) + u" "_s + now.toString(u"hh:mm:ss"_s));
+        line(dashes);
+        line(condensed + AlignThreeColumns({u"CODIGO"_s, 11, u"E"_s}, {u"PRODUTO"_s, 61, u"E"_s}, {u"FORNECEDOR"_s, 31, u"E"_s}) +
+             AlignThreeColumns({u"VALOR"_s, 10, u"D"_s}, {u"ATUAL"_s, 10, u"D"_s}, {QString(), 0, QString()}));
+        line(dashes);
+        line(condensed + u"SETOR:"_s);
+    };
+    header();
+    int count = 9;
+    for (const QSqlRecord& r : m_lines) {
+        if (count >= linesPerPage) {
+            text += QChar(12) + u"\r\n"_s;
+            ++page;
+            header();
+            count = 9;
+        }
+        line(condensed +
+             AlignThreeColumns({r.value(u"Cod_Produto"_s).toString(), 11, u"E"_s}, {r.value(u"DESPRD"_s).toString().left(60), 61, u"E"_s},
+                               {QString(), 31, u"E"_s}) +
+             AlignThreeColumns({Money::fromDb(r.value(u"Prcven"_s)).format(u"##,##0.00"), 10, u"D"_s},
+                               {Money::fromDb(r.value(u"QTD_SIS"_s)).format(u"#####0"), 10, u"D"_s}, {QString(), 0, QString()}));
+        ++count;
+    }
+    text += QChar(12) + u"\r\n"_s;
+    f.write(text.toLatin1());
+}
+
+int TdtmInventario::CountUnjustifiedDivergences(const QString& company, const QString& number)
+{
+    return db::scalar(connection(),
+                      u"SELECT COUNT(*) FROM tbInventario02 WHERE "_s + LineKey + u" AND qtd_sis <> qtd AND Observacao IS NULL"_s,
+                      {company, number})
+        .toInt();
+}
+
+std::optional<int> TdtmInventario::lockHeader(const QString& company, const QString& number, const QDate& date)
+{
+    QSqlDatabase c = connection();
+    const auto head = db::fetchOne(c,
+                                   u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND DtaInv >= ? AND DtaInv < ?"_s +
+                                       db::Dialect::of(c).forUpdate(),
+                                   QVariantList{company, number} + day(date));
+    if (!head)
+        return std::nullopt;
+    return head->value(0).toInt();
+}
+
+void TdtmInventario::postInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                   const QDate& date, bool confirm)
+{
+    TdtmProduto::StockPosting p;
+    p.store = company.mid(2, 2);
+    p.documentNumber = number;
+    p.documentName = confirm ? u"INVENTARIO"_s : u" ESTORNO INVENTARIO"_s;
+    p.operation = confirm ? u"C"_s : u"E"_s;
+    p.documentDate = date.startOfDay();
+    p.documentKind = 0;
+    p.responsible = user;
+    p.application = system;
+    m_produto->PostStockMovement(p);
+}
+
+void TdtmInventario::ConfirmInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                      const QDate& date)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    // read again under the header's lock: another workstation may have confirmed it
+    if (lockHeader(company, number, date).value_or(0) == 1)
+        throw std::runtime_error(texts::ListConfirmed.toStdString());
+    if (IsInventoryConfirmed(company, number))
+        throw std::runtime_error(texts::AlreadyConfirmed.toStdString());
+    if (kind() == 0) {
+        postInventory(company, number, system, user, date, true);
+    } else {
+        db::exec(c, u"UPDATE tbInventario02 SET STATUS = 1 WHERE C_INV = ? AND CODEMP = ?"_s, {number, company});
+        db::exec(c, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ? WHERE C_Inv = ? AND Codemp = ?"_s,
+                 {QDateTime::currentDateTime(), user.left(50), number, company});
+        procedurecall::call(c, u"Sp_Reprocessa_Inventario"_s,
+                            {{u"Codemp"_s, company}, {u"C_Inv"_s, number}, {u"DtaInv"_s, date.startOfDay()},
+                             {u"nmResponsavel"_s, user}});
+    }
+    t.commit();
+}
+
+void TdtmInventario::ReverseInventory(const QString& company, const QString& number, const QString& system, const QString& user,
+                                      const QDate& date)
+{
+    db::Transaction t(connection());
+    if (lockHeader(company, number, date).value_or(0) != 1)
+        throw std::runtime_error(texts::NotConfirmed.toStdString());
+    postInventory(company, number, system, user, date, false);
+    t.commit();
+}
+
+int TdtmInventario::OpenInventoryList(const ListState& s)
+{
+    QSqlDatabase c = connection();
+    QString sql = u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp "
+                  "WHERE i.Codemp LIKE ?"_s;
+    QVariantList p{u"%"_s + s.company + u"%"_s};
+    const QDate from = QDate::fromString(s.from, u"dd/MM/yyyy"_s);
+    const QDate to = QDate::fromString(s.to, u"dd/MM/yyyy"_s);
+    if (s.byCreation && from.isValid() && to.isValid()) {
+        sql += u" AND i.DtaInv >= ? AND i.DtaInv < ?"_s;
+        p << from.startOfDay() << to.addDays(1).startOfDay();
+    } else if (s.byConfirmation && from.isValid() && to.isValid()) {
+        sql += u" AND i.dtaConfirmacao >= ? AND i.dtaConfirmacao < ?"_s;
+        p << from.startOfDay() << to.addDays(1).startOfDay();
+    }
+    if (!s.number.isEmpty()) {
+        sql += u" AND i.C_Inv LIKE ?"_s;
+        p << u"%"_s + s.number + u"%"_s;
+    }
+    if (!s.responsible.isEmpty()) {
+        sql += u" AND i.NomeResp LIKE ?"_s;
+        p << u"%"_s + s.responsible + u"%"_s;
+    }
+    if (s.confirmed && !s.pending)
+        sql += u" AND i.Status = 1"_s;
+    if (s.pending && !s.confirmed)
+        sql += u" AND COALESCE(i.Status, 0) = 0"_s;
+    static const QStringList orders = {u"i.C_Inv"_s, u"e.Nomfan"_s, u"i.DtaInv"_s, u"i.Itens"_s, u"i.Qtd"_s, u"i.Qtd_Sis"_s,
+                                       u"i.QtdDif"_s, u"i.NomeResp"_s, u"i.Status"_s};
+    sql += u" ORDER BY "_s + orders.value(s.sortColumn, u"i.C_Inv"_s) + u", i.C_Inv"_s;
+    m_list.rows = db::fetchAll(c, sql, p);
+    m_list.first();
+    return m_list.count();
 }

@@ -46,18 +46,70 @@ QStringList partsOf(const QString& field) {
     return t.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-}  // namespace
-
-QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
+// The roll's own settings (a DANFCe base of its defaults when none); only
+// an NFC-e has a roll.
+const TFscNFeDANFCEClass& rollSettingsOf(const TNFe& n, const TFscNFeDANFCEClass* rollSettings) {
     if (n.ide.mod != 65)
         throw std::invalid_argument("o DANFCe é impresso somente para NFC-e (modelo 65)");
     static const TFscNFeDANFCEClass defaults;
-    const TFscNFeDANFCEClass& roll = rollSettings ? *rollSettings : defaults;
-    TFscNFeFRClass fr(s);
+    return rollSettings ? *rollSettings : defaults;
+}
+
+void fillRollDatasets(TFscNFeFRClass& fr, const TNFe& n) {
     fr.note = &n;
     fr.FillParameters();
     fr.FillIdentification();
     fr.FillIssuer();
+}
+
+// The blank space the roll leaves at its end.
+RollLine finalSpace(const TFscNFeDANFCEClass& roll) {
+    RollLine space;
+    space.kind = RollLine::Space;
+    space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
+    return space;
+}
+
+// The QR-code text: the stored one, or the one the NF-e component makes.
+QString qrTextOf(const TNFe& n, const TDanfeDatasetSettings& s) {
+    const QString stored = q(n.infNFeSupl.qrCode);
+    if (!stored.trimmed().isEmpty())
+        return stored;
+    return s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+}
+
+// The consumer: identification with the name, and the address.
+QStringList consumerLines(const TNFe& n) {
+    QStringList consumer;
+    const auto& d = n.dest;
+    const std::string idDest = fscAuxiliar::Trim(d.CNPJCPF);
+    if (d.idEstrangeiro.empty() && idDest.empty()) {
+        consumer << QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
+    } else {
+        if (!d.idEstrangeiro.empty())
+            consumer << QStringLiteral("CONSUMIDOR Id. Estrangeiro: ") + q(d.idEstrangeiro);
+        else if (idDest.size() <= 11)
+            consumer << QStringLiteral("CONSUMIDOR CPF: ") + CnpjCpfText(idDest);
+        else
+            consumer << QStringLiteral("CONSUMIDOR CNPJ: ") + CnpjCpfText(idDest);
+        if (!q(d.xNome).trimmed().isEmpty())
+            consumer << q(d.xNome).trimmed();
+    }
+    QStringList address;
+    for (const std::string& part : {d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl, d.enderDest.xBairro, d.enderDest.xMun})
+        if (!fscAuxiliar::Trim(part).empty())
+            address << QString::fromStdString(fscAuxiliar::Trim(part));
+    if (!address.isEmpty())
+        consumer << address.join(QLatin1Char(' '));
+    return consumer;
+}
+
+}  // namespace
+
+QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
+    const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
+    TFscNFeFRClass fr(s);
+    fillRollDatasets(fr, n);
     const TDataset& id = fr.Identificacao;
     const TDataset& em = fr.Emitente;
 
@@ -152,27 +204,7 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
     out << separator();
 
     // Consumer, number and protocol.
-    QStringList consumer;
-    const auto& d = n.dest;
-    const std::string idDest = fscAuxiliar::Trim(d.CNPJCPF);
-    if (d.idEstrangeiro.empty() && idDest.empty()) {
-        consumer << QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
-    } else {
-        if (!d.idEstrangeiro.empty())
-            consumer << QStringLiteral("CONSUMIDOR Id. Estrangeiro: ") + q(d.idEstrangeiro);
-        else if (idDest.size() <= 11)
-            consumer << QStringLiteral("CONSUMIDOR CPF: ") + CnpjCpfText(idDest);
-        else
-            consumer << QStringLiteral("CONSUMIDOR CNPJ: ") + CnpjCpfText(idDest);
-        if (!q(d.xNome).trimmed().isEmpty())
-            consumer << q(d.xNome).trimmed();
-    }
-    QStringList address;
-    for (const std::string& part : {d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl, d.enderDest.xBairro, d.enderDest.xMun})
-        if (!fscAuxiliar::Trim(part).empty())
-            address << QString::fromStdString(fscAuxiliar::Trim(part));
-    if (!address.isEmpty())
-        consumer << address.join(QLatin1Char(' '));
+    const QStringList consumer = consumerLines(n);
     const QString via = noProtocol ? QStringLiteral(" Via ") + (roll.ViaDoConsumidor ? QStringLiteral("Consumidor")
                                                                                      : QStringLiteral("Empresa"))
                                    : QString();
@@ -189,9 +221,7 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
     identification << contingency;
 
     // QR code: the stored text, or the one the NF-e component makes.
-    QString qrText = q(n.infNFeSupl.qrCode);
-    if (qrText.trimmed().isEmpty())
-        qrText = s.FscNFe ? s.FscNFe->GetQrCodeUrl(n) : QString();
+    const QString qrText = qrTextOf(n, s);
     QStringList fiscal;
     if (s.NFeCancelada)
         fiscal << QStringLiteral("NFC-e CANCELADA");
@@ -239,18 +269,15 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
             if (!part.trimmed().isEmpty())
                 out << text(part.trimmed(), Align::Left, false, true);
     out << text(fr.Parametros.text("Sistema"), Align::Right, true, true);
-    if (roll.EspacoFinal > 0) {
-        RollLine space;
-        space.kind = RollLine::Space;
-        space.heightMm = roll.EspacoFinal * 25.4 / 96.0;
-        out << space;
-    }
+    if (roll.EspacoFinal > 0)
+        out << finalSpace(roll);
     return out;
 }
 
-report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
-                                const TFscNFeDANFCEClass* roll) {
-    const QList<RollLine> lines = DanfceLines(n, s, roll);
+namespace {
+
+// The lines drawn on a roll page of the width.
+report::Document rollDocument(const QList<RollLine>& lines, const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width) {
     const double paper = width == report::RollWidth::Mm80 ? 80.0 : 58.0;
     const double margin = 4.0;
     const double w = paper - 2 * margin;
@@ -319,19 +346,128 @@ report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, r
     return doc;
 }
 
+// The lines as ESC/POS bytes, fed and cut.
+QByteArray rollEscPos(const QList<RollLine>& lines, report::RollWidth width);
+
+QString rollPdfName(const TNFe& n, const TDanfeDatasetSettings& s, const QString& suffix) {
+    return s.PathPDF() + (s.NomeDocumento().isEmpty()
+                              ? QString::fromStdString(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id) + suffix
+                              : s.NomeDocumento());
+}
+
+}  // namespace
+
+report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                                const TFscNFeDANFCEClass* roll) {
+    return rollDocument(DanfceLines(n, s, roll), n, s, width);
+}
+
 QString WriteDanfcePdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                        const TFscNFeDANFCEClass* roll) {
-    const QString name = s.NomeDocumento().isEmpty()
-                             ? QString::fromStdString(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id) + QStringLiteral("-nfe.pdf")
-                             : s.NomeDocumento();
-    const QString file = s.PathPDF() + name;
+    const QString file = rollPdfName(n, s, QStringLiteral("-nfe.pdf"));
     report::writePdf(DanfceDocument(n, s, width, roll), file);
     return file;
 }
 
 QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                         const TFscNFeDANFCEClass* roll) {
-    const QList<RollLine> lines = DanfceLines(n, s, roll);
+    return rollEscPos(DanfceLines(n, s, roll), width);
+}
+
+QList<RollLine> DanfceCancellationLines(const TNFe& n, const TDanfeDatasetSettings& s, const TFscNFeDANFCEClass* rollSettings) {
+    const TFscNFeDANFCEClass& roll = rollSettingsOf(n, rollSettings);
+    TFscNFeFRClass fr(s);
+    fillRollDatasets(fr, n);
+    const TDataset& em = fr.Emitente;
+
+    QList<RollLine> out;
+    // Issuer: trade name, name, registrations and address.
+    if (!n.emit.xFant.empty())
+        out << text(q(n.emit.xFant), Align::Center, true);
+    out << text(q(n.emit.xNome), Align::Center, false, true);
+    QString ids = QStringLiteral("CNPJ:") + q(n.emit.CNPJCPF);
+    if (!n.emit.IE.empty())
+        ids += QStringLiteral(" IE:") + q(n.emit.IE);
+    if (!n.emit.IM.empty())
+        ids += QStringLiteral(" IM:") + q(n.emit.IM);
+    out << text(ids, Align::Center, false, true);
+    for (const QString& part : partsOf(em.text("DADOS_ENDERECO")))
+        out << text(part.trimmed(), Align::Center, false, true);
+    out << separator();
+    out << text(QStringLiteral("DANFE NFC-e - Documento Auxiliar"), Align::Center, true);
+    out << text(QStringLiteral("da Nota Fiscal Eletrônica para Consumidor Final"), Align::Center, true);
+    out << text(QStringLiteral("DOCUMENTO CANCELADO"), Align::Center, true);
+    if (!n.infAdic.infCpl.empty()) {
+        out << separator();
+        out << text(QStringLiteral("AREA DE MENSAGEM DE INTERESSE DO CONTRIBUINTE"), Align::Left, true, true);
+        for (const QString& part : q(n.infAdic.infCpl).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n')))
+            if (!part.trimmed().isEmpty())
+                out << text(part.trimmed(), Align::Left, false, true);
+    }
+    out << separator();
+    out << text(QStringLiteral("CONSUMIDOR"), Align::Center, true);
+    for (const QString& line : consumerLines(n))
+        out << text(line, Align::Center, false, true);
+    out << separator();
+    if (n.ide.tpAmb == taHomologacao)
+        out << text(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), Align::Center, true, true);
+    else if (n.ide.tpEmis != teNormal)
+        out << text(QStringLiteral("EMITIDA EM CONTINGÊNCIA"), Align::Center, true, true);
+    out << text(QStringLiteral("Número ") + QString::number(n.ide.nNF).rightJustified(9, QLatin1Char('0')) + QStringLiteral(" - Série ") +
+                    QString::number(n.ide.serie).rightJustified(3, QLatin1Char('0')),
+                Align::Center, false, true);
+    out << text(QStringLiteral("Emissão ") + DateTimeText(n.ide.dEmi) + QStringLiteral(" - Via ") +
+                    (roll.ViaDoConsumidor ? QStringLiteral("Consumidor") : QStringLiteral("Estabelecimento")),
+                Align::Center, false, true);
+    out << separator();
+    out << text(QStringLiteral("Consulte pela Chave de Acesso em ") + fr.Identificacao.text("URL"), Align::Center, false, true);
+    out << text(QStringLiteral("CHAVE DE ACESSO"), Align::Center, true, true);
+    // Whatever the emission form, a note the authority never saw has no key to consult.
+    if (n.procNFe.cStat == 0)
+        out << text(QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ"), Align::Center, true, true);
+    else
+        out << text(QString::fromStdString(FscDFeUtil::FormatAccessKey(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id)),
+                    Align::Center, false, true);
+    if (s.NFeCancelada)
+        out << text(QStringLiteral("NFC-e CANCELADA"), Align::Center, true, true);
+    out << separator();
+    out << text(QStringLiteral("Consulta via leitor de QR Code"), Align::Center, false, true);
+    const QString qrText = qrTextOf(n, s);
+    if (!qrText.trimmed().isEmpty()) {
+        RollLine qr;
+        qr.kind = RollLine::QrCode;
+        qr.left = qrText;
+        out << qr;
+    }
+    out << text(QStringLiteral("Protocolo de Autorização: ") + q(n.procNFe.nProt).trimmed() + ' ' +
+                    (n.procNFe.dhRecbto.isZero() ? QString() : DateTimeText(n.procNFe.dhRecbto)),
+                Align::Center, true, true);
+    out << text(fr.Parametros.text("Sistema"), Align::Right, true, true);
+    if (roll.EspacoFinal > 0)
+        out << finalSpace(roll);
+    return out;
+}
+
+report::Document DanfceCancellationDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                                            const TFscNFeDANFCEClass* roll) {
+    return rollDocument(DanfceCancellationLines(n, s, roll), n, s, width);
+}
+
+QString WriteDanfceCancellationPdf(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                                   const TFscNFeDANFCEClass* roll) {
+    const QString file = rollPdfName(n, s, QStringLiteral("-cancelado-nfe.pdf"));
+    report::writePdf(DanfceCancellationDocument(n, s, width, roll), file);
+    return file;
+}
+
+QByteArray DanfceCancellationEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
+                                    const TFscNFeDANFCEClass* roll) {
+    return rollEscPos(DanfceCancellationLines(n, s, roll), width);
+}
+
+namespace {
+
+QByteArray rollEscPos(const QList<RollLine>& lines, report::RollWidth width) {
     report::EscPosWriter w(width);
     w.initialize();
     for (const RollLine& l : lines) {
@@ -374,5 +510,7 @@ QByteArray DanfceEscPos(const TNFe& n, const TDanfeDatasetSettings& s, report::R
     w.cut();
     return w.bytes();
 }
+
+}  // namespace
 
 }  // namespace fscDANFE

@@ -47,4 +47,19 @@ QString WriteDanfcePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& se
 QByteArray DanfceEscPos(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
                         report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
 
+// The cancellation layout of the roll: issuer, "DOCUMENTO CANCELADO", the
+// taxpayer's message, consumer, number and copy, consultation and key (or
+// "NFC-E NÃO ENVIADA PARA SEFAZ" while the note has no protocol status),
+// QR code and protocol; no items or payments. Its PDF is named after the
+// access key with "-cancelado-nfe.pdf" (or the settings' NomeDocumento).
+QList<RollLine> DanfceCancellationLines(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                        const TFscNFeDANFCEClass* roll = nullptr);
+report::Document DanfceCancellationDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                            report::RollWidth width = report::RollWidth::Mm80,
+                                            const TFscNFeDANFCEClass* roll = nullptr);
+QString WriteDanfceCancellationPdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                   report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
+QByteArray DanfceCancellationEscPos(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings,
+                                    report::RollWidth width = report::RollWidth::Mm80, const TFscNFeDANFCEClass* roll = nullptr);
+
 }  // namespace fscDANFE

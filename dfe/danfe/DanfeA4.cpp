@@ -1,5 +1,6 @@
 #include "dfe/danfe/DanfeA4.h"
 
+#include "dfe/danfe/PrintRoutines.h"
 #include "report/Renderer.h"
 
 #include <stdexcept>
@@ -14,15 +15,15 @@ using report::TextStyle;
 
 namespace {
 
-constexpr double Left = 6.0;
-constexpr double Width = 198.0;
-constexpr double Top = 6.0;
-constexpr double Bottom = 6.0;
-constexpr double InfoHeight = 38.0;  // the additional information block
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 TextStyle style(double size, bool bold = false, Align a = Align::Left) { return report::textStyle(size, bold, a, 4.0); }
+
+TextStyle memoStyle(double size) {
+    TextStyle memo = style(size);
+    memo.family = QStringLiteral("DejaVu Sans Mono");
+    return memo;
+}
 
 // A captioned box: small caption on top, the value under it.
 void field(Page& p, double x, double y, double w, double h, const QString& caption, const QString& value,
@@ -32,27 +33,51 @@ void field(Page& p, double x, double y, double w, double h, const QString& capti
     p.text(QRectF(x + 0.6, y + 2.6, w - 1.2, h - 2.8), value, style(7.0, bold, a));
 }
 
-void title(Page& p, double y, const QString& t) { p.text(QRectF(Left, y, Width, 3.0), t, style(6.0, true)); }
+// The sheet a layout draws on, before the component's margins scale it:
+// the drawn area in millimetres, the width of its boxes in layout units
+// (1/96 inch, the unit of the cell boundaries) and the limits of its boxes.
+struct Sheet {
+    bool landscape;
+    QSizeF page;
+    double left, top, bottom, width;  // mm
+    double boxUnits;                  // the boxes' width on the first sheet
+    double stubUnits;                 // the stub strip and its cut line beside the boxes (landscape, first sheet)
+    double titleUnits;                // the strip of the sideways box titles (landscape)
+    int infoMaxLines, infoLineWidth, continuationLineWidth;
+    int duplicatesAcross, duplicateRows;
+    double headerHeight, infoHeight;  // mm
+};
+const Sheet PortraitSheet{false, {210.0, 297.0}, 6.0, 6.0, 6.0, 198.0, 740, 0, 0, 10, 81, 129, 4, 15, 32.0, 38.0};
+const Sheet LandscapeSheet{true, {297.0, 210.0}, 7.0, 7.0, 7.0, 283.0, 997, 73, 32, 12, 142, 204, 5, 3, 28.0, 33.0};
 
-// Widths of the layout's boxes, given in units of a 740-unit line.
-double u(double units) { return units * Width / 740.0; }
+// Where the boxes of one sheet stand: units from the boxes' left edge to
+// millimetres on the sheet.
+struct Box {
+    double x0 = 0;
+    double k = 1;  // mm per unit
+    double units = 740;
+    double x(double u) const { return x0 + u * k; }
+    double w(double from, double to) const { return (to - from) * k; }
+    double right() const { return x(units); }
+};
 
 // A row of captioned cells between the boundaries (units), each value by its alignment.
 struct Cell {
     double from, to;
     QString caption, value;
     Align align = Align::Left;
+    bool bold = false;
 };
-void row(Page& p, double y, std::initializer_list<Cell> cells, double h = 8.0) {
+void row(Page& p, const Box& b, double y, std::initializer_list<Cell> cells, double h = 8.0) {
     for (const Cell& c : cells)
-        field(p, Left + u(c.from), y, u(c.to - c.from), h, c.caption, c.value, c.align);
+        field(p, b.x(c.from), y, b.w(c.from, c.to), h, c.caption, c.value, c.align, c.bold);
 }
 
 Money moneyOf(const TDataset& ds, int record, const char* name) { return ds.value(record, QString::fromLatin1(name)).value<Money>(); }
 QString weightText(Money v) { return v.format(u"###,###,##0.000", NumberSeparators{}); }
 
-// The text broken into lines of at most `width` characters, at blanks where
-// a line has one (a longer word is cut).
+// The text broken into lines of at most `width` characters: at its line
+// breaks, and at blanks where a line has one (a longer word is cut).
 QStringList splitIntoLines(const QString& text, int width) {
     QStringList out;
     for (QString line : text.split(QStringLiteral("\r\n"))) {
@@ -70,27 +95,92 @@ QStringList splitIntoLines(const QString& text, int width) {
     return out;
 }
 
-constexpr int InfoBoxLineWidth = 81;
-constexpr int InfoBoxMaxLines = 10;
-constexpr int ContinuationLineWidth = 129;
-
+// The columns of the item table.
+enum ColumnValue { cCode, cDesc, cNcm, cCst, cCfop, cUnit, cQty, cUnitValue, cTotal, cDiscount, cBase, cIcms, cBaseSt, cIcmsSt, cIpi,
+                   cIcmsRate, cIpiRate, ColumnCount };
 struct Column {
-    const char* caption;
-    double width;
+    ColumnValue value;
+    double from, to;  // units
+    QString caption;
     Align align;
 };
-const Column Columns[] = {
-    {"CÓDIGO", 15, Align::Left},   {"DESCRIÇÃO DO PRODUTO / SERVIÇO", 52, Align::Left}, {"NCM/SH", 13, Align::Center},
-    {"CST", 8, Align::Center},     {"CFOP", 9, Align::Center},  {"UN", 8, Align::Center},
-    {"QUANT.", 15, Align::Right},  {"V. UNITÁRIO", 16, Align::Right}, {"V. TOTAL", 16, Align::Right},
-    {"BC ICMS", 16, Align::Right}, {"V. ICMS", 15, Align::Right}, {"ALÍQ. ICMS", 15, Align::Right},
-};
+
+// The discount as a percentage prints the total as it stands: the net
+// column is left out for that printing (the component keeps its setting).
+bool netTotal(const TDanfeDatasetSettings& s) { return s.ImprimeTotalLiquido && !s.ImprimeDescPorPercentual; }
+
+QList<Column> itemColumns(const Sheet& sheet, const TDanfeDatasetSettings& s, bool csosn, bool discount) {
+    const QString totalCaption = netTotal(s) ? QStringLiteral("VALOR\nDESCONTO") : QStringLiteral("VALOR\nTOTAL");
+    const QString discountCaption = (s.ImprimeDescPorPercentual ? QStringLiteral("PERC.(%)\n") : QStringLiteral("VALOR\n")) +
+                                    (netTotal(s) ? QStringLiteral("LÍQUIDO") : QStringLiteral("DESCONTO"));
+    const QString cst = csosn ? QStringLiteral("CSOSN") : QStringLiteral("CST");
+    QList<Column> c;
+    if (!sheet.landscape) {
+        c = {{cCode, 0, 54, QStringLiteral("CÓDIGO DO\nPROD. / SERV."), Align::Left},
+             {cDesc, 54, 243, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"), Align::Left},
+             {cNcm, 243, 282, QStringLiteral("NCM / SH"), Align::Center},
+             {cCst, 282, 307, cst, Align::Center},
+             {cCfop, 307, 330, QStringLiteral("CFOP"), Align::Center},
+             {cUnit, 330, 359, QStringLiteral("UNID."), Align::Center},
+             {cQty, 359, 404, QStringLiteral("QUANT."), Align::Right},
+             {cUnitValue, 404, 455, QStringLiteral("VALOR\nUNITÁRIO"), Align::Right},
+             {cTotal, 455, 508, totalCaption, Align::Right},
+             {cDiscount, 508, 554, discountCaption, Align::Right},
+             {cBase, 554, 609, QStringLiteral("BASE\nCÁLC. ICMS"), Align::Right},
+             {cIcms, 609, 650, QStringLiteral("VALOR\nI.C.M.S."), Align::Right},
+             {cIpi, 650, 690, QStringLiteral("VALOR\nI.P.I."), Align::Right},
+             {cIcmsRate, 690, 714, QStringLiteral("ALÍQ.\nICMS"), Align::Right},
+             {cIpiRate, 714, 740, QStringLiteral("ALÍQ.\nIPI"), Align::Right}};
+    } else {
+        // A left panel of 363 units (code, description) and the values in a
+        // right panel beside it.
+        const double r = 363;
+        c = {{cCode, 0, 54, QStringLiteral("CÓDIGO DO\nPROD. / SERV."), Align::Left},
+             {cDesc, 54, 363, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO"), Align::Left},
+             {cNcm, r + 0, r + 45, QStringLiteral("NCM / SH"), Align::Center},
+             {cCst, r + 45, r + 71, cst, Align::Center},
+             {cCfop, r + 71, r + 95, QStringLiteral("CFOP"), Align::Center},
+             {cUnit, r + 95, r + 124, QStringLiteral("UNID."), Align::Center},
+             {cQty, r + 124, r + 180, QStringLiteral("QUANTIDADE"), Align::Right},
+             {cUnitValue, r + 180, r + 244, QStringLiteral("VALOR\nUNITÁRIO"), Align::Right},
+             {cTotal, r + 244, r + 292, totalCaption, Align::Right},
+             {cDiscount, r + 292, r + 349, discountCaption, Align::Right},
+             {cBase, r + 349, r + 408, QStringLiteral("BASE\nCÁLC. ICMS"), Align::Right},
+             {cIcms, r + 408, r + 448, QStringLiteral("VALOR\nI.C.M.S."), Align::Right},
+             {cBaseSt, r + 448, r + 500, QStringLiteral("BASE CALC\nICMS S.T."), Align::Right},
+             {cIcmsSt, r + 500, r + 542, QStringLiteral("VALOR\nICMS S.T."), Align::Right},
+             {cIpi, r + 542, r + 581, QStringLiteral("VALOR\nI.P.I."), Align::Right},
+             {cIcmsRate, r + 581, r + 606, QStringLiteral("ALÍQ.\nICMS"), Align::Right},
+             {cIpiRate, r + 606, r + 634, QStringLiteral("ALÍQ.\nIPI"), Align::Right}};
+    }
+    // The code column takes the width the component gives it; the
+    // description the rest of its panel.
+    const double code = std::max(20, s.LarguraCodProd);
+    c[0].to = code + 2;
+    c[1].from = code + 2;
+    if (c[1].to - c[1].from < 60)
+        c[1].from = c[0].to = c[1].to - 60;
+    if (!discount) {
+        // Quantity, unit value and total share the discount's width.
+        int qty = 0;
+        for (int i = 0; i < c.size(); ++i)
+            if (c[i].value == cQty)
+                qty = i;
+        const double from = c[qty].from, to = c[qty + 3].to, w = (to - from) / 3;
+        for (int i = 0; i < 3; ++i) {
+            c[qty + i].from = from + i * w;
+            c[qty + i].to = from + (i + 1) * w;
+        }
+        c.removeAt(qty + 3);
+    }
+    return c;
+}
 
 }  // namespace
 
-report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
-    if (n.ide.mod != 55)
-        throw std::invalid_argument("o DANFE em folha A4 é impresso somente para NF-e (modelo 55)");
+namespace {
+
+report::Document sheetDanfe(const TNFe& n, const TDanfeDatasetSettings& s, const Sheet& sheet) {
     TFscNFeFRClass fr(s);
     fr.note = &n;
     fr.FillParameters();
@@ -111,10 +201,19 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
     const TDataset& de = fr.Destinatario;
     const TDataset& par = fr.Parametros;
     const QString key = id.text("Id");
+    const bool L = sheet.landscape;
+    const double T = sheet.titleUnits;  // where a box's cells start
+
+    // The boxes of the first sheet stand beside the landscape stub; later
+    // sheets give the stub's width to the boxes.
+    const double kFirst = sheet.width / (sheet.boxUnits + sheet.stubUnits);
+    const bool stubRight = L && s.PosCanhoto == prRodape;
+    const Box firstBox{sheet.left + (L && !stubRight ? sheet.stubUnits * kFirst : 0.0), kFirst, sheet.boxUnits};
+    const Box laterBox{sheet.left, sheet.width / sheet.boxUnits, sheet.boxUnits};
 
     // The additional information: the protocol of a form-printed note, the
-    // recipient's SUFRAMA registration, then the texts of the note; ten
-    // lines in the box, the rest continued after the items.
+    // recipient's SUFRAMA registration, then the texts of the note; the
+    // box's lines on the first sheet, the rest continued after the items.
     QString infoText;
     if ((n.ide.tpEmis == teContingencia || n.ide.tpEmis == teFSDA) && n.procNFe.cStat == 100)
         infoText += QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + q(n.procNFe.nProt) + ' ' +
@@ -123,309 +222,553 @@ report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
         infoText += QStringLiteral("INSCRIÇÃO SUFRAMA: ") + q(n.dest.ISUF) + QStringLiteral("\r\n");
     infoText += fr.InformacoesAdicionais.text("OBS");
     infoText.remove(QLatin1Char(';'));
-    QStringList infoLines = splitIntoLines(infoText, InfoBoxLineWidth);
+    QStringList infoLines = splitIntoLines(infoText, sheet.infoLineWidth);
     QStringList continuation;
-    if (infoLines.size() > InfoBoxMaxLines) {
-        continuation = splitIntoLines(infoLines.mid(InfoBoxMaxLines).join(QLatin1Char(' ')), ContinuationLineWidth);
-        infoLines = infoLines.mid(0, InfoBoxMaxLines);
+    if (infoLines.size() > sheet.infoMaxLines) {
+        continuation = splitIntoLines(infoLines.mid(sheet.infoMaxLines).join(QLatin1Char(' ')), sheet.continuationLineWidth);
+        infoLines = infoLines.mid(0, sheet.infoMaxLines);
     }
     const auto& issqnTot = n.total.ISSQNtot;
     const bool showIssqn =
         s.ExibeDadosISSQN || ((issqnTot.vServ + issqnTot.vBC + issqnTot.vISS).isPositive() && !n.emit.IM.empty());
-    const double footHeight = InfoHeight + (showIssqn ? 11.0 : 0.0);
+    const double footHeight = sheet.infoHeight + (showIssqn ? 11.0 : 0.0);
+    const double pageBottom = sheet.page.height() - sheet.bottom;
 
-    report::Document doc = report::Document::a4Portrait();
+    // The duplicates the first sheet's box holds; the rest continue after the items.
+    const TDataset& dup = fr.Duplicatas;
+    const int boxedDuplicates = std::min(dup.recordCount(), sheet.duplicatesAcross * sheet.duplicateRows);
+
+    report::Document doc;
+    doc.pageSizeMm = sheet.page;
     doc.title = QStringLiteral("DANFE ") + key;
 
-    auto itemHeader = [](Page& p, double y, bool first) {
-        title(p, y, first ? QStringLiteral("DADOS DOS PRODUTOS / SERVIÇOS")
-                          : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"));
-        double x = Left;
-        for (const Column& c : Columns) {
-            p.frame(QRectF(x, y + 3.0, c.width, 5.0), 0.2, true);
-            p.text(QRectF(x + 0.3, y + 3.2, c.width - 0.6, 4.6), QString::fromUtf8(c.caption), style(5.0, true, Align::Center));
-            x += c.width;
+    // A box's title: over the box on a portrait sheet (the box moves down),
+    // sideways in the strip at its left edge on a landscape one.
+    auto boxTitle = [&](Page& p, const Box& b, double& y, double boxHeight, const QString& portrait, const QString& sideways) {
+        if (!L) {
+            p.text(QRectF(b.x0, y, b.w(0, b.units), 3.0), portrait, style(6.0, true));
+            y += 3;
+            return;
         }
-        return 8.0;
+        const QRectF strip(b.x(0), y, b.w(0, T), boxHeight);
+        p.frame(strip, 0.2);
+        report::Item& t = p.text(QRectF(strip.center().x() - (boxHeight - 1) / 2, strip.center().y() - strip.width() / 2,
+                                        boxHeight - 1, strip.width()),
+                                 sideways, report::textStyle(5.5, true, Align::Center, 3.0));
+        t.rotation = -90;
+        t.style.verticalCenter = true;
     };
 
-    // Pick-up and delivery places.
-    auto place = [&](Page& p, double& y, const TDataset& ds, const QString& caption) {
-        if (ds.recordCount() == 0)
-            return;
-        title(p, y, caption);
-        y += 3;
-        QString address = ds.text("XLgr");
-        if (!ds.text("Nro").isEmpty())
-            address += QStringLiteral(", ") + ds.text("Nro");
-        if (!ds.text("XCpl").isEmpty())
-            address += QStringLiteral(", ") + ds.text("XCpl");
-        row(p, y, {{0, 522, QStringLiteral("NOME / RAZÃO SOCIAL"), ds.text("XNome")},
-                   {522, 647, QStringLiteral("CNPJ / CPF"), ds.text("CNPJ")},
-                   {647, 740, QStringLiteral("INSCRIÇÃO ESTADUAL"), ds.text("IE")}});
-        row(p, y + 8, {{0, 480, QStringLiteral("ENDEREÇO"), address},
-                       {480, 647, QStringLiteral("BAIRRO / DISTRITO"), ds.text("XBairro")},
-                       {647, 740, QStringLiteral("CEP"), ds.text("CEP"), Align::Center}});
-        row(p, y + 16, {{0, 610, QStringLiteral("MUNICÍPIO"), ds.text("XMun")},
-                        {610, 647, QStringLiteral("UF"), ds.text("UF"), Align::Center},
-                        {647, 740, QStringLiteral("TELEFONE / FAX"), ds.text("Fone")}});
+    auto itemHeader = [&](Page& p, const Box& b, double y, bool first, const QList<Column>& columns) {
+        p.text(QRectF(b.x0, y, b.w(0, b.units), 3.0),
+               first ? QStringLiteral("DADOS DOS PRODUTOS / SERVIÇOS") : QStringLiteral("CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"),
+               style(6.0, true));
+        for (const Column& c : columns) {
+            const QRectF r(b.x(c.from), y + 3.0, b.w(c.from, c.to), 5.5);
+            p.frame(r, 0.2, true);
+            TextStyle st = style(4.5, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(r.adjusted(0.2, 0.2, -0.2, -0.2), c.caption, st);
+        }
+        return 8.5;
+    };
+
+    QString address = de.text("XLgr");
+    if (!de.text("Nro").isEmpty())
+        address += QStringLiteral(", ") + de.text("Nro");
+    if (!de.text("XCpl").isEmpty())
+        address += QStringLiteral(", ") + de.text("XCpl");
+
+    auto recipient = [&](Page& p, const Box& b, double& y) {
+        boxTitle(p, b, y, 24, QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"));
+        const QString cep = de.text("XLgr").isEmpty() ? QString() : de.text("CEP");
+        if (!L) {
+            row(p, b, y, {{0, 522, QStringLiteral("NOME / RAZÃO SOCIAL"), de.text("XNome")},
+                          {522, 647, QStringLiteral("CNPJ / CPF"), de.text("CNPJCPF")},
+                          {647, 740, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}});
+            row(p, b, y + 8, {{0, 410, QStringLiteral("ENDEREÇO"), address},
+                              {410, 574, QStringLiteral("BAIRRO / DISTRITO"), de.text("XBairro")},
+                              {574, 647, QStringLiteral("CEP"), cep, Align::Center},
+                              {647, 740, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}});
+            row(p, b, y + 16, {{0, 316, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
+                               {316, 473, QStringLiteral("FONE / FAX"), de.text("Fone")},
+                               {473, 522, QStringLiteral("UF"), de.text("UF"), Align::Center},
+                               {522, 647, QStringLiteral("INSCRIÇÃO ESTADUAL"), de.text("IE")},
+                               {647, 740, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}});
+        } else {
+            row(p, b, y, {{32, 738, QStringLiteral("NOME / RAZÃO SOCIAL"), de.text("XNome")},
+                          {738, 879, QStringLiteral("CNPJ / CPF"), de.text("CNPJCPF")},
+                          {879, 997, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center}});
+            row(p, b, y + 8, {{32, 586, QStringLiteral("ENDEREÇO"), address},
+                              {586, 790, QStringLiteral("BAIRRO / DISTRITO"), de.text("XBairro")},
+                              {790, 879, QStringLiteral("CEP"), cep, Align::Center},
+                              {879, 997, QStringLiteral("DATA SAÍDA / ENTRADA"), id.text("DSaiEnt"), Align::Center}});
+            row(p, b, y + 16, {{32, 500, QStringLiteral("MUNICÍPIO"), de.text("XMun")},
+                               {500, 681, QStringLiteral("FONE / FAX"), de.text("Fone")},
+                               {681, 738, QStringLiteral("UF"), de.text("UF"), Align::Center},
+                               {738, 879, QStringLiteral("INSCRIÇÃO ESTADUAL"), de.text("IE")},
+                               {879, 997, QStringLiteral("HORA DA SAÍDA"), id.text("HoraSaida"), Align::Center}});
+        }
         y += 25;
     };
 
-    // The invoice and its instalments, four a row (at most fifteen rows).
-    auto billing = [&](Page& p, double& y) {
+    // Pick-up and delivery places.
+    auto place = [&](Page& p, const Box& b, double& y, const TDataset& ds, const QString& caption, const QString& sideways) {
+        if (ds.recordCount() == 0)
+            return;
+        QString where = ds.text("XLgr");
+        if (!ds.text("Nro").isEmpty())
+            where += QStringLiteral(", ") + ds.text("Nro");
+        if (!ds.text("XCpl").isEmpty())
+            where += QStringLiteral(", ") + ds.text("XCpl");
+        if (!L) {
+            boxTitle(p, b, y, 24, caption, sideways);
+            row(p, b, y, {{0, 522, QStringLiteral("NOME / RAZÃO SOCIAL"), ds.text("XNome")},
+                          {522, 647, QStringLiteral("CNPJ / CPF"), ds.text("CNPJ")},
+                          {647, 740, QStringLiteral("INSCRIÇÃO ESTADUAL"), ds.text("IE")}});
+            row(p, b, y + 8, {{0, 480, QStringLiteral("ENDEREÇO"), where},
+                              {480, 647, QStringLiteral("BAIRRO / DISTRITO"), ds.text("XBairro")},
+                              {647, 740, QStringLiteral("CEP"), ds.text("CEP"), Align::Center}});
+            row(p, b, y + 16, {{0, 610, QStringLiteral("MUNICÍPIO"), ds.text("XMun")},
+                               {610, 647, QStringLiteral("UF"), ds.text("UF"), Align::Center},
+                               {647, 740, QStringLiteral("TELEFONE / FAX"), ds.text("Fone")}});
+            y += 25;
+        } else {
+            boxTitle(p, b, y, 16, caption, sideways);
+            row(p, b, y, {{32, 720, QStringLiteral("NOME / RAZÃO SOCIAL"), ds.text("XNome")},
+                          {720, 810, QStringLiteral("CNPJ / CPF"), ds.text("CNPJ")},
+                          {810, 908, QStringLiteral("INSCRIÇÃO ESTADUAL"), ds.text("IE")},
+                          {908, 997, QStringLiteral("TELEFONE / FAX"), ds.text("Fone")}});
+            row(p, b, y + 8, {{32, 480, QStringLiteral("ENDEREÇO"), where},
+                              {480, 647, QStringLiteral("BAIRRO / DISTRITO"), ds.text("XBairro")},
+                              {647, 710, QStringLiteral("CEP"), ds.text("CEP"), Align::Center},
+                              {710, 968, QStringLiteral("MUNICÍPIO"), ds.text("XMun")},
+                              {968, 997, QStringLiteral("UF"), ds.text("UF"), Align::Center}});
+            y += 17;
+        }
+    };
+
+    // Portrait boundaries (0 to 740) spread over a landscape box's cells (32 to 997).
+    auto spread = [&](double u) { return L ? T + u * (sheet.boxUnits - T) / 740.0 : u; };
+
+    // One row of duplicate slots from `first`, `across` a row.
+    auto duplicateRow = [&](Page& p, const Box& b, double y, int first, int count) {
+        const double slot = (b.units - T) / sheet.duplicatesAcross;
+        for (int i = first; i < first + count; ++i) {
+            const double from = T + ((i - first) % sheet.duplicatesAcross) * slot;
+            const double x = b.x(from), w = b.w(0, slot);
+            field(p, x, y, w * 0.38, 8, QStringLiteral("Nº DUPLICATA"), dup.text(i, "NDup"));
+            field(p, x + w * 0.38, y, w * 0.30, 8, QStringLiteral("VENC."), dup.text(i, "DVenc"), Align::Center);
+            field(p, x + w * 0.68, y, w * 0.32, 8, QStringLiteral("VALOR"), MoneyText(moneyOf(dup, i, "VDup")), Align::Right);
+        }
+    };
+
+    // The invoice and the instalments its box holds.
+    auto billing = [&](Page& p, const Box& b, double& y) {
         const TDataset& fat = fr.Fatura;
         if (fat.recordCount() > 0) {
-            title(p, y, QStringLiteral("FATURA"));
-            y += 3;
+            boxTitle(p, b, y, 8, QStringLiteral("FATURA"), QStringLiteral("FATURA"));
             const bool given = !fat.text("nFat").isEmpty();
             auto amount = [&](const char* name) { return given ? MoneyText(moneyOf(fat, 0, name)) : QString(); };
-            row(p, y, {{0, 185, QStringLiteral("PAGAMENTO"), fat.text("Pagamento")},
-                       {185, 370, QStringLiteral("NÚMERO"), fat.text("nFat")},
-                       {370, 495, QStringLiteral("VALOR ORIGINAL"), amount("vOrig"), Align::Right},
-                       {495, 620, QStringLiteral("VALOR DESCONTO"), amount("vDesc"), Align::Right},
-                       {620, 740, QStringLiteral("VALOR LÍQUIDO"), amount("vLiq"), Align::Right}});
+            row(p, b, y, {{spread(0), spread(185), QStringLiteral("PAGAMENTO"), fat.text("Pagamento")},
+                          {spread(185), spread(370), QStringLiteral("NÚMERO"), fat.text("nFat")},
+                          {spread(370), spread(495), QStringLiteral("VALOR ORIGINAL"), amount("vOrig"), Align::Right},
+                          {spread(495), spread(620), QStringLiteral("VALOR DESCONTO"), amount("vDesc"), Align::Right},
+                          {spread(620), spread(740), QStringLiteral("VALOR LÍQUIDO"), amount("vLiq"), Align::Right}});
             y += 9;
         }
-        const TDataset& dup = fr.Duplicatas;
-        const int count = std::min(dup.recordCount(), 60);
-        if (count == 0)
+        if (boxedDuplicates == 0)
             return;
-        title(p, y, QStringLiteral("DUPLICATAS"));
-        y += 3;
-        const double slot = u(185);
-        for (int i = 0; i < count; ++i) {
-            const double x = Left + (i % 4) * slot, top = y + (i / 4) * 8.0;
-            field(p, x, top, slot * 0.38, 8, QStringLiteral("Nº DUPLICATA"), dup.text(i, "NDup"));
-            field(p, x + slot * 0.38, top, slot * 0.30, 8, QStringLiteral("VENC."), dup.text(i, "DVenc"), Align::Center);
-            field(p, x + slot * 0.68, top, slot * 0.32, 8, QStringLiteral("VALOR"), MoneyText(moneyOf(dup, i, "VDup")),
-                  Align::Right);
+        const int rows = (boxedDuplicates + sheet.duplicatesAcross - 1) / sheet.duplicatesAcross;
+        boxTitle(p, b, y, rows * 8.0, QStringLiteral("DUPLICATAS"),
+                 boxedDuplicates < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA"));
+        for (int r = 0; r < rows; ++r)
+            duplicateRow(p, b, y + r * 8.0, r * sheet.duplicatesAcross,
+                         std::min(sheet.duplicatesAcross, boxedDuplicates - r * sheet.duplicatesAcross));
+        y += rows * 8.0 + 1;
+    };
+
+    auto taxes = [&](Page& p, const Box& b, double& y) {
+        const auto& t = n.total.ICMSTot;
+        boxTitle(p, b, y, 16, QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"));
+        const Money trib = t.vTotTrib.value_or(Money());
+        const bool withTrib = trib.isPositive();
+        // The first row's boundaries, with and without the approximate taxes.
+        const QList<double> lines = !L ? (withTrib ? QList<double>{0, 112, 228, 344, 460, 573, 740} : QList<double>{0, 141, 285, 429, 573, 740})
+                                       : (withTrib ? QList<double>{32, 182, 334, 486, 638, 789, 997}
+                                                   : QList<double>{32, 219, 409, 599, 789, 997});
+        QList<QString> captions1{QStringLiteral("BASE DE CÁLCULO DO ICMS"), QStringLiteral("VALOR DO ICMS"),
+                                 L ? QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO") : QStringLiteral("BASE CÁLC. ICMS SUBST."),
+                                 L ? QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO") : QStringLiteral("VALOR DO ICMS SUBST.")};
+        QList<Money> values1{t.vBC, t.vICMS, t.vBCST, t.vST};
+        if (withTrib) {
+            captions1 << (L ? QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS") : QStringLiteral("VALOR APROX. DOS TRIBUTOS"));
+            values1 << trib;
         }
-        y += ((count + 3) / 4) * 8.0 + 1;
+        captions1 << QStringLiteral("VALOR TOTAL DOS PRODUTOS");
+        values1 << t.vProd;
+        for (int i = 0; i < captions1.size(); ++i)
+            field(p, b.x(lines[i]), y, b.w(lines[i], lines[i + 1]), 8, captions1[i], MoneyText(values1[i]), Align::Right);
+        const QList<double> lines2 = !L ? QList<double>{0, 112, 228, 344, 460, 573, 740} : QList<double>{32, 182, 334, 486, 638, 789, 997};
+        const QString captions2[] = {QStringLiteral("VALOR DO FRETE"), QStringLiteral("VALOR DO SEGURO"), QStringLiteral("DESCONTO"),
+                                     L ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."),
+                                     QStringLiteral("VALOR DO IPI"), QStringLiteral("VALOR TOTAL DA NOTA")};
+        const Money values2[] = {t.vFrete, t.vSeg, t.vDesc, t.vOutro, t.vIPI, t.vNF};
+        for (int i = 0; i < 6; ++i) {
+            if (i == 5)
+                p.frame(QRectF(b.x(lines2[i]), y + 8, b.w(lines2[i], lines2[i + 1]), 8), 0.2, true);
+            field(p, b.x(lines2[i]), y + 8, b.w(lines2[i], lines2[i + 1]), 8, captions2[i], MoneyText(values2[i]), Align::Right,
+                  i == 5);
+        }
+        y += 17;
     };
 
     // The carrier, its vehicle and every volume.
-    auto transport = [&](Page& p, double& y) {
+    auto transport = [&](Page& p, const Box& b, double& y) {
         const TDataset& t = fr.Transportador;
         const TDataset& v = fr.Veiculo;
         const TDataset& vol = fr.Volumes;
-        title(p, y, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"));
-        y += 3;
-        row(p, y, {{0, 316, QStringLiteral("RAZÃO SOCIAL"), t.text("XNome")},
-                   {316, 424, QStringLiteral("FRETE POR CONTA"), t.text("ModFrete")},
-                   {424, 501, QStringLiteral("CÓDIGO ANTT"), v.text("RNTC")},
-                   {501, 581, QStringLiteral("PLACA DO VEÍCULO"), v.text("PLACA")},
-                   {581, 614, QStringLiteral("UF"), v.text("UF"), Align::Center},
-                   {614, 740, QStringLiteral("CNPJ / CPF"), t.text("CNPJCPF")}});
-        row(p, y + 8, {{0, 380, QStringLiteral("ENDEREÇO"), t.text("XEnder")},
-                       {380, 581, QStringLiteral("MUNICÍPIO"), t.text("XMun")},
-                       {581, 614, QStringLiteral("UF"), t.text("UF"), Align::Center},
-                       {614, 740, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.text("IE")}});
-        y += 16;
         const int rows = std::max(1, vol.recordCount());
+        boxTitle(p, b, y, 16 + rows * 8.0, QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
+                 QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."));
+        const double o = L ? 32 : 0;
+        auto at = [&](double portrait, double landscape) { return L ? landscape : portrait; };
+        row(p, b, y, {{o, at(316, 500), QStringLiteral("RAZÃO SOCIAL"), t.text("XNome")},
+                      {at(316, 500), at(424, 616), QStringLiteral("FRETE POR CONTA"), t.text("ModFrete")},
+                      {at(424, 616), at(501, 693), QStringLiteral("CÓDIGO ANTT"), v.text("RNTC")},
+                      {at(501, 693), at(581, 773), QStringLiteral("PLACA DO VEÍCULO"), v.text("PLACA")},
+                      {at(581, 773), at(614, 806), QStringLiteral("UF"), v.text("UF"), Align::Center},
+                      {at(614, 806), b.units, QStringLiteral("CNPJ / CPF"), t.text("CNPJCPF")}});
+        row(p, b, y + 8, {{o, at(380, 500), QStringLiteral("ENDEREÇO"), t.text("XEnder")},
+                          {at(380, 500), at(581, 773), QStringLiteral("MUNICÍPIO"), t.text("XMun")},
+                          {at(581, 773), at(614, 806), QStringLiteral("UF"), t.text("UF"), Align::Center},
+                          {at(614, 806), b.units, QStringLiteral("INSCRIÇÃO ESTADUAL"), t.text("IE")}});
+        y += 16;
         for (int i = 0; i < rows; ++i) {
             const bool has = i < vol.recordCount();
             const Money qVol = has ? moneyOf(vol, i, "QVol") : Money();
             const Money pesoB = has ? moneyOf(vol, i, "PesoB") : Money(), pesoL = has ? moneyOf(vol, i, "PesoL") : Money();
-            row(p, y, {{0, 91, QStringLiteral("QUANTIDADE"), qVol.isPositive() ? qVol.format(u"#,##0", NumberSeparators{}) : QString(), Align::Right},
-                       {91, 226, QStringLiteral("ESPÉCIE"), has ? vol.text(i, "Esp") : QString()},
-                       {226, 356, QStringLiteral("MARCA"), has ? vol.text(i, "Marca") : QString()},
-                       {356, 487, QStringLiteral("NUMERAÇÃO"), has ? vol.text(i, "NVol") : QString()},
-                       {487, 614, QStringLiteral("PESO BRUTO"), pesoB.isPositive() ? weightText(pesoB) : QString(), Align::Right},
-                       {614, 740, QStringLiteral("PESO LÍQUIDO"), pesoL.isPositive() ? weightText(pesoL) : QString(), Align::Right}});
+            row(p, b, y, {{o, at(91, 123), QStringLiteral("QUANTIDADE"), qVol.isPositive() ? qVol.format(u"#,##0", NumberSeparators{}) : QString(), Align::Right},
+                          {at(91, 123), at(226, 290), QStringLiteral("ESPÉCIE"), has ? vol.text(i, "Esp") : QString()},
+                          {at(226, 290), at(356, 500), QStringLiteral("MARCA"), has ? vol.text(i, "Marca") : QString()},
+                          {at(356, 500), at(487, 615), QStringLiteral("NUMERAÇÃO"), has ? vol.text(i, "NVol") : QString()},
+                          {at(487, 615), at(614, 806), QStringLiteral("PESO BRUTO"), pesoB.isPositive() ? weightText(pesoB) : QString(), Align::Right},
+                          {at(614, 806), b.units, QStringLiteral("PESO LÍQUIDO"), pesoL.isPositive() ? weightText(pesoL) : QString(), Align::Right}});
             y += 8;
         }
         y += 1;
     };
 
+    const QString number = L ? QStringLiteral("Nº ") + Money::fromUnits(n.ide.nNF).format(u"000,000,000", NumberSeparators{})
+                             : QStringLiteral("Nº ") + id.text("NNF");
+    const QString series = QStringLiteral("SÉRIE ") + (L ? QString::number(id.text("Serie").toInt()) : id.text("Serie").rightJustified(3, '0'));
+    const QString receipt = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO").arg(em.text("XNome"));
+
+    // The landscape stub: a strip of the first sheet's full height beside
+    // the boxes, its texts sideways, and the dotted cut line.
+    auto landscapeStub = [&](Page& p) {
+        const double k = kFirst, top = sheet.top, height = pageBottom - sheet.top;
+        const double cutX = stubRight ? sheet.left + sheet.boxUnits * k : sheet.left + 57 * k;
+        const double stubX = stubRight ? cutX + 16 * k : sheet.left;
+        for (double y = top; y + 1.0 <= top + height; y += 2.0)
+            p.line(QPointF(cutX + 8 * k, y), QPointF(cutX + 8 * k, y + 1.0), 0.15);
+        const QRectF strip(stubX, top, 57 * k, height);
+        p.frame(strip, 0.2);
+        auto sideways = [&](const QRectF& r, const QString& text, const TextStyle& st) {
+            report::Item& it = p.text(QRectF(r.center().x() - r.height() / 2, r.center().y() - r.width() / 2, r.height(), r.width()),
+                                      text, st);
+            it.rotation = -90;
+            it.style.verticalCenter = true;
+        };
+        const double head = 138 * k;
+        p.line(QPointF(strip.left(), top + head), QPointF(strip.right(), top + head));
+        sideways(QRectF(strip.left(), top, strip.width(), head), QStringLiteral("NF-e\n") + number + '\n' + series,
+                 style(8, true, Align::Center));
+        const double inner = (s.ExibeResumoCanhoto ? 25 : 15) * k;
+        sideways(QRectF(strip.left() + 0.3, top + head, inner - 0.6, height - head),
+                 s.ExibeResumoCanhoto ? receipt + '\n' + par.text("ResumoCanhoto") : receipt, style(5.0, false, Align::Center));
+        p.line(QPointF(strip.left() + inner, top + head), QPointF(strip.left() + inner, strip.bottom()));
+        const double date = 617 * k;
+        p.line(QPointF(strip.left() + inner, top + date), QPointF(strip.right(), top + date));
+        sideways(QRectF(strip.left() + inner + 0.5, top + head, strip.width() - inner - 1, date - head),
+                 QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), style(5.0, false, Align::Left));
+        sideways(QRectF(strip.left() + inner + 0.5, top + date, strip.width() - inner - 1, height - date),
+                 QStringLiteral("DATA DE RECEBIMENTO"), style(5.0, false, Align::Left));
+    };
+
+    // The note's state, in the key box, and the bar over the items of a
+    // cancelled or denied note.
+    QString status, bar;
+    {
+        const int cStat = n.procNFe.cStat;
+        const bool normal = n.ide.tpEmis == teNormal || n.ide.tpEmis == teSCAN;
+        if (s.NFeCancelada)
+            status = bar = QStringLiteral("NF-e CANCELADA");
+        else if (cStat <= 0)
+            status = normal ? QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ") : QString();
+        else if (cStat == 100)
+            status.clear();
+        else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155)
+            status = QStringLiteral("NF-e CANCELADA");
+        else if (cStat == 110 || cStat == 205 || cStat == 301 || cStat == 302)
+            status = bar = QStringLiteral("NF-e DENEGADA");
+        else
+            status = q(n.procNFe.xMotivo);
+    }
+
+    const bool discount = s.ShowItemDiscountSurcharge(n.total.ICMSTot.vDesc);
+    const bool csosn = CRTUsesCSOSN(n.emit.CRT);
+    const QList<Column> columns = itemColumns(sheet, s, csosn, discount);
+
     auto header = [&](Page& p, double top) {
         double y = top;
         const bool first = doc.pages.size() == 1;
+        const Box& b = first ? firstBox : laterBox;
         // Watermark of the note's state across the sheet.
         const QString mark = par.text("Mensagem0").replace(QLatin1String("\n\r"), QLatin1String("\n")).trimmed();
         if (!mark.isEmpty()) {
-            report::Item& wm = p.text(QRectF(15, 120, 180, 60), mark, style(22, true, Align::Center));
+            const QSizeF size(180, 60);
+            report::Item& wm = p.text(QRectF(QPointF(sheet.page.width() / 2 - size.width() / 2, sheet.page.height() * 0.4 - size.height() / 2), size),
+                                      mark, style(22, true, Align::Center));
             wm.rotation = -30;
             wm.grey = 200;
             wm.style.verticalCenter = true;
         }
-        if (first && s.PosCanhoto == prCabecalho) {
-            p.frame(QRectF(Left, y, Width - 40, 8), 0.2);
-            p.text(QRectF(Left + 0.6, y + 0.4, Width - 41.2, 7.2),
-                   QStringLiteral("RECEBEMOS DE ") + em.text("XNome") +
-                       QStringLiteral(" OS PRODUTOS E/OU SERVIÇOS CONSTANTES DA NOTA FISCAL ELETRÔNICA INDICADA AO LADO. ") +
-                       par.text("ResumoCanhoto"),
-                   style(5.5));
-            field(p, Left, y + 8, 40, 8, QStringLiteral("DATA DE RECEBIMENTO"), QString());
-            field(p, Left + 40, y + 8, Width - 80, 8, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QString());
-            p.frame(QRectF(Left + Width - 40, y, 40, 16), 0.2);
-            p.text(QRectF(Left + Width - 40, y + 1, 40, 14),
-                   QStringLiteral("NF-e\nNº ") + id.text("NNF") + QStringLiteral("\nSÉRIE ") + id.text("Serie").rightJustified(3, '0'),
+        if (first && L)
+            landscapeStub(p);
+        if (first && !L && s.PosCanhoto == prCabecalho) {
+            p.frame(QRectF(b.x0, y, b.w(0, 602), 8), 0.2);
+            p.text(QRectF(b.x0 + 0.6, y + 0.4, b.w(0, 602) - 1.2, 7.2),
+                   s.ExibeResumoCanhoto ? receipt + QStringLiteral("\n") + par.text("ResumoCanhoto") : receipt, style(5.5));
+            field(p, b.x0, y + 8, b.w(0, 102), 8, QStringLiteral("DATA DE RECEBIMENTO"), QString());
+            field(p, b.x(102), y + 8, b.w(102, 602), 8, QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), QString());
+            p.frame(QRectF(b.x(602), y, b.w(602, 740), 16), 0.2);
+            p.text(QRectF(b.x(602), y + 1, b.w(602, 740), 14), QStringLiteral("NF-e\n") + number + '\n' + series,
                    style(8, true, Align::Center));
-            y += 18;
+            y += 16;
+            for (double x = b.x0; x + 1.0 <= b.right(); x += 2.0)
+                p.line(QPointF(x, y + 1), QPointF(x + 1.0, y + 1), 0.15);
+            y += 2;
         }
         // Issuer, DANFE box and key.
-        p.frame(QRectF(Left, y, 80, 32), 0.2);
-        p.text(QRectF(Left + 1, y + 1, 78, 8), em.text("XNome"), style(9, true, Align::Center));
-        p.text(QRectF(Left + 1, y + 10, 78, 21), em.text("DADOS_ENDERECO").replace(QChar(13), QChar('\n')), style(6.5, false, Align::Center));
-        p.frame(QRectF(Left + 80, y, 34, 32), 0.2);
-        p.text(QRectF(Left + 80, y + 1, 34, 5), QStringLiteral("DANFE"), style(11, true, Align::Center));
-        p.text(QRectF(Left + 81, y + 6, 32, 6), QStringLiteral("DOCUMENTO AUXILIAR DA NOTA FISCAL ELETRÔNICA"),
+        const double H = sheet.headerHeight;
+        const double e1 = L ? 465 : 273, e2 = L ? 636 : 429;
+        p.frame(QRectF(b.x0, y, b.w(0, e1), H), 0.2);
+        p.text(QRectF(b.x0 + 1, y + 0.5, b.w(0, e1) - 2, 2.5), QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"), style(5.0));
+        p.text(QRectF(b.x0 + 1, y + 3, b.w(0, e1) - 2, 7), em.text("XNome"), style(L ? 10 : 9, true, Align::Center));
+        p.text(QRectF(b.x0 + 1, y + 10.5, b.w(0, e1) - 2, H - 11), em.text("DADOS_ENDERECO").replace(QChar(13), QChar('\n')),
+               style(6.5, false, Align::Center));
+        const double dx = b.x(e1), dw = b.w(e1, e2);
+        p.frame(QRectF(dx, y, dw, H), 0.2);
+        p.text(QRectF(dx, y + 0.8, dw, 5), QStringLiteral("DANFE"), style(L ? 10 : 11, true, Align::Center));
+        p.text(QRectF(dx + 1, y + 5.5, dw - 2, 6), QStringLiteral("DOCUMENTO AUXILIAR DA\nNOTA FISCAL ELETRÔNICA"),
                style(5.5, false, Align::Center));
-        p.text(QRectF(Left + 82, y + 12.5, 24, 7), QStringLiteral("0 - ENTRADA\n1 - SAÍDA"), style(6));
-        p.frame(QRectF(Left + 106, y + 13, 6, 6), 0.2);
-        p.text(QRectF(Left + 106, y + 13, 6, 6), id.text("TpNF"), style(9, true, Align::Center)).style.verticalCenter = true;
-        p.text(QRectF(Left + 80, y + 20, 34, 11),
-               QStringLiteral("Nº ") + id.text("NNF") + QStringLiteral("\nSÉRIE ") + id.text("Serie").rightJustified(3, '0') +
-                   QStringLiteral("\nFL. {PAGE}/{PAGES}"),
+        p.text(QRectF(dx + 2, y + 12, dw * 0.6, 7), QStringLiteral("0 - ENTRADA\n1 - SAÍDA"), style(6));
+        p.frame(QRectF(dx + dw * 0.7, y + 12.5, 6, 6), 0.2);
+        p.text(QRectF(dx + dw * 0.7, y + 12.5, 6, 6), id.text("TpNF"), style(9, true, Align::Center)).style.verticalCenter = true;
+        p.text(QRectF(dx, y + 19, dw, H - 19.3), number + '\n' + series + QStringLiteral("\nFL. {PAGE}/{PAGES}"),
                style(7.5, true, Align::Center));
-        p.frame(QRectF(Left + 114, y, Width - 114, 32), 0.2);
-        p.code128(QRectF(Left + 117, y + 1.5, Width - 120, 11), key);
-        field(p, Left + 114, y + 13.5, Width - 114, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
-        p.text(QRectF(Left + 115, y + 21.5, Width - 116, 10), par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')),
-               style(6.5, true, Align::Center));
-        y += 32;
-        field(p, Left, y, 114, 8, QStringLiteral("NATUREZA DA OPERAÇÃO"), id.text("NatOp"));
-        field(p, Left + 114, y, Width - 114, 8, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center,
-              true);
+        const double kx = b.x(e2), kw = b.right() - kx;
+        p.frame(QRectF(kx, y, kw, H), 0.2);
+        p.code128(QRectF(kx + 3, y + 1.5, kw - 6, L ? 9.0 : 11.0), key);
+        const double keyTop = L ? 11.0 : 13.5;
+        field(p, kx, y + keyTop, kw, 7, par.text("ChaveAcesso_Descricao"), id.text("Chave"), Align::Center, true);
+        const QRectF below(kx + 1, y + keyTop + 7.5, kw - 2, H - keyTop - 7.8);
+        if (!status.isEmpty()) {
+            TextStyle st = style(9, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(below, status, st);
+        } else {
+            p.text(below, par.text("ConsultaAutenticidade").replace(QChar(13), QChar('\n')), style(6.5, true, Align::Center));
+        }
+        y += H;
+        field(p, b.x0, y, b.w(0, e2), 8, QStringLiteral("NATUREZA DE OPERAÇÃO"), id.text("NatOp"));
+        field(p, kx, y, kw, 8, par.text("Contingencia_Descricao"), par.text("Contingencia_Valor"), Align::Center, true);
         y += 8;
-        field(p, Left, y, 66, 8, QStringLiteral("INSCRIÇÃO ESTADUAL"), em.text("IE"));
-        field(p, Left + 66, y, 66, 8, QStringLiteral("INSC. ESTADUAL DO SUBST. TRIBUTÁRIO"), em.text("IEST"));
-        field(p, Left + 132, y, 66, 8, QStringLiteral("CNPJ / CPF"), em.text("CNPJ"));
+        const double r1 = L ? 332 : 247, r2 = L ? 664 : 493;
+        row(p, b, y, {{0, r1, QStringLiteral("INSCRIÇÃO ESTADUAL"), em.text("IE")},
+                      {r1, r2, QStringLiteral("INSCRIÇÃO ESTADUAL DO SUBST. TRIB."), em.text("IEST")},
+                      {r2, b.units, L ? QStringLiteral("CNPJ") : QStringLiteral("CNPJ / CPF"), em.text("CNPJ")}});
         y += 9;
         if (first) {
-            title(p, y, QStringLiteral("DESTINATÁRIO / REMETENTE"));
-            y += 3;
-            field(p, Left, y, 120, 8, QStringLiteral("NOME / RAZÃO SOCIAL"), de.text("XNome"));
-            field(p, Left + 120, y, 48, 8, QStringLiteral("CNPJ / CPF"), de.text("CNPJCPF"));
-            field(p, Left + 168, y, 30, 8, QStringLiteral("DATA DA EMISSÃO"), id.text("DEmi"), Align::Center);
-            y += 8;
-            QString address = de.text("XLgr");
-            if (!de.text("Nro").isEmpty())
-                address += QStringLiteral(", ") + de.text("Nro");
-            if (!de.text("XCpl").isEmpty())
-                address += QStringLiteral(", ") + de.text("XCpl");
-            field(p, Left, y, 100, 8, QStringLiteral("ENDEREÇO"), address);
-            field(p, Left + 100, y, 45, 8, QStringLiteral("BAIRRO / DISTRITO"), de.text("XBairro"));
-            field(p, Left + 145, y, 23, 8, QStringLiteral("CEP"), de.text("XLgr").isEmpty() ? QString() : de.text("CEP"), Align::Center);
-            field(p, Left + 168, y, 30, 8, QStringLiteral("DATA DA SAÍDA/ENTRADA"), id.text("DSaiEnt"), Align::Center);
-            y += 8;
-            field(p, Left, y, 80, 8, QStringLiteral("MUNICÍPIO"), de.text("XMun"));
-            field(p, Left + 80, y, 35, 8, QStringLiteral("FONE / FAX"), de.text("Fone"));
-            field(p, Left + 115, y, 10, 8, QStringLiteral("UF"), de.text("UF"), Align::Center);
-            field(p, Left + 125, y, 43, 8, QStringLiteral("INSCRIÇÃO ESTADUAL"), de.text("IE"));
-            field(p, Left + 168, y, 30, 8, QStringLiteral("HORA DA SAÍDA/ENTRADA"), id.text("HoraSaida"), Align::Center);
-            y += 9;
-            place(p, y, fr.LocalRetirada, QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"));
-            place(p, y, fr.LocalEntrega, QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"));
-            billing(p, y);
-            const auto& t = n.total.ICMSTot;
-            title(p, y, QStringLiteral("CÁLCULO DO IMPOSTO"));
-            y += 3;
-            const double w = Width / 6;
-            const QString captions1[] = {"BASE DE CÁLC. DO ICMS", "VALOR DO ICMS", "BASE DE CÁLC. ICMS S.T.", "VALOR DO ICMS SUBST.",
-                                         "V. TOTAL TRIBUTOS", "V. TOTAL PRODUTOS"};
-            const Money values1[] = {t.vBC, t.vICMS, t.vBCST, t.vST, t.vTotTrib.value_or(Money()), t.vProd};
-            const QString captions2[] = {"VALOR DO FRETE", "VALOR DO SEGURO", "DESCONTO", "OUTRAS DESPESAS", "VALOR TOTAL IPI",
-                                         "V. TOTAL DA NOTA"};
-            const Money values2[] = {t.vFrete, t.vSeg, t.vDesc, t.vOutro, t.vIPI, t.vNF};
-            for (int i = 0; i < 6; ++i) {
-                field(p, Left + i * w, y, w, 8, captions1[i], MoneyText(values1[i]), Align::Right);
-                field(p, Left + i * w, y + 8, w, 8, captions2[i], MoneyText(values2[i]), Align::Right, i == 5);
-            }
-            y += 17;
-            transport(p, y);
-        }
-        if (first) {
+            recipient(p, b, y);
+            place(p, b, y, fr.LocalRetirada, QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"), QStringLiteral("INFORMAÇÕES\nDE RETIRADA"));
+            place(p, b, y, fr.LocalEntrega, QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"), QStringLiteral("INFORMAÇÕES\nDE ENTREGA"));
+            billing(p, b, y);
+            taxes(p, b, y);
+            transport(p, b, y);
+
             // The service tax and the additional information at the foot of the first sheet.
-            double foot = 297.0 - Bottom - footHeight;
+            double foot = pageBottom - footHeight;
             if (showIssqn) {
                 const TDataset& iss = fr.ISSQN;
-                title(p, foot, QStringLiteral("CÁLCULO DO ISSQN"));
-                row(p, foot + 3, {{0, 185, QStringLiteral("INSCRIÇÃO MUNICIPAL"), em.text("IM")},
-                                  {185, 370, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), MoneyText(moneyOf(iss, 0, "vSERV")), Align::Right},
-                                  {370, 555, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), MoneyText(moneyOf(iss, 0, "vBC")), Align::Right},
-                                  {555, 740, QStringLiteral("VALOR DO ISSQN"), MoneyText(moneyOf(iss, 0, "vISS")), Align::Right}});
+                double fy = foot;
+                boxTitle(p, b, fy, 8, QStringLiteral("CÁLCULO DO ISSQN"), QStringLiteral("ISSQN"));
+                row(p, b, fy, {{spread(0), spread(185), QStringLiteral("INSCRIÇÃO MUNICIPAL"), em.text("IM")},
+                               {spread(185), spread(370), QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), MoneyText(moneyOf(iss, 0, "vSERV")), Align::Right},
+                               {spread(370), spread(555), QStringLiteral("BASE DE CÁLCULO DO ISSQN"), MoneyText(moneyOf(iss, 0, "vBC")), Align::Right},
+                               {spread(555), spread(740), QStringLiteral("VALOR DO ISSQN"), MoneyText(moneyOf(iss, 0, "vISS")), Align::Right}});
                 foot += 11;
             }
-            title(p, foot, QStringLiteral("DADOS ADICIONAIS"));
-            report::TextStyle memo = style(6.0);
-            memo.family = QStringLiteral("DejaVu Sans Mono");
-            p.frame(QRectF(Left, foot + 3, u(468), InfoHeight - 6), 0.2);
-            p.text(QRectF(Left + 0.6, foot + 3.3, u(468) - 1.2, 2.4), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), style(5.0));
-            p.text(QRectF(Left + 0.6, foot + 5.9, u(468) - 1.2, InfoHeight - 9.2), infoLines.join(QLatin1Char('\n')), memo);
-            field(p, Left + u(468), foot + 3, Width - u(468), InfoHeight - 6, QStringLiteral("RESERVADO AO FISCO"), QString());
-            p.text(QRectF(Left, foot + InfoHeight - 3, Width, 3), par.text("Sistema") + par.text("Usuario"), style(5, false, Align::Right));
+            double fy = foot;
+            const double boxH = sheet.infoHeight - (L ? 3 : 6);
+            boxTitle(p, b, fy, boxH, QStringLiteral("DADOS ADICIONAIS"), QStringLiteral("DADOS\nADICIONAIS"));
+            const double split = L ? 724 : 468;
+            const double ix = b.x(T), iw = b.w(T, split);
+            p.frame(QRectF(ix, fy, iw, boxH), 0.2);
+            p.text(QRectF(ix + 0.6, fy + 0.3, iw - 1.2, 2.4), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), style(5.0));
+            p.text(QRectF(ix + 0.6, fy + 2.9, iw - 1.2, boxH - 3.2), infoLines.join(QLatin1Char('\n')), memoStyle(L ? 5.5 : 6.0));
+            if (n.ide.tpAmb == taHomologacao)
+                p.text(QRectF(ix + 0.6, fy + boxH - 5, iw - 1.2, 4.5), QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL"),
+                       style(9, true, Align::Center))
+                    .grey = 150;
+            field(p, b.x(split), fy, b.right() - b.x(split), boxH, QStringLiteral("RESERVADO AO FISCO"), QString());
+            p.text(QRectF(b.x0, fy + boxH, b.w(0, b.units), 3), par.text("Sistema") + par.text("Usuario"), style(5, false, Align::Right));
         }
-        y += itemHeader(p, y, first);
+        // The cancelled or denied bar and the contingency notice, on every sheet.
+        auto notice = [&](const QString& text) {
+            if (text.isEmpty())
+                return;
+            const QRectF r(b.x0, y, b.w(0, b.units), 5.0);
+            p.frame(r, 0.2, true);
+            TextStyle st = style(9, true, Align::Center);
+            st.verticalCenter = true;
+            p.text(r, text, st);
+            y += 5.5;
+        };
+        notice(bar);
+        if (n.ide.tpEmis != teNormal)
+            notice(n.ide.tpEmis == teDPEC && !n.procNFe.nProt.empty()
+                       ? QString()
+                       : n.ide.tpEmis == teDPEC ? QStringLiteral("DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil")
+                                               : QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos"));
+        y += itemHeader(p, b, y, first, columns);
         return y - top;
     };
 
-    report::BandFlow flow(doc, Top, Bottom, header);
-    flow.setFirstPageBottomMargin(Bottom + footHeight + 1);
+    report::BandFlow flow(doc, sheet.top, sheet.bottom, header);
+    flow.setFirstPageBottomMargin(sheet.bottom + footHeight + 1);
     const TextStyle cell = style(6.0);
     for (int i = 0; i < n.det.Count(); ++i) {
         const auto& item = n.det[i];
         const auto& pr = item.prod;
         const auto& icms = item.imposto.ICMS;
-        const QString cst = CRTUsesCSOSN(n.emit.CRT) ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN))
-                                                              : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST));
-        const QString description = q(pr.xProd);
-        const QString values[] = {q(pr.cProd),
-                                  description,
-                                  q(pr.NCM),
-                                  cst,
-                                  q(pr.CFOP),
-                                  q(pr.uCom),
-                                  s.FormatQuantity(dfe::Decimal::fromMoney(pr.qCom), true),
-                                  s.FormatUnitValue(pr.vUnCom),
-                                  MoneyText(s.ImprimeTotalLiquido ? pr.vProd - pr.vDesc : pr.vProd),
-                                  MoneyText(icms.vBC),
-                                  MoneyText(icms.vICMS),
-                                  MoneyText(icms.pICMS)};
+        QString texts[ColumnCount];
+        texts[cCode] = L ? q(pr.cProd).trimmed() : s.GetPrintedProductCode(pr.cEAN, pr.cProd);
+        texts[cDesc] = s.GetProductDescription(n, i);
+        texts[cNcm] = q(pr.NCM);
+        texts[cCst] = csosn ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN)) : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST));
+        texts[cCfop] = q(pr.CFOP);
+        const bool both = s.ImprimeValor == iuComercialETributavel && pr.uCom != pr.uTrib;
+        if (s.ImprimeValor == iuTributavel) {
+            texts[cUnit] = q(pr.uTrib);
+            texts[cQty] = s.FormatQuantity(dfe::Decimal::fromMoney(pr.qTrib), true);
+            texts[cUnitValue] = s.FormatUnitValue(pr.vUnTrib);
+        } else if (both) {
+            texts[cUnit] = s.GetPrintedUnits(pr.uCom, pr.uTrib);
+            texts[cQty] = s.GetPrintedQuantities(pr.qCom, pr.qTrib);
+            texts[cUnitValue] = s.GetPrintedUnitValues(pr.vUnCom, pr.vUnTrib);
+        } else {
+            texts[cUnit] = q(pr.uCom);
+            texts[cQty] = s.FormatQuantity(dfe::Decimal::fromMoney(pr.qCom), true);
+            texts[cUnitValue] = s.FormatUnitValue(pr.vUnCom);
+        }
+        const Money d = s.GetItemDiscount(pr.vDesc, pr.vUnCom, pr.qCom);
+        texts[cTotal] = MoneyText(netTotal(s) ? d : pr.vProd);
+        texts[cDiscount] = MoneyText(netTotal(s) ? pr.vProd - d : d);
+        texts[cBase] = MoneyText(icms.vBC);
+        texts[cIcms] = MoneyText(icms.vICMS);
+        texts[cBaseSt] = MoneyText(icms.vBCST);
+        texts[cIcmsSt] = MoneyText(icms.vICMSST);
+        texts[cIpi] = MoneyText(item.imposto.IPI.vIPI);
+        texts[cIcmsRate] = MoneyText(icms.pICMS);
+        texts[cIpiRate] = MoneyText(item.imposto.IPI.pIPI);
+
+        // The line grows with its tallest text, measured on the narrower
+        // box of the first sheet so it fits wherever it falls.
         double h = report::lineHeightMm(cell, cell.pointSize);
-        h = std::max(h, report::textHeightMm(description, Columns[1].width - 1.0, cell));
+        for (const Column& c : columns)
+            if (c.value == cDesc || c.value == cCode || both)
+                h = std::max(h, report::textHeightMm(texts[c.value], firstBox.w(c.from, c.to) - 1.0, cell));
         h += 1.2;
+        const QString extra = s.ExibeInforAdicProduto == infSeparadamente ? q(item.infAdProd).trimmed().replace(QLatin1Char(';'), QLatin1Char('\n'))
+                                                                           : QString();
+        const double extraH = extra.isEmpty() ? 0.0 : report::textHeightMm(extra, firstBox.w(0, firstBox.units) - 1.0, cell) + 0.8;
         double y = 0;
-        Page& p = flow.place(h, y);
-        double x = Left;
-        for (int c = 0; c < 12; ++c) {
+        Page& p = flow.place(h + extraH, y);
+        const Box& b = doc.pages.size() == 1 ? firstBox : laterBox;
+        for (const Column& c : columns) {
             TextStyle st = cell;
-            st.align = Columns[c].align;
-            p.frame(QRectF(x, y, Columns[c].width, h), 0.1);
-            p.text(QRectF(x + 0.5, y + 0.4, Columns[c].width - 1.0, h - 0.6), values[c], st);
-            x += Columns[c].width;
+            st.align = c.align;
+            const QRectF r(b.x(c.from), y, b.w(c.from, c.to), h);
+            p.frame(r, 0.1);
+            p.text(r.adjusted(0.5, 0.4, -0.5, -0.2), texts[c.value], st);
+        }
+        if (!extra.isEmpty()) {
+            p.frame(QRectF(b.x0, y + h, b.w(0, b.units), extraH), 0.1);
+            p.text(QRectF(b.x0 + 0.5, y + h + 0.4, b.w(0, b.units) - 1.0, extraH - 0.6), extra, cell);
+        }
+    }
+
+    // The duplicates the box could not hold, after the items.
+    if (dup.recordCount() > boxedDuplicates) {
+        double y = 0;
+        Page& p = flow.place(4.0, y);
+        const Box& b = doc.pages.size() == 1 ? firstBox : laterBox;
+        p.text(QRectF(b.x0, y + 0.5, b.w(0, b.units), 3.0), QStringLiteral("CONTINUAÇÃO DAS DUPLICATAS"), style(6.0, true));
+        const int across = sheet.duplicatesAcross;
+        for (int i = boxedDuplicates; i < dup.recordCount(); i += across) {
+            Page& rp = flow.place(8.0, y);
+            duplicateRow(rp, doc.pages.size() == 1 ? firstBox : laterBox, y, i, std::min(across, dup.recordCount() - i));
         }
     }
 
     // What the box of the additional information could not hold, after
-    // the items, never on the first sheet.
+    // the items; on a portrait DANFE never on the first sheet.
     if (!continuation.isEmpty()) {
-        if (doc.pages.size() == 1)
+        if (!L && doc.pages.size() == 1)
             flow.newPage();
-        report::TextStyle memo = style(6.0);
-        memo.family = QStringLiteral("DejaVu Sans Mono");
+        const TextStyle memo = memoStyle(L ? 5.5 : 6.0);
         const double lineH = report::lineHeightMm(memo, memo.pointSize) + 0.2;
         double y = 0;
         Page& p = flow.place(4.0, y);
-        title(p, y + 0.5, QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+        const Box& b = doc.pages.size() == 1 ? firstBox : laterBox;
+        p.text(QRectF(b.x0, y + 0.5, b.w(0, b.units), 3.0), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"), style(6.0, true));
         for (const QString& line : continuation) {
             Page& lp = flow.place(lineH, y);
-            lp.text(QRectF(Left + 0.6, y, Width - 1.2, lineH), line, memo);
+            const Box& lb = doc.pages.size() == 1 ? firstBox : laterBox;
+            lp.text(QRectF(lb.x0 + 0.6, y, lb.w(0, lb.units) - 1.2, lineH), line, memo);
         }
     }
+    return doc;
+}
 
-    // The component's margins (centimetres) give the printable area; the
-    // sheets drawn above fill it.
+}  // namespace
+
+// The component's margins (centimetres) give the printable area; the sheets
+// drawn for the design's margins fill it at one scale.
+void FitToMargins(report::Document& doc, const QRectF& drawn, const TDanfeDatasetSettings& s, QSizeF least) {
     const double left = s.MargemEsquerda * 10, right = s.MargemDireita * 10;
     const double top = s.MargemSuperior * 10, bottom = s.MargemInferior * 10;
     if (left < 0 || right < 0 || top < 0 || bottom < 0)
         throw std::invalid_argument("as margens do DANFE não podem ser negativas");
-    const QRectF area(left, top, 210.0 - left - right, 297.0 - top - bottom);
-    if (area.width() < 100.0 || area.height() < 150.0)
+    const QSizeF page = doc.pageSizeMm;
+    const QRectF area(left, top, page.width() - left - right, page.height() - top - bottom);
+    if (area.width() < least.width() || area.height() < least.height())
         throw std::invalid_argument("as margens do DANFE não deixam espaço para a folha");
-    for (Page& page : doc.pages)
-        page.fit(QRectF(Left, Top, Width, 297.0 - Top - Bottom), area);
+    for (Page& p : doc.pages)
+        p.fit(drawn, area);
+}
+
+report::Document DanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+    if (n.ide.mod != 55)
+        throw std::invalid_argument("o DANFE em folha é impresso somente para NF-e (modelo 55)");
+    if (s.TipoDANFE() == tiSimplificado)
+        return SimplifiedDanfeDocument(n, s);
+    const Sheet& sheet = s.TipoDANFE() == tiPaisagem ? LandscapeSheet : PortraitSheet;
+    report::Document doc = sheetDanfe(n, s, sheet);
+    FitToMargins(doc, QRectF(sheet.left, sheet.top, sheet.width, sheet.page.height() - sheet.top - sheet.bottom), s,
+                 sheet.landscape ? QSizeF(150.0, 100.0) : QSizeF(100.0, 150.0));
     return doc;
 }
 
@@ -436,6 +779,271 @@ QString WriteDanfePdf(const TNFe& n, const TDanfeDatasetSettings& s) {
     const QString file = s.PathPDF() + name;
     report::writePdf(DanfeDocument(n, s), file);
     return file;
+}
+
+// The simplified DANFE: a narrow sheet (90 × 280 mm) with the key and its bar
+// code, the issuer, the general data, the recipient, one two-line entry per
+// item, the totals, the invoice, the duplicates and the approximate taxes.
+namespace simplified {
+
+constexpr double PageWidth = 90.0, PageHeight = 280.0;
+constexpr double Left = 3.0, Width = 84.0, Top = 3.0, Bottom = 3.0;
+constexpr int DuplicateRowsPerBox = 15;
+
+// Street, number (none when "0"), complement, district, municipality and state.
+QString addressLine(const fscNFe::TEndereco& a) {
+    QString out = q(a.xLgr);
+    if (a.nro != "0")
+        out += QStringLiteral(", ") + q(a.nro);
+    if (!a.xCpl.empty())
+        out += QStringLiteral(", ") + q(a.xCpl);
+    if (!a.xBairro.empty())
+        out += QStringLiteral(", ") + q(a.xBairro);
+    return out + QStringLiteral(", ") + q(a.xMun) + QStringLiteral("/ ") + q(a.UF);
+}
+
+QString nineDigits(int number) { return Money::fromUnits(number).format(u"000,000,000", numberSeparators()); }
+
+bool cancelled(int cStat) { return cStat == 101 || cStat == 151 || cStat == 155; }
+
+// A band of lines: texts one under another, each its own style.
+struct Line {
+    QString text;
+    TextStyle style;
+};
+double linesHeight(const QList<Line>& lines) {
+    double h = 0;
+    for (const Line& l : lines)
+        h += report::textHeightMm(l.text, Width, l.style) + 0.3;
+    return h;
+}
+void drawLines(Page& p, double y, const QList<Line>& lines) {
+    for (const Line& l : lines) {
+        const double h = report::textHeightMm(l.text, Width, l.style) + 0.3;
+        p.text(QRectF(Left, y, Width, h), l.text, l.style);
+        y += h;
+    }
+}
+
+}  // namespace simplified
+
+report::Document SimplifiedDanfeDocument(const TNFe& n, const TDanfeDatasetSettings& s) {
+    using namespace simplified;
+    const auto& prot = n.procNFe;
+    const QString key = q(n.infNFe.Id.size() > 3 ? n.infNFe.Id.substr(3) : n.infNFe.Id);
+    const bool csosn = CRTUsesCSOSN(n.emit.CRT);
+    const bool contingency = n.ide.tpEmis == teContingencia || n.ide.tpEmis == teFSDA;
+
+    report::Document doc;
+    doc.pageSizeMm = QSizeF(PageWidth, PageHeight);
+    doc.title = QStringLiteral("NF-e: ") + nineDigits(n.ide.nNF);
+
+    // The key band, the first sheet only.
+    QString protocolCaption = QStringLiteral("Protocolo de Autorização:");
+    if (n.ide.tpEmis == teNormal || n.ide.tpEmis == teSCAN) {
+        if (prot.cStat == 100)
+            protocolCaption = QStringLiteral("Protocolo de Autorização");
+        else if (cancelled(prot.cStat))
+            protocolCaption = QStringLiteral("Protocolo de Homologação de Cancelamento");
+        else if (prot.cStat == 110)
+            protocolCaption = QStringLiteral("Protocolo de Denegação de Uso");
+    }
+    const QString protocol = !s.ProtocoloNFe.isEmpty()
+                                 ? s.ProtocoloNFe
+                                 : q(prot.nProt) + ' ' + (prot.dhRecbto.isZero() ? QString() : DateTimeText(prot.dhRecbto));
+    const QList<Line> issuer{
+        {s.GetPrintedIssuerName(n.emit.xNome, n.emit.xFant), style(8.5, true)},
+        {addressLine(n.emit.enderEmit), style(7.5)},
+        {QStringLiteral("CNPJ: ") + CnpjCpfText(n.emit.CNPJCPF) + QStringLiteral(" IE: ") + q(n.emit.IE), style(7.5)}};
+
+    // What the recipient band says of the note's state: the last rule that applies.
+    QString message;
+    if (n.ide.tpAmb == taHomologacao)
+        message = QStringLiteral("HOMOLOGAÇÂO - SEM VALOR FISCAL");
+    if (prot.cStat > 0) {
+        if (s.NFeCancelada || cancelled(prot.cStat))
+            message = QStringLiteral("NF-e CANCELADA");
+        else if (prot.cStat == 110)
+            message = QStringLiteral("NF-e DENEGADA");
+        else if (prot.cStat != 100)
+            message = q(prot.xMotivo);
+    }
+    if (contingency)
+        message = QStringLiteral("DANFE em Contingencia - impresso em decorrencia de problemas tecnicos");
+    QList<Line> recipient{{QStringLiteral("DESTINATÁRIO"), style(10, true)}};
+    if (!message.isEmpty())
+        recipient.append({message, style(9, true)});
+    recipient.append({q(n.dest.xNome), style(7.5)});
+    recipient.append({addressLine(n.dest.enderDest), style(7.5)});
+    recipient.append({QStringLiteral("CPF/CNPJ: ") + CnpjCpfText(n.dest.CNPJCPF) + QStringLiteral(" IE: ") + q(n.dest.IE), style(7.5)});
+
+    const TextStyle cap = style(7.0, true);
+    auto header = [&](Page& p, double top) {
+        double y = top;
+        if (doc.pages.size() == 1) {
+            p.text(QRectF(Left, y, Width, 5.5), QStringLiteral("DANFE Simplificado da NF-e"), style(11, true, Align::Center));
+            y += 6;
+            p.code128(QRectF(Left + 2, y, Width - 4, 11), key);
+            y += 12;
+            p.text(QRectF(Left, y, Width, 5), QStringLiteral("CHAVE DE ACESSO"), style(10, true, Align::Center));
+            y += 5;
+            p.text(QRectF(Left, y, Width, 4), q(FscDFeUtil::FormatAccessKey(n.infNFe.Id)), style(8, false, Align::Center));
+            y += 4.5;
+            p.text(QRectF(Left, y, Width, 4.5), protocolCaption, style(9, false, Align::Center));
+            y += 4.5;
+            p.text(QRectF(Left, y, Width, 4.5), protocol, style(9, false, Align::Center));
+            y += 5.5;
+            drawLines(p, y, issuer);
+            y += linesHeight(issuer) + 1.5;
+        }
+        // The general data, the recipient and the item heads on every sheet.
+        p.line(QPointF(Left, y), QPointF(Left + Width, y));
+        y += 0.8;
+        p.text(QRectF(Left, y, Width * 0.7, 5.5), contingency ? QStringLiteral("CONTINGENCIA FS-DA") : QStringLiteral("EMISSÃO NORMAL"),
+               style(11, true));
+        p.frame(QRectF(Left + Width * 0.72, y, Width * 0.28, 8), 0.2);
+        p.text(QRectF(Left + Width * 0.72 + 0.5, y + 0.3, Width * 0.28 - 1, 7.4),
+               QStringLiteral("0 - ENTRADA\n1 - SAÍDA  ") + q(TpNFToStr(n.ide.tpNF)), style(6.5, true));
+        y += 6;
+        p.text(QRectF(Left, y, Width * 0.72, 4.5),
+               QStringLiteral("Número: ") + nineDigits(n.ide.nNF) + QStringLiteral(" - Série: ") + QString::number(n.ide.serie).rightJustified(3, '0'),
+               style(8.5));
+        y += 4.5;
+        p.text(QRectF(Left, y, Width, 4.5), QStringLiteral("Emissão: ") + DateTimeText(n.ide.dEmi), style(8.5));
+        y += 5;
+        drawLines(p, y, recipient);
+        y += linesHeight(recipient) + 0.5;
+        p.line(QPointF(Left, y), QPointF(Left + Width, y));
+        y += 0.5;
+        p.text(QRectF(Left, y, 10, 3.5), QStringLiteral("Item"), cap);
+        p.text(QRectF(Left + 10, y, 20, 3.5), QStringLiteral("Codigo"), cap);
+        p.text(QRectF(Left + 30, y, Width - 30, 3.5), QStringLiteral("Descrição do Produto"), cap);
+        y += 3.6;
+        p.text(QRectF(Left, y, 10, 3.5), QStringLiteral("Cfop"), cap);
+        p.text(QRectF(Left + 10, y, 10, 3.5), csosn ? QStringLiteral("Csosn") : QStringLiteral("Cst"), cap);
+        p.text(QRectF(Left + 20, y, 14, 3.5), QStringLiteral("Qtd"), style(7.0, true, Align::Right));
+        p.text(QRectF(Left + 35, y, 10, 3.5), QStringLiteral("Und"), style(7.0, true, Align::Center));
+        p.text(QRectF(Left + 45, y, 19, 3.5), QStringLiteral("V.Unit. (R$)"), style(7.0, true, Align::Right));
+        p.text(QRectF(Left + 64, y, 20, 3.5), QStringLiteral("V.Item (R$)"), style(7.0, true, Align::Right));
+        y += 3.8;
+        p.line(QPointF(Left, y), QPointF(Left + Width, y));
+        return y + 0.5 - top;
+    };
+
+    report::BandFlow flow(doc, Top, Bottom, header);
+    const TextStyle cell = style(7.0);
+    for (int i = 0; i < n.det.Count(); ++i) {
+        const auto& pr = n.det[i].prod;
+        const auto& icms = n.det[i].imposto.ICMS;
+        QString description = q(pr.xProd);
+        if (!n.det[i].infAdProd.empty())
+            description += QStringLiteral("\n\nInfAd: ") + q(n.det[i].infAdProd);
+        const double descH = report::textHeightMm(description, Width - 30, cell);
+        double y = 0;
+        Page& p = flow.place(descH + 4.2, y);
+        p.text(QRectF(Left, y, 10, descH), QString::number(i + 1).rightJustified(3, '0'), cell);
+        p.text(QRectF(Left + 10, y, 20, descH), s.GetPrintedProductCode(pr.cEAN, pr.cProd), cell);
+        p.text(QRectF(Left + 30, y, Width - 30, descH), description, cell);
+        y += descH + 0.2;
+        p.text(QRectF(Left, y, 10, 3.6), q(pr.CFOP), cell);
+        p.text(QRectF(Left + 10, y, 10, 3.6),
+               csosn ? q(OrigToStr(icms.orig) + CSOSNIcmsToStr(icms.CSOSN)) : q(OrigToStr(icms.orig) + CSTICMSToStr(icms.CST)), cell);
+        TextStyle right = cell;
+        right.align = Align::Right;
+        TextStyle centre = cell;
+        centre.align = Align::Center;
+        p.text(QRectF(Left + 20, y, 14, 3.6), s.FormatQuantity(dfe::Decimal::fromMoney(pr.qCom), true), right);
+        p.text(QRectF(Left + 35, y, 10, 3.6), q(pr.uCom), centre);
+        p.text(QRectF(Left + 45, y, 19, 3.6), s.FormatUnitValue(pr.vUnCom), right);
+        p.text(QRectF(Left + 64, y, 20, 3.6), MoneyText(pr.vProd), right);
+    }
+
+    // Totals.
+    {
+        double y = 0;
+        Page& p = flow.place(10, y);
+        p.line(QPointF(Left, y + 0.3), QPointF(Left + Width, y + 0.3));
+        const TextStyle big = style(9.5);
+        TextStyle bigRight = big;
+        bigRight.align = Align::Right;
+        p.text(QRectF(Left, y + 1, Width * 0.6, 4.3), QStringLiteral("Qtde Total de Itens"), big);
+        p.text(QRectF(Left + Width * 0.6, y + 1, Width * 0.4, 4.3), QString::number(n.det.Count()), bigRight);
+        p.text(QRectF(Left, y + 5.3, Width * 0.6, 4.3), QStringLiteral("Valor Total"), big);
+        p.text(QRectF(Left + Width * 0.6, y + 5.3, Width * 0.4, 4.3), MoneyText(n.total.ICMSTot.vNF), bigRight);
+    }
+
+    // The invoice.
+    const auto& fat = n.cobr.fat;
+    const bool layout4 = n.infNFe.GetVersao() >= 4.0;
+    bool showInvoice = s.ExibeCampoFatura;
+    QString payment;
+    if (layout4) {
+        payment = QStringLiteral("Fatura");
+        showInvoice = showInvoice && !fat.nFat.empty();
+    } else {
+        switch (n.ide.indPag) {
+        case ipVista: payment = QStringLiteral("PAGAMENTO A VISTA"); break;
+        case ipPrazo: payment = QStringLiteral("PAGAMENTO A PRAZO"); break;
+        default:
+            payment = QStringLiteral("OUTROS");
+            showInvoice = showInvoice && !fat.nFat.empty();
+            break;
+        }
+    }
+    if (showInvoice) {
+        double y = 0;
+        Page& p = flow.place(12, y);
+        p.text(QRectF(Left, y + 0.5, Width, 3.5), QStringLiteral("FATURA"), style(8, true));
+        const bool given = !fat.nFat.empty();
+        const double w = Width / 5;
+        const QString captions[] = {QStringLiteral("PAGAMENTO"), given ? QStringLiteral("NÚMERO") : QString(),
+                                    given ? QStringLiteral("Valor") : QString(), QStringLiteral("Desconto"),
+                                    given ? QStringLiteral("Valor Liquido") : QString()};
+        const QString values[] = {payment, given ? q(fat.nFat) : QString(), given ? MoneyText(fat.vOrig.value_or(Money())) : QString(),
+                                  given ? MoneyText(fat.vDesc.value_or(Money())) : QString(),
+                                  given ? MoneyText(fat.vLiq.value_or(Money())) : QString()};
+        for (int i = 0; i < 5; ++i) {
+            p.text(QRectF(Left + i * w, y + 4, w, 3.2), captions[i], style(6.5));
+            p.text(QRectF(Left + i * w, y + 7.3, w, 4.2), values[i], style(7.5));
+        }
+    }
+
+    // The duplicates: fifteen rows a box, as many boxes as the note has
+    // duplicates for.
+    const auto& dups = n.cobr.dup;
+    for (int first = 0; first < dups.Count(); first += DuplicateRowsPerBox) {
+        const int rows = std::min(DuplicateRowsPerBox, dups.Count() - first);
+        const double rowH = 3.5;
+        double y = 0;
+        Page& p = flow.place(8 + rows * rowH, y);
+        p.text(QRectF(Left, y + 0.5, Width, 3.5), QStringLiteral("DUPLICATAS"), style(8, true));
+        p.text(QRectF(Left, y + 4, 30, 3.2), QStringLiteral("Nº DUPLICATA"), style(6.5));
+        p.text(QRectF(Left + 30, y + 4, 25, 3.2), QStringLiteral("VENC."), style(6.5, false, Align::Center));
+        p.text(QRectF(Left + 55, y + 4, 29, 3.2), QStringLiteral("VALOR"), style(6.5, false, Align::Right));
+        for (int r = 0; r < rows; ++r) {
+            const auto& d = dups[first + r];
+            const double ry = y + 7.5 + r * rowH;
+            p.text(QRectF(Left, ry, 30, rowH), q(d.nDup), style(7.5));
+            p.text(QRectF(Left + 30, ry, 25, rowH), DateText(d.dVenc), style(7.5, false, Align::Center));
+            p.text(QRectF(Left + 55, ry, 29, rowH), MoneyText(d.vDup), style(7.5, false, Align::Right));
+        }
+    }
+
+    // The approximate taxes and the closing rule.
+    {
+        const Money trib = n.total.ICMSTot.vTotTrib.value_or(Money());
+        const Money vNF = n.total.ICMSTot.vNF;
+        const Money share = vNF.isZero() ? Money() : trib.mul(Money::fromUnits(100)).div(vNF).round2();
+        double y = 0;
+        Page& p = flow.place(6, y);
+        p.text(QRectF(Left, y + 0.8, Width, 4),
+               QStringLiteral("Valor aprox. dos tributos: ") + MoneyText(trib) + '(' + MoneyText(share) + QStringLiteral("%)(Fonte: IBPT)"),
+               style(7.5));
+        p.line(QPointF(Left, y + 5.5), QPointF(Left + Width, y + 5.5));
+    }
+
+    FitToMargins(doc, QRectF(Left, Top, Width, PageHeight - Top - Bottom), s, QSizeF(50.0, 150.0));
+    return doc;
 }
 
 }  // namespace fscDANFE

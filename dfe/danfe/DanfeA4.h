@@ -1,8 +1,13 @@
-// The DANFE of an NF-e on A4 portrait sheets: receipt stub, identification
-// with the access key's CODE-128C bar code and the page number, protocol
-// box, recipient, tax totals, the item table continued over as many sheets
-// as it needs, additional information, and the watermark of the note's
-// state on every sheet.
+// The DANFE of an NF-e on sheets, in the layout the printout's TipoDANFE
+// names: A4 portrait (every type but the two below), A4 landscape
+// (tiPaisagem) or the narrow simplified DANFE (tiSimplificado).
+// Portrait and landscape: receipt stub, identification with the access
+// key's CODE-128C bar code and the page number, protocol box, recipient,
+// pick-up and delivery places, invoice and duplicates, tax totals, carrier
+// and volumes, the item table continued over as many sheets as it needs,
+// service tax and additional information at the foot of the first sheet
+// (what the boxes cannot hold continued after the items), and the
+// watermark of the note's state on every sheet.
 #pragma once
 
 #include "dfe/danfe/DanfeDatasets.h"
@@ -11,8 +16,15 @@
 namespace fscDANFE {
 
 report::Document DanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+// The simplified DANFE, whatever the settings' TipoDANFE.
+report::Document SimplifiedDanfeDocument(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
 // Writes the PDF into the settings' PDF folder as the access key followed by
 // "-nfe.pdf" (or the settings' NomeDocumento); returns the file name.
 QString WriteDanfePdf(const fscNFe::TNFe& note, const TDanfeDatasetSettings& settings);
+
+// Scales pages drawn for the area `drawn` into the area the settings'
+// margins (centimetres) leave on the document's page; a negative margin, or
+// margins that leave less than `least` millimetres, are refused.
+void FitToMargins(report::Document& doc, const QRectF& drawn, const TDanfeDatasetSettings& settings, QSizeF least);
 
 }  // namespace fscDANFE

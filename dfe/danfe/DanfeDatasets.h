@@ -48,6 +48,9 @@ struct TDanfeDatasetSettings : TFscNFeDANFEClass {
     QString ClassName() const override { return QStringLiteral("TFscNFeDANFEFR"); }
 
     QString MarcaDaguaMSG;
+    // Width of the product-code column of the page DANFE's item table, in
+    // layout units (1/96 inch).
+    int LarguraCodProd = 54;
     bool ExpandirDadosAdicionaisAuto = false;
     // What the datasets and print operations read of the NF-e component:
     // SetFscNFe points it at a view of the linked TFscNFe (and clears it

@@ -39,7 +39,8 @@ report::Document TFscNFeDANFEFR::noteDocument(const TNFe& note) const {
     if (note.ide.mod == 55)
         doc = DanfeDocument(note, *this);
     else if (note.ide.mod == 65)
-        doc = DanfceDocument(note, *this, Bobina, &DANFCe);
+        // A cancelled run prints the roll's cancellation layout.
+        doc = NFeCancelada ? DanfceCancellationDocument(note, *this, Bobina, &DANFCe) : DanfceDocument(note, *this, Bobina, &DANFCe);
     else
         throw EFscNFeDANFEFR(QStringLiteral("Modelo de documento %1 não tem DANFE.").arg(note.ide.mod));
     doc.title = QStringLiteral("Nota Fiscal Eletrônica");
@@ -73,7 +74,7 @@ void TFscNFeDANFEFR::ImprimirDANFE(const TNFe* nfe) {
     for (const TNFe* n : notes) {
         m_engine.note = n;
         if (escPosRoll(*n))
-            rolls.append(DanfceEscPos(*n, *this, Bobina, &DANFCe));
+            rolls.append(NFeCancelada ? DanfceCancellationEscPos(*n, *this, Bobina, &DANFCe) : DanfceEscPos(*n, *this, Bobina, &DANFCe));
         else
             docs.append(noteDocument(*n));
     }

@@ -4,6 +4,14 @@
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
+#include <QHash>
+#include <QSqlQuery>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace schema::procedures {
@@ -36,13 +44,43 @@ struct Balance {
     Money before, after;
 };
 
+// The stock-row statements of a routine that changes many rows, prepared
+// once for its loop.
+class StockStatements {
+public:
+    explicit StockStatements(QSqlDatabase db)
+        : m_read(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + db::Dialect::of(db).forUpdate()),
+          m_exit(db, u"UPDATE Estoq SET Atual = ?, Dt_sai = ? WHERE Codloj = ? AND Codprd = ?"_s),
+          m_entry(db, u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = ? AND Codprd = ?"_s)
+    {
+    }
+    std::optional<Money> read(const QString& store, const QString& codprd)
+    {
+        QSqlQuery& q = m_read.exec({store, codprd});
+        std::optional<Money> v;
+        if (q.next())
+            v = Money::fromDb(q.value(0));
+        q.finish();
+        return v;
+    }
+    void write(bool exitStamp, const Money& atual, const QDateTime& now, const QString& store, const QString& codprd)
+    {
+        (exitStamp ? m_exit : m_entry).exec({QVariant::fromValue(atual), now, store, codprd});
+    }
+
+private:
+    db::Prepared m_read, m_exit, m_entry;
+};
+
 // Applies one change to the stock row (creating the row at zero when the
 // product has none in that store) and returns the balances.
-Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
+Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now, StockStatements* st = nullptr)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    auto row = db::fetchOne(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s + d.forUpdate(), {c.store, c.codprd});
-    if (!row) {
+    std::optional<StockStatements> own;
+    if (!st)
+        st = &own.emplace(db);
+    const std::optional<Money> atual = st->read(c.store, c.codprd);
+    if (!atual) {
         // the product's codes come from its register when it has one
         const auto p = db::fetchOne(db, u"SELECT Cod_Produto, Codlin FROM Prodto WHERE Codprd = ?"_s, {c.codprd});
         const QString codProduto = p && !p->value(0).toString().isEmpty() ? p->value(0).toString() : c.codProduto;
@@ -51,12 +89,9 @@ Balance applyChange(QSqlDatabase db, const Change& c, const QDateTime& now)
                    {u"Codlin"_s, p ? p->value(1).toString() : c.codlin}, {u"Atual"_s, QVariant::fromValue(Money())}});
     }
     Balance b;
-    b.before = row ? Money::fromDb(row->value(0)) : Money();
+    b.before = atual.value_or(Money());
     b.after = b.before + c.delta;
-    db::exec(db,
-             u"UPDATE Estoq SET Atual = ?, "_s + (c.exitStamp ? u"Dt_sai"_s : u"Dt_ent"_s) +
-                 u" = ? WHERE Codloj = ? AND Codprd = ?"_s,
-             {QVariant::fromValue(b.after), now, c.store, c.codprd});
+    st->write(c.exitStamp, b.after, now, c.store, c.codprd);
     return b;
 }
 
@@ -154,6 +189,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         tail += u"; Origem: "_s + origem + u"; Destino: "_s + destino;
     auto logStep = [&](const QString& step) { writeLog(db, log, obs + u" - "_s + step + tail); };
 
+    StockStatements stockRows(db);
     if (tpDoc == 0) {
         const QString emp = company(store);
         const QList<QSqlRecord> items = db::fetchAll(
@@ -165,7 +201,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
             const Change c{store, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), diff * sign, diff,
                            diff * sign < Money()};
-            const Balance b = applyChange(db, c, now);
+            const Balance b = applyChange(db, c, now, &stockRows);
             movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, diff, b.after,
                                        emp, QVariant()},
                             now);
@@ -237,7 +273,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         if (!transfer && !purchase && !confirm)
             delta = -delta;   // a reversal undoes the quantity and keeps the stamping rule
         Change c{stockStore, i.value(0).toString(), i.value(1).toString(), i.value(2).toString(), delta, q, exit};
-        const Balance b = applyChange(db, c, now);
+        const Balance b = applyChange(db, c, now, &stockRows);
         movements.write(nextId++, {emp, number, nmDoc, obs, resp, c.codprd, c.codProduto, date, b.before, q, b.after,
                                    transfer ? QVariant(origem) : QVariant(), transfer ? QVariant(destino) : QVariant()},
                         now);
@@ -650,6 +686,155 @@ int insertStockMovement(QSqlDatabase db, const QVariantMap& params)
     return int(id);
 }
 
+// The stock of an inventory's products rebuilt from its date: each product
+// stands at the counted quantity of the inventory day and every later
+// movement of the store (purchases, transfers out and in, sales and
+// exchanges, later inventories) is applied again in time order, the
+// products' movement rows of the period written anew. Products outside the
+// inventory keep their stock and their history.
+void rebuildFromInventory(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Reprocessa_Inventario"_s, params);
+    const QString emp = a.str("Codemp");
+    const QString store = emp.mid(2, 2);
+    const QString number = a.str("C_Inv");
+    const QDateTime from = a.dateTime("DtaInv").date().startOfDay();
+    const QString resp = a.str("nmResponsavel");
+
+    db::Transaction tx(db);
+    lockMovements(db);
+    const QDateTime now = serverNow(db);
+    const QVariantList period{from, now};
+    const QList<QSqlRecord> lines = db::fetchAll(
+        db, u"SELECT Codprd, Cod_Produto, CODLIN, Qtd_Sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV >= ? AND DTAINV < ?"_s,
+        {emp, number, from, from.date().addDays(1).startOfDay()});
+    if (lines.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    struct Move {
+        QDateTime at;
+        int order;      // ties keep the kinds' order
+        QString kind, codprd, doc, resp;
+        QDateTime docDate;
+        Money quantity;
+        QString origin, destination;
+    };
+    QSet<QString> products;
+    QHash<QString, QSqlRecord> lineOf;
+    for (const QSqlRecord& l : lines) {
+        products.insert(l.value(0).toString());
+        lineOf.insert(l.value(0).toString(), l);
+    }
+    QList<Move> moves;
+    auto timed = [](const QVariant& day, const QVariant& time) {
+        const QDate d = db::toDate(day);
+        QTime t = QTime::fromString(time.toString().trimmed(), u"hh:mm:ss"_s);
+        if (!t.isValid())
+            t = QTime::fromString(time.toString().trimmed(), u"hh:mm"_s);
+        if (!t.isValid()) {
+            // a document kept with its time in the date column
+            const QDateTime full = db::toDateTime(day);
+            t = full.isValid() ? full.time() : QTime(0, 0);
+        }
+        return QDateTime(d, t);
+    };
+    // inventories confirmed from the inventory day on
+    for (const QSqlRecord& r : db::fetchAll(db,
+                                            u"SELECT Codprd, C_Inv, DTAINV, Qtd, NomeResp FROM tbInventario02 WHERE CODEMP = ? "
+                                            "AND DTAINV >= ? AND Status = 1"_s,
+                                            {emp, from}))
+        if (products.contains(r.value(0).toString()))
+            moves.append({db::toDate(r.value(2)).startOfDay(), 0, u"A"_s, r.value(0).toString(), r.value(1).toString(),
+                          r.value(4).toString(), db::toDateTime(r.value(2)), Money::fromDb(r.value(3)), emp, QString()});
+    const QString items = u"SELECT i.Codprd, n.Numnfi, i.DTASAI, i.Quanti, n.DataMov, n.Horven, n.RespCancel, i.entsai, "
+                          "n.TROCA, n.Codloj, n.Codcli, n.dtConfirmacaoDestino, f.Nomabv FROM Notven n JOIN Iteven i ON "
+                          "i.Numnfi = n.Numnfi AND i.Status = n.Status AND i.DTASAI = n.Dtanfi AND i.Codloj = n.Codloj "
+                          "LEFT JOIN tbfuncionarios f ON f.Codfun = n.Codven WHERE n.Cupom = 1 AND COALESCE(n.Cancelado, 0) = 0 AND "_s;
+    auto collect = [&](const QString& where, const QVariantList& p, const std::function<void(const QSqlRecord&)>& add) {
+        for (const QSqlRecord& r : db::fetchAll(db, items + where, p))
+            if (products.contains(r.value(0).toString()))
+                add(r);
+    };
+    auto add = [&](const QSqlRecord& r, int order, const QString& kind, const QDateTime& at, const QString& who) {
+        moves.append({at, order, kind, r.value(0).toString(), r.value(1).toString(), who, db::toDateTime(r.value(2)),
+                      Money::fromDb(r.value(3)), company(r.value(9).toString()), company(r.value(10).toString())});
+    };
+    collect(u"n.Status = 3 AND COALESCE(NULLIF(n.idEstoque, ''), '00' || n.Codloj) = ? AND n.DataMov >= ? AND n.DataMov <= ?"_s,
+            QVariantList{emp} + period,
+            [&](const QSqlRecord& r) { add(r, 1, u"C"_s, timed(r.value(4), r.value(5)), r.value(6).toString()); });
+    collect(u"n.Status = 2 AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov <= ?"_s, QVariantList{store} + period,
+            [&](const QSqlRecord& r) { add(r, 2, u"TS"_s, timed(r.value(4), r.value(5)), r.value(6).toString()); });
+    collect(u"n.Status = 2 AND n.StatusEntrega = 3 AND n.Codcli = ? AND n.dtConfirmacaoDestino >= ? AND "
+            "n.dtConfirmacaoDestino <= ?"_s,
+            QVariantList{store} + period,
+            [&](const QSqlRecord& r) { add(r, 3, u"TE"_s, timed(r.value(11), r.value(5)), r.value(6).toString()); });
+    collect(u"n.Status = 1 AND n.Codloj = ? AND n.DataMov >= ? AND n.DataMov <= ?"_s, QVariantList{store} + period,
+            [&](const QSqlRecord& r) {
+                const bool troca = r.value(8).toInt() == 1;
+                const QString dir = r.value(7).toString().trimmed().toUpper();
+                add(r, 4, !troca ? u"V"_s : dir == u"E"_s ? u"E"_s : u"S"_s, timed(r.value(4), r.value(5)),
+                    r.value(12).toString());
+            });
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& x, const Move& y) { return x.at != y.at ? x.at < y.at : x.order < y.order; });
+
+    // the period's history of these products goes, their stock starts again
+    // at the system quantity of the count
+    for (const QString& codprd : products)
+        db::exec(db, u"DELETE FROM tbMovEstoq WHERE Codemp = ? AND Dtamov >= ? AND Codprd = ?"_s, {emp, from, codprd});
+    QHash<QString, Money> stock;
+    for (const QSqlRecord& l : lines) {
+        const QString codprd = l.value(0).toString();
+        stock.insert(codprd, Money::fromDb(l.value(3)));
+    }
+    MovementWriter movements(db);
+    qint64 nextId = highestMovement(db) + 1;
+    for (const Move& m : moves) {
+        const Money before = stock.value(m.codprd);
+        Money after = before;
+        QString tipdoc;
+        QVariant origem, destino;
+        QString codemp = emp;
+        if (m.kind == u"A"_s) {
+            after = m.quantity;
+            tipdoc = u"INV."_s;
+        } else if (m.kind == u"C"_s) {
+            after = before + m.quantity;
+            tipdoc = u"COMPRA"_s;
+        } else if (m.kind == u"V"_s) {
+            after = before - m.quantity;
+            tipdoc = u"VENDA"_s;
+        } else if (m.kind == u"S"_s) {
+            after = before - m.quantity;
+            tipdoc = u"TROCA(S)"_s;
+        } else if (m.kind == u"E"_s) {
+            after = before + m.quantity;
+            tipdoc = u"TROCA(E)"_s;
+        } else {
+            const bool out = m.kind == u"TS"_s;
+            after = out ? before - m.quantity : before + m.quantity;
+            tipdoc = out ? u"TRANSF(S)"_s : u"TRANSF(E)"_s;
+            origem = m.origin;
+            destino = m.destination;
+        }
+        stock.insert(m.codprd, after);
+        movements.write(nextId++,
+                        {codemp, m.doc, tipdoc, QString(), m.resp, m.codprd, lineOf.value(m.codprd).value(1).toString(),
+                         m.docDate, before, m.quantity, after, origem, destino},
+                        m.at);
+    }
+    for (auto it = stock.cbegin(); it != stock.cend(); ++it) {
+        const QSqlRecord& l = lineOf.value(it.key());
+        const Change c{store, it.key(), l.value(1).toString(), l.value(2).toString(), Money(), Money(), false};
+        const Balance b = applyChange(db, c, now);   // the row exists afterwards
+        db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codloj = ? AND Codprd = ?"_s,
+                 {QVariant::fromValue(it.value()), store, it.key()});
+        Q_UNUSED(b);
+    }
+    tx.commit();
+}
+
 } // namespace
 
 const QList<RoutineEntry>& detail::stockAdjustmentRoutines()
@@ -676,6 +861,12 @@ const QList<RoutineEntry>& detail::stockAdjustmentRoutines()
              r.returnValue = logItemMovement(db, itemMovementOf(a)) ? 1 : 0;
              tx.commit();
              return r;
+         }},
+        {u"Sp_Reprocessa_Inventario"_s,
+         QStringList{"Codemp varchar(4)", "C_Inv varchar(10)", "DtaInv datetime"} + log,
+         [](QSqlDatabase db, const QVariantMap& p) {
+             rebuildFromInventory(db, p);
+             return Result();
          }},
         {u"Sp_Insere_Movimento_Estoque"_s,
          {"Codemp varchar(4)", "Numdoc varchar(20)", "Dtadoc datetime", "Tipdoc varchar(50)", "Codprd varchar(20)",

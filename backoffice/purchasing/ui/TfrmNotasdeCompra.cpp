@@ -1,4 +1,8 @@
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
+
+#include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -85,9 +89,13 @@ bool& PurchasePriceInAllStores()
 TfrmNotasdeCompra* CreatePurchaseNoteEditor(TNucleo& nucleo, const PurchaseEditorOptions& options, int mode, const QString& number,
                                             const QDate& date, const QString& store, QWidget* parent)
 {
-    if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
-        return new TfrmNotasdeCompraCerealista(nucleo, options, mode, number, date, store, parent);
-    return new TfrmNotasdeCompra(nucleo, options, mode, number, date, store, parent);
+    TfrmNotasdeCompra* note = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2
+                                  ? new TfrmNotasdeCompraCerealista(nucleo, options, mode, number, date, store, parent)
+                                  : new TfrmNotasdeCompra(nucleo, options, mode, number, date, store, parent);
+    // the sheet printouts and the supplier payment plan of this library
+    note->printNote = [note, &nucleo](PurchasePrint variant, const TdtmProduto::DocKey& k) { purchaseui::PrintNote(note, nucleo, variant, k); };
+    note->openPaymentPlan = [note, &nucleo](const TfrmNotasdeCompra::PlanRequest& r) { purchaseui::ShowPaymentPlan(note, nucleo, r); };
+    return note;
 }
 
 TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, int mode, const QString& number,
@@ -1046,6 +1054,7 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F3:
     case Qt::Key_F4:
     case Qt::Key_F6:
+    case Qt::Key_F7:
     case Qt::Key_F9:
         if (m_rules.RefuseChange())
             return true;
@@ -1089,6 +1098,14 @@ bool TfrmNotasdeCompra::gridKey(const QKeyEvent* k)
     case Qt::Key_F6:
         itemEntry(true);
         break;
+    case Qt::Key_F7: {
+        // one unit at a time by code or from a collector file
+        const TdtmProduto::DocKey k = m_rules.Key();
+        ShowItemEntry(m_nucleo, {itementry::PurchaseNote, k.store, k.number, k.date}, this,
+                      [this](const QString&) { Ativa_Consulta_ItensNotas(); });
+        afterLinesChanged();
+        break;
+    }
     case Qt::Key_F4:
         averageCost();
         break;

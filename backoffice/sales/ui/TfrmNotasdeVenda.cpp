@@ -1,4 +1,6 @@
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
+
+#include "backoffice/stock/products/ui/TfrmLancarItemTransferencia.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "core/ui/InputBoxes.h"
 #include "core/ui/FormKeys.h"
@@ -603,7 +605,13 @@ bool TfrmNotasdeVenda::gridKey(const QKeyEvent* k)
         deleteItems();
         return true;
     case Qt::Key_F3:
-        return true;   // the item-entry screen of documents is not in the program yet
+        // the item entry by code or collector file, on the saved header
+        if (Salvar()) {
+            ShowItemEntry(m_nucleo, {itementry::SaleNote, m_rules.CurrentStore(), m_rules.CurrentNumber(), m_rules.CurrentDate()},
+                          this, [this](const QString&) { Ativa_Consulta_ItensNotas(); });
+            Ativa_Consulta_ItensNotas();
+        }
+        return true;
     case Qt::Key_F5:
         txtPesqItem->clear();
         txtPesqCodigo->clear();

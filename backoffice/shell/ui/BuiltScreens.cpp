@@ -22,6 +22,8 @@
 #include "backoffice/registers/ui/CustomerFormLauncher.h"
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
@@ -35,10 +37,12 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/Pickers.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
-#include "backoffice/reports/documents/RollDocuments.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -174,6 +178,20 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         d.registerScreen(cls, [&nucleo, member](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
             return productsearchui::create(member, nucleo, productsearch::Settings::fromProgram(nucleo), owner);
         });
+    // the transfers list (1007) and the inventory list (1008)
+    d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        auto* list = new TfrmListaInventario(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+        list->askPrintType = [list, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, list);
+            return PrintChoice::instance().kind;
+        };
+        return list;
+    });
     d.registerScreen(QStringLiteral("TfrmListaProdutos"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         auto* list = new TfrmListaProdutos(nucleo, productListOptions(), owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
@@ -203,34 +221,45 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
-    // A new purchase note in the editor of the product register type; the
-    // "..." open the registers, F8 the product register, "&Imprimir" the
-    // 40-column purchase document at cost or sale price.
-    d.registerScreen(QStringLiteral("TfrmNotasdeCompra"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+    // The purchase note in the editor of the product register type; the
+    // "..." open the registers, F8 the product register; "&Imprimir" and the
+    // grain dealers' "&Pagamento" are the editor library's own.
+    const auto purchaseEditor = [&nucleo, &d](int mode, const QString& number, const QDate& date, const QString& store,
+                                              QWidget* owner) -> TfrmNotasdeCompra* {
         PurchaseEditorOptions options;
         options.productMode = GeneralSettings::instance().product;
         options.labels = labelSettings();
-        TfrmNotasdeCompra* note = CreatePurchaseNoteEditor(nucleo, options, 0, QString(), QDate(), QString(), owner);
-        note->openScreen = [&d](int number) { d.Abre_Tela(number); };
-        note->openProductRegister = [&nucleo, &d, note](const QString& store, const QString& code) {
+        TfrmNotasdeCompra* note = CreatePurchaseNoteEditor(nucleo, options, mode, number, date, store, owner);
+        note->openScreen = [&d](int n) { d.Abre_Tela(n); };
+        note->openProductRegister = [&nucleo, &d, note](const QString& noteStore, const QString& code) {
             TdtmProduto produto(nucleo);
             std::unique_ptr<TfrmCadastroProduto> form;
             if (nucleo.parametro().GetGeralProdutoTipoCadastro() == 2)
                 form = std::make_unique<TfrmCadastroProdutoCerealista>(nucleo, produto, productListOptions(), note);
             else
                 form = std::make_unique<TfrmCadastroProduto>(nucleo, produto, productListOptions(), note);
-            form->openScreen = [&d](int number) { d.Abre_Tela(number); };
-            form->SetOpenMode(store, code, 1);
+            form->openScreen = [&d](int n) { d.Abre_Tela(n); };
+            form->SetOpenMode(noteStore, code, 1);
             form->exec();
         };
-        note->printNote = [&nucleo](PurchasePrint variant, const TdtmProduto::DocKey& k) {
-            RollDocuments rolls(nucleo);
-            if (variant != PurchasePrint::Sale)
-                rolls.PrintPurchaseNote40(0, k.store, k.number, k.date, k.kind, 40);
-            if (variant != PurchasePrint::Cost)
-                rolls.PrintPurchaseNote40(1, k.store, k.number, k.date, k.kind, 40);
-        };
         return note;
+    };
+    d.registerScreen(QStringLiteral("TfrmNotasdeCompra"), [purchaseEditor](QWidget* owner, const menu::ScreenRow&) -> QWidget* {
+        return purchaseEditor(0, QString(), QDate(), QString(), owner);
+    });
+    // "Entrada de Mercadorias": the purchase-notes list; its F9 starts the
+    // supplier-XML importer beside this program as the dispatcher starts
+    // programs.
+    d.registerScreen(QStringLiteral("TfrmListaNotasdeCompra"), [&nucleo, &d, purchaseEditor](QWidget* owner, const menu::ScreenRow&) {
+        PurchaseEditorOptions options;
+        options.productMode = GeneralSettings::instance().product;
+        options.labels = labelSettings();
+        auto* list = new TfrmListaNotasdeCompra(nucleo, options, owner);
+        list->createEditor = purchaseEditor;
+        if (d.startProgram)
+            list->startProgram = d.startProgram;
+        list->programArguments = ScreenDispatcher::siblingArguments();
+        return list;
     });
 
     // finance: the payables and receivables lists, and a customer's open

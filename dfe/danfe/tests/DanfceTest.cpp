@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 
 #include "dfe/danfe/DanfceRoll.h"
+#include "dfe/danfe/FscNFeDANFEFR.h"
 #include "report/Renderer.h"
 
 #include <QFile>
@@ -223,4 +224,61 @@ TEST(Danfce, TheRollFollowsItsSettings) {
             EXPECT_TRUE(t.contains(QStringLiteral("Troca em 7 dias")));
         }
     }
+}
+
+// A cancelled run of the printout prints the roll's cancellation layout:
+// no items or payments, "DOCUMENTO CANCELADO", the consumer, number and
+// copy, the key and the QR code; a note without protocol status shows
+// "NFC-E NÃO ENVIADA PARA SEFAZ" instead of its key whatever the form.
+TEST(Danfce, CancelledRunPrintsTheCancellationLayout) {
+    TNFe n;
+    nfce(n);
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.setPathPDF(dir.path());
+    s.NFeCancelada = true;
+    const QString pdf = WriteDanfceCancellationPdf(n, s);
+    EXPECT_EQ(pdf, dir.path() + '/' + key(n) + QStringLiteral("-cancelado-nfe.pdf"));
+    const QString text = reporttest::pdfText(pdf).simplified();
+    for (const char* expected : {"DANFE NFC-e - Documento Auxiliar", "da Nota Fiscal Eletrônica para Consumidor Final",
+                                 "DOCUMENTO CANCELADO", "CONSUMIDOR NÃO IDENTIFICADO", "Número 000098765 - Série 002",
+                                 "Via Estabelecimento", "CHAVE DE ACESSO", "NFC-e CANCELADA",
+                                 "Protocolo de Autorização: 135240000012345 15/03/2024 10:31:05",
+                                 "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    for (const char* absent : {"FORMA DE PAGAMENTO", "QTD. TOTAL DE ITENS"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("canc")));
+    ASSERT_EQ(pngs.size(), 1);
+    EXPECT_EQ(reporttest::readCodes(pngs[0]), QStringList{QStringLiteral("QR-Code:") + QString::fromStdString(n.infNFeSupl.qrCode)});
+    EXPECT_DOUBLE_EQ(DanfceCancellationDocument(n, s).pageSizeMm.width(), 80.0);
+
+    // The printout's cancelled print takes that layout; its sale print the sale's.
+    struct Recorder : report::PageOutput {
+        QList<report::Document> docs;
+        void print(const report::Document& d, const QString&, int) override { docs.append(d); }
+        void preview(const report::Document& d) override { docs.append(d); }
+    } out;
+    TFscNFeDANFEFR printout;
+    printout.Saida = &out;
+    printout.ImprimirDANFECancelada(&n);
+    printout.ImprimirDANFE(&n);
+    ASSERT_EQ(out.docs.size(), 2);
+    auto says = [](const report::Document& d, const QString& what) {
+        for (const report::Item& it : d.pages[0].items)
+            if (it.text == what)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(says(out.docs[0], QStringLiteral("DOCUMENTO CANCELADO")));
+    EXPECT_FALSE(says(out.docs[1], QStringLiteral("DOCUMENTO CANCELADO")));
+    EXPECT_TRUE(says(out.docs[1], QStringLiteral("FORMA DE PAGAMENTO")));
+
+    n.procNFe.cStat = 0;
+    n.ide.tpEmis = fscConversao::teOffLine;
+    bool unsent = false;
+    for (const RollLine& l : DanfceCancellationLines(n, s))
+        unsent = unsent || l.left == QStringLiteral("NFC-E NÃO ENVIADA PARA SEFAZ");
+    EXPECT_TRUE(unsent);
+    EXPECT_FALSE(DanfceCancellationEscPos(n, s).isEmpty());
 }

@@ -120,7 +120,8 @@ TEST(Danfe, TheFirstSheetCarriesTheTransportBillingAndAdditionalInformation) {
         report::renderPage(DanfeDocument(n, s), 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + "/danfe-blocos.png");
 
     // Three volumes take three rows; five instalments two rows of the four
-    // slots; a sixty-first instalment is left out.
+    // slots; the box of the first sheet holds sixty (the rest continue
+    // after the items).
     auto slotsAndRows = [&](const TNFe& note, const QString& caption) {
         const report::Document doc = DanfeDocument(note, s);
         int count = 0;

@@ -1,0 +1,474 @@
+#include "backoffice/purchasing/PurchasePrintouts.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/TNucleo.h"
+#include "report/Bands.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace purchaseprint {
+
+namespace {
+
+Money amount(const QSqlRecord& r, const QString& field)
+{
+    const QVariant v = r.value(field);
+    return v.isNull() ? Money() : Money::fromDb(v);
+}
+QString date(const QVariant& v) { return db::toDate(v).toString(u"dd/MM/yyyy"_s); }
+bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+const report::TextStyle plain = report::textStyle(7);
+const report::TextStyle bold = report::textStyle(7, true);
+const report::TextStyle right = report::textStyle(7, false, report::Align::Right);
+const report::TextStyle boldRight = report::textStyle(7, true, report::Align::Right);
+const report::TextStyle heading = report::textStyle(12, true, report::Align::Center);
+
+// The due dates of a list row: "Venctos.=>" and each of the first six with a value.
+QString dueDatesText(const QSqlRecord& r)
+{
+    QString text = u"Venctos.=>"_s;
+    for (int n = 1; n <= 6; ++n) {
+        const Money v = amount(r, u"VVenc"_s + QString::number(n));
+        if (v > Money())
+            text += u"  "_s + r.value(u"DVenc"_s + QString::number(n)).toString() + u" - "_s + v.format(u"###,###,##0.00");
+    }
+    return text;
+}
+
+} // namespace
+
+QString StatusText(const QSqlRecord& note)
+{
+    if (flag(note.value(u"Cancelado"_s)))
+        return u"CANC."_s;
+    if (flag(note.value(u"Cupom"_s)))
+        return u"CONF."_s;
+    return u"PEND."_s;
+}
+
+report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTA DE COMPRA - "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 190, 7}, doc.title, heading);
+        p.text({150, top + 7, 50, 4}, u"Página {PAGE}"_s, right);
+        p.text({150, top + 11, 50, 4}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 7, 130, 4}, u"EMPRESA: "_s + head.value(u"Empresa"_s).toString(), bold);
+        p.text({10, top + 11, 130, 4},
+               u"CNPJ: "_s + TNucleo::FormatCnpj(head.value(u"CNPJEmp"_s).toString()) + u"  IE: "_s + head.value(u"IEEmp"_s).toString(),
+               plain);
+        p.text({10, top + 15, 190, 4},
+               u"Endereço: "_s + head.value(u"EndEmp"_s).toString() + u"  Numero: "_s + head.value(u"NumEmp"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroEmp"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeEmp"_s).toString()
+                   + u"  Estado: "_s + head.value(u"EstadoEmp"_s).toString(),
+               plain);
+        p.text({10, top + 20, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString() + u"  CNPJ: "_s
+                                           + TNucleo::FormatCnpj(head.value(u"CNPJForn"_s).toString()),
+               bold);
+        p.text({10, top + 24, 190, 4},
+               u"Endereço: "_s + head.value(u"EndForn"_s).toString() + u"  Numero: "_s + head.value(u"NumForn"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroForn"_s).toString() + u"  Cidade: "_s + head.value(u"CidadeForn"_s).toString(),
+               plain);
+        p.text({10, top + 29, 90, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({100, top + 29, 100, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
+        const double h = top + 34;
+        p.text({10, h, 8, 4}, u"Item"_s, bold);
+        p.text({18, h, 20, 4}, u"Código"_s, bold);
+        p.text({38, h, 60, 4}, u"Descrição"_s, bold);
+        p.text({98, h, 22, 4}, u"Referência"_s, bold);
+        p.text({120, h, 14, 4}, u"QTD."_s, boldRight);
+        if (showCost) {
+            p.text({134, h, 16, 4}, u"Custo"_s, boldRight);
+            p.text({182, h, 18, 4}, u"Total"_s, boldRight);
+        }
+        if (showCost && showSale)
+            p.text({150, h, 16, 4}, u"Mrg."_s, boldRight);
+        if (showSale)
+            p.text({166, h, 16, 4}, u"Venda"_s, boldRight);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 40.0;
+    });
+    Money quantity, costTotal, saleTotal;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4.5, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 8, 4}, QString::number(amount(r, u"ITENS"_s).units()), plain);
+        p.text({18, y, 20, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({38, y, 60, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({98, y, 22, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({120, y, 14, 4}, q.format(u"###,##0.###") + u" "_s + r.value(u"Undped"_s).toString(), right);
+        if (showCost) {
+            p.text({134, y, 16, 4}, amount(r, u"Prcped"_s).format(u"###,##0.00"), right);
+            p.text({182, y, 18, 4}, amount(r, u"PrecoTotal"_s).format(u"###,##0.00"), right);
+        }
+        if (showCost && showSale)
+            p.text({150, y, 16, 4}, amount(r, u"MARGEM"_s).format(u"###,##0.00") + u"%"_s, right);
+        if (showSale)
+            p.text({166, y, 16, 4}, amount(r, u"PRCVEN"_s).format(u"###,##0.00"), right);
+        quantity += q;
+        costTotal += amount(r, u"Prccus"_s).mul(q);
+        saleTotal += amount(r, u"PRCVEN"_s).mul(q);
+    }
+    report::Page& s = flow.place(34, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 50, 4}, u"Resumo ==> "_s + QString::number(rows.size()) + u" Itens"_s, bold);
+    s.text({60, y + 1.5, 40, 4}, u"Qtd.: "_s + quantity.format(u"###,###,##0.###"), bold);
+    if (showCost)
+        s.text({100, y + 1.5, 50, 4}, u"Total Custo: "_s + costTotal.format(u"###,###,##0.00"), boldRight);
+    if (showSale)
+        s.text({150, y + 1.5, 50, 4}, u"Total Venda: "_s + saleTotal.format(u"###,###,##0.00"), boldRight);
+    const QList<QPair<QString, QString>> totals{
+        {u"Valor Produtos"_s, u"Vlrtab"_s}, {u"Valor Nota:"_s, u"Vlrnfi"_s},     {u"Base ICMS"_s, u"bcicms"_s},
+        {u"Valor ICMS"_s, u"vicms"_s},      {u"Base ICMS ST"_s, u"bcicmssub"_s}, {u"Valor ICMS ST"_s, u"vicmssub"_s},
+        {u"FRETE"_s, u"VFrete"_s},          {u"SEGURO"_s, u"vseguro"_s},         {u"OUTRAS DESP."_s, u"out_desp"_s},
+        {u"Valor IPI"_s, u"vtipi"_s},       {u"DESCONTO"_s, u"Descon"_s},
+    };
+    for (int i = 0; i < totals.size(); ++i) {
+        const double x = 10 + (i % 4) * 47.5, row = y + 7 + (i / 4) * 5;
+        s.text({x, row, 47, 4},
+               totals.at(i).first + u" "_s + TdtmProduto::HeaderAmount(head.value(totals.at(i).second)).format(u"###,##0.00"), plain);
+    }
+    if (weights) {
+        Money gross, net;
+        for (const QSqlRecord& r : rows) {
+            gross += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
+            net += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+        }
+        s.text({10, y + 23, 90, 4}, u"PESO BRUTO: "_s + gross.format(u"###,###,##0.000"), plain);
+        s.text({100, y + 23, 90, 4}, u"PESO LIQUIDO: "_s + net.format(u"###,###,##0.000"), plain);
+    }
+    if (!head.value(u"TVENC1"_s).toString().isEmpty()) {
+        report::Page& d = flow.place(30, y);
+        d.text({10, y, 190, 4}, u"VENCIMENTOS:"_s, bold);
+        for (int n = 1; n <= 12; ++n) {
+            const QString nth = QString::number(n);
+            if (head.value(u"DVENC"_s + nth).toString().trimmed().isEmpty())
+                continue;
+            const double x = 10 + ((n - 1) / 4) * 63, row = y + 5 + ((n - 1) % 4) * 4.5;
+            d.text({x, row, 62, 4},
+                   head.value(u"DVENC"_s + nth).toString() + u" "_s + head.value(u"TVENC"_s + nth).toString() + u" "_s
+                       + amount(head, u"VVENC"_s + nth).format(u"###,###,##0.00"),
+                   plain);
+        }
+        d.text({10, y + 24, 190, 4}, u"DADOS ADICIONAIS DA NOTA: Transportador: "_s + head.value(u"Transportadora"_s).toString() + u"  "_s
+                                         + head.value(u"infadicional1"_s).toString() + u"  FRETE POR CONTA DO: "_s
+                                         + head.value(u"infadicional4"_s).toString(),
+               plain);
+    }
+    return doc;
+}
+
+report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTAS DE COMPRA DE PRODUTOS"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, companyName, bold);
+        p.text({150, top, 50, 5}, u"Páginas: {PAGE}"_s, right);
+        p.text({150, top + 5, 50, 5}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 10, 190, 7}, doc.title, heading);
+        p.text({10, top + 17, 190, 5}, periodStart + u" à "_s + periodEnd, report::textStyle(8, false, report::Align::Center));
+        const double h = top + 24;
+        p.text({10, h, 32, 4}, u"Nota Fiscal"_s, bold);
+        p.text({42, h, 50, 4}, u"Fornecedor"_s, bold);
+        p.text({92, h, 20, 4}, u"Produtos"_s, boldRight);
+        p.text({112, h, 20, 4}, u"Desconto"_s, boldRight);
+        p.text({132, h, 22, 4}, u"Valor Nota"_s, boldRight);
+        p.text({156, h, 10, 4}, u"Status"_s, bold);
+        p.text({166, h, 20, 4}, u"Responsável"_s, bold);
+        p.text({186, h, 14, 4}, u"Qtd."_s, boldRight);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 30.0;
+    });
+    Money gross, discount, value, quantity;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        const bool due = amount(r, u"VVenc1"_s) > Money();
+        report::Page& p = flow.place(due ? 9 : 4.5, y);
+        p.text({10, y, 32, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
+        p.text({42, y, 50, 4}, r.value(u"Fornecedor"_s).toString(), plain);
+        p.text({92, y, 20, 4}, amount(r, u"Vlrtab"_s).format(u"###,###,##0.00"), right);
+        p.text({112, y, 20, 4}, amount(r, u"Descon"_s).format(u"###,###,##0.00"), right);
+        p.text({132, y, 22, 4}, amount(r, u"Vlrnfi"_s).format(u"###,###,##0.00"), right);
+        p.text({156, y, 10, 4}, StatusText(r), plain);
+        p.text({166, y, 20, 4}, r.value(u"RespCancel"_s).toString(), plain);
+        p.text({186, y, 14, 4}, amount(r, u"Qtd"_s).format(u"###,###,##0.###"), right);
+        if (due)
+            p.text({20, y + 4.5, 180, 4}, dueDatesText(r), plain);
+        gross += amount(r, u"Vlrtab"_s);
+        discount += amount(r, u"Descon"_s);
+        value += amount(r, u"Vlrnfi"_s);
+        quantity += amount(r, u"Qtd"_s);
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 82, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
+    s.text({92, y + 1.5, 20, 4}, gross.format(u"###,###,##0.00"), boldRight);
+    s.text({112, y + 1.5, 20, 4}, discount.format(u"###,###,##0.00"), boldRight);
+    s.text({132, y + 1.5, 22, 4}, value.format(u"###,###,##0.00"), boldRight);
+    s.text({176, y + 1.5, 24, 4}, quantity.format(u"###,###,##0.###"), boldRight);
+    return doc;
+}
+
+report::Document ListLayout::BySupplier(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"NOTAS DE COMPRA POR FORNECEDOR"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, printed.toString(u"dd/MM/yyyy"_s), plain);
+        p.text({150, top, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, top + 5, 190, 7}, doc.title, heading);
+        p.text({10, top + 12, 120, 5}, companyName, bold);
+        p.text({130, top + 12, 70, 5}, periodStart + u" à "_s + periodEnd, right);
+        const double h = top + 18;
+        p.text({10, h, 30, 4}, u"Nota Fiscal"_s, bold);
+        p.text({40, h, 16, 4}, u"Emissão"_s, bold);
+        p.text({56, h, 16, 4}, u"Chegada"_s, bold);
+        p.text({72, h, 26, 4}, u"Responsável"_s, bold);
+        p.text({98, h, 16, 4}, u"Qtd."_s, boldRight);
+        p.text({114, h, 20, 4}, u"Produtos"_s, boldRight);
+        p.text({134, h, 20, 4}, u"Desconto"_s, boldRight);
+        p.text({154, h, 22, 4}, u"Valor Nota"_s, boldRight);
+        p.text({180, h, 20, 4}, u"Status"_s, bold);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 24.0;
+    });
+    struct Sums {
+        Money quantity, gross, discount, value;
+        int notes = 0;
+        void add(const QSqlRecord& r)
+        {
+            quantity += amount(r, u"Qtd"_s);
+            gross += amount(r, u"Vlrtab"_s);
+            discount += amount(r, u"Descon"_s);
+            value += amount(r, u"Vlrnfi"_s);
+            ++notes;
+        }
+    };
+    const auto sums = [&](report::Page& p, double y, const QString& caption, const Sums& s) {
+        p.text({10, y, 88, 4}, caption + QString::number(s.notes), bold);
+        p.text({98, y, 16, 4}, s.quantity.format(u"###,###,##0.###"), boldRight);
+        p.text({114, y, 20, 4}, s.gross.format(u"###,###,##0.00"), boldRight);
+        p.text({134, y, 20, 4}, s.discount.format(u"###,###,##0.00"), boldRight);
+        p.text({154, y, 22, 4}, s.value.format(u"###,###,##0.00"), boldRight);
+    };
+    Sums total, group;
+    double y = 0;
+    QString supplier;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows.at(i);
+        if (i == 0 || r.value(u"Fornecedor"_s).toString() != supplier) {
+            supplier = r.value(u"Fornecedor"_s).toString();
+            group = Sums();
+            report::Page& g = flow.place(5, y);
+            g.text({10, y, 190, 4.5}, supplier, bold);
+        }
+        const bool due = amount(r, u"VVenc1"_s) > Money();
+        report::Page& p = flow.place(due ? 9 : 4.5, y);
+        p.text({10, y, 30, 4}, r.value(u"NumeroNF"_s).toString() + u" - "_s + date(r.value(u"Dtaent"_s)), plain);
+        p.text({40, y, 16, 4}, date(r.value(u"Dtaent"_s)), plain);
+        p.text({56, y, 16, 4}, date(r.value(u"Dtanfi"_s)), plain);
+        p.text({72, y, 26, 4}, r.value(u"RespCancel"_s).toString(), plain);
+        p.text({98, y, 16, 4}, amount(r, u"Qtd"_s).format(u"###,###,##0.###"), right);
+        p.text({114, y, 20, 4}, amount(r, u"Vlrtab"_s).format(u"###,###,##0.00"), right);
+        p.text({134, y, 20, 4}, amount(r, u"Descon"_s).format(u"###,###,##0.00"), right);
+        p.text({154, y, 22, 4}, amount(r, u"Vlrnfi"_s).format(u"###,###,##0.00"), right);
+        p.text({180, y, 20, 4}, StatusText(r), plain);
+        if (due)
+            p.text({20, y + 4.5, 180, 4}, dueDatesText(r), plain);
+        group.add(r);
+        total.add(r);
+        if (i + 1 == rows.size() || rows.at(i + 1).value(u"Fornecedor"_s).toString() != supplier) {
+            report::Page& f = flow.place(5, y);
+            sums(f, y, u"RESUMO FORNECEDOR: "_s, group);
+        }
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    sums(s, y + 1.5, u"Resumo de Notas de Compra ==> "_s, total);
+    return doc;
+}
+
+report::Document ListLayout::Fiscal(const QList<QSqlRecord>& rows, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = {297.0, 210.0};
+    doc.title = u"NOTAS FISCAIS RECEBIDAS"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 120, 5}, printed.toString(u"dd/MM/yyyy"_s), plain);
+        p.text({237, top, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, top + 5, 277, 7}, doc.title, heading);
+        p.text({10, top + 12, 150, 5}, companyName, bold);
+        p.text({187, top + 12, 100, 5}, periodStart + u" à "_s + periodEnd, right);
+        const double h = top + 18;
+        p.text({10, h, 70, 4}, u"Destinatário"_s, bold);
+        p.text({80, h, 22, 4}, u"Nota Fiscal"_s, bold);
+        p.text({102, h, 55, 4}, u"Emissor"_s, bold);
+        p.text({157, h, 18, 4}, u"Emissão"_s, bold);
+        p.text({175, h, 18, 4}, u"Entrada"_s, bold);
+        p.text({193, h, 12, 4}, u"CFOP"_s, bold);
+        p.text({205, h, 22, 4}, u"Vlr.Contábil"_s, boldRight);
+        p.text({227, h, 12, 4}, u"ICMS"_s, boldRight);
+        p.text({239, h, 24, 4}, u"BASE ICMS"_s, boldRight);
+        p.text({263, h, 24, 4}, u"VLR. ICMS"_s, boldRight);
+        p.line({10, h + 4.5}, {287, h + 4.5});
+        return 24.0;
+    });
+    Money base, icms;
+    double y = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows.at(i);
+        report::Page& p = flow.place(4.5, y);
+        // the lines alternate white and silver, starting from white
+        if (i % 2 == 1)
+            p.frame({10, y, 277, 4.5}, 0.0, true);
+        p.text({10, y, 70, 4}, r.value(u"Destinatario"_s).toString(), plain);
+        p.text({80, y, 22, 4}, r.value(u"NFe"_s).toString(), plain);
+        p.text({102, y, 55, 4}, r.value(u"Emissor"_s).toString(), plain);
+        p.text({157, y, 18, 4}, date(r.value(u"dtEmissao"_s)), plain);
+        p.text({175, y, 18, 4}, date(r.value(u"dtEntrada"_s)), plain);
+        p.text({193, y, 12, 4}, r.value(u"CFOP"_s).toString(), plain);
+        p.text({205, y, 22, 4}, amount(r, u"valorContabil"_s).format(u"###,###,###,##0.00"), right);
+        p.text({227, y, 12, 4}, amount(r, u"ICMS"_s).format(u"##0.00"), right);
+        p.text({239, y, 24, 4}, amount(r, u"BASEICMS"_s).format(u"###,###,###,##0.00"), right);
+        p.text({263, y, 24, 4}, amount(r, u"VALORICMS"_s).format(u"###,###,###,##0.00"), right);
+        base += amount(r, u"BASEICMS"_s);
+        icms += amount(r, u"VALORICMS"_s);
+    }
+    report::Page& s = flow.place(7, y);
+    s.line({10, y + 0.5}, {287, y + 0.5});
+    s.text({10, y + 1.5, 150, 4}, u"Resumo de Notas de Compra ==> "_s + QString::number(rows.size()), bold);
+    s.text({239, y + 1.5, 24, 4}, base.format(u"###,###,###,##0.00"), boldRight);
+    s.text({263, y + 1.5, 24, 4}, icms.format(u"###,###,###,##0.00"), boldRight);
+    return doc;
+}
+
+report::Document GrainNoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"COMPRA: "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        double x = 10;
+        if (!logo.isNull()) {
+            const double w = std::min(report::units(logoWidthUnits), 190.0);
+            p.picture({10, top, w, 20}, logo);
+            x = 10 + std::min(w, 70.0) + 2;
+        }
+        for (int i = 0; i < company.size(); ++i)
+            p.text({x, top + i * 4.5, 200 - x, 4.5}, company.at(i), i == 0 ? report::textStyle(9, true, report::Align::Center)
+                                                                          : report::textStyle(7, false, report::Align::Center));
+        const double h = top + 21;
+        p.text({10, h, 70, 5}, u"COMPRA: "_s + number, bold);
+        p.text({80, h, 60, 5}, u"Emissão: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({150, h, 50, 5}, u"Página: {PAGE}"_s, right);
+        p.text({10, h + 5, 190, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString() + u"  CNPJ: "_s
+                                        + TNucleo::FormatCnpj(head.value(u"CNPJForn"_s).toString()) + u"  IE: "_s
+                                        + head.value(u"IEForn"_s).toString(),
+               plain);
+        p.text({10, h + 9, 190, 4},
+               u"Endereço: "_s + head.value(u"EndForn"_s).toString() + u"  Numero: "_s + head.value(u"NumForn"_s).toString()
+                   + u"  Bairro: "_s + head.value(u"BairroForn"_s).toString() + u"  CEP: "_s + head.value(u"CEPForn"_s).toString(),
+               plain);
+        p.text({10, h + 13, 190, 4},
+               u"Cidade: "_s + head.value(u"CidadeForn"_s).toString() + u"  Estado: "_s + head.value(u"EstadoForn"_s).toString()
+                   + u"  Telefone: "_s + head.value(u"FoneForn"_s).toString() + u" "_s + head.value(u"FaxForn"_s).toString()
+                   + u"  Email: "_s + head.value(u"EmailForn"_s).toString(),
+               plain);
+        const double c = h + 18;
+        p.text({10, c, 20, 4}, u"CÓDIGO"_s, bold);
+        p.text({30, c, 70, 4}, u"DESCRIÇÃO"_s, bold);
+        p.text({100, c, 20, 4}, u"REF."_s, bold);
+        p.text({120, c, 16, 4}, u"QTD."_s, boldRight);
+        if (showCost) {
+            p.text({136, c, 16, 4}, u"Custo"_s, boldRight);
+            p.text({152, c, 14, 4}, u"Mrg."_s, boldRight);
+            p.text({182, c, 18, 4}, u"Total"_s, boldRight);
+        }
+        if (showSale)
+            p.text({166, c, 16, 4}, u"Venda"_s, boldRight);
+        p.line({10, c + 4.5}, {200, c + 4.5});
+        return c + 5 - top;
+    });
+    Money pieces, costTotal, saleTotal, lineTotal;
+    double y = 0;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4.5, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 20, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({30, y, 70, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({100, y, 20, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({120, y, 16, 4}, q.format(u"###,##0.###") + u" "_s + r.value(u"Undped"_s).toString(), right);
+        if (showCost) {
+            p.text({136, y, 16, 4}, amount(r, u"Prccus"_s).format(u"###,##0.00"), right);
+            p.text({152, y, 14, 4}, amount(r, u"MARGEM"_s).format(u"###,##0.00") + u"%"_s, right);
+            p.text({182, y, 18, 4}, amount(r, u"PrecoTotal"_s).format(u"###,##0.00"), right);
+        }
+        if (showSale)
+            p.text({166, y, 16, 4}, amount(r, u"PRCVEN"_s).format(u"###,##0.00"), right);
+        pieces += q;
+        costTotal += amount(r, u"Prccus"_s).mul(q);
+        saleTotal += amount(r, u"PRCVEN"_s).mul(q);
+        lineTotal += amount(r, u"PrecoTotal"_s);
+    }
+    const Money gross = TdtmProduto::HeaderAmount(head.value(u"Vlrtab"_s));
+    const Money discount = TdtmProduto::HeaderAmount(head.value(u"Descon"_s));
+    const int paymentLines = int(std::max(payments1.size(), payments2.size()));
+    report::Page& s = flow.place(28 + paymentLines * 4.0, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({10, y + 1.5, 60, 4}, u"Itens........: "_s + QString::number(rows.size()), bold);
+    s.text({70, y + 1.5, 60, 4}, u"SubTotal......: "_s + (showCost ? costTotal : saleTotal).format(u"###,###,##0.00"), bold);
+    if (showCost)
+        s.text({130, y + 1.5, 70, 4}, u"Total: "_s + lineTotal.format(u"###,###,##0.00"), boldRight);
+    s.text({10, y + 6, 60, 4}, u"Unds........: "_s + pieces.format(u"###,###,##0.###"), plain);
+    double py = y + 10.5;
+    if (paymentLines > 0) {
+        s.text({10, py, 30, 4}, u"Pagamento:"_s, bold);
+        for (int i = 0; i < paymentLines; ++i) {
+            s.text({40, py + i * 4, 60, 4}, payments1.value(i), plain);
+            s.text({100, py + i * 4, 60, 4}, payments2.value(i), plain);
+        }
+    }
+    const double ty = py + paymentLines * 4;
+    const Money percent = gross.isZero() ? Money() : discount.div(gross).mul(Money::fromUnits(100));
+    s.text({10, ty, 60, 4}, percent.format(u"###,###,##0.00") + u"%"_s, plain);
+    s.text({70, ty, 43, 4}, u"SubTotal......: "_s + gross.format(u"###,###,##0.00"), plain);
+    s.text({113, ty, 43, 4}, u"Desc.Nota...: "_s + discount.format(u"###,###,##0.00"), plain);
+    s.text({156, ty, 44, 4}, u"Total..............: "_s + TdtmProduto::HeaderAmount(head.value(u"Vlrnfi"_s)).format(u"###,###,##0.00"),
+           bold);
+    s.text({10, ty + 5, 190, 4},
+           u"************************************  S E M  V A L O R  F I S C A L ***********************************"_s,
+           report::textStyle(7, true, report::Align::Center));
+    if (grainRegister) {
+        Money grossWeight, netWeight;
+        for (const QSqlRecord& r : rows) {
+            grossWeight += amount(r, u"PesoBruto"_s).mul(amount(r, u"Qtdped"_s));
+            netWeight += amount(r, u"PesoLiquido"_s).mul(amount(r, u"Qtdped"_s));
+        }
+        report::Page& w = flow.place(5, y);
+        w.text({10, y, 60, 4}, u"PESO BRUTO: "_s + grossWeight.format(u"###,###,##0.000"), plain);
+        w.text({70, y, 60, 4}, u"PESO LIQUIDO: "_s + netWeight.format(u"###,###,##0.000"), plain);
+        w.text({130, y, 70, 4}, u"FRETE POR CONTA DO: "_s + head.value(u"infadicional4"_s).toString(), plain);
+    }
+    if (!head.value(u"infadicional1"_s).toString().isEmpty()) {
+        report::Page& o = flow.place(9, y);
+        o.text({10, y, 190, 4}, (grainRegister ? u"RPD: "_s : u"OBSERVAÇÕES: "_s) + head.value(u"infadicional1"_s).toString(), plain);
+    }
+    report::Page& g = flow.place(16, y);
+    g.text({10, y + 6, 90, 4}, u"________________________________________"_s, report::textStyle(8, false, report::Align::Center));
+    g.text({10, y + 10, 90, 4}, u"ASSINATURA"_s, report::textStyle(7, false, report::Align::Center));
+    g.text({110, y + 6, 90, 4}, u"____/____/______"_s, report::textStyle(8, false, report::Align::Center));
+    g.text({110, y + 10, 90, 4}, u"DATA"_s, report::textStyle(7, false, report::Align::Center));
+    (void)printed;
+    return doc;
+}
+
+} // namespace purchaseprint

@@ -1,0 +1,725 @@
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/PurchasePrintouts.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/AppPaths.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "core/ui/NucleoWidgets.h"
+#include "report/ui/ReportPrinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Column {
+    const char* caption;
+    const char* field;
+};
+const QList<Column> kColumns{{"Doc.", "Numnfi"},     {"Estabelecimento", "fantasia"}, {"Fornecedor", "Fornecedor"},
+                             {"Emissão", "Dtaent"},  {"Entrada", "Dtanfi"},          {"NFe", "NumeroNF"},
+                             {"Natureza", "Natureza"}, {"Estoq.", "idEstoque"},       {"Qtd", "Qtd"},
+                             {"Valor", "Vlrnfi"},    {"CANC.", "Cancelado"},         {"CONF.", "Cupom"},
+                             {"Dt Confirm.", "DtConfirmacao"}, {"Cob.", "idCobranca"}};
+enum { ColEmissao = 3, ColEntrada = 4, ColEstoq = 7, ColQtd = 8, ColValor = 9, ColCanc = 10, ColConf = 11, ColDtConf = 12, ColCob = 13 };
+
+bool flag(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+Money money(const QVariant& v) { return v.isNull() ? Money() : Money::fromDb(v); }
+
+TfrmListaNotasdeCompra*& openList()
+{
+    static TfrmListaNotasdeCompra* list = nullptr;
+    return list;
+}
+
+void preview(QWidget* parent, const report::Document& doc, const QString& name)
+{
+    QString printer;
+    pickers::SelectPrinter(parent, &printer);
+    reportui::ReportPreview view(doc, parent);
+    view.setObjectName(name);
+    view.setPrinterName(printer);
+    view.setWindowState(Qt::WindowMaximized);
+    pickers::shower()(view);
+}
+
+} // namespace
+
+void purchaseui::PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint variant, const TdtmProduto::DocKey& key)
+{
+    TdtmProduto products(nucleo);
+    products.OpenNoteForPrint(u"D"_s, key);
+    pickers::ShowPrintSetup(nucleo, parent);
+    const int kind = PrintChoice::instance().kind;
+    if (kind == PrintChoice::Cancelled)
+        return;
+    const bool grainLayout = nucleo.parametro().GetWJXModeloRelatorioCompra() == 1;
+    const bool grainRegister = nucleo.parametro().GetGeralProdutoTipoCadastro() == 2;
+    if (kind == 1) {
+        // the 40-column roll; the grain dealers' layout has none
+        if (!grainLayout)
+            RollDocuments(nucleo).PrintPurchaseNote40(variant == PurchasePrint::Sale ? 1 : 0, key.store, key.number, key.date, key.kind, 40);
+        return;
+    }
+    if (!grainLayout) {
+        purchaseprint::NoteLayout layout;
+        layout.showCost = variant != PurchasePrint::Sale;
+        layout.showSale = variant != PurchasePrint::Cost;
+        layout.weights = grainRegister;
+        preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TFrmRelNotaCompra"_s);
+        return;
+    }
+    purchaseprint::GrainNoteLayout layout;
+    layout.showCost = variant != PurchasePrint::Sale;
+    layout.showSale = variant != PurchasePrint::Cost;
+    layout.grainRegister = grainRegister;
+    TdtmEmpresa companies(nucleo);
+    if (companies.OpenCompanies(key.store) > 0) {
+        const QSqlRecord& c = companies.qrEmpresaLogo().rows.first();
+        layout.company = {c.value(u"RAZSOC"_s).toString(),
+                          u"CNPJ: "_s + TNucleo::FormatCnpj(c.value(u"CODCGC"_s).toString()) + u" IE: "_s + c.value(u"INSEST"_s).toString()
+                              + u" IM: "_s + c.value(u"IM"_s).toString(),
+                          c.value(u"ENDCOM"_s).toString() + u" "_s + c.value(u"Numero"_s).toString() + u" "_s + c.value(u"BAIRRO"_s).toString(),
+                          inputboxes::formatPhone(c.value(u"FONE01"_s).toString()) + u" Email:"_s + c.value(u"EMAIL"_s).toString()};
+    }
+    // the receipt's picture, then the company's own when it has one; a
+    // picture that does not load leaves the logo as it was
+    if (QImage picture(nucleo.parametro().GetGeralImagemRecibo()); !picture.isNull()) {
+        layout.logo = picture;
+        layout.logoWidthUnits = 716;
+    }
+    if (QImage picture(companies.GetCompanyPhotoPath(key.store)); !picture.isNull()) {
+        layout.logo = picture;
+        layout.logoWidthUnits = 245;
+    }
+    Tdmpedidos orders(nucleo);
+    orders.OpenNotePayments(key.number, key.store, key.date);
+    for (int i = 0; i < orders.qrPagNota().count(); ++i) {
+        const QSqlRecord& p = orders.qrPagNota().rows.at(i);
+        const QString line = p.value(u"CODOPE"_s).toString() + u" - "_s + p.value(u"Descri"_s).toString() + u"  "_s
+            + (money(p.value(u"VLRPAG"_s)) - money(p.value(u"TROCO"_s))).format(u"R$ ###,###,##0.00");
+        (i % 2 == 0 ? layout.payments1 : layout.payments2) << line;
+    }
+    preview(parent, layout.Build(products.qrNota(), key.number, QDateTime::currentDateTime()), u"TfrmRelCompraCerealista"_s);
+}
+
+TfrmListaNotasdeCompra* TfrmListaNotasdeCompra::instance() { return openList(); }
+
+TfrmListaNotasdeCompra::TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, QWidget* parent)
+    : QWidget(parent), m_nucleo(nucleo), m_options(options), m_rules(nucleo),
+      m_operations(nucleo, m_rules, login::session().systemName, login::session().userName, login::session().profileCode)
+{
+    openList() = this;
+    startProgram = [](const QString& path, const QStringList& args) { return QProcess::startDetached(path, args); };
+    setObjectName(u"frmListaNotasdeCompra"_s);
+    setWindowTitle(purchaselist::PurchaseNotesList::Title());
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    lblTitulo = new QLabel(purchaselist::PurchaseNotesList::Title());
+    lblTitulo->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
+    layout->addWidget(lblTitulo);
+    grListaNotas = new QTableWidget(0, int(kColumns.size()));
+    QStringList captions;
+    for (const Column& c : kColumns)
+        captions << QString::fromUtf8(c.caption);
+    grListaNotas->setHorizontalHeaderLabels(captions);
+    grListaNotas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grListaNotas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grListaNotas->setSelectionMode(QAbstractItemView::SingleSelection);
+    grListaNotas->setStyleSheet(u"QTableWidget { font-family: Arial; font-weight: bold; } QTableWidget::item:selected { color: white; }"_s);
+    grListaNotas->verticalHeader()->hide();
+    grListaNotas->installEventFilter(this);
+    connect(grListaNotas->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaNotasdeCompra::sortBy);
+    connect(grListaNotas, &QTableWidget::currentCellChanged, this, [this](int row) { m_rules.setCurrent(row); });
+    layout->addWidget(grListaNotas, 1);
+    const QStringList help = purchaselist::PurchaseNotesList::HelpLines();
+    lblHint1 = new QLabel(help.value(0));
+    lblHint2 = new QLabel(help.value(1));
+    lblHint3 = new QLabel(help.value(2));
+    lblFiltro = new QLabel;
+    auto* foot = new QHBoxLayout;
+    auto* keys = new QVBoxLayout;
+    keys->addWidget(lblHint1);
+    keys->addWidget(lblHint2);
+    foot->addLayout(keys);
+    foot->addWidget(lblHint3, 1);
+    foot->addWidget(lblFiltro);
+    layout->addLayout(foot);
+    StatusBar1 = new QStatusBar;
+    layout->addWidget(StatusBar1);
+    nucleoui::ShowFormInStatusBar(m_nucleo, StatusBar1, this);
+
+    MenuF3 = new QMenu(this);
+    MenuF3->addAction(u"Listagem Geral"_s, this, &TfrmListaNotasdeCompra::PrintGeneralList);
+    MenuF3->addAction(u"Agrupado por Fornecedor"_s, this, &TfrmListaNotasdeCompra::PrintBySupplier);
+    MenuF3->addAction(u"Listagem Fiscal"_s, this, &TfrmListaNotasdeCompra::PrintFiscalList);
+    MenuF7 = new QMenu(this);
+    const auto printCurrent = [this](PurchasePrint variant) {
+        const QSqlRecord* row = m_rules.currentRow();
+        if (!row)
+            return;
+        const TdtmProduto::DocKey key{salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row), salenotes::StatusOf(*row)};
+        purchaseui::PrintNote(this, m_nucleo, variant, key);
+    };
+    MenuF7->addAction(u"Nota Somente Preço de Custo"_s, this, [printCurrent] { printCurrent(PurchasePrint::Cost); });
+    MenuF7->addAction(u"Nota Somente com Preço de Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::Sale); });
+    MenuF7->addAction(u"Nota com Preço de Custo e Venda"_s, this, [printCurrent] { printCurrent(PurchasePrint::CostAndSale); });
+}
+
+TfrmListaNotasdeCompra::~TfrmListaNotasdeCompra()
+{
+    if (openList() == this)
+        openList() = nullptr;
+}
+
+void TfrmListaNotasdeCompra::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return;
+    const QDate today = m_nucleo.GetServerDate();
+    m_rules.Open(today.isValid() ? today : QDate::currentDate());
+    showRows();
+    grListaNotas->setFocus();
+}
+
+void TfrmListaNotasdeCompra::Reload()
+{
+    m_rules.Ativa_Consulta_Notas();
+    showRows();
+}
+
+void TfrmListaNotasdeCompra::reloadOnCurrent()
+{
+    m_rules.KeepCurrentKey();
+    Reload();
+}
+
+void TfrmListaNotasdeCompra::sortBy(int column)
+{
+    m_rules.state().titleColumn = column;
+    m_rules.Ordena_Lista(column);
+    showRows();
+    grListaNotas->setFocus();
+}
+
+void TfrmListaNotasdeCompra::showRows()
+{
+    const QSignalBlocker block(grListaNotas);
+    const QList<QSqlRecord>& rows = m_rules.rows();
+    grListaNotas->clearContents();
+    grListaNotas->setRowCount(int(rows.size()));
+    const QIcon cancelled = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    const QIcon confirmed = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QSqlRecord& row = rows.at(r);
+        const bool isCancelled = flag(row.value(u"Cancelado"_s));
+        const bool isConfirmed = flag(row.value(u"Cupom"_s));
+        // red for a cancelled or a pending note, black for a confirmed one
+        const QColor colour = isConfirmed && !isCancelled ? QColor(Qt::black) : QColor(Qt::red);
+        for (int c = 0; c < kColumns.size(); ++c) {
+            const QVariant v = row.value(QString::fromLatin1(kColumns.at(c).field));
+            auto* item = new QTableWidgetItem;
+            switch (c) {
+            case ColEmissao:
+            case ColEntrada:
+            case ColDtConf: item->setText(v.isNull() ? QString() : salenotes::DateText(db::toDate(v))); break;
+            case ColQtd:
+                item->setText(money(v).format(u"###,###,##0.###"));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            case ColValor:
+                item->setText(money(v).format(u"###,###,###,##0.0000"));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            case ColCanc:
+                if (isCancelled)
+                    item->setIcon(cancelled);
+                break;
+            case ColConf:
+                if (isConfirmed)
+                    item->setIcon(confirmed);
+                break;
+            case ColEstoq:
+            case ColCob:
+                item->setText(v.toString());
+                item->setTextAlignment(Qt::AlignCenter);
+                break;
+            default: item->setText(v.toString());
+            }
+            item->setForeground(colour);
+            grListaNotas->setItem(r, c, item);
+        }
+    }
+    for (int c = 0; c < grListaNotas->columnCount(); ++c)
+        grListaNotas->horizontalHeaderItem(c)->setForeground(c == m_rules.state().titleColumn ? Qt::red : Qt::blue);
+    if (m_rules.current() >= 0)
+        grListaNotas->setCurrentCell(m_rules.current(), 0);
+    lblFiltro->setText(purchaselist::FilterIndicator(m_rules.state().filterOn));
+    lblFiltro->setStyleSheet(m_rules.state().filterOn ? u"color: red;"_s : u"color: blue;"_s);
+}
+
+void TfrmListaNotasdeCompra::openEditor(int mode)
+{
+    const QSqlRecord* row = m_rules.currentRow();
+    QString number, store;
+    QDate date;
+    if (mode != 0 && row) {
+        number = salenotes::NumberOf(*row);
+        store = salenotes::StoreOf(*row);
+        date = salenotes::DateOf(*row).date();
+    }
+    TfrmNotasdeCompra* note = createEditor ? createEditor(mode, number, date, store, this)
+                                           : CreatePurchaseNoteEditor(m_nucleo, m_options, mode, number, date, store, this);
+    if (!note)
+        return;
+    editor = note;
+    note->setWindowFlag(Qt::Window);
+    note->setAttribute(Qt::WA_DeleteOnClose);
+    const auto earlier = note->closed;
+    note->closed = [this, note, earlier] {
+        if (earlier)
+            earlier();
+        if (note->chkAlterarPrecoLojas)
+            m_rules.state().alterPriceAllStores = note->chkAlterarPrecoLojas->isChecked();
+        // back on the note just saved
+        if (!note->rules().CurrentNumber().isEmpty()) {
+            m_rules.state().lastNumber = note->rules().CurrentNumber();
+            m_rules.state().lastDate = salenotes::DateText(note->rules().CurrentDate().date());
+            m_rules.state().lastStore = note->rules().Key().store;
+        }
+        Reload();
+    };
+    note->show();
+}
+
+void TfrmListaNotasdeCompra::InsertNote()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Insert, u"INSERÇÃO (INS)"_s))
+        return;
+    openEditor(0);
+}
+
+void TfrmListaNotasdeCompra::EditNote()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Edit, u"EDIÇÃO (F2)"_s) || !m_rules.currentRow())
+        return;
+    reloadOnCurrent();
+    const QSqlRecord* row = m_rules.currentRow();
+    if (!row)
+        return;
+    openEditor(flag(row->value(u"Cupom"_s)) ? 2 : 1);
+}
+
+void TfrmListaNotasdeCompra::ListReports()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Print, u"RELATÓRIO (F3)"_s))
+        return;
+    MenuF3->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
+}
+
+void TfrmListaNotasdeCompra::PrintMenu()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Print, u"REIMPRESSÃO (F7)"_s))
+        return;
+    MenuF7->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
+}
+
+void TfrmListaNotasdeCompra::PrintGeneralList()
+{
+    prompts::responder().showWait(u"Aguarde..."_s);
+    purchaseprint::ListLayout layout{m_nucleo.parametro().GetCompanyRazsoc(), m_rules.state().from, m_rules.state().to};
+    const report::Document doc = layout.General(m_rules.rows(), QDateTime::currentDateTime());
+    prompts::responder().closeWait();
+    preview(this, doc, u"TfrmrelNotasdeCompraGeral"_s);
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeCompra::PrintBySupplier()
+{
+    // the list stays ordered by supplier; the red title stays where it was
+    m_rules.Ordena_Lista(2);
+    purchaseprint::ListLayout layout{m_nucleo.parametro().GetCompanyRazsoc(), m_rules.state().from, m_rules.state().to};
+    preview(this, layout.BySupplier(m_rules.rows(), QDateTime::currentDateTime()), u"TfrmrelNotasdeCompraAgrupadas"_s);
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeCompra::PrintFiscalList()
+{
+    prompts::responder().showWait(u"Aguarde..."_s);
+    TdtmFiscal fiscal(m_nucleo);
+    fiscal.OpenEntryIcmsList(u"%%"_s, salenotes::DateOfText(m_rules.state().from), salenotes::DateOfText(m_rules.state().to));
+    purchaseprint::ListLayout layout{m_nucleo.parametro().GetCompanyRazsoc(), m_rules.state().from, m_rules.state().to};
+    const report::Document doc = layout.Fiscal(fiscal.qry().rows, QDateTime::currentDateTime());
+    prompts::responder().closeWait();
+    preview(this, doc, u"TfrmrelListaFiscaldeCompras"_s);
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeCompra::ConfirmNote()
+{
+    m_operations.Confirm();
+    showRows();
+}
+
+void TfrmListaNotasdeCompra::SearchNotes()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Search, u"PESQUISA (F5)"_s))
+        return;
+    {
+        TfrmPesquisaNotasdeCompra search(m_nucleo, m_rules, this);
+        pickers::shower()(search);
+    }
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeCompra::FilterNotes()
+{
+    if (!m_operations.Allowed(purchaselist::rights::Filter, u"FILTRO (F6)"_s))
+        return;
+    {
+        TfrmFiltroNotasdeCompra filter(m_nucleo, m_rules.state(), this);
+        pickers::shower()(filter);
+    }
+    // cancelled or not, the list is read again
+    Reload();
+}
+
+void TfrmListaNotasdeCompra::CheckIn()
+{
+    const std::optional<QSqlRecord> note = m_operations.CheckIn();
+    if (note) {
+        const checkin::Document doc{salenotes::NumberOf(*note),  salenotes::StoreOf(*note),
+                                    m_options.productMode,       salenotes::StatusOf(*note),
+                                    salenotes::DateOf(*note),    login::session().userName,
+                                    login::session().systemName, note->value(u"Codcli"_s).toString()};
+        TfrmConfereNotaItens screen(m_nucleo, this);
+        screen.SetDocumentToCheck(doc);
+        pickers::shower()(screen);
+    }
+    reloadOnCurrent();
+}
+
+void TfrmListaNotasdeCompra::StartImporter()
+{
+    m_operations.StartImporter(apppaths::programFolder(), startProgram, programArguments);
+}
+
+void TfrmListaNotasdeCompra::ReverseNote()
+{
+    m_operations.Reverse();
+    showRows();
+}
+
+void TfrmListaNotasdeCompra::DeleteNote()
+{
+    const QDate today = m_nucleo.GetServerDate();
+    m_operations.Delete(today.isValid() ? today : QDate::currentDate());
+    showRows();
+}
+
+bool TfrmListaNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == grListaNotas && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Insert: InsertNote(); return true;
+        case Qt::Key_F2: EditNote(); return true;
+        case Qt::Key_F3: ListReports(); return true;
+        case Qt::Key_F4: ConfirmNote(); return true;
+        case Qt::Key_F5: SearchNotes(); return true;
+        case Qt::Key_F6: FilterNotes(); return true;
+        case Qt::Key_F7: PrintMenu(); return true;
+        case Qt::Key_F8: CheckIn(); return true;
+        case Qt::Key_F9: StartImporter(); return true;
+        case Qt::Key_F10: ReverseNote(); return true;
+        case Qt::Key_Delete: DeleteNote(); return true;
+        case Qt::Key_Escape: close(); return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+// ------------------------------------------------------------------ search
+
+TfrmPesquisaNotasdeCompra::TfrmPesquisaNotasdeCompra(TNucleo& nucleo, purchaselist::PurchaseNotesList& list, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_list(list)
+{
+    setObjectName(u"frmPesquisaNotasdeCompra"_s);
+    setWindowTitle(u"PESQUISA DE NOTAS DE COMPRA"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(u"PESQUISA DE NOTAS DE COMPRA"_s);
+    title->setStyleSheet(u"font-weight: bold; font-size: 12pt;"_s);
+    layout->addWidget(title);
+    auto* fields = new QHBoxLayout;
+    const auto box = [&](const QString& caption, QLineEdit*& edit) {
+        auto* form = new QFormLayout;
+        edit = new QLineEdit;
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+            const int at = edit->cursorPosition();
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(at);
+        });
+        form->addRow(caption, edit);
+        fields->addLayout(form);
+    };
+    box(u"NFe"_s, edNota);
+    box(u"Data"_s, edData);
+    box(u"Fornecedor"_s, edEmpresa);
+    edNota->setMaxLength(12);
+    inputboxes::date(edData);
+    layout->addLayout(fields);
+    grid = new QTableWidget(0, 5);
+    grid->setHorizontalHeaderLabels({u"NOTA"_s, u"DATA"_s, u"FORNECEDOR"_s, u"EMPRESA"_s, u"VALOR"_s});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->installEventFilter(this);
+    layout->addWidget(grid, 1);
+    lblResumo = new QLabel;
+    layout->addWidget(lblResumo);
+    auto* status = new QStatusBar;
+    layout->addWidget(status);
+    nucleoui::ShowFormInStatusBar(m_nucleo, status, this);
+    resize(760, 460);
+}
+
+void TfrmPesquisaNotasdeCompra::Search()
+{
+    const QString typed = inputboxes::typed(edData);
+    QDate from;
+    if (!typed.isEmpty()) {
+        from = QDate::fromString(typed, u"dd/MM/yyyy"_s);
+        if (!from.isValid()) {
+            prompts::warning(u"Data Inválida !!!"_s);
+            edData->selectAll();
+            return;
+        }
+    }
+    m_found = purchaselist::SearchNotes(m_nucleo, edNota->text().trimmed(), from, edEmpresa->text().trimmed());
+    grid->setRowCount(int(m_found.rows.size()));
+    for (int r = 0; r < m_found.rows.size(); ++r) {
+        const QSqlRecord& row = m_found.rows.at(r);
+        grid->setItem(r, 0, new QTableWidgetItem(row.value(u"NumeroNF"_s).toString()));
+        grid->setItem(r, 1, new QTableWidgetItem(salenotes::DateText(db::toDate(row.value(u"Dtanfi"_s)))));
+        grid->setItem(r, 2, new QTableWidgetItem(row.value(u"Fornecedor"_s).toString()));
+        grid->setItem(r, 3, new QTableWidgetItem(row.value(u"Empresa"_s).toString()));
+        auto* value = new QTableWidgetItem(money(row.value(u"Vlrnfi"_s)).format(u"###,###,##0.00"));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(r, 4, value);
+    }
+    lblResumo->setText(m_found.Summary());
+    if (!m_found.rows.isEmpty()) {
+        grid->setCurrentCell(0, 0);
+        grid->setFocus();
+    }
+}
+
+void TfrmPesquisaNotasdeCompra::Pick()
+{
+    const int row = grid->currentRow();
+    if (row >= 0 && row < m_found.rows.size())
+        purchaselist::PickSearchResult(m_list, m_found.rows.at(row));
+    accept();
+}
+
+bool TfrmPesquisaNotasdeCompra::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if (enter && watched == grid) {
+            Pick();
+            return true;
+        }
+        if (enter && watched == edData) {
+            const QString typed = inputboxes::typed(edData);
+            if (!typed.isEmpty() && !QDate::fromString(typed, u"dd/MM/yyyy"_s).isValid()) {
+                prompts::warning(u"Data Inválida !!!"_s);
+                edData->selectAll();
+                return true;
+            }
+            edEmpresa->setFocus();
+            return true;
+        }
+        if (enter && watched == edNota) {
+            edData->setFocus();
+            return true;
+        }
+        if (enter && watched == edEmpresa) {
+            Search();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ------------------------------------------------------------------ filter
+
+TfrmFiltroNotasdeCompra::TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::FilterState& state, QWidget* parent)
+    : QDialog(parent), m_state(state)
+{
+    setObjectName(u"frmFiltroNotasdeCompra"_s);
+    setWindowTitle(u"FILTRO DE COMPRAS"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* kind = new QGroupBox(u"TIPO"_s);
+    auto* kinds = new QGridLayout(kind);
+    chkEmissao = new QCheckBox(u"DATA EMISSÃO"_s);
+    chkEntrada = new QCheckBox(u"DATA ENTRADA"_s);
+    chkFornecedor = new QCheckBox(u"FORNECEDOR"_s);
+    chkEmpresa = new QCheckBox(u"EMPRESA"_s);
+    chkConfirmadas = new QCheckBox(u"CONFIRMADAS"_s);
+    chkPendentes = new QCheckBox(u"PENDENTES"_s);
+    chkCanceladas = new QCheckBox(u"CANCELADAS"_s);
+    kinds->addWidget(chkEmissao, 0, 0);
+    kinds->addWidget(chkEntrada, 0, 1);
+    kinds->addWidget(chkFornecedor, 1, 0);
+    kinds->addWidget(chkEmpresa, 1, 1);
+    kinds->addWidget(chkConfirmadas, 2, 0);
+    kinds->addWidget(chkPendentes, 2, 1);
+    kinds->addWidget(chkCanceladas, 2, 2);
+    layout->addWidget(kind);
+    grpPeriodo = new QGroupBox(u"PERÍODO"_s);
+    auto* period = new QHBoxLayout(grpPeriodo);
+    edInicio = new QLineEdit;
+    edFim = new QLineEdit;
+    inputboxes::date(edInicio);
+    inputboxes::date(edFim);
+    period->addWidget(edInicio);
+    period->addWidget(new QLabel(u"à"_s));
+    period->addWidget(edFim);
+    layout->addWidget(grpPeriodo);
+    grpFornecedor = new QGroupBox(u"FORNECEDOR"_s);
+    auto* supplier = new QHBoxLayout(grpFornecedor);
+    edFornecedor = new QLineEdit;
+    edFornecedor->setMaxLength(60);
+    supplier->addWidget(edFornecedor);
+    layout->addWidget(grpFornecedor);
+    grpEmpresa = new QGroupBox(u"EMPRESA"_s);
+    auto* company = new QHBoxLayout(grpEmpresa);
+    cbEmpresa = new QComboBox;
+    for (const QSqlRecord& r : db::fetchAll(nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s))
+        cbEmpresa->addItem(r.value(1).toString(), r.value(0).toString());
+    company->addWidget(cbEmpresa);
+    layout->addWidget(grpEmpresa);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(u"&OK"_s);
+    auto* cancel = new QPushButton(u"&CANCELAR"_s);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    auto* status = new QStatusBar;
+    layout->addWidget(status);
+    nucleoui::ShowFormInStatusBar(nucleo, status, this);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Accept())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // the state as it stands
+    grpEmpresa->setEnabled(false);
+    inputboxes::show(edInicio, m_state.from);
+    inputboxes::show(edFim, m_state.to);
+    grpPeriodo->setEnabled(false);
+    if (m_state.from > u"01/01/1900"_s || m_state.to < u"31/12/2050"_s) {
+        (m_state.byEntryDate ? chkEmissao : chkEntrada)->setChecked(true);
+        grpPeriodo->setEnabled(true);
+    }
+    chkFornecedor->setChecked(!m_state.supplier.isEmpty());
+    grpFornecedor->setEnabled(!m_state.supplier.isEmpty());
+    edFornecedor->setText(m_state.supplier);
+    if (!m_state.company.isEmpty()) {
+        chkEmpresa->setChecked(true);
+        grpEmpresa->setEnabled(true);
+        cbEmpresa->setCurrentIndex(cbEmpresa->findData(m_state.company));
+    }
+    chkConfirmadas->setChecked(m_state.confirmedOnly);
+    chkPendentes->setChecked(m_state.pendingOnly);
+    chkCanceladas->setChecked(m_state.cancelledOnly);
+    connect(chkEmissao, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEmissao, on); });
+    connect(chkEntrada, &QCheckBox::clicked, this, [this](bool on) { dateKindToggled(chkEntrada, on); });
+    connect(chkFornecedor, &QCheckBox::clicked, this, [this](bool on) {
+        grpFornecedor->setEnabled(on);
+        edFornecedor->setText(on ? m_state.supplier : QString());
+    });
+    connect(chkEmpresa, &QCheckBox::clicked, this, [this](bool on) { grpEmpresa->setEnabled(on); });
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmFiltroNotasdeCompra::dateKindToggled(QCheckBox* box, bool on)
+{
+    QCheckBox* other = box == chkEmissao ? chkEntrada : chkEmissao;
+    other->setChecked(!on);
+    grpPeriodo->setEnabled(true);
+    if (on) {
+        inputboxes::show(edInicio, m_state.from);
+        inputboxes::show(edFim, m_state.to);
+    } else {
+        inputboxes::show(edFim, inputboxes::typed(edInicio));
+    }
+}
+
+bool TfrmFiltroNotasdeCompra::Accept()
+{
+    const QString from = inputboxes::typed(edInicio), to = inputboxes::typed(edFim);
+    for (QLineEdit* box : {edInicio, edFim})
+        if (!QDate::fromString(inputboxes::typed(box), u"dd/MM/yyyy"_s).isValid()) {
+            prompts::warning(u"Data Inválida!!!"_s);
+            box->setFocus();
+            return false;
+        }
+    bool any = false;
+    for (QCheckBox* b : {chkEmissao, chkEntrada, chkFornecedor, chkEmpresa, chkConfirmadas, chkPendentes, chkCanceladas})
+        any = any || b->isChecked();
+    m_state.filterOn = any;
+    m_state.from = from;
+    m_state.to = to;
+    m_state.supplier = chkFornecedor->isChecked() ? edFornecedor->text().trimmed() : QString();
+    m_state.company = chkEmpresa->isChecked() ? cbEmpresa->currentData().toString() : QString();
+    m_state.byEntryDate = chkEmissao->isChecked();
+    m_state.confirmedOnly = chkConfirmadas->isChecked();
+    m_state.pendingOnly = chkPendentes->isChecked();
+    m_state.cancelledOnly = chkCanceladas->isChecked();
+    return true;
+}

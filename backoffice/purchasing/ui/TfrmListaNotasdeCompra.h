@@ -1,0 +1,132 @@
+#pragma once
+// "LISTA DE NOTAS DE COMPRA": the purchase-notes list's window over
+// purchaselist::PurchaseNotesList and PurchaseOperations. INS and F2 open
+// the note in its editor (non-modal, owned by the list), F3 the list
+// reports, F4 confirms, F5 searches, F6 filters, F7 prints the note, F8
+// checks it in item by item, F9 starts the supplier-XML importer, F10
+// reverses, DEL cancels or deletes, Esc closes. Each key asks its right
+// first. The search and filter dialogs live here too.
+
+#include "backoffice/purchasing/PurchaseNoteOperations.h"
+#include "backoffice/purchasing/PurchaseNotesList.h"
+#include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTableWidget;
+class QGroupBox;
+
+// The sheet printouts of a note ("&Imprimir" of the editors, F7 of the
+// list): the print type asked first; the 40-column type prints the roll
+// (the grain dealers' layout prints nothing then), any other the sheet in
+// the preview on the printer chosen.
+namespace purchaseui {
+void PrintNote(QWidget* parent, TNucleo& nucleo, PurchasePrint variant, const TdtmProduto::DocKey& key);
+}
+
+class TfrmListaNotasdeCompra : public QWidget {
+    Q_OBJECT
+public:
+    TfrmListaNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOptions& options, QWidget* parent = nullptr);
+    ~TfrmListaNotasdeCompra() override;
+
+    purchaselist::PurchaseNotesList& rules() { return m_rules; }
+    purchaselist::PurchaseOperations& operations() { return m_operations; }
+    // The open list, for the editors and dialogs (null when none is open).
+    static TfrmListaNotasdeCompra* instance();
+
+    // The editor of the register type for a mode (0 new, 1 edit, 2 a
+    // confirmed note), wired by the program; by default the plain editor.
+    std::function<TfrmNotasdeCompra*(int mode, const QString& number, const QDate& date, const QString& store, QWidget* owner)>
+        createEditor;
+    // How the importer is started (replaced in tests).
+    std::function<bool(const QString& path, const QStringList& args)> startProgram;
+    QStringList programArguments;
+
+    void InsertNote();
+    void EditNote();
+    void ListReports();
+    void ConfirmNote();
+    void SearchNotes();
+    void FilterNotes();
+    void PrintMenu();
+    void CheckIn();
+    void StartImporter();
+    void ReverseNote();
+    void DeleteNote();
+    void Reload();
+    // The reports of F3.
+    void PrintGeneralList();
+    void PrintBySupplier();
+    void PrintFiscalList();
+
+    QLabel* lblTitulo = nullptr;
+    QTableWidget* grListaNotas = nullptr;
+    QLabel *lblHint1 = nullptr, *lblHint2 = nullptr, *lblHint3 = nullptr, *lblFiltro = nullptr;
+    QMenu *MenuF3 = nullptr, *MenuF7 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QPointer<TfrmNotasdeCompra> editor;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showRows();
+    void sortBy(int column);
+    void openEditor(int mode);
+    void reloadOnCurrent();
+
+    TNucleo& m_nucleo;
+    PurchaseEditorOptions m_options;
+    purchaselist::PurchaseNotesList m_rules;
+    purchaselist::PurchaseOperations m_operations;
+};
+
+class TfrmPesquisaNotasdeCompra : public QDialog {
+    Q_OBJECT
+public:
+    TfrmPesquisaNotasdeCompra(TNucleo& nucleo, purchaselist::PurchaseNotesList& list, QWidget* parent = nullptr);
+    void Search();
+    void Pick();
+
+    QLineEdit *edNota = nullptr, *edData = nullptr, *edEmpresa = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* lblResumo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TNucleo& m_nucleo;
+    purchaselist::PurchaseNotesList& m_list;
+    purchaselist::SearchResult m_found;
+};
+
+class TfrmFiltroNotasdeCompra : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroNotasdeCompra(TNucleo& nucleo, purchaselist::FilterState& state, QWidget* parent = nullptr);
+    // "&OK": the filter state from the boxes; false (a box) for a bad date.
+    bool Accept();
+
+    QCheckBox *chkEmissao = nullptr, *chkEntrada = nullptr, *chkFornecedor = nullptr, *chkEmpresa = nullptr, *chkConfirmadas = nullptr,
+              *chkPendentes = nullptr, *chkCanceladas = nullptr;
+    QGroupBox *grpPeriodo = nullptr, *grpFornecedor = nullptr, *grpEmpresa = nullptr;
+    QLineEdit *edInicio = nullptr, *edFim = nullptr, *edFornecedor = nullptr;
+    QComboBox* cbEmpresa = nullptr;
+
+private:
+    void dateKindToggled(QCheckBox* box, bool on);
+    purchaselist::FilterState& m_state;
+};

@@ -1,0 +1,176 @@
+// The purchase-notes list on screen: F4 confirms the note under the cursor,
+// F9 without the importer says so, F8 opens the check-in where a foreign
+// code raises the alert and locks the reading until "Parar" and "Conferir"
+// marks the note checked; the grain dealer's payment dialog keyed as a
+// clerk does for a card in three.
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/PurchaseItemEntry.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/purchasing/PurchaseNoteOperations.h"
+#include "backoffice/purchasing/tests/PurchaseFixture.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
+#include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/TfrmPagamentoCompra.h"
+#include "core/access/LoginSession.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ShowerGuard {
+    pickers::Shower kept = pickers::shower();
+    ~ShowerGuard() { pickers::shower() = kept; }
+};
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class PurchaseListScreen : public PurchaseFixture {
+protected:
+    void SetUp() override
+    {
+        PurchaseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        login::session().profileCode = u"000"_s;
+        product(u"000101"_s, u"CAFE TORRADO"_s, 10);
+        product(u"000102"_s, u"ACUCAR CRISTAL"_s, 4);
+    }
+    void newNote(bool grain = false)
+    {
+        PurchaseNote note(nucleo(), u"WJX"_s, grain);
+        ASSERT_TRUE(note.LoadByMode(0));
+        note.header().supplier = u"0007"_s;
+        note.header().cfop = u"1102"_s;
+        note.header().carrier = u"001"_s;
+        note.header().invoiceNumber = u"4455"_s;
+        ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+        for (const auto& [code, quantity] : {std::pair{u"000101"_s, 3}, std::pair{u"000102"_s, 2}}) {
+            PurchaseItemEntry entry(nucleo(), note.Key());
+            ASSERT_EQ(entry.ReadCode(code), purchaseentry::Lookup::Found);
+            responder->yes();
+            ASSERT_EQ(entry.Register(Money::fromUnits(quantity), Money::fromUnits(5), Money::fromUnits(50),
+                                     purchaseentry::PriceOf(Money::fromUnits(5), Money::fromUnits(50)), u"09012100"_s),
+                      purchaseentry::Registered::Written);
+        }
+        number = note.CurrentNumber();
+        date = note.CurrentDate();
+    }
+    QString number;
+    QDateTime date;
+};
+
+TEST_F(PurchaseListScreen, F4ConfirmsF9WithoutTheImporterSaysSoAndF8ChecksTheNoteIn)
+{
+    ShowerGuard guard;
+    newNote();
+    PurchaseEditorOptions options;
+    auto* list = new TfrmListaNotasdeCompra(nucleo(), options);
+    list->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->grListaNotas->rowCount(), 1);
+    EXPECT_EQ(list->lblFiltro->text(), u"F6 - Filtro (Ativado)"_s);
+    EXPECT_EQ(list->grListaNotas->item(0, 0)->text(), number);
+    EXPECT_EQ(list->grListaNotas->item(0, 2)->text(), u"DISTRIBUIDORA SUL LTDA"_s);
+    EXPECT_EQ(list->grListaNotas->item(0, 8)->text(), u"5"_s);
+
+    responder->yes();
+    QTest::keyClick(list->grListaNotas, Qt::Key_F4);
+    EXPECT_EQ(value(u"SELECT Cupom FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 1);
+
+    bool started = false;
+    list->startProgram = [&](const QString&, const QStringList&) { return started = true; };
+    QTest::keyClick(list->grListaNotas, Qt::Key_F9);
+    EXPECT_EQ(responder->lastText(), purchaselist::texts::ImporterMissing);
+    EXPECT_FALSE(started);
+
+    bool checked = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* screen = qobject_cast<TfrmConfereNotaItens*>(&d);
+        ASSERT_TRUE(screen);
+        screen->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->lblTipoDoc->text(), u"COMPRA"_s);
+        ASSERT_EQ(screen->grditens->rowCount(), 2);
+        type(screen->edtCodigo, u"555"_s);   // not in the note
+        EXPECT_TRUE(screen->pnlErroItem->isVisible());
+        EXPECT_EQ(screen->lblMensagem->text(), u"ITEM NÃO INCLUIDO NESTE DOCUMENTO!"_s);
+        EXPECT_FALSE(screen->edtCodigo->isEnabled());
+        QTest::mouseClick(screen->btnStop, Qt::LeftButton);
+        EXPECT_TRUE(screen->edtCodigo->isEnabled());
+        // "3*" then the coffee, the sugar twice
+        screen->edtCodigo->setFocus();
+        screen->edtCodigo->setText(u"3"_s);
+        QTest::keyClick(screen->edtCodigo, '*');
+        EXPECT_EQ(screen->edtQtd->text(), u"3"_s);
+        type(screen->edtCodigo, u"101"_s);
+        type(screen->edtCodigo, u"000102"_s);
+        type(screen->edtCodigo, u"000102"_s);
+        responder->yes();
+        QTest::mouseClick(screen->btnConferir, Qt::LeftButton);
+        checked = true;
+    };
+    QTest::keyClick(list->grListaNotas, Qt::Key_F8);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(value(u"SELECT Conferido FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 1);
+    list->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TfrmListaNotasdeCompra::instance(), nullptr);
+}
+
+TEST_F(PurchaseListScreen, TheCardPlanIsKeyedInThreeAndTheDialogClosesWhenPaid)
+{
+    ShowerGuard guard;
+    setParameter(u"GeralProdutoTipoCadastro"_s, 2);
+    newNote(true);
+    bool closed = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TfrmPagamentoCompra*>(&d);
+        ASSERT_TRUE(dialog);
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->lblTotal->text(), u"100,00"_s);
+        type(dialog->txtCodOpe, u"6"_s);
+        EXPECT_EQ(dialog->txtCodOpe->text(), u"006"_s);
+        EXPECT_EQ(dialog->txtVlrpag->text(), u"100,00"_s);
+        type(dialog->txtVlrpag, u"100,00"_s);
+        type(dialog->txtQtdprc, u"3"_s);
+        type(dialog->txtPrazo, u"0"_s);
+        type(dialog->txtIntervalo, u"30"_s);
+        EXPECT_EQ(dialog->edPrcCartao->text(), u"03"_s);
+        dialog->edCartao->setText(u"4111111111111111"_s);
+        type(dialog->edValorCartao, dialog->edValorCartao->text());
+        closed = dialog->result() == QDialog::Accepted;
+    };
+    TfrmNotasdeCompra::PlanRequest r;
+    r.number = number;
+    r.store = u"01"_s;
+    r.entryDate = date.date().toString(u"dd/MM/yyyy"_s);
+    r.issueDate = r.entryDate;
+    r.invoice = u"4455"_s;
+    r.supplier = u"0007"_s;
+    r.collection = u"0001"_s;
+    r.products = Money::fromUnits(100);
+    purchaseui::ShowPaymentPlan(nullptr, nucleo(), r);
+    EXPECT_TRUE(closed);
+    QStringList rows;
+    for (const QSqlRecord& row : db::fetchAll(db(), u"SELECT Titulo, valorTitulo, tpCobranca FROM tbPagtoCompra ORDER BY Parcela"_s))
+        rows << row.value(0).toString() + u" "_s + Money::fromDb(row.value(1)).format(u"0.00") + u" "_s + row.value(2).toString();
+    EXPECT_EQ(rows, (QStringList{u"4455-01/03 33,33 CAR"_s, u"4455-02/03 33,33 CAR"_s, u"4455-03/03 33,34 CAR"_s}));
+}

@@ -1,0 +1,130 @@
+#include "backoffice/stock/products/ItemEntry.h"
+
+#include "backoffice/stock/CollectorFile.h"
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace itementry {
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+} // namespace
+
+QString PadCode(const QString& code, int productMode)
+{
+    if (code.size() < 6 && allDigits(code))
+        return code.rightJustified(productMode == 1 ? 10 : 6, u'0');
+    return code;
+}
+
+int ProgramProductMode()
+{
+    return IniFile(TWinini::ResolveIniPath(u"Config.ini"_s)).readInt(u"Marlune"_s, u"Produto"_s, 0);
+}
+
+ItemEntry::ItemEntry(TNucleo& nucleo, TdtmProduto& produto, Target target)
+    : m_nucleo(nucleo), m_produto(produto), m_target(std::move(target))
+{
+}
+
+TdtmProduto::DocKey ItemEntry::key() const
+{
+    TdtmProduto::DocKey k;
+    k.store = m_target.store;
+    k.number = m_target.number;
+    k.date = m_target.date;
+    k.kind = m_target.kind;
+    return k;
+}
+
+ItemEntry::Outcome ItemEntry::EnterCode(const QString& typed)
+{
+    QString code = PadCode(typed.trimmed(), m_productMode);
+    if (m_produto.IsBarcodeInactive(code)) {
+        prompts::warning(texts::Inactive);
+        return Outcome::Inactive;
+    }
+    if (m_produto.LookupProductInStore(code, m_target.store) == 0) {
+        m_description = texts::NotFound;
+        return Outcome::NotFound;
+    }
+    const QSqlRecord product = m_produto.qry().first();
+    code = product.value(u"codprd"_s).toString();
+    m_description = product.value(u"Produto"_s).toString();
+
+    Tparametro& p = m_nucleo.parametro();
+    const TdtmProduto::DocKey k = key();
+    if (m_target.kind == SaleNote || m_target.kind == Transfer) {
+        const Money available = m_produto.GetStockQuantity(m_target.store, code);
+        const Money requested = m_produto.GetDocumentProductQuantity(k, code) + Money::fromUnits(1);
+        const bool excessAllowed = m_target.kind == SaleNote ? p.GetPermiteEstoqueNegativo() : p.GetMarlunePermiteTransferirQtdMaior();
+        if (requested > available && !excessAllowed) {
+            prompts::warning(texts::AboveStock + available.format(u"0.###"));
+            return Outcome::AboveStock;
+        }
+    }
+    if (m_produto.ReadDocumentCouponFlag(k) == 1 || m_produto.ReadDocumentCancelledFlag(k) == 1) {
+        prompts::warning(texts::Locked);
+        return Outcome::Locked;
+    }
+    // the line from the store's prices, looked up again
+    m_produto.LookupProductInStore(code, m_target.store);
+    const QSqlRecord r = m_produto.qry().isEmpty() ? product : m_produto.qry().first();
+    TdtmProduto::DocumentItem item;
+    item.line = r.value(u"codlin"_s).toString();
+    item.barcode = code;
+    item.productId = r.value(u"Cod_Produto"_s).toString();
+    item.description = r.value(u"Produto"_s).toString();
+    item.reference = r.value(u"reffab"_s).toString();
+    item.unit = r.value(u"und"_s).toString();
+    item.cstIcms = r.value(u"CSTICMS"_s).toString();
+    item.quantity = Money::fromUnits(1);
+    item.costPrice = Money::fromDb(r.value(u"precocompra"_s));
+    item.salePrice = Money::fromDb(r.value(u"precovenda"_s));
+    item.orderPrice = m_target.kind == SaleNote ? item.salePrice : item.costPrice;
+    item.margin = Money::fromDb(r.value(u"Margem"_s));
+    item.icmsRate = Money::fromDb(r.value(u"Icms"_s));
+    m_produto.AddDocumentItem(k, item);
+    if (entered)
+        entered(code);
+    return Outcome::Entered;
+}
+
+int ItemEntry::ImportCollectorFile(const QString& path)
+{
+    collector::StoreCodes(m_nucleo.conexao().GetAdoConnection(), collector::ReadFile(path));
+    m_produto.OpenCollectedCodes();
+    const TdtmProduto::Rows codes = m_produto.qryItensColetados();
+    int entered = 0;
+    for (const QSqlRecord& r : codes) {
+        const Outcome o = EnterCode(r.value(0).toString());
+        if (o == Outcome::Entered)
+            ++entered;
+        else if (o == Outcome::Locked)
+            break;
+    }
+    return entered;
+}
+
+} // namespace itementry

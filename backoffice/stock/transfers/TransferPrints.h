@@ -1,0 +1,22 @@
+#pragma once
+// The A4 transfer note (TFrmrelTransferencia): the note's lines, or one row
+// a product line in the summary form, at cost, at sale price or with both.
+
+#include "backoffice/stock/transfers/TransferNotes.h"
+#include "report/ReportDocument.h"
+
+#include <QDateTime>
+
+namespace transfers {
+
+enum class PriceMode { Cost, Sale, Both };
+
+// The note's print rows (qrNota): lines with the header's values and the
+// origin, destination, carrier and reason names; summary: one row a line
+// and reference.
+QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary);
+
+report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, const QString& number, const QDate& date,
+                                const QDateTime& printed);
+
+} // namespace transfers

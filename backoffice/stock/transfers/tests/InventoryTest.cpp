@@ -1,0 +1,196 @@
+// Inventories: numbering, counting, the collector import, and the two kinds
+// of confirmation with their reversal.
+
+#include "StockDocsFixture.h"
+
+#include "backoffice/stock/TdtmInventario.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+class Inventories : public StockDocsTest {
+protected:
+    QString writeFile(const QString& name, const QString& text)
+    {
+        const QString path = QDir(folder()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        return path;
+    }
+    Money counted(const QString& number, const QString& codprd)
+    {
+        return Money::fromDb(value(u"SELECT qtd FROM tbInventario02 WHERE CODEMP = '0001' AND C_INV = ? AND Codprd = ?"_s,
+                                   {number, codprd}));
+    }
+    // A sale or purchase confirmed at a moment, as the stock routines leave it.
+    void document(int status, const QString& number, const QDateTime& at, qint64 quantity)
+    {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, at.date().startOfDay()}, {u"Codloj"_s, u"01"_s},
+                                {u"Status"_s, status}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"TROCA"_s, 0},
+                                {u"DataMov"_s, at}, {u"Horven"_s, at.time().toString(u"hh:mm"_s)},
+                                {u"idEstoque"_s, status == 3 ? u"0001"_s : QString()}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"DTASAI"_s, at.date().startOfDay()}, {u"Codloj"_s, u"01"_s},
+                                {u"Status"_s, status}, {u"ITENS"_s, Money::fromUnits(1).toDb()}, {u"Codprd"_s, u"789100"_s},
+                                {u"Quanti"_s, Money::fromUnits(quantity).toDb()}, {u"entsai"_s, status == 3 ? u"E"_s : u"S"_s}});
+    }
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(Inventories, NumbersFollowTheConfirmedOnes)
+{
+    TdtmInventario inv(nucleo());
+    EXPECT_EQ(inv.NextInventoryNumber(u"0001"_s), u"00000001"_s);
+    ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000004"_s, QString(), u"789100"_s, today, Money::fromUnits(1)));
+    sql(u"UPDATE tbInventario02 SET STATUS = 1"_s);
+    ASSERT_TRUE(inv.AddCountedQuantity(u"0001"_s, u"00000005"_s, QString(), u"789100"_s, today, Money::fromUnits(1)));
+    EXPECT_EQ(inv.FindPendingInventory(u"0001"_s), u"00000005"_s);
+    EXPECT_EQ(inv.NextInventoryNumber(u"0001"_s), u"00000005"_s);
+    inv.ClearPendingInventory(u"0001"_s, u"00000005"_s);
+    EXPECT_EQ(inv.NextInventoryNumber(u"0001"_s), u"00000005"_s);
+    EXPECT_TRUE(inv.IsInventoryConfirmed(u"0001"_s, u"00000004"_s));
+}
+
+TEST_F(Inventories, CountingAddsToOneLine)
+{
+    TdtmInventario inv(nucleo());
+    EXPECT_FALSE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), QString(), today, Money::fromUnits(1)));
+    EXPECT_EQ(responder->lastText(), inventory::texts::InvalidCode);
+    EXPECT_FALSE(inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"404"_s, today, Money::fromUnits(1)));
+    EXPECT_EQ(responder->lastText(), inventory::texts::NotInCatalogue(u"404"_s));
+    for (int i = 0; i < 2; ++i)
+        inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+    inv.SetCountedQuantity(u"0001"_s, u"00000001"_s, (*Money::parseSql(u"1.234"_s)), u"789100"_s);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), (*Money::parseSql(u"1.23"_s)));
+    inventory::LineFilter f;
+    f.missing = true;
+    EXPECT_EQ(inv.OpenInventoryItems(u"0001"_s, u"00000001"_s, f), 1);
+    EXPECT_EQ(inv.totals().difference, (*Money::parseSql(u"-8.77"_s)));
+}
+
+TEST_F(Inventories, ACollectorFileIsCountedOnceAndMovedAway)
+{
+    TdtmInventario inv(nucleo());
+    inv.SetCurrentInventory(u"0001"_s, u"00000001"_s, today);
+    const QString path = writeFile(u"leitura.txt"_s, u"789100\n789200\n789100\n"_s);
+    EXPECT_EQ(inv.ImportCollectorFile(path), 2);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+    EXPECT_EQ(counted(u"00000001"_s, u"789200"_s), Money::fromUnits(1));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"CONFERIDO/leitura.txt"_s)));
+    // the same name read again while the first one lies in CONFERIDO: nothing to read
+    EXPECT_THROW(inv.ImportCollectorFile(path), std::runtime_error);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money::fromUnits(2));
+}
+
+TEST_F(Inventories, KindZeroPostsTheDifferenceAndTheReversalTakesItBack)
+{
+    sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '789100'"_s, {Money::fromUnits(12).toDb()});
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(10));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+    // three sold since the count
+    sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '789100'"_s, {Money::fromUnits(9).toDb()});
+    inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(7));
+    const auto row = db::fetchOne(db(), u"SELECT Quanti, SaldoAnterior, SaldoAtual FROM tbMovEstoq WHERE Tipdoc = 'INVENTARIO'"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(Money::fromDb(row->value(0)), Money::fromUnits(-2));
+    EXPECT_EQ(Money::fromDb(row->value(1)), Money::fromUnits(9));
+    EXPECT_EQ(Money::fromDb(row->value(2)), Money::fromUnits(7));
+    EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), 1);
+    // a second confirmation is refused and moves nothing
+    EXPECT_THROW(inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today), std::runtime_error);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(7));
+
+    inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(9));
+    EXPECT_EQ(value(u"SELECT Status FROM tbInventario01"_s).toInt(), 0);
+    EXPECT_FALSE(inv.IsInventoryConfirmed(u"0001"_s, u"00000001"_s));
+    EXPECT_THROW(inv.ReverseInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, today), std::runtime_error);
+}
+
+TEST_F(Inventories, KindOneReplaysTheMovementsSinceTheCount)
+{
+    setParameter(u"WJXInventarioTipo"_s, 1);
+    const QDate day = today.addDays(-3);
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, day, Money::fromUnits(5));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s);
+    document(1, u"000010"_s, QDateTime(day.addDays(1), QTime(10, 0)), 2);   // a sale of 2
+    document(3, u"000020"_s, QDateTime(day.addDays(2), QTime(9, 30)), 4);   // a purchase of 4
+    inv.ConfirmInventory(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, day);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(7));
+    const auto rows = db::fetchAll(db(),
+                                   u"SELECT Tipdoc, SaldoAtual FROM tbMovEstoq WHERE Codprd = '789100' ORDER BY Dtamov, ID_Mov"_s);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(0).toString(), u"INV."_s);
+    EXPECT_EQ(rows[1].value(0).toString(), u"VENDA"_s);
+    EXPECT_EQ(rows[2].value(0).toString(), u"COMPRA"_s);
+    EXPECT_EQ(Money::fromDb(rows[2].value(1)), Money::fromUnits(7));
+    // the product outside the inventory keeps its stock
+    EXPECT_EQ(atual(u"01"_s, u"789200"_s), Money::fromUnits(10));
+}
+
+TEST_F(Inventories, JustificationsAndTheExportFile)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(3));
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, (*Money::parseSql(u"0.5"_s)));
+    EXPECT_EQ(inv.CountUnjustifiedDivergences(u"0001"_s, u"00000001"_s), 2);
+    inv.SetObservation(u"0001"_s, u"00000001"_s, u"789100"_s, QString(u""_s));
+    EXPECT_EQ(inv.ListDivergentItems(u"0001"_s, u"00000001"_s), 2);
+    const QString path = QDir(folder()).filePath(u"contagem.txt"_s);
+    inv.ExportCountList(u"0001"_s, u"00000001"_s, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), u"789100\n789100\n789100\n"_s);
+}
+
+TEST_F(Inventories, LoadingFromTheCatalogueAddsEachProductOnce)
+{
+    TdtmInventario inv(nucleo());
+    inventory::CatalogueFilter f;
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 2);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 2);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000001"_s, QString(), f, today, 0), 0);
+    EXPECT_EQ(counted(u"00000001"_s, u"789100"_s), Money());
+    EXPECT_EQ(Money::fromDb(value(u"SELECT qtd_sis FROM tbInventario02 WHERE Codprd = '789100'"_s)), Money::fromUnits(10));
+    // an inactive size stays out; quantity mode 1 starts at the system quantity
+    sql(u"UPDATE Prodto SET Codtam = '*M' WHERE Codprd = '789200'"_s);
+    EXPECT_EQ(inv.SearchCatalogueProducts(u"0001"_s, f, today), 1);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000002"_s, QString(), f, today, 1), 1);
+    EXPECT_EQ(counted(u"00000002"_s, u"789100"_s), Money::fromUnits(10));
+    // kind 1: no snapshot of the day reads 0, with the store row's prices
+    setParameter(u"WJXInventarioTipo"_s, 1);
+    EXPECT_EQ(inv.LoadInventoryItems(u"0001"_s, u"00000003"_s, QString(), f, today, 0), 1);
+    const auto line = db::fetchOne(db(), u"SELECT qtd_sis, Prccus FROM tbInventario02 WHERE C_INV = '00000003'"_s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(Money::fromDb(line->value(0)), Money());
+    EXPECT_EQ(Money::fromDb(line->value(1)), Money::fromUnits(5));
+}
+
+TEST_F(Inventories, TheTextConferenceListBreaksItsPages)
+{
+    for (int i = 0; i < 30; ++i)
+        insertRow(u"tbInventario02"_s, {{u"CODEMP"_s, u"0001"_s}, {u"C_INV"_s, u"00000001"_s}, {u"DTAINV"_s, today.startOfDay()},
+                                        {u"Codprd"_s, u"C"_s + QString::number(100 + i)}, {u"Cod_Produto"_s, QString::number(100 + i)},
+                                        {u"DESPRD"_s, u"PRODUTO "_s + QString::number(100 + i)},
+                                        {u"qtd_sis"_s, Money::fromUnits(i).toDb()}, {u"Prcven"_s, Money::fromUnits(3).toDb()}});
+    TdtmInventario inv(nucleo());
+    inv.OpenInventoryItems(u"0001"_s, u"00000001"_s, {});
+    const QString path = QDir(folder()).filePath(u"Invent.txt"_s);
+    inv.WriteConferenceText(path, u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s, u"LOJA CENTRO"_s, u"01"_s, 31,
+                            QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromLatin1(f.readAll()).split(QChar(12));
+    ASSERT_EQ(pages.size(), 3);   // two pages, and the line end after the last form feed
+    EXPECT_EQ(pages[0].count(u"PRODUTO 1"_s), 22);
+    EXPECT_TRUE(pages[1].contains(u"Pag. 002"_s));
+    EXPECT_EQ(pages[1].count(u"PRODUTO 1"_s), 8);
+    EXPECT_TRUE(pages[0].contains(u"LOJA CENTRO (01)"_s + QString(55, u' ') + u"Pag. 001"_s));
+}

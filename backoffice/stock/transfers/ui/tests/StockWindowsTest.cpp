@@ -1,0 +1,127 @@
+// The transfer and inventory windows drive their rules: a transfer
+// confirmed from the list's F4, an inventory counted by reading codes and
+// confirmed from its list.
+
+#include "../../tests/StockDocsFixture.h"
+
+#include "backoffice/stock/products/ItemEntry.h"
+#include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/stock/ui/InventoryWindows.h"
+#include "backoffice/stock/InventoryPrintouts.h"
+#include "backoffice/stock/transfers/TransferPrints.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class StockWindows : public StockDocsTest {
+protected:
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(StockWindows, TheTransfersListConfirmsTheNoteUnderItsCursor)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, nucleo().GetServerDate());
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, note.key().date.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+
+    TfrmListaTransferencia list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    ASSERT_EQ(list.grListaNotas->rowCount(), 1);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"PEND."_s);
+    list.grListaNotas->selectRow(0);
+    responder->yes();
+    QTest::keyClick(list.grListaNotas, Qt::Key_F4);
+    EXPECT_EQ(list.grListaNotas->item(0, 10)->text(), u"CONF."_s);
+    EXPECT_EQ(list.grListaNotas->item(0, 11)->text(), u"CONF."_s);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(9));
+    EXPECT_EQ(atual(u"02"_s), Money::fromUnits(1));
+}
+
+TEST_F(StockWindows, AnInventoryIsCountedAndConfirmedFromItsWindows)
+{
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    {
+        TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, QString());
+        EXPECT_EQ(screen.edInventario->text(), u"00000001"_s);
+        for (int i = 0; i < 3; ++i) {
+            screen.edCodigo->setText(u"789100"_s);
+            QTest::keyClick(screen.edCodigo, Qt::Key_Return);
+        }
+        ASSERT_EQ(screen.grdInv->rowCount(), 1);
+        EXPECT_EQ(screen.grdInv->item(0, 3)->text(), u"3"_s);
+        screen.accept();
+    }
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    responder->yes().yes();
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(atual(u"01"_s), Money::fromUnits(3));
+    EXPECT_TRUE(responder->texts().contains(inventory::texts::Confirmed));
+    // the fresh list shows the pending ones; with the confirmed too, F4 again is refused
+    EXPECT_EQ(list.dbgrdListaInventarios->rowCount(), 0);
+    inventory::ListState::instance().confirmed = true;
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    list.dbgrdListaInventarios->selectRow(0);
+    QTest::keyClick(list.dbgrdListaInventarios, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), inventory::texts::ListConfirmed);
+}
+
+TEST_F(StockWindows, TheBlindSheetNumbersItsLinesInDescriptionOrder)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789200"_s, today, Money::fromUnits(1));
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(1));
+    sql(u"UPDATE tbInventario02 SET DESPRD = CASE Codprd WHEN '789100' THEN 'B' ELSE 'A' END"_s);
+    const auto rows = inventoryprint::BlindSheetRows(db(), u"0001"_s, u"00000001"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(u"cod_produto"_s).toString(), u"789200"_s);
+    const report::Document doc = inventoryprint::BlindSheet(rows, u"00000001"_s, QDateTime::currentDateTime());
+    ASSERT_EQ(doc.pages.size(), 1);
+    QStringList texts;
+    for (const report::Item& i : doc.pages[0].items)
+        if (i.kind == report::Item::Text)
+            texts << i.text;
+    EXPECT_TRUE(texts.contains(u"INVENTÁRIO: 00000001"_s));
+    EXPECT_LT(texts.indexOf(u"1"_s), texts.indexOf(u"789200"_s));
+    EXPECT_LT(texts.indexOf(u"789200"_s), texts.indexOf(u"2"_s));
+    // no system quantity on the sheet
+    EXPECT_FALSE(texts.contains(u"10"_s));
+}
+
+TEST_F(StockWindows, TheA4NoteAtSalePriceEndsAtItsSaleValue)
+{
+    TdtmProduto produto(nucleo());
+    transfers::TransferNote note(nucleo(), produto, u"Marlune"_s, u"MARIA"_s);
+    note.OpenNew(u"01"_s, today);
+    note.header().destination = u"02"_s;
+    note.header().nature = u"5152"_s;
+    note.header().st = Money::fromUnits(2);
+    ASSERT_EQ(note.Save(today, QTime(9, 0), QString()), transfers::TransferNote::SaveResult::Saved);
+    itementry::ItemEntry entry(nucleo(), produto, {itementry::Transfer, u"01"_s, note.key().number, today.startOfDay()});
+    entry.EnterCode(u"789100"_s);
+    entry.EnterCode(u"789100"_s);
+    note.Save(today, QTime(9, 0), QString());
+    const auto rows = transfers::OpenNoteRows(db(), note.key(), false);
+    ASSERT_EQ(rows.size(), 1);
+    const report::Document doc =
+        transfers::TransferNoteA4(rows, transfers::PriceMode::Sale, note.key().number, today, QDateTime::currentDateTime());
+    QStringList texts;
+    for (const report::Page& p : doc.pages)
+        for (const report::Item& i : p.items)
+            texts << i.text;
+    // 2 x 9,00 + 2,00 of substitution
+    const int at = int(texts.indexOf(u"Valor Final da Nota:"_s));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(texts.at(at + 1), Money::fromUnits(20).format(u"###,###,##0.00"));
+    EXPECT_TRUE(texts.contains(u"01"_s));   // item numbers start at 01
+}

@@ -1,0 +1,800 @@
+#include "backoffice/stock/ui/InventoryWindows.h"
+
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/ScreenFit.h"
+#include "textprint/TextPrinter.h"
+#include "backoffice/stock/InventoryPrintouts.h"
+#include "report/ui/ReportPrinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace inventory;
+
+namespace {
+
+QString dmy(const QDate& d) { return d.toString(u"dd/MM/yyyy"_s); }
+
+QTableWidget* grid(const QStringList& captions, QWidget* parent)
+{
+    auto* g = new QTableWidget(0, int(captions.size()), parent);
+    g->setHorizontalHeaderLabels(captions);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QString qty(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.###"); }
+
+// Runs an action, showing a refusal or a database error in the error box.
+template <class F>
+bool guarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+// ================================================================ counting
+
+TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory, const QString& system, const QString& user,
+                                     const QString& companyCode, const QString& numberText, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_inv(inventory), m_system(system), m_user(user)
+{
+    setObjectName(u"TfrmContaProdutos"_s);
+    setWindowTitle(u"CONFERÊNCIA DE ESTOQUE"_s);
+    cbEmpresas = new QComboBox(this);
+    for (const QSqlRecord& r :
+         db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s))
+        cbEmpresas->addItem(r.value(1).toString(), r.value(0).toString());
+    cbEmpresas->setCurrentIndex(std::max(0, cbEmpresas->findData(companyCode)));
+    edInventario = new QLineEdit(numberText, this);
+    edInventario->setMaxLength(8);
+    lblData = new QLabel(this);
+    cbInvAnterior = new QComboBox(this);
+    lblResponsavel = new QLabel(user, this);
+    edQtd = new QLineEdit(u"1"_s, this);
+    edQtd->setMaxLength(6);
+    edCodigo = new QLineEdit(this);
+    edCodigo->setMaxLength(20);
+    grdInv = grid({u"Código"_s, u"Descrição"_s, u"Sist."_s, u"Cont."_s, u"DIF.Atual"_s, u"DIF.Ant."_s, u"CONF."_s, u"OBSERVAÇÃO"_s},
+                  this);
+    grdInv->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    lblTotais = new QLabel(this);
+    cbNegativos = new QCheckBox(u"Negativos"_s, this);
+    cbZerados = new QCheckBox(u"Zerados"_s, this);
+    cbPositivos = new QCheckBox(u"Positivos"_s, this);
+    cbExatos = new QCheckBox(u"Exatos"_s, this);
+    cbDivergentes = new QCheckBox(u"Divergentes"_s, this);
+    cbSobrando = new QCheckBox(u"Sobrando"_s, this);
+    cbFaltando = new QCheckBox(u"Faltando"_s, this);
+    // one box of each group at a time
+    for (const QList<QCheckBox*>& group : {QList<QCheckBox*>{cbNegativos, cbZerados, cbPositivos},
+                                           QList<QCheckBox*>{cbExatos, cbDivergentes, cbSobrando, cbFaltando}})
+        for (QCheckBox* b : group)
+            connect(b, &QCheckBox::toggled, this, [this, b, group](bool on) {
+                if (on)
+                    for (QCheckBox* other : group)
+                        if (other != b)
+                            other->setChecked(false);
+                Atualiza_Totais();
+            });
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(u"Empresa"_s, this), 0, 0);
+    top->addWidget(cbEmpresas, 1, 0);
+    top->addWidget(new QLabel(u"Inventário"_s, this), 0, 1);
+    top->addWidget(edInventario, 1, 1);
+    top->addWidget(new QLabel(u"Data"_s, this), 0, 2);
+    top->addWidget(lblData, 1, 2);
+    top->addWidget(new QLabel(u"Inventário Base"_s, this), 0, 3);
+    top->addWidget(cbInvAnterior, 1, 3);
+    top->addWidget(new QLabel(u"Responsável"_s, this), 0, 4);
+    top->addWidget(lblResponsavel, 1, 4);
+    top->addWidget(new QLabel(u"Qtd."_s, this), 2, 0);
+    top->addWidget(edQtd, 3, 0);
+    top->addWidget(new QLabel(u"Código"_s, this), 2, 1);
+    top->addWidget(edCodigo, 3, 1, 1, 3);
+    auto* filters = new QGroupBox(u"FILTRAR LISTAGEM"_s, this);
+    auto* fl = new QHBoxLayout(filters);
+    for (QCheckBox* b : {cbNegativos, cbZerados, cbPositivos, cbExatos, cbDivergentes, cbSobrando, cbFaltando})
+        fl->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grdInv);
+    layout->addWidget(filters);
+    layout->addWidget(new QLabel(u"DEL - EXCLUIR  F1 - INFORMAR QTD  F2 - ALTERAR  QTD  F5 - PESQUISAR   F6 - FILTRAR"_s, this));
+    layout->addWidget(new QLabel(u"F7 - IMP.TXT F8 - DIVERGÊNCIA  F9 - CONFERÊNCIA   F12 - GERAR XLS "_s, this));
+    layout->addWidget(lblTotais);
+    for (QWidget* w : {static_cast<QWidget*>(edCodigo), static_cast<QWidget*>(edQtd), static_cast<QWidget*>(grdInv)})
+        w->installEventFilter(this);
+    connect(edInventario, &QLineEdit::editingFinished, this, [this] { OpenInventory(); });
+    connect(grdInv, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_filling || item->column() != 7)
+            return;
+        const QString barcode = grdInv->item(item->row(), 0)->text();
+        m_inv.SetObservation(company(), number(), barcode, item->text());
+        m_lastCode = barcode;
+    });
+    OpenInventory();
+    screenfit::fitToScreen(this);
+}
+
+QString TfrmContaProdutos::company() const { return cbEmpresas->currentData().toString(); }
+QString TfrmContaProdutos::number() const { return edInventario->text().trimmed(); }
+
+LineFilter TfrmContaProdutos::filter() const
+{
+    LineFilter f;
+    f.negatives = cbNegativos->isChecked();
+    f.zeros = cbZerados->isChecked();
+    f.positives = cbPositivos->isChecked();
+    f.exact = cbExatos->isChecked();
+    f.divergent = cbDivergentes->isChecked();
+    f.surplus = cbSobrando->isChecked();
+    f.missing = cbFaltando->isChecked();
+    return f;
+}
+
+void TfrmContaProdutos::log(const QString& text) { TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, text); }
+
+void TfrmContaProdutos::OpenInventory()
+{
+    if (number().isEmpty()) {
+        const QString pending = m_inv.FindPendingInventory(company());
+        if (!pending.isEmpty() && !m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario()) {
+            prompts::cancelBox(Prompt::Icon::Warning, texts::Pending(pending, QString()));
+            lblData->clear();
+            edInventario->setFocus();
+            return;
+        }
+        edInventario->setText(m_inv.NextInventoryNumber(company()));
+        m_date = m_nucleo.GetServerDate();
+    } else {
+        const QDate d = m_inv.InventoryDate(company(), number());
+        m_date = d.isValid() ? d : m_nucleo.GetServerDate();
+    }
+    lblData->setText(dmy(m_date));
+    m_inv.ListConfirmedInventories(company());
+    cbInvAnterior->clear();
+    cbInvAnterior->addItem(QString(), QString());
+    for (const QSqlRecord& r : m_inv.qryListaNumInv())
+        cbInvAnterior->addItem(r.value(0).toString() + u" - "_s + dmy(db::toDate(r.value(1))), r.value(0).toString());
+    m_inv.SetCurrentInventory(company(), number(), m_date);
+    Atualiza_Totais();
+    const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
+    grdInv->setEditTriggers(confirmed ? QAbstractItemView::NoEditTriggers
+                                      : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TfrmContaProdutos::Atualiza_Totais()
+{
+    m_inv.OpenInventoryItems(company(), number(), filter());
+    m_filling = true;
+    const QList<QSqlRecord>& lines = m_inv.qrInv3();
+    grdInv->setRowCount(int(lines.size()));
+    int current = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QSqlRecord& r = lines[i];
+        const bool divergent = Money::fromDb(r.value(u"QTDDIF"_s)) != Money();
+        const QStringList cells{r.value(u"CODPRD"_s).toString(), r.value(u"DESPRD"_s).toString(), qty(r.value(u"QTD_SIS"_s)),
+                                qty(r.value(u"QTD"_s)), qty(r.value(u"QTDDIF"_s)), qty(r.value(u"qtdDifAnterior"_s)),
+                                r.value(u"STATUS"_s).toInt() == 1 ? u"✔"_s : QString(), r.value(u"Observacao"_s).toString()};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != 7)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setForeground(divergent ? Qt::red : Qt::black);
+            grdInv->setItem(i, c, item);
+        }
+        if (cells[0] == m_lastCode)
+            current = i;
+    }
+    m_filling = false;
+    if (current >= 0)
+        grdInv->selectRow(current);
+    const Totals& t = m_inv.totals();
+    lblTotais->setText(u"Itens "_s + QString::number(t.items) + u"   Sistema "_s + t.system.format(u"####0.###") + u"   Atual "_s +
+                       t.counted.format(u"####0.###") + u"   Diferença "_s + t.difference.format(u"####0.###"));
+}
+
+void TfrmContaProdutos::saveHeader()
+{
+    if (grdInv->rowCount() > 0) {
+        cbEmpresas->setEnabled(false);
+        edInventario->setEnabled(false);
+        m_inv.SaveHeader(company(), number(), m_system, m_user);
+    }
+}
+
+void TfrmContaProdutos::CountReading()
+{
+    if (m_inv.IsInventoryConfirmed(company(), number())) {
+        prompts::warning(texts::AlreadyConfirmed);
+        saveHeader();
+        return;
+    }
+    QString code = edCodigo->text().trimmed();
+    TdtmProduto produto(m_nucleo);
+    if (code.size() <= 10 && !m_nucleo.parametro().GetInventarioSemCodigoReduzido()) {
+        const QString barcode = produto.GetCodprdByProductId(code);
+        if (!barcode.isEmpty())
+            code = barcode;
+        edCodigo->setText(code);
+    }
+    if (produto.IsBarcodeInactive(code)) {
+        prompts::warning(u"Código de Barras Inativado no Cadastro Atual."_s);
+        saveHeader();
+        return;
+    }
+    bool ok = false;
+    const int quantity = edQtd->text().trimmed().toInt(&ok);
+    if (!ok) {
+        prompts::error(u"Você precisa informar uma quantidade Válida"_s);
+        edQtd->setFocus();
+        return;
+    }
+    if (m_inv.AddCountedQuantity(company(), number(), cbInvAnterior->currentData().toString(), code, m_date,
+                                 Money::fromUnits(quantity))) {
+        m_lastCode = code;
+        Atualiza_Totais();
+        edQtd->setText(u"1"_s);
+        edCodigo->clear();
+        edCodigo->setFocus();
+        log(u"Ins. Item no Inventario - Emp. "_s + company() + u"; Inv. "_s + number() + u"; Prod. "_s + code);
+    }
+    saveHeader();
+}
+
+void TfrmContaProdutos::ImportCollector(const QString& file)
+{
+    if (file.isEmpty()) {
+        prompts::warning(u"Você Precisa Informar o Caminho para Importação!!!"_s);
+        return;
+    }
+    m_inv.SetCurrentInventory(company(), number(), m_date);
+    prompts::responder().showWait(u"Importando..."_s);
+    guarded([&] { m_inv.ImportCollectorFile(file); });
+    prompts::responder().closeWait();
+    Atualiza_Totais();
+    saveHeader();
+}
+
+void TfrmContaProdutos::exportSheet()
+{
+    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(u"INVENTARIO.XLSX"_s);
+    if (guarded([&] { m_inv.ExportInventorySheet(path, company(), cbEmpresas->currentText(), number(), filter()); }))
+        prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+    Atualiza_Totais();
+}
+
+bool TfrmContaProdutos::gridKey(int key)
+{
+    const bool confirmed = m_inv.IsInventoryConfirmed(company(), number());
+    const int row = grdInv->currentRow();
+    const QString barcode = row >= 0 && grdInv->item(row, 0) ? grdInv->item(row, 0)->text() : QString();
+    if (confirmed && (key == Qt::Key_Delete || key == Qt::Key_F2 || key == Qt::Key_F7)) {
+        prompts::warning(u"ATENÇÃO\r\n\r\nBALANÇO JÁ LANÇADO NO SISTEMA!!!!\r\nVOCÊ NÃO PODE MAIS ALTERAR NENHUM ITEM."_s);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Delete:
+        if (!barcode.isEmpty() && prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false)) {
+            for (const QModelIndex& i : grdInv->selectionModel()->selectedRows()) {
+                const QString code = grdInv->item(i.row(), 0)->text();
+                m_inv.DeleteInventoryLine(company(), number(), code);
+                log(u"Exc. Item do Inventario - cod: "_s + number() + u"; Produto:"_s + code + u"; Emp:"_s + company());
+            }
+            Atualiza_Totais();
+            edCodigo->setFocus();
+        }
+        return true;
+    case Qt::Key_F2:
+        if (!barcode.isEmpty()) {
+            QString text = Money::parseOr(grdInv->item(row, 3)->text(), Money()).format(u"0.###");
+            if (prompts::input(u"Quantidade"_s, u"Quantidade"_s, text)) {
+                if (const auto v = Money::parse(text)) {
+                    m_inv.SetCountedQuantity(company(), number(), *v, barcode);
+                    log(u"Alterando qtd do item no inventario - Emp:"_s + company() + u";Inv:"_s + number() + u";Barras:"_s +
+                        barcode + u";NovoQtd:"_s + v->format(u"0.###"));
+                } else {
+                    prompts::warning(u"VALOR INVÁLIDO"_s);
+                }
+            }
+            m_lastCode = barcode;
+            Atualiza_Totais();
+        }
+        return true;
+    case Qt::Key_F7:
+        ImportCollector(QFileDialog::getOpenFileName(this, u"ORIGEM DO ARQUIVO"_s, apppaths::programFolder(),
+                                                     u"Arquivo Texto (*.txt);;Todos os Tipos (*.*)"_s));
+        return true;
+    case Qt::Key_F5: {
+        if (confirmed) {
+            prompts::warning(texts::AlreadyConfirmed);
+            return true;
+        }
+        m_inv.SetCurrentInventory(company(), number(), m_date);
+        TfrmFiltroInventario dialog(m_inv, cbInvAnterior->currentData().toString(), this);
+        dialog.exec();
+        m_lastCode = dialog.chosen();
+        Atualiza_Totais();
+        saveHeader();
+        return true;
+    }
+    case Qt::Key_F8:
+        if (m_inv.ListDivergentItems(company(), number()) == 0) {
+            prompts::error(texts::NoDivergence);
+        } else {
+            reportui::ReportPreview preview(
+                inventoryprint::DivergenceReport(m_inv.qry(),
+                                                 cbEmpresas->currentText() + u" - INVENTÁRIO: "_s + number() + u" DATA: "_s +
+                                                     lblData->text(),
+                                                 QDateTime::currentDateTime()),
+                this);
+            preview.setObjectName(u"TfrmRelConferenciaInventarioPaisagem"_s);
+            preview.exec();
+        }
+        return true;
+    case Qt::Key_F9:
+        if (grdInv->rowCount() > 0) {
+            // a page printer (3) gets the page layout, every other answer the text list
+            if ((askPrintType ? askPrintType() : 3) == 3) {
+                m_inv.OpenInventoryItems(company(), number(), filter());
+                reportui::ReportPreview preview(inventoryprint::ConferenceList(m_inv.qrInv3(), u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s,
+                                                                               cbEmpresas->currentText(),
+                                                                               m_nucleo.parametro().GetCasaDecimal(),
+                                                                               QDateTime::currentDateTime()),
+                                                this);
+                preview.setObjectName(u"TfrmrelListaContagem"_s);
+                preview.exec();
+            } else {
+                printConference();
+            }
+        }
+        return true;
+    case Qt::Key_F12:
+        exportSheet();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmContaProdutos::printConference()
+{
+    const QString title = u"LISTA PARA CONFERÊNCIA DE ESTOQUE"_s;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(u"Invent.txt"_s);
+    Tparametro& p = m_nucleo.parametro();
+    const int perPage = p.GetGeralImpressoraLinhasporPagina() > 9 ? p.GetGeralImpressoraLinhasporPagina() : 66;
+    const bool written = guarded([&] {
+        m_inv.OpenInventoryItems(company(), number(), filter());
+        m_inv.WriteConferenceText(path, title, p.GetCompanyRazsoc(), p.GetIdEstoqueAcabado(), perPage, QDateTime::currentDateTime());
+    });
+    prompts::responder().closeWait();
+    if (written)
+        textprint::TextPrinter::instance().AskAndSend(u"Deseja Imprimir Relatório Agora?"_s, windowTitle(), path,
+                                                      textprint::Settings::instance().printerPath, report::ExistingFile::Replace);
+}
+
+bool TfrmContaProdutos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == grdInv)
+        return gridKey(key) || QDialog::eventFilter(watched, event);
+    if (key == Qt::Key_F1) {
+        edQtd->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F7 || key == Qt::Key_F5) {
+        if (m_inv.IsInventoryConfirmed(company(), number()))
+            prompts::warning(texts::AlreadyConfirmed);
+        else
+            gridKey(key);
+        return true;
+    }
+    if (watched == edCodigo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        CountReading();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmContaProdutos::done(int r)
+{
+    saveHeader();
+    QDialog::done(r);
+}
+
+// ================================================================ product filter
+
+TfrmFiltroInventario::TfrmFiltroInventario(TdtmInventario& inventory, const QString& baseNumber, QWidget* parent)
+    : QDialog(parent), m_inv(inventory), m_base(baseNumber)
+{
+    setObjectName(u"TfrmFiltroInventario"_s);
+    setWindowTitle(u"FILTRO DE CADASTRO DE PRODUTOS"_s);
+    auto box = [this] {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(30);
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int at = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(at);
+        });
+        return e;
+    };
+    txtLinha = box();
+    txtTamanho = box();
+    txtMarca = box();
+    txtCor = box();
+    txtDepartamento = box();
+    txtReferencia = box();
+    txtSetor = box();
+    cbNegativos = new QCheckBox(u"Somente Negativos"_s, this);
+    cbZerados = new QCheckBox(u"Somente Zerados"_s, this);
+    cbPositivos = new QCheckBox(u"Somente Positivos"_s, this);
+    const QList<QCheckBox*> signs{cbNegativos, cbZerados, cbPositivos};
+    for (QCheckBox* b : signs) {
+        connect(b, &QCheckBox::toggled, this, [b, signs](bool on) {
+            if (on)
+                for (QCheckBox* other : signs)
+                    if (other != b)
+                        other->setChecked(false);
+        });
+        b->installEventFilter(this);
+    }
+    DBGrid1 = grid({u"Código"_s, u"Produto"_s, u"Atual"_s}, this);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->installEventFilter(this);
+    auto* form = new QGridLayout;
+    const QList<QPair<QString, QLineEdit*>> fields{{u"Descrição"_s, txtLinha},       {u"Tamanho"_s, txtTamanho},
+                                                   {u"Marca"_s, txtMarca},          {u"Cor"_s, txtCor},
+                                                   {u"Departamento"_s, txtDepartamento}, {u"Referência"_s, txtReferencia},
+                                                   {u"Setor"_s, txtSetor}};
+    int row = 0;
+    for (const auto& [caption, e] : fields) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(e, row++, 1);
+    }
+    for (QCheckBox* b : signs)
+        form->addWidget(b, row++, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(DBGrid1);
+    layout->addWidget(new QLabel(u"ENTER - Lança Item na Conferência   F2 - Lança Todos os Itens"_s, this));
+    formkeys::EnterMovesOn(this);
+}
+
+CatalogueFilter TfrmFiltroInventario::filter() const
+{
+    CatalogueFilter f;
+    f.line = txtLinha->text();
+    f.reference = txtReferencia->text();
+    f.brand = txtMarca->text();
+    f.colour = txtCor->text();
+    f.size = txtTamanho->text();
+    f.department = txtDepartamento->text();
+    f.sector = txtSetor->text();
+    f.negatives = cbNegativos->isChecked();
+    f.zeros = cbZerados->isChecked();
+    f.positives = cbPositivos->isChecked();
+    return f;
+}
+
+void TfrmFiltroInventario::Search()
+{
+    m_inv.SearchCatalogueProducts(m_inv.currentCompany(), filter(), m_inv.currentDate());
+    const QList<QSqlRecord>& rows = m_inv.qrCadastro();
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        DBGrid1->setItem(i, 0, new QTableWidgetItem(rows[i].value(u"codprd"_s).toString()));
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(rows[i].value(u"Produto"_s).toString()));
+        DBGrid1->setItem(i, 2, new QTableWidgetItem(qty(rows[i].value(u"Atual"_s))));
+    }
+    if (!rows.isEmpty())
+        DBGrid1->selectRow(0);
+    DBGrid1->setFocus();
+}
+
+void TfrmFiltroInventario::AddCurrent()
+{
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || row >= m_inv.qrCadastro().size())
+        return;
+    if (!prompts::confirm(u"Deseja realmente Inserir este(s) Item(ns) para Contagem?"_s, u"Inclusão"_s, false))
+        return;
+    const QSqlRecord& r = m_inv.qrCadastro().at(row);
+    const bool fromSystem = TdtmInventario::QuantityMode() == 1;
+    // mode 0 starts the count at 0, mode 1 at the system quantity
+    if (m_inv.AddCountedQuantity(m_inv.currentCompany(), m_inv.currentNumber(), fromSystem ? QString() : m_base,
+                                 r.value(u"codprd"_s).toString(), m_inv.currentDate(),
+                                 fromSystem ? Money::fromDb(r.value(u"Atual"_s)) : Money()))
+        m_chosen = r.value(u"codprd"_s).toString();
+}
+
+void TfrmFiltroInventario::AddAll()
+{
+    if (!prompts::confirm(u"Deseja realmente Inserir todos os Itens Listados na Contagem?"_s, u"Inclusão"_s, false))
+        return;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    guarded([&] {
+        m_inv.LoadInventoryItems(m_inv.currentCompany(), m_inv.currentNumber(), m_base, filter(), m_inv.currentDate(),
+                                 TdtmInventario::QuantityMode());
+    });
+    prompts::responder().closeWait();
+    accept();
+}
+
+bool TfrmFiltroInventario::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == DBGrid1) {
+            if (enter) {
+                AddCurrent();
+                return true;
+            }
+            if (key == Qt::Key_F2) {
+                AddAll();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                m_chosen.clear();
+                reject();
+                return true;
+            }
+        } else if (enter) {
+            Search();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ================================================================ list
+
+TfrmListaInventario::TfrmListaInventario(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile,
+                                         QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_inv(nucleo), m_system(system), m_user(user), m_profile(profile)
+{
+    setObjectName(u"TfrmListaInventario"_s);
+    setWindowTitle(u"LISTA DE INVENTÁRIOS"_s);
+    dbgrdListaInventarios =
+        grid({u"Inventário"_s, u"Estabelecimento"_s, u"Data"_s, u"Itens"_s, u"Contado"_s, u"Sistema"_s, u"Diferença"_s,
+              u"Responsavel"_s, u"Conf."_s, u"Inv. Anterior"_s, u"Dif. Anterior"_s, u"Dt Confirm."_s, u"Resp. Confirm"_s,
+              u"Justificativa"_s},
+             this);
+    dbgrdListaInventarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgrdListaInventarios->installEventFilter(this);
+    lblFiltro = new QLabel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"LISTA DE INVENTÁRIOS"_s, this));
+    layout->addWidget(dbgrdListaInventarios);
+    layout->addWidget(new QLabel(u"F2 - Editar   F4 - Confirmar   F5 - Pesquisa   F7 - Lista Cega   F8 - Gerar TXT   F9 - Gerar XLS   "
+                                 "F10 - Estornar"_s,
+                                 this));
+    layout->addWidget(new QLabel(u"INS  - Inserir"_s, this));
+    layout->addWidget(lblFiltro);
+    ListState::instance().reset(m_nucleo.GetServerDate(), u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado());
+    RefreshList();
+    screenfit::fitToScreen(this);
+}
+
+void TfrmListaInventario::RefreshList()
+{
+    const int keep = dbgrdListaInventarios->currentRow();
+    const ListState& s = ListState::instance();
+    m_inv.OpenInventoryList(s);
+    lblFiltro->setText(s.any() ? u"F6 - Filtro (Ativado)"_s : u"F6 - Filtro (Desativado)"_s);
+    lblFiltro->setStyleSheet(s.any() ? u"color: red"_s : u"color: blue"_s);
+    const RowSet& rows = m_inv.qrListaInventario();
+    dbgrdListaInventarios->setRowCount(rows.count());
+    for (int i = 0; i < rows.count(); ++i) {
+        const QSqlRecord& r = rows.rows[i];
+        const QStringList cells{r.value(u"C_Inv"_s).toString(),
+                                r.value(u"Empresa"_s).toString(),
+                                dmy(db::toDate(r.value(u"DtaInv"_s))),
+                                r.value(u"Itens"_s).toString(),
+                                qty(r.value(u"Qtd"_s)),
+                                qty(r.value(u"Qtd_Sis"_s)),
+                                qty(r.value(u"QtdDif"_s)),
+                                r.value(u"NomeResp"_s).toString(),
+                                r.value(u"Status"_s).toInt() == 1 ? u"✔"_s : QString(),
+                                r.value(u"idInvAnterior"_s).toString(),
+                                qty(r.value(u"QtdDifAnterior"_s)),
+                                r.value(u"dtaConfirmacao"_s).isNull() ? QString() : dmy(db::toDate(r.value(u"dtaConfirmacao"_s))),
+                                r.value(u"RespConfirmacao"_s).toString(),
+                                r.value(u"Justificativa"_s).toString()};
+        for (int c = 0; c < cells.size(); ++c)
+            dbgrdListaInventarios->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    if (rows.count() > 0)
+        dbgrdListaInventarios->selectRow(std::clamp(keep, 0, rows.count() - 1));
+}
+
+bool TfrmListaInventario::allowed(const QString& right, const QString& heading)
+{
+    if (m_nucleo.conexao().CheckAccessRight(right, m_profile, true))
+        return true;
+    prompts::warning(heading + u"\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nVOCÊ NÃO POSSUI AUTORIZAÇÃO PARA REALIZAR A OPERAÇÃO SOLICITADA."_s);
+    return false;
+}
+
+void TfrmListaInventario::confirm(const QSqlRecord& r)
+{
+    const QString company = r.value(u"Codemp"_s).toString(), number = r.value(u"C_Inv"_s).toString();
+    if (m_nucleo.parametro().GetWJXInventarioExigeJustificativaparaDivergente() &&
+        m_inv.CountUnjustifiedDivergences(company, number) > 0) {
+        prompts::warning(texts::Unjustified);
+        return;
+    }
+    if (!prompts::confirm(texts::Question, texts::ConfirmTitle, false) || !prompts::confirm(texts::Careful, texts::CarefulTitle, false))
+        return;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const bool done = guarded([&] { m_inv.ConfirmInventory(company, number, m_system, m_user, db::toDate(r.value(u"DtaInv"_s))); });
+    prompts::responder().closeWait();
+    if (done)
+        prompts::info(texts::Confirmed);
+}
+
+void TfrmListaInventario::reverse(const QSqlRecord& r)
+{
+    if (r.value(u"Status"_s).toInt() != 1) {
+        prompts::warning(texts::NotConfirmed);
+        return;
+    }
+    if (!prompts::confirm(texts::Question, texts::ReverseTitle, false) || !prompts::confirm(texts::Careful, texts::CarefulTitle, false))
+        return;
+    prompts::responder().showWait(u"Aguarde..."_s);
+    const bool done = guarded([&] {
+        m_inv.ReverseInventory(r.value(u"Codemp"_s).toString(), r.value(u"C_Inv"_s).toString(), m_system, m_user,
+                               db::toDate(r.value(u"DtaInv"_s)));
+    });
+    prompts::responder().closeWait();
+    if (done)
+        prompts::info(texts::Reversed);
+}
+
+void TfrmListaInventario::keyAction(int key)
+{
+    RowSet& rows = m_inv.qrListaInventario();
+    rows.current = dbgrdListaInventarios->currentRow();
+    const std::optional<QSqlRecord> row = rows.row() ? std::optional<QSqlRecord>(*rows.row()) : std::nullopt;
+    switch (key) {
+    case Qt::Key_Insert: {
+        if (!allowed(rights::Insert, u"INSERÇÃO (INS)"_s))
+            return;
+        const QString company = u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado();
+        const QString pending = m_inv.FindPendingInventory(company);
+        if (!pending.isEmpty() && !m_nucleo.parametro().GetWJXInventarioPermiteAbrirQuorvelInventario()) {
+            prompts::warning(texts::Pending(pending, company));
+            return;
+        }
+        TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, company, QString(), this);
+        screen.askPrintType = askPrintType;
+        screen.exec();
+        RefreshList();
+        return;
+    }
+    case Qt::Key_F2:
+        if (row && allowed(rights::Edit, u"EDITAR (F2)"_s)) {
+            TfrmContaProdutos screen(m_nucleo, m_inv, m_system, m_user, row->value(u"Codemp"_s).toString(),
+                                     row->value(u"C_Inv"_s).toString(), this);
+            screen.askPrintType = askPrintType;
+            screen.exec();
+            RefreshList();
+        }
+        return;
+    case Qt::Key_F4:
+        if (!row || !allowed(rights::Confirm, u"CONFIRMAR (F4)"_s))
+            return;
+        if (row->value(u"Status"_s).toInt() != 0) {
+            prompts::warning(texts::ListConfirmed);
+            return;
+        }
+        confirm(*row);
+        RefreshList();
+        return;
+    case Qt::Key_F7:
+        if (row && allowed(rights::Print, u"LISTA CEGA (F7)"_s)) {
+            reportui::ReportPreview preview(
+                inventoryprint::BlindSheet(inventoryprint::BlindSheetRows(m_nucleo.conexao().GetAdoConnection(),
+                                                                          row->value(u"Codemp"_s).toString(),
+                                                                          row->value(u"C_Inv"_s).toString()),
+                                           row->value(u"C_Inv"_s).toString(), QDateTime::currentDateTime()),
+                this);
+            preview.setObjectName(u"TFrmRelInvCego"_s);
+            preview.exec();
+            RefreshList();
+        }
+        return;
+    case Qt::Key_F8:
+        if (row && allowed(rights::Print, u"GERAR TXT (F8)"_s)) {
+            QString file = QFileDialog::getSaveFileName(this, u"Salvar Contagem do Inventário"_s, apppaths::programFolder(),
+                                                        u"Arquivo de Texto (*.txt)"_s);
+            if (file.isEmpty())
+                return;
+            if (guarded([&] {
+                    m_inv.ExportCountList(row->value(u"Codemp"_s).toString(), row->value(u"C_Inv"_s).toString(), file + u".txt"_s);
+                }))
+                prompts::info(u"ARQUIVO GERADO COM SUCESSO!"_s);
+            RefreshList();
+        }
+        return;
+    case Qt::Key_F9:
+        if (row && allowed(rights::Print, u"GERAR XLS (F9)"_s)) {
+            const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
+            QDir().mkpath(folder);
+            const QString path = QDir(folder).filePath(u"INVENTARIO_"_s + row->value(u"C_Inv"_s).toString() + u".XLSX"_s);
+            if (guarded([&] {
+                    m_inv.ExportInventorySheet(path, row->value(u"Codemp"_s).toString(), row->value(u"Empresa"_s).toString(),
+                                               row->value(u"C_Inv"_s).toString());
+                }))
+                prompts::info(u"ARQUIVO GERADO COM SUCESSO!\r\n"_s + path);
+            RefreshList();
+        }
+        return;
+    case Qt::Key_F10:
+        if (row && allowed(rights::Confirm, u"ESTORNAR (F10)"_s)) {
+            reverse(*row);
+            RefreshList();
+        }
+        return;
+    case Qt::Key_Escape:
+        accept();
+        return;
+    default:
+        return;
+    }
+}
+
+bool TfrmListaInventario::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dbgrdListaInventarios && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2,  Qt::Key_F4,    Qt::Key_F7,
+                                     Qt::Key_F8,     Qt::Key_F9,  Qt::Key_F10, Qt::Key_Escape};
+        if (keys.contains(key)) {
+            keyAction(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The inventory windows over TdtmInventario: the list "LISTA DE
+// INVENTÁRIOS" (TfrmListaInventario) with its keys, confirmation and
+// reversal, and the counting screen "CONFERÊNCIA DE ESTOQUE"
+// (TfrmContaProdutos) with its filters, collector import and exports.
+
+#include "backoffice/stock/TdtmInventario.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+class TfrmContaProdutos : public QDialog {
+    Q_OBJECT
+public:
+    TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory, const QString& system, const QString& user,
+                      const QString& company, const QString& number, QWidget* parent = nullptr);
+
+    // Opens the inventory of the two fields, or numbers a new one.
+    void OpenInventory();
+    void Atualiza_Totais();
+    // Enter in the code field.
+    void CountReading();
+    void ImportCollector(const QString& file);
+    // The print set-up's answer (3: page printer; any other the text list).
+    std::function<int()> askPrintType;
+
+    QComboBox *cbEmpresas = nullptr, *cbInvAnterior = nullptr;
+    QLineEdit *edInventario = nullptr, *edQtd = nullptr, *edCodigo = nullptr;
+    QLabel *lblData = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
+    QTableWidget* grdInv = nullptr;
+    QCheckBox *cbNegativos = nullptr, *cbZerados = nullptr, *cbPositivos = nullptr, *cbExatos = nullptr, *cbDivergentes = nullptr,
+              *cbSobrando = nullptr, *cbFaltando = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int r) override;
+
+private:
+    QString company() const;
+    QString number() const;
+    inventory::LineFilter filter() const;
+    bool gridKey(int key);
+    void saveHeader();
+    void exportSheet();
+    // F9: the text-printer conference list in Temp/Invent.txt, sent on Yes.
+    void printConference();
+    void log(const QString& text);
+
+    TNucleo& m_nucleo;
+    TdtmInventario& m_inv;
+    QString m_system, m_user;
+    QDate m_date;
+    QString m_lastCode;
+    bool m_filling = false;
+};
+
+// "FILTRO DE CADASTRO DE PRODUTOS": catalogue products brought into the
+// current inventory one by one (Enter) or all that match (F2).
+class TfrmFiltroInventario : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroInventario(TdtmInventario& inventory, const QString& baseNumber, QWidget* parent = nullptr);
+
+    void Search();
+    void AddCurrent();
+    void AddAll();
+    // The bar code chosen last (empty after Esc in the grid).
+    QString chosen() const { return m_chosen; }
+
+    QLineEdit *txtLinha = nullptr, *txtTamanho = nullptr, *txtMarca = nullptr, *txtCor = nullptr, *txtDepartamento = nullptr,
+              *txtReferencia = nullptr, *txtSetor = nullptr;
+    QCheckBox *cbNegativos = nullptr, *cbZerados = nullptr, *cbPositivos = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    inventory::CatalogueFilter filter() const;
+
+    TdtmInventario& m_inv;
+    QString m_base, m_chosen;
+};
+
+class TfrmListaInventario : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListaInventario(TNucleo& nucleo, const QString& system, const QString& user, const QString& profile,
+                        QWidget* parent = nullptr);
+
+    void RefreshList();
+    void keyAction(int key);
+    TdtmInventario& inventory() { return m_inv; }
+    // Handed to the counting screens it opens.
+    std::function<int()> askPrintType;
+
+    QTableWidget* dbgrdListaInventarios = nullptr;
+    QLabel* lblFiltro = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool allowed(const QString& right, const QString& heading);
+    void confirm(const QSqlRecord& r);
+    void reverse(const QSqlRecord& r);
+
+    TNucleo& m_nucleo;
+    TdtmInventario m_inv;
+    QString m_system, m_user, m_profile;
+};

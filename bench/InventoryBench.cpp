@@ -1,0 +1,178 @@
+// The confirmation of a 10,000-line inventory (kind 0: counted minus system
+// posted to the store's stock with one movement row a line) through
+// TdtmInventario::ConfirmInventory, beside the same rows moved with bare
+// SQL (each line's stock row updated and its movement row inserted through
+// prepared statements, in one transaction), in the same run; the stock is
+// put back between iterations, untimed. Both end at the same stock before
+// they are timed. Prints the ratio. SQLite always; the PostgreSQL server of
+// TEST_PG_DSN as well when it is set.
+
+#include "backoffice/stock/TdtmInventario.h"
+#include "bench/BenchBackOffice.h"
+#include "bench/BenchEngines.h"
+#include "core/Db.h"
+#include "core/Money.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 10000;
+const QString kCompany = u"0001"_s;
+const QString kNumber = u"00000001"_s;
+const QDate kDay(2026, 12, 1);
+
+void seed(QSqlDatabase db)
+{
+    db::Transaction tx(db);
+    const QString code = u"'789' || CAST(1000000 + x AS VARCHAR(10))"_s;
+    benchsupport::insertSeries(db, u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, u"CAST(x AS VARCHAR(10))"_s}}, kLines);
+    benchsupport::insertSeries(db, u"Estoq"_s,
+                               {{u"Codloj"_s, u"'01'"_s}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, u"CAST(x AS VARCHAR(10))"_s},
+                                {u"Atual"_s, u"(x % 50) * 10000"_s}},
+                               kLines);
+    benchsupport::insertSeries(db, u"tbInventario02"_s,
+                               {{u"CODEMP"_s, u"'0001'"_s}, {u"C_INV"_s, u"'00000001'"_s},
+                                {u"Codprd"_s, code},
+                                {u"Cod_Produto"_s, u"CAST(x AS VARCHAR(10))"_s}, {u"qtd"_s, u"(x % 7) * 10000"_s},
+                                {u"qtd_sis"_s, u"(x % 50) * 10000"_s}, {u"STATUS"_s, u"0"_s}},
+                               kLines);
+    benchsupport::insertSeries(db, u"tbInventario01"_s,
+                               {{u"C_Inv"_s, u"'00000001'"_s}, {u"Codemp"_s, u"'0001'"_s}, {u"Status"_s, u"0"_s}}, 1);
+    // the day as the database layer keeps dates
+    db::exec(db, u"UPDATE tbInventario02 SET DTAINV = ?"_s, {kDay.startOfDay()});
+    db::exec(db, u"UPDATE tbInventario01 SET DtaInv = ?"_s, {kDay.startOfDay()});
+    tx.commit();
+    db::exec(db, u"ANALYZE"_s);
+}
+
+// The store's stock and the inventory's state as before the confirmation.
+void putBack(QSqlDatabase db)
+{
+    db::Transaction tx(db);
+    db::exec(db, u"UPDATE Estoq SET Atual = (SELECT i.qtd_sis FROM tbInventario02 i WHERE i.Codprd = Estoq.Codprd) WHERE Codloj = '01'"_s);
+    db::exec(db, u"DELETE FROM tbMovEstoq"_s);
+    db::exec(db, u"DELETE FROM tbLogSystem"_s);
+    db::exec(db, u"UPDATE tbInventario02 SET STATUS = 0"_s);
+    db::exec(db, u"UPDATE tbInventario01 SET Status = 0"_s);
+    tx.commit();
+}
+
+Money stockSum(QSqlDatabase db) { return Money::fromDb(db::scalar(db, u"SELECT SUM(Atual) FROM Estoq WHERE Codloj = '01'"_s)); }
+
+// Each line's difference added to its stock row, with its movement row.
+void bareSql(QSqlDatabase db)
+{
+    db::Transaction tx(db);
+    QSqlQuery lines(db);
+    lines.prepare(u"SELECT i.Codprd, i.Cod_Produto, i.qtd - i.qtd_sis, e.Atual FROM tbInventario02 i JOIN Estoq e ON "
+                  "e.Codloj = '01' AND e.Codprd = i.Codprd WHERE i.CODEMP = ? AND i.C_INV = ?"_s);
+    lines.addBindValue(kCompany);
+    lines.addBindValue(kNumber);
+    if (!lines.exec())
+        throw std::runtime_error("lines");
+    QSqlQuery update(db), insert(db);
+    update.prepare(u"UPDATE Estoq SET Atual = ?, Dt_ent = ? WHERE Codloj = '01' AND Codprd = ?"_s);
+    insert.prepare(u"INSERT INTO tbMovEstoq (ID_Mov, Codemp, Numdoc, Dtadoc, Tipdoc, Codprd, SaldoAnterior, Quanti, SaldoAtual, "
+                   "ObsDoc, NomResp, Dtamov, Hormov, Cod_Produto, idOrigem) VALUES (?, ?, ?, ?, 'INVENTARIO', ?, ?, ?, ?, "
+                   "'CONFIRMACAO', 'BENCH', ?, ?, ?, ?)"_s);
+    const QDateTime now = QDateTime::currentDateTime();
+    qint64 id = 1;
+    while (lines.next()) {
+        const Money diff = Money::fromDb(lines.value(2));
+        const Money before = Money::fromDb(lines.value(3));
+        const Money after = before + diff;
+        update.addBindValue(after.toDb());
+        update.addBindValue(now);
+        update.addBindValue(lines.value(0));
+        if (!update.exec())
+            throw std::runtime_error("update");
+        for (const QVariant& v : QVariantList{id++, kCompany, kNumber, kDay.startOfDay(), lines.value(0), before.toDb(), diff.toDb(),
+                                              after.toDb(), now, now.time().toString(u"HH:mm:ss"_s), lines.value(1), kCompany})
+            insert.addBindValue(v);
+        if (!insert.exec())
+            throw std::runtime_error("insert");
+    }
+    db::exec(db, u"UPDATE tbInventario02 SET STATUS = 1 WHERE CODEMP = ? AND C_INV = ?"_s, {kCompany, kNumber});
+    db::exec(db, u"UPDATE tbInventario01 SET Status = 1 WHERE Codemp = ? AND C_Inv = ?"_s, {kCompany, kNumber});
+    tx.commit();
+}
+
+struct Timing {
+    double module = 0, bare = 0;
+};
+std::map<std::string, Timing> g_times;
+
+void run(benchmark::State& state, const db::Settings& settings, const std::string& key, bool module)
+{
+    benchsupport::BackOfficeCore office(settings);
+    QSqlDatabase db = office.nucleo().conexao().GetAdoConnection();
+    TdtmInventario inventory(office.nucleo());
+    auto confirm = [&] {
+        if (module)
+            inventory.ConfirmInventory(kCompany, kNumber, u"Marlune"_s, u"BENCH"_s, kDay);
+        else
+            bareSql(db);
+    };
+    // both ways end at the same stock
+    putBack(db);
+    const Money before = stockSum(db);
+    confirm();
+    const Money after = stockSum(db);
+    putBack(db);
+    bareSql(db);
+    if (stockSum(db) != after || after == before)
+        throw std::runtime_error("the module and the bare statements disagree on " + key);
+    for (auto _ : state) {
+        state.PauseTiming();
+        putBack(db);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        confirm();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        (module ? g_times[key].module : g_times[key].bare) += s;
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    schema::procedures::installCaller();
+    benchmark::Initialize(&argc, argv);
+
+    const BenchEngines engines(u"bench_inventory"_s);
+    for (const auto& [name, settings] : engines.list()) {
+        const double seconds = benchsupport::createAndSeed(settings, seed);
+        std::printf("%s: an inventory of %d lines written in %.1f s\n", qPrintable(name), kLines, seconds);
+        const std::string key = name.toStdString();
+        benchmark::RegisterBenchmark(("TdtmInventario/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { run(st, s, key, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("BareSql/" + key).c_str(),
+                                     [s = settings, key](benchmark::State& st) { run(st, s, key, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [key, t] : g_times)
+        if (t.bare > 0 && t.module > 0)
+            std::printf("%s: confirmation of a %d-line inventory through TdtmInventario / bare SQL: %.2fx (%.3f s / %.3f s)\n",
+                        key.c_str(), kLines, t.module / t.bare, t.module, t.bare);
+    return 0;
+}

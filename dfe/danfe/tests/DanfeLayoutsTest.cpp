@@ -1,0 +1,336 @@
+#include "Fixtures.h"
+#include "PdfTools.h"
+
+#include "dfe/danfe/DanfeA4.h"
+#include "report/Renderer.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fscDANFE;
+using fscNFe::TNFe;
+
+namespace {
+
+void note(TNFe& n, int items, int duplicates = 1) {
+    fixtures::buildNFe(n);
+    while (n.det.Count() < items) {
+        auto& item = fixtures::addItem(n, std::to_string(500 + n.det.Count()).c_str(), "3.50", "2");
+        item.imposto.ICMS.CST = fscConversao::cst40;
+    }
+    ASSERT_TRUE(fixtures::write(n).ok);
+    for (int i = n.cobr.dup.Count(); i < duplicates; ++i) {
+        auto& d = n.cobr.dup.New();
+        d.nDup = QStringLiteral("D%1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString();
+        d.dVenc = dfe::DateTime(2024, 4 + i / 28, 1 + i % 28);
+        d.vDup = fixtures::m("10");
+    }
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = "135240000012345";
+    n.procNFe.dhRecbto = dfe::DateTime(2024, 3, 15, 10, 31, 5);
+}
+
+QString key(const TNFe& n) { return QString::fromStdString(n.infNFe.Id.substr(3)); }
+
+int countOf(const report::Page& page, const QString& text) {
+    int count = 0;
+    for (const report::Item& it : page.items)
+        count += it.text == text;
+    return count;
+}
+int countOf(const report::Document& doc, const QString& text) {
+    int count = 0;
+    for (const report::Page& page : doc.pages)
+        count += countOf(page, text);
+    return count;
+}
+bool has(const report::Page& page, const QString& text) {
+    for (const report::Item& it : page.items)
+        if (it.text.contains(text))
+            return true;
+    return false;
+}
+
+// The left and right edges of what is drawn on a page, the watermark aside.
+std::pair<double, double> extent(const report::Page& page) {
+    double left = 1e9, right = 0;
+    for (const report::Item& it : page.items) {
+        if (it.rotation != 0)
+            continue;
+        left = std::min(left, it.rect.left());
+        right = std::max(right, it.rect.right());
+    }
+    return {left, right};
+}
+
+void writeScreen(const report::Document& doc, const char* name) {
+    if (qEnvironmentVariableIsSet("DANFE_WRITE_SCREENS"))
+        report::renderPage(doc, 0, 110).save(qEnvironmentVariable("DANFE_WRITE_SCREENS") + '/' + QString::fromLatin1(name));
+}
+
+}  // namespace
+
+// Landscape: the stub strip stands beside the boxes on the first sheet
+// only; the second sheet's header and items take the whole width. Page
+// numbers and the key's bar code as on the portrait.
+TEST(DanfeLayouts, LandscapeKeepsTheStubOnTheFirstSheetAndUsesTheFullWidthLater) {
+    TNFe n;
+    note(n, 40, 4);
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.SetTipoDANFE(fscConversao::tiPaisagem);
+    s.setPathPDF(dir.path());
+    const report::Document doc = DanfeDocument(n, s);
+    writeScreen(doc, "danfe-paisagem.png");
+    EXPECT_DOUBLE_EQ(doc.pageSizeMm.width(), 297.0);
+    EXPECT_DOUBLE_EQ(doc.pageSizeMm.height(), 210.0);
+    ASSERT_GE(doc.pages.size(), 2);
+    EXPECT_TRUE(has(doc.pages[0], QStringLiteral("DATA DE RECEBIMENTO")));
+    EXPECT_FALSE(has(doc.pages[1], QStringLiteral("DATA DE RECEBIMENTO")));
+    // Five duplicate slots a row; fewer than six under the title "DUPL".
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("Nº DUPLICATA")), 4);
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("DUPL")), 1);
+
+    // The key box ends at the right margin on both sheets; the header's
+    // issuer box starts right of the stub on the first and at the margin later.
+    auto issuerLeft = [](const report::Page& page) {
+        for (const report::Item& it : page.items)
+            if (it.text == QStringLiteral("IDENTIFICAÇÃO DO EMITENTE"))
+                return it.rect.left();
+        return -1.0;
+    };
+    const auto [left1, right1] = extent(doc.pages[0]);
+    const auto [left2, right2] = extent(doc.pages[1]);
+    EXPECT_NEAR(right1, right2, 0.01);
+    EXPECT_NEAR(left1, left2, 0.01);
+    EXPECT_GT(issuerLeft(doc.pages[0]) - issuerLeft(doc.pages[1]), 15.0);
+    EXPECT_LT(issuerLeft(doc.pages[1]) - left2, 2.0);
+
+    const QString pdf = WriteDanfePdf(n, s);
+    const QStringList pages = reporttest::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), doc.pages.size());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("FL. 1/%1").arg(doc.pages.size())));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("FL. %1/%1").arg(doc.pages.size())));
+    for (const char* expected : {"BASE CÁLC. ICMS SUBSTITUIÇÃO", "OUTRAS DESPESAS ACESSÓRIAS", "Nº 000.001.234", "SÉRIE 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(expected))) << expected;
+    const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("paisagem")), 200);
+    for (const QString& png : pngs)
+        EXPECT_EQ(reporttest::readCodes(png), QStringList{QStringLiteral("CODE-128:") + key(n)}) << png.toStdString();
+
+    // With the stub at the foot it stands at the right edge of the first sheet.
+    s.PosCanhoto = fscConversao::prRodape;
+    const report::Document right = DanfeDocument(n, s);
+    for (const report::Item& it : right.pages[0].items)
+        if (it.text == QStringLiteral("DATA DE RECEBIMENTO")) {
+            EXPECT_GT(it.rect.left(), 250.0);
+        }
+}
+
+// Duplicates never disappear: what the box cannot hold continues after the
+// items, on every layout; the simplified layout prints fifteen a box.
+TEST(DanfeLayouts, DuplicatesBeyondTheBoxContinue) {
+    struct Case {
+        fscConversao::TfscTipoImpressao type;
+        int duplicates, boxed;
+    };
+    for (const Case c : {Case{fscConversao::tiRetrato, 61, 60}, Case{fscConversao::tiPaisagem, 16, 15},
+                         Case{fscConversao::tiSimplificado, 40, 15}}) {
+        TNFe n;
+        note(n, 3, c.duplicates);
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(c.type);
+        const report::Document doc = DanfeDocument(n, s);
+        // Every duplicate number printed once.
+        const QRegularExpression added(QStringLiteral("^D\\d{3}$"));
+        int printed = 0;
+        for (const report::Page& page : doc.pages)
+            for (const report::Item& it : page.items)
+                printed += added.match(it.text).hasMatch();
+        EXPECT_EQ(printed, c.duplicates - 1) << int(c.type);
+        if (c.type != fscConversao::tiSimplificado) {
+            EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("Nº DUPLICATA")) , c.boxed) << int(c.type);
+            EXPECT_EQ(countOf(doc, QStringLiteral("Nº DUPLICATA")), c.duplicates) << int(c.type);
+            EXPECT_EQ(countOf(doc, QStringLiteral("CONTINUAÇÃO DAS DUPLICATAS")), 1);
+        } else {
+            EXPECT_EQ(countOf(doc, QStringLiteral("DUPLICATAS")), 3);  // 15 + 15 + 10
+        }
+    }
+}
+
+// The simplified DANFE: a narrow sheet with the key band and the issuer on
+// the first sheet only, the general data and recipient on every sheet, two
+// lines an item, totals and the approximate taxes.
+TEST(DanfeLayouts, SimplifiedPrintsTheKeyOnceAndTheHeadsOnEverySheet) {
+    TNFe n;
+    note(n, 60, 16);
+    n.det[0].infAdProd = "LOTE 12";
+    QTemporaryDir dir;
+    TDanfeDatasetSettings s;
+    s.SetTipoDANFE(fscConversao::tiSimplificado);
+    s.setPathPDF(dir.path());
+    const report::Document doc = DanfeDocument(n, s);
+    writeScreen(doc, "danfe-simplificado.png");
+    EXPECT_DOUBLE_EQ(doc.pageSizeMm.width(), 90.0);
+    ASSERT_GE(doc.pages.size(), 2);
+    EXPECT_EQ(countOf(doc, QStringLiteral("DANFE Simplificado da NF-e")), 1);
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("DANFE Simplificado da NF-e")), 1);
+    for (const report::Page& page : doc.pages) {
+        EXPECT_EQ(countOf(page, QStringLiteral("DESTINATÁRIO")), 1);
+        EXPECT_EQ(countOf(page, QStringLiteral("Cst")), 1);
+    }
+    EXPECT_TRUE(has(doc.pages[0], QStringLiteral("InfAd: LOTE 12")));
+
+    const QString pdf = WriteDanfePdf(n, s);
+    const QString text = reporttest::pdfText(pdf).simplified();
+    for (const char* expected : {"Protocolo de Autorização", "135240000012345 15/03/2024 10:31:05", "Número: 000.001.234 - Série: 001",
+                                 "HOMOLOGAÇÂO - SEM VALOR FISCAL", "Qtde Total de Itens", "Valor aprox. dos tributos:",
+                                 "(Fonte: IBPT)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("simplificado")), 250);
+    ASSERT_FALSE(pngs.isEmpty());
+    EXPECT_EQ(reporttest::readCodes(pngs[0]), QStringList{QStringLiteral("CODE-128:") + key(n)});
+}
+
+// The CST column of an issuer under the Simples Nacional reads "Csosn".
+TEST(DanfeLayouts, SimplifiedCsosnCaptionForTheSimplesNacional) {
+    TNFe n;
+    note(n, 2);
+    n.emit.CRT = fscConversao::crtSimplesNacional;
+    TDanfeDatasetSettings s;
+    s.SetTipoDANFE(fscConversao::tiSimplificado);
+    const report::Document doc = DanfeDocument(n, s);
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("Csosn")), 1);
+    EXPECT_EQ(countOf(doc.pages[0], QStringLiteral("Cst")), 0);
+}
+
+// Without the discount column the quantity, unit value and total share its
+// width; a wider code column moves the description.
+TEST(DanfeLayouts, ItemColumnsFollowTheSettings) {
+    TNFe n;
+    note(n, 2);
+    auto widthOf = [](const report::Document& doc, const QString& caption) {
+        for (const report::Item& it : doc.pages[0].items)
+            if (it.text == caption)
+                return it.rect.width();
+        return 0.0;
+    };
+    auto leftOf = [](const report::Document& doc, const QString& caption) {
+        for (const report::Item& it : doc.pages[0].items)
+            if (it.text == caption)
+                return it.rect.left();
+        return 0.0;
+    };
+    TDanfeDatasetSettings s;
+    const report::Document with = DanfeDocument(n, s);
+    s.ImprimeDescAcrescItem = fscConversao::idaiNunca;
+    const report::Document without = DanfeDocument(n, s);
+    EXPECT_EQ(countOf(with, QStringLiteral("VALOR\nLÍQUIDO")), 1);
+    EXPECT_EQ(countOf(without, QStringLiteral("VALOR\nLÍQUIDO")), 0);
+    EXPECT_GT(widthOf(without, QStringLiteral("QUANT.")), widthOf(with, QStringLiteral("QUANT.")) + 3.0);
+    // A discount as a percentage prints the plain total for that printing;
+    // the component keeps its own setting.
+    TDanfeDatasetSettings percent;
+    percent.ImprimeDescPorPercentual = true;
+    const report::Document byPercent = DanfeDocument(n, percent);
+    EXPECT_EQ(countOf(byPercent, QStringLiteral("PERC.(%)\nDESCONTO")), 1);
+    EXPECT_EQ(countOf(byPercent, QStringLiteral("VALOR\nTOTAL")), 1);
+    EXPECT_TRUE(percent.ImprimeTotalLiquido);
+
+    s.LarguraCodProd = 100;
+    const report::Document wide = DanfeDocument(n, s);
+    EXPECT_GT(leftOf(wide, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")),
+              leftOf(with, QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO")) + 10.0);
+}
+
+// Rendered pages of the fixture note compared with pictures drawn once and
+// checked by eye: the share of pixels that differ stays small.
+TEST(DanfeLayouts, RenderedPagesMatchTheReferencePictures) {
+    struct Case {
+        fscConversao::TfscTipoImpressao type;
+        const char* reference;
+    };
+    for (const Case c : {Case{fscConversao::tiRetrato, "danfe-retrato.png"}, Case{fscConversao::tiPaisagem, "danfe-paisagem.png"},
+                         Case{fscConversao::tiSimplificado, "danfe-simplificado.png"}}) {
+        TNFe n;
+        note(n, 5, 3);
+        // A fixed key, date and texts: the picture must not depend on the day.
+        QTemporaryDir dir;
+        TDanfeDatasetSettings s;
+        s.SetTipoDANFE(c.type);
+        s.setPathPDF(dir.path());
+        const QString pdf = WriteDanfePdf(n, s);
+        const QStringList pngs = reporttest::renderPdf(pdf, dir.filePath(QStringLiteral("page")), 60);
+        ASSERT_FALSE(pngs.isEmpty());
+        const QString refFile = QStringLiteral(DANFE_TEST_DATA "/") + QString::fromLatin1(c.reference);
+        if (qEnvironmentVariableIsSet("DANFE_WRITE_REFERENCES")) {
+            QFile::remove(refFile);
+            QFile::copy(pngs[0], refFile);
+        }
+        const QImage got = QImage(pngs[0]).convertToFormat(QImage::Format_Grayscale8);
+        const QImage want = QImage(refFile).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(want.isNull()) << c.reference;
+        ASSERT_EQ(got.size(), want.size()) << c.reference;
+        qint64 differing = 0;
+        for (int y = 0; y < got.height(); ++y) {
+            const uchar* a = got.constScanLine(y);
+            const uchar* b = want.constScanLine(y);
+            for (int x = 0; x < got.width(); ++x)
+                differing += std::abs(int(a[x]) - int(b[x])) > 64;
+        }
+        EXPECT_LT(double(differing) / (got.width() * got.height()), 0.01) << c.reference;
+    }
+}
+
+// The note's state in the key box and, for a cancelled or denied note, the
+// bar over the items of every sheet; the key's bar code prints whatever
+// the state.
+TEST(DanfeLayouts, StatusMarksByProtocolAndCancellation) {
+    struct Case {
+        int cStat;
+        bool cancelledRun;
+        const char* status;  // empty: the consultation texts
+        const char* bar;
+    };
+    const Case cases[] = {
+        {100, false, "", ""},
+        {0, false, "NF-E NÃO ENVIADA PARA SEFAZ", ""},
+        {101, false, "NF-e CANCELADA", ""},
+        {100, true, "NF-e CANCELADA", "NF-e CANCELADA"},
+        {110, false, "NF-e DENEGADA", "NF-e DENEGADA"},
+        {204, false, "Rejeicao: Duplicidade de NF-e", ""},
+    };
+    for (const Case& c : cases) {
+        TNFe n;
+        note(n, 40);
+        n.procNFe.cStat = c.cStat;
+        n.procNFe.xMotivo = "Rejeicao: Duplicidade de NF-e";
+        TDanfeDatasetSettings s;
+        s.NFeCancelada = c.cancelledRun;
+        const report::Document doc = DanfeDocument(n, s);
+        ASSERT_EQ(doc.pages.size(), 2);
+        const QString status = QString::fromUtf8(c.status), bar = QString::fromUtf8(c.bar);
+        for (const report::Page& page : doc.pages) {
+            int barcodes = 0;
+            for (const report::Item& it : page.items)
+                barcodes += it.kind == report::Item::Barcode;
+            EXPECT_EQ(barcodes, 1) << c.cStat;
+            EXPECT_EQ(has(page, QStringLiteral("Consulta de autenticidade")), status.isEmpty()) << c.cStat;
+            // The status once, twice with the bar.
+            if (!status.isEmpty()) {
+                EXPECT_EQ(countOf(page, status), bar.isEmpty() ? 1 : 2) << c.cStat;
+            }
+        }
+    }
+
+    // A contingency note carries the notice on every sheet.
+    TNFe n;
+    note(n, 40);
+    n.ide.tpEmis = fscConversao::teFSDA;
+    TDanfeDatasetSettings s;
+    const report::Document doc = DanfeDocument(n, s);
+    for (const report::Page& page : doc.pages)
+        EXPECT_EQ(countOf(page, QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos")), 1);
+}
