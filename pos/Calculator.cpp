@@ -143,3 +143,21 @@ void Calculator::ChangeSign()
     else
         m_display = QStringLiteral("0");
 }
+
+void Calculator::Press(const QString& caption)
+{
+    if (caption.size() == 1 && caption[0].isDigit())
+        NumberClick(caption[0].digitValue());
+    else if (caption == u".")
+        DecimalClick();
+    else if (caption == u"%")
+        PercentClick();
+    else if (caption == u"C")
+        ClearAll();
+    else if (caption == u"CE")
+        ClearEntry();
+    else if (caption == u"+/-")
+        ChangeSign();
+    else if (!caption.isEmpty())
+        OperatorClick(caption[0]);
+}

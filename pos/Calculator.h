@@ -30,6 +30,9 @@ public:
     void ClearEntry();
     void ClearAll();
     void ChangeSign();
+    // The key of a button's caption: "0".."9", ".", "%", "C", "CE", "+/-",
+    // or an operator.
+    void Press(const QString& caption);
 
     const QString& display() const { return m_display; }
 

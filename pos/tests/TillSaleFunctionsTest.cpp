@@ -1,8 +1,11 @@
-// The sale screen's calculator and the item discount limit.
+// The sale screen's calculator, the item discount limit and the till's scale.
 
 #include "core/access/LoginSession.h"
 #include "core/testing/ScriptedResponder.h"
+#include "devices/FscBAL.h"
+#include "devices/tests/FakeScale.h"
 #include "pos/Calculator.h"
+#include "pos/ScaleReading.h"
 #include "pos/TillDiscounts.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +18,7 @@ QStringList press(Calculator& c, const QString& keys)
 {
     QStringList shown;
     for (const QString& k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (k.size() == 1 && k[0].isDigit())
-            c.NumberClick(k[0].digitValue());
-        else if (k == u".")
-            c.DecimalClick();
-        else if (k == u"%")
-            c.PercentClick();
-        else if (k == u"CE")
-            c.ClearEntry();
-        else if (k == u"C")
-            c.ClearAll();
-        else if (k == u"+/-")
-            c.ChangeSign();
-        else
-            c.OperatorClick(k[0]);
+        c.Press(k);
         shown << c.display();
     }
     return shown;
@@ -140,4 +130,34 @@ TEST(ItemDiscount, TheCompanyCapAsksTheSupervisorAboveItOnly)
     EXPECT_EQ(tilldiscounts::CheckItemDiscount(Money::fromUnits(50), line, cap, request), R::AboveProduct);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(r->lastText().contains(QStringLiteral("ACIMA DO VALOR DO PRODUTO")));
+}
+
+TEST(TillScale, TheInstalledSerialScaleReadsTheLineAndASilentOneEndsInTheTimeOutMessage)
+{
+    EXPECT_EQ(scale::SerialDeviceOfPort(QStringLiteral("COM1")), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(scale::SerialDeviceOfPort(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+
+    FakeScale fake(QByteArray("\x02" "02.500\x03"));
+    ASSERT_TRUE(fake.ready());
+    scale::SerialScale device;
+    scale::LineSettings line;
+    line.model = balFilizola;
+    line.port = fake.port();
+    line.baudRate = scale::GetBaudRate(6);
+    line.dataBits = scale::GetDataBits(3);
+    device.configure(line);
+    EXPECT_EQ(device.component().Modelo(), balFilizola);
+    EXPECT_EQ(device.component().Device().Baud, 9600);
+    EXPECT_DOUBLE_EQ(device.read(2000), 2.5);
+    EXPECT_FALSE(device.active());
+
+    fake.setSilent(true);
+    const double silent = device.read(300);
+    EXPECT_DOUBLE_EQ(silent, scale::kNoWeight);
+    EXPECT_TRUE(scale::ReadingErrorText(silent).startsWith(QStringLiteral("TimeOut!")));
+
+    // a port that does not open is a failed reading, not an error
+    line.port = QStringLiteral("/nonexistent/scale");
+    device.configure(line);
+    EXPECT_DOUBLE_EQ(device.read(300), scale::kReadFailed);
 }

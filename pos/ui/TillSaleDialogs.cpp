@@ -60,20 +60,7 @@ QPushButton* TfrmCalculadora::button(const QString& caption) const
 void TfrmCalculadora::press(const QString& caption)
 {
     try {
-        if (caption.size() == 1 && caption[0].isDigit())
-            m_calc.NumberClick(caption[0].digitValue());
-        else if (caption == u".")
-            m_calc.DecimalClick();
-        else if (caption == u"%")
-            m_calc.PercentClick();
-        else if (caption == u"C")
-            m_calc.ClearAll();
-        else if (caption == u"CE")
-            m_calc.ClearEntry();
-        else if (caption == u"+/-")
-            m_calc.ChangeSign();
-        else
-            m_calc.OperatorClick(caption[0]);
+        m_calc.Press(caption);
     } catch (const Calculator::ConversionError& e) {
         prompts::error(QString::fromStdString(e.what()));
     } catch (const Money::Overflow& e) {
