@@ -111,6 +111,14 @@ QByteArray TFscDevice::LeString(int milliseconds)
     return out;
 }
 
+qint64 TFscDevice::BytesWaiting() const
+{
+    if (!Ativo())
+        return 0;
+    m_port->waitForReadyRead(0);
+    return m_port->bytesAvailable();
+}
+
 bool TFscDevice::EmLinha(int seconds)
 {
     if (!Ativo())

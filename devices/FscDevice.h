@@ -42,6 +42,8 @@ public:
     bool EnviaString(const QByteArray& bytes);
     // Whatever arrives within the given milliseconds (may be empty).
     QByteArray LeString(int milliseconds);
+    // Bytes received and not read yet (0 when the port is closed).
+    qint64 BytesWaiting() const;
     // The printer is ready to receive: the port is open and, where the line
     // reports its modem signals, CTS or DSR is up within the given seconds.
     bool EmLinha(int seconds);

@@ -468,3 +468,31 @@ bool SaleScreenRules::EnterCode(const QString& typed)
     m_view.clearCode();
     return false;
 }
+
+bool SaleScreenRules::ApplyItemDiscount(const std::function<Money(Money lineTotal)>& ask)
+{
+    if (!m_fiscal.context().couponOpen && !m_sale.couponOpen)
+        return false;
+    m_carts.OpenCartLines(m_terminal, m_session);
+    const QList<QSqlRecord>& lines = m_carts.tbOrca().rows;
+    if (lines.isEmpty())
+        return false;
+    const QSqlRecord& last = lines.last();
+    m_sale.currentItemDiscount = ask(money(last, "vlrtot"));
+    m_sale.selectedItem = last.value(QStringLiteral("item")).toInt();
+    if (!m_sale.currentItemDiscount.isPositive())
+        return false;
+    FiscalContext& ctx = m_fiscal.context();
+    ctx.itemNumber = QString::number(m_sale.selectedItem).rightJustified(3, QLatin1Char('0'));
+    ctx.itemDiscount = m_sale.currentItemDiscount;
+    QString result;
+    m_fiscal.DiscountLastItem(result);
+    if (result != u"OK")
+        return false;
+    m_venda.SetCartItemDiscount(m_terminal, m_session, m_sale.currentItemDiscount, m_sale.selectedItem);
+    m_view.appendCouponLine(ItemDiscountLine(m_sale.currentItemDiscount), m_sale.lineColour);
+    m_cart.Calcula_TotalItens();
+    m_sale.itemsGrossTotal = nucleo::RoundDecimals(2, m_sale.itemsGrossTotal);
+    m_view.setLabel(SaleView::Label::TotalCupom, m_sale.documentTotal().format(u"###,###,##0.00"));
+    return true;
+}

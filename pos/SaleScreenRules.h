@@ -157,6 +157,13 @@ public:
     // it did (set by the pre-sale recovery).
     std::function<bool(const QString& number)> presaleLookup;
 
+    // ---- function 22, the item discount
+    // The cart's last line is the current one; ask gives the discount the
+    // item dialog accepted for its total (0 when refused or closed). A
+    // discount the printer takes is written into the line, shown on the
+    // coupon and the totals recomputed; false when nothing changed.
+    bool ApplyItemDiscount(const std::function<Money(Money lineTotal)>& ask);
+
 private:
     // The entry of a found product (item entry's steps once the row is
     // there); labelTotal: a price label's total.

@@ -2,8 +2,10 @@
 
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
+#include "devices/FscBAL.h"
 
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace scale {
@@ -22,6 +24,68 @@ int GetBaudRate(int index)
 int GetDataBits(int index)
 {
     return index >= 0 && index <= 3 ? 5 + index : 0;
+}
+
+QString SerialDeviceOfPort(const QString& port)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]?)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = com.match(port);
+    if (!m.hasMatch())
+        return port;
+    return QStringLiteral("/dev/ttyS") + QString::number(m.captured(1).toInt() - 1);
+}
+
+SerialScale::SerialScale()
+    : m_bal(std::make_unique<TFscBAL>())
+{
+}
+
+SerialScale::~SerialScale() = default;
+
+bool SerialScale::active() const
+{
+    return m_bal->Ativo();
+}
+
+void SerialScale::setActive(bool on)
+{
+    m_bal->SetAtivo(on);
+}
+
+void SerialScale::configure(const LineSettings& line)
+{
+    // the model first: a new model object puts the line back to 9600 8N1
+    const int model = line.model >= balNenhum && line.model <= balDigitron_UL ? line.model : balNenhum;
+    m_bal->SetModelo(TFscBALModelo(model));
+    TFscDevice& d = m_bal->Device();
+    m_bal->SetPorta(SerialDeviceOfPort(line.port));
+    if (line.baudRate > 0)
+        d.Baud = line.baudRate;
+    if (line.dataBits >= 5 && line.dataBits <= 8)
+        d.DataBits = QSerialPort::DataBits(line.dataBits);
+    // parity index: none, odd, even, mark, space
+    static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
+                                                   QSerialPort::MarkParity, QSerialPort::SpaceParity};
+    d.Parity = line.parity >= 0 && line.parity < 5 ? parities[line.parity] : QSerialPort::NoParity;
+    // stop-bit index: 1, 1.5, 2
+    static const QSerialPort::StopBits stops[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
+    d.StopBits = line.stopBits >= 0 && line.stopBits < 3 ? stops[line.stopBits] : QSerialPort::OneStop;
+    // flow index: none, XON/XOFF, RTS/CTS, DTR/DSR
+    static const QSerialPort::FlowControl flows[] = {QSerialPort::NoFlowControl, QSerialPort::SoftwareControl,
+                                                     QSerialPort::HardwareControl, QSerialPort::HardwareControl};
+    d.HandShake = line.handshake >= 0 && line.handshake < 4 ? flows[line.handshake] : QSerialPort::NoFlowControl;
+}
+
+double SerialScale::read(int timeoutMs)
+{
+    try {
+        // a scale left without a time-out still gets one: a silent line
+        // must not hold the till
+        return m_bal->ReadWeight(timeoutMs > 0 ? timeoutMs : 3000);
+    } catch (const std::exception&) {
+        // the port could not be opened
+        return kReadFailed;
+    }
 }
 
 Device*& installedDevice()

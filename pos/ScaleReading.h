@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class TFscBAL;
 
 namespace scale {
 
@@ -41,6 +44,27 @@ public:
     // One reading, waiting at most timeoutMs: the weight or its code.
     virtual double read(int timeoutMs) = 0;
 };
+// The serial device of a port name: "COM1" .. "COM99" are the machine's
+// serial lines /dev/ttyS0 ..; any other name (a device path) stays.
+QString SerialDeviceOfPort(const QString& port);
+
+// The serial counter scale of the till (the component TFscBAL): the model
+// of GeralBalancaModelo and the line settings; a reading waits at most its
+// time-out.
+class SerialScale : public Device {
+public:
+    SerialScale();
+    ~SerialScale() override;
+    bool active() const override;
+    void setActive(bool on) override;
+    void configure(const LineSettings& line) override;
+    double read(int timeoutMs) override;
+    TFscBAL& component() { return *m_bal; }
+
+private:
+    std::unique_ptr<TFscBAL> m_bal;
+};
+
 // The device the program installed (null: the till has none, and every
 // reading fails).
 Device*& installedDevice();

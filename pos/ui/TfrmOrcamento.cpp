@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/TillSaleDialogs.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/Tdm2.h"
@@ -128,6 +129,10 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_finance(finance), m_produto(produto), m_carts(carts),
       m_fiscal(fiscal)
 {
+    if (!scale::installedDevice()) {
+        m_scale = std::make_unique<scale::SerialScale>();
+        scale::installedDevice() = m_scale.get();
+    }
     // the drivers read the caption and end the program through the screen
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) { m_fiscal.context().form.caption = title; });
     m_fiscal.context().endProgram = [this] {
@@ -338,6 +343,8 @@ TfrmOrcamento::~TfrmOrcamento()
     if (&productsearch::saleScreen() == this)
         productsearch::installSaleScreen(nullptr);
     m_rules.reset();
+    if (m_scale && scale::installedDevice() == m_scale.get())
+        scale::installedDevice() = nullptr;
     // the printer's port closes with the screen
     m_fiscal.dispatcher().FechaPortaECF();
 }
@@ -833,8 +840,37 @@ void TfrmOrcamento::RunFunction(int n)
                 closeWithoutAsking();
         }
         break;
+    case 4: {
+        // the calculator, with the automatic mode paused while it is open
+        m_sale.automaticModePaused = true;
+        TfrmCalculadora calculator(this);
+        calculator.exec();
+        m_sale.automaticModePaused = false;
+        break;
+    }
     case 5:
         OpenProductSearch(false);
+        break;
+    case 31: {
+        // the cash drawer
+        m_sale.automaticModePaused = true;
+        QString result;
+        m_fiscal.dispatcher().OpenDrawer(result);
+        m_sale.automaticModePaused = false;
+        break;
+    }
+    case 22:
+        // the discount of the cart's last line, while the coupon is open
+        if (lblAviso->text() == SaleScreenRules::OpenCouponText() && m_sale.itemsGrossTotal.isPositive()) {
+            TillParameters till(m_nucleo);
+            const Money cap = till.GetGeralDescontoValorMaximo();
+            const bool usFormat = m_nucleo.parametro().GetGeralPadraoConfigWin() == 1;
+            m_rules->ApplyItemDiscount([&](Money lineTotal) {
+                TfrmDescItem dialog(lineTotal, cap, usFormat, requestAccess, this);
+                dialog.exec();
+                return dialog.discount();
+            });
+        }
         break;
     case 20:
         if (available)

@@ -10,6 +10,7 @@
 
 #include "backoffice/stock/products/ProductSearch.h"
 #include "pos/SaleView.h"
+#include "pos/ScaleReading.h"
 #include "pos/TillSale.h"
 
 #include <QMainWindow>
@@ -178,5 +179,8 @@ private:
     std::unique_ptr<SaleScreenRules> m_rules;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     QSystemTrayIcon* m_tray = nullptr;
+    // FscBAL1, the till's scale, installed as the reading device unless
+    // the program installed another
+    std::unique_ptr<scale::SerialScale> m_scale;
     bool m_closeAsked = true;
 };
