@@ -7,12 +7,14 @@
 // give and forwards what is typed; every box goes through the message
 // service.
 
+#include "nfe/NFeSettings.h"
 #include "nfe/NoteRules.h"
 #include "nfe/TdmNFe.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nfe {
@@ -41,6 +43,48 @@ struct NoteInput {
     QString cfop;                 // the chosen operation
     QString finalidade;           // text of the purpose box
     bool reissue = false;         // the number was confirmed for re-issue
+};
+
+// One stored document to load into the note.
+struct DocumentRequest {
+    QString movement;        // text of the movement box ("V - VENDA", ...)
+    QString store;           // two-digit store code
+    QString number;          // the document number ("000123")
+    QDate date;
+    QString series, noteNumber;   // of the note being composed
+    CfopContext cfop;        // the chosen nature and the states
+    // A sale's customer loaded as the recipient before its rows are priced:
+    // the recipient's state abbreviation then (empty: the one given stays).
+    std::function<QString(const QString& customerCode)> loadRecipient;
+};
+
+// What a load brings besides its items.
+struct LoadedDocument {
+    bool found = false;      // the list holds rows after the load
+    QString kind;            // "V", "T", "D" or "C"; empty when nothing was read
+    QString sellerCode, sellerName, sellerCpf, resellerCnpj;
+    QString customerCode, carrierCode;
+};
+
+// The entry's values the checks before generation read.
+struct EntryValues {
+    QString issuerStateKey, issuerCityKey, issuerState;   // place of occurrence (keys) and its abbreviation
+    QString cfop;                                           // the chosen operation
+    QString destBairro, destLogradouro, destCep, destNumero, destDoc, destFone, destIE;
+    QString destStateKey, destCityKey, destState, destEmail;
+    bool sendEmail = false;
+    QString embUF, embLocal, embDespacho;                   // export places
+};
+
+// The first rule that failed: its text, the control to focus (empty: none),
+// the page to show (-1: stays), the item row (-1: none) and whether the box
+// is a plain message instead of the warning.
+struct CheckFailure {
+    QString message;
+    QString focus;
+    int page = -1;
+    int item = -1;
+    bool plain = false;
 };
 
 class NFeEntry {
@@ -101,6 +145,29 @@ public:
     // Deletes every row of the list.
     void ClearItems();
 
+    // --- loading a document ------------------------------------------------
+    // The typed document number as six digits (more when longer); a text
+    // that is no whole number is refused (std::invalid_argument).
+    static QString FormatDocumentNumber(const QString& typed);
+    // The stored items of the note's number removed, the document's rows
+    // added to the list (a sale continues the item numbering, the other
+    // sources start at 1), the CFOPs revised and the totals computed.
+    LoadedDocument LoadDocument(const DocumentRequest& request);
+    // The substitution ICMS of a purchase spread over its CST 60 rows: the
+    // per-unit amount of each row (zero for the others). Each row's share of
+    // the goods value, to four places, the shortfall to 100 on the largest
+    // share; the per-unit amount to cents, the shortfall of the sum on the
+    // row of the largest amount.
+    static QList<Money> SpreadSubstitutionIcms(const QList<Money>& lineValues, const QList<Money>& quantities,
+                                               const QList<bool>& substituted, Money substitutionIcms);
+    // --- checks before generation ------------------------------------------
+    // In the order generation runs them; each gives the first failure.
+    static std::optional<CheckFailure> CheckItems(const QList<TempItem>& items);
+    static std::optional<CheckFailure> CheckIdentification(const EntryValues& v, const IssuerProfile& issuer);
+    static std::optional<CheckFailure> CheckRecipient(const EntryValues& v, const QList<TempItem>& items);
+    // 0 valid (empty or "ISENTO" too), 1 invalid for the state, 2 an
+    // unknown state.
+    static int CheckStateRegistration(const QString& registration, const QString& state);
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the

@@ -745,3 +745,31 @@ const RowSet& TdmNFe::RefreshReferencedNotes()
 }
 
 } // namespace nfe
+
+namespace nfe {
+
+QList<QSqlRecord> TdmNFe::DocumentItems(int status, const QString& store, const QString& number, const QDate& day, bool outgoingOnly,
+                                        bool excludeServices) const
+{
+    QString sql = QStringLiteral(
+        "SELECT I.ITENS, I.CODLIN, I.Codprd, I.DESPRD, I.UND, I.Quanti, I.Qtdped, I.PRCVEN, I.Prcped, I.prccus, I.DescItem, "
+        "I.vlrAcrescimoItem, I.FreteItem, I.SeguroItem, I.OutDespItem, I.Icms AS ItemIcms, I.CSTICMS AS ItemCstIcms, I.entsai, "
+        "I.Servico, I.Codven, F.Nomabv AS Nomven, F.Codcpf AS CPFVendedor, N.Codcli, N.Codtrans, R.Cgc AS CNPJRevendedor, "
+        "N.Descon, N.Acrescimo, N.Vlrtab, N.VICMSSUB, N.VFrete, N.vseguro, N.out_desp, N.vtipi, P.Icms, P.Ipi, P.Pis, P.Cofins, "
+        "P.Iss, P.CSTORIGEM, P.CSTICMS, P.CSTIPI, P.CSTPIS, P.CSTCOFINS, P.CSOSN, COALESCE(NULLIF(P.NCM, ''), L.NCM) AS NCM, "
+        "P.RedBase "
+        "FROM Iteven I JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Dtanfi = I.DTASAI AND N.Status = I.Status "
+        "AND N.Codloj = I.Codloj) "
+        "LEFT JOIN Prodto P ON (P.Codprd = I.Codprd) LEFT JOIN Linhas L ON (L.Codlin = P.Codlin) "
+        "LEFT JOIN tbFuncionarios F ON (F.Codfun = I.Codven) LEFT JOIN Clientes R ON (R.Codcli = N.idRevendedor) "
+        "WHERE N.Numnfi = ? AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? AND N.Status = ? AND N.Cancelado = 0 "
+        "AND N.Cupom = 1");
+    if (outgoingOnly)
+        sql += QStringLiteral(" AND I.entsai = 'S'");
+    if (excludeServices)
+        sql += QStringLiteral(" AND COALESCE(I.Servico, 0) = 0");
+    sql += QStringLiteral(" ORDER BY I.ITENS");
+    return db::fetchAll(db(), sql, {number, day, day.addDays(1), store, status});
+}
+
+} // namespace nfe

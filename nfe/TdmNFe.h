@@ -123,6 +123,16 @@ public:
     // Valor x Qtd and the four tax values come from Total and their rates.
     void RecalculateTempItems(char type, Money icms, Money base, Money reduction);
 
+    // --- source documents ---------------------------------------------
+    // The rows of one stored document of the sales tables (Iteven joined to
+    // its Notven header) of the status given (1 sale, 2 transfer, 3
+    // purchase, 4 outgoing, 6 return), issued and not cancelled, with the
+    // product's fiscal columns (NCM of the line when the product has none),
+    // the header's values, the seller and the reseller's CNPJ, by item.
+    // `outgoingOnly` keeps the rows leaving the store, `excludeServices`
+    // leaves the service rows out.
+    QList<QSqlRecord> DocumentItems(int status, const QString& store, const QString& number, const QDate& day, bool outgoingOnly,
+                                    bool excludeServices) const;
     // --- stored notes -------------------------------------------------
     // The greatest stored number of the issuer and series; empty when none.
     QString GetLastNumber(const QString& issuerDocument, const QString& series) const;

@@ -223,10 +223,10 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     connect(cmbFinalidade, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { ApplyPurpose(); });
     connect(grdItens, &QTableWidget::cellChanged, this, &TfrmNFe::cellEdited);
     for (QWidget* w : std::initializer_list<QWidget*>{cbEmitente, edtNFe, cmbNatureza, edtRedBase, cmbFinalidade, edtDestCodigo,
-                                                      edtTransCodigo, edtDestLogradouro, edtDestBairro, grdItens})
+                                                      edtTransCodigo, edtDestLogradouro, edtDestBairro, grdItens, edtPedido})
         w->installEventFilter(this);
     formkeys::EnterMovesOn(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtDestCodigo, edtTransCodigo})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtDestCodigo, edtTransCodigo, edtPedido})
         formkeys::keepOnEnter(w);
     setGroupsEnabled(false);
     ClearTotalLabels();
@@ -815,12 +815,69 @@ void TfrmNFe::setGroupsEnabled(bool on)
     edtModelo->setEnabled(false);
 }
 
+void TfrmNFe::edtPedidoKeyPress()
+{
+    try {
+        edtPedido->setText(nfe::NFeEntry::FormatDocumentNumber(edtPedido->text()));
+        LoadDocument(cbOrigem->currentData().toString(), edtPedido->text(), inputboxes::dateOf(edtDataPedido->text()));
+    } catch (const std::exception& e) {
+        m_rules.console().nucleo().msn().CloseWaitWindow();
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("INFORME UM NÚMERO VÁLIDO: ") + QString::fromUtf8(e.what()),
+                           Tmsn::defaultCaption());
+    }
+}
+
+void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QDate& date)
+{
+    Tmsn& msn = m_rules.console().nucleo().msn();
+    msn.ShowWaitWindow(0, QStringLiteral("Aguarde..."));
+    nfe::DocumentRequest req;
+    req.movement = cbMov->currentText();
+    req.store = store;
+    req.number = number;
+    req.date = date;
+    req.series = edtSerie->text();
+    req.noteNumber = digits(edtNFe);
+    req.cfop = {chosenCfop(), cbMov->currentText(), issuerState(), recipientState(), m_rules.console().issuer().codigo};
+    req.loadRecipient = [this](const QString& code) {
+        edtDestCodigo->setText(code);
+        if (const std::optional<nfe::Recipient> r = m_rules.LoadRecipient(code))
+            fillRecipient(*r);
+        return recipientState();
+    };
+    const nfe::LoadedDocument loaded = m_rules.LoadDocument(req);
+    if (!loaded.kind.isEmpty())
+        sourceType = loaded.kind;
+    if (loaded.kind == u"V") {
+        sellerCode = loaded.sellerCode;
+        sellerName = loaded.sellerName;
+        sellerCpf = loaded.sellerCpf;
+        resellerCnpj = loaded.resellerCnpj;
+        if (!loaded.carrierCode.isEmpty()) {
+            edtTransCodigo->setText(loaded.carrierCode);
+            LoadCarrierByCode();
+        }
+    }
+    ShowItems();
+    showTotals();
+    msn.CloseWaitWindow();
+    if (loaded.found) {
+        sourceNumber = number;
+        ShowDocumentFound();
+    } else {
+        ShowDocumentNotFound();
+    }
+}
+
 void TfrmNFe::ShowDocumentFound()
 {
     lblAviso->setText(QStringLiteral("DOCUMENTO ENCONTRADO."));
     setGroupsEnabled(true);
     const QString m = nfe::MovementLetter(cbMov->currentText());
-    if (m == u"T")
+    if (m == u"V")
+        memAdic->appendPlainText(QStringLiteral("PEDIDO: ") + edtPedido->text() + QStringLiteral("  |  VENDEDOR: ") + sellerCode
+                                 + QStringLiteral(" - ") + sellerName);
+    else if (m == u"T")
         memAdic->appendPlainText(QStringLiteral("TRANSF.: ") + edtPedido->text());
     else if (m == u"C")
         memAdic->appendPlainText(QStringLiteral("COMPRA: ") + edtPedido->text());
@@ -975,6 +1032,10 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
             checkAddress(edtDestBairro, QStringLiteral("Bairro menor que 3 caracteres!"));
     }
     if (enter) {
+        if (watched == edtPedido) {
+            edtPedidoKeyPress();
+            return true;
+        }
         if (watched == edtDestCodigo) {
             LoadRecipientByCode();
             return true;

@@ -57,6 +57,11 @@ public:
     void btnApagarDadosClick();
     void ClearTotalLabels();
     void ComputeNoteTotals();
+    // Enter in the document box: the number as six digits, then the load.
+    void edtPedidoKeyPress();
+    // The document of the store, number and date loaded into the items,
+    // the recipient and the carrier.
+    void LoadDocument(const QString& store, const QString& number, const QDate& date);
     // A document was found (or not): the groups follow, the next number.
     void ShowDocumentFound();
     void ShowDocumentNotFound();
@@ -168,8 +173,10 @@ public:
     // the program gives one.
     std::function<void()> generate;
 
-    // The source document of the last load (type letter and number).
+    // The source document of the last load (type letter and number), and
+    // the seller, the seller's CPF and the reseller's CNPJ of a sale.
     QString sourceType, sourceNumber;
+    QString sellerCode, sellerName, sellerCpf, resellerCnpj;
     // The number typed was confirmed for re-issue.
     bool reissueConfirmed() const { return m_reissue; }
 

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -319,4 +320,65 @@ TEST_F(NotarexScreens, TheSettingsPanelAsksTheRightAndKeepsTheIssuerFieldsFilled
     QFile f(QDir(folder()).filePath(QStringLiteral("config.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("SERIE=007"));
+}
+
+TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("11222333000181")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("Cod_produto"), QStringLiteral("1")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("Dtanfi"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Descon"), QVariant::fromValue(Money::fromUnits(1))},
+                                         {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                         {QStringLiteral("UND"), QStringLiteral("UN")},
+                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))}});
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    f.cbMov->setCurrentIndex(0);
+    ASSERT_TRUE(f.cbMov->currentText().startsWith(u'V'));
+
+    // a number that is not one: the box, nothing loaded
+    responder->clear();
+    f.edtPedido->setText(QStringLiteral("12A"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("INFORME UM NÚMERO VÁLIDO: "))) << responder->lastText().toStdString();
+    EXPECT_TRUE(m_notarex->dm()->TempItems().isEmpty());
+
+    f.edtPedido->setText(QStringLiteral("123"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    EXPECT_EQ(f.edtPedido->text(), QStringLiteral("000123"));
+    EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
+    EXPECT_TRUE(f.GroupBox1->isEnabled());
+    EXPECT_EQ(f.grdItens->rowCount(), 1);
+    EXPECT_EQ(f.edtDestCodigo->text(), QStringLiteral("0100000042"));
+    EXPECT_EQ(f.edtDestRazao->text(), QStringLiteral("MERCADO BOM PRECO LTDA"));
+    EXPECT_TRUE(f.memAdic->toPlainText().contains(QStringLiteral("PEDIDO: 000123")));
+    EXPECT_EQ(f.sourceType, QStringLiteral("V"));
+    EXPECT_EQ(f.sourceNumber, QStringLiteral("000123"));
+    EXPECT_EQ(f.lblDesconto->text(), QStringLiteral("1,00"));
+
+    // a sale that is not stored: not found
+    m_notarex->dm()->DeleteTempItems();
+    f.edtPedido->setText(QStringLiteral("999"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO NÃO LOCALIZADO."));
+    EXPECT_FALSE(f.GroupBox1->isEnabled());
 }

@@ -1,0 +1,207 @@
+// Loading the shop's stored documents into the note: a sale with its
+// discount remainder on the last row, the CFOP of the recipient's state and
+// the customer, transfers and outgoing movements, a purchase's substitution
+// ICMS, and a second load continuing the item numbering.
+
+#include "nfe/tests/NFeTestSupport.h"
+
+#include "core/Tparametro.h"
+
+using namespace nfe;
+
+namespace {
+
+Money m(const char* text)
+{
+    return *Money::parseSql(QString::fromLatin1(text));
+}
+
+QVariant mv(const char* text)
+{
+    return QVariant::fromValue(m(text));
+}
+
+} // namespace
+
+class NFeLoad : public NFeTest {
+protected:
+    const QDate day{2026, 12, 19};
+
+    void SetUp() override
+    {
+        NFeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+        int code = 0;
+        for (const char* p : {"7891000100103", "7891000100104", "7891000100105", "SHORT1"})
+            insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
+                                                 {QStringLiteral("Cod_produto"), QString::number(++code)},
+                                                 {QStringLiteral("Codlin"), QStringLiteral("L1")},
+                                                 {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                                 {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                                 {QStringLiteral("Icms"), mv("18")},
+                                                 {QStringLiteral("Pis"), mv("1.65")}});
+        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                               {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
+                                               {QStringLiteral("Tipcli"), 1},
+                                               {QStringLiteral("Cgc"), QStringLiteral("12.345.678/0001-95")},
+                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    }
+
+    void header(int status, const QString& number, const char* discount, const char* vicmssub = "0")
+    {
+        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), number},
+                                             {QStringLiteral("Dtanfi"), QDateTime(day, QTime(0, 0))},
+                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                             {QStringLiteral("Status"), status},
+                                             {QStringLiteral("Cancelado"), 0},
+                                             {QStringLiteral("Cupom"), 1},
+                                             {QStringLiteral("Descon"), mv(discount)},
+                                             {QStringLiteral("Acrescimo"), mv("0")},
+                                             {QStringLiteral("Vlrtab"), mv("100")},
+                                             {QStringLiteral("VICMSSUB"), mv(vicmssub)},
+                                             {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
+    }
+
+    void row(int status, const QString& number, int item, const char* product, const char* qty, const char* price,
+             const char* itemDiscount, const char* cst = "60")
+    {
+        insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number},
+                                             {QStringLiteral("DTASAI"), QDateTime(day, QTime(0, 0))},
+                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                             {QStringLiteral("Status"), status},
+                                             {QStringLiteral("ITENS"), item},
+                                             {QStringLiteral("entsai"), QStringLiteral("S")},
+                                             {QStringLiteral("Codprd"), QString::fromLatin1(product)},
+                                             {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                             {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                             {QStringLiteral("UND"), QStringLiteral("UN")},
+                                             {QStringLiteral("Quanti"), mv(qty)},
+                                             {QStringLiteral("Qtdped"), mv(qty)},
+                                             {QStringLiteral("PRCVEN"), mv(price)},
+                                             {QStringLiteral("Prcped"), mv(price)},
+                                             {QStringLiteral("prccus"), mv(price)},
+                                             {QStringLiteral("Icms"), mv("18")},
+                                             {QStringLiteral("CSTICMS"), QString::fromLatin1(cst)},
+                                             {QStringLiteral("DescItem"), mv(itemDiscount)},
+                                             {QStringLiteral("Servico"), 0}});
+    }
+
+    DocumentRequest request(const char* movement, const QString& number)
+    {
+        DocumentRequest r;
+        r.movement = QString::fromLatin1(movement);
+        r.store = QStringLiteral("01");
+        r.number = number;
+        r.date = day;
+        r.series = QStringLiteral("001");
+        r.noteNumber = QStringLiteral("000000001");
+        r.cfop = {QStringLiteral("5102"), r.movement, QStringLiteral("SP"), QString(), QStringLiteral("0001")};
+        return r;
+    }
+};
+
+TEST_F(NFeLoad, ASaleGivesTheLastRowTheDiscountRemainderAndLoadsTheCustomer)
+{
+    header(1, QStringLiteral("000123"), "12");
+    row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
+    row(1, QStringLiteral("000123"), 2, "7891000100104", "1", "20", "6");
+    row(1, QStringLiteral("000123"), 3, "7891000100105", "3", "5", "0");
+    DocumentRequest req = request("V - VENDA", NFeEntry::FormatDocumentNumber(QStringLiteral("123")));
+    EXPECT_EQ(req.number, QStringLiteral("000123"));
+    QStringList loadedCustomers;
+    req.loadRecipient = [&](const QString& code) {
+        loadedCustomers << code;
+        return QStringLiteral("SP");
+    };
+    const LoadedDocument d = m_entry->LoadDocument(req);
+    ASSERT_TRUE(d.found);
+    EXPECT_EQ(d.kind, QStringLiteral("V"));
+    EXPECT_EQ(d.customerCode, QStringLiteral("0100000042"));
+    EXPECT_FALSE(loadedCustomers.isEmpty());
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 3);
+    // the rows' own discounts sum 10,00 of the header's 12,00: the third takes 2,00
+    EXPECT_EQ(items[0].valorDesc, m("4"));
+    EXPECT_EQ(items[1].valorDesc, m("6"));
+    EXPECT_EQ(items[2].valorDesc, m("2"));
+    for (const TempItem& t : items) {
+        EXPECT_EQ(t.cfop, QStringLiteral("5405"));
+        EXPECT_EQ(t.ncm, QStringLiteral("22021000"));
+        EXPECT_EQ(t.redBase, m("100"));
+    }
+    EXPECT_EQ(items[0].total, m("20"));
+    EXPECT_EQ(items[2].total, m("15"));
+    // ICMS on the base less the discount: (15 - 2) x 18 %
+    EXPECT_EQ(items[2].valorIcms, m("2.34"));
+    EXPECT_EQ(m_entry->totals().discount, m("12"));
+    EXPECT_EQ(m_entry->totals().products, m("55"));
+
+    // another state: CST 60 gives 6404
+    m_entry->ClearItems();
+    req.loadRecipient = [](const QString&) { return QStringLiteral("RJ"); };
+    req.cfop.chosenCfop = QStringLiteral("6102");
+    m_entry->LoadDocument(req);
+    for (const TempItem& t : m_dm->TempItems())
+        EXPECT_EQ(t.cfop, QStringLiteral("6404"));
+
+    // a second sale continues the numbering; a number not stored adds nothing
+    header(1, QStringLiteral("000124"), "0");
+    row(1, QStringLiteral("000124"), 1, "7891000100103", "1", "10", "0");
+    m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000124")));
+    const QList<TempItem> after = m_dm->TempItems();
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after.last().item, 4);
+    const LoadedDocument none = m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000999")));
+    EXPECT_TRUE(none.kind.isEmpty());
+    EXPECT_TRUE(none.found);   // the rows of the earlier loads remain
+    m_entry->ClearItems();
+    EXPECT_FALSE(m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000999"))).found);
+    EXPECT_THROW(NFeEntry::FormatDocumentNumber(QStringLiteral("12A")), std::invalid_argument);
+}
+
+TEST_F(NFeLoad, OtherMovementsTakeTheNatureCfopAndNumberFromOne)
+{
+    header(4, QStringLiteral("000200"), "0");
+    row(4, QStringLiteral("000200"), 1, "SHORT1", "2", "7.5", "0", "00");
+    row(4, QStringLiteral("000200"), 2, "7891000100103", "1", "3", "0", "00");
+    DocumentRequest req = request("S - SAIDA", QStringLiteral("000200"));
+    req.cfop.chosenCfop = QStringLiteral("5949");
+    const LoadedDocument d = m_entry->LoadDocument(req);
+    ASSERT_TRUE(d.found);
+    EXPECT_EQ(d.kind, QStringLiteral("D"));
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].item, 1);
+    EXPECT_EQ(items[0].barras, QStringLiteral("SEM GTIN"));
+    EXPECT_EQ(items[1].barras, QStringLiteral("7891000100103"));
+    EXPECT_EQ(items[0].total, m("15"));
+    EXPECT_EQ(items[0].cfop, QStringLiteral("5949"));
+}
+
+TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
+{
+    header(3, QStringLiteral("000300"), "0", "9");
+    row(3, QStringLiteral("000300"), 1, "7891000100103", "2", "10", "0", "60");
+    row(3, QStringLiteral("000300"), 2, "7891000100104", "1", "10", "0", "00");
+    row(3, QStringLiteral("000300"), 3, "7891000100105", "1", "20", "0", "60");
+    DocumentRequest req = request("C - COMPRA", QStringLiteral("000300"));
+    req.cfop.chosenCfop = QStringLiteral("1102");
+    ASSERT_TRUE(m_entry->LoadDocument(req).found);
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 3);
+    // shares 50 % and 50 % of 9,00: 2,25 a unit on row 1, 4,50 on row 3
+    EXPECT_EQ(items[0].valor, m("12.25"));
+    EXPECT_EQ(items[1].valor, m("10"));
+    EXPECT_EQ(items[2].valor, m("24.50"));
+    EXPECT_EQ(items[0].vIcmsSub, m("9"));
+
+    // the shortfall of the cents goes to the largest amount; nothing without ST
+    const QList<Money> spread = NFeEntry::SpreadSubstitutionIcms({m("10"), m("10"), m("10")}, {m("1"), m("1"), m("1")},
+                                                                 {true, true, true}, m("10"));
+    EXPECT_EQ(spread[0] + spread[1] + spread[2], m("10"));
+    const QList<Money> none = NFeEntry::SpreadSubstitutionIcms({m("10")}, {m("1")}, {true}, Money());
+    EXPECT_EQ(none[0], Money());
+}
