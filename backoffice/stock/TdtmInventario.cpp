@@ -618,6 +618,14 @@ void TdtmInventario::ReverseInventory(const QString& company, const QString& num
     t.commit();
 }
 
+QList<QSqlRecord> TdtmInventario::SearchInventories(const QString& number, const QDate& from, const QString& companyName)
+{
+    return db::fetchAll(connection(),
+                        u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp "
+                        "WHERE i.C_Inv LIKE ? AND e.Nomfan LIKE ? AND i.DtaInv >= ? ORDER BY e.Nomfan, i.C_Inv, i.DtaInv"_s,
+                        {u"%"_s + number + u"%"_s, u"%"_s + companyName + u"%"_s, from.startOfDay()});
+}
+
 int TdtmInventario::OpenInventoryList(const ListState& s)
 {
     QSqlDatabase c = connection();

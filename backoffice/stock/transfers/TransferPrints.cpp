@@ -4,6 +4,8 @@
 #include "core/Dialect.h"
 #include "core/Money.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace transfers {
@@ -38,6 +40,50 @@ QList<QSqlRecord> OpenNoteRows(QSqlDatabase db, const Key& key, bool summary)
                             u" GROUP BY P2.CODLIN, P2.Reffab ORDER BY P2.CODLIN"_s,
                         params);
 }
+
+namespace {
+
+// The note's summary band: the totals, the header's amounts, the carrier
+// (and the reason, when given) and the signature lines.
+struct NoteSummary {
+    double totalX, quantityX, quantityW;
+    Money quantity, items, discount, freight, st, final;
+    QString carrier;
+    std::optional<QString> reason;
+};
+
+void placeSummary(report::BandFlow& flow, double& y, const NoteSummary& n)
+{
+    const report::TextStyle plain = report::textStyle(8);
+    const report::TextStyle bold = report::textStyle(8, true);
+    const report::TextStyle boldRight = report::textStyle(8, true, report::Align::Right);
+    report::Page& s = flow.place(n.reason ? 80 : 60, y);
+    s.line({10, y + 0.5}, {200, y + 0.5});
+    s.text({n.totalX, y + 1.5, 80, 5}, u"TOTAL:"_s, bold);
+    s.text({n.quantityX, y + 1.5, n.quantityW, 5}, n.quantity.format(u"###,##0.###"), boldRight);
+    s.text({182, y + 1.5, 18, 5}, n.items.format(u"###,###,##0.00"), boldRight);
+    const QList<QPair<QString, Money>> lines{{u"Desconto (-):"_s, n.discount},
+                                             {u"Valor do Frete (+):"_s, n.freight},
+                                             {u"ICMS ST (+):"_s, n.st},
+                                             {u"Valor Final da Nota:"_s, n.final}};
+    double ly = y + 8;
+    for (const auto& [caption, value] : lines) {
+        s.text({n.quantityX, ly, 182 - n.quantityX, 5}, caption, bold);
+        s.text({182, ly, 18, 5}, value.format(u"###,###,##0.00"), boldRight);
+        ly += 5;
+    }
+    s.text({10, ly + 2, 190, 5}, u"DADOS ADICIONAIS DA NOTA:"_s, bold);
+    s.text({10, ly + 7, 190, 5}, u"Transportador: "_s + n.carrier, plain);
+    if (n.reason)
+        s.text({10, ly + 12, 190, 5}, u"MOTIVO DA OPERAÇÃO: "_s + *n.reason, plain);
+    double sy = ly + (n.reason ? 24 : 17);
+    for (const QString& who : {u"Separador"_s, u"Conferente"_s, u"Gerente"_s}) {
+        s.text({10, sy, 190, 5}, who + u"   ____/____/________"_s, plain);
+        sy += 8;
+    }
+}
+
+} // namespace
 
 report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, const QString& number, const QDate& date,
                                 const QDateTime& printed)
@@ -101,29 +147,8 @@ report::Document TransferNoteA4(const QList<QSqlRecord>& rows, PriceMode mode, c
     const Money discount = Money::fromDb(first.value(u"Descon"_s)), freight = Money::fromDb(first.value(u"VFrete"_s)),
                 st = Money::fromDb(first.value(u"VICMSSUB"_s));
     const Money final = mode == PriceMode::Sale ? items + freight + st - discount : items - discount + freight;
-    report::Page& s = flow.place(80, y);
-    s.line({10, y + 0.5}, {200, y + 0.5});
-    s.text({52, y + 1.5, 80, 5}, u"TOTAL:"_s, bold);
-    s.text({132, y + 1.5, 16, 5}, quantity.format(u"###,##0.###"), boldRight);
-    s.text({182, y + 1.5, 18, 5}, items.format(u"###,###,##0.00"), boldRight);
-    const QList<QPair<QString, Money>> lines{{u"Desconto (-):"_s, discount},
-                                             {u"Valor do Frete (+):"_s, freight},
-                                             {u"ICMS ST (+):"_s, st},
-                                             {u"Valor Final da Nota:"_s, final}};
-    double ly = y + 8;
-    for (const auto& [caption, value] : lines) {
-        s.text({132, ly, 50, 5}, caption, bold);
-        s.text({182, ly, 18, 5}, value.format(u"###,###,##0.00"), boldRight);
-        ly += 5;
-    }
-    s.text({10, ly + 2, 190, 5}, u"DADOS ADICIONAIS DA NOTA:"_s, bold);
-    s.text({10, ly + 7, 190, 5}, u"Transportador: "_s + first.value(u"Transportadora"_s).toString(), plain);
-    s.text({10, ly + 12, 190, 5}, u"MOTIVO DA OPERAÇÃO: "_s + first.value(u"Motivo"_s).toString(), plain);
-    double sy = ly + 24;
-    for (const QString& who : {u"Separador"_s, u"Conferente"_s, u"Gerente"_s}) {
-        s.text({10, sy, 190, 5}, who + u"   ____/____/________"_s, plain);
-        sy += 8;
-    }
+    placeSummary(flow, y, {52, 132, 16, quantity, items, discount, freight, st, final,
+                           first.value(u"Transportadora"_s).toString(), first.value(u"Motivo"_s).toString()});
     return doc;
 }
 
@@ -199,28 +224,8 @@ report::Document TransferNoteDepartmentsA4(const QList<QSqlRecord>& rows, const 
     }
     const Money discount = Money::fromDb(first.value(u"Descon"_s)), freight = Money::fromDb(first.value(u"VFrete"_s)),
                 st = Money::fromDb(first.value(u"VICMSSUB"_s));
-    report::Page& s = flow.place(60, y);
-    s.line({10, y + 0.5}, {200, y + 0.5});
-    s.text({39, y + 1.5, 80, 5}, u"TOTAL:"_s, bold);
-    s.text({127, y + 1.5, 14, 5}, quantity.format(u"###,##0.###"), boldRight);
-    s.text({182, y + 1.5, 18, 5}, items.format(u"###,###,##0.00"), boldRight);
-    const QList<QPair<QString, Money>> lines{{u"Desconto (-):"_s, discount},
-                                             {u"Valor do Frete (+):"_s, freight},
-                                             {u"ICMS ST (+):"_s, st},
-                                             {u"Valor Final da Nota:"_s, items}};
-    double ly = y + 8;
-    for (const auto& [caption, value] : lines) {
-        s.text({127, ly, 55, 5}, caption, bold);
-        s.text({182, ly, 18, 5}, value.format(u"###,###,##0.00"), boldRight);
-        ly += 5;
-    }
-    s.text({10, ly + 2, 190, 5}, u"DADOS ADICIONAIS DA NOTA:"_s, bold);
-    s.text({10, ly + 7, 190, 5}, u"Transportador: "_s + first.value(u"Transportadora"_s).toString(), plain);
-    double sy = ly + 17;
-    for (const QString& who : {u"Separador"_s, u"Conferente"_s, u"Gerente"_s}) {
-        s.text({10, sy, 190, 5}, who + u"   ____/____/________"_s, plain);
-        sy += 8;
-    }
+    placeSummary(flow, y, {39, 127, 14, quantity, items, discount, freight, st, items,
+                           first.value(u"Transportadora"_s).toString(), std::nullopt});
     return doc;
 }
 

@@ -10,12 +10,16 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/stock/products/ItemEntry.h"
+#include "core/Db.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/InventoryPrintouts.h"
 #include "backoffice/stock/transfers/TransferPrints.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -265,4 +269,67 @@ TEST_F(StockWindows, F3AndF11PrintTheListAndTheAnalysis)
     EXPECT_TRUE(shown.pdfs[1].contains(u"ANÁLISE DE DOCUMENTOS DE TRANSFERÊNCIA"_s));
     EXPECT_TRUE(shown.pdfs[1].contains(u"Total: 1"_s));
     EXPECT_TRUE(shown.pdfs[1].contains(u"MARIA"_s));
+}
+
+TEST_F(StockWindows, TheInventoryListFiltersAndSearchesItsHeaders)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(2));
+    inv.AddCountedQuantity(u"0002"_s, u"00000001"_s, QString(), u"789100"_s, today.addDays(-40), Money::fromUnits(1));
+    inv.SaveHeader(u"0001"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    inv.SaveHeader(u"0002"_s, u"00000001"_s, u"Marlune"_s, u"MARIA"_s, QString());
+    sql(u"UPDATE Empresas SET Nomfan = 'LOJA CENTRO' WHERE Codemp = '0002'"_s);
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);   // this month's, of the workstation's company
+
+    // F6: the company box unticked and the period cleared shows both stores' inventories
+    pickers::shower() = [](QDialog&) {};
+    inventory::ListState& state = inventory::ListState::instance();
+    {
+        TfrmFiltroListaInventarios filter(nucleo(), state, &list);
+        EXPECT_TRUE(filter.cbEmpresa->isChecked());
+        EXPECT_TRUE(filter.ckbCriacao->isChecked());
+        EXPECT_TRUE(filter.ckbPendente->isChecked());
+        filter.cbEmpresa->setChecked(false);
+        filter.ckbCriacao->setChecked(false);
+        filter.cbConfirmada->setChecked(true);
+        filter.accept();
+    }
+    list.RefreshList();
+    EXPECT_EQ(list.dbgrdListaInventarios->rowCount(), 2);
+    EXPECT_TRUE(state.company.isEmpty());
+
+    // F5: by the company's name, Enter on the row narrows the list to its day
+    TfrmPesquisaInventarios search(list.inventory(), state, &list);
+    search.edEmpresa->setText(u"CENTRO"_s);
+    search.Search();
+    ASSERT_EQ(search.grid->rowCount(), 1);
+    EXPECT_EQ(search.grid->item(0, 2)->text(), u"LOJA CENTRO"_s);
+    EXPECT_EQ(search.lblTotal->text(), u"Registros Encontrados: 1 - Total Itens: 1,00"_s);
+    search.grid->selectRow(0);
+    QTest::keyClick(search.grid, Qt::Key_Return);
+    ASSERT_TRUE(search.chosen());
+    list.RefreshList();
+    ASSERT_EQ(list.dbgrdListaInventarios->rowCount(), 1);
+    EXPECT_EQ(list.dbgrdListaInventarios->item(0, 1)->text(), u"LOJA CENTRO"_s);
+    search.edData->setText(u"31/02/2026"_s);
+    search.Search();
+    EXPECT_EQ(responder->lastText(), u"Data Inválida !!!"_s);
+}
+
+TEST_F(StockWindows, TheBaseInventorysOkButtonBringsItsDifferences)
+{
+    TdtmInventario inv(nucleo());
+    inv.AddCountedQuantity(u"0001"_s, u"00000001"_s, QString(), u"789100"_s, today, Money::fromUnits(7));
+    sql(u"UPDATE tbInventario02 SET Status = 1 WHERE C_Inv = '00000001'"_s);
+    db::exec(db(), u"UPDATE tbInventario02 SET Qtd_Sis = ? WHERE C_Inv = '00000001'"_s, {Money::fromUnits(10).toDb()});
+    inv.AddCountedQuantity(u"0001"_s, u"00000002"_s, QString(), u"789100"_s, today, Money::fromUnits(4));
+    TfrmListaInventario list(nucleo(), u"Marlune"_s, u"MARIA"_s, u"000"_s);
+    TfrmContaProdutos screen(nucleo(), list.inventory(), u"Marlune"_s, u"MARIA"_s, u"0001"_s, u"00000002"_s);
+    const int base = screen.cbInvAnterior->findData(u"00000001"_s);
+    ASSERT_GE(base, 0);
+    screen.cbInvAnterior->setCurrentIndex(base);
+    screen.btnOKBase->click();
+    EXPECT_EQ(value(u"SELECT idInvAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s).toString(), u"00000001"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT QtdDifAnterior FROM tbInventario02 WHERE C_Inv = '00000002'"_s)), Money::fromUnits(-3));
 }
