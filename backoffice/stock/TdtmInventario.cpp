@@ -620,10 +620,13 @@ void TdtmInventario::ReverseInventory(const QString& company, const QString& num
 
 QList<QSqlRecord> TdtmInventario::SearchInventories(const QString& number, const QDate& from, const QString& companyName)
 {
-    return db::fetchAll(connection(),
-                        u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp "
-                        "WHERE i.C_Inv LIKE ? AND e.Nomfan LIKE ? AND i.DtaInv >= ? ORDER BY e.Nomfan, i.C_Inv, i.DtaInv"_s,
-                        {u"%"_s + number + u"%"_s, u"%"_s + companyName + u"%"_s, from.startOfDay()});
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp WHERE "_s +
+                            d.like(u"i.C_Inv"_s, u"?"_s) + u" AND "_s + d.ciLike(u"e.Nomfan"_s, u"?"_s) +
+                            u" AND i.DtaInv >= ? ORDER BY e.Nomfan, i.C_Inv, i.DtaInv"_s,
+                        {db::likeContains(number), db::likeContains(companyName), from.startOfDay()});
 }
 
 int TdtmInventario::OpenInventoryList(const ListState& s)
