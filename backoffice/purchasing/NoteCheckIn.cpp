@@ -296,4 +296,23 @@ NoteCheckIn::Confirmation NoteCheckIn::Confirm()
     return Confirmation::Checked;
 }
 
+bool MayCheckIn(TNucleo& nucleo, const TdtmProduto::DocKey& key, const QString& system, const QString& user,
+                const QString& recheckLog)
+{
+    if (TdtmProduto(nucleo).ReadDocumentCheckedFlag(key) == 0)
+        return true;
+    if (!nucleo.parametro().GetPermiteReconferirTransferencia()) {
+        prompts::warning(texts::RecheckRefused);
+        return false;
+    }
+    Prompt p;
+    p.icon = Prompt::Icon::Question;
+    p.buttons = Prompt::Buttons::OkCancel;
+    p.text = texts::RecheckQuestion;
+    if (prompts::ask(p).button != PromptAnswer::Button::Ok)
+        return false;
+    TdtmSistema(nucleo).WriteSystemLog(system, user, recheckLog);
+    return true;
+}
+
 } // namespace checkin

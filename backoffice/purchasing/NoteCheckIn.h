@@ -6,6 +6,7 @@
 // document's lines and each count equals its expected quantity. Lots read
 // are kept per code and lot, and withdrawn from the lots on confirmation.
 
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/Money.h"
 
 #include <QDateTime>
@@ -37,7 +38,18 @@ inline const QString ConfirmQuestion = QStringLiteral("Você tem Certeza de Real
 inline const QString ConfirmTitle = QStringLiteral("Verificar Conferência");
 inline const QString BadQuantity = QStringLiteral("Quantidade inválida: \"%1\".");
 inline const QString BadCode = QStringLiteral("Código inválido: \"%1\".");
+inline const QString RecheckQuestion =
+    QStringLiteral("CHECK-IN (F8)\r\n\r\nNOTA JÁ CONFERIDA ANTERIORMENTE.\r\nVOCÊ DESEJA CONFERIR NOVAMENTE?");
+inline const QString RecheckRefused = QStringLiteral(
+    "CHECK-IN (F8)\r\n\r\nNOTA JÁ CONFERIDA ANTERIORMENTE!!!\r\nVOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA NOVAMENTE.");
 } // namespace texts
+
+// The lists' F8 before the check-in screen opens: a document checked before
+// opens again only when the parameter PermiteReconferirTransferencia allows
+// it and the question is answered OK, which writes recheckLog into the audit
+// log. False when the screen must not open (the refusal already shown).
+bool MayCheckIn(TNucleo& nucleo, const TdtmProduto::DocKey& key, const QString& system, const QString& user,
+                const QString& recheckLog);
 
 struct Document {
     QString number, store;

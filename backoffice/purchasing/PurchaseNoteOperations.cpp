@@ -1,5 +1,7 @@
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
 
+#include "backoffice/purchasing/NoteCheckIn.h"
+
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/purchasing/TdtmDocumento.h"
 #include "backoffice/sales/SaleNoteOperations.h"
@@ -333,19 +335,8 @@ std::optional<QSqlRecord> PurchaseOperations::CheckIn()
     if (!row)
         return std::nullopt;
     const QSqlRecord note = *row;
-    if (TdtmProduto(m_nucleo).ReadDocumentCheckedFlag(docKey(note)) != 0) {
-        if (!m_nucleo.parametro().GetPermiteReconferirTransferencia()) {
-            prompts::warning(texts::AlreadyChecked);
-            return std::nullopt;
-        }
-        Prompt p;
-        p.icon = Prompt::Icon::Question;
-        p.buttons = Prompt::Buttons::OkCancel;
-        p.text = texts::RecheckQuestion;
-        if (prompts::ask(p).button != PromptAnswer::Button::Ok)
-            return std::nullopt;
-        log(u"Realizando operacao de check-in na Compra novamente"_s);
-    }
+    if (!checkin::MayCheckIn(m_nucleo, docKey(note), m_system, m_user, u"Realizando operacao de check-in na Compra novamente"_s))
+        return std::nullopt;
     return note;
 }
 

@@ -10,6 +10,7 @@
 // its lock: a failure leaves the note, the stock and the payables as they
 // were, and two workstations never move the stock of one note twice.
 
+#include "backoffice/purchasing/NoteCheckIn.h"
 #include "backoffice/purchasing/PurchaseNotesList.h"
 
 #include <QSqlRecord>
@@ -40,10 +41,8 @@ inline const QString AlreadyCancelled =
     QStringLiteral("CANCELAMENTO (DEL)\r\n\r\nOPERAÇÃO BLOQUEADA!!!\r\nESTA NOTA JÁ ESTÁ CANCELADA NO SISTEMA.");
 inline const QString CancelQuestion = QStringLiteral("Deseja Realmente Cancelar esta Nota de Compra ?");
 inline const QString DeleteQuestion = QStringLiteral("Deseja Realmente Excluir esta Nota de Compra ?");
-inline const QString RecheckQuestion =
-    QStringLiteral("CHECK-IN (F8)\r\n\r\nNOTA JÁ CONFERIDA ANTERIORMENTE.\r\nVOCÊ DESEJA CONFERIR NOVAMENTE?");
-inline const QString AlreadyChecked = QStringLiteral(
-    "CHECK-IN (F8)\r\n\r\nNOTA JÁ CONFERIDA ANTERIORMENTE!!!\r\nVOCÊ NÃO PODE REALIZAR A OPERAÇÃO SOLICITADA NOVAMENTE.");
+inline const QString& RecheckQuestion = checkin::texts::RecheckQuestion;
+inline const QString& AlreadyChecked = checkin::texts::RecheckRefused;
 inline const QString ImporterMissing = QStringLiteral("Módulo de Conversão XML não Localizado.");
 } // namespace texts
 

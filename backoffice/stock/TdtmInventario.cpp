@@ -618,6 +618,17 @@ void TdtmInventario::ReverseInventory(const QString& company, const QString& num
     t.commit();
 }
 
+QList<QSqlRecord> TdtmInventario::SearchInventories(const QString& number, const QDate& from, const QString& companyName)
+{
+    QSqlDatabase c = connection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT e.Nomfan AS Empresa, i.* FROM tbInventario01 i LEFT JOIN Empresas e ON i.Codemp = e.Codemp WHERE "_s +
+                            d.like(u"i.C_Inv"_s, u"?"_s) + u" AND "_s + d.ciLike(u"e.Nomfan"_s, u"?"_s) +
+                            u" AND i.DtaInv >= ? ORDER BY e.Nomfan, i.C_Inv, i.DtaInv"_s,
+                        {db::likeContains(number), db::likeContains(companyName), from.startOfDay()});
+}
+
 int TdtmInventario::OpenInventoryList(const ListState& s)
 {
     QSqlDatabase c = connection();

@@ -183,6 +183,9 @@ public:
 
     // ---- list
     int OpenInventoryList(const inventory::ListState& s);
+    // Headers whose number holds the text, of a company whose trade name
+    // holds the other, dated from the day on; by company, number and date.
+    QList<QSqlRecord> SearchInventories(const QString& number, const QDate& from, const QString& companyName);
     RowSet& qrListaInventario() { return m_list; }
 
 private:

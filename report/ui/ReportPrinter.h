@@ -31,6 +31,7 @@ public:
     explicit ReportPreview(const report::Document& doc, QWidget* parent = nullptr);
     ~ReportPreview() override;
     int pageCount() const;
+    const report::Document& document() const { return m_doc; }
     QPrintPreviewWidget* view() const { return m_view; }
     // The printer its print button prints on (empty: the system's default).
     void setPrinterName(const QString& name);

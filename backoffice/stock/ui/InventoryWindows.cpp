@@ -9,6 +9,7 @@
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 #include "textprint/TextPrinter.h"
 #include "backoffice/stock/InventoryPrintouts.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -117,7 +119,22 @@ TfrmContaProdutos::TfrmContaProdutos(TNucleo& nucleo, TdtmInventario& inventory,
     top->addWidget(new QLabel(u"Data"_s, this), 0, 2);
     top->addWidget(lblData, 1, 2);
     top->addWidget(new QLabel(u"Inventário Base"_s, this), 0, 3);
-    top->addWidget(cbInvAnterior, 1, 3);
+    auto* baseRow = new QHBoxLayout;
+    baseRow->addWidget(cbInvAnterior, 1);
+    btnOKBase = new QPushButton(u"&OK"_s, this);
+    btnOKBase->setObjectName(u"btnOKBase"_s);
+    baseRow->addWidget(btnOKBase);
+    top->addLayout(baseRow, 1, 3);
+    connect(btnOKBase, &QPushButton::clicked, this, [this] {
+        // the chosen base inventory's differences onto this inventory's lines
+        prompts::responder().showWait(u"Aguarde..."_s);
+        m_inv.AssociatePreviousInventory(company(), cbInvAnterior->currentData().toString(), number());
+        prompts::responder().closeWait();
+        const int r = grdInv->currentRow();
+        if (r >= 0 && grdInv->item(r, 0))
+            m_lastCode = grdInv->item(r, 0)->text();
+        Atualiza_Totais();
+    });
     top->addWidget(new QLabel(u"Responsável"_s, this), 0, 4);
     top->addWidget(lblResponsavel, 1, 4);
     top->addWidget(new QLabel(u"Qtd."_s, this), 2, 0);
@@ -771,6 +788,27 @@ void TfrmListaInventario::keyAction(int key)
             RefreshList();
         }
         return;
+    case Qt::Key_F5:
+        if (allowed(rights::Search, u"PESQUISA (F5)"_s)) {
+            TfrmPesquisaInventarios search(m_inv, ListState::instance(), this);
+            search.exec();
+            if (const auto chosen = search.chosen()) {
+                RefreshList();
+                const RowSet& list = m_inv.qrListaInventario();
+                for (int i = 0; i < list.count(); ++i)
+                    if (list.rows[i].value(u"C_Inv"_s) == chosen->value(u"C_Inv"_s) &&
+                        list.rows[i].value(u"Codemp"_s) == chosen->value(u"Codemp"_s))
+                        dbgrdListaInventarios->selectRow(i);
+            }
+        }
+        return;
+    case Qt::Key_F6:
+        if (allowed(rights::Filter, u"FILTRO (F6)"_s)) {
+            TfrmFiltroListaInventarios filter(m_nucleo, ListState::instance(), this);
+            filter.exec();
+            RefreshList();
+        }
+        return;
     case Qt::Key_F10:
         if (row && allowed(rights::Confirm, u"ESTORNAR (F10)"_s)) {
             reverse(*row);
@@ -789,12 +827,241 @@ bool TfrmListaInventario::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == dbgrdListaInventarios && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2,  Qt::Key_F4,    Qt::Key_F7,
-                                     Qt::Key_F8,     Qt::Key_F9,  Qt::Key_F10, Qt::Key_Escape};
+        static const QList<int> keys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F4,  Qt::Key_F5,    Qt::Key_F6,
+                                     Qt::Key_F7,     Qt::Key_F8, Qt::Key_F9,  Qt::Key_F10, Qt::Key_Escape};
         if (keys.contains(key)) {
             keyAction(key);
             return true;
         }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ================================================================ list dialogs
+
+TfrmFiltroListaInventarios::TfrmFiltroListaInventarios(TNucleo& nucleo, ListState& state, QWidget* parent)
+    : QDialog(parent), m_state(state)
+{
+    setObjectName(u"TfrmFiltroListaInventarios"_s);
+    setWindowTitle(u"FILTRO DE INVENTÁRIOS"_s);
+    ckbCriacao = new QCheckBox(u"DATA CRIAÇÃO"_s, this);
+    ckbInventario = new QCheckBox(u"INVENTÁRIO"_s, this);
+    cbEmpresa = new QCheckBox(u"EMPRESA"_s, this);
+    cbConfirmada = new QCheckBox(u"CONFIRMADOS"_s, this);
+    ckbPendente = new QCheckBox(u"PENDENTES"_s, this);
+    ckbConfirmacao = new QCheckBox(u"DATA CONFIRMAÇÃO"_s, this);
+    ckbResponsavel = new QCheckBox(u"RESPONSÁVEL"_s, this);
+    edData1 = new QLineEdit(this);
+    edData2 = new QLineEdit(this);
+    inputboxes::date(edData1);
+    inputboxes::date(edData2);
+    edtInventario = new QLineEdit(this);
+    edtResponsavel = new QLineEdit(this);
+    cmbEmpresa = new QComboBox(this);
+    for (const QSqlRecord& r :
+         db::fetchAll(nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s))
+        cmbEmpresa->addItem(r.value(1).toString(), r.value(0).toString());
+    auto* type = new QGroupBox(u"TIPO"_s, this);
+    auto* typeLayout = new QGridLayout(type);
+    const QList<QCheckBox*> boxes{ckbCriacao, ckbInventario, cbEmpresa, cbConfirmada, ckbPendente, ckbConfirmacao, ckbResponsavel};
+    for (int i = 0; i < boxes.size(); ++i)
+        typeLayout->addWidget(boxes[i], i / 4, i % 4);
+    auto group = [this](const QString& title, std::initializer_list<QWidget*> widgets) {
+        auto* g = new QGroupBox(title, this);
+        auto* l = new QHBoxLayout(g);
+        for (QWidget* w : widgets)
+            l->addWidget(w);
+        return g;
+    };
+    QGroupBox* period = group(u"PERÍODO"_s, {edData1, edData2});
+    QGroupBox* number = group(u"INVENTÁRIO"_s, {edtInventario});
+    QGroupBox* company = group(u"EMPRESA"_s, {cmbEmpresa});
+    QGroupBox* responsible = group(u"RESPONSÁVEL"_s, {edtResponsavel});
+    auto* ok = new QPushButton(u"&OK"_s, this);
+    auto* cancel = new QPushButton(u"&CANCELAR"_s, this);
+    ok->setObjectName(u"btnOK"_s);
+    cancel->setObjectName(u"btnCancelar"_s);
+    connect(ok, &QPushButton::clicked, this, &TfrmFiltroListaInventarios::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{type, period, number, company, responsible})
+        layout->addWidget(w);
+    layout->addLayout(buttons);
+
+    // the two date kinds exclude each other; either opens the period
+    const auto dateKind = [this, period](QCheckBox* box, QCheckBox* other) {
+        connect(box, &QCheckBox::toggled, this, [this, box, other, period](bool on) {
+            if (on)
+                other->setChecked(false);
+            period->setEnabled(box->isChecked() || other->isChecked());
+            inputboxes::show(edData1, m_state.from);
+            inputboxes::show(edData2, m_state.to);
+        });
+    };
+    dateKind(ckbCriacao, ckbConfirmacao);
+    dateKind(ckbConfirmacao, ckbCriacao);
+    const auto textBox = [this](QCheckBox* box, QGroupBox* g, QLineEdit* edit, const QString* value) {
+        connect(box, &QCheckBox::toggled, this, [g, edit, value](bool on) {
+            g->setEnabled(on);
+            edit->setText(on ? *value : QString());
+        });
+    };
+    textBox(ckbInventario, number, edtInventario, &m_state.number);
+    textBox(ckbResponsavel, responsible, edtResponsavel, &m_state.responsible);
+    connect(cbEmpresa, &QCheckBox::toggled, this, [this, company](bool on) {
+        company->setEnabled(on);
+        if (!on)
+            m_state.company.clear();
+    });
+
+    inputboxes::show(edData1, state.from);
+    inputboxes::show(edData2, state.to);
+    const bool hasPeriod = state.from != u"01/01/1900"_s || state.to != u"31/12/2050"_s;
+    period->setEnabled(false);
+    if (hasPeriod) {
+        ckbCriacao->setChecked(state.byCreation);
+        ckbConfirmacao->setChecked(state.byConfirmation);
+    }
+    number->setEnabled(false);
+    responsible->setEnabled(false);
+    company->setEnabled(false);
+    const QString keepNumber = state.number, keepResponsible = state.responsible, keepCompany = state.company;
+    ckbInventario->setChecked(!keepNumber.isEmpty());
+    ckbResponsavel->setChecked(!keepResponsible.isEmpty());
+    cbEmpresa->setChecked(!keepCompany.isEmpty());
+    cmbEmpresa->setCurrentIndex(std::max(0, cmbEmpresa->findData(keepCompany)));
+    cbConfirmada->setChecked(state.confirmed);
+    ckbPendente->setChecked(state.pending);
+    edData1->installEventFilter(this);
+    edData2->installEventFilter(this);
+    formkeys::EnterMovesOn(this);
+    screenfit::fitToScreen(this);
+}
+
+bool TfrmFiltroListaInventarios::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == edData1 || watched == edData2) && event->type() == QEvent::FocusOut) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        const QString text = inputboxes::dateText(edit);
+        if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
+            prompts::warning(u"Data Inválida!!!"_s);
+            edit->setFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFiltroListaInventarios::accept()
+{
+    m_state.from = inputboxes::dateText(edData1);
+    m_state.to = inputboxes::dateText(edData2);
+    m_state.number = edtInventario->text().trimmed();
+    m_state.responsible = edtResponsavel->text().trimmed();
+    m_state.company = cbEmpresa->isChecked() ? cmbEmpresa->currentData().toString() : QString();
+    m_state.byCreation = ckbCriacao->isChecked();
+    m_state.byConfirmation = ckbConfirmacao->isChecked();
+    m_state.confirmed = cbConfirmada->isChecked();
+    m_state.pending = ckbPendente->isChecked();
+    QDialog::accept();
+}
+
+TfrmPesquisaInventarios::TfrmPesquisaInventarios(TdtmInventario& inventory, ListState& state, QWidget* parent)
+    : QDialog(parent), m_inv(inventory), m_state(state)
+{
+    setObjectName(u"TfrmPesquisaInventarios"_s);
+    setWindowTitle(u"PESQUISA DE INVENTÁRIOS"_s);
+    edtInventario = new QLineEdit(this);
+    edData = new QLineEdit(this);
+    inputboxes::date(edData);
+    edEmpresa = new QLineEdit(this);
+    grid = new QTableWidget(0, 5, this);
+    grid->setHorizontalHeaderLabels({u"INVENTÁRIO"_s, u"DATA"_s, u"EMPRESA"_s, u"RESPONSÁVEL"_s, u"ITENS"_s});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->installEventFilter(this);
+    lblTotal = new QLabel(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(u"Inventário"_s, this), 0, 0);
+    form->addWidget(edtInventario, 1, 0);
+    form->addWidget(new QLabel(u"Data"_s, this), 0, 1);
+    form->addWidget(edData, 1, 1);
+    form->addWidget(new QLabel(u"Empresa"_s, this), 0, 2);
+    form->addWidget(edEmpresa, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(grid);
+    layout->addWidget(lblTotal);
+    edData->installEventFilter(this);
+    edEmpresa->installEventFilter(this);
+    formkeys::EnterMovesOn(this);
+    screenfit::fitToScreen(this);
+}
+
+void TfrmPesquisaInventarios::Search()
+{
+    const QString text = inputboxes::dateText(edData);
+    const QDate from = text.isEmpty() ? QDate(1900, 1, 1) : inputboxes::dateOf(text);
+    if (!from.isValid()) {
+        prompts::warning(u"Data Inválida !!!"_s);
+        edData->setFocus();
+        edData->selectAll();
+        return;
+    }
+    m_rows = m_inv.SearchInventories(edtInventario->text().trimmed(), from, edEmpresa->text().trimmed());
+    Money total;
+    grid->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QSqlRecord& r = m_rows[i];
+        const QStringList cells{r.value(u"C_Inv"_s).toString(), dmy(db::toDate(r.value(u"DtaInv"_s))), r.value(u"Empresa"_s).toString(),
+                                r.value(u"NomeResp"_s).toString(), r.value(u"Itens"_s).toString()};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+        total += Money::fromUnits(r.value(u"Itens"_s).toLongLong());
+    }
+    lblTotal->setText(u"Registros Encontrados: "_s + QString::number(m_rows.size()) + u" - "_s + u"Total Itens: "_s +
+                      total.format(u"###,###,##0.00"));
+    if (!m_rows.isEmpty()) {
+        grid->setFocus();
+        grid->selectRow(0);
+    }
+}
+
+bool TfrmPesquisaInventarios::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == edData && enter) {
+        const QString text = inputboxes::dateText(edData);
+        if (!text.isEmpty() && !inputboxes::dateOf(text).isValid()) {
+            prompts::warning(u"Data Inválida !!!"_s);
+            edData->selectAll();
+            return true;
+        }
+    } else if (watched == edEmpresa && enter) {
+        Search();
+        return true;
+    } else if (watched == grid && enter) {
+        const int r = grid->currentRow();
+        if (r < 0 || r >= m_rows.size())
+            return true;
+        // the list narrows to that inventory's day, every company and state
+        const QString day = dmy(db::toDate(m_rows[r].value(u"DtaInv"_s)));
+        m_state.from = m_state.to = day;
+        m_state.number.clear();
+        m_state.company.clear();
+        m_state.responsible.clear();
+        m_state.byCreation = true;
+        m_state.byConfirmation = false;
+        m_state.confirmed = m_state.pending = false;
+        m_chosen = m_rows[r];
+        accept();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -9,8 +9,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,7 @@ public:
     std::function<int()> askPrintType;
 
     QComboBox *cbEmpresas = nullptr, *cbInvAnterior = nullptr;
+    QPushButton* btnOKBase = nullptr;
     QLineEdit *edInventario = nullptr, *edQtd = nullptr, *edCodigo = nullptr;
     QLabel *lblData = nullptr, *lblResponsavel = nullptr, *lblTotais = nullptr;
     QTableWidget* grdInv = nullptr;
@@ -115,4 +118,47 @@ private:
     TNucleo& m_nucleo;
     TdtmInventario m_inv;
     QString m_system, m_user, m_profile;
+};
+
+// "FILTRO DE INVENTÁRIOS" over the list's state.
+class TfrmFiltroListaInventarios : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroListaInventarios(TNucleo& nucleo, inventory::ListState& state, QWidget* parent = nullptr);
+    void accept() override;
+
+    QCheckBox *ckbCriacao = nullptr, *ckbInventario = nullptr, *cbEmpresa = nullptr, *cbConfirmada = nullptr,
+              *ckbPendente = nullptr, *ckbConfirmacao = nullptr, *ckbResponsavel = nullptr;
+    QLineEdit *edData1 = nullptr, *edData2 = nullptr, *edtInventario = nullptr, *edtResponsavel = nullptr;
+    QComboBox* cmbEmpresa = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    inventory::ListState& m_state;
+};
+
+// "PESQUISA DE INVENTÁRIOS": headers by number, first day and company name;
+// Enter on a row narrows the list to that inventory's day.
+class TfrmPesquisaInventarios : public QDialog {
+    Q_OBJECT
+public:
+    TfrmPesquisaInventarios(TdtmInventario& inventory, inventory::ListState& state, QWidget* parent = nullptr);
+    void Search();
+    // The chosen header's number, date and company, once Enter was pressed on it.
+    std::optional<QSqlRecord> chosen() const { return m_chosen; }
+
+    QLineEdit *edtInventario = nullptr, *edData = nullptr, *edEmpresa = nullptr;
+    QTableWidget* grid = nullptr;
+    QLabel* lblTotal = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TdtmInventario& m_inv;
+    inventory::ListState& m_state;
+    QList<QSqlRecord> m_rows;
+    std::optional<QSqlRecord> m_chosen;
 };

@@ -4,10 +4,13 @@
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/purchasing/NoteCheckIn.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/sales/ui/Grids.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
+#include "backoffice/shell/ProgramValues.h"
 #include "backoffice/stock/SheetExport.h"
 #include "backoffice/stock/transfers/TransferPrints.h"
 #include "report/ui/ReportPrinter.h"
@@ -417,14 +420,9 @@ void TfrmTransferencia::printMenu()
     const Key& k = m_note.key();
     if (type == printtype::Page) {
         const PriceMode mode = chosen == cost || chosen == summary ? PriceMode::Cost : chosen == sale ? PriceMode::Sale : PriceMode::Both;
-        QString printer;
-        pickers::SelectPrinter(this, &printer);
-        reportui::ReportPreview preview(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k, chosen == summary), mode,
+        pickers::PreviewOnChosenPrinter(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k, chosen == summary), mode,
                                                        k.number, k.date, QDateTime::currentDateTime()),
-                                        this);
-        preview.setObjectName(u"TFrmrelTransferencia"_s);
-        preview.setPrinterName(printer);
-        pickers::shower()(preview);
+                                        u"TFrmrelTransferencia"_s, this);
         return;
     }
     if (type != printtype::Roll)
@@ -486,6 +484,15 @@ TfrmListaTransferencia::TfrmListaTransferencia(TNucleo& nucleo, const QString& s
                                  this));
     layout->addWidget(new QLabel(u"F11 - Analisar  F12 - Registrar Entrega"_s, this));
     layout->addWidget(lblFiltro);
+    MenuF7 = new QMenu(this);
+    MenuF7->setObjectName(u"MenuF7"_s);
+    const QList<QPair<QString, NotePrint>> prints{{u"Nota Resumida"_s, NotePrint::Summary},
+                                                  {u"Nota Somente Preço de Custo"_s, NotePrint::Cost},
+                                                  {u"Nota Somente com Preço de Venda"_s, NotePrint::Sale},
+                                                  {u"Nota com Preço de Custo e Venda"_s, NotePrint::Both},
+                                                  {u"Nota com Departamento"_s, NotePrint::Departments}};
+    for (const auto& [caption, kind] : prints)
+        MenuF7->addAction(caption, this, [this, kind] { printNote(kind); });
     m_list.state().reset(m_nucleo.GetServerDate(), m_nucleo.parametro().GetIdEstoqueAcabado());
     Ativa_Consulta_Notas();
     screenfit::fitToScreen(this);
@@ -562,26 +569,31 @@ bool TfrmListaTransferencia::exportSheet(const QString& fileName, const QStringL
     }
 }
 
-bool TfrmListaTransferencia::askSpreadsheet()
+int TfrmListaTransferencia::askPrintType()
 {
     pickers::ShowPrintSetup(m_nucleo, this);
-    return PrintChoice::instance().kind == printtype::Spreadsheet;
+    return PrintChoice::instance().kind;
 }
 
 void TfrmListaTransferencia::exportList()
 {
-    if (!askSpreadsheet())
-        return;
+    const int type = askPrintType();
     const FilterState& s = m_list.state();
-    exportSheet(u"TRANSFERENCIAS.XLSX"_s,
-                {u"LISTA DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
-                 u"DESTINO: "_s + s.destination},
-                m_list.rows().rows, {u"Qtd"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Descon"_s, u"PrcVenTot"_s});
+    if (type == printtype::Spreadsheet)
+        exportSheet(u"TRANSFERENCIAS.XLSX"_s,
+                    {u"LISTA DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
+                     u"DESTINO: "_s + s.destination},
+                    m_list.rows().rows, {u"Qtd"_s, u"Vlrnfi"_s, u"Vlrtab"_s, u"Descon"_s, u"PrcVenTot"_s});
+    else if (type == printtype::TextFile || type == printtype::Roll || type == printtype::Page)
+        pickers::PreviewOnChosenPrinter(
+            TransfersListA4(m_list.rows().rows, s.from, s.to, s.origin, s.destination, QDateTime::currentDateTime()),
+            u"TfrmrelNotasdeTransferenciaGeral"_s, this);
 }
 
 void TfrmListaTransferencia::exportAnalysis()
 {
-    if (!askSpreadsheet())
+    const int type = askPrintType();
+    if (type != printtype::Spreadsheet && type != printtype::TextFile && type != printtype::Roll && type != printtype::Page)
         return;
     const FilterState& s = m_list.state();
     TdtmProduto::TransferFilter f;
@@ -597,10 +609,80 @@ void TfrmListaTransferencia::exportAnalysis()
     f.notReceived = s.inTransit;
     f.received = s.confirmedAtDestination;
     m_produto.OpenTransferAnalysis(f);
-    exportSheet(u"ANALISE_TRANSFERENCIAS.XLSX"_s,
-                {u"ANÁLISE DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
-                 u"DESTINO: "_s + s.destination},
-                m_produto.qryAnaliseTransf(), {u"VALOR"_s, u"QTDENVIADA"_s, u"QTDCONFIRMADA"_s});
+    if (type == printtype::Spreadsheet) {
+        exportSheet(u"ANALISE_TRANSFERENCIAS.XLSX"_s,
+                    {u"ANÁLISE DE TRANSFERÊNCIAS - PERÍODO: "_s + s.from + u" à "_s + s.to, u"ORIGEM: "_s + s.origin,
+                     u"DESTINO: "_s + s.destination},
+                    m_produto.qryAnaliseTransf(), {u"VALOR"_s, u"QTDENVIADA"_s, u"QTDCONFIRMADA"_s});
+        return;
+    }
+    const QSqlRecord* r = m_list.current();
+    pickers::PreviewOnChosenPrinter(TransferAnalysisA4(m_produto.qryAnaliseTransf(), s.from, s.to,
+                                                       r ? r->value(u"Empresa"_s).toString() : QString(), QDateTime::currentDateTime()),
+                                    u"TfrmrelTransferenciaAnalise"_s, this);
+}
+
+void TfrmListaTransferencia::printNote(NotePrint chosen)
+{
+    const QSqlRecord* r = m_list.current();
+    if (!r)
+        return;
+    const QSqlRecord row = *r;
+    const Key k = TransfersList::KeyOf(row);
+    m_list.Remember();
+    if (chosen == NotePrint::Departments) {
+        const int type = askPrintType();
+        m_produto.OpenNoteForPrint(u"D"_s, k.docKey());
+        const QString title = u"NOTA DE TRANSFERÊNCIA - "_s + k.number;
+        if (type == printtype::Spreadsheet)
+            exportSheet(title + u".XLSX"_s, {title}, m_produto.qrNota(), {u"Qtdped"_s, u"PRCVEN"_s, u"Prccus"_s, u"PrecoTotal"_s});
+        else
+            pickers::PreviewOnChosenPrinter(TransferNoteDepartmentsA4(m_produto.qrNota(), k.number, k.date,
+                                                                      row.value(u"Empresa"_s).toString(),
+                                                                      row.value(u"Fornecedor"_s).toString(), QDateTime::currentDateTime()),
+                                            u"TfrmRelTransferenciacomDepartamento"_s, this);
+    } else {
+        // the note at cost and sale price asks no print type; the others
+        // print 40 columns on a roll printer and A4 on any other answer
+        const bool both = chosen == NotePrint::Both, sale = chosen == NotePrint::Sale;
+        const int type = both ? printtype::Page : askPrintType();
+        if (type == printtype::Roll && !both) {
+            DocumentPrinting(m_nucleo).PrintTransferNote40(sale ? 1 : 0, k.store, k.number, k.date.startOfDay(), 2, 40);
+        } else {
+            const PriceMode mode = sale ? PriceMode::Sale : both ? PriceMode::Both : PriceMode::Cost;
+            pickers::PreviewOnChosenPrinter(TransferNoteA4(OpenNoteRows(m_nucleo.conexao().GetAdoConnection(), k,
+                                                                        chosen == NotePrint::Summary),
+                                                           mode, k.number, k.date, QDateTime::currentDateTime()),
+                                            u"TFrmrelTransferencia"_s, this);
+        }
+    }
+    Ativa_Consulta_Notas();
+}
+
+void TfrmListaTransferencia::checkIn()
+{
+    m_list.Remember();
+    Ativa_Consulta_Notas();
+    const QSqlRecord* r = m_list.current();
+    if (!r)
+        return;
+    const QSqlRecord row = *r;
+    const Key k = TransfersList::KeyOf(row);
+    if (!checkin::MayCheckIn(m_nucleo, k.docKey(), m_system, m_user, u"Realizando operacao de check-in na Transferencia novamente"_s))
+        return;
+    const checkin::Document doc{k.number,
+                                k.store,
+                                GeneralSettings::instance().product,
+                                2,
+                                k.date.startOfDay(),
+                                m_user,
+                                m_system,
+                                row.value(u"Codcli"_s).toString()};
+    TfrmConfereNotaItens screen(m_nucleo, this);
+    screen.SetDocumentToCheck(doc);
+    pickers::shower()(screen);
+    m_list.Remember();
+    Ativa_Consulta_Notas();
 }
 
 void TfrmListaTransferencia::search()
@@ -716,6 +798,14 @@ void TfrmListaTransferencia::keyAction(int key)
             Ativa_Consulta_Notas();
         }
         break;
+    case Qt::Key_F7:
+        if (allowed(rights::Print, u"IMPRIMIR (F7)"_s))
+            MenuF7->popup(grListaNotas->mapToGlobal(QPoint(0, 0)));
+        break;
+    case Qt::Key_F8:
+        if (k && allowed(rights::Confirm, u"CHECK-IN (F8)"_s))
+            checkIn();
+        break;
     case Qt::Key_F10:
         if (!k || !allowed(rights::Reverse, u"ESTORNAR (F10)"_s))
             break;
@@ -744,8 +834,9 @@ bool TfrmListaTransferencia::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grListaNotas && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2,  Qt::Key_F3,  Qt::Key_F4,    Qt::Key_F5,
-                                     Qt::Key_F6,     Qt::Key_F10,    Qt::Key_F11, Qt::Key_F12, Qt::Key_Escape};
+        static const QList<int> keys{Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F2,  Qt::Key_F3,  Qt::Key_F4,
+                                     Qt::Key_F5,     Qt::Key_F6,     Qt::Key_F7,  Qt::Key_F8,  Qt::Key_F10,
+                                     Qt::Key_F11,    Qt::Key_F12,    Qt::Key_Escape};
         if (keys.contains(key)) {
             m_list.rows().current = grListaNotas->currentRow();
             keyAction(key);

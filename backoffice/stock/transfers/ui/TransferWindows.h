@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableWidget;
 
 class TfrmTransferencia : public QDialog {
@@ -64,8 +65,13 @@ public:
     // One key of the grid.
     void keyAction(int key);
 
+    // F7: the current note's print menu.
+    enum class NotePrint { Summary, Cost, Sale, Both, Departments };
+    void printNote(NotePrint kind);
+
     QTableWidget* grListaNotas = nullptr;
     QLabel* lblFiltro = nullptr;
+    QMenu* MenuF7 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,8 +80,9 @@ private:
     bool allowed(const QString& right, const QString& heading);
     void openEditor(bool existing);
     void exportList();
-    // The print set-up answered "spreadsheet".
-    bool askSpreadsheet();
+    // The print type the set-up dialog answers.
+    int askPrintType();
+    void checkIn();
     // The rows into an .xlsx file of a folder the user chooses.
     bool exportSheet(const QString& fileName, const QStringList& headings, const QList<QSqlRecord>& rows,
                      const QStringList& moneyFields);
