@@ -13,6 +13,7 @@
 #include "core/TdmDataAccess.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,35 +27,9 @@
 
 namespace benchsupport {
 
-// INSERT INTO table (columns) SELECT values over x = 1..n; the table's other
-// NOT NULL columns without a default get 0, empty text or now.
-inline void insertSeries(QSqlDatabase db, const QString& table, const QList<QPair<QString, QString>>& values, int n)
-{
-    const db::Dialect d = db::Dialect::of(db);
-    QStringList cols, exprs;
-    QSet<QString> given;
-    for (const auto& [c, e] : values) {
-        cols << c;
-        exprs << e;
-        given.insert(c.toLower());
-    }
-    for (const schema::ColumnDef& c : schema::Catalogue::current().table(table)->columns) {
-        if (c.nullable || c.identity || !c.defaultValue.isEmpty() || given.contains(c.name.toLower()))
-            continue;
-        given.insert(c.name.toLower());
-        cols << c.name;
-        exprs << (c.isText() ? QStringLiteral("''")
-                             : (c.type == db::ColumnType::Date || c.type == db::ColumnType::DateTime) ? d.currentDateTime()
-                                                                                                       : QStringLiteral("0"));
-    }
-    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-        + QStringLiteral(") SELECT ") + exprs.join(QStringLiteral(", "));
-    if (d.isPostgres())
-        db::exec(db, insert + QStringLiteral(" FROM generate_series(1, %1) AS s(x)").arg(n));
-    else
-        db::exec(db, QStringLiteral("WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM s WHERE x < %1) ").arg(n) + insert
-                         + QStringLiteral(" FROM s"));
-}
+// INSERT INTO table (columns) SELECT values over x = 1..n (the tests' row
+// writer).
+using testrows::insertSeries;
 
 // Creates the current schema on the database and writes the benchmark's
 // rows with seed; returns the seconds it took.

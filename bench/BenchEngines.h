@@ -14,11 +14,12 @@
 
 class BenchEngines {
 public:
-    // prefix names the PostgreSQL database: prefix + "_" + process id.
-    explicit BenchEngines(const QString& prefix)
+    // prefix names the PostgreSQL database: prefix + "_" + process id; file
+    // the SQLite file in the temporary folder.
+    explicit BenchEngines(const QString& prefix, const QString& file = QStringLiteral("bench.db"))
     {
         db::Settings lite;
-        lite.database = m_dir.filePath(QStringLiteral("bench.db"));
+        lite.database = m_dir.filePath(file);
         m_list.push_back({QStringLiteral("SQLite"), lite});
         const QByteArray dsn = qgetenv("TEST_PG_DSN");
         if (dsn.isEmpty())

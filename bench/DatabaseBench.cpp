@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/Timed.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -74,29 +76,17 @@ void rawRun(const QByteArray& file)
     sqlite3_close(h);
 }
 
-template <typename F>
-void timed(benchmark::State& state, double& acc, F&& f)
-{
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        acc += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
 
 void BM_DatabaseLayer(benchmark::State& state)
 {
     QTemporaryDir dir;
-    timed(state, g_layerSeconds, [&] { layerRun(dir.filePath(QStringLiteral("layer.db"))); });
-    g_layerSeconds /= double(state.iterations());
+    timed(state, g_layerSeconds, kRows, [&] { layerRun(dir.filePath(QStringLiteral("layer.db"))); });
 }
 
 void BM_RawSqlite(benchmark::State& state)
 {
     QTemporaryDir dir;
-    timed(state, g_rawSeconds, [&] { rawRun(dir.filePath(QStringLiteral("raw.db")).toUtf8()); });
-    g_rawSeconds /= double(state.iterations());
+    timed(state, g_rawSeconds, kRows, [&] { rawRun(dir.filePath(QStringLiteral("raw.db")).toUtf8()); });
 }
 
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);

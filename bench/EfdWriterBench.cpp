@@ -1,12 +1,16 @@
 // Writes an EFD block C of 500,000 C170 lines through the file component
 // (records filled, lines composed, buffered and appended in batches) beside
-// the same bytes written line by line with buffered stdio, and prints the
-// ratio.
+// a minimal composer of the same records in C (each line formatted with
+// snprintf into a buffer, written with fwrite), and prints the ratio (goal:
+// at most 1.5). Before timing, both write a small file and their block C
+// bytes are compared: the composer writes what the component writes.
 
 #include "sped/efd/FscSPEDFiscal.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "bench/Timed.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +24,31 @@ using namespace sped;
 constexpr int kItems = 500000;
 constexpr int kItemsPerDocument = 1000;
 
-double g_writerSeconds = 0, g_plainSeconds = 0;
+double g_writerSeconds = 0, g_composerSeconds = 0;
 QByteArray g_fileBytes;
 
-void writeWithComponent(const QString& folder)
+// The values of the records, alike for both ways of writing them.
+struct Item {
+    int number;        // NUM_ITEM
+    int code;          // COD_ITEM
+    int64_t qtd;       // QTD x 10^8
+    int64_t value;     // VL_ITEM in cents
+};
+
+Item item(int i) { return {i + 1, 100000 + i, int64_t(i % 97 + 1) * 125000000, 1999 + i}; }
+
+// A percentage of an amount in cents, as the records compute it: to four
+// decimals (half to even), then to cents (half away from zero).
+int64_t percentCents(int64_t cents, int64_t rateHundredths)
+{
+    const int64_t raw = cents * 100 * rateHundredths * 100;   // x 10^8
+    int64_t q = raw / 1000000, r = raw % 1000000;             // x 10^4, with the rest
+    if (r * 2 > 1000000 || (r * 2 == 1000000 && (q % 2) != 0))
+        ++q;
+    return (q + 50) / 100;
+}
+
+void writeWithComponent(const QString& folder, int items)
 {
     TFscSPEDFiscal efd;
     efd.SetPath(folder);
@@ -45,7 +70,7 @@ void writeWithComponent(const QString& folder)
     const QString descr = QStringLiteral("CAIXA COM 12 UNIDADES"), cstPis = QStringLiteral("50");
     TBloco_C& c = *efd.Bloco_C();
     c.RegistroC001()->IND_MOV = imComDados;
-    for (int doc = 0; doc < kItems / kItemsPerDocument; ++doc) {
+    for (int doc = 0; doc < items / kItemsPerDocument; ++doc) {
         TRegistroC100* n = c.AddRegistroC100();
         n->IND_EMIT = edTerceiros;
         n->COD_PART = part;
@@ -56,13 +81,14 @@ void writeWithComponent(const QString& folder)
         n->DT_DOC = QDate(2024, 1, 1 + doc % 28);
         n->DT_E_S = n->DT_DOC;
         for (int i = 0; i < kItemsPerDocument; ++i) {
+            const Item v = item(i);
             TRegistroC170* it = c.AddRegistroC170();
-            it->NUM_ITEM = QString::number(i + 1);
-            it->COD_ITEM = QString::number(100000 + i);
+            it->NUM_ITEM = QString::number(v.number);
+            it->COD_ITEM = QString::number(v.code);
             it->DESCR_COMPL = descr;
-            it->QTD = Decimal::fromRaw(int64_t(i % 97 + 1) * 125000000);
+            it->QTD = Decimal::fromRaw(v.qtd);
             it->UNID = unid;
-            it->VL_ITEM = Money::fromCents(1999 + i);
+            it->VL_ITEM = Money::fromCents(v.value);
             it->CST_ICMS = cst;
             it->CFOP = cfop;
             it->VL_BC_ICMS = it->VL_ITEM;
@@ -83,61 +109,126 @@ void writeWithComponent(const QString& folder)
     efd.WriteBlock9();
 }
 
-void writePlain(const QByteArray& path, const QList<QByteArray>& lines)
+// "1234,56" from cents.
+int money(char* p, int64_t cents)
 {
-    std::FILE* f = std::fopen(path.constData(), "wb");
-    for (const QByteArray& l : lines)
-        std::fwrite(l.constData(), 1, size_t(l.size()), f);
+    return std::sprintf(p, "%lld,%02lld", static_cast<long long>(cents / 100), static_cast<long long>(cents % 100));
+}
+
+// The same block C in C: every line formatted into a buffer, the buffer
+// written out in large pieces.
+void writeComposed(const char* path, int items)
+{
+    std::FILE* f = std::fopen(path, "wb");
+    static char buf[1 << 20];
+    size_t used = 0;
+    int lines = 0;
+    auto flush = [&] {
+        std::fwrite(buf, 1, used, f);
+        used = 0;
+    };
+    auto put = [&](int n) {
+        used += size_t(n);
+        ++lines;
+        if (used > sizeof buf - 2048)
+            flush();
+    };
+    put(std::snprintf(buf + used, 64, "|C001|0|\r\n"));
+    for (int doc = 0; doc < items / kItemsPerDocument; ++doc) {
+        const int day = 1 + doc % 28;
+        put(std::snprintf(buf + used, 512,
+                          "|C100|0|1|F001|55|00|1|%d|3524011144477700016155001%019d|%02d012024|%02d012024|0,00|0|0,00|0,00|0,00|0|"
+                          "0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||\r\n",
+                          doc + 1, doc, day, day));
+        for (int i = 0; i < kItemsPerDocument; ++i) {
+            const Item v = item(i);
+            char icms[32], pis[32], cofins[32], vl[32];
+            money(vl, v.value);
+            money(icms, percentCents(v.value, 1800));
+            money(pis, percentCents(v.value, 165));
+            money(cofins, percentCents(v.value, 760));
+            put(std::snprintf(buf + used, 512,
+                              "|C170|%d|%d|CAIXA COM 12 UNIDADES|%lld,%05lld|UN|%s|0,00|0|000|1102||%s|18,00|%s|0,00|0,00|0,00|0|||"
+                              "0,00|0,00|0,00|50|%s|1,6500|||%s|50|%s|7,6000|||%s|||\r\n",
+                              v.number, v.code, static_cast<long long>(v.qtd / 100000000),
+                              static_cast<long long>(v.qtd % 100000000 / 1000), vl, vl, icms, vl, pis, vl, cofins));
+        }
+    }
+    put(std::snprintf(buf + used, 64, "|C990|%d|\r\n", lines + 1));
+    flush();
     std::fclose(f);
 }
 
-template <typename F>
-void timed(benchmark::State& state, double& acc, F&& f)
+// The lines of block C of a file.
+QByteArray blockC(const QByteArray& file)
 {
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        acc += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    QByteArray out;
+    for (qsizetype start = 0; start < file.size();) {
+        qsizetype end = file.indexOf('\n', start);
+        end = end < 0 ? file.size() : end + 1;
+        if (file.mid(start, 2) == "|C")
+            out += file.mid(start, end - start);
+        start = end;
     }
-    acc /= double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kItems);
+    return out;
 }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The composer writes, for a few documents, the bytes the component writes.
+bool sameBytes()
+{
+    QTemporaryDir dir;
+    const int items = 3 * kItemsPerDocument;
+    writeWithComponent(dir.path(), items);
+    const QString composed = dir.filePath(QStringLiteral("composed.txt"));
+    writeComposed(QFile::encodeName(composed).constData(), items);
+    const QByteArray a = blockC(readAll(dir.filePath(QStringLiteral("EFD.TXT")))), b = readAll(composed);
+    if (a == b)
+        return true;
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    const qsizetype line = a.lastIndexOf('\n', i) + 1;
+    std::fprintf(stderr, "the composer differs from the component at byte %lld:\n  component: %s\n  composer:  %s\n",
+                 static_cast<long long>(i), a.mid(line, a.indexOf('\n', line) - line).constData(),
+                 b.mid(line, b.indexOf('\n', line) - line).constData());
+    return false;
+}
+
 
 void BM_EfdWriter(benchmark::State& state)
 {
     QTemporaryDir dir;
-    timed(state, g_writerSeconds, [&] { writeWithComponent(dir.path()); });
-    QFile f(dir.filePath(QStringLiteral("EFD.TXT")));
-    if (f.open(QIODevice::ReadOnly))
-        g_fileBytes = f.readAll();
+    timed(state, g_writerSeconds, kItems, [&] { writeWithComponent(dir.path(), kItems); });
+    g_fileBytes = readAll(dir.filePath(QStringLiteral("EFD.TXT")));
 }
 
-void BM_PlainBufferedWrites(benchmark::State& state)
+void BM_CComposer(benchmark::State& state)
 {
-    // The same bytes, line by line, through buffered stdio.
-    QList<QByteArray> lines;
-    for (qsizetype start = 0; start < g_fileBytes.size();) {
-        const qsizetype end = g_fileBytes.indexOf('\n', start) + 1;
-        lines.append(g_fileBytes.mid(start, end - start));
-        start = end;
-    }
     QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("plain.txt")));
-    timed(state, g_plainSeconds, [&] { writePlain(path, lines); });
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("composed.txt")));
+    timed(state, g_composerSeconds, kItems, [&] { writeComposed(path.constData(), kItems); });
 }
 
 BENCHMARK(BM_EfdWriter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainBufferedWrites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CComposer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (!sameBytes())
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_plainSeconds > 0)
-        std::printf("EFD writer / plain buffered writes, %d C170 lines (%lld bytes): %.2fx\n", kItems,
-                    static_cast<long long>(g_fileBytes.size()), g_writerSeconds / g_plainSeconds);
+    if (g_composerSeconds > 0)
+        std::printf("EFD writer / C composer, %d C170 lines (%lld bytes): %.2fx\n", kItems,
+                    static_cast<long long>(g_fileBytes.size()), g_writerSeconds / g_composerSeconds);
     return 0;
 }

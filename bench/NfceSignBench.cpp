@@ -13,6 +13,8 @@
 #include <openssl/pkcs12.h>
 #include <openssl/sha.h>
 
+#include "bench/Timed.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,20 +31,6 @@ const std::string kPassword = "bench";
 double g_suiteSeconds = 0, g_opensslSeconds = 0;
 testpki::Certificate g_cert;
 
-template <typename F>
-void timed(benchmark::State& state, double& acc, F&& f)
-{
-    // The library runs a benchmark more than once (a first short run finds
-    // the count of iterations): the last run gives the time.
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    acc = seconds / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kDocuments);
-}
 
 void buildNFCe(fscNFe::TNFe& nfe, int number)
 {
@@ -73,7 +61,7 @@ void BM_SuiteNFCeSigning(benchmark::State& state)
     ssl.SetSenha(kPassword);
     ssl.EnsureCertificate();
     size_t bytes = 0;
-    timed(state, g_suiteSeconds, [&] {
+    timed(state, g_suiteSeconds, kDocuments, [&] {
         for (int n = 1; n <= kDocuments; ++n) {
             fscNFe::TNFe nfe;
             buildNFCe(nfe, n);
@@ -99,7 +87,7 @@ void BM_OpenSSLRsaSha1(benchmark::State& state)
     PKCS12_free(p12);
     unsigned char digest[SHA_DIGEST_LENGTH];
     unsigned char sig[512];
-    timed(state, g_opensslSeconds, [&] {
+    timed(state, g_opensslSeconds, kDocuments, [&] {
         for (int n = 1; n <= kDocuments; ++n) {
             const std::string data = "documento " + std::to_string(n);
             SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);

@@ -5,6 +5,7 @@
 // PostgreSQL server of TEST_PG_DSN as well when it is set.
 
 #include "bench/BenchEngines.h"
+#include "bench/TillSale.h"
 #include "core/Db.h"
 #include "core/Money.h"
 #include "schema/CreateDatabase.h"
@@ -23,65 +24,17 @@
 
 using namespace Qt::StringLiterals;
 namespace sp = schema::procedures;
-using sp::detail::insertRow;
 
 namespace {
 
-constexpr int kLines = 30;
-const QDate kDay(2025, 3, 10);
+using tillsale::kDay;
+using tillsale::kLines;
 
 struct Timing {
     double routine = 0, plain = 0;
     int routineRuns = 0, plainRuns = 0;
 };
 std::map<QString, Timing> g_times;
-
-QVariant mv(Money m) { return QVariant::fromValue(m); }
-QString product(int i) { return u"B"_s + QString::number(i).rightJustified(3, u'0'); }
-
-void seed(QSqlDatabase db)
-{
-    insertRow(db, u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
-    // cash is the fixed operation 001 of every database
-    db::Transaction tx(db);
-    for (int i = 0; i < kLines; ++i) {
-        const QString p = product(i);
-        insertRow(db, u"Prodto"_s, {{u"Codprd"_s, p}, {u"Codlin"_s, p}, {u"CodMod"_s, p}, {u"Cod_Produto"_s, p}});
-        insertRow(db, u"Estoq"_s,
-                  {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, p}, {u"Cod_Produto"_s, p}, {u"Codlin"_s, p},
-                   {u"Atual"_s, mv(Money::fromUnits(1000000))}});
-    }
-    tx.commit();
-}
-
-// The till's work rows of one sale (not timed).
-void workRows(QSqlDatabase db, const QString& session)
-{
-    db::Transaction tx(db);
-    db::Prepared orc(db, u"INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, "
-                         "qtdped, Multiplo, PrecoPed, Preco1, vlrtot, PrecoCusto, deletado) "
-                         "VALUES ('01', ?, ?, 'S', ?, ?, ?, ?, 'UN', ?, ?, ?, ?, ?, ?, 0)"_s);
-    for (int i = 0; i < kLines; ++i) {
-        const QString p = product(i);
-        orc.exec({session, i + 1, p, p, p, u"PRODUTO "_s + p, Money::fromUnits(2).toDb(), Money::fromUnits(1).toDb(),
-                  Money::fromUnits(10).toDb(), Money::fromUnits(10).toDb(), Money::fromUnits(20).toDb(),
-                  Money::fromUnits(8).toDb()});
-    }
-    db::exec(db, u"INSERT INTO tbPagamento (idTerminal, idSessao, Codope, Vlrpag, Qtdprc) VALUES ('01', ?, '001', ?, 1)"_s,
-             {session, Money::fromUnits(20 * kLines).toDb()});
-    tx.commit();
-}
-
-void throughRoutine(QSqlDatabase db, const QString& session)
-{
-    const sp::Finalizacao f = sp::sp_Finalizacao_Documento(
-        db, {{u"idLoja"_s, u"01"_s}, {u"dtDoc"_s, kDay}, {u"tpDoc"_s, 1}, {u"idCliente"_s, u"0100000001"_s},
-             {u"idSessao"_s, session}, {u"idTerminal"_s, u"01"_s}, {u"nmAplicativo"_s, u"CAIXA"_s},
-             {u"nmResponsavel"_s, u"CAIXA 1"_s}, {u"nmDoc"_s, u"Venda"_s}, {u"tpOperacao"_s, u"C"_s},
-             {u"Checkout"_s, true}, {u"Ano"_s, u"2025"_s}});
-    if (f.numnfi.isEmpty())
-        throw std::runtime_error(f.error.toStdString());
-}
 
 int g_plainNumber = 500000;
 
@@ -130,11 +83,11 @@ void run(benchmark::State& state, const db::Settings& settings, const QString& e
     for (auto _ : state) {
         state.PauseTiming();
         const QString session = QUuid::createUuid().toString(QUuid::Id128).left(20);
-        workRows(db, session);
+        tillsale::workRows(db, session);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         if (routine)
-            throughRoutine(db, session);
+            tillsale::finalise(db, session);
         else
             plainInserts(db, session);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -156,7 +109,7 @@ int main(int argc, char** argv)
     for (const auto& [name, settings] : engines.list()) {
         QSqlDatabase db = db::open(settings, u"bench-setup"_s);
         schema::createCurrentDatabase(db);
-        seed(db);
+        tillsale::seed(db);
         db = QSqlDatabase();
         db::close(u"bench-setup"_s);
         const std::string plainName = (u"PlainInserts/"_s + name).toStdString();

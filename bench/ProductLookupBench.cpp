@@ -1,147 +1,261 @@
-// Product lookups of the back office over a catalogue of 1,000,000 products
-// with stock rows in 3 stores: 10,000 lookups by bar code and 10,000 by
-// internal code through TdtmProduto::LookupProductInStore, beside the same
-// lookups as one raw prepared query on the indexed column, in the same run
-// and over the same warmed cache; prints both ratios (goal: at most 1.5).
+// Product lookups and name searches of the back office on a catalogue of
+// 1,000,000 products (250,000 lines, stock rows in 3 stores) and 1,000,000
+// customers.
+//
+//  - 10,000 lookups by bar code and 10,000 by internal code through
+//    TdtmProduto::LookupProductInStore, beside the same lookups written
+//    against the engine's own C library (the SQLite C API, libpq) with one
+//    prepared statement, every column of the row read; prints the ratios
+//    (goal on SQLite: at most 1.3).
+//  - The product search by the start of the name (TdtmProduto's
+//    OpenProductSearch) and the customer search by part of the name
+//    (Tdmclientes::OpenCustomerSearch), 200 of each, on that database and on
+//    one of 10,000 products and customers; prints the cost of a search on
+//    each and the ratio (goal: at most 3).
 // Then the product searches (detailed, quick, partial and parts, by code,
 // description, brand and sector, reference and "Somente Zerados") over a
 // catalogue of 100,000 plain products with open and issued sales, each
 // through the search rules beside the same statement run bare and prepared.
 // SQLite always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
 
+#include "backoffice/registers/Tdmclientes.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/ProductSearch.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "bench/BenchBackOffice.h"
 #include "bench/BenchEngines.h"
-#include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
-#include "core/TNucleo.h"
-#include "core/Tconexao.h"
-#include "core/TdmDataAccess.h"
-#include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kProducts = 1000000;
-constexpr int kLines = 1000;
+constexpr int kLarge = 1000000, kSmall = 10000;   // products (and customers) of the two databases
 constexpr int kLookups = 10000;
+constexpr int kSearches = 200;
 const QStringList kStores{u"01"_s, u"02"_s, u"03"_s};
 
 QString barcode(int i) { return u"789"_s + QString::number(i).rightJustified(10, u'0'); }
 QString productId(int i) { return QString::number(i).rightJustified(7, u'0'); }
 
-// One engine's text for prefix + n padded with zeros to the width.
-QString padded(const db::Dialect& d, const QString& prefix, const QString& n, int width)
+// A word of five letters of its own for each number (as names differ:
+// their parts share few trigrams), in C++ and in each engine's SQL.
+QString word(int x)
 {
-    if (d.isPostgres())
-        return u"'%1' || lpad(CAST(%2 AS TEXT), %3, '0')"_s.arg(prefix, n).arg(width);
-    return u"'%1' || substr('%2' || %3, -%4)"_s.arg(prefix, QString(width, u'0'), n).arg(width);
+    QString w;
+    for (int i = 0, v = x; i < 5; ++i, v /= 26)
+        w += QChar(u'A' + v % 26);
+    return w;
 }
-
-using benchsupport::insertSeries;
-
-void seed(QSqlDatabase db)
+QString wordSql(const db::Dialect& d, const QString& x)
 {
+    QStringList letters;
+    for (int i = 0, div = 1; i < 5; ++i, div *= 26)
+        letters << (d.isPostgres() ? u"chr(65 + (%1 / %2) %% 26)"_s : u"char(65 + (%1 / %2) %% 26)"_s).arg(x).arg(div).replace(u"%%"_s, u"%"_s);
+    return letters.join(u" || "_s);
+}
+// A line's name: a word of its own, then the kind of product.
+QString lineWord(int line) { return word(line); }
+QString customerWord(int i) { return word(i); }
+
+// A catalogue of n products, 4 to a line and a model, stock rows in every
+// store, and n customers.
+void seed(QSqlDatabase db, int n)
+{
+    using testrows::insertSeries;
     const db::Dialect d = db::Dialect::of(db);
+    const auto pad = [&](const QString& prefix, const QString& x, int width) { return testrows::padded(d, prefix, x, width); };
+    const int lines = n / 4;
+    const QString line = pad(QString(), u"((x - 1) / 4 + 1)"_s, 6);
+    const QString model = pad(u"M"_s, u"((x - 1) / 4 + 1)"_s, 6);
     db::Transaction tx(db);
-    const QString line = padded(d, u"L"_s, u"(x % 1000)"_s, 5);
-    const QString model = padded(d, u"M"_s, u"(x % 1000)"_s, 5);
     insertSeries(db, u"Marcas"_s, {{u"Codmar"_s, u"'M1'"_s}, {u"Descri"_s, u"'MARCA'"_s}}, 1);
-    insertSeries(db, u"Linhas"_s, {{u"Codlin"_s, padded(d, u"L"_s, u"(x - 1)"_s, 5)}, {u"Nomlin"_s, padded(d, u"LINHA "_s, u"x"_s, 4)},
-                                   {u"Und"_s, u"'UN'"_s}, {u"Codmar"_s, u"'M1'"_s}},
-                 kLines);
-    insertSeries(db, u"Modelo"_s, {{u"Codmod"_s, padded(d, u"M"_s, u"(x - 1)"_s, 5)}, {u"Codlin"_s, padded(d, u"L"_s, u"(x - 1)"_s, 5)},
-                                   {u"Reffab"_s, padded(d, u"REF "_s, u"x"_s, 4)}, {u"Descor"_s, u"'AZUL'"_s}},
-                 kLines);
-    insertSeries(db, u"Prodto"_s, {{u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)}, {u"Cod_Produto"_s, padded(d, QString(), u"x"_s, 7)},
+    insertSeries(db, u"Linhas"_s, {{u"Codlin"_s, pad(QString(), u"x"_s, 6)},
+                                   {u"Nomlin"_s, wordSql(d, u"x"_s) + u" || ' CAMISA MALHA'"_s},
+                                   {u"Reffab"_s, pad(u"REF "_s, u"x"_s, 6)}, {u"Und"_s, u"'UN'"_s}, {u"Codmar"_s, u"'M1'"_s},
+                                   {u"Codprd"_s, pad(u"789"_s, u"(4 * x - 3)"_s, 10)}},
+                 lines);
+    insertSeries(db, u"Modelo"_s, {{u"Codmod"_s, pad(u"M"_s, u"x"_s, 6)}, {u"Codlin"_s, pad(QString(), u"x"_s, 6)},
+                                   {u"Reffab"_s, pad(u"REF "_s, u"x"_s, 6)}, {u"Descor"_s, u"'AZUL'"_s}},
+                 lines);
+    insertSeries(db, u"Prodto"_s, {{u"Codprd"_s, pad(u"789"_s, u"x"_s, 10)}, {u"Cod_Produto"_s, pad(QString(), u"x"_s, 7)},
                                    {u"Codlin"_s, line}, {u"CodMod"_s, model},
-                                   {u"Codtam"_s, u"CASE x % 3 WHEN 0 THEN 'P' WHEN 1 THEN 'M' ELSE 'G' END"_s}},
-                 kProducts);
+                                   {u"Codtam"_s, u"CASE x % 4 WHEN 0 THEN 'P' WHEN 1 THEN 'M' WHEN 2 THEN 'G' ELSE 'GG' END"_s}},
+                 n);
     for (const QString& store : kStores)
-        insertSeries(db, u"Estoq"_s, {{u"Codloj"_s, u'\'' + store + u'\''}, {u"Codprd"_s, padded(d, u"789"_s, u"x"_s, 10)},
-                                      {u"Cod_Produto"_s, padded(d, QString(), u"x"_s, 7)}, {u"Codlin"_s, line}, {u"Codmod"_s, model},
+        insertSeries(db, u"Estoq"_s, {{u"Codloj"_s, u'\'' + store + u'\''}, {u"Codprd"_s, pad(u"789"_s, u"x"_s, 10)},
+                                      {u"Cod_Produto"_s, pad(QString(), u"x"_s, 7)}, {u"Codlin"_s, line}, {u"Codmod"_s, model},
                                       {u"Atual"_s, u"(x % 50) * 10000"_s}, {u"PrecoCompra"_s, u"(x % 500 + 10) * 10000"_s},
                                       {u"PrecoVenda"_s, u"(x % 500 + 10) * 12500"_s}},
-                     kProducts);
+                     n);
+    insertSeries(db, u"Clientes"_s, {{u"Codcli"_s, pad(u"01"_s, u"x"_s, 8)},
+                                     {u"Nomcli"_s, u"'MARIA JOSÉ ' || "_s + wordSql(d, u"x"_s) + u" || ' DA SILVA'"_s}},
+                 n);
     tx.commit();
+    // the statistics, as the updater leaves them
     db::exec(db, u"ANALYZE"_s);
+    schema::optimizeTextIndexes(db);
 }
 
-// The codes looked up: the same pseudo-random products in every run.
-QList<int> sample()
+// The same codes, words and customers in every run.
+QList<int> sample(int count, int upTo, unsigned seed)
 {
-    std::mt19937 gen(20251219);
-    std::uniform_int_distribution<int> pick(1, kProducts);
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<int> pick(1, upTo);
     QList<int> out;
-    for (int i = 0; i < kLookups; ++i)
+    for (int i = 0; i < count; ++i)
         out << pick(gen);
     return out;
 }
 
-// The lookup's rows in one query on one indexed column.
-QString rawLookup(const QString& column)
-{
-    return u"SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, l.Und AS und, "
-           "l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, e.PrecoCompra AS precocompra, "
-           "e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "
-           "COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
-           "COALESCE(p.Codtam, '') || ' ' || COALESCE(m.Descri, '') AS Produto FROM Prodto p "
-           "LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = ? LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
-           "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE p."_s
-           + column + u" = ?"_s;
-}
+// The lookup's row in one statement, read column by column in the baselines.
+const char* kRawLookup =
+    "SELECT p.Codprd AS codprd, p.Cod_Produto, p.Codtam, l.Codlin AS codlin, l.Nomlin AS nomlin, l.Und AS und, "
+    "l.NCM AS ncm, p.CodMod AS codmod, mo.Reffab AS reffab, mo.Descor AS descor, e.PrecoCompra AS precocompra, "
+    "e.Margem, e.PrecoVenda AS precovenda, e.Atual, e.Codloj AS codloj, p.Icms, p.CSTICMS, p.Ipi, p.Iss, m.Descri AS marca, "
+    "COALESCE(l.Nomlin, '') || ' ' || COALESCE(mo.Reffab, '') || ' ' || COALESCE(mo.Descor, '') || ' ' || "
+    "COALESCE(p.Codtam, '') || ' ' || COALESCE(m.Descri, '') AS Produto FROM Prodto p "
+    "LEFT JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj = $1 LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod "
+    "LEFT JOIN Linhas l ON l.Codlin = COALESCE(mo.Codlin, p.Codlin) LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
+    "WHERE p.Codprd = $2 OR p.Cod_Produto = $2";
+
+using Row = std::vector<std::string>;
+
+// The lookups through the SQLite C API.
+class SqliteLookups {
+public:
+    explicit SqliteLookups(const QString& file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        QByteArray sql(kRawLookup);
+        sql.replace("$1", "?1").replace("$2", "?2");
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    ~SqliteLookups()
+    {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+    std::vector<Row> lookup(const std::string& store, const std::string& code)
+    {
+        sqlite3_bind_text(m_stmt, 1, store.c_str(), int(store.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_stmt, 2, code.c_str(), int(code.size()), SQLITE_STATIC);
+        std::vector<Row> rows;
+        const int n = sqlite3_column_count(m_stmt);
+        while (sqlite3_step(m_stmt) == SQLITE_ROW) {
+            Row r(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                if (const unsigned char* t = sqlite3_column_text(m_stmt, i))
+                    r[size_t(i)].assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(m_stmt, i)));
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(m_stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// The lookups through libpq.
+class PostgresLookups {
+public:
+    explicit PostgresLookups(const db::Settings& s)
+    {
+        const QByteArray conninfo = u"host=%1 port=%2 dbname=%3 user=%4"_s.arg(s.host).arg(s.port ? s.port : 5432).arg(s.database, s.user).toUtf8()
+                                    + (s.password.isEmpty() ? QByteArray() : " password=" + s.password.toUtf8());
+        m_conn = PQconnectdb(conninfo.constData());
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_conn));
+        PGresult* r = PQprepare(m_conn, "lookup", kRawLookup, 2, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(m_conn));
+    }
+    ~PostgresLookups() { PQfinish(m_conn); }
+    std::vector<Row> lookup(const std::string& store, const std::string& code)
+    {
+        const char* values[2] = {store.c_str(), code.c_str()};
+        PGresult* r = PQexecPrepared(m_conn, "lookup", 2, values, nullptr, nullptr, 0);
+        std::vector<Row> rows;
+        const int n = PQnfields(r);
+        for (int t = 0; t < PQntuples(r); ++t) {
+            Row row(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                if (!PQgetisnull(r, t, i))
+                    row[size_t(i)].assign(PQgetvalue(r, t, i), size_t(PQgetlength(r, t, i)));
+            rows.push_back(std::move(row));
+        }
+        PQclear(r);
+        return rows;
+    }
+
+private:
+    PGconn* m_conn = nullptr;
+};
 
 struct Timing {
     double module = 0, raw = 0;
 };
-std::map<std::string, Timing> g_times;
+std::map<std::string, Timing> g_lookups;
+struct SearchTiming {
+    double small = 0, large = 0;   // seconds a search
+};
+std::map<std::string, SearchTiming> g_searches;
 
-// The back office's core with its product module.
+// The back office's core with its product and customer modules.
 class BackOffice {
 public:
     explicit BackOffice(const db::Settings& s)
         : m_core(s), m_produto(std::make_unique<TdtmProduto>(m_core.nucleo())),
-          m_produtos(std::make_unique<TdmProdutos>(m_core.nucleo(), *m_produto))
+          m_produtos(std::make_unique<TdmProdutos>(m_core.nucleo(), *m_produto)),
+          m_clientes(std::make_unique<Tdmclientes>(m_core.nucleo()))
     {
     }
     TdtmProduto& produto() { return *m_produto; }
     TdmProdutos& produtos() { return *m_produtos; }
+    Tdmclientes& clientes() { return *m_clientes; }
     TNucleo& nucleo() { return m_core.nucleo(); }
 
 private:
     benchsupport::BackOfficeCore m_core;
     std::unique_ptr<TdtmProduto> m_produto;
     std::unique_ptr<TdmProdutos> m_produtos;
+    std::unique_ptr<Tdmclientes> m_clientes;
 };
 
 enum class Kind { Barcode, ProductId };
 
 QString code(Kind k, int i) { return k == Kind::Barcode ? barcode(i) : productId(i); }
 
-void throughModule(benchmark::State& state, const db::Settings& settings, const std::string& key, Kind kind)
+void throughModule(benchmark::State& state, const db::Settings& settings, int products, const std::string& key, Kind kind)
 {
     BackOffice office(settings);
-    const QList<int> codes = sample();
+    const QList<int> codes = sample(kLookups, products, 20251219);
     for (int i : codes)   // the same pages in the cache for both ways
         office.produto().LookupProductInStore(code(kind, i), u"01"_s);
     for (auto _ : state) {
@@ -149,37 +263,73 @@ void throughModule(benchmark::State& state, const db::Settings& settings, const 
         for (int i : codes)
             if (office.produto().LookupProductInStore(code(kind, i), u"01"_s) != 1)
                 throw std::runtime_error("product not found: " + code(kind, i).toStdString());
-        g_times[key].module += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_lookups[key].module = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
 
-void throughRawQuery(benchmark::State& state, const db::Settings& settings, const std::string& key, Kind kind)
+template <typename Lookups>
+void throughCApi(benchmark::State& state, Lookups& raw, int products, const std::string& key, Kind kind)
 {
-    const QString conn = QString::fromStdString("bench-raw-" + key);
-    {
-        QSqlDatabase db = db::open(settings, conn);
-        db::Prepared q(db, rawLookup(kind == Kind::Barcode ? u"Codprd"_s : u"Cod_Produto"_s));
-        const QList<int> codes = sample();
-        for (int i : codes)
-            q.exec({u"01"_s, code(kind, i)}).finish();
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int i : codes) {
-                QSqlQuery& r = q.exec({u"01"_s, code(kind, i)});
-                QList<QSqlRecord> rows;
-                while (r.next())
-                    rows << r.record();
-                if (rows.size() != 1)
-                    throw std::runtime_error("product not found: " + code(kind, i).toStdString());
-            }
-            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        }
-        state.SetItemsProcessed(state.iterations() * kLookups);
+    const QList<int> codes = sample(kLookups, products, 20251219);
+    std::vector<std::string> texts;
+    for (int i : codes)
+        texts.push_back(code(kind, i).toStdString());
+    const std::string store = "01";
+    for (const std::string& c : texts)
+        raw.lookup(store, c);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const std::string& c : texts)
+            if (raw.lookup(store, c).size() != 1)
+                throw std::runtime_error("product not found: " + c);
+        g_lookups[key].raw = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    db::close(conn);
+    state.SetItemsProcessed(state.iterations() * kLookups);
 }
 
+// Seconds a search: 200 searches by the start of a line's name, and 200 by
+// part of a customer's name, each finding its own rows.
+void searches(const db::Settings& settings, int n, double& productSeconds, double& customerSeconds)
+{
+    BackOffice office(settings);
+    const QList<int> lines = sample(kSearches, n / 4, 7), customers = sample(kSearches, n, 11);
+    auto productSearch = [&](int line) {
+        TdtmProduto::ProductSearch s;
+        s.L = db::likeStartsWith(lineWord(line) + u" CAM"_s);
+        if (office.produto().OpenProductSearch(s) != 4)
+            throw std::runtime_error("product search: " + lineWord(line).toStdString());
+    };
+    auto customerSearch = [&](int c) {
+        if (office.clientes().OpenCustomerSearch(db::likeContains(customerWord(c) + u" da silva"_s)) != 1)
+            throw std::runtime_error("customer search: " + customerWord(c).toStdString());
+    };
+    productSearch(lines.first());   // the statements prepared, the pages read once
+    customerSearch(customers.first());
+    auto t0 = std::chrono::steady_clock::now();
+    for (int l : lines)
+        productSearch(l);
+    productSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
+    t0 = std::chrono::steady_clock::now();
+    for (int c : customers)
+        customerSearch(c);
+    customerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSearches;
+}
+
+void build(const db::Settings& settings, const QString& name, int n)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        QSqlDatabase db = db::open(settings, u"bench-setup"_s);
+        schema::createCurrentDatabase(db);
+        seed(db, n);
+    }
+    db::close(u"bench-setup"_s);
+    std::printf("%s: %d products, %d stock rows and %d customers written in %.1f s\n", qPrintable(name), n, n * int(kStores.size()), n,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
+std::map<std::string, Timing> g_searchRules;
 
 // ---------------------------------------------------------------- searches
 
@@ -194,6 +344,8 @@ QString lineCode(int i) { return QString::number(i).rightJustified(6, u'0'); }
 // 50,000 issued sale lines are history.
 void seedSearchCatalogue(QSqlDatabase db)
 {
+    using testrows::insertSeries;
+    using testrows::padded;
     const db::Dialect d = db::Dialect::of(db);
     db::Transaction tx(db);
     const QString code = padded(d, QString(), u"x"_s, 6);
@@ -285,7 +437,7 @@ void searchThroughRules(benchmark::State& state, const db::Settings& settings, c
         for (int r = 0; r < c.rounds; ++r)
             if (rules.search(c.fields(r)) < 0 && c.member != productsearch::Member::Parts)
                 throw std::runtime_error(std::string("nothing found: ") + c.name);
-        g_times[key].module += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_searchRules[key].module = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.SetItemsProcessed(state.iterations() * c.rounds);
 }
@@ -312,7 +464,7 @@ void searchBare(benchmark::State& state, const db::Settings& settings, const std
             const auto t0 = std::chrono::steady_clock::now();
             for (int r = 0; r < c.rounds; ++r)
                 run(r);
-            g_times[key].raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            g_searchRules[key].raw = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         state.SetItemsProcessed(state.iterations() * c.rounds);
     }
@@ -326,20 +478,38 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    const BenchEngines engines(u"bench_product_lookup"_s);
-    for (const auto& [name, settings] : engines.list()) {
-        const double seconds = benchsupport::createAndSeed(settings, seed);
-        std::printf("%s: catalogue of %d products and %d stock rows written in %.1f s\n", qPrintable(name), kProducts,
-                    kProducts * int(kStores.size()), seconds);
+    const BenchEngines large(u"bench_product_lookup"_s), small(u"bench_product_lookup_small"_s, u"small.db"_s);
+    std::vector<std::unique_ptr<SqliteLookups>> sqliteRaw;
+    std::vector<std::unique_ptr<PostgresLookups>> postgresRaw;
+    for (size_t e = 0; e < large.list().size(); ++e) {
+        const auto& [name, settings] = large.list().at(e);
+        build(small.list().at(e).second, name + u" (small)"_s, kSmall);
+        build(settings, name, kLarge);
+        const std::string engine = name.toStdString();
+        double productSmall = 0, customerSmall = 0, productLarge = 0, customerLarge = 0;
+        searches(small.list().at(e).second, kSmall, productSmall, customerSmall);
+        searches(settings, kLarge, productLarge, customerLarge);
+        g_searches[engine + "/product search by the start of the name"] = {productSmall, productLarge};
+        g_searches[engine + "/customer search by part of the name"] = {customerSmall, customerLarge};
+        if (settings.engine == db::Engine::SQLite)
+            sqliteRaw.push_back(std::make_unique<SqliteLookups>(settings.database));
+        else
+            postgresRaw.push_back(std::make_unique<PostgresLookups>(settings));
         for (const Kind kind : {Kind::Barcode, Kind::ProductId}) {
-            const std::string key = name.toStdString() + (kind == Kind::Barcode ? "/bar code" : "/internal code");
-            const std::string label = name.toStdString() + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");
-            benchmark::RegisterBenchmark(("RawQuery/" + label).c_str(),
-                                         [s = settings, key, kind](benchmark::State& st) { throughRawQuery(st, s, key, kind); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+            const std::string key = engine + (kind == Kind::Barcode ? "/bar code" : "/internal code");
+            const std::string label = engine + (kind == Kind::Barcode ? "/Barcode" : "/ProductId");
+            const std::string api = settings.engine == db::Engine::SQLite ? "SqliteCApi/" : "Libpq/";
+            if (settings.engine == db::Engine::SQLite) {
+                SqliteLookups* raw = sqliteRaw.back().get();
+                benchmark::RegisterBenchmark((api + label).c_str(),
+                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+            } else {
+                PostgresLookups* raw = postgresRaw.back().get();
+                benchmark::RegisterBenchmark((api + label).c_str(),
+                                             [raw, key, kind](benchmark::State& st) { throughCApi(st, *raw, kLarge, key, kind); });
+            }
             benchmark::RegisterBenchmark(("TdtmProduto/" + label).c_str(),
-                                         [s = settings, key, kind](benchmark::State& st) { throughModule(st, s, key, kind); })
+                                         [s = settings, key, kind](benchmark::State& st) { throughModule(st, s, kLarge, key, kind); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
@@ -364,8 +534,17 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& [key, t] : g_times)
+    sqliteRaw.clear();
+    postgresRaw.clear();
+    for (const auto& [key, t] : g_lookups)
         if (t.raw > 0 && t.module > 0)
-            std::printf("%s: through the module / bare: %.2fx (%.3f s / %.3f s)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
+            std::printf("%s: %d lookups through TdtmProduto / the engine's C library: %.2fx (%.3f s / %.3f s)\n", key.c_str(), kLookups,
+                        t.module / t.raw, t.module, t.raw);
+    for (const auto& [key, t] : g_searches)
+        std::printf("%s: %.2f ms at %d rows, %.2f ms at %d rows: %.2fx\n", key.c_str(), t.small * 1000, kSmall, t.large * 1000, kLarge,
+                    t.large / t.small);
+    for (const auto& [key, t] : g_searchRules)
+        if (t.raw > 0 && t.module > 0)
+            std::printf("%s: through the search rules / bare: %.2fx (%.3f s / %.3f s)\n", key.c_str(), t.module / t.raw, t.module, t.raw);
     return 0;
 }

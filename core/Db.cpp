@@ -1,16 +1,22 @@
 #include "core/Db.h"
 
 #include "core/Money.h"
-#include "core/StatementCache.h"
 #include "core/TextFold.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QStringList>
+#include <QThread>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
 
 namespace db {
 
@@ -122,6 +128,60 @@ void registerSqliteExtensions(QSqlDatabase& db)
         throw Error(QStringLiteral("cannot register function ci_ai"));
 }
 
+// The query planner's statistics of an embedded database, refreshed where
+// its queries found them missing or old (PRAGMA optimize), when the program
+// closes it. Never waits long for another program's write lock: the next
+// close does it.
+void optimizeSqlite(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || engineOf(db) != Engine::SQLite)
+        return;
+    sqlite3* h = sqliteHandle(db);
+    if (!h)
+        return;
+    sqlite3_busy_timeout(h, 200);
+    sqlite3_exec(h, "PRAGMA optimize", nullptr, nullptr, nullptr);
+}
+
+// The SQLite connections opened, with the thread each belongs to: those of
+// the main thread still open when the program ends are optimised then.
+QMutex& sqliteMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, QThread*>& sqliteConnections()
+{
+    static QHash<QString, QThread*> c;
+    return c;
+}
+
+void optimizeAtExit()
+{
+    QStringList names;
+    {
+        QMutexLocker lock(&sqliteMutex());
+        for (auto it = sqliteConnections().constBegin(); it != sqliteConnections().constEnd(); ++it)
+            if (it.value() == QThread::currentThread())
+                names << it.key();
+    }
+    for (const QString& n : names)
+        if (QSqlDatabase::contains(n))
+            optimizeSqlite(QSqlDatabase::database(n, false));
+}
+
+void rememberSqlite(const QString& connectionName)
+{
+    static bool registered = false;
+    QMutexLocker lock(&sqliteMutex());
+    sqliteConnections().insert(connectionName, QThread::currentThread());
+    if (!registered && QCoreApplication::instance()) {
+        registered = true;
+        qAddPostRoutine(optimizeAtExit);
+    }
+}
+
 // The engine's message, first line only: PostgreSQL goes on with the
 // statement ("LINE 1: ...", the values of a prepared statement included)
 // and the SQLSTATE, which the error keeps as its code.
@@ -193,6 +253,18 @@ QStringList sqliteProblems(QSqlDatabase& db, FileCheck check)
     return problems;
 }
 
+StatementTracer& tracer()
+{
+    static StatementTracer t;
+    return t;
+}
+
+void trace(const QSqlDatabase& db, const QString& sql, const QVariantList& params, const QVariantMap& named = {})
+{
+    if (tracer())
+        tracer()(db, sql, params, named);
+}
+
 void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 {
     for (int i = 0; i < params.size(); ++i)
@@ -201,11 +273,372 @@ void bindAll(QSqlQuery& q, const QVariantList& params, Engine e)
 
 } // namespace
 
+// --- SQLite statements run through the C library ----------------------------
+//
+// Qt's SQLite driver describes a statement's columns again on every run and
+// copies every row into a list of its own before the caller reads it. The
+// layer's kept and prepared statements run on SQLite through the C library
+// instead, on the connection's own handle: the columns are described once
+// per statement, each value read as the driver would read it.
+
+struct SqliteStatement {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    QString sql;
+    QSqlRecord shape;
+    bool described = false;
+
+    ~SqliteStatement() { finalize(); }
+    void finalize()
+    {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    [[noreturn]] void fail() const
+    {
+        throw Error(QString::fromUtf8(sqlite3_errmsg(handle)), sql, QString::number(sqlite3_errcode(handle)));
+    }
+
+    void bind(const QVariantList& params)
+    {
+        sqlite3_reset(stmt);
+        const int count = sqlite3_bind_parameter_count(stmt);
+        if (params.size() < count)
+            sqlite3_clear_bindings(stmt);   // the values not given are NULL
+        const int n = std::min(int(params.size()), count);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = bindable(params.at(i), Engine::SQLite);
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Char:
+                case QMetaType::UChar:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::ULong:
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString t = v.toString();
+                    rc = sqlite3_bind_text16(stmt, i + 1, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail();
+        }
+    }
+
+    // The next row; false at the end (the statement is then reset).
+    bool step()
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (!described)
+                describe();
+            return true;
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    QVariant value(int i) const
+    {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        }
+    }
+
+    QSqlRecord record() const
+    {
+        QSqlRecord r = shape;
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, value(i));
+        return r;
+    }
+
+private:
+    // The columns, named and typed as the driver names and types them.
+    void describe()
+    {
+        shape.clear();
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const QString declared = QString::fromUtf8(sqlite3_column_decltype(stmt, i)).toUpper();
+            QMetaType type = QMetaType::fromType<QString>();
+            if (declared == u"INTEGER" || declared == u"INT")
+                type = QMetaType::fromType<int>();
+            else if (declared.contains(u"REAL") || declared.contains(u"DOUBLE") || declared.contains(u"FLOAT"))
+                type = QMetaType::fromType<double>();
+            else if (declared.contains(u"BLOB"))
+                type = QMetaType::fromType<QByteArray>();
+            else if (declared.isEmpty())
+                type = sqlite3_column_type(stmt, i) == SQLITE_INTEGER ? QMetaType::fromType<int>()
+                       : sqlite3_column_type(stmt, i) == SQLITE_FLOAT ? QMetaType::fromType<double>()
+                       : sqlite3_column_type(stmt, i) == SQLITE_BLOB  ? QMetaType::fromType<QByteArray>()
+                                                                       : QMetaType::fromType<QString>();
+            shape.append(QSqlField(name, type));
+        }
+        described = true;
+    }
+};
+
+namespace {
+
+// The statements of each SQLite connection, finalised before it closes.
+QMutex& sqliteStatementsMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, QList<std::weak_ptr<SqliteStatement>>>& sqliteStatements()
+{
+    static QHash<QString, QList<std::weak_ptr<SqliteStatement>>> s;
+    return s;
+}
+
+std::shared_ptr<SqliteStatement> prepareSqlite(const QSqlDatabase& db, const QString& sql)
+{
+    auto s = std::make_shared<SqliteStatement>();
+    s->handle = sqliteHandle(db);
+    s->sql = sql;
+    if (!s->handle)
+        throw Error(QStringLiteral("SQLite handle not available"), sql);
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(s->handle, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s->stmt, nullptr) != SQLITE_OK) {
+        s->stmt = nullptr;
+        s->fail();
+    }
+    QMutexLocker lock(&sqliteStatementsMutex());
+    auto& list = sqliteStatements()[db.connectionName()];
+    list.removeIf([](const std::weak_ptr<SqliteStatement>& w) { return w.expired(); });
+    list.append(s);
+    return s;
+}
+
+void finalizeSqliteStatements(const QString& connectionName)
+{
+    QList<std::weak_ptr<SqliteStatement>> list;
+    {
+        QMutexLocker lock(&sqliteStatementsMutex());
+        list = sqliteStatements().take(connectionName);
+    }
+    for (const auto& w : list)
+        if (const auto s = w.lock())
+            s->finalize();
+}
+
+} // namespace
+
+namespace {
+
+// --- prepared statements kept per connection -------------------------------
+//
+// A statement with values is prepared once per connection and run again
+// with new values (on PostgreSQL, Qt's driver otherwise prepares, runs and
+// drops it: three round trips for one). A statement is lent to one call at a
+// time: a call nested in the reading of the same text prepares its own. A
+// change of the schema through this layer makes every kept statement stale.
+
+std::atomic<quint64> g_schemaGeneration{1};
+
+bool changesSchema(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP|TRUNCATE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+struct Kept {
+    std::shared_ptr<QSqlQuery> query;             // PostgreSQL
+    std::shared_ptr<SqliteStatement> statement;   // SQLite
+    quint64 generation = 0;
+    quint64 used = 0;
+};
+
+struct ConnectionStatements {
+    QHash<QString, Kept> bySql;
+    quint64 clock = 0;
+};
+
+constexpr int kKeptPerConnection = 128;
+
+QMutex& keptMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, ConnectionStatements>& kept()
+{
+    static QHash<QString, ConnectionStatements> k;
+    return k;
+}
+
+void forgetStatements(const QString& connectionName)
+{
+    QHash<QString, Kept> gone;
+    {
+        QMutexLocker lock(&keptMutex());
+        gone = kept().take(connectionName).bySql;
+    }
+}
+
+// A prepared statement lent to one call, given back when the call ends.
+class Lent {
+public:
+    Lent(QSqlDatabase db, const QString& sql) : m_connection(db.connectionName()), m_sql(sql), m_sqlite(engineOf(db) == Engine::SQLite)
+    {
+        {
+            QMutexLocker lock(&keptMutex());
+            auto c = kept().find(m_connection);
+            if (c != kept().end()) {
+                auto it = c->bySql.find(sql);
+                if (it != c->bySql.end()) {
+                    if (it->generation == g_schemaGeneration.load() && (!it->statement || it->statement->stmt)) {
+                        m_query = std::move(it->query);
+                        m_statement = std::move(it->statement);
+                        m_generation = it->generation;
+                    }
+                    c->bySql.erase(it);
+                }
+            }
+        }
+        if (!m_query && !m_statement)
+            prepare(db);
+    }
+    ~Lent()
+    {
+        if (!m_query && !m_statement)
+            return;
+        if (m_query)
+            m_query->finish();
+        if (m_statement && m_statement->stmt)
+            sqlite3_reset(m_statement->stmt);
+        QMutexLocker lock(&keptMutex());
+        ConnectionStatements& c = kept()[m_connection];
+        if (c.bySql.size() >= kKeptPerConnection) {
+            auto oldest = c.bySql.begin();
+            for (auto it = c.bySql.begin(); it != c.bySql.end(); ++it)
+                if (it->used < oldest->used)
+                    oldest = it;
+            c.bySql.erase(oldest);
+        }
+        Kept& k = c.bySql[m_sql];
+        k.query = std::move(m_query);
+        k.statement = std::move(m_statement);
+        k.generation = m_generation;
+        k.used = ++c.clock;
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+
+    bool sqlite() const { return m_sqlite; }
+
+    // SQLite: the statement with its values bound.
+    SqliteStatement& bound(const QVariantList& params)
+    {
+        try {
+            m_statement->bind(params);
+        } catch (...) {
+            m_statement.reset();
+            throw;
+        }
+        return *m_statement;
+    }
+    // A read that failed leaves no statement to keep.
+    void drop()
+    {
+        m_query.reset();
+        m_statement.reset();
+    }
+
+    QSqlQuery& run(QSqlDatabase db, const QVariantList& params)
+    {
+        bindAll(*m_query, params, engineOf(db));
+        if (m_query->exec())
+            return *m_query;
+        const QString message = errorText(m_query->lastError());
+        // another program changed a table under a statement kept on
+        // PostgreSQL: outside a transaction it is prepared again
+        if (message.contains(QStringLiteral("cached plan must not change result type")) && Transaction::depth(db) == 0) {
+            prepare(db);
+            bindAll(*m_query, params, engineOf(db));
+            if (m_query->exec())
+                return *m_query;
+        }
+        const Error again = errorOf(m_query->lastError(), m_sql);
+        m_query.reset();   // a statement that failed is not kept
+        throw again;
+    }
+
+private:
+    void prepare(QSqlDatabase db)
+    {
+        m_generation = g_schemaGeneration.load();
+        if (m_sqlite) {
+            m_statement = prepareSqlite(db, m_sql);
+            return;
+        }
+        m_query = std::make_shared<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(m_sql)) {
+            const QString message = errorText(m_query->lastError());
+            m_query.reset();
+            throw Error(message, m_sql);
+        }
+    }
+
+    QString m_connection;
+    QString m_sql;
+    bool m_sqlite;
+    std::shared_ptr<QSqlQuery> m_query;
+    std::shared_ptr<SqliteStatement> m_statement;
+    quint64 m_generation = 0;
+};
+
+} // namespace
+
 QVariant bindable(const QVariant& v, Engine e)
 {
     if (!v.isValid())
         return v;
     const int t = v.typeId();
+    // a date or time that is none is NULL (Qt 6 calls such a variant not null)
+    if ((t == QMetaType::QDate && !v.toDate().isValid()) || (t == QMetaType::QDateTime && !v.toDateTime().isValid())
+        || (t == QMetaType::QTime && !v.toTime().isValid()))
+        return QVariant();
     // PostgreSQL keeps no NUL in a text (its driver sends a broken
     // statement), SQLite would keep one that every reader then cuts short
     if (t == QMetaType::QString && v.toString().contains(QChar(u'\0')))
@@ -217,8 +650,10 @@ QVariant bindable(const QVariant& v, Engine e)
     if (e == Engine::SQLite) {
         if (v.isNull())
             return v;
+        // one text form for every date and date-time, a date being its
+        // midnight: the text compares as the instant does
         if (t == QMetaType::QDate)
-            return v.toDate().toString(Qt::ISODate);
+            return v.toDate().toString(QStringLiteral("yyyy-MM-ddT00:00:00.000"));
         if (t == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime().toLocalTime();
             return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
@@ -277,6 +712,7 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
                 throw DamagedDatabase(s.database, problems);
             }
         }
+        rememberSqlite(connectionName);
         registerSqliteExtensions(db);
         run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
         QSqlQuery q(db);
@@ -291,11 +727,17 @@ QSqlDatabase open(const Settings& s, const QString& connectionName)
 
 void close(const QString& connectionName)
 {
-    forgetKept(connectionName);
+    forgetStatements(connectionName);
+    finalizeSqliteStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        optimizeSqlite(db);
         if (db.isOpen())
             db.close();
+    }
+    {
+        QMutexLocker lock(&sqliteMutex());
+        sqliteConnections().remove(connectionName);
     }
     {
         QMutexLocker lock(&depthMutex());
@@ -323,6 +765,14 @@ void installServerObjects(QSqlDatabase db)
                            "AND collnamespace = 'public'::regnamespace) THEN "
                            "CREATE COLLATION public.ci_ai (provider = icu, locale = 'und-u-ks-level1', "
                            "deterministic = true); END IF; END $$"));
+    // the text indexes of the searches; a login that may not add the
+    // extension leaves the searches reading their tables
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")) && q.next() && q.value(0).toInt() == 0
+            && Transaction::depth(db) == 0)
+            q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    }
     // The letter tables are constants of the program, not outside input.
     run(db, QStringLiteral("CREATE OR REPLACE FUNCTION public.ci_ai(text) RETURNS text "
                            "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
@@ -330,8 +780,34 @@ void installServerObjects(QSqlDatabase db)
                 .arg(textfold::accentedLetters(), textfold::baseLetters()));
 }
 
+void setStatementTracer(StatementTracer t)
+{
+    tracer() = std::move(t);
+}
+
+QList<QSqlRecord> records(QSqlQuery& q)
+{
+    QList<QSqlRecord> rows;
+    if (!q.next())
+        return rows;
+    // the driver describes the columns once; each row copies the shape
+    const QSqlRecord shape = q.record();
+    rows.append(shape);
+    const int n = shape.count();
+    while (q.next()) {
+        QSqlRecord r = shape;
+        for (int i = 0; i < n; ++i)
+            r.setValue(i, q.value(i));
+        rows.append(r);
+    }
+    return rows;
+}
+
 QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
+    trace(db, sql, params);
+    if (changesSchema(sql))
+        ++g_schemaGeneration;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -349,6 +825,7 @@ QSqlQuery exec(QSqlDatabase db, const QString& sql, const QVariantList& params)
 
 QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& params)
 {
+    trace(db, sql, {}, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -363,49 +840,118 @@ QSqlQuery execNamed(QSqlDatabase db, const QString& sql, const QVariantMap& para
     return q;
 }
 
+namespace {
+// Runs a statement whose rows the call reads to the end: with values,
+// through the connection's kept statements (on SQLite through the C library).
+template <typename ReadQuery, typename ReadStatement>
+auto withRows(QSqlDatabase db, const QString& sql, const QVariantList& params, ReadQuery readQuery, ReadStatement readStatement)
+{
+    if (params.isEmpty() || changesSchema(sql)) {
+        QSqlQuery q = exec(db, sql, params);
+        auto result = readQuery(q);
+        throwIfFailed(q, sql);
+        return result;
+    }
+    trace(db, sql, params);
+    Lent lent(db, sql);
+    if (!lent.sqlite()) {
+        QSqlQuery& q = lent.run(db, params);
+        auto result = readQuery(q);
+        if (q.lastError().isValid()) {
+            const Error e = errorOf(q.lastError(), sql);
+            lent.drop();
+            throw e;
+        }
+        return result;
+    }
+    SqliteStatement& st = lent.bound(params);
+    try {
+        return readStatement(st);
+    } catch (...) {
+        lent.drop();
+        throw;
+    }
+}
+
+QList<QSqlRecord> statementRecords(SqliteStatement& st)
+{
+    QList<QSqlRecord> rows;
+    while (st.step())
+        rows.append(st.record());
+    return rows;
+}
+} // namespace
+
 int execAffected(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    return q.numRowsAffected();
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); },
+        [](SqliteStatement& st) {
+            while (st.step()) {
+            }
+            return sqlite3_changes(st.handle);
+        });
 }
 
 QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    if (q.next())
-        return q.value(0);
-    throwIfFailed(q, sql);
-    return QVariant();
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); },
+        [](SqliteStatement& st) {
+            if (!st.step())
+                return QVariant();
+            const QVariant v = st.value(0);
+            sqlite3_reset(st.stmt);
+            return v;
+        });
 }
 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    if (q.next())
-        return q.record();
-    throwIfFailed(q, sql);
-    return std::nullopt;
+    return withRows(
+        db, sql, params, [](QSqlQuery& q) { return q.next() ? std::optional<QSqlRecord>(q.record()) : std::nullopt; },
+        [](SqliteStatement& st) -> std::optional<QSqlRecord> {
+            if (!st.step())
+                return std::nullopt;
+            const QSqlRecord r = st.record();
+            sqlite3_reset(st.stmt);
+            return r;
+        });
 }
 
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = exec(db, sql, params);
-    QList<QSqlRecord> rows;
-    while (q.next())
-        rows.append(q.record());
-    throwIfFailed(q, sql);
-    return rows;
+    return withRows(db, sql, params, [](QSqlQuery& q) { return records(q); }, statementRecords);
 }
 
-Prepared::Prepared(QSqlDatabase db, const QString& sql) : m_query(db), m_sql(sql), m_engine(engineOf(db))
+Prepared::Prepared(QSqlDatabase db, const QString& sql)
+    : m_query(db), m_sql(sql), m_connection(db.connectionName()), m_engine(engineOf(db))
 {
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw errorOf(m_query.lastError(), sql);
 }
 
+QList<QSqlRecord> Prepared::records(const QVariantList& params)
+{
+    if (m_engine != Engine::SQLite) {
+        QSqlQuery& q = exec(params);
+        QList<QSqlRecord> rows = db::records(q);
+        q.finish();
+        return rows;
+    }
+    if (tracer())
+        tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
+    if (!m_statement || !m_statement->stmt)
+        m_statement = prepareSqlite(QSqlDatabase::database(m_connection, false), m_sql);
+    m_statement->bind(params);
+    return statementRecords(*m_statement);
+}
+
 QSqlQuery& Prepared::exec(const QVariantList& params)
 {
+    if (tracer())
+        tracer()(QSqlDatabase::database(m_connection, false), m_sql, params, {});
     bindAll(m_query, params, m_engine);
     if (!m_query.exec())
         throw errorOf(m_query.lastError(), m_sql);

@@ -8,6 +8,8 @@
 //    file names them, so the standard SQLite tools open it).
 //  - db::exec()/scalar()/fetch*() run SQL with bound parameters and throw
 //    db::Error on failure. Every value that comes from outside is bound.
+//    scalar(), fetchOne(), fetchAll() and execAffected() keep their
+//    statements prepared per connection and run them again with new values.
 //  - db::Transaction is an RAII guard (BEGIN IMMEDIATE on SQLite; nested
 //    guards become savepoints).
 //  - db::Dialect (Dialect.h) holds the few differences between the engines.
@@ -21,6 +23,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -112,25 +116,45 @@ QVariant scalar(QSqlDatabase db, const QString& sql, const QVariantList& params 
 std::optional<QSqlRecord> fetchOne(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 QList<QSqlRecord> fetchAll(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 
-// A statement prepared once and run many times (bulk work).
+// The rows of a query run, read to the end: the driver describes the
+// columns once and each row takes their values.
+QList<QSqlRecord> records(QSqlQuery& q);
+
+struct SqliteStatement;
+
+// A statement prepared once and run many times (bulk work, the lookups of
+// a screen).
 class Prepared {
 public:
     Prepared(QSqlDatabase db, const QString& sql);
     QSqlQuery& exec(const QVariantList& params);
     QSqlQuery& query() { return m_query; }
+    // Runs it and reads every row (on SQLite through the C library, the
+    // columns described once for the statement's life).
+    QList<QSqlRecord> records(const QVariantList& params);
 
 private:
     QSqlQuery m_query;
     QString m_sql;
+    QString m_connection;
     Engine m_engine;
+    std::shared_ptr<SqliteStatement> m_statement;
 };
+
+// Every statement this layer runs goes, with its bound values (positional,
+// or named for execNamed), to the tracer when one is set: the query-plan
+// tests explain what the programs run. None is set in the programs.
+using StatementTracer =
+    std::function<void(const QSqlDatabase& db, const QString& sql, const QVariantList& params, const QVariantMap& named)>;
+void setStatementTracer(StatementTracer tracer);
 
 // Values read back: SQLite keeps dates as ISO text, PostgreSQL as dates.
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 
 // Converts a value to the form both engines bind alike (bool as 0/1, Money as
-// its raw integer, dates and times as local ISO text on SQLite).
+// its raw integer, dates and times as local ISO text on SQLite: a date-time
+// as "yyyy-MM-ddTHH:mm:ss.zzz" and a date as its midnight in the same form).
 QVariant bindable(const QVariant& v, Engine e);
 
 // RAII transaction. The outermost guard begins the transaction (BEGIN

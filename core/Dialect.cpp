@@ -1,5 +1,7 @@
 #include "core/Dialect.h"
 
+#include "core/TextFold.h"
+
 namespace db {
 
 QString Dialect::columnType(ColumnType t, int length) const
@@ -41,7 +43,7 @@ QString Dialect::columnType(ColumnType t, int length) const
 
 QString Dialect::currentDate() const
 {
-    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("date('now','localtime')");
+    return isPostgres() ? QStringLiteral("CURRENT_DATE") : QStringLiteral("strftime('%Y-%m-%dT00:00:00.000','now','localtime')");
 }
 
 QString Dialect::currentDateTime() const
@@ -54,7 +56,7 @@ QString Dialect::addDays(const QString& dateExpr, const QString& daysExpr) const
 {
     if (isPostgres())
         return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateExpr, daysExpr);
-    return QStringLiteral("date(%1, (CAST(%2 AS INTEGER)) || ' days')").arg(dateExpr, daysExpr);
+    return QStringLiteral("strftime('%Y-%m-%dT00:00:00.000', %1, (CAST(%2 AS INTEGER)) || ' days')").arg(dateExpr, daysExpr);
 }
 
 QString Dialect::daysBetween(const QString& a, const QString& b) const
@@ -135,11 +137,192 @@ QString Dialect::digitsAsInteger(const QString& expr) const
     return QStringLiteral("(CASE WHEN %1 <> '' AND %1 NOT GLOB '*[^0-9]*' THEN CAST(%1 AS INTEGER) END)").arg(expr);
 }
 
-QString Dialect::sameInstant(const QString& expr, const QString& rhs) const
+QString textIndexName(const QString& table, const QString& column)
 {
-    if (isPostgres())
-        return expr + QStringLiteral(" = ") + rhs;
-    return QStringLiteral("julianday(") + expr + QStringLiteral(") = julianday(") + rhs + QStringLiteral(")");
+    return QStringLiteral("TX_") + table + QLatin1Char('_') + column;
+}
+
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString& text)
+{
+    return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%');
+}
+
+QString likeStartsWith(const QString& text)
+{
+    return likeLiteral(text) + QLatin1Char('%');
+}
+
+QString likeTyped(const QString& pattern)
+{
+    QString out = pattern;
+    return out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+QString longestLiteral(const QString& pattern)
+{
+    QString best, run;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            run += pattern.at(++i);
+            continue;
+        }
+        if (c == u'%' || c == u'_') {
+            if (run.size() > best.size())
+                best = run;
+            run.clear();
+            continue;
+        }
+        run += c;
+    }
+    return run.size() > best.size() ? run : best;
+}
+
+QString leadingLiteral(const QString& pattern)
+{
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        if (c == u'%' || c == u'_')
+            break;
+        if (c == u'\\' && i + 1 < pattern.size())
+            c = pattern.at(++i);
+        text += c;
+    }
+    return text;
+}
+
+namespace {
+
+// A phrase of an FTS5 query: the folded text, its quotes doubled.
+QString phrase(const QString& text)
+{
+    return QLatin1Char('"') + textfold::fold(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The rows of the FTS5 table that match the query.
+QString inTextIndex(const QString& table, const QString& alias, const QString& column)
+{
+    const QString index = textIndexName(table, column);
+    return alias + QStringLiteral(".rowid IN (SELECT rowid FROM ") + index + QStringLiteral(" WHERE ") + index
+        + QStringLiteral(" MATCH ?)");
+}
+
+} // namespace
+
+namespace {
+
+// The longest word of a text (the first of equal ones): a phrase of one
+// word reads far less of a trigram index than the whole text, whose common
+// words ("da", "silva") every row holds.
+QString longestWord(const QString& text)
+{
+    QString best;
+    for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (w.size() > best.size())
+            best = w;
+    return best;
+}
+
+// The phrase of the FTS5 query that narrows to rows holding the text: its
+// longest word when a trigram holds it, else the text as the start of the
+// value (and its whole, when whole), which the marks make long enough;
+// empty when neither will do.
+QString narrowing(const QString& text, bool fromStart, bool whole)
+{
+    const QString word = longestWord(text);
+    if (textfold::fold(word).size() >= 3)
+        return phrase(word);
+    if (!fromStart)
+        return QString();
+    const QString marked = QString(kTextStart) + text + (whole ? QString(kTextEnd) : QString());
+    return textfold::fold(marked).size() >= 3 ? phrase(marked) : QString();
+}
+
+// PostgreSQL: the rows whose column holds a word the condition implies,
+// through the pg_trgm index, and the condition checked on those rows alone
+// (on an expression the index does not serve, so the long lists of the
+// common words every row holds are not read); the condition itself when
+// the word is all of the text or has no trigram.
+QString trigramNarrowed(const Dialect& d, const QString& col, const QString& word, const QString& text, const QString& condition,
+                        const QVariantList& values, QVariantList& params)
+{
+    if (textfold::fold(word).size() < 3 || word == text) {
+        params << values;
+        return condition.arg(col);
+    }
+    params << likeContains(word) << values;
+    return QLatin1Char('(') + d.ciLike(col, QStringLiteral("?")) + QStringLiteral(" AND ")
+        + condition.arg(col + QStringLiteral(" || ''")) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString Dialect::textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                          QVariantList& params) const
+{
+    const QString like = ciLike(alias + QLatin1Char('.') + column, QStringLiteral("?"));
+    // a pattern that fixes the start is found by it; otherwise by its
+    // longest literal part
+    const QString lead = leadingLiteral(pattern);
+    if (isPostgres()) {
+        const QString literal = lead.isEmpty() ? longestLiteral(pattern) : lead;
+        return trigramNarrowed(*this, alias + QLatin1Char('.') + column, longestWord(literal), literal,
+                               ciLike(QStringLiteral("%1"), QStringLiteral("?")), {pattern}, params);
+    }
+    const QString query = isSqlite() ? (lead.isEmpty() ? narrowing(longestLiteral(pattern), false, false) : narrowing(lead, true, false))
+                                     : QString();
+    if (query.isEmpty()) {
+        params << pattern;
+        return like;
+    }
+    params << query << pattern;
+    return QLatin1Char('(') + inTextIndex(table, alias, column) + QStringLiteral(" AND ") + like + QLatin1Char(')');
+}
+
+QString Dialect::textLeads(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                           QVariantList& params) const
+{
+    const QString lead = leadingLiteral(pattern);
+    if (lead.isEmpty())
+        return QString();
+    // the column begins with the whole start, or is the part before a blank
+    QStringList whole;
+    for (qsizetype i = 1; i < lead.size(); ++i)
+        if (lead.at(i) == u' ')
+            whole << lead.left(i);
+    const QString col = alias + QLatin1Char('.') + column;
+    if (isPostgres()) {
+        QStringList any{ciLike(QStringLiteral("%1"), QStringLiteral("?"))};
+        QVariantList values{likeStartsWith(lead)};
+        for (const QString& w : std::as_const(whole)) {
+            any << ciEquals(QStringLiteral("%1"), QStringLiteral("?"));
+            values << w;
+        }
+        // every alternative begins with the first word
+        return trigramNarrowed(*this, col, lead.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty), lead,
+                               QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')'), values, params);
+    }
+    QStringList any{narrowing(lead, true, false)};
+    for (const QString& w : std::as_const(whole))
+        any << narrowing(w, true, true);
+    any.removeDuplicates();
+    if (any.contains(QString()))
+        return QString();
+    params << any.join(QStringLiteral(" OR "));
+    return inTextIndex(table, alias, column);
 }
 
 } // namespace db

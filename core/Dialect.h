@@ -8,7 +8,12 @@
 //    SQLite ignores case), so "Prodto.Codprd" and "prodto.codprd" are one name;
 //  - flags (bit) are SMALLINT 0/1, never booleans;
 //  - money and exact decimals are BIGINT holding value x 10000 (Money);
-//  - dates travel as bound QDate/QDateTime; SQLite keeps ISO text;
+//  - dates travel as bound QDate/QDateTime; SQLite keeps every date and
+//    date-time as ISO text in one form, "yyyy-MM-ddTHH:mm:ss.zzz" (a date is
+//    its midnight), so "=" and "<" on the text are "=" and "<" on the instant;
+//  - a WHERE clause compares a date column bare, with a half-open range of
+//    bound values (core/DateRange.h) or with another bare column, never
+//    through a function of the column: so the column's indexes serve it;
 //  - text sorts without regard to case and accents, while "=" stays exact:
 //    on PostgreSQL character columns carry COLLATE ci_ai; an SQLite file
 //    declares no custom collation or function (so the sqlite3 shell and the
@@ -19,6 +24,7 @@
 #include "core/Db.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 
@@ -54,15 +60,19 @@ public:
     // none on SQLite (nothing stored in the file may name ci_ai).
     QString textCollation() const { return isPostgres() ? QStringLiteral("COLLATE ci_ai") : QString(); }
 
-    // Current date and date-time of the server, local time.
+    // Current date (its midnight) and date-time of the server, local time,
+    // in the form date columns keep.
     QString currentDate() const;
     QString currentDateTime() const;
-    // dateExpr + days (an integer expression), as a date.
+    // dateExpr + days (an integer expression), as a date (its midnight, in
+    // the form date columns keep).
     QString addDays(const QString& dateExpr, const QString& daysExpr) const;
     // Whole days from a to b (b - a); a comes first in the text, so "?"
     // placeholders bind in argument order.
     QString daysBetween(const QString& a, const QString& b) const;
-    // The date part of a date or date-time expression.
+    // The date part of a date or date-time expression: for the values a
+    // query returns, and as a bound of a range on another column
+    // (col >= dateOf(x) AND col < addDays(dateOf(x), 1)).
     QString dateOf(const QString& expr) const;
     QString year(const QString& expr) const;
     QString month(const QString& expr) const;
@@ -78,7 +88,30 @@ public:
     // Case- and accent-insensitive comparisons (same text on both engines).
     QString ciFold(const QString& expr) const { return QStringLiteral("ci_ai(") + expr + QLatin1Char(')'); }
     QString ciEquals(const QString& expr, const QString& rhs) const { return ciFold(expr) + QStringLiteral(" = ") + ciFold(rhs); }
-    QString ciLike(const QString& expr, const QString& pattern) const { return ciFold(expr) + QStringLiteral(" LIKE ") + ciFold(pattern); }
+    // LIKE with the escape character "\" on both engines (PostgreSQL's
+    // default, none on SQLite): patterns are built with the functions below.
+    QString ciLike(const QString& expr, const QString& pattern) const
+    {
+        return ciFold(expr) + QStringLiteral(" LIKE ") + ciFold(pattern) + QStringLiteral(" ESCAPE '\\'");
+    }
+    QString like(const QString& expr, const QString& pattern) const
+    {
+        return expr + QStringLiteral(" LIKE ") + pattern + QStringLiteral(" ESCAPE '\\'");
+    }
+    // A search by part of a text column that has a text index in the
+    // catalogue (textIndexName): ciLike(alias.column, ?) with the pattern,
+    // reached through the index: on SQLite the column's FTS5 trigram table,
+    // on PostgreSQL its pg_trgm index. Appends the condition's values to
+    // params.
+    QString textLike(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                     QVariantList& params) const;
+    // Only the narrowing by the index, for a pattern matched against a text
+    // that begins with the column followed by a blank ("name reference
+    // brand"): rows whose column begins with what the pattern fixes at its
+    // start, or is exactly a part of it that ends at a blank. Empty when the
+    // pattern begins with a wildcard.
+    QString textLeads(const QString& table, const QString& alias, const QString& column, const QString& pattern,
+                      QVariantList& params) const;
 
     // Text of an expression, and an expression as an integer.
     QString toText(const QString& expr) const;
@@ -86,8 +119,6 @@ public:
     // A code kept as text, as an integer; null when it is not all digits
     // (so the highest of such codes skips the others).
     QString digitsAsInteger(const QString& expr) const;
-    // expr = rhs for date-times: the same instant whatever text form SQLite keeps.
-    QString sameInstant(const QString& expr, const QString& rhs) const;
     // Left-pads expr with ch to width n (inputs no longer than n).
     QString leftPad(const QString& expr, int n, QChar ch) const;
     QString greatest(const QString& a, const QString& b) const;
@@ -102,5 +133,29 @@ public:
 private:
     Engine m_engine;
 };
+
+// The text index of a column (FTS5 table on SQLite, pg_trgm index on
+// PostgreSQL): "TX_" + table + "_" + column.
+QString textIndexName(const QString& table, const QString& column);
+
+// LIKE patterns for ciLike() and like() (escape character "\"):
+// the text as it stands, its wildcards and escape character escaped;
+QString likeLiteral(const QString& text);
+// the text anywhere ("%" + literal + "%"), and at the start (literal + "%");
+QString likeContains(const QString& text);
+QString likeStartsWith(const QString& text);
+// a pattern typed with its own wildcards: only the escape character escaped;
+QString likeTyped(const QString& pattern);
+// the longest run of literal characters of a pattern, unescaped;
+QString longestLiteral(const QString& pattern);
+// what a pattern fixes at the start of the text, up to its first wildcard,
+// unescaped (empty when it begins with a wildcard).
+QString leadingLiteral(const QString& pattern);
+
+// The text an FTS5 text index holds for a value: the value between the
+// marks of its start and end (so a phrase of the index finds a start, or
+// the whole value, too). The catalogue writes the same from SQL.
+inline constexpr char16_t kTextStart = u'\x02';
+inline constexpr char16_t kTextEnd = u'\x03';
 
 } // namespace db

@@ -1,16 +1,14 @@
 #pragma once
-// Prepared statements kept for the statements a routine runs again and
-// again on one connection (a line of a cart, an item of a document): the
-// text is prepared once per connection and each call only binds and runs
-// it. A connection closed or opened anew prepares its statements again.
-// Values are bound as db::exec binds them; failures throw db::Error.
-//
-// A statement kept here must not be running when it is run again: the
-// readers below read what they return and release the statement at once.
+// The statements a routine runs again and again on one connection (a line
+// of a cart, an item of a document). Every statement with values that
+// db::scalar, fetchOne, fetchAll and execAffected run is kept prepared per
+// connection (core/Db.h); these names say at the call that the statement is
+// one of those, and run through the same calls. Failures throw db::Error.
+
+#include "core/Db.h"
 
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -19,15 +17,22 @@
 
 namespace db {
 
-// Runs the kept statement with the parameters; the query is the kept one,
-// valid until the statement runs again.
-QSqlQuery& execKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
 // Runs a kept statement that returns no rows; the number of rows changed.
-int runKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
-QVariant scalarKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
-std::optional<QSqlRecord> fetchOneKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
-QList<QSqlRecord> fetchAllKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {});
-// The statements kept for the connection are dropped (before it closes).
-void forgetKept(const QString& connectionName);
+inline int runKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {})
+{
+    return execAffected(db, sql, params);
+}
+inline QVariant scalarKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {})
+{
+    return scalar(db, sql, params);
+}
+inline std::optional<QSqlRecord> fetchOneKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {})
+{
+    return fetchOne(db, sql, params);
+}
+inline QList<QSqlRecord> fetchAllKept(QSqlDatabase db, const QString& sql, const QVariantList& params = {})
+{
+    return fetchAll(db, sql, params);
+}
 
 } // namespace db

@@ -48,24 +48,13 @@ TDmCaixa::TDmCaixa(QObject* parent)
     q("qrFindItem", l, "Select * from Orc2 where Itens=:Nr_Item");
     q("qrAchaUnd", l, "Select Codund from tbUnd Where UND=:Und");
     // a document's payments and header
-    qd("qrSomaPag", [](D d) {
-        return QStringLiteral("Select Sum(Vlrpag) as Total from Notven3 where Numnfi=:ID_Nota and ")
-            + d.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral(":Data")) + QStringLiteral(" and Codloj=:Loja");
-    });
-    qd("qrUpdNotven", [](D d) {
-        return QStringLiteral("Update Notven set Vlrnfi=:Vlrnfi, Descon=:Descon Where Numnfi=:Nota and Codloj=:Loja and ")
-            + d.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral(":Data")) + QStringLiteral(" and Status=:Status");
-    });
+    q("qrSomaPag", m, "Select Sum(Vlrpag) as Total from Notven3 where Numnfi=:ID_Nota and Dtanfi=:Data and Codloj=:Loja");
+    q("qrUpdNotven", m,
+      "Update Notven set Vlrnfi=:Vlrnfi, Descon=:Descon Where Numnfi=:Nota and Codloj=:Loja and Dtanfi=:Data and Status=:Status");
     q("QContas", m, "Select *  From TbContas01 where Numtit = :NumNfi order by NumParc ");
-    qd("qrPagamentos", [](D d) {
-        return QStringLiteral("Select * from Notven3 where Numnfi=:ID_Nota and ")
-            + d.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral(":Data")) + QStringLiteral(" and Codloj=:Loja");
-    });
+    q("qrPagamentos", m, "Select * from Notven3 where Numnfi=:ID_Nota and Dtanfi=:Data and Codloj=:Loja");
     q("qrUltimoTitulo", m, "Select Max(Numtit) as Ultimo from tbContas00");
-    qd("qrCancel_Venda", [](D d) {
-        return QStringLiteral("Update Notven set Cancelado=0 Where Numnfi=:Nota and ")
-            + d.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral(":Data")) + QStringLiteral(" and codloj=:Loja and Status=1");
-    });
+    q("qrCancel_Venda", m, "Update Notven set Cancelado=0 Where Numnfi=:Nota and Dtanfi=:Data and codloj=:Loja and Status=1");
     // one row per item of a document: header, item, payment and customer
     sp("TPedido", "Sp_Ver_Pedido");
 }
@@ -125,8 +114,7 @@ int TDmCaixa::qrInstbContas01(const ReceivableInstalment& p)
 int TDmCaixa::qrFaturaNota(const QString& numnfi, const QDateTime& dtanfi, const QString& codloj)
 {
     QSqlDatabase c = db::connection(mainConnection());
-    const db::Dialect d = db::Dialect::of(c);
-    const QString sameDate = d.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?"));
+    const QString sameDate = QStringLiteral("Dtanfi = ?");
     db::Transaction tx(c);
     db::exec(c, QStringLiteral("update Notven set Faturado = 1 where Numnfi = ? and ") + sameDate + QStringLiteral(" and Codloj = ? and Status = 1"),
              {numnfi, dtanfi, codloj});

@@ -439,24 +439,22 @@ QString Tconexao::QueryAsText(const QString& sql, const QVariantList& params)
     m_lastSql = sql;
     // the helpers are asked the same questions all day (the parameter
     // getters): their statements are kept
-    QSqlQuery& q = db::execKept(conn(), sql, params);
+    const QList<QSqlRecord> rows = db::fetchAllKept(conn(), sql, params);
     QStringList parts;
     m_firstField.clear();
     m_secondField.clear();
     m_rowCount = 0;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    for (const QSqlRecord& r : rows) {
         if (m_rowCount == 0) {
             if (r.count() > 0)
-                m_firstField = fieldText(q.value(0));
+                m_firstField = fieldText(r.value(0));
             if (r.count() > 1)
-                m_secondField = fieldText(q.value(1));
+                m_secondField = fieldText(r.value(1));
         }
         for (int i = 0; i < r.count(); ++i)
-            parts << fieldText(q.value(i));
+            parts << fieldText(r.value(i));
         ++m_rowCount;
     }
-    q.finish();
     return parts.join(QLatin1Char(' ')).trimmed();
 }
 

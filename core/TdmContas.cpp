@@ -6,7 +6,8 @@ using D = const db::Dialect&;
 // The rows of a period: from the first day to the whole of the last.
 QString period(D d, const QString& column, const QString& first, const QString& last)
 {
-    return d.dateOf(column) + QStringLiteral(" between ") + d.dateOf(first) + QStringLiteral(" and ") + d.dateOf(last);
+    return column + QStringLiteral(" >= ") + d.dateOf(first) + QStringLiteral(" and ") + column + QStringLiteral(" < ")
+        + d.addDays(d.dateOf(last), QStringLiteral("1"));
 }
 
 // Payables with their bank, supplier and company names.
@@ -50,13 +51,13 @@ TdmContas::TdmContas(QObject* parent)
     // payables
     qd("sqlcontpag", [](D d) {
         return kPayables + QStringLiteral("where ") + period(d, QStringLiteral("d.dtavct"), QStringLiteral(":dti"), QStringLiteral(":dtf"))
-            + QStringLiteral(" and Coalesce(d.CODEMP, '') like :Empresa and Coalesce(d.Codfab, '') like :Fornecedor order by d.dtavct, ")
+            + QStringLiteral(" and Coalesce(d.CODEMP, '') like :Empresa escape '\\' and Coalesce(d.Codfab, '') like :Fornecedor escape '\\' order by d.dtavct, ")
             + d.ciOrder(QStringLiteral("f.RAZSOC"));
     });
     qd("sqlcontpagforn", [](D d) {
         return kPayables + QStringLiteral("where d.Codfab = :vcodforn and ")
             + period(d, QStringLiteral("d.dtavct"), QStringLiteral(":di"), QStringLiteral(":df"))
-            + QStringLiteral(" and Coalesce(d.CODEMP, '') like :Empresa order by d.dtavct, d.numdpl");
+            + QStringLiteral(" and Coalesce(d.CODEMP, '') like :Empresa escape '\\' order by d.dtavct, d.numdpl");
     });
     qd("qrcontpagvenc", [](D d) {
         return kPayables + QStringLiteral("where Coalesce(d.status, 0) = 0 and ")
@@ -79,8 +80,8 @@ TdmContas::TdmContas(QObject* parent)
             + QStringLiteral(", c1.Numtit, c1.NumParc");
     });
     qd("qrContas00", [](D) {
-        return QStringLiteral("select * from tbContas00 where Coalesce(Numtit, '') like :Numtit and Coalesce(Codcli, '') like :Codcli "
-                              "and Coalesce(Codemp, '') like :Codemp and Coalesce(Codcre, '') like :Codcre order by Numtit");
+        return QStringLiteral("select * from tbContas00 where Coalesce(Numtit, '') like :Numtit escape '\\' and Coalesce(Codcli, '') like :Codcli escape '\\' "
+                              "and Coalesce(Codemp, '') like :Codemp escape '\\' and Coalesce(Codcre, '') like :Codcre escape '\\' order by Numtit");
     });
     // the first instalment of every title with its customer, the customer's
     // associated company, matriculation and the supplier

@@ -41,9 +41,9 @@ struct CashWhere {
 CashWhere cashWhere(const QString& store, const QString& till, const QString& cashier, const QString& from, const QString& to)
 {
     CashWhere w;
-    w.sql = u"n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? AND COALESCE(n.CodCaixa, '') LIKE ?"_s;
+    w.sql = u"n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Codloj LIKE ? ESCAPE '\\' AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\'"_s;
     w.params = {QDateTime(dateOf(from), QTime(0, 0)), QDateTime(dateOf(to).addDays(1), QTime(0, 0)), codePattern(store), codePattern(till)};
-    w.sql += u" AND COALESCE(n.Codcai, '') LIKE ?"_s;
+    w.sql += u" AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\'"_s;
     w.params << partPattern(cashier);
     return w;
 }
@@ -120,7 +120,7 @@ int TdmDataAccess::OpenYearlyCashSummary(const QString& company, int year)
     const QString sql = u"SELECT n3.Codope AS codope, "_s + d.month(u"n.Dtanfi"_s)
                         + u" AS mes, SUM(COALESCE(n3.Vlrpag, 0) - COALESCE(n3.Troco, 0)) AS valor FROM Notven3 n3 "
                           "JOIN Notven n ON n.Codloj = n3.Codloj AND n.Dtanfi = n3.Dtanfi AND n.Numnfi = n3.Numnfi WHERE "_s
-                        + kPassedSales + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND '00' || n.Codloj LIKE ? GROUP BY n3.Codope, "_s
+                        + kPassedSales + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND '00' || n.Codloj LIKE ? ESCAPE '\\' GROUP BY n3.Codope, "_s
                         + d.month(u"n.Dtanfi"_s);
     for (const QSqlRecord& r : db::fetchAll(c, sql, {QDateTime(QDate(year, 1, 1), QTime(0, 0)), QDateTime(QDate(year + 1, 1, 1), QTime(0, 0)),
                                                      company.isEmpty() ? u"%"_s : company})) {

@@ -1,5 +1,6 @@
 #include "core/TdtmSistema.h"
 
+#include "core/DateRange.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -48,16 +49,23 @@ void TdtmSistema::NormaliseErrorTimes()
     Tconexao& c = m_nucleo.conexao();
     const db::Dialect d(c.GetEngine());
     // the separate time joins the date once, and is cleared in the same statement
-    const QString merged = d.isSqlite() ? QStringLiteral("strftime('%Y-%m-%dT', Date) || trim(Time)")
+    const QString merged = d.isSqlite() ? QStringLiteral("coalesce(strftime('%Y-%m-%dT%H:%M:%f', date(Date) || ' ' || trim(Time)), Date)")
                                         : QStringLiteral("CAST(Date AS DATE) + CAST(trim(Time) AS TIME)");
     c.ExecuteSql(QStringLiteral("update tbLogError set Date = ") + merged
                  + QStringLiteral(", Time = NULL where Time is not null and trim(Time) <> ''"));
 }
 
 namespace {
-void runInto(QSqlQueryModel& model, QSqlDatabase db, const QString& sql)
+void runInto(QSqlQueryModel& model, QSqlDatabase db, const QString& sql, const QVariantList& params)
 {
-    model.setQuery(sql, db);
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw db::Error(q.lastError().text(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, db::bindable(params.at(i), db::engineOf(db)));
+    if (!q.exec())
+        throw db::Error(q.lastError().text(), sql);
+    model.setQuery(std::move(q));
     if (model.lastError().isValid())
         throw db::Error(model.lastError().text(), sql);
     while (model.canFetchMore())
@@ -80,8 +88,8 @@ void TdtmSistema::OpenErrorList(QSqlQueryModel& model)
             QStringLiteral("select System as Sistema, ") + d.dateOf(QStringLiteral("Date")) + QStringLiteral(" as Data, ")
                 + timeOf(d, QStringLiteral("Date")) + QStringLiteral(" as Hora, Systemuser as Usuario, Form, Control, "
                                                                      "Message as Mensagens from tbLogError where ")
-                + d.year(QStringLiteral("Date")) + QStringLiteral(" = ") + d.year(d.currentDate())
-                + QStringLiteral(" order by Date asc"));
+                + db::inRange(QStringLiteral("Date")) + QStringLiteral(" order by Date asc"),
+            db::wholeYear(m_nucleo.GetServerDate().year()));
 }
 
 void TdtmSistema::OpenSystemList(QSqlQueryModel& model)
@@ -91,6 +99,6 @@ void TdtmSistema::OpenSystemList(QSqlQueryModel& model)
     runInto(model, c.GetAdoConnection(),
             QStringLiteral("select Sistema, Data, ") + timeOf(d, QStringLiteral("Data"))
                 + QStringLiteral(" as Hora, Usuario, Terminal, Computador, IP, Operacao from tbLogSystem where ")
-                + d.year(QStringLiteral("Data")) + QStringLiteral(" = ") + d.year(d.currentDate())
-                + QStringLiteral(" order by Data asc"));
+                + db::inRange(QStringLiteral("Data")) + QStringLiteral(" order by Data asc"),
+            db::wholeYear(m_nucleo.GetServerDate().year()));
 }

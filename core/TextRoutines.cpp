@@ -11,6 +11,19 @@
 
 namespace textroutines {
 
+QString RemoveAccents(const QString& text)
+{
+    static const QString from = QStringLiteral("àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ");
+    static const QString to = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN");
+    QString out = text;
+    for (QChar& c : out) {
+        const qsizetype i = from.indexOf(c);
+        if (i >= 0)
+            c = to.at(i);
+    }
+    return out;
+}
+
 QString BlankString(int count)
 {
     return count > 0 ? QString(count, QLatin1Char(' ')) : QString();

@@ -14,6 +14,10 @@ namespace textroutines {
 QString BlankString(int count);
 QString Spaces(int count);
 QString PadRight(const QString& text, int width);
+// The accented letters of Portuguese replaced by their plain letters, case
+// kept ("Açougue São João" -> "Acougue Sao Joao"); every other character
+// is kept.
+QString RemoveAccents(const QString& text);
 
 struct Column {
     QString text;

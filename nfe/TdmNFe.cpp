@@ -372,7 +372,7 @@ const RowSet& TdmNFe::ListNotes(const NoteFilter& in)
         throw std::invalid_argument("a date of the list of NF-e is not a valid date");
     const db::Dialect d = db::Dialect::of(db());
     QString sql = QStringLiteral("SELECT N.*, (SELECT c.Nomcli FROM clientes c WHERE N.Doc_Dest = c.Cgc OR N.Doc_Dest = c.Cpf LIMIT 1) "
-                                 "AS RazaoDest FROM tbNFe N WHERE N.Doc_Emit LIKE ? AND N.Emt_NFe >= ? AND N.Emt_NFe < ?");
+                                 "AS RazaoDest FROM tbNFe N WHERE N.Doc_Emit LIKE ? ESCAPE '\\' AND N.Emt_NFe >= ? AND N.Emt_NFe < ?");
     QVariantList params{text(f.issuerDocument), midnight(f.from), midnight(f.to.addDays(1))};
     const QString environment = environmentPattern(f.environmentIndex);
     if (!environment.isEmpty()) {
@@ -407,7 +407,7 @@ const RowSet& TdmNFe::ListNotes(const NoteFilter& in)
     if (!m_notes.isEmpty()) {
         const QString first = m_notes.rows.first().value(QStringLiteral("Num_NFe")).toString();
         const QString last = m_notes.rows.last().value(QStringLiteral("Num_NFe")).toString();
-        m_noteItems = rowSet(db::fetchAll(db(), QStringLiteral("SELECT I.* FROM tbNFeItem I WHERE I.Doc_Emit LIKE ? AND I.Num_NFe BETWEEN ? AND ?"),
+        m_noteItems = rowSet(db::fetchAll(db(), QStringLiteral("SELECT I.* FROM tbNFeItem I WHERE I.Doc_Emit LIKE ? ESCAPE '\\' AND I.Num_NFe BETWEEN ? AND ?"),
                                           {text(f.issuerDocument), first, last}));
     }
     return m_notes;
@@ -569,7 +569,7 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
 
 RowSet TdmNFe::Issuers(const QString& codePattern) const
 {
-    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT * FROM Empresas WHERE Codemp LIKE ? ORDER BY Codemp"), {text(codePattern)}));
+    return rowSet(db::fetchAll(db(), QStringLiteral("SELECT * FROM Empresas WHERE Codemp LIKE ? ESCAPE '\\' ORDER BY Codemp"), {text(codePattern)}));
 }
 
 std::optional<QSqlRecord> TdmNFe::Certificate(const QString& companyCode, int environmentIndex) const

@@ -3,6 +3,7 @@
 
 #include "core/AppPaths.h"
 #include "core/ComputerRegistration.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -153,11 +154,10 @@ int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QStri
 {
     if (!shiftIsOpen(nucleo, QStringLiteral("00") + store, registerCode))
         return 0;
-    const db::Dialect d(nucleo.conexao().GetEngine());
-    return nucleo.conexao().QueryInteger(QStringLiteral("Select Count(Numnfi) as Vendas FROM Notven Where ") + d.dateOf(QStringLiteral("dtanfi"))
-                                             + QStringLiteral(" Between ? And ? and Codloj Like ? and Notven.Codcaixa Like ? "
+    return nucleo.conexao().QueryInteger(QStringLiteral("Select Count(Numnfi) as Vendas FROM Notven Where ") + db::inRange(QStringLiteral("dtanfi"))
+                                             + QStringLiteral(" and Codloj Like ? and Notven.Codcaixa Like ? "
                                                               "and Notven.Status=1 and Notven.Cupom=0 and Notven.Cancelado=0"),
-                                         {start, end, store, registerCode});
+                                         db::wholeDays(start, end) + QVariantList{store, registerCode});
 }
 
 int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& registerCode)
@@ -171,14 +171,13 @@ void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString
                           const QDate& documentDate, const QString& documentNumber)
 {
     QSqlDatabase d = nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     db::Transaction t(d);
     const QList<QSqlRecord> rows =
         db::fetchAll(d,
                      QStringLiteral("select P.idxcr1, P.NumParc, P.Valor from tbContas01 P join tbContas00 T on (T.Numtit = P.Numtit "
                                     "and T.Codemp = P.Codemp) where T.Codcli = ? and T.NumLote = ? and ")
-                         + x.dateOf(QStringLiteral("T.dtEmissao")) + QStringLiteral(" = ? and T.Codemp = ?"),
-                     {customer, documentNumber, documentDate, company});
+                         + db::inRange(QStringLiteral("T.dtEmissao")) + QStringLiteral(" and T.Codemp = ?"),
+                     QVariantList{customer, documentNumber} + db::wholeDay(documentDate) + QVariantList{company});
     const int count = int(rows.size());
     if (count == 0)
         return;

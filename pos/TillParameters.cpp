@@ -96,7 +96,7 @@ int TillParameters::GetUsarTLS1_2()
 
 int TillParameters::CountPendingSaleNotes(const QString& store, const QString& registerCode)
 {
-    return m_nucleo.conexao().QueryInteger(QStringLiteral("select count(numnfi) from notven where Status=1 and Codloj like ? "
+    return m_nucleo.conexao().QueryInteger(QStringLiteral("select count(numnfi) from notven where Status=1 and Codloj like ? ESCAPE '\\' "
                                                           "and Codcaixa Like ? and Cupom=0 and Cancelado=0"),
                                            {store, registerCode});
 }

@@ -42,6 +42,15 @@ Symbol code128(const QByteArray& data) {
     return encode(BARCODE_CODE128, data, 0);
 }
 
+Symbol itf(const QByteArray& digits) {
+    bool ok = !digits.isEmpty() && digits.size() % 2 == 0;
+    for (char c : digits)
+        ok = ok && c >= '0' && c <= '9';
+    if (!ok)
+        throw std::invalid_argument("ITF: an even number of digits is required");
+    return encode(BARCODE_C25INTER, digits, 0);
+}
+
 QByteArray qrBytes(const QString& text) {
     if (text.isEmpty())
         return {};

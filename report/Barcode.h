@@ -22,6 +22,10 @@ struct Symbol {
 // Throws std::invalid_argument with zint's reason when the data cannot be
 // coded.
 Symbol code128(const QByteArray& data);
+// Interleaved 2 of 5 of an even number of digits, with no check character of
+// its own and wide bars three times the narrow ones; std::invalid_argument
+// for anything else.
+Symbol itf(const QByteArray& digits);
 // QR code, error-correction level L, the whole data one byte-mode segment,
 // the smallest version that holds it (our own encoder, QrCode.cpp). The bytes
 // are coded as they are given; std::invalid_argument beyond version 40.

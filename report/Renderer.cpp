@@ -123,6 +123,8 @@ void drawPage(QPainter& p, const Page& page, double dotsPerMm, int pageNumber, i
         case Item::Barcode:
             if (it.barcode == BarcodeKind::QrCode)
                 drawSymbol(p, qrCode(qrBytes(it.text)), box, true);
+            else if (it.barcode == BarcodeKind::Itf)
+                drawSymbol(p, itf(it.text.toLatin1()), box, false);
             else
                 drawSymbol(p, code128(it.text.toLatin1()), box, false);
             break;

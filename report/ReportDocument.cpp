@@ -109,6 +109,12 @@ Item& Page::qrCode(const QRectF& rectMm, const QString& data) {
     return items.last();
 }
 
+Item& Page::itf(const QRectF& rectMm, const QString& digits) {
+    Item& it = code128(rectMm, digits);
+    it.barcode = BarcodeKind::Itf;
+    return it;
+}
+
 Document Document::a4Portrait() {
     Document d;
     d.pageSizeMm = QSizeF(210.0, 297.0);

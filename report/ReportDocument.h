@@ -38,7 +38,7 @@ struct TextStyle {
 // A style of the size, weight and alignment, never drawn below minPointSize.
 TextStyle textStyle(double pointSize, bool bold = false, Align align = Align::Left, double minPointSize = 4.0);
 
-enum class BarcodeKind { Code128, QrCode };
+enum class BarcodeKind { Code128, QrCode, Itf };
 
 struct Item {
     enum Kind { Text, Frame, Line, Picture, Barcode };
@@ -70,6 +70,9 @@ struct Page {
     Item& picture(const QRectF& rectMm, const QImage& image);
     Item& code128(const QRectF& rectMm, const QString& data);
     Item& qrCode(const QRectF& rectMm, const QString& data);
+    // Interleaved 2 of 5 of an even number of digits, no check character
+    // added, wide bars three times the narrow ones (the bank slips' code).
+    Item& itf(const QRectF& rectMm, const QString& digits);
 };
 
 struct Document {

@@ -5,11 +5,13 @@
 #include "schema/catalogue/Fragments.h"
 
 #include "core/Money.h"
+#include "core/TextFold.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace schema {
@@ -342,6 +344,17 @@ TableFragment& TableFragment::index(const QString& name, const QStringList& colu
     return *this;
 }
 
+TableFragment& TableFragment::textIndex(const QString& column)
+{
+    TableDef& t = m_b->m_c.m_tables[m_table];
+    const QString name = db::textIndexName(t.name, column);
+    for (const TextIndexDef& x : t.textIndexes)
+        if (x.name.compare(name, Qt::CaseInsensitive) == 0)
+            return *this;
+    t.textIndexes.append({name, column});
+    return *this;
+}
+
 // --- catalogue ---------------------------------------------------------------
 
 const ColumnDef* TableDef::column(const QString& n) const
@@ -615,6 +628,71 @@ QString createIndex(const TableDef& t, const IndexDef& i, const db::Dialect& d)
         cols.append(ident(c));
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, ident(t.name), cols.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// The text without the accents of textfold's table, in SQLite's built-in
+// functions only (the FTS5 table folds the case itself): replace() calls
+// nested in groups of 18, each group in a subquery of its own, since SQLite's
+// parser takes some 30 nested calls at most.
+QString withoutAccents(const QString& expr)
+{
+    const QString& accented = textfold::accentedLetters();
+    const QString& base = textfold::baseLetters();
+    constexpr qsizetype kGroup = 18;
+    QString e = expr;
+    for (qsizetype g = 0; g < accented.size(); g += kGroup) {
+        QString chain = g == 0 ? expr : QStringLiteral("y");
+        for (qsizetype i = g; i < std::min(g + kGroup, accented.size()); ++i)
+            chain = QStringLiteral("replace(%1, '%2', '%3')").arg(chain, accented.at(i), base.at(i));
+        e = g == 0 ? chain : QStringLiteral("(SELECT %1 FROM (SELECT %2 AS y))").arg(chain, e);
+    }
+    return e;
+}
+
+// The text the FTS5 table holds: the value without accents between the
+// marks of its start and end (db::kTextStart, db::kTextEnd).
+QString indexedText(const QString& expr)
+{
+    return QStringLiteral("char(%1) || %2 || char(%3)").arg(int(db::kTextStart)).arg(withoutAccents(expr)).arg(int(db::kTextEnd));
+}
+
+} // namespace
+
+QStringList createTextIndex(const TableDef& t, const TextIndexDef& x, const db::Dialect& d)
+{
+    if (d.isPostgres())
+        return {QStringLiteral("CREATE INDEX %1 ON %2 USING gin (ci_ai(%3) gin_trgm_ops)").arg(x.name, ident(t.name), ident(x.column))};
+    QStringList out{QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(texto, content='', tokenize='trigram')").arg(x.name)};
+    for (const auto& [name, sql] : textIndexTriggers(t, x))
+        out << sql;
+    return out;
+}
+
+QList<QPair<QString, QString>> textIndexTriggers(const TableDef& t, const TextIndexDef& x)
+{
+    const QString table = ident(t.name), column = ident(x.column);
+    const QString oldText = indexedText(QStringLiteral("old.") + column), newText = indexedText(QStringLiteral("new.") + column);
+    const QString add = QStringLiteral("INSERT INTO %1 (rowid, texto) SELECT new.rowid, %2 WHERE new.%3 IS NOT NULL;").arg(x.name, newText, column);
+    // a contentless table forgets a row given the text it was given
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, texto) SELECT 'delete', old.rowid, %2 WHERE old.%3 IS NOT NULL;")
+                               .arg(x.name, oldText, column);
+    return {
+        {x.name + QStringLiteral("_ins"),
+         QStringLiteral("CREATE TRIGGER %1_ins AFTER INSERT ON %2 BEGIN %3 END").arg(x.name, table, add)},
+        {x.name + QStringLiteral("_del"),
+         QStringLiteral("CREATE TRIGGER %1_del AFTER DELETE ON %2 BEGIN %3 END").arg(x.name, table, remove)},
+        {x.name + QStringLiteral("_upd"),
+         QStringLiteral("CREATE TRIGGER %1_upd AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END").arg(x.name, column, table, remove, add)},
+    };
+}
+
+QStringList fillTextIndex(const TableDef& t, const TextIndexDef& x)
+{
+    return {QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(x.name),
+            QStringLiteral("INSERT INTO %1 (rowid, texto) SELECT rowid, %2 FROM %3 WHERE %4 IS NOT NULL")
+                .arg(x.name, indexedText(ident(x.column)), ident(t.name), ident(x.column))};
 }
 
 } // namespace ddl

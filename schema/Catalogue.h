@@ -21,6 +21,7 @@
 #include "core/Dialect.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,6 +59,16 @@ struct IndexDef {
     bool unique = false;
 };
 
+// A search by part of a text column through the engine's own text index,
+// named db::textIndexName(table, column): on SQLite an FTS5 table with the
+// trigram tokenizer, holding the column's text without accents, kept by
+// triggers of the table (built-in functions only, so the sqlite3 shell
+// writes it too); on PostgreSQL a pg_trgm GIN index on ci_ai(column).
+struct TextIndexDef {
+    QString name;
+    QString column;
+};
+
 struct TableDef {
     QString name;
     QString progressText;    // the updater's progress text for its creation
@@ -65,6 +76,7 @@ struct TableDef {
     QString primaryKeyName;
     QStringList primaryKey;
     QList<IndexDef> indexes;
+    QList<TextIndexDef> textIndexes;
     Origin origin = Origin::Baseline;
 
     const ColumnDef* column(const QString& name) const;
@@ -108,6 +120,7 @@ public:
     TableFragment& progress(const QString& text);
     TableFragment& pk(const QString& name, const QStringList& columns);
     TableFragment& index(const QString& name, const QStringList& columns, bool unique = false);
+    TableFragment& textIndex(const QString& column);
 
 private:
     friend class CatalogueBuilder;
@@ -185,6 +198,13 @@ QStringList createTable(const TableDef& t, const db::Dialect& d);
 QString addColumn(const TableDef& t, const ColumnDef& c, const db::Dialect& d);
 QString createIndex(const TableDef& t, const IndexDef& i, const db::Dialect& d);
 QString defaultExpression(const ColumnDef& c, const db::Dialect& d);
+// A text index: on SQLite the FTS5 table, then the triggers that keep it
+// (textIndexTriggers); on PostgreSQL the GIN index.
+QStringList createTextIndex(const TableDef& t, const TextIndexDef& x, const db::Dialect& d);
+// SQLite: the triggers (name, statement) that keep the FTS5 table.
+QList<QPair<QString, QString>> textIndexTriggers(const TableDef& t, const TextIndexDef& x);
+// SQLite: the statements that empty the FTS5 table and fill it from the rows present.
+QStringList fillTextIndex(const TableDef& t, const TextIndexDef& x);
 } // namespace ddl
 
 } // namespace schema

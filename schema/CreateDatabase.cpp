@@ -56,7 +56,8 @@ void rebuildSqliteTable(QSqlDatabase db, const TableDef& t)
     const QStringList finalStmts = ddl::createTable(full, d);
     db::Transaction tr(db);
     db::exec(db, ddl::createTable(tmp, d).first());
-    const QString cols = copied.join(QStringLiteral(", "));
+    // the rows keep their rowid, which the table's text indexes hold
+    const QString cols = QStringLiteral("rowid, ") + copied.join(QStringLiteral(", "));
     db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(ddl::ident(tmp.name), cols, ddl::ident(t.name)));
     db::exec(db, QStringLiteral("DROP TABLE ") + ddl::ident(t.name));
     db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(ddl::ident(tmp.name), ddl::ident(t.name)));
@@ -64,6 +65,42 @@ void rebuildSqliteTable(QSqlDatabase db, const TableDef& t)
         db::exec(db, finalStmts.at(i));
     tr.commit();
 }
+// A text index the database lacks, or whose triggers are missing or not
+// the catalogue's (an older accent table, a table rebuilt without them):
+// made again and, on SQLite, filled from the rows present. PostgreSQL makes
+// it only when the pg_trgm extension is there (the searches read the table
+// without it). True when something was made.
+bool createTextIndex(QSqlDatabase db, const TableDef& t, const TextIndexDef& x)
+{
+    const db::Dialect d = db::Dialect::of(db);
+    if (d.isPostgres()) {
+        if (!db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")).toInt()
+            || Inspector(db).indexExists(x.name))
+            return false;
+        for (const QString& s : ddl::createTextIndex(t, x, d))
+            db::exec(db, s);
+        return true;
+    }
+    const bool present = db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {x.name}).toInt();
+    const auto triggers = ddl::textIndexTriggers(t, x);
+    bool current = present;
+    for (const auto& [name, sql] : triggers)
+        current = current && db::scalar(db, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'trigger' AND name = ?"), {name}).toString() == sql;
+    if (current)
+        return false;
+    db::Transaction tr(db);
+    if (!present)
+        db::exec(db, ddl::createTextIndex(t, x, d).first());
+    for (const auto& [name, sql] : triggers) {
+        db::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+        db::exec(db, sql);
+    }
+    for (const QString& s : ddl::fillTextIndex(t, x))
+        db::exec(db, s);
+    tr.commit();
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -276,6 +313,9 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
             }
         }
     }
+    for (const TableDef& t : catalogue.tables())
+        for (const TextIndexDef& x : t.textIndexes)
+            r.indexesCreated += createTextIndex(db, t, x) ? 1 : 0;
     for (const ViewDef& v : catalogue.views()) {
         if (in.viewExists(v.name))
             db::exec(db, QStringLiteral("DROP VIEW ") + ddl::ident(v.name));
@@ -285,6 +325,16 @@ CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, co
     for (const SeedDef& s : catalogue.seeds())
         r.seedRowsInserted += loadSeed(db, s);
     return r;
+}
+
+void optimizeTextIndexes(QSqlDatabase db)
+{
+    if (db::engineOf(db) != db::Engine::SQLite)
+        return;
+    for (const TableDef& t : Catalogue::current().tables())
+        for (const TextIndexDef& x : t.textIndexes)
+            if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {x.name}).toInt())
+                db::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(x.name));
 }
 
 CreateReport createCurrentDatabase(QSqlDatabase db, const Progress& progress)

@@ -23,6 +23,10 @@ struct CreateReport {
 CreateReport createCurrentDatabase(QSqlDatabase db, const Progress& progress = {});
 CreateReport createFromCatalogue(QSqlDatabase db, const Catalogue& catalogue, const Progress& progress = {});
 
+// SQLite: merges each text index of the catalogue into one piece (after
+// many rows were written, its searches read less); nothing on PostgreSQL.
+void optimizeTextIndexes(QSqlDatabase db);
+
 // Loads the fixed rows of one seed; returns the rows inserted (for a reload,
 // those beyond the rows it replaced).
 int loadSeed(QSqlDatabase db, const struct SeedDef& seed);

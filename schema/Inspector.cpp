@@ -63,7 +63,9 @@ QStringList Inspector::tables() const
     if (isPg(m_db))
         return column0(db::exec(m_db, QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                                                      "AND table_type = 'BASE TABLE'")));
-    return column0(db::exec(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")));
+    // the text indexes' FTS5 tables and their shadow tables are no tables of the schema
+    return column0(db::exec(m_db, QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite_%'")));
 }
 
 QStringList Inspector::views() const

@@ -6,6 +6,7 @@
 #include "schema/Catalogue.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 
 #include <functional>
@@ -155,8 +156,9 @@ void rebuildSqlite(QSqlDatabase db, const SqliteTable& t, const QList<QPair<QStr
         if (numbered && db::fetchOne(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'")))
             sequence = db::scalar(db, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {t.name});
         db::exec(db, QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(ddl::ident(tmp), t.items.join(QStringLiteral(",\n  "))));
+        // the rows keep their rowid, which the table's text indexes hold
         if (!copy.isEmpty())
-            db::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            db::exec(db, QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
                              .arg(ddl::ident(tmp), to.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), ddl::ident(t.name)));
         db::exec(db, QStringLiteral("DROP TABLE ") + ddl::ident(t.name));
         db::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(ddl::ident(tmp), ddl::ident(t.name)));
@@ -870,6 +872,48 @@ QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(c
             db::exec(db, withoutCollateCiAi(o.sql));
         tr.commit();
         changed.append(o.name);
+    }
+    return changed;
+}
+
+int NormaliseSqliteDates(QSqlDatabase db, const std::function<void(const QString&)>& progress)
+{
+    if (isPg(db))
+        return 0;
+    int changed = 0;
+    for (const TableDef& t : Catalogue::current().tables()) {
+        if (!TableExists(db, t.name))
+            continue;
+        QSet<QString> present;
+        for (const QSqlRecord& r : db::fetchAll(db, QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {t.name}))
+            present.insert(r.value(0).toString());
+        QStringList sets, wrong;
+        for (const ColumnDef& c : t.columns) {
+            if ((c.type != db::ColumnType::Date && c.type != db::ColumnType::DateTime) || !present.contains(c.name.toLower()))
+                continue;
+            const QString col = id(c.name);
+            const QString normal = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%f', %1)").arg(col);
+            // the written form is 23 characters with the "T" at the 11th
+            const QString bad = QStringLiteral("(typeof(%1) = 'text' AND (length(%1) <> 23 OR substr(%1, 11, 1) <> 'T') "
+                                               "AND %2 IS NOT NULL)")
+                                    .arg(col, normal);
+            // an empty text is no date: NULL where the column takes it
+            const bool nullable = c.nullable && !t.primaryKey.contains(c.name, Qt::CaseInsensitive);
+            const QString empty = nullable ? QStringLiteral("(typeof(%1) = 'text' AND %1 = '')").arg(col) : QStringLiteral("0");
+            sets << QStringLiteral("%1 = CASE WHEN %2 THEN NULL WHEN %3 THEN %4 ELSE %1 END").arg(col, empty, bad, normal);
+            wrong << bad;
+            if (nullable)
+                wrong << empty;
+        }
+        if (sets.isEmpty())
+            continue;
+        db::Transaction tr(db);
+        const int n = db::execAffected(db, QStringLiteral("UPDATE ") + id(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                               + QStringLiteral(" WHERE ") + wrong.join(QStringLiteral(" OR ")));
+        tr.commit();
+        if (n > 0 && progress)
+            progress(t.name);
+        changed += n;
     }
     return changed;
 }

@@ -109,6 +109,18 @@ QStringList SqliteObjectsNamingCiAi(QSqlDatabase db);
 // stopped half-way resumes where it stopped.
 QStringList RemoveCiAiFromSqliteFile(QSqlDatabase db, const std::function<void(const QString&)>& progress = {});
 
+// SQLite keeps dates as text: the programs write every date and date-time
+// of a date column as "yyyy-MM-ddTHH:mm:ss.zzz" (a date as its midnight), so
+// equal instants are equal texts and ranges compare as text. Rewrites into
+// that form the values of the catalogue's date columns that a file keeps in
+// another ("yyyy-MM-dd", a blank for the "T", no milliseconds), and an empty
+// text into NULL where the column takes NULL; other text that is no date is
+// left as it is. One statement per table, each in its own
+// transaction; progress gets the name of each table whose rows changed.
+// Returns the rows changed (0 on PostgreSQL, whose columns are timestamps,
+// and on a file already converted).
+int NormaliseSqliteDates(QSqlDatabase db, const std::function<void(const QString&)>& progress = {});
+
 void DropTable(QSqlDatabase db, const QString& table);
 void DropView(QSqlDatabase db, const QString& view);
 

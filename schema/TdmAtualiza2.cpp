@@ -148,6 +148,7 @@ void TdmAtualiza2::ExecutarAtualizacao()
     mark(4);
     CriarNovasTabelas();
     mark(5);
+    NormalizarDatas();
     AtualizarBuilds();
     mark(6);
     RemoverTabelasAntigas();
@@ -161,6 +162,7 @@ void TdmAtualiza2::ExecutarAtualizacao()
     TruncarBanco(database);
     mark(10);
     GravarVersaoSistema();
+    AtualizarEstatisticas();
     mark(11);
 }
 
@@ -180,7 +182,7 @@ void TdmAtualiza2::TruncarBanco(const QString& database)
         // warning each, which says nothing to whoever runs the update
         db::exec(m_db, QStringLiteral("SET client_min_messages = error"));
         db::exec(m_db, QStringLiteral("VACUUM"));
-        db::exec(m_db, QStringLiteral("RESET client_min_messages"));
+        db::exec(m_db, QStringLiteral("SET client_min_messages = warning"));   // the connection's own level
     }
 }
 
@@ -308,7 +310,14 @@ void TdmAtualiza2::RemoverDireito(const QString& right)
     ops::DropColumn(m_db, QStringLiteral("tbPerfilUsuarios"), right);
 }
 
-// --- step 5: version ladder ----------------------------------------------------
+// --- step 5: dates, version ladder ---------------------------------------------
+
+void TdmAtualiza2::NormalizarDatas()
+{
+    // SQLite keeps dates as text: every one in the form the programs write,
+    // so the date keys and ranges compare as the instants do
+    ops::NormaliseSqliteDates(m_db, [this](const QString& table) { say(u8("Normalizando datas: ") + table); });
+}
 
 int TdmAtualiza2::GetDatabaseSprint()
 {
@@ -638,6 +647,24 @@ void TdmAtualiza2::GravarVersaoSistema()
     else
         db::exec(m_db, QStringLiteral("UPDATE tbVersaoSistema SET Build = ?, dtAtualizacao = %1, sprintAtualizacao = 15").arg(now),
                  {m_options.versionText});
+}
+
+void TdmAtualiza2::AtualizarEstatisticas()
+{
+    // the query planner's statistics of every table and index, so the
+    // programs' queries take the indexes from the first day; the text
+    // indexes in one piece each
+    say(u8("Atualizando Estatísticas."));
+    if (db::engineOf(m_db) == db::Engine::SQLite) {
+        db::exec(m_db, QStringLiteral("ANALYZE"));
+        optimizeTextIndexes(m_db);
+        return;
+    }
+    // as with VACUUM: the server's shared catalogues are skipped, each with
+    // a warning that says nothing to whoever runs the update
+    db::exec(m_db, QStringLiteral("SET client_min_messages = error"));
+    db::exec(m_db, QStringLiteral("ANALYZE"));
+    db::exec(m_db, QStringLiteral("SET client_min_messages = warning"));   // the connection's own level
 }
 
 } // namespace schema

@@ -80,6 +80,7 @@ public:
     void IncluirDireito(const QString& right);
     void RemoverDireitosObsoletos();
     void RemoverDireito(const QString& right);
+    void NormalizarDatas();
     void AtualizarBuilds();
     void GravarSprint(int sprint);
     int GetDatabaseSprint();
@@ -89,6 +90,7 @@ public:
     void AtualizarIndices();
     void AtualizarViews();
     void GravarVersaoSistema();
+    void AtualizarEstatisticas();
 
     // The report counter of the run.
     int reports() const { return m_reports; }

@@ -151,16 +151,24 @@ void ProductList::Ativa_Consulta_PrdSimples()
         where << d.ciLike(expr, u"?"_s);
         params << pattern;
     };
-    like(u"L.NCM"_s, c.ncm, c.ncm);
-    like(u"P.CSTICMS"_s, c.cst, c.cst);
-    like(u"M.Descri"_s, c.brand, c.brand + u"%"_s);
-    like(u"G.Desgrp"_s, c.group, c.group + u"%"_s);
-    like(u"S.Nomseg"_s, c.segment, c.segment + u"%"_s);
-    like(u"F.Nomfan"_s, c.supplier, c.supplier + u"%"_s);
-    like(u"L.ObsLinha"_s, c.observation, (fromStart ? QString() : u"%"_s) + c.observation + u"%"_s);
-    like(u"M2.Reffab"_s, c.reference, u"%"_s + c.reference + u"%"_s);
-    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M2.Reffab, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
-         (fromStart ? QString() : u"%"_s) + c.description + u"%"_s);
+    // the codes as typed (their wildcards kept), the texts as they stand
+    like(u"L.NCM"_s, c.ncm, db::likeTyped(c.ncm));
+    like(u"P.CSTICMS"_s, c.cst, db::likeTyped(c.cst));
+    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
+    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
+    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
+    like(u"F.Nomfan"_s, c.supplier, db::likeStartsWith(c.supplier));
+    like(u"L.ObsLinha"_s, c.observation, fromStart ? db::likeStartsWith(c.observation) : db::likeContains(c.observation));
+    like(u"M2.Reffab"_s, c.reference, db::likeContains(c.reference));
+    const QString description = fromStart ? db::likeStartsWith(c.description) : db::likeContains(c.description);
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M2.Reffab, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description, description);
+    // a description from the start begins with the line's name: the lines
+    // through the text index of their names
+    if (!c.description.isEmpty()) {
+        const QString byName = d.textLeads(u"Linhas"_s, u"L"_s, u"Nomlin"_s, description, params);
+        if (!byName.isEmpty())
+            where << byName;
+    }
     if (!c.showInactive)
         where << u"L.Nomlin NOT LIKE '*%'"_s;
     QString having;
@@ -174,7 +182,7 @@ void ProductList::Ativa_Consulta_PrdSimples()
         "MAX(E.Margem) AS Margem, MAX(E.PrecoVenda) AS PrecoVenda, MAX(E.PrecoVenda2) AS PrecoVenda2, "
         "MAX(E.Minimo) AS Minimo, MAX(E.Maximo) AS Maximo, SUM(E.Atual) AS Atual, M.Descri, L.Nomlin AS Produto, "
         "F.Razsoc AS Fabricante, E.QtdDiasVenc "
-        "FROM Linhas L JOIN Estoq E ON E.Codprd = L.Codprd AND E.Codloj LIKE ? "
+        "FROM Linhas L JOIN Estoq E ON E.Codprd = L.Codprd AND E.Codloj LIKE ? ESCAPE '\\' "
         "JOIN Prodto P ON P.Codlin = L.Codlin "
         "LEFT JOIN Modelo M2 ON M2.Codmod = P.CodMod "
         "LEFT JOIN Marcas M ON M.Codmar = L.Codmar LEFT JOIN Fornecedor F ON F.Codforn = M.Codforn "

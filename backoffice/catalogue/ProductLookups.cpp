@@ -48,7 +48,7 @@ void InactiveProducts::AtivaListaInativos(TdtmProduto& produto, const QString& c
 
 void InactiveProducts::Filter(TdtmProduto& produto, const QString& code, const QString& name)
 {
-    AtivaListaInativos(produto, u"%"_s + code.trimmed() + u"%"_s, u"*"_s + name.trimmed() + u"%"_s);
+    AtivaListaInativos(produto, db::likeContains(code.trimmed()), u"*"_s + db::likeStartsWith(name.trimmed()));
 }
 
 bool InactiveProducts::Reactivate(TNucleo& nucleo, TdtmProduto& produto, int row, const QString& system, const QString& user)
@@ -140,6 +140,10 @@ int LineSearch::Busca(TNucleo& nucleo, const QString& code, const QString& name)
 {
     QSqlDatabase db = connection(nucleo);
     const db::Dialect d = db::Dialect::of(db);
+    // the code as typed, its wildcards kept; the name as it stands, through
+    // the lines' text index
+    QVariantList params{nucleo.GetStoreCode(), db::likeTyped(code.trimmed()) + u"%"_s, db::likeTyped(code.trimmed())};
+    const QString byName = d.textLike(u"Linhas"_s, u"l"_s, u"Nomlin"_s, db::likeStartsWith(name.trimmed()), params);
     rows = db::fetchAll(
         db,
         u"SELECT DISTINCT l.Codlin, l.Codlin AS codprd, l.Nomlin, l.Nomlin AS Produto, m.Descri, "
@@ -148,9 +152,9 @@ int LineSearch::Busca(TNucleo& nucleo, const QString& code, const QString& name)
         "FROM Linhas l JOIN Prodto p ON p.Codlin = l.Codlin LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
         "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
         "LEFT JOIN Estoq e ON e.Codprd = l.Codprd AND e.Codloj = ? "
-        "WHERE (l.Codlin LIKE ? OR l.Codprd LIKE ?) AND "_s
-            + d.ciLike(u"l.Nomlin"_s, u"?"_s) + u" AND l.Nomlin NOT LIKE '*%' ORDER BY l.Nomlin"_s,
-        {nucleo.GetStoreCode(), code.trimmed() + u"%"_s, code.trimmed(), name.trimmed() + u"%"_s});
+        "WHERE ("_s + d.like(u"l.Codlin"_s, u"?"_s) + u" OR "_s + d.like(u"l.Codprd"_s, u"?"_s) + u") AND "_s
+            + byName + u" AND l.Nomlin NOT LIKE '*%' ORDER BY l.Nomlin"_s,
+        params);
     chosen = false;
     selected.clear();
     return int(rows.size());
@@ -170,8 +174,8 @@ int NcmList::Ativa_Lista_NCM(TNucleo& nucleo, const QString& code, const QString
     const db::Dialect d = db::Dialect::of(db);
     rows = db::fetchAll(db,
                         u"SELECT NCM, descricao AS Descricao FROM tbFiscalNCM WHERE "_s + d.ciLike(u"descricao"_s, u"?"_s)
-                            + u" AND NCM LIKE ? ORDER BY NCM"_s,
-                        {u"%"_s + description.trimmed() + u"%"_s, u"%"_s + code.trimmed() + u"%"_s});
+                            + u" AND "_s + d.like(u"NCM"_s, u"?"_s) + u" ORDER BY NCM"_s,
+                        {db::likeContains(description.trimmed()), db::likeContains(code.trimmed())});
     return int(rows.size());
 }
 

@@ -112,7 +112,7 @@ void ProductRegister::ReopenSections()
     m_sections.clear();
     const QString department = f.department.isEmpty() && !m_departments.isEmpty() ? m_departments.first().code : f.department;
     for (const QSqlRecord& r : db::fetchAll(m_nucleo.conexao().GetAdoConnection(),
-                                            u"SELECT codgrp, desgrp, margem FROM Grupos WHERE Classe LIKE ? OR Classe IS NULL "
+                                            u"SELECT codgrp, desgrp, margem FROM Grupos WHERE Classe LIKE ? ESCAPE '\\' OR Classe IS NULL "
                                             "OR Classe = '' ORDER BY codgrp"_s,
                                             {sectionPattern(department)}))
         m_sections.append({r.value(0).toString(), r.value(1).toString(), Money::fromDb(r.value(2))});
@@ -263,7 +263,7 @@ void ProductRegister::loadExisting()
         "E.Margem3, E.PrecoVenda3, E.Comissao3, E.Margem4, E.PrecoVenda4, E.Comissao4, E.Atual, E.Minimo, E.Maximo, "
         "E.QtdDiasVenc "
         "FROM Linhas L JOIN Modelo M ON M.Codlin = L.Codlin JOIN Prodto P ON P.Codlin = L.Codlin AND P.CodMod = M.Codmod "
-        "LEFT JOIN Estoq E ON E.Codprd = P.Codprd AND E.Codloj LIKE ? "
+        "LEFT JOIN Estoq E ON E.Codprd = P.Codprd AND E.Codloj LIKE ? ESCAPE '\\' "
         "WHERE P.Codprd = ? ORDER BY E.Codloj LIMIT 1"_s,
         {m_store, m_barcode});
     if (!row) {

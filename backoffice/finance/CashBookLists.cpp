@@ -21,13 +21,13 @@ using namespace finance::detail;
 namespace {
 
 // "%" + the text taken literally + "%".
-QString holding(const QString& text) { return QStringLiteral("%") + likeLiteral(text) + QStringLiteral("%"); }
+QString holding(const QString& text) { return db::likeContains(text); }
 
 QString like(const QString& column) { return column + QStringLiteral(" LIKE ?") + QLatin1String(kLikeEscape); }
 
 QString ciLike(const db::Dialect& x, const QString& column)
 {
-    return x.ciLike(QStringLiteral("COALESCE(") + column + QStringLiteral(", '')"), QStringLiteral("?")) + QLatin1String(kLikeEscape);
+    return x.ciLike(QStringLiteral("COALESCE(") + column + QStringLiteral(", '')"), QStringLiteral("?"));
 }
 
 // A record of named values, as the lists keep their rows.

@@ -109,17 +109,17 @@ int TdmFinanceiro::OpenPayables(const PayablesQuery& q)
         where << QString::fromLatin1(dateColumn) + QStringLiteral(" >= ? AND ") + QString::fromLatin1(dateColumn) + QStringLiteral(" < ?");
         params << dayStart(q.periodStart) << dayAfter(q.periodEnd);
     }
-    where << x.ciLike(QStringLiteral("f.razsoc"), QStringLiteral("?")) << QStringLiteral("d.Codemp LIKE ?");
+    where << x.ciLike(QStringLiteral("f.razsoc"), QStringLiteral("?")) << QStringLiteral("d.Codemp LIKE ? ESCAPE '\\'");
     params << pct(q.supplier) << pct(q.company);
     // a payment document never keyed reads as empty text
-    where << QStringLiteral("(COALESCE(d.Numdoc1, '') LIKE ? OR COALESCE(d.Numdoc2, '') LIKE ?)") << QStringLiteral("d.Notfis LIKE ?");
+    where << QStringLiteral("(COALESCE(d.Numdoc1, '') LIKE ? ESCAPE '\\' OR COALESCE(d.Numdoc2, '') LIKE ? ESCAPE '\\')") << QStringLiteral("d.Notfis LIKE ? ESCAPE '\\'");
     params << pct(q.paymentDocument) << pct(q.paymentDocument) << pct(q.invoiceDocument);
     if (!q.cashAccount.isEmpty()) {
         where << QStringLiteral("cx2.Codcaixa = ?");
         params << q.cashAccount;
     }
     if (!q.collectionType.isEmpty()) {
-        where << QStringLiteral("d.Tipcob LIKE ?");
+        where << QStringLiteral("d.Tipcob LIKE ? ESCAPE '\\'");
         params << q.collectionType;
     }
     if (accountRange) {
@@ -227,9 +227,9 @@ int TdmFinanceiro::OpenReceivables(const ReceivablesListState& s)
     };
     textFilter(s.SellerName, x.ciLike(QStringLiteral("D.Nomabv"), QStringLiteral("?")));
     textFilter(s.CollectorName, x.ciLike(QStringLiteral("Cob.Nomabv"), QStringLiteral("?")));
-    textFilter(s.DocumentNumber, QStringLiteral("cf.Numlote LIKE ?"));
+    textFilter(s.DocumentNumber, QStringLiteral("cf.Numlote LIKE ? ESCAPE '\\'"));
     textFilter(s.CustomerName, x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?")));
-    textFilter(s.CustomerCode, QStringLiteral("C.codcli LIKE ?"));
+    textFilter(s.CustomerCode, QStringLiteral("C.codcli LIKE ? ESCAPE '\\'"));
     // a CNPJ or a CPF, as the registers keep it: digits, or with its punctuation
     if (s.CustomerDocument.size() == 14) {
         where << QStringLiteral("(C.Cgc = ? OR C.Cgc = ?)");
@@ -242,7 +242,7 @@ int TdmFinanceiro::OpenReceivables(const ReceivablesListState& s)
                << s.CustomerDocument.left(3) + u'.' + s.CustomerDocument.mid(3, 3) + u'.' + s.CustomerDocument.mid(6, 3) + u'-'
                       + s.CustomerDocument.mid(9, 2);
     }
-    where << QStringLiteral("E.Codemp LIKE ?");
+    where << QStringLiteral("E.Codemp LIKE ? ESCAPE '\\'");
     params << pct(s.CompanyCode);
     sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + orderBy(x, ReceivablesOrder(s.OrderColumn));
     m_qrContasReceber.rows = db::fetchAll(d, sql, params);

@@ -1,6 +1,7 @@
 #include "backoffice/finance/FinanceSql.h"
 
 #include "core/Counters.h"
+#include "core/Dialect.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -72,16 +73,6 @@ QString setOrAdd(const char* column, bool add)
     return add ? c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + ?") : c + QStringLiteral(" = ?");
 }
 
-QString likeLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
+QString likeLiteral(const QString& text) { return db::likeLiteral(text); }
 
 } // namespace finance::detail

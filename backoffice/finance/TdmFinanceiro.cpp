@@ -1,5 +1,6 @@
 #include "backoffice/finance/TdmFinanceiro.h"
 
+#include "core/DateRange.h"
 #include "backoffice/finance/FinanceSql.h"
 #include "core/Counters.h"
 #include "core/Db.h"
@@ -173,13 +174,10 @@ void TdmFinanceiro::UpdateReceivableCharges()
 void TdmFinanceiro::DeleteDocumentReceivables(QSqlDatabase d, const QString& store, const QString& number, const QString& auditText,
                                               const QString& system, const QString& user, const QDateTime& date)
 {
-    const db::Dialect x = db::Dialect::of(d);
-    const QString issued = x.sameInstant(QStringLiteral("dtEmissao"), QStringLiteral("?"));
+    const QString issued = QStringLiteral("dtEmissao = ?");
     const QString company = QStringLiteral("00") + store;
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
-                    + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
-             {number, store, date});
+    db::exec(d, QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"), {number, store, date});
     db::exec(d,
              QStringLiteral("DELETE FROM tbContas01 WHERE idxcr0 IN (SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND ")
                  + issued + QStringLiteral(")"),
@@ -204,8 +202,7 @@ void TdmFinanceiro::DeleteSaleInstallments(const QString& number, const QString&
 {
     QSqlDatabase d = connection();
     db::exec(d,
-             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND ")
-                 + db::Dialect::of(d).sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?")),
+             QStringLiteral("DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"),
              {number, store, date});
 }
 
@@ -215,8 +212,7 @@ void TdmFinanceiro::GenerateReceivableTitleFromDocument(const QString& store, co
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const QString company = QStringLiteral("00") + store;
-    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND ")
-        + x.sameInstant(QStringLiteral("Dtanfi"), QStringLiteral("?"));
+    const QString plan = QStringLiteral(" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Codope = ? AND Dtanfi = ?");
     const QVariantList key{number, store, paymentForm, date};
     db::Transaction t(d);
     const TitleKeys first = drawTitleKeys();
@@ -422,11 +418,10 @@ bool TdmFinanceiro::IsStoreCashMovementReversed(const QString& company, const QS
                                                 const QString& number)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     const QVariant v = db::scalar(d,
                                   QStringLiteral("select Estornado from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
-                                      + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-                                  {till, number, company, date});
+                                      + db::inRange(QStringLiteral("Dtamov")),
+                                  QVariantList{till, number, company} + db::wholeDay(date));
     return !v.isNull() && v.toInt() != 0;
 }
 
@@ -434,11 +429,10 @@ void TdmFinanceiro::MarkStoreCashMovementReversed(const QString& company, const 
                                                   const QString& number)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     db::exec(d,
              QStringLiteral("update tbMovCaixaLoja set Estornado = ? where Codcaixa = ? and Numdoc = ? and Codemp = ? and ")
-                 + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-             {true, till, number, company, date});
+                 + db::inRange(QStringLiteral("Dtamov")),
+             QVariantList{true, till, number, company} + db::wholeDay(date));
 }
 
 void TdmFinanceiro::ReopenReceivableInstallment(int idxcr, Money value)
@@ -453,7 +447,6 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
                                                 const QString& responsible, const QString& number)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     db::Transaction t(d);
     if (IsStoreCashMovementReversed(company, till, date, number))
         return QString();
@@ -461,8 +454,8 @@ QString TdmFinanceiro::ReverseStoreCashMovement(const QString& company, const QS
                             QStringLiteral("select Numdoc, Codemp, Dtamov, Hormov, Operador, Tipmov, Codope, Valor, Responsavel, Codcaixa, "
                                            "Observacao, Conta, IDOperador, idxcr from tbMovCaixaLoja where Codcaixa = ? and Numdoc = ? "
                                            "and Codemp = ? and ")
-                                + x.dateOf(QStringLiteral("Dtamov")) + QStringLiteral(" = ?"),
-                            {till, number, company, date});
+                                + db::inRange(QStringLiteral("Dtamov")),
+                            QVariantList{till, number, company} + db::wholeDay(date));
     if (!row)
         return QString();
     StoreCashMovement m;
@@ -515,7 +508,7 @@ QDate TdmFinanceiro::LastClosedShiftOpeningDate(const QString& company, const QS
     const QString pattern = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto row = db::fetchOne(d,
                             QStringLiteral("select dtaabt from tbLogOperadorCaixa where dtafch < ") + x.currentDateTime()
-                                + QStringLiteral(" and codemp = ? and idcaixa = ? and codcaixa like ? order by dtafch desc, horfch desc"),
+                                + QStringLiteral(" and codemp = ? and idcaixa = ? and codcaixa like ? ESCAPE '\\' order by dtafch desc, horfch desc"),
                             {company, till, pattern});
     return row ? db::toDate(row->value(0)) : QDate();
 }
@@ -524,7 +517,6 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
                                       const QString& operatorPattern)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     const QString op = operatorPattern.isEmpty() ? QStringLiteral("%%") : operatorPattern;
     auto isCash = [](const QString& description) { return description.toUpper().contains(u"DINHEIRO"); };
     Money balance;
@@ -532,15 +524,16 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
     // the confirmed notes (a pending note's money is not in the drawer yet)
     for (const QSqlRecord& r : db::fetchAll(
              d,
+             // the note and its payment lines both of the day
              QStringLiteral("select p.Vlrpag, p.Troco, o.Descri from Notven3 p "
                             "join Notven n on (n.Numnfi = p.Numnfi and n.Codloj = p.Codloj and ")
-                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ") + x.dateOf(QStringLiteral("p.Dtanfi"))
+                 + db::inRange(QStringLiteral("p.Dtanfi"))
                  + QStringLiteral(") left join Operac o on (o.Codope = p.Codope) "
-                                  "where n.CodCaixa like ? and n.Codcai like ? and ")
-                 + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" = ? and n.Codloj like ? and coalesce(n.Cancelado, 0) = 0 "
+                                  "where n.CodCaixa like ? ESCAPE '\\' and n.Codcai like ? ESCAPE '\\' and ")
+                 + db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" and n.Codloj like ? ESCAPE '\\' and coalesce(n.Cancelado, 0) = 0 "
                                                                          "and p.Vlrpag > 0 and n.Status = 1 and coalesce(n.Transferencia, 0) = 0 "
                                                                          "and coalesce(n.Cupom, 0) = 1"),
-             {tillPattern, op, day, store})) {
+             db::wholeDay(day) + QVariantList{tillPattern, op} + db::wholeDay(day) + QVariantList{store})) {
         if (isCash(r.value(2).toString()))
             balance += Money::fromDb(r.value(0)) - Money::fromDb(r.value(1));
     }
@@ -551,9 +544,9 @@ Money TdmFinanceiro::CashBalanceOfDay(const QString& store, const QString& tillP
     for (const QSqlRecord& r : db::fetchAll(
              d,
              QStringLiteral("select c.Tipmov, c.Valor, c.Observacao, o.Descri from tbMovCaixaLoja c left join Operac o on (o.Codope = c.Codope) "
-                            "where c.CodCaixa like ? and c.IDOperador like ? and c.Codemp like ? and ")
-                 + x.dateOf(QStringLiteral("c.Dtamov")) + QStringLiteral(" = ? and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
-             {tillPattern, op, QStringLiteral("00") + store, day})) {
+                            "where c.CodCaixa like ? ESCAPE '\\' and c.IDOperador like ? ESCAPE '\\' and c.Codemp like ? ESCAPE '\\' and ")
+                 + db::inRange(QStringLiteral("c.Dtamov")) + QStringLiteral(" and coalesce(c.Estornado, 0) = 0 order by c.Numdoc"),
+             QVariantList{tillPattern, op, QStringLiteral("00") + store} + db::wholeDay(day))) {
         const QString type = r.value(0).toString().trimmed();
         const Money value = Money::fromDb(r.value(1));
         const bool receipt = r.value(2).toString().startsWith(u"##");

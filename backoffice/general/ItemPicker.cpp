@@ -124,11 +124,14 @@ int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
 int ItemPicker::search(const picker::Filter& f)
 {
     QSqlDatabase c = m_nucleo.conexao().GetAdoConnection();
-    QString sql = u"SELECT * FROM VqrFiltroCadastro v WHERE v.Cod_Produto LIKE ? AND v.Nomlin LIKE ? AND v.Reffab LIKE ? "
-                  "AND v.marca LIKE ? AND v.Codloj = ? AND v.Nomlin NOT LIKE '*%' AND v.Reffab NOT LIKE '*%' "
-                  "AND coalesce(v.Codtam, '') NOT LIKE '*%'"_s;
-    QVariantList params{f.code.toUpper() + u'%', f.description.toUpper() + u'%', f.reference.toUpper() + u'%',
-                        u'%' + f.brand + u'%', m_document.store};
+    const db::Dialect d = db::Dialect::of(c);
+    QString sql = u"SELECT * FROM VqrFiltroCadastro v WHERE "_s + d.like(u"v.Cod_Produto"_s, u"?"_s) + u" AND "_s
+                  + d.like(u"v.Nomlin"_s, u"?"_s) + u" AND "_s + d.like(u"v.Reffab"_s, u"?"_s) + u" AND "_s + d.like(u"v.marca"_s, u"?"_s)
+                  + u" AND v.Codloj = ? AND v.Nomlin NOT LIKE '*%' AND v.Reffab NOT LIKE '*%' "
+                    "AND coalesce(v.Codtam, '') NOT LIKE '*%'"_s;
+    // the texts as typed: their % and _ are no wildcards
+    QVariantList params{db::likeStartsWith(f.code.toUpper()), db::likeStartsWith(f.description.toUpper()),
+                        db::likeStartsWith(f.reference.toUpper()), db::likeContains(f.brand), m_document.store};
     if (!f.supplier.isEmpty()) {
         // products the supplier has had on its documents
         bool ok = false;

@@ -20,7 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString wrapped(const QString& text) { return u'%' + text + u'%'; }
+// the text anywhere, as typed: its % and _ are no wildcards
+QString wrapped(const QString& text) { return db::likeContains(text); }
 
 // The highest value of a text column, by size (0 rows: null).
 QVariant highestText(QSqlDatabase c, const QString& column, const QString& from, const QVariantList& params = {})
@@ -156,6 +157,9 @@ int SaleSupport::SearchCustomers(const QString& mode, const QString& text1, cons
         sql += u"LEFT OUTER JOIN tbClienteVeiculo V ON (C.Codcli = V.idCliente) "_s;
     QVariantList params;
     const auto like = [&](const QString& column, const QString& text, bool orNull) {
+        // the customer's name through its text index
+        if (column == u"C.Nomcli" && !orNull)
+            return d.textLike(u"Clientes"_s, u"C"_s, u"Nomcli"_s, wrapped(text), params);
         params << wrapped(text);
         const QString test = d.ciLike(column, u"?"_s);
         return orNull && text.isEmpty() ? u"("_s + test + u" OR "_s + column + u" IS NULL)"_s : test;
@@ -199,7 +203,7 @@ int SaleSupport::SearchCustomers(const QString& mode, const QString& text1, cons
             sql += u" AND C.CPF = ?"_s;
             params << taxId;
         }
-        sql += u" AND C.Codcli LIKE ?"_s;
+        sql += u" AND "_s + d.like(u"C.Codcli"_s, u"?"_s);
         params << wrapped(codePattern);
     }
     sql += u" ORDER BY "_s + d.ciOrder(u"C.Nomcli"_s);

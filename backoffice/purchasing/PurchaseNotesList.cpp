@@ -112,7 +112,7 @@ void PurchaseNotesList::Ativa_Consulta_Notas()
         sql += u" AND "_s + x.ciLike(u"F.Razsoc"_s, u"?"_s);
         params << u"%"_s + m_state.supplier + u"%"_s;
     }
-    sql += u" AND E.Codemp LIKE ? AND P1.Status = 3"_s;
+    sql += u" AND E.Codemp LIKE ? ESCAPE '\\' AND P1.Status = 3"_s;
     params << u"%"_s + m_state.company + u"%"_s;
     if (m_state.cancelledOnly)
         sql += u" AND P1.Cancelado = 1"_s;
@@ -176,7 +176,7 @@ SearchResult SearchNotes(TNucleo& nucleo, const QString& invoice, const QDate& f
                             u"SELECT E.Razsoc AS Empresa, F.Razsoc AS Fornecedor, P1.NumeroNF, P1.Numnfi, P1.Vlrnfi, P1.Dtanfi, P1.Codloj, "
                             "P1.Status"_s
                                 + kJoins + u"WHERE P1.Dtanfi >= ? AND "_s + x.ciLike(u"F.Razsoc"_s, u"?"_s)
-                                + u" AND P1.Status = 3 AND COALESCE(P1.NumeroNF, '') LIKE ? ORDER BY P1.Dtanfi, P1.Numnfi, "_s
+                                + u" AND P1.Status = 3 AND COALESCE(P1.NumeroNF, '') LIKE ? ESCAPE '\\' ORDER BY P1.Dtanfi, P1.Numnfi, "_s
                                 + x.ciOrder(u"E.Razsoc"_s) + u", "_s + x.ciOrder(u"F.Razsoc"_s),
                             {start.startOfDay(), u"%"_s + supplier + u"%"_s, u"%"_s + invoice + u"%"_s});
     Money total;

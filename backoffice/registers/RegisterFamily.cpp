@@ -241,7 +241,7 @@ QList<QSqlRecord> searchContaining(QSqlDatabase d, const QString& select, const 
     const db::Dialect x = db::Dialect::of(d);
     return db::fetchAll(d, select + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("coalesce(") + column + QStringLiteral(", '')"), QStringLiteral("?"))
                                + QStringLiteral(" ORDER BY ") + x.ciOrder(orderBy),
-                        {QStringLiteral("%") + text + QStringLiteral("%")});
+                        {db::likeContains(text)});
 }
 
 QList<Field> RecordEditor::fields() const

@@ -32,7 +32,7 @@ int Tdm2::OpenTerminalCarts(const QString& terminal, const QString& sessionPrefi
     m_open = false;
     m_lines = RowSet();
     m_lines.rows = db::fetchAll(connection(),
-                                QStringLiteral("SELECT * FROM Orc2 WHERE terminal = ? AND sessao LIKE ? ORDER BY sessao, item"),
+                                QStringLiteral("SELECT * FROM Orc2 WHERE terminal = ? AND sessao LIKE ? ESCAPE '\\' ORDER BY sessao, item"),
                                 {terminal, sessionPrefix + QLatin1Char('%')});
     m_lines.first();
     m_open = true;

@@ -1,6 +1,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 
 #include "core/Counters.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -98,8 +99,7 @@ Money Tdmclientes::GetCreditLimit(const QString& customer)
 Money Tdmclientes::UnbilledCouponInstalments(const QString& kindFlag, const QString& customer)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
-    const QString sameDay = x.isPostgres() ? QStringLiteral("n.Dtanfi = r.Dtanfi") : QStringLiteral("julianday(n.Dtanfi) = julianday(r.Dtanfi)");
+    const QString sameDay = QStringLiteral("n.Dtanfi = r.Dtanfi");
     const QVariant unbilled =
         db::scalar(d,
                    QStringLiteral("SELECT SUM(r.valparc) FROM tbContasReceber r JOIN Operac o ON (o.Codope = r.codope) "
@@ -159,12 +159,11 @@ Money Tdmclientes::GetOverdueDebt(const QString& customer, const QDate& date)
 {
     try {
         QSqlDatabase d = connection();
-        const db::Dialect x = db::Dialect::of(d);
+        // due on the day or before: before the start of the next day
         const QVariant v = db::scalar(d,
                                       QStringLiteral("SELECT SUM(coalesce(Vlrtot, 0) - coalesce(Vlrpag, 0)) FROM tbContas01 WHERE Codcli = ? "
-                                                     "AND Status = 0 AND ")
-                                          + x.dateOf(QStringLiteral("Venc")) + QStringLiteral(" <= ?"),
-                                      {customer, date});
+                                                     "AND Status = 0 AND Venc < ?"),
+                                      {customer, db::dayStart(date.addDays(1))});
         return v.isNull() ? Money() : Money::fromDb(v);
     } catch (const db::Error&) {
         return Money();
@@ -319,12 +318,6 @@ int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& 
     return set.count();
 }
 
-// Days from..to as the half-open range of their instants.
-QVariantList dayRange(const QDate& from, const QDate& to)
-{
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
-
 // The ICMS value of rate (percent) x amount, both money, rounded to the
 // money's last place: raw values are scaled by 10000, so the product is
 // divided by 100 x 10000.
@@ -338,7 +331,7 @@ QString icmsValue(const QString& rate, const QString& amount)
 int Tdmclientes::OpenCustomerRecords(const QString& codePattern)
 {
     m_recordPattern = codePattern;
-    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ORDER BY Codcli"), {codePattern});
+    return reopen(m_records, connection(), QStringLiteral("SELECT * FROM Clientes WHERE Codcli LIKE ? ESCAPE '\\' ORDER BY Codcli"), {codePattern});
 }
 
 bool Tdmclientes::MoveCustomerRecord(int row)
@@ -419,10 +412,12 @@ int Tdmclientes::OpenCustomerSearch(const QString& namePattern)
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
+    QVariantList params;
+    const QString byName = x.textLike(QStringLiteral("Clientes"), QStringLiteral("C"), QStringLiteral("Nomcli"), namePattern, params);
     return reopen(m_search, d,
-                                 customerSearchSelect() + QStringLiteral(" WHERE ") + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?"))
+                                 customerSearchSelect() + QStringLiteral(" WHERE ") + byName
                                      + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
-                                 {namePattern});
+                                 params);
 }
 
 int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
@@ -431,13 +426,15 @@ int Tdmclientes::OpenCustomerNameSearch(const QString& namePattern)
     const db::Dialect x = db::Dialect::of(d);
     // the old city table is gone: the state is the municipality's, else the
     // customer's older state code
+    QVariantList params;
+    const QString byName = x.textLike(QStringLiteral("Clientes"), QStringLiteral("C"), QStringLiteral("Nomcli"), namePattern, params);
     return reopen(m_nameSearch, 
         d,
         QStringLiteral("SELECT C.Nomcli, C.Codcli, C.End1, C.BaiDados, C.Ref1, coalesce(C.Fon1, '') || '/' || coalesce(C.Fax, '') AS Fones, "
                        "coalesce(M.SiglaUF, C.Est_cli) AS Estado FROM Clientes C "
                        "LEFT JOIN tbMunicipio M ON (M.UF = C.idEstado AND M.Munic = C.idCidade) WHERE ")
-            + x.ciLike(QStringLiteral("C.Nomcli"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
-        {namePattern});
+            + byName + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli")),
+        params);
 }
 
 int Tdmclientes::OpenCustomerData(const QString& code)
@@ -480,7 +477,7 @@ int Tdmclientes::OpenSalespersonRanking(const QDate& from, const QDate& to, cons
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    QVariantList p = dayRange(from, to);
+    QVariantList p = db::wholeDays(from, to);
     p << fromHour << toHour;
     QString storeClause;
     if (!store.isEmpty()) {

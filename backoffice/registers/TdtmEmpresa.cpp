@@ -18,7 +18,8 @@ void TdtmEmpresa::log(const QString& module, const QString& user, const QString&
 
 namespace {
 
-QString contains(const QString& t) { return QStringLiteral("%") + t + QStringLiteral("%"); }
+// the text anywhere, as typed: its % and _ are no wildcards
+QString contains(const QString& t) { return db::likeContains(t); }
 
 // A store code names its company by characters 3 and 4; a company code itself.
 QString companyFilter(const QString& code, QVariantList& params, const QString& column = QStringLiteral("e.CODEMP"))
@@ -60,7 +61,7 @@ int TdtmEmpresa::SearchCompanies(const QString& code, const QString& legalName, 
     const db::Dialect x = db::Dialect::of(d);
     const QString q = QStringLiteral("?");
     m_search.rows = db::fetchAll(d,
-                                 QStringLiteral("SELECT * FROM Empresas WHERE CODEMP LIKE ? AND ") + x.ciLike(QStringLiteral("RAZSOC"), q)
+                                 QStringLiteral("SELECT * FROM Empresas WHERE ") + x.like(QStringLiteral("CODEMP"), q) + QStringLiteral(" AND ") + x.ciLike(QStringLiteral("RAZSOC"), q)
                                      + QStringLiteral(" AND ") + x.ciLike(QStringLiteral("NOMFAN"), q) + QStringLiteral(" AND ")
                                      + x.ciLike(QStringLiteral("Apelido"), q) + QStringLiteral(" ORDER BY CODEMP"),
                                  {contains(code), contains(legalName), contains(tradeName), contains(shortName)});
@@ -151,7 +152,7 @@ int TdtmEmpresa::OpenSimplesRates(const QString& companyCode)
     m_rates.rows = db::fetchAll(connection(),
                                 QStringLiteral("SELECT r.*, " SIMPLES_PARTS " + coalesce(r.ICMS, 0) AS TotalcICMS, " SIMPLES_PARTS
                                                " AS TotalsICMS FROM tbFiscalAliqSimplesNacional r "
-                                               "WHERE r.CODEMP LIKE ? ORDER BY r.ANO DESC, r.MES DESC, r.CODEMP"),
+                                               "WHERE r.CODEMP LIKE ? ESCAPE '\\' ORDER BY r.ANO DESC, r.MES DESC, r.CODEMP"),
                                 {companyCode});
     m_rates.first();
     return m_rates.count();

@@ -31,14 +31,15 @@ int TdtmFuncionario::SearchEmployees(const QString& code, const QString& name, c
 {
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
-    auto contains = [](const QString& t) { return QStringLiteral("%") + t + QStringLiteral("%"); };
+    // each text anywhere, as typed: its % and _ are no wildcards
+    auto contains = [](const QString& t) { return db::likeContains(t); };
     QString sql = QStringLiteral("SELECT f.*, e.Razsoc AS Empresa FROM tbFuncionarios f "
                                  "LEFT JOIN Empresas e ON (substr(e.Codemp, 3, 2) = f.Codloj) WHERE ");
     QVariantList params;
     if (code.trimmed().isEmpty()) {
         sql += QStringLiteral("1 = 1");
     } else {
-        sql += QStringLiteral("f.Codfun LIKE ?");
+        sql += QStringLiteral("f.Codfun LIKE ? ESCAPE '\\'");
         params << code;
     }
     sql += QStringLiteral(" AND ") + x.ciLike(QStringLiteral("coalesce(f.Nomfun, '')"), QStringLiteral("?")) + QStringLiteral(" AND ")

@@ -358,21 +358,26 @@ int TfrmClienteVAREJORules::pesquisar(SearchBy by, const QString& typed)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
-    const QString pattern = QStringLiteral("%") + typed + QStringLiteral("%");
+    // the typed text anywhere, as it stands: its % and _ are no wildcards
+    const QString pattern = db::likeContains(typed);
     const QString list = QStringLiteral("SELECT C.Codcli, C.Nomcli, C.Fon1, C.End1, C.Ref1, C.BaiDados AS Bai, C.Cep1, C.Dtacad FROM Clientes C ");
     QString sql;
     QVariantList params{pattern};
     auto like = [&](const QString& column) { return list + QStringLiteral("WHERE ") + x.ciLike(column, QStringLiteral("?")); };
     const QString byName = QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomcli"));
     switch (by) {
-    case SearchBy::Nome: sql = like(QStringLiteral("C.Nomcli")) + byName; break;
+    case SearchBy::Nome:
+        params.clear();
+        sql = list + QStringLiteral("WHERE ") + x.textLike(QStringLiteral("Clientes"), QStringLiteral("C"), QStringLiteral("Nomcli"), pattern, params)
+              + byName;
+        break;
     case SearchBy::Fantasia: sql = like(QStringLiteral("C.Nomfan")) + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("C.Nomfan")); break;
-    case SearchBy::Codigo: sql = list + QStringLiteral("WHERE C.Codcli LIKE ? ORDER BY C.Codcli"); break;
+    case SearchBy::Codigo: sql = list + QStringLiteral("WHERE ") + x.like(QStringLiteral("C.Codcli"), QStringLiteral("?")) + QStringLiteral(" ORDER BY C.Codcli"); break;
     case SearchBy::Endereco: sql = like(QStringLiteral("C.End1")) + byName; break;
     case SearchBy::Bairro: sql = like(QStringLiteral("C.BaiDados")) + byName; break;
     case SearchBy::Matricula: sql = like(QStringLiteral("C.Codmat")) + byName; break;
-    case SearchBy::Cnpj: sql = list + QStringLiteral("WHERE C.Cgc LIKE ?") + byName; break;
-    case SearchBy::Cpf: sql = list + QStringLiteral("WHERE C.Cpf LIKE ?") + byName; break;
+    case SearchBy::Cnpj: sql = list + QStringLiteral("WHERE ") + x.like(QStringLiteral("C.Cgc"), QStringLiteral("?")) + byName; break;
+    case SearchBy::Cpf: sql = list + QStringLiteral("WHERE ") + x.like(QStringLiteral("C.Cpf"), QStringLiteral("?")) + byName; break;
     case SearchBy::Convenio:
         sql = QStringLiteral("SELECT C.Codcli, C.Nomcli, C.End1, C.Ref1, C.Cep1, C.Dtacad FROM Clientes C JOIN Clientes E ON (E.Codcli = C.Codass) WHERE ")
               + x.ciLike(QStringLiteral("E.Nomcli"), QStringLiteral("?")) + byName;

@@ -4,6 +4,7 @@
 #include "backoffice/registers/TfrmClienteVAREJORules.h"
 #include "backoffice/registers/TfrmRelComprasCliente.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -55,9 +56,8 @@ void TfrmClienteVAREJOTabs::RefreshPurchases(const QString& code, const QString&
 {
     const QDate a = typedDate(from), b = typedDate(to);
     Waiting wait;
-    const db::Dialect x = db::Dialect::of(m_nucleo.conexao().GetAdoConnection());
-    readPurchases(code, x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ? AND n.Codloj LIKE ? AND "),
-                  {a, b, QStringLiteral("%") + store + QStringLiteral("%")});
+    readPurchases(code, db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" AND n.Codloj LIKE ? ESCAPE '\\' AND "),
+                  db::wholeDays(a, b) + QVariantList{QStringLiteral("%") + store + QStringLiteral("%")});
     RefreshLoyalty(code);
     if (m_nucleo.parametro().GetGeralTabeladePrecosporCliente())
         OpenPrices(code, m_nucleo.parametro().GetIdEstoqueAcabado());
@@ -82,7 +82,6 @@ void TfrmClienteVAREJOTabs::RefreshAllPurchases(const QString& code)
 void TfrmClienteVAREJOTabs::readPurchases(const QString& code, const QString& filter, QVariantList params)
 {
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
-    const db::Dialect x = db::Dialect::of(d);
     params << code;
     RowSet purchases;
     purchases.rows = db::fetchAll(
@@ -90,12 +89,12 @@ void TfrmClienteVAREJOTabs::readPurchases(const QString& code, const QString& fi
         QStringLiteral("SELECT n.Numnfi, n.Dtanfi, n.Horven, n.Codloj, n.Vlrtab, n.Acrescimo, n.Descon, n.Vlrnfi, n.Status, n.Troca, "
                        "n.TipNatureza, f.Nomabv FROM Notven n LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) "
                        "WHERE coalesce(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 AND ")
-            + filter + QStringLiteral("n.Codcli LIKE ? ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
+            + filter + QStringLiteral("n.Codcli LIKE ? ESCAPE '\\' ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.Codloj"),
         params);
     purchases.first();
     m_purchases = purchases;
 
-    const QString sameDay = x.isPostgres() ? QStringLiteral("n.Dtanfi = p.Dtanfi") : QStringLiteral("julianday(n.Dtanfi) = julianday(p.Dtanfi)");
+    const QString sameDay = QStringLiteral("n.Dtanfi = p.Dtanfi");
     m_bonusUsed.rows = db::fetchAll(
         d,
         QStringLiteral("SELECT p.Codope, o.Descri, SUM(coalesce(p.Vlrpag, 0) - coalesce(p.Troco, 0)) AS Total FROM Notven3 p "

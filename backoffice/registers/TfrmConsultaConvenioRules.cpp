@@ -1,6 +1,7 @@
 #include "backoffice/registers/TfrmConsultaConvenioRules.h"
 
 #include "backoffice/registers/CurrentSale.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -51,10 +52,9 @@ int TfrmConsultaConvenioRules::FormShow()
     m_limit = Money::fromDb(m_list.value(u"Limite"_s));
     // no billing date yet (no customer chosen): nothing falls due on it
     if (billing.isValid()) {
-        const db::Dialect x = db::Dialect::of(d);
         m_purchases = Money::fromDb(db::scalar(
-            d, u"SELECT sum(R.valparc) AS TotFatura"_s + kAgreementSales + u" AND "_s + x.dateOf(u"R.dtavct"_s) + u" = ?"_s,
-            {CustomerCode, billing}));
+            d, u"SELECT sum(R.valparc) AS TotFatura"_s + kAgreementSales + u" AND "_s + db::inRange(u"R.dtavct"_s),
+            QVariantList{CustomerCode} + db::wholeDay(billing)));
     }
     prompts::responder().closeWait();
     return m_list.count();

@@ -13,11 +13,6 @@ namespace {
 // The customer's issued coupon documents (alias n).
 const char* const kCustomerCoupons = "n.Codcli = ? AND n.Status = 1 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0";
 
-QString sameDay(const db::Dialect& x, const QString& a, const QString& b)
-{
-    return x.isPostgres() ? a + QStringLiteral(" = ") + b : QStringLiteral("julianday(") + a + QStringLiteral(") = julianday(") + b + QStringLiteral(")");
-}
-
 } // namespace
 
 TfrmExibeDadosClienteRules::TfrmExibeDadosClienteRules(TNucleo& nucleo) : m_nucleo(nucleo) {}
@@ -39,14 +34,14 @@ void TfrmExibeDadosClienteRules::FormShow(const Customer& customer, const QDate&
     const QString code = customer.code;
     const QString lastNumber = QStringLiteral("(SELECT MAX(n.Numnfi) FROM Notven n WHERE ") + coupons + QStringLiteral(")");
     const QString itemsOfCoupons = QStringLiteral("FROM Iteven i JOIN Notven n ON (n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND ")
-                                   + sameDay(x, QStringLiteral("n.Dtanfi"), QStringLiteral("i.DTASAI")) + QStringLiteral(") ");
+                                   + QStringLiteral("n.Dtanfi = i.DTASAI) ");
 
     if (customer.view == View::Purchases) {
         const QDate from(today.year(), today.month(), 1);
         m_items.rows = db::fetchAll(d,
                                     QStringLiteral("SELECT i.*, f.Nomabv ") + itemsOfCoupons
                                         + QStringLiteral("LEFT JOIN tbFuncionarios f ON (f.Codfun = i.Codven) WHERE ") + coupons + QStringLiteral(" AND (")
-                                        + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" >= ? OR n.Numnfi = ") + lastNumber
+                                        + QStringLiteral("n.Dtanfi >= ? OR n.Numnfi = ") + lastNumber
                                         + QStringLiteral(") ORDER BY i.DTASAI DESC, i.Numnfi DESC, i.DESPRD"),
                                     {code, from, code});
         m_items.first();
@@ -54,8 +49,7 @@ void TfrmExibeDadosClienteRules::FormShow(const Customer& customer, const QDate&
         m_payments.rows = db::fetchAll(d,
                                        QStringLiteral("SELECT coalesce(p.Vlrpag, 0) - coalesce(p.Troco, 0) AS Pago, p.*, o.*, n.Dtanfi AS DTANFI FROM Notven3 p "
                                                       "JOIN Notven n ON (n.Numnfi = p.Numnfi AND n.Codloj = p.Codloj AND ")
-                                           + sameDay(x, QStringLiteral("n.Dtanfi"), QStringLiteral("p.Dtanfi"))
-                                           + QStringLiteral(") LEFT JOIN Operac o ON (o.Codope = p.Codope) WHERE ") + coupons
+                                           + QStringLiteral("n.Dtanfi = p.Dtanfi) LEFT JOIN Operac o ON (o.Codope = p.Codope) WHERE ") + coupons
                                            + QStringLiteral(" ORDER BY p.Dtanfi DESC, p.Numnfi DESC, p.Codope"),
                                        {code});
         m_payments.first();
@@ -65,7 +59,7 @@ void TfrmExibeDadosClienteRules::FormShow(const Customer& customer, const QDate&
     // today, over the number of those dates
     const auto days = db::fetchAll(d,
                                    QStringLiteral("SELECT DISTINCT ") + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" AS Dia FROM Notven n WHERE ")
-                                       + coupons + QStringLiteral(" AND ") + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" >= ? ORDER BY 1 DESC"),
+                                       + coupons + QStringLiteral(" AND n.Dtanfi >= ? ORDER BY 1 DESC"),
                                    {code, today.addDays(-90)});
     if (days.isEmpty()) {
         m_frequency = -1;

@@ -127,16 +127,22 @@ int TfrmIDClienteRules::SearchCustomers(const QString& kind, const QString& firs
     QString select = Tdmclientes::customerSearchSelect();
     QStringList where;
     QVariantList params;
+    // each text anywhere, as typed: its % and _ are no wildcards; the name
+    // through the customers' text index
     const auto like = [&](const QString& column, const QString& text) {
+        if (column == u"C.Nomcli") {
+            where << x.textLike(u"Clientes"_s, u"C"_s, u"Nomcli"_s, db::likeContains(text), params);
+            return;
+        }
         where << x.ciLike(column, u"?"_s);
-        params << u"%"_s + text + u"%"_s;
+        params << db::likeContains(text);
     };
     const auto likeOrEmpty = [&](const QString& column, const QString& text) {
         if (text.isEmpty())
             where << u"("_s + column + u" IS NULL OR "_s + x.ciLike(column, u"?"_s) + u")"_s;
         else
             where << x.ciLike(column, u"?"_s);
-        params << u"%"_s + text + u"%"_s;
+        params << db::likeContains(text);
     };
     const QString upperKind = kind.trimmed().toUpper();
     if (upperKind == u"C") {
@@ -144,11 +150,12 @@ int TfrmIDClienteRules::SearchCustomers(const QString& kind, const QString& firs
         params << code;
     } else if (upperKind == u"F" || upperKind == u"M" || upperKind == u"V") {
         if (upperKind == u"F") {
+            const QString phones = x.like(u"C.Fon1"_s, u"?"_s) + u" OR "_s + x.like(u"C.Fon2"_s, u"?"_s) + u" OR "_s + x.like(u"C.Fax"_s, u"?"_s);
             if (first.isEmpty())
-                where << u"((C.Fon1 IS NULL AND C.Fon2 IS NULL AND C.Fax IS NULL) OR C.Fon1 LIKE ? OR C.Fon2 LIKE ? OR C.Fax LIKE ?)"_s;
+                where << u"((C.Fon1 IS NULL AND C.Fon2 IS NULL AND C.Fax IS NULL) OR "_s + phones + u")"_s;
             else
-                where << u"(C.Fon1 LIKE ? OR C.Fon2 LIKE ? OR C.Fax LIKE ?)"_s;
-            const QString p = u"%"_s + first + u"%"_s;
+                where << u"("_s + phones + u")"_s;
+            const QString p = db::likeContains(first);
             params << p << p << p;
             like(u"C.Nomcli"_s, name);
             likeOrEmpty(u"C.End1"_s, third);
@@ -167,8 +174,8 @@ int TfrmIDClienteRules::SearchCustomers(const QString& kind, const QString& firs
             like(u"C.Nomcli"_s, name);
             like(u"coalesce(V.MarcaVeiculo, '') || ' ' || coalesce(V.ModeloVeiculo, '')"_s, third);
         }
-        where << u"C.Codcli LIKE ?"_s;
-        params << u"%"_s + code + u"%"_s;
+        where << x.like(u"C.Codcli"_s, u"?"_s);
+        params << db::likeContains(code);
         if (document.size() == 14) {
             where << u"C.CGC = ?"_s;
             params << document;

@@ -37,7 +37,7 @@ int TfrmRelComprasCliente::Open(const QString& customer, const QDate& from, cons
                                     u"SELECT N.Numnfi AS numnfi, N.Dtanfi AS dtanfi, N.Vlrnfi AS vlrnfi FROM Iteven I "
                                     u"INNER JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Codloj = I.Codloj AND N.Status = I.Status AND N.Dtanfi = I.DTASAI) "
                                     u"WHERE N.Codcli = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND N.Status = 1 "
-                                    u"AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj LIKE ? "
+                                    u"AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj LIKE ? ESCAPE '\\' "
                                     u"GROUP BY N.Numnfi, N.Dtanfi, N.Vlrnfi ORDER BY N.Dtanfi"_s,
                                     {customer, from.startOfDay(), to.addDays(1).startOfDay(), storePattern});
     m_documents.first();
@@ -54,7 +54,7 @@ RowSet TfrmRelComprasCliente::qryProdutosNota(const QString& number) const
                               + u" AS NumItem FROM Iteven I "
                                 u"INNER JOIN Notven N ON (N.Numnfi = I.Numnfi AND N.Codloj = I.Codloj AND N.Status = I.Status AND N.Dtanfi = I.DTASAI) "
                                 u"WHERE N.Codcli = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND N.Status = 1 "
-                                u"AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj LIKE ? AND N.Numnfi = ? ORDER BY I.ITENS"_s,
+                                u"AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj LIKE ? ESCAPE '\\' AND N.Numnfi = ? ORDER BY I.ITENS"_s,
                           {m_customer, m_from.startOfDay(), m_to.addDays(1).startOfDay(), m_store, number});
     r.first();
     return r;
@@ -71,8 +71,8 @@ RowSet TfrmRelComprasCliente::qryParcelasCliente(const QString& number) const
                           u"coalesce(P.Vlrpag, 0) + coalesce(P.Vlrpag2, 0) AS ValorPagoTotal, P.Venc AS DtVencimento, "
                           u"P.Dtapag AS DtPagamento, CASE WHEN coalesce(P.DiasAtrazo, 0) < 0 THEN 0 ELSE coalesce(P.DiasAtrazo, 0) END AS DiasATRASO "
                           u"FROM tbContas00 T INNER JOIN tbContas01 P ON (P.idxcr0 = T.idxcr0) "
-                          u"WHERE T.NumLote = ? AND P.Codcli LIKE ? AND T.dtEmissao >= ? AND T.dtEmissao < ? "
-                          u"AND substr(T.Codemp, 3, 2) LIKE ? ORDER BY P.NumParc"_s,
+                          u"WHERE T.NumLote = ? AND P.Codcli LIKE ? ESCAPE '\\' AND T.dtEmissao >= ? AND T.dtEmissao < ? "
+                          u"AND substr(T.Codemp, 3, 2) LIKE ? ESCAPE '\\' ORDER BY P.NumParc"_s,
                           {number, m_customer, m_from.startOfDay(), m_to.addDays(1).startOfDay(), m_store});
     r.first();
     return r;

@@ -1,6 +1,7 @@
 #include "backoffice/sales/DocumentNumbering.h"
 
 #include "core/Counters.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/StatementCache.h"
@@ -66,8 +67,7 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
                                           {kReservation, reservationKey});
         const QDate day = since.isNull() ? QDate() : db::toDateTime(since).date();
         written = db::scalarKept(db,
-                             QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
-                                 + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" >= ?"),
+                             QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ?"),
                              {render(reserved), store, status, day.isValid() ? day : QDate(1900, 1, 1)})
                       .toLongLong()
                   > 0;
@@ -84,8 +84,8 @@ qint64 take(QSqlDatabase db, int status, const QString& store, qint64 wrap, cons
         if (ahead < wrap / 2)
             n = reserved % wrap + 1;
     }
-    const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ")
-                               + d.dateOf(QStringLiteral("Dtanfi")) + QStringLiteral(" = ") + d.currentDate();
+    const QString takenToday = QStringLiteral("SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi >= ")
+                               + d.currentDate() + QStringLiteral(" AND Dtanfi < ") + d.addDays(d.currentDate(), QStringLiteral("1"));
     for (qint64 guard = 0; guard < wrap && db::scalarKept(db, takenToday, {render(n), store, status}).toLongLong() > 0; ++guard)
         n = n % wrap + 1;
     if (taking == Taking::Peek)
@@ -122,9 +122,8 @@ qint64 lastValue(QSqlDatabase db, const QString& where, const QVariantList& para
 
 QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& year, int status, Taking taking)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + d.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?");
-    const QVariantList params{status, store, year.toInt()};
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
+    const QVariantList params = QVariantList{status, store} + db::wholeYear(year.toInt());
     const qint64 n = take(
         db, status, store, 999999, [&] { return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1}; },
         [](qint64 v) { return pad(v, 6); }, taking);
@@ -134,10 +133,8 @@ QString NextStoreNumber(QSqlDatabase db, const QString& store, const QString& ye
 QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year, int status,
                            Taking taking)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + d.year(QStringLiteral("Dtanfi"))
-                          + QStringLiteral(" = ?");
-    const QVariantList params{status, store, terminal, year.toInt()};
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
+    const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
     const qint64 n = take(
         db, status, store, 9999,
         [&] { return TableNext{terminalKey(status, store, terminal, year), lastValue(db, where, params, 2, 4, true) + 1}; },
@@ -147,7 +144,6 @@ QString NextTerminalNumber(QSqlDatabase db, const QString& store, const QString&
 
 QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Taking taking)
 {
-    const db::Dialect d = db::Dialect::of(db);
     // the year of the latest document, read under the same locks
     const auto fromTable = [&]() -> TableNext {
         const QVariant latest =
@@ -156,8 +152,8 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
         if (!when.isValid())
             return TableNext{storeKey(status, store, QString::number(QDate::currentDate().year())), 1};
         const QString year = QString::number(when.date().year());
-        const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + d.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?");
-        const QVariantList params{status, store, year.toInt()};
+        const QString where = QStringLiteral("Status = ? AND Codloj = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
+        const QVariantList params = QVariantList{status, store} + db::wholeYear(when.date().year());
         const QString highest = firstNumber(db, where, params, QStringLiteral("Numnfi DESC"));
         if (highest == QStringLiteral("999999"))
             return TableNext{storeKey(status, store, year), lastValue(db, where, params, 0, 6, true) + 1};
@@ -171,10 +167,8 @@ QString NextDocumentNumber(QSqlDatabase db, int status, const QString& store, Ta
 QString NextTerminalDocumentNumber(QSqlDatabase db, const QString& store, const QString& terminal, const QString& year,
                                    int status)
 {
-    const db::Dialect d = db::Dialect::of(db);
-    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + d.year(QStringLiteral("Dtanfi"))
-                          + QStringLiteral(" = ?");
-    const QVariantList params{status, store, terminal, year.toInt()};
+    const QString where = QStringLiteral("Status = ? AND Codloj = ? AND Terminal = ? AND ") + db::inRange(QStringLiteral("Dtanfi"));
+    const QVariantList params = QVariantList{status, store, terminal} + db::wholeYear(year.toInt());
     const auto fromTable = [&]() -> TableNext {
         const QString last = firstNumber(db, where, params, QStringLiteral("Dtanfi DESC, Horven DESC")).mid(2, 4);
         const qint64 v = digitsValue(last);

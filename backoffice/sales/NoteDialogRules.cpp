@@ -41,9 +41,9 @@ bool TfrmPesquisaListaNotasRules::SearchNotes(const Filter& f)
         sql += u" AND "_s + condition;
         params << u"%"_s + text + u"%"_s;
     };
-    like(m_result.store, u"N.Codloj LIKE ?"_s);
-    like(f.order, u"N.Numnfi LIKE ?"_s);
-    like(f.fiscalNumber, u"N.NumeroNF LIKE ?"_s);
+    like(m_result.store, u"N.Codloj LIKE ? ESCAPE '\\'"_s);
+    like(f.order, u"N.Numnfi LIKE ? ESCAPE '\\'"_s);
+    like(f.fiscalNumber, u"N.NumeroNF LIKE ? ESCAPE '\\'"_s);
     like(f.plate, x.ciLike(u"N.Placa"_s, u"?"_s));
     like(f.customer, x.ciLike(u"C.Nomcli"_s, u"?"_s));
     sql += u" ORDER BY N.Dtanfi, N.Numnfi"_s;

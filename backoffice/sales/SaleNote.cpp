@@ -1,6 +1,7 @@
 #include "backoffice/sales/SaleNote.h"
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
@@ -44,15 +45,9 @@ Money typed(const QString& text) { return Money::parse(text.trimmed()).value_or(
 
 QString plain(Money m) { return m.format(u"##0.0000"); }
 
-QString itemKey(const db::Dialect& d)
-{
-    return u"Numnfi = ? AND Codloj = ? AND Status = 1 AND "_s + d.sameInstant(u"DTASAI"_s, u"?"_s);
-}
+const QString kItemKey = u"Numnfi = ? AND Codloj = ? AND Status = 1 AND DTASAI = ?"_s;
 
-QString headerKey(const db::Dialect& d)
-{
-    return u"Numnfi = ? AND Codloj = ? AND Status = 1 AND "_s + d.sameInstant(u"Dtanfi"_s, u"?"_s);
-}
+const QString kHeaderKey = u"Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi = ?"_s;
 
 } // namespace
 
@@ -319,7 +314,6 @@ void SaleNote::insertHeader(const QString& number, const QString& store)
 
 void SaleNote::updateHeader(const QString& store)
 {
-    const db::Dialect d = db::Dialect::of(connection());
     const QDateTime date(m_header.date, QTime(0, 0));
     QStringList sets{u"NumeroNF = ''"_s};
     QVariantList values;
@@ -327,19 +321,18 @@ void SaleNote::updateHeader(const QString& store)
         sets << column + u" = ?"_s;
         values << v;
     }
-    if (db::execAffected(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + headerKey(d),
+    if (db::execAffected(connection(), u"UPDATE Notven SET "_s + sets.join(u", "_s) + u" WHERE "_s + kHeaderKey,
                          values + QVariantList{m_number, m_store, m_date})
         == 0)
         throw std::runtime_error(("Nota de venda não encontrada: " + m_number + u' ' + m_store).toStdString());
     // the items, and the payment lines and instalments already keyed, go with
     // the note to its new date and store
-    db::exec(connection(), u"UPDATE Iteven SET DTASAI = ?, Codloj = ? WHERE "_s + itemKey(d), {date, store, m_number, m_store, m_date});
+    db::exec(connection(), u"UPDATE Iteven SET DTASAI = ?, Codloj = ? WHERE "_s + kItemKey, {date, store, m_number, m_store, m_date});
     db::exec(connection(),
-             u"UPDATE Notven3 SET Dtanfi = ?, Codloj = ? WHERE Numnfi = ? AND Codloj = ? AND "_s + d.sameInstant(u"Dtanfi"_s, u"?"_s),
+             u"UPDATE Notven3 SET Dtanfi = ?, Codloj = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"_s,
              {date, store, m_number, m_store, m_date});
     db::exec(connection(),
-             u"UPDATE tbContasReceber SET Dtanfi = ?, Codloj = ? WHERE Numnfi = ? AND Codloj = ? AND "_s
-                 + d.sameInstant(u"Dtanfi"_s, u"?"_s),
+             u"UPDATE tbContasReceber SET Dtanfi = ?, Codloj = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"_s,
              {date, store, m_number, m_store, m_date});
 }
 
@@ -398,14 +391,12 @@ bool SaleNote::NeedsPayment()
 
 void SaleNote::readItems()
 {
-    const db::Dialect d = db::Dialect::of(connection());
     // The weights come from the product of the line's code; the sizes of a
     // product share that code, so it is looked up once per line.
     m_items = db::fetchAll(connection(),
                            u"SELECT i.*, (SELECT MAX(p.PesoBruto) FROM Prodto p WHERE p.Cod_Produto = i.codigopadrao) AS PesoBrutoProduto, "
                            "(SELECT MAX(p.PesoLiquido) FROM Prodto p WHERE p.Cod_Produto = i.codigopadrao) AS PesoLiquidoProduto "
-                           "FROM Iteven i WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = 1 AND "_s
-                               + d.sameInstant(u"i.DTASAI"_s, u"?"_s) + u" ORDER BY i.ITENS"_s,
+                           "FROM Iteven i WHERE i.Numnfi = ? AND i.Codloj = ? AND i.Status = 1 AND i.DTASAI = ? ORDER BY i.ITENS"_s,
                            {m_number, m_store, m_date});
     if (m_currentLine >= m_items.size())
         m_currentLine = int(m_items.size()) - 1;
@@ -436,10 +427,9 @@ bool SaleNote::PostLine(const salenote::LineEdit& l, const salenote::TypedAmount
 {
     bool written = false;
     if (!l.productCode.trimmed().isEmpty()) {
-        const db::Dialect d = db::Dialect::of(connection());
         db::exec(connection(),
                  u"UPDATE Iteven SET Qtdped = ?, QUANTI = ?, Prcped = ?, PRCVEN = ?, UND = Undped, PrecoTotal = ?, Icms = ?, IPI = ? "
-                 "WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s,
+                 "WHERE "_s + kItemKey + u" AND ITENS = ?"_s,
                  {l.quantity.toDb(), l.quantity.toDb(), l.price.toDb(), l.price.toDb(), l.quantity.mul(l.price).toDb(), l.icms.toDb(),
                   l.ipi.toDb(), m_number, m_store, m_date, l.item});
         written = true;
@@ -460,10 +450,9 @@ bool SaleNote::DeleteLines(const QList<int>& items, const salenote::TypedAmounts
     p.text = salenote::texts::DeleteQuestion;
     if (prompts::ask(p).button != PromptAnswer::Button::Yes)
         return false;
-    const db::Dialect d = db::Dialect::of(connection());
     {
         db::Transaction t(connection());
-        db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s);
+        db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
         for (int item : items) {
             for (const QSqlRecord& r : m_items)
                 if (r.value(u"ITENS"_s).toInt() == item)
@@ -480,12 +469,11 @@ bool SaleNote::DeleteLines(const QList<int>& items, const salenote::TypedAmounts
 void SaleNote::Reordena_Numeracao_Item()
 {
     readItems();
-    const db::Dialect d = db::Dialect::of(connection());
     {
         // ascending, each new number not above the old one: no two lines
         // ever share a number on the way
         db::Transaction t(connection());
-        db::Prepared renumber(connection(), u"UPDATE Iteven SET ITENS = ? WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s);
+        db::Prepared renumber(connection(), u"UPDATE Iteven SET ITENS = ? WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
         int k = 0;
         for (const QSqlRecord& r : m_items) {
             const int present = r.value(u"ITENS"_s).toInt();

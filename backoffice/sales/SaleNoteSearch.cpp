@@ -41,12 +41,13 @@ int SaleNoteSearch::Search(const QString& number, const QString& dateText, const
     }
     QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
     const db::Dialect x = db::Dialect::of(d);
-    const auto wrap = [](const QString& t) { return u"%"_s + t + u"%"_s; };
+    // each text anywhere, as typed: its % and _ are no wildcards
+    const auto wrap = [](const QString& t) { return db::likeContains(t); };
     m_rows.rows = db::fetchAll(d,
                                u"SELECT E.Razsoc AS Empresa, C.Nomcli AS Cliente, N.Numnfi, N.Dtanfi, N.Vlrnfi, N.Codloj, N.Status, "
                                u"N.InfAdicional1 FROM Notven N INNER JOIN Empresas E ON ('00' || N.Codloj = E.Codemp) "
                                u"LEFT OUTER JOIN Clientes C ON (C.Codcli = N.Codcli) WHERE N.Status = 1 AND N.Dtanfi >= ? AND "_s
-                                   + x.ciLike(u"E.Razsoc"_s, u"?"_s) + u" AND N.Numnfi LIKE ? AND "_s
+                                   + x.ciLike(u"E.Razsoc"_s, u"?"_s) + u" AND "_s + x.like(u"N.Numnfi"_s, u"?"_s) + u" AND "_s
                                    + x.ciLike(u"N.InfAdicional1"_s, u"?"_s) + u" ORDER BY N.Dtanfi, N.Numnfi, "_s
                                    + x.ciOrder(u"E.Razsoc"_s) + u", "_s + x.ciOrder(u"C.Nomcli"_s),
                                {from.startOfDay(), wrap(company), wrap(number), wrap(observation)});

@@ -153,11 +153,11 @@ void SaleNotesList::Ativa_Consulta_NotasdeVenda()
         if (text.isEmpty())
             return;
         sql += u" AND ("_s + condition + u")"_s;
-        params << u"%"_s + text + u"%"_s;
+        params << db::likeContains(text);   // the text as typed: its % and _ are no wildcards
     };
     like(m_state.customer, x.ciLike(u"C.Nomcli"_s, u"?"_s));
     like(m_state.company, x.ciLike(u"E.Nomfan"_s, u"?"_s));
-    like(m_state.cfop, u"P1.Codope LIKE ?"_s);
+    like(m_state.cfop, x.like(u"P1.Codope"_s, u"?"_s));
     sql += OrderBySql(x, sortOrderOf(m_state.sortColumn).keys);
     m_rows.rows = db::fetchAll(d, sql, params);
     m_rows.first();

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/DocumentNumbering.h"
 #include "core/Counters.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -10,15 +11,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-namespace {
-
-QString sameInstant(const db::Dialect& d, const QString& column)
-{
-    return d.isPostgres() ? column + QStringLiteral(" = ?") : QStringLiteral("julianday(") + column + QStringLiteral(") = julianday(?)");
-}
-
-} // namespace
 
 Tdmpedidos::Tdmpedidos(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
@@ -58,7 +50,7 @@ int Tdmpedidos::OpenDocumentPaymentLines(const QString& number, const QDateTime&
     m_paymentLines.rows = db::fetchAll(d,
                                        QStringLiteral("SELECT n.*, o.Descri FROM Notven3 n LEFT JOIN Operac o ON (o.Codope = n.Codope) "
                                                       "WHERE n.Numnfi = ? AND ")
-                                           + sameInstant(db::Dialect::of(d), QStringLiteral("n.Dtanfi"))
+                                           + QStringLiteral("n.Dtanfi = ?")
                                            + QStringLiteral(" AND n.Codloj = ? ORDER BY n.Item"),
                                        {number, date, store});
     m_paymentLines.first();
@@ -85,7 +77,7 @@ void Tdmpedidos::reopenInstalments()
     m_instalments.rows = db::fetchAll(d,
                                       QStringLiteral("SELECT r.*, c.Nomcli FROM tbContasReceber r LEFT JOIN Clientes c ON (c.Codcli = r.Codcli) "
                                                      "WHERE r.Numnfi = ? AND ")
-                                          + sameInstant(db::Dialect::of(d), QStringLiteral("r.Dtanfi"))
+                                          + QStringLiteral("r.Dtanfi = ?")
                                           + QStringLiteral(" AND r.Codloj = ? AND r.Codope = ? ORDER BY r.dtavct, r.numparc"),
                                       {line->value(QStringLiteral("Numnfi")), line->value(QStringLiteral("Dtanfi")),
                                        line->value(QStringLiteral("Codloj")), line->value(QStringLiteral("Codope"))});
@@ -94,9 +86,10 @@ void Tdmpedidos::reopenInstalments()
 
 namespace {
 
-QString docKey(const db::Dialect& d, const QString& alias, const QString& dateColumn)
+QString docKey(const QString& alias, const QString& dateColumn)
 {
-    return alias + QStringLiteral(".Numnfi = ? AND ") + alias + QStringLiteral(".Codloj = ? AND ") + sameInstant(d, alias + QLatin1Char('.') + dateColumn);
+    return alias + QStringLiteral(".Numnfi = ? AND ") + alias + QStringLiteral(".Codloj = ? AND ") + alias + QLatin1Char('.') + dateColumn
+        + QStringLiteral(" = ?");
 }
 
 } // namespace
@@ -106,7 +99,7 @@ int Tdmpedidos::OpenNoteItems(const QString& number, const QString& store, const
     QSqlDatabase d = connection();
     m_items.rows = db::fetchAll(d,
                                 QStringLiteral("SELECT l.NCM AS NCM, i.* FROM Iteven i LEFT JOIN Linhas l ON (l.Codlin = i.CODLIN) WHERE ")
-                                    + docKey(db::Dialect::of(d), QStringLiteral("i"), QStringLiteral("DTASAI"))
+                                    + docKey(QStringLiteral("i"), QStringLiteral("DTASAI"))
                                     + QStringLiteral(" AND i.Status = ? ORDER BY i.ITENS"),
                                 {number, store, date, status});
     m_items.first();
@@ -119,7 +112,7 @@ int Tdmpedidos::OpenNoteItemsWithBrand(const QString& number, const QString& sto
     m_itemsWithBrand.rows = db::fetchAll(d,
                                          QStringLiteral("SELECT i.*, m.Descri AS Marca FROM Iteven i LEFT JOIN Prodto p ON (p.Codprd = i.Codprd) "
                                                         "LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) LEFT JOIN Marcas m ON (m.Codmar = l.Codmar) WHERE ")
-                                             + docKey(db::Dialect::of(d), QStringLiteral("i"), QStringLiteral("DTASAI"))
+                                             + docKey(QStringLiteral("i"), QStringLiteral("DTASAI"))
                                              + QStringLiteral(" AND i.Status = ? ORDER BY i.ITENS"),
                                          {number, store, date, status});
     m_itemsWithBrand.first();
@@ -131,7 +124,7 @@ void Tdmpedidos::OpenPaymentSums(const QString& number, const QString& store, co
     QSqlDatabase d = connection();
     m_paymentSums.rows = db::fetchAll(d,
                                       QStringLiteral("SELECT coalesce(SUM(p.Vlrpag), 0) AS Totpag, coalesce(SUM(p.Troco), 0) AS Tottroco FROM Notven3 p WHERE ")
-                                          + docKey(db::Dialect::of(d), QStringLiteral("p"), QStringLiteral("Dtanfi")),
+                                          + docKey(QStringLiteral("p"), QStringLiteral("Dtanfi")),
                                       {number, store, date});
     m_paymentSums.first();
 }
@@ -141,7 +134,7 @@ int Tdmpedidos::OpenPaymentLinesWithForms(const QString& number, const QString& 
     QSqlDatabase d = connection();
     m_paymentForms.rows = db::fetchAll(d,
                                        QStringLiteral("SELECT p.*, o.Descri, o.Codtip FROM Notven3 p JOIN Operac o ON (o.Codope = p.Codope) WHERE ")
-                                           + docKey(db::Dialect::of(d), QStringLiteral("p"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY p.Item"),
+                                           + docKey(QStringLiteral("p"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY p.Item"),
                                        {number, store, date});
     m_paymentForms.first();
     return m_paymentForms.count();
@@ -156,7 +149,7 @@ int Tdmpedidos::OpenNotePayments(const QString& number, const QString& store, co
                        "c.Cgc AS CGC, c.Codmat, a.Nomcli AS NomAss FROM Notven3 p LEFT JOIN Operac o ON (o.Codope = p.Codope) "
                        "LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) LEFT JOIN Clientes c ON (c.Codcli = p.Codcli) "
                        "LEFT JOIN Clientes a ON (a.Codcli = c.Codass) WHERE ")
-            + docKey(db::Dialect::of(d), QStringLiteral("p"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY p.Item"),
+            + docKey(QStringLiteral("p"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY p.Item"),
         {number, store, date});
     m_notePayments.first();
     return m_notePayments.count();
@@ -185,10 +178,9 @@ int Tdmpedidos::OpenSaleInstalments(const QString& number, const QString& store,
         QStringLiteral("SELECT r.dtavct AS Venc, o.Descri, r.valparc AS Valor, r.numparc AS NumParc, "
                        "(SELECT MAX(") + x.toInteger(QStringLiteral("r2.numparc")) + QStringLiteral(") FROM tbContasReceber r2 WHERE r2.Numnfi = r.Numnfi "
                        "AND r2.Codloj = r.Codloj AND r2.codope = r.codope AND ")
-            + (x.isPostgres() ? QStringLiteral("r2.Dtanfi = r.Dtanfi") : QStringLiteral("julianday(r2.Dtanfi) = julianday(r.Dtanfi)"))
-            + QStringLiteral(") AS TotParc, ") + concat
+            + QStringLiteral("r2.Dtanfi = r.Dtanfi) AS TotParc, ") + concat
             + QStringLiteral(" AS Numnfi FROM tbContasReceber r LEFT JOIN Operac o ON (o.Codope = r.codope) WHERE ")
-            + docKey(x, QStringLiteral("r"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY r.dtavct, ") + x.toInteger(QStringLiteral("r.numparc")),
+            + docKey(QStringLiteral("r"), QStringLiteral("Dtanfi")) + QStringLiteral(" ORDER BY r.dtavct, ") + x.toInteger(QStringLiteral("r.numparc")),
         {number, store, date});
     m_saleInstalments.first();
     return m_saleInstalments.count();
@@ -226,8 +218,8 @@ QString Tdmpedidos::MaxDocumentNumber(int status, const QString& store, int year
     const db::Dialect x = db::Dialect::of(d);
     const QVariant v = db::scalar(d,
                                   QStringLiteral("SELECT MAX(") + x.ciOrder(QStringLiteral("Numnfi")) + QStringLiteral(") FROM Notven WHERE Status = ? AND Codloj = ? AND ")
-                                      + x.year(QStringLiteral("Dtanfi")) + QStringLiteral(" = ?"),
-                                  {status, store, year});
+                                      + db::inRange(QStringLiteral("Dtanfi")),
+                                  QVariantList{status, store} + db::wholeYear(year));
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -241,7 +233,7 @@ int Tdmpedidos::MaxDocumentItem(const QString& number, const QString& store, con
 {
     QSqlDatabase d = connection();
     return db::scalar(d,
-                      QStringLiteral("SELECT coalesce(MAX(i.ITENS), 0) FROM Iteven i WHERE ") + docKey(db::Dialect::of(d), QStringLiteral("i"), QStringLiteral("DTASAI"))
+                      QStringLiteral("SELECT coalesce(MAX(i.ITENS), 0) FROM Iteven i WHERE ") + docKey(QStringLiteral("i"), QStringLiteral("DTASAI"))
                           + QStringLiteral(" AND i.Status = ?"),
                       {number, store, date, status})
         .toInt();
@@ -252,8 +244,7 @@ void Tdmpedidos::SetDocumentFiscalNumber(const QString& number, const QString& s
 {
     QSqlDatabase d = connection();
     db::exec(d,
-             QStringLiteral("UPDATE Notven SET NumeroNF = ?, Selo = ? WHERE Numnfi = ? AND Codloj = ? AND ") + sameInstant(db::Dialect::of(d), QStringLiteral("Dtanfi"))
-                 + QStringLiteral(" AND Status = ?"),
+             QStringLiteral("UPDATE Notven SET NumeroNF = ?, Selo = ? WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ? AND Status = ?"),
              {fiscalNumber, seal, number, store, date, status});
 }
 
@@ -276,8 +267,7 @@ int Tdmpedidos::MaxManifestItem(const QString& manifest, const QDateTime& date, 
 {
     QSqlDatabase d = connection();
     return db::scalar(d,
-                      QStringLiteral("SELECT coalesce(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND ")
-                          + sameInstant(db::Dialect::of(d), QStringLiteral("Dtaman")) + QStringLiteral(" AND Codemp = ?"),
+                      QStringLiteral("SELECT coalesce(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"),
                       {manifest, date, company})
         .toInt();
 }

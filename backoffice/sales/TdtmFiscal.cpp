@@ -1,6 +1,7 @@
 #include "backoffice/sales/TdtmFiscal.h"
 
 #include "core/Counters.h"
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -78,7 +79,7 @@ int TdtmFiscal::CountPendingValidatedNfce(const QString& company, const QString&
                                           std::optional<int> days)
 {
     QString sql = QStringLiteral("SELECT COUNT(Numnfce) FROM tbNFCe WHERE Doc_Emit IN (SELECT codcgc FROM Empresas WHERE codemp = ?) "
-                                 "AND idCaixa LIKE ? AND (Situacao LIKE '%VALIDADA%' OR coalesce(Situacao, '') = '' "
+                                 "AND idCaixa LIKE ? ESCAPE '\\' AND (Situacao LIKE '%VALIDADA%' OR coalesce(Situacao, '') = '' "
                                  "OR Situacao LIKE '%Rejeicao: NF-e nao consta%')");
     QVariantList params{company, tillPattern};
     if (days) {
@@ -200,7 +201,6 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
 {
     const QDate a = listDate(from), b = listDate(to);
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     QVariantList emitterParam;
     const QString byEmitter = emitterClause(store, QStringLiteral("Doc_Emit"), emitterParam);
 
@@ -219,7 +219,7 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
     }
 
     // payment texts of the period: the forms of items 1 to 5, by store, number and day
-    QVariantList payParams{a, b};
+    QVariantList payParams = db::wholeDays(a, b);
     QString byStore = QStringLiteral("1 = 1");
     if (!allStores(store)) {
         byStore = QStringLiteral("v.Codloj = ?");
@@ -228,7 +228,7 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
     QMap<QString, QStringList> forms;
     for (const QSqlRecord& r : db::fetchAll(d,
                                             QStringLiteral("SELECT v.Codloj, v.Numnfi, v.Dtanfi, o.Descri FROM Notven3 v LEFT JOIN Operac o ON (o.Codope = v.Codope) WHERE ")
-                                                + x.dateOf(QStringLiteral("v.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ? AND ") + byStore
+                                                + db::inRange(QStringLiteral("v.Dtanfi")) + QStringLiteral(" AND ") + byStore
                                                 + QStringLiteral(" AND v.Item BETWEEN 1 AND 5 ORDER BY v.Codloj, v.Numnfi, v.Dtanfi, v.Item"),
                                             payParams)) {
         const QString key = r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|')
@@ -236,7 +236,7 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
         forms[key] << r.value(3).toString();
     }
 
-    QVariantList params{a, b};
+    QVariantList params = db::wholeDays(a, b);
     params << emitterParam;
     const auto found = db::fetchAll(
         d,
@@ -244,8 +244,8 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
                        "c.idEstado, n.Numnfi, n.Data, n.CFOP, n.situacao, n.VLR_BRUTO, n.Desconto, n.Vlr_Liquido, n.bc_icms, n.valor_icms "
                        "FROM tbNFCe n LEFT JOIN Clientes c ON (c.Codcli = (SELECT MIN(c2.Codcli) FROM Clientes c2 WHERE c2.Cpf = n.DOC_Dest)) "
                        "WHERE n.ambiente LIKE 'P%' AND ")
-            + listedSituation(QStringLiteral("n.situacao")) + QStringLiteral(" AND ") + x.dateOf(QStringLiteral("n.Data"))
-            + QStringLiteral(" BETWEEN ? AND ? AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
+            + listedSituation(QStringLiteral("n.situacao")) + QStringLiteral(" AND ") + db::inRange(QStringLiteral("n.Data"))
+            + QStringLiteral(" AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
         params);
 
     static const QStringList names{QStringLiteral("idEmpresa"), QStringLiteral("Tipo"),     QStringLiteral("NumeroNf"), QStringLiteral("Nomcli"),
@@ -290,21 +290,20 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
 {
     const QDate a = listDate(from), b = listDate(to);
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     QVariantList emitterParam;
     const QString byEmitter = emitterClause(store, QStringLiteral("Doc_Emit"), emitterParam);
 
     db::exec(d, QStringLiteral("UPDATE tbNFe SET bcicms = 0, vlicms = 0 WHERE sit_nfe LIKE 'Cancelamen%' AND ") + byEmitter, emitterParam);
 
-    QVariantList params{a, b};
+    QVariantList params = db::wholeDays(a, b);
     params << emitterParam;
     const auto found = db::fetchAll(
         d,
         QStringLiteral("SELECT n.Num_NFe, c.Nomcli, c.idEstado, n.Emt_NFe, n.CFOP_NFe, n.sit_nfe, n.Total_Produtos, n.Desconto, n.Total_Nota, "
                        "n.bcicms, n.vlicms FROM tbNFe n LEFT JOIN Clientes c ON (c.Codcli = (SELECT MIN(c2.Codcli) FROM Clientes c2 "
                        "WHERE c2.Cgc = n.DOC_Dest OR c2.Cpf = n.DOC_Dest)) WHERE n.Amb_NFe LIKE 'P%' AND ")
-            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND ") + x.dateOf(QStringLiteral("n.Emt_NFe"))
-            + QStringLiteral(" BETWEEN ? AND ? AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
+            + listedSituation(QStringLiteral("n.sit_nfe")) + QStringLiteral(" AND ") + db::inRange(QStringLiteral("n.Emt_NFe"))
+            + QStringLiteral(" AND ") + QString(byEmitter).replace(QStringLiteral("Doc_Emit"), QStringLiteral("n.Doc_Emit")),
         params);
 
     static const QStringList names{QStringLiteral("Tipo"),     QStringLiteral("NumeroNf"), QStringLiteral("Nomcli"),  QStringLiteral("SiglaUF"),
@@ -334,16 +333,15 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
 int TdtmFiscal::OpenEntryIcmsList(const QString& companyPattern, const QDate& from, const QDate& to)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     const auto found = db::fetchAll(
         d,
         QStringLiteral("SELECT e.codcgc, e.Razsoc, n.CODOPE, n.NumeroNF, f.RAZSOC AS Emissor, n.Dtaent, n.Dtanfi, n.Vlrnfi, n.Codloj, n.Numnfi, "
                        "i.Icms, i.Quanti, i.prccus FROM Notven n JOIN Empresas e ON (e.Codemp = '00' || n.Codloj) "
                        "JOIN Iteven i ON (i.Codloj = n.Codloj AND i.Numnfi = n.Numnfi AND i.Status = n.Status AND i.DTASAI = n.Dtanfi) "
                        "LEFT JOIN tbDistribuidor f ON (f.Codforn = n.Codcli) "
-                       "WHERE n.Status = 3 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 AND e.Codemp LIKE ? AND ")
-            + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ?"),
-        {companyPattern, from, to});
+                       "WHERE n.Status = 3 AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 AND e.Codemp LIKE ? ESCAPE '\\' AND ")
+            + db::inRange(QStringLiteral("n.Dtanfi")),
+        QVariantList{companyPattern} + db::wholeDays(from, to));
 
     static const QStringList names{QStringLiteral("Destinatario"), QStringLiteral("CFOP"),          QStringLiteral("NFe"),
                                    QStringLiteral("Emissor"),      QStringLiteral("dtEmissao"),     QStringLiteral("dtEntrada"),
@@ -410,7 +408,6 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
     if (grouping < 0 || grouping > 4)
         throw std::invalid_argument("Agrupamento inválido: " + std::to_string(grouping));
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
 
     // the two item tables, each with its own column names
     struct Source {
@@ -453,9 +450,9 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
                     + QStringLiteral(" AS perc, ") + s.situation + QStringLiteral(" AS situation, ") + s.date + QStringLiteral(" AS docDate, ")
                     + QStringLiteral("(SELECT MIN(e.Codemp) FROM Empresas e WHERE e.codcgc = h.Doc_Emit) AS company FROM ") + s.header
                     + QStringLiteral(" h JOIN ") + s.items + QStringLiteral(" i ON (") + s.join + QStringLiteral(") WHERE ") + s.env
-                    + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? AND ")
-                    + x.dateOf(s.date) + QStringLiteral(" BETWEEN ? AND ?"),
-                {cnpjPattern, from, to});
+                    + QStringLiteral(" LIKE 'P%' AND substr(") + s.situation + QStringLiteral(", 1, 10) IN ('Autorizado', 'Uso Denega') AND h.Doc_Emit LIKE ? ESCAPE '\\' AND ")
+                    + db::inRange(s.date),
+                QVariantList{cnpjPattern} + db::wholeDays(from, to));
             for (const QSqlRecord& r : found) {
                 const Money gross = nfce ? Money::fromDb(r.value(QStringLiteral("qty"))).mul(Money::fromDb(r.value(QStringLiteral("unitValue"))))
                                          : Money::fromDb(r.value(QStringLiteral("gross")));

@@ -17,15 +17,9 @@
 
 namespace {
 
-// Dates of the key compared as instants, whichever way they were stored.
-QString sameInstant(const db::Dialect& d, const QString& column)
+QString documentWhere()
 {
-    return d.isPostgres() ? column + QStringLiteral(" = ?") : QStringLiteral("julianday(") + column + QStringLiteral(") = julianday(?)");
-}
-
-QString documentWhere(const db::Dialect& d)
-{
-    return QStringLiteral("Numnfi = ? AND Codloj = ? AND Status = ? AND ") + sameInstant(d, QStringLiteral("Dtanfi"));
+    return QStringLiteral("Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?");
 }
 
 QList<QSqlRecord> rowsOf(QSqlDatabase db, const QString& sql, const QVariantList& params) { return db::fetchAll(db, sql, params); }
@@ -84,7 +78,7 @@ void TdtmVenda::MarkDocumentOpen(const QString& store, const QString& number, co
                                  const QString& user, const QString& system, const QString& auditText)
 {
     QSqlDatabase d = connection();
-    db::exec(d, QStringLiteral("UPDATE Notven SET NotaAberta = 1 WHERE ") + documentWhere(db::Dialect::of(d)),
+    db::exec(d, QStringLiteral("UPDATE Notven SET NotaAberta = 1 WHERE ") + documentWhere(),
              {number, store, status, date});
     log(system, user, auditText);
 }
@@ -95,7 +89,7 @@ bool TdtmVenda::ReadDocumentOpenFlag(const QString& store, const QString& number
     bool open = false;
     try {
         QSqlDatabase d = connection();
-        open = db::scalar(d, QStringLiteral("SELECT NotaAberta FROM Notven WHERE ") + documentWhere(db::Dialect::of(d)),
+        open = db::scalar(d, QStringLiteral("SELECT NotaAberta FROM Notven WHERE ") + documentWhere(),
                           {number, store, status, date})
                    .toInt()
                == 1;
@@ -113,7 +107,7 @@ bool TdtmVenda::OpenDocumentExclusive(const QString& store, const QString& numbe
     // test and mark in one statement: of two programs only one changes the row
     const int taken = db::execAffected(d,
                                        QStringLiteral("UPDATE Notven SET NotaAberta = 1 WHERE coalesce(NotaAberta, 0) = 0 AND ")
-                                           + documentWhere(db::Dialect::of(d)),
+                                           + documentWhere(),
                                        {number, store, status, date});
     log(system, user, auditText);
     if (taken == 0) {
@@ -126,7 +120,7 @@ bool TdtmVenda::OpenDocumentExclusive(const QString& store, const QString& numbe
 void TdtmVenda::ReleaseDocument(const QString& store, const QString& number, const QDateTime& date, int status)
 {
     QSqlDatabase d = connection();
-    db::exec(d, QStringLiteral("UPDATE Notven SET NotaAberta = 0 WHERE ") + documentWhere(db::Dialect::of(d)),
+    db::exec(d, QStringLiteral("UPDATE Notven SET NotaAberta = 0 WHERE ") + documentWhere(),
              {number, store, status, date});
 }
 
@@ -394,16 +388,15 @@ const QString kDocumentJoins = QStringLiteral(
     "LEFT JOIN Marcas ma ON (ma.Codmar = l.Codmar) "
     "LEFT JOIN Estoq e ON (e.Codprd = i.Codprd AND e.Codloj = n.Codloj) ");
 
-QString documentKeyOf(const db::Dialect& d, const QString& alias)
+QString documentKeyOf(const QString& alias)
 {
     return alias + QStringLiteral(".Numnfi = ? AND ") + alias + QStringLiteral(".Codloj = ? AND ") + alias + QStringLiteral(".Status = ? AND ")
-           + sameInstant(d, alias + QStringLiteral(".Dtanfi"));
+           + alias + QStringLiteral(".Dtanfi = ?");
 }
 
-QString paymentKeyOf(const db::Dialect& d, const QString& alias)
+QString paymentKeyOf(const QString& alias)
 {
-    return alias + QStringLiteral(".Numnfi = ? AND ") + alias + QStringLiteral(".Codloj = ? AND ")
-           + sameInstant(d, alias + QStringLiteral(".Dtanfi"));
+    return alias + QStringLiteral(".Numnfi = ? AND ") + alias + QStringLiteral(".Codloj = ? AND ") + alias + QStringLiteral(".Dtanfi = ?");
 }
 
 } // namespace
@@ -411,7 +404,6 @@ QString paymentKeyOf(const db::Dialect& d, const QString& alias)
 int TdtmVenda::LoadDocumentForPrinting(const QString& store, const QString& number, const QDateTime& date, int status)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     m_docItems.rows = rowsOf(
         d,
         QStringLiteral("SELECT n.Numnfi, n.Dtanfi, n.Codloj, n.Status, n.Horven, n.Vlrtab, n.Descon, n.Acrescimo, n.Vlrnfi, n.NumeroNF, "
@@ -424,7 +416,7 @@ int TdtmVenda::LoadDocumentForPrinting(const QString& store, const QString& numb
                        "p.PesoLiquido * i.Qtdped AS PesoLiquido, p.PesoBruto * i.Qtdped AS PesoBruto, mu.NomeMunic, mu.NomeUF, "
                        "ma.Descri AS MarcaProd, n.Placa, n.uf_placa AS Uf_Placa, n.kmveiculo AS Kmveiculo, n.EndEntrega, n.RefEntrega, "
                        "n.BaiEntrega")
-            + kDocumentJoins + QStringLiteral("WHERE ") + documentKeyOf(x, QStringLiteral("n")) + QStringLiteral(" ORDER BY i.ITENS"),
+            + kDocumentJoins + QStringLiteral("WHERE ") + documentKeyOf(QStringLiteral("n")) + QStringLiteral(" ORDER BY i.ITENS"),
         {number, store, status, date});
     m_docItems.first();
     OpenInvoiceDocument(store, number, date, status, m_nucleo.parametro().GetATDOrdenarItemAlfabetico());
@@ -439,8 +431,7 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
     const QString docRule = byDescription ? QStringLiteral("CASE WHEN length(coalesce(c.CGC, '')) = 14 THEN c.CGC ELSE c.CPF END")
                                           : QStringLiteral("CASE WHEN length(coalesce(c.CPF, '')) = 11 THEN c.CPF ELSE c.CGC END");
     const QString paid = QStringLiteral("(SELECT coalesce(SUM(p3.%1), 0) FROM Notven3 p3 WHERE p3.Numnfi = n.Numnfi AND p3.Codloj = n.Codloj AND ")
-                         + (x.isPostgres() ? QStringLiteral("p3.Dtanfi = n.Dtanfi") : QStringLiteral("julianday(p3.Dtanfi) = julianday(n.Dtanfi)"))
-                         + QStringLiteral(")");
+                         + QStringLiteral("p3.Dtanfi = n.Dtanfi)");
     const QString sql =
         QStringLiteral("SELECT DISTINCT fv.Nomabv AS NomFun, fv.Codfun AS codfun, fc.Nomabv AS Nomcai, "
                        "CASE WHEN n.Status = 5 THEN 0 ELSE ")
@@ -459,7 +450,7 @@ int TdtmVenda::OpenInvoiceDocument(const QString& store, const QString& number, 
                          "v.AnoFabricacaoVeiculo, '' AS Observacao")
         + kDocumentJoins
         + QStringLiteral("LEFT JOIN tbClienteVeiculo v ON (v.idCliente = n.Codcli AND v.PlacaVeiculo = n.Placa) WHERE ")
-        + documentKeyOf(x, QStringLiteral("n"))
+        + documentKeyOf(QStringLiteral("n"))
         + (byDescription ? QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("i.DESPRD")) + QStringLiteral(", i.ITENS")
                          : QStringLiteral(" ORDER BY i.ITENS"));
     m_invoice.rows = rowsOf(d, sql, {number, store, status, date});
@@ -476,7 +467,7 @@ int TdtmVenda::OpenDocumentPayments(const QString& store, const QString& number,
                        "p.Troco, p.DTAVCT AS Dtavct, p.QtdPrc AS Qtdprc, p.NumDia AS Numdia, t.TipConv AS tipconv, t.TipCred AS tipcred "
                        "FROM Notven3 p LEFT JOIN Operac o ON (o.Codope = p.Codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                        "LEFT JOIN Clientes c ON (c.Codcli = p.Codcli) WHERE ")
-            + paymentKeyOf(db::Dialect::of(d), QStringLiteral("p")) + QStringLiteral(" ORDER BY p.Item"),
+            + paymentKeyOf(QStringLiteral("p")) + QStringLiteral(" ORDER BY p.Item"),
         {number, store, date});
     m_docPayments.first();
     return m_docPayments.count();
@@ -493,7 +484,7 @@ int TdtmVenda::OpenDocumentInstallments(const QString& store, const QString& num
             + QStringLiteral(" AS Parcela, r.valparc AS ValParc, r.dtavct AS Dtavct, t.TipConv AS tipconv, t.TipCred AS tipcred "
                              "FROM tbContasReceber r LEFT JOIN Operac o ON (o.Codope = r.codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                              "LEFT JOIN Clientes c ON (c.Codcli = r.Codcli) WHERE ")
-            + paymentKeyOf(x, QStringLiteral("r")) + QStringLiteral(" ORDER BY r.Numnfi, r.Dtanfi, r.Codloj, r.codope, Parcela"),
+            + paymentKeyOf(QStringLiteral("r")) + QStringLiteral(" ORDER BY r.Numnfi, r.Dtanfi, r.Codloj, r.codope, Parcela"),
         {number, store, date});
     m_docInstalments.first();
     return m_docInstalments.count();
@@ -502,7 +493,6 @@ int TdtmVenda::OpenDocumentInstallments(const QString& store, const QString& num
 int TdtmVenda::OpenExchangeNoteItems(const QString& store, const QString& number, const QDateTime& date)
 {
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     const bool notice = m_nucleo.parametro().GetImprimeAvisosTroca();
     m_exchangeItems.rows = rowsOf(
         d,
@@ -511,7 +501,7 @@ int TdtmVenda::OpenExchangeNoteItems(const QString& store, const QString& number
             + (notice ? QStringLiteral("'NOTA DE TROCA'") : QStringLiteral("n.InfAdicional1"))
             + QStringLiteral(" AS InfAdicional1, n.Terminal, i.Codprd, i.codigopadrao, i.entsai AS ENTSAI, i.PRCVEN, c.Nomcli, i.DESPRD, "
                              "i.Quanti AS QUANTI, i.Icms AS ICMS, i.Qtdped, i.Undped, i.Prcped, i.PrecoTotal AS PRECOTOTAL, i.DescItem")
-            + kDocumentJoins + QStringLiteral("WHERE ") + documentKeyOf(x, QStringLiteral("n"))
+            + kDocumentJoins + QStringLiteral("WHERE ") + documentKeyOf(QStringLiteral("n"))
             + QStringLiteral(" ORDER BY i.entsai, i.ITENS"),
         {number, store, 1, date});
     m_exchangeItems.first();
@@ -521,7 +511,7 @@ int TdtmVenda::OpenExchangeNoteItems(const QString& store, const QString& number
 void TdtmVenda::GetDocumentPaymentForm(const QString& store, const QString& number, const QDateTime& date, QString& form)
 {
     QSqlDatabase d = connection();
-    const auto r = db::fetchOne(d, QStringLiteral("SELECT p.Codope FROM Notven3 p WHERE ") + paymentKeyOf(db::Dialect::of(d), QStringLiteral("p"))
+    const auto r = db::fetchOne(d, QStringLiteral("SELECT p.Codope FROM Notven3 p WHERE ") + paymentKeyOf(QStringLiteral("p"))
                                        + QStringLiteral(" ORDER BY p.Item LIMIT 1"),
                                 {number, store, date});
     form = r ? r->value(0).toString() : QString();
@@ -532,7 +522,7 @@ Money TdtmVenda::GetDocumentNetPaid(const QString& store, const QString& number,
     try {
         QSqlDatabase d = connection();
         const QVariant v = db::scalar(d, QStringLiteral("SELECT SUM(coalesce(p.Vlrpag, 0) - coalesce(p.Troco, 0)) FROM Notven3 p WHERE ")
-                                             + paymentKeyOf(db::Dialect::of(d), QStringLiteral("p")),
+                                             + paymentKeyOf(QStringLiteral("p")),
                                       {number, store, date});
         return v.isNull() ? Money() : Money::fromDb(v);
     } catch (const db::Error&) {
@@ -552,7 +542,7 @@ int TdtmVenda::OpenDocumentPaymentTotalsByKind(const QString& number, const QDat
                                  QStringLiteral("SELECT t.NOMTIP AS FormaPag, ") + kKindFlags
                                      + QStringLiteral(", SUM(p.Vlrpag) AS VlrPag, SUM(p.Troco) AS Troco FROM Notven3 p "
                                                       "JOIN Operac o ON (o.Codope = p.Codope) JOIN Tipcrd t ON (t.CODTIP = o.Codtip) WHERE ")
-                                     + paymentKeyOf(db::Dialect::of(d), QStringLiteral("p"))
+                                     + paymentKeyOf(QStringLiteral("p"))
                                      + QStringLiteral(" GROUP BY t.NOMTIP, t.TipDin, t.TipCheq, t.TipCart, t.TipCred, t.TipTicket, t.TipDeb, "
                                                       "t.TipConv, t.Tef"),
                                  {number, store, date});
@@ -578,7 +568,7 @@ int TdtmVenda::OpenSaleDueDates(const QString& number, const QString& store, con
     const QVariant down = db::scalar(d,
                                      QStringLiteral("SELECT SUM(p.Vlrpag) FROM Notven3 p LEFT JOIN Operac o ON (o.Codope = p.Codope) "
                                                     "LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) WHERE coalesce(t.TipCred, 0) <> 1 AND ")
-                                         + paymentKeyOf(x, QStringLiteral("p")),
+                                         + paymentKeyOf(QStringLiteral("p")),
                                      {number, store, date});
     auto record = [](const QVariantList& values) {
         QSqlRecord r;
@@ -597,7 +587,7 @@ int TdtmVenda::OpenSaleDueDates(const QString& number, const QString& store, con
                              QStringLiteral("SELECT r.dtavct, r.valparc, r.numparc, c.RG, c.CPF FROM tbContasReceber r "
                                             "LEFT JOIN Operac o ON (o.Codope = r.codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                                             "LEFT JOIN Clientes c ON (c.Codcli = r.Codcli) WHERE t.TipCred = 1 AND ")
-                                 + paymentKeyOf(x, QStringLiteral("r")) + QStringLiteral(" ORDER BY ")
+                                 + paymentKeyOf(QStringLiteral("r")) + QStringLiteral(" ORDER BY ")
                                  + x.toInteger(QStringLiteral("r.numparc")),
                              {number, store, date});
     for (const QSqlRecord& r : rows)
@@ -653,7 +643,7 @@ void TdtmVenda::InsertPaymentLine(const QString& store, const QString& number, c
               account, documentNumber, customer, due, item});
     // the sale's customer is filled from the paying one, never replaced
     db::exec(d,
-             QStringLiteral("UPDATE Notven SET Codcli = ? WHERE coalesce(Codcli, '') = '' AND ") + documentWhere(db::Dialect::of(d)),
+             QStringLiteral("UPDATE Notven SET Codcli = ? WHERE coalesce(Codcli, '') = '' AND ") + documentWhere(),
              {customer, number, store, 1, date});
     t.commit();
 }
@@ -663,7 +653,7 @@ void TdtmVenda::DeleteDocumentPayments(const QString& store, const QString& numb
 {
     QSqlDatabase d = connection();
     db::Transaction t(d);
-    db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(db::Dialect::of(d), QStringLiteral("Notven3")),
+    db::exec(d, QStringLiteral("DELETE FROM Notven3 WHERE ") + paymentKeyOf(QStringLiteral("Notven3")),
              {number, store, date});
     TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(d, store, number, auditText, system, user, date);
     t.commit();
@@ -675,7 +665,7 @@ int TdtmVenda::SetDocumentSeller(const QString&, const QString& store, const QSt
                                  const QDateTime& date, int status)
 {
     QSqlDatabase d = connection();
-    db::exec(d, QStringLiteral("UPDATE Notven SET Codven = ? WHERE ") + documentWhere(db::Dialect::of(d)), {seller, number, store, status, date});
+    db::exec(d, QStringLiteral("UPDATE Notven SET Codven = ? WHERE ") + documentWhere(), {seller, number, store, status, date});
     return 1;
 }
 
@@ -684,8 +674,7 @@ int TdtmVenda::SetItemExecutor(const QString&, const QString& store, const QStri
 {
     QSqlDatabase d = connection();
     db::exec(d,
-             QStringLiteral("UPDATE Iteven SET idExecutor = ? WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ITENS = ? AND ")
-                 + sameInstant(db::Dialect::of(d), QStringLiteral("DTASAI")),
+             QStringLiteral("UPDATE Iteven SET idExecutor = ? WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND ITENS = ? AND DTASAI = ?"),
              {executor, number, store, status, item, date});
     return 1;
 }
@@ -709,7 +698,7 @@ void TdtmVenda::SetDeliveryStatus(const QString& store, const QString& number, c
         params << deliverer;
     }
     params << number << store << status << date;
-    db::exec(d, QStringLiteral("UPDATE Notven SET ") + set + QStringLiteral(" WHERE ") + documentWhere(x), params);
+    db::exec(d, QStringLiteral("UPDATE Notven SET ") + set + QStringLiteral(" WHERE ") + documentWhere(), params);
     log(system, user,
         QStringLiteral("ALTERADO STATUS DA ENTREGA (") + QString::number(deliveryStatus) + QStringLiteral(") - Local:") + store
             + QStringLiteral(" Doc:") + number + QStringLiteral(" Data:") + date.toString(QStringLiteral("dd/MM/yyyy")));
@@ -722,7 +711,7 @@ void TdtmVenda::setAuthorization(const QString& store, const QString& number, co
     const db::Dialect x = db::Dialect::of(d);
     db::exec(d,
              QStringLiteral("UPDATE Notven SET Autorizado = ?, nmAutorizador = ?, dtAutorizacao = ") + x.currentDateTime()
-                 + QStringLiteral(" WHERE ") + documentWhere(x),
+                 + QStringLiteral(" WHERE ") + documentWhere(),
              {value, name, number, store, status, date});
 }
 
@@ -741,7 +730,7 @@ int TdtmVenda::ReadDocumentAuthorization(const QString& store, const QString& nu
 {
     try {
         QSqlDatabase d = connection();
-        return db::scalar(d, QStringLiteral("SELECT Autorizado FROM Notven WHERE ") + documentWhere(db::Dialect::of(d)),
+        return db::scalar(d, QStringLiteral("SELECT Autorizado FROM Notven WHERE ") + documentWhere(),
                           {number, store, status, date})
             .toInt();
     } catch (const db::Error&) {
@@ -753,7 +742,7 @@ void TdtmVenda::SetCancellingCustomer(const QString& store, const QString& numbe
                                       int status, const QString& user, const QString& system, const QString& auditText)
 {
     QSqlDatabase d = connection();
-    db::exec(d, QStringLiteral("UPDATE Notven SET idClienteCancel = ? WHERE ") + documentWhere(db::Dialect::of(d)),
+    db::exec(d, QStringLiteral("UPDATE Notven SET idClienteCancel = ? WHERE ") + documentWhere(),
              {customer, number, store, status, date});
     log(system, user, auditText);
 }
@@ -775,7 +764,7 @@ void TdtmVenda::ReverseDocument(const QString& system, const QString& user, cons
                              {QStringLiteral("RespCancel"), user},
                              {QStringLiteral("MotivCancel"), QString()},
                              {QStringLiteral("Padrao"), m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0}});
-        db::exec(d, QStringLiteral("UPDATE Notven SET Cancelado = 0, Cupom = 0 WHERE ") + documentWhere(db::Dialect::of(d)),
+        db::exec(d, QStringLiteral("UPDATE Notven SET Cancelado = 0, Cupom = 0 WHERE ") + documentWhere(),
                  {number, store, status, date});
         t.commit();
     }

@@ -2,6 +2,7 @@
 
 #include "backoffice/sales/TdtmVenda.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -34,11 +35,6 @@ QString exactOrAll(const QString& column, const QString& value, QVariantList& pa
     return column + QStringLiteral(" = ?");
 }
 
-QString sameDay(const db::Dialect& x, const QString& a, const QString& b)
-{
-    return x.isPostgres() ? a + QStringLiteral(" = ") + b : QStringLiteral("julianday(") + a + QStringLiteral(") = julianday(") + b + QStringLiteral(")");
-}
-
 QSqlRecord makeRecord(const QStringList& names, const QVariantList& values)
 {
     QSqlRecord r;
@@ -55,15 +51,15 @@ int TdtmVenda::openReceivables(RowSet& set, const QString& kindFilter, const QSt
                                const QString& operatorCode, const QString& store, const QString& till, const QString& from,
                                const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     QVariantList params{QStringLiteral("%") + operatorCode + QStringLiteral("%")};
     // each filter appends its parameter in turn, in the order of the text
     const QString byStore = exactOrAll(QStringLiteral("n.Codloj"), store, params);
     const QString byTill = exactOrAll(QStringLiteral("n.CodCaixa"), till, params);
-    QString where = QStringLiteral("coalesce(n.Codcai, '') LIKE ? AND ") + byStore + QStringLiteral(" AND ") + byTill + QStringLiteral(" AND ")
-                    + x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ?");
+    QString where = QStringLiteral("coalesce(n.Codcai, '') LIKE ? ESCAPE '\\' AND ") + byStore + QStringLiteral(" AND ") + byTill + QStringLiteral(" AND ")
+                    + db::inRange(QStringLiteral("n.Dtanfi"));
     params << a << b;
     const QString customer = documentCustomer ? QStringLiteral("n.Codcli") : QStringLiteral("r.Codcli");
     set.rows = db::fetchAll(
@@ -72,7 +68,7 @@ int TdtmVenda::openReceivables(RowSet& set, const QString& kindFilter, const QSt
                        "r.valparc AS ValParc, r.dtavct AS Dtavct, ")
             + x.toInteger(QStringLiteral("r.numparc")) + QStringLiteral(" AS NumparcInt, ") + extraColumns
             + QStringLiteral(" FROM tbContasReceber r JOIN Notven n ON (n.Numnfi = r.Numnfi AND n.Codloj = r.Codloj AND ")
-            + sameDay(x, QStringLiteral("n.Dtanfi"), QStringLiteral("r.Dtanfi"))
+            + QStringLiteral("n.Dtanfi = r.Dtanfi")
             + QStringLiteral(" AND n.Status = 1) JOIN Operac o ON (o.Codope = r.codope) JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                              "LEFT JOIN Clientes c ON (c.Codcli = ")
             + customer
@@ -115,13 +111,13 @@ int TdtmVenda::OpenStoreCreditReceivables(const QString& op, const QString& stor
 int TdtmVenda::OpenCancelledDocuments(const QString& store, const QString& till, const QString& from, const QString& to,
                                       const QString& fromTime, const QString& toTime)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     QVariantList params{a, b};
     const QString byStore = exactOrAll(QStringLiteral("n.Codloj"), store, params);
     const QString byTill = exactOrAll(QStringLiteral("n.CodCaixa"), till, params);
-    QString where = x.dateOf(QStringLiteral("n.Dtanfi")) + QStringLiteral(" BETWEEN ? AND ? AND ") + byStore + QStringLiteral(" AND ") + byTill
+    QString where = db::inRange(QStringLiteral("n.Dtanfi")) + QStringLiteral(" AND ") + byStore + QStringLiteral(" AND ") + byTill
                     + QStringLiteral(" AND n.Horven BETWEEN ? AND ?");
     params << fromTime << toTime;
     const QString cancelTime = x.isPostgres() ? QStringLiteral("to_char(n.DataCancel, 'HH24:MI:SS')")
@@ -149,7 +145,7 @@ int TdtmVenda::OpenStoreCashMovements(const QString& store, const QString& till,
     const QString byStore = exactOrAll(QStringLiteral("CODEMP"), store.size() == 2 ? QStringLiteral("00") + store : store, params);
     const QString byTill = exactOrAll(QStringLiteral("codcaixa"), till, params);
     QString where = byStore + QStringLiteral(" AND ") + byTill
-                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? AND Dtamov >= ? AND Dtamov < ? AND coalesce(Estornado, 0) = 0");
+                    + QStringLiteral(" AND coalesce(IdOperador, '') LIKE ? ESCAPE '\\' AND Dtamov >= ? AND Dtamov < ? AND coalesce(Estornado, 0) = 0");
     params << (operatorPattern.isEmpty() ? QStringLiteral("%") : operatorPattern) << from << to;
     m_qry.rows = db::fetchAll(d,
                               QStringLiteral("SELECT CODEMP, codcaixa, NUMDOC, Dtamov, Hormov, IdOperador, Operador, Responsavel, TipMov, Codope, "
@@ -162,9 +158,8 @@ int TdtmVenda::OpenStoreCashMovements(const QString& store, const QString& till,
 
 int TdtmVenda::OpenCustomersWithSales(const QString& store, const QString& from, const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     QVariantList params;
     const QString where = exactOrAll(QStringLiteral("n.Codloj"), store, params);
     params << a << b;
@@ -174,8 +169,8 @@ int TdtmVenda::OpenCustomersWithSales(const QString& store, const QString& from,
                                              "THEN 'VENDA' ELSE 'TROCA' END AS Operacao FROM Notven n JOIN Clientes c ON (c.Codcli = n.Codcli) "
                                              "LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Status = 1 AND n.Cupom = 1 AND "
                                              "coalesce(n.Cancelado, 0) = 0 AND trim(coalesce(n.Codcli, '')) <> '' AND ")
-                                  + where + QStringLiteral(" AND ") + x.dateOf(QStringLiteral("n.Dtanfi"))
-                                  + QStringLiteral(" BETWEEN ? AND ? ORDER BY n.Dtanfi, n.Horven"),
+                                  + where + QStringLiteral(" AND ") + db::inRange(QStringLiteral("n.Dtanfi"))
+                                  + QStringLiteral(" ORDER BY n.Dtanfi, n.Horven"),
                               params);
     m_qry.first();
     return m_qry.count();
@@ -183,23 +178,22 @@ int TdtmVenda::OpenCustomersWithSales(const QString& store, const QString& from,
 
 int TdtmVenda::OpenProductMovementSummary(const QString& store, const QString& from, const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     QVariantList params;
     const QString storeWhere = exactOrAll(QStringLiteral("e.Codloj"), store, params);
-    const QString inPeriod = x.dateOf(QStringLiteral("i.DTASAI")) + QStringLiteral(" BETWEEN ? AND ?");
+    const QString inPeriod = db::inRange(QStringLiteral("i.DTASAI"));
     auto moved = [&](const QString& status, const QString& direction) {
         return QStringLiteral("(SELECT coalesce(SUM(i.Qtdped), 0) FROM Iteven i JOIN Notven n ON (n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND "
                               "n.Status = i.Status AND ")
-               + sameDay(x, QStringLiteral("n.Dtanfi"), QStringLiteral("i.DTASAI"))
+               + QStringLiteral("n.Dtanfi = i.DTASAI")
                + QStringLiteral(") WHERE i.Codprd = e.Codprd AND i.Codloj = e.Codloj AND n.Status = ") + status
                + QStringLiteral(" AND coalesce(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND ") + inPeriod
                + (direction.isEmpty() ? QString() : QStringLiteral(" AND i.entsai = '") + direction + QStringLiteral("'")) + QStringLiteral(")");
     };
     QVariantList all;
     const QString initial = QStringLiteral("(SELECT coalesce(SUM(v.qtd), 0) FROM tbInventarioEstoque v WHERE v.Codprd = e.Codprd AND v.Codloj = e.Codloj AND ")
-                            + x.dateOf(QStringLiteral("v.data")) + QStringLiteral(" BETWEEN ? AND ?)");
+                            + db::inRange(QStringLiteral("v.data")) + QStringLiteral(")");
     all << a << b;
     const QStringList kinds = {QStringLiteral("3|"), QStringLiteral("2|E"), QStringLiteral("1|E"), QStringLiteral("1|S"), QStringLiteral("2|S"),
                                QStringLiteral("5|S")};
@@ -279,19 +273,18 @@ const QString kConfirmedSale = QStringLiteral("n.Status = 1 AND n.Cupom = 1 AND 
 
 int TdtmVenda::OpenSellerCommissionByPaymentForm(const QString& seller, const QString& from, const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     m_commissionByForm.rows = db::fetchAll(
         d,
         QStringLiteral("SELECT f.Nomfun AS nomfun, p.Codope AS codope, o.Descri AS descri, t.CrdVista, o.COMVST AS comvst, o.COMPRC AS comprc, "
                        "SUM(coalesce(p.Vlrpag, 0) - coalesce(p.Troco, 0)) AS Totope FROM Notven n JOIN Notven3 p ON (p.Numnfi = n.Numnfi AND "
                        "p.Codloj = n.Codloj AND ")
-            + sameDay(x, QStringLiteral("p.Dtanfi"), QStringLiteral("n.Dtanfi"))
+            + QStringLiteral("p.Dtanfi = n.Dtanfi")
             + QStringLiteral(") JOIN Operac o ON (o.Codope = p.Codope) LEFT JOIN Tipcrd t ON (t.CODTIP = o.Codtip) "
                              "LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE ")
-            + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + x.dateOf(QStringLiteral("n.Dtanfi"))
-            + QStringLiteral(" BETWEEN ? AND ? GROUP BY f.Nomfun, p.Codope, o.Descri, t.CrdVista, o.COMVST, o.COMPRC ORDER BY t.CrdVista, p.Codope"),
+            + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + db::inRange(QStringLiteral("n.Dtanfi"))
+            + QStringLiteral(" GROUP BY f.Nomfun, p.Codope, o.Descri, t.CrdVista, o.COMVST, o.COMPRC ORDER BY t.CrdVista, p.Codope"),
         {seller, a, b});
     m_commissionByForm.first();
     return m_commissionByForm.count();
@@ -299,18 +292,18 @@ int TdtmVenda::OpenSellerCommissionByPaymentForm(const QString& seller, const QS
 
 int TdtmVenda::OpenSellerCommissionByDepartment(const QString& seller, const QString& from, const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
     const db::Dialect x = db::Dialect::of(d);
     const auto rows = db::fetchAll(
         d,
         QStringLiteral("SELECT f.Nomfun, s.Codseg, s.Nomseg, s.VlrComissao, i.PrecoTotal, n.Descon, n.Vlrtab FROM Notven n JOIN Iteven i ON "
                        "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
-            + sameDay(x, QStringLiteral("i.DTASAI"), QStringLiteral("n.Dtanfi"))
+            + QStringLiteral("i.DTASAI = n.Dtanfi")
             + QStringLiteral(") LEFT JOIN Linhas l ON (l.Codlin = i.CODLIN) LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) "
                              "LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE ")
-            + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + x.dateOf(QStringLiteral("n.Dtanfi"))
-            + QStringLiteral(" BETWEEN ? AND ? ORDER BY ") + x.ciOrder(QStringLiteral("s.Nomseg")) + QStringLiteral(", i.ITENS"),
+            + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + db::inRange(QStringLiteral("n.Dtanfi"))
+            + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("s.Nomseg")) + QStringLiteral(", i.ITENS"),
         {seller, a, b});
     const QStringList names{QStringLiteral("Nomfun"), QStringLiteral("Codope"), QStringLiteral("Descri"), QStringLiteral("Comvst"),
                             QStringLiteral("Totope"), QStringLiteral("desconto")};
@@ -326,9 +319,8 @@ int TdtmVenda::OpenSellerCommissionByDepartment(const QString& seller, const QSt
 
 int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QString& to)
 {
-    const QDate a = dateOf(from), b = dateOf(to);
+    const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
-    const db::Dialect x = db::Dialect::of(d);
     // the distinct segment rates, lowest first: rank 1, 2, 3 ...
     QList<Money> rates;
     for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT DISTINCT VlrComissao FROM Segmento WHERE VlrComissao IS NOT NULL ORDER BY VlrComissao")))
@@ -337,12 +329,12 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
         d,
         QStringLiteral("SELECT f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, SUM(i.PrecoTotal) FROM Notven n JOIN Iteven i ON "
                        "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
-            + sameDay(x, QStringLiteral("i.DTASAI"), QStringLiteral("n.Dtanfi"))
+            + QStringLiteral("i.DTASAI = n.Dtanfi")
             + QStringLiteral(") LEFT JOIN Linhas l ON (l.Codlin = i.CODLIN) LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) "
                              "JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Status IN (1, 7) AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 "
                              "AND coalesce(n.Vlrtab, 0) <> 0 AND ")
-            + x.dateOf(QStringLiteral("n.Dtanfi"))
-            + QStringLiteral(" BETWEEN ? AND ? GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai"),
+            + db::inRange(QStringLiteral("n.Dtanfi"))
+            + QStringLiteral(" GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai"),
         {a, b});
     struct Seller {
         QString name;

@@ -1,5 +1,6 @@
 #include "backoffice/shell/StartupWarnings.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -38,21 +39,19 @@ void warningBox(const QString& text)
 void qry_Ajuste_Inicial(TNucleo& nucleo)
 {
     Tconexao& c = nucleo.conexao();
-    const db::Dialect d(c.GetEngine());
     const QDate empty(1899, 12, 30);
-    c.ExecuteSql(QStringLiteral("update estoq set dt_ent = null where ") + d.dateOf(QStringLiteral("dt_ent")) + QStringLiteral(" = ?"),
-                 {empty});
-    c.ExecuteSql(QStringLiteral("update estoq set dt_sai = null where ") + d.dateOf(QStringLiteral("dt_sai")) + QStringLiteral(" = ?"),
-                 {empty});
+    c.ExecuteSql(QStringLiteral("update estoq set dt_ent = null where ") + db::inRange(QStringLiteral("dt_ent")), db::wholeDay(empty));
+    c.ExecuteSql(QStringLiteral("update estoq set dt_sai = null where ") + db::inRange(QStringLiteral("dt_sai")), db::wholeDay(empty));
 }
 
 QString StockWarningText(TNucleo& nucleo, const QString& profile)
 {
     Tconexao& c = nucleo.conexao();
     const db::Dialect d(c.GetEngine());
-    const QString limit = d.addDays(d.currentDate(), QStringLiteral("-30"));
-    const QString dtSai = d.dateOf(QStringLiteral("dt_sai"));
-    const QString dtEnt = d.dateOf(QStringLiteral("dt_ent"));
+    // on or before the day 30 days ago: before the start of the day after it
+    const QString limit = d.addDays(d.currentDate(), QStringLiteral("-29"));
+    const QString dtSai = QStringLiteral("dt_sai");
+    const QString dtEnt = QStringLiteral("dt_ent");
     struct Check {
         const char* flag;
         QString condition;
@@ -62,8 +61,8 @@ QString StockWarningText(TNucleo& nucleo, const QString& profile)
         {"AvisoProdutoEstoqueMinimo", QStringLiteral("minimo>0 and atual<minimo"), "ESTOQUE ABAIXO DO MÍNIMO."},
         {"AvisoProdutoEstoqueMaximo", QStringLiteral("maximo>0 and atual>maximo"), "ESTOQUE ACIMA DO MÁXIMO."},
         {"AvisoProdutoParados",
-         QStringLiteral("atual>0 and ((") + dtSai + QStringLiteral("<=") + limit + QStringLiteral(") or (dt_sai is null and ") + dtEnt
-             + QStringLiteral("<=") + limit + QStringLiteral("))"),
+         QStringLiteral("atual>0 and ((") + dtSai + QStringLiteral("<") + limit + QStringLiteral(") or (dt_sai is null and ") + dtEnt
+             + QStringLiteral("<") + limit + QStringLiteral("))"),
          "ESTOQUE PARADOS A MAIS DE 30 DIAS."},
         {"AvisoProdutoemFalta", QStringLiteral("atual=0"), "ESTOQUE EM FALTA."},
         {"AvisoProdutoNegativo", QStringLiteral("atual<0"), "ESTOQUE NEGATIVO."},

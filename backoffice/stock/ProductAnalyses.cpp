@@ -3,6 +3,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 
@@ -11,12 +12,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 QString around(const QString& s) { return u"%"_s + s + u"%"_s; }
-QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString& b)
-{
-    return d.isPostgres() ? a + u" = "_s + b : u"julianday("_s + a + u") = julianday("_s + b + u')';
-}
 } // namespace
 
 int TdtmProduto::OpenTransferAnalysis(const TransferFilter& f)
@@ -30,12 +27,12 @@ int TdtmProduto::OpenTransferAnalysis(const TransferFilter& f)
         u"SELECT n.Numnfi AS DOC, n.Vlrnfi AS VALOR, n.Codloj AS ORIGEM, (SELECT m.Dtamov "_s + sent
         + u" ORDER BY m.ID_Mov LIMIT 1) AS EMISSAO, (SELECT SUM(i.Quanti) FROM Iteven i WHERE i.Numnfi = n.Numnfi "
           "AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-        + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s) + u") AS QTDENVIADA, (SELECT m.NomResp "_s + sent
+        + u"i.DTASAI = n.Dtanfi"_s + u") AS QTDENVIADA, (SELECT m.NomResp "_s + sent
         + u" ORDER BY m.ID_Mov LIMIT 1) AS RESPONSAVEL, n.Codcli AS DESTINO, (SELECT m.Dtamov "_s + received
         + u" ORDER BY m.ID_Mov LIMIT 1) AS CONFIRMACAO, (SELECT SUM(m.Quanti) "_s + received
         + u") AS QTDCONFIRMADA, (SELECT m.NomResp "_s + received
         + u" ORDER BY m.ID_Mov LIMIT 1) AS RECEBEDOR FROM Notven n WHERE n.Status = 2 AND n.Dtanfi >= ? AND n.Dtanfi < ? "
-          "AND n.Codloj LIKE ? AND n.Codcli LIKE ?"_s;
+          "AND n.Codloj LIKE ? ESCAPE '\\' AND n.Codcli LIKE ? ESCAPE '\\'"_s;
     QVariantList params{dayStart(f.from), dayStart(f.to.addDays(1)), around(f.origin), around(f.destination)};
     if (f.cancelled)
         sql += u" AND n.Cancelado = 1"_s;
@@ -69,11 +66,11 @@ int TdtmProduto::OpenReplenishmentRanking(const QString& store, const QString& c
         u"SELECT i.Codprd AS codprd, i.Desprd AS produto, s.Nomseg AS depto, g.Desgrp AS secao, e.Minimo AS min, e.Maximo AS max, "
         "SUM(i.Quanti) AS qtd, e.Atual AS EstoqLoja, (SELECT x.Atual FROM Estoq x WHERE x.Codloj = ? AND x.Codprd = i.Codprd) AS cd "
         "FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND "_s
-        + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
+        + u"i.DTASAI = n.Dtanfi"_s
         + u" JOIN Prodto p ON p.Codprd = i.Codprd JOIN Linhas l ON l.Codlin = p.Codlin "
           "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
           "LEFT JOIN Estoq e ON e.Codloj = n.Codloj AND e.Codprd = i.Codprd "
-          "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s
+          "WHERE n.Cancelado = 0 AND n.Cupom = 1 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Dtanfi >= ? AND n.Dtanfi < ? AND "_s
         + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ? AND "_s + d.ciLike(u"COALESCE(s.Nomseg, '')"_s, u"?"_s) + u" AND "_s
         + d.ciLike(u"COALESCE(g.Desgrp, '')"_s, u"?"_s)
         + u" GROUP BY i.Codprd, i.Desprd, s.Nomseg, g.Desgrp, e.Minimo, e.Maximo, e.Atual"_s;
@@ -104,10 +101,10 @@ int TdtmProduto::OpenExchangedProducts(const QString& store, const QString& till
         "i.DTASAI, i.Prcped, n.MotivoTroca, n.TipNatureza, n.Horven, n.Codcai, n.CodCaixa, n.Codloj, n.Codcli AS CODCLI, "
         "n.Vlrnfi AS VLRNFI, cl.Nomcli FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
         "AND i.Status = n.Status AND "_s
-            + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
-            + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE n.CodCaixa LIKE ? AND "_s
+            + u"i.DTASAI = n.Dtanfi"_s
+            + u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE n.CodCaixa LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(n.Codcai, '')"_s, u"?"_s)
-            + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Cancelado = 0 AND n.Status = 1 AND n.Codloj LIKE ? AND n.Cupom = 1 "
+            + u" AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Cancelado = 0 AND n.Status = 1 AND n.Codloj LIKE ? ESCAPE '\\' AND n.Cupom = 1 "
               "AND n.TROCA = 1 AND "_s
             + d.ciOrder(u"n.Horven"_s) + u" BETWEEN ? AND ?"_s
             + (damagedOnly ? u" AND "_s + d.ciLike(u"COALESCE(n.MotivoTroca, '')"_s, u"'AVARIA%'"_s) : QString())

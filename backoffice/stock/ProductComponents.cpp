@@ -142,7 +142,7 @@ void TdtmProduto::qryItensdoKitquantidadeChange(int row, Money quantity)
 QString TdtmProduto::lotWhere(const LotFilter& f, QVariantList& params) const
 {
     auto pattern = [](const QString& s) { return s.isEmpty() ? u"%%"_s : s; };
-    QString w = u" WHERE idEmpresa LIKE ? AND CodigoProduto LIKE ? AND idLote LIKE ?"_s;
+    QString w = u" WHERE idEmpresa LIKE ? ESCAPE '\\' AND CodigoProduto LIKE ? ESCAPE '\\' AND idLote LIKE ? ESCAPE '\\'"_s;
     params << pattern(f.company) << pattern(f.productId) << pattern(f.lotId);
     auto number = [&](const char* column, int n, bool year) {
         if (n > 0) {

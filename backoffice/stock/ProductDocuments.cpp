@@ -18,21 +18,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString sameInstant(const db::Dialect& d, const QString& column)
-{
-    return d.isPostgres() ? column + u" = ?"_s : u"julianday("_s + column + u") = julianday(?)"_s;
-}
-
 // The header's key, and the items' (with the transfer's destination when given).
-QString headerKey(const db::Dialect& d, const QString& alias = QString())
+QString headerKey(const QString& alias = QString())
 {
     const QString a = alias.isEmpty() ? QString() : alias + u'.';
-    return a + u"Codloj = ? AND "_s + a + u"Numnfi = ? AND "_s + a + u"Status = ? AND "_s + sameInstant(d, a + u"Dtanfi"_s);
+    return a + u"Codloj = ? AND "_s + a + u"Numnfi = ? AND "_s + a + u"Status = ? AND "_s + a + u"Dtanfi = ?"_s;
 }
-QString itemKey(const db::Dialect& d, const QString& alias = QString())
+QString itemKey(const QString& alias = QString())
 {
     const QString a = alias.isEmpty() ? QString() : alias + u'.';
-    return a + u"Codloj = ? AND "_s + a + u"Numnfi = ? AND "_s + a + u"Status = ? AND "_s + sameInstant(d, a + u"DTASAI"_s);
+    return a + u"Codloj = ? AND "_s + a + u"Numnfi = ? AND "_s + a + u"Status = ? AND "_s + a + u"DTASAI = ?"_s;
 }
 QVariantList keyParams(const TdtmProduto::DocKey& k)
 {
@@ -81,7 +76,7 @@ void TdtmProduto::CancelDocument(const DocKey& k, const QString& reason, const Q
     db::Transaction t(c);
     db::exec(c,
              u"UPDATE Notven SET Cancelado = 1, DataCancel = "_s + d.currentDateTime()
-                 + u", RespCancel = ?, MOTIVCANCEL = ? WHERE "_s + headerKey(d),
+                 + u", RespCancel = ?, MOTIVCANCEL = ? WHERE "_s + headerKey(),
              QVariantList{responsible.left(50), reason.left(255)} + keyParams(k));
     audit(application, responsible, logText);
     t.commit();
@@ -89,20 +84,17 @@ void TdtmProduto::CancelDocument(const DocKey& k, const QString& reason, const Q
 
 void TdtmProduto::MarkDocumentChecked(const DocKey& k)
 {
-    const db::Dialect d = db::Dialect::of(connection());
-    db::exec(connection(), u"UPDATE Notven SET Conferido = 1 WHERE "_s + headerKey(d), keyParams(k));
+    db::exec(connection(), u"UPDATE Notven SET Conferido = 1 WHERE "_s + headerKey(), keyParams(k));
 }
 
 void TdtmProduto::SetDocumentDeliveryDate(const DocKey& k, const QDateTime& deliveryDate)
 {
-    const db::Dialect d = db::Dialect::of(connection());
-    db::exec(connection(), u"UPDATE Notven SET DataEntrega = ? WHERE "_s + headerKey(d), QVariantList{deliveryDate} + keyParams(k));
+    db::exec(connection(), u"UPDATE Notven SET DataEntrega = ? WHERE "_s + headerKey(), QVariantList{deliveryDate} + keyParams(k));
 }
 
 int TdtmProduto::readHeaderFlag(const DocKey& k, const QString& column)
 {
-    const db::Dialect d = db::Dialect::of(connection());
-    const QVariant v = db::scalar(connection(), u"SELECT "_s + column + u" FROM Notven WHERE "_s + headerKey(d), keyParams(k));
+    const QVariant v = db::scalar(connection(), u"SELECT "_s + column + u" FROM Notven WHERE "_s + headerKey(), keyParams(k));
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -115,9 +107,8 @@ int TdtmProduto::ReadDocumentCancelledFlag(const DocKey& k) { return readHeaderF
 int TdtmProduto::OpenDocumentHeader(const DocKey& k, const QString& destination)
 {
     QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
     const QString common =
-        u"n.Conferido, f.Nomabv AS Nomven, (SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(d, u"i"_s)
+        u"n.Conferido, f.Nomabv AS Nomven, (SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(u"i"_s)
         + u") AS TotItens, n.Numnfi, n.Dtanfi, n.Codloj, n.Status, n.NumeroNF, n.QtdVolume, n.Vlrtab, n.Descon, n.Vlrnfi, "
           "n.Cancelado, n.Cupom, n.RespCancel, n.idEntregador FROM Notven n LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "_s;
     QString sql;
@@ -128,7 +119,7 @@ int TdtmProduto::OpenDocumentHeader(const DocKey& k, const QString& destination)
               "cl.Baidados AS Bairro, cl.Cep1 AS Cep, mu.NomeMunic AS Cidade, mu.SiglaUF AS UF, "_s
               + common
               + u"LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli LEFT JOIN tbMunicipio mu ON mu.UF = cl.idEstado AND mu.Munic = cl.idCidade "
-                "WHERE "_s + headerKey(d, u"n"_s);
+                "WHERE "_s + headerKey(u"n"_s);
         break;
     case 2:
         sql = u"SELECT n.Codven, n.Codcli AS idDestino, de.Nomfan AS Destino, n.Codloj AS idOrigem, ori.Nomfan AS Origem, "
@@ -136,7 +127,7 @@ int TdtmProduto::OpenDocumentHeader(const DocKey& k, const QString& destination)
               + common
               + u"LEFT JOIN Empresas de ON substr(de.Codemp, 3, 2) = n.Codcli LEFT JOIN Empresas ori ON substr(ori.Codemp, 3, 2) = n.Codloj "
                 "LEFT JOIN tbMunicipio mu ON mu.UF = de.idEstado AND mu.Munic = de.idCidade WHERE "_s
-              + headerKey(d, u"n"_s) + u" AND n.Codcli = ?"_s;
+              + headerKey(u"n"_s) + u" AND n.Codcli = ?"_s;
         break;
     case 3:
         sql = u"SELECT n.Codven, n.Codcli AS idDestino, ds.RAZSOC AS Cliente, ds.Nomfan AS Destino, ds.Nomfan AS Origem, "
@@ -144,7 +135,7 @@ int TdtmProduto::OpenDocumentHeader(const DocKey& k, const QString& destination)
               + common
               + u"LEFT JOIN tbDistribuidor ds ON ds.Codforn = n.Codcli LEFT JOIN tbMunicipio mu ON mu.UF = ds.idEstado "
                 "AND mu.Munic = ds.idCidade WHERE "_s
-              + headerKey(d, u"n"_s) + u" AND n.Codcli = ?"_s;
+              + headerKey(u"n"_s) + u" AND n.Codcli = ?"_s;
         break;
     default:
         throw ProductError(u"Tipo de documento sem cabeçalho para conferência: "_s + QString::number(k.kind));
@@ -162,7 +153,7 @@ int TdtmProduto::OpenDocumentItems(const DocKey& k, const QString& destination)
     const db::Dialect d = db::Dialect::of(c);
     QVariantList params{k.store};
     params += keyParams(k);
-    QString where = itemKey(d, u"i"_s);
+    QString where = itemKey(u"i"_s);
     if (k.kind == 2) {
         where += u" AND i.Codcli = ?"_s;
         params << destination;
@@ -178,9 +169,8 @@ int TdtmProduto::OpenDocumentItems(const DocKey& k, const QString& destination)
 bool TdtmProduto::IsProductInDocument(const DocKey& k, const QString& destination, const QString& code)
 {
     QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
     QVariantList params = keyParams(k);
-    QString where = itemKey(d) + u" AND (codigopadrao = ? OR Codprd = ?)"_s;
+    QString where = itemKey() + u" AND (codigopadrao = ? OR Codprd = ?)"_s;
     params << code << code;
     if (k.kind == 2) {
         where += u" AND Codcli = ?"_s;
@@ -195,8 +185,7 @@ bool TdtmProduto::IsProductInDocument(const DocKey& k, const QString& destinatio
 int TdtmProduto::NextItemNumber(const DocKey& k)
 {
     try {
-        const db::Dialect d = db::Dialect::of(connection());
-        const QVariant v = db::scalar(connection(), u"SELECT MAX(ITENS) FROM Iteven WHERE "_s + itemKey(d), keyParams(k));
+        const QVariant v = db::scalar(connection(), u"SELECT MAX(ITENS) FROM Iteven WHERE "_s + itemKey(), keyParams(k));
         return v.isNull() ? 1 : int(Money::fromDb(v).units()) + 1;
     } catch (const db::Error&) {
         return 1;
@@ -205,8 +194,7 @@ int TdtmProduto::NextItemNumber(const DocKey& k)
 
 Money TdtmProduto::GetDocumentProductQuantity(const DocKey& k, const QString& barcode)
 {
-    const db::Dialect d = db::Dialect::of(connection());
-    return Money::fromDb(db::scalar(connection(), u"SELECT SUM(Quanti) FROM Iteven WHERE "_s + itemKey(d) + u" AND Codprd = ?"_s,
+    return Money::fromDb(db::scalar(connection(), u"SELECT SUM(Quanti) FROM Iteven WHERE "_s + itemKey() + u" AND Codprd = ?"_s,
                                     keyParams(k) + QVariantList{barcode}));
 }
 
@@ -215,7 +203,6 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
     if (!item.quantity.isPositive())
         throw ProductError(u"A quantidade do item deve ser maior que zero."_s);
     QSqlDatabase c = connection();
-    const db::Dialect d = db::Dialect::of(c);
     const bool bySalePrice = k.kind == 1 || k.kind == 4 || k.kind == 5;
     const bool byCost = k.kind == 2 || k.kind == 3;
     const bool duplicates = k.kind == 3 && m_nucleo.parametro().GetWJXPermiteItemDuplicadonaCompra();
@@ -224,7 +211,7 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
     // internal code; the quantity goes into that one line only
     const std::optional<QSqlRecord> line = db::fetchOne(
         c,
-        u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey(d)
+        u"SELECT ITENS, Qtdped, Quanti, PRCVEN, Prccus FROM Iteven WHERE "_s + itemKey()
             + u" AND (codigopadrao = ? OR Codprd = ?) ORDER BY CASE WHEN Codprd = ? THEN 0 ELSE 1 END, ITENS"_s,
         keyParams(k) + QVariantList{item.productId, item.barcode, item.barcode});
     if (!line || duplicates) {
@@ -249,7 +236,7 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
             total = Money::fromDb(r.value(3)).mul(ordered).toDb();
         else if (byCost)
             total = Money::fromDb(r.value(4)).mul(ordered).toDb();
-        db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey(d) + u" AND ITENS = ?"_s,
+        db::exec(c, u"UPDATE Iteven SET Qtdped = ?, Quanti = ?, PrecoTotal = ? WHERE "_s + itemKey() + u" AND ITENS = ?"_s,
                  QVariantList{ordered.toDb(), (Money::fromDb(r.value(2)) + item.quantity).toDb(), total} + keyParams(k)
                      + QVariantList{r.value(0)});
     }
@@ -258,9 +245,8 @@ void TdtmProduto::AddDocumentItem(const DocKey& k, const DocumentItem& item)
 
 bool TdtmProduto::AllItemsHaveStockRecord(const DocKey& k)
 {
-    const db::Dialect d = db::Dialect::of(connection());
     return db::scalar(connection(),
-                      u"SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(d, u"i"_s)
+                      u"SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(u"i"_s)
                           + u" AND NOT EXISTS (SELECT 1 FROM Estoq e WHERE e.Codloj = i.Codloj AND e.Codprd = i.Codprd)"_s,
                       keyParams(k))
                .toLongLong()
@@ -269,9 +255,8 @@ bool TdtmProduto::AllItemsHaveStockRecord(const DocKey& k)
 
 bool TdtmProduto::AllItemsHaveDestinationStock(const DocKey& k, const QString& destination)
 {
-    const db::Dialect d = db::Dialect::of(connection());
     return db::scalar(connection(),
-                      u"SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(d, u"i"_s)
+                      u"SELECT COUNT(*) FROM Iteven i WHERE "_s + itemKey(u"i"_s)
                           + u" AND i.Codcli = ? AND NOT EXISTS (SELECT 1 FROM Estoq e WHERE e.Codloj = ? AND e.Codprd = i.Codprd)"_s,
                       keyParams(k) + QVariantList{destination, destination})
                .toLongLong()
@@ -301,7 +286,7 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
               "LEFT JOIN tbMunicipio mf ON mf.UF = ds.idEstado AND mf.Munic = ds.idCidade "
               "LEFT JOIN Transportadora tr ON tr.Codtrans = n.Codtrans LEFT JOIN Empresas em ON em.Codemp = '00' || n.Codloj "
               "LEFT JOIN tbMunicipio me ON me.UF = em.idEstado AND me.Munic = em.idCidade WHERE "_s
-            + headerKey(d, u"n"_s),
+            + headerKey(u"n"_s),
         keyParams(k));
     m_qrNota.clear();
     if (!head)
@@ -311,10 +296,10 @@ int TdtmProduto::OpenNoteForPrint(const QString& type, const DocKey& k)
         u"SELECT i.Codloj, i.Numnfi, i.Status, n.NumeroNF, i.Codprd, i.CODLIN, i.ITENS, i.Desprd, s.Nomseg AS Departamento, "
         "i.Qtdped, i.Undped, i.Reffab, i.Prcped, i.PRCVEN, i.MARGEM, i.Prccus, i.PrecoTotal, i.Quanti, l.Nomlin, l.Und, "
         "p.PesoLiquido, p.PesoBruto FROM Iteven i JOIN Notven n ON "_s
-            + headerKey(d, u"n"_s)
+            + headerKey(u"n"_s)
             + u" LEFT JOIN Prodto p ON p.Codprd = i.Codprd LEFT JOIN Linhas l ON l.Codlin = i.CODLIN "
               "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE "_s
-            + itemKey(d, u"i"_s) + u" ORDER BY "_s + d.ciOrder(u"i.CODLIN"_s) + u", i.ITENS"_s,
+            + itemKey(u"i"_s) + u" ORDER BY "_s + d.ciOrder(u"i.CODLIN"_s) + u", i.ITENS"_s,
         keyParams(k) + keyParams(k));
     // a margin left at 0 beside a cost is shown as the prices' margin
     auto margin = [](const QSqlRecord& r) {
@@ -405,11 +390,11 @@ void TdtmProduto::ApportionNoteValues(const DocKey& k)
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
     const std::optional<QSqlRecord> head = db::fetchOne(
-        c, u"SELECT Descon, VFrete, vseguro, out_desp FROM Notven WHERE "_s + headerKey(d) + d.forUpdate(), keyParams(k));
+        c, u"SELECT Descon, VFrete, vseguro, out_desp FROM Notven WHERE "_s + headerKey() + d.forUpdate(), keyParams(k));
     if (!head)
         throw ProductError(u"Documento não encontrado: "_s + k.number);
     const QList<QSqlRecord> items =
-        db::fetchAll(c, u"SELECT ITENS, Qtdped, Prcped FROM Iteven WHERE "_s + itemKey(d) + u" ORDER BY ITENS"_s, keyParams(k));
+        db::fetchAll(c, u"SELECT ITENS, Qtdped, Prcped FROM Iteven WHERE "_s + itemKey() + u" ORDER BY ITENS"_s, keyParams(k));
     QList<Money> values;
     Money sum;
     for (const QSqlRecord& r : items) {
@@ -424,7 +409,7 @@ void TdtmProduto::ApportionNoteValues(const DocKey& k)
     const QList<Money> insurance = apportion(moneyOf(head->value(2)), values, sum);
     const QList<Money> other = apportion(moneyOf(head->value(3)), values, sum);
     db::Prepared update(c, u"UPDATE Iteven SET Proporcao = ?, DescItem = ?, freteItem = ?, seguroItem = ?, outDespItem = ? WHERE "_s
-                               + itemKey(d) + u" AND ITENS = ?"_s);
+                               + itemKey() + u" AND ITENS = ?"_s);
     for (int i = 0; i < items.size(); ++i)
         update.exec(QVariantList{shares.at(i).toDb(), discount.at(i).toDb(), freight.at(i).toDb(), insurance.at(i).toDb(),
                                  other.at(i).toDb()}

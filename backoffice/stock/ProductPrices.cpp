@@ -3,6 +3,7 @@
 
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/RowSet.h"
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 
 QString describeModel()
 {
@@ -23,7 +24,8 @@ QString describeModel()
            "COALESCE(mo.DesMaterial, '')"_s;
 }
 
-QString around(const QString& s) { return u"%"_s + s + u"%"_s; }
+// the text anywhere, as typed: its % and _ are no wildcards
+QString around(const QString& s) { return db::likeContains(s); }
 
 } // namespace
 
@@ -47,7 +49,7 @@ int TdtmProduto::OpenPriceChangeList(const QString& storePattern, const QDate& f
             c,
             u"SELECT Data, Descricao, idModelo, PrecoVendaAnterior, PrecoVenda, Responsavel, Codloj FROM (SELECT "_s + columns
                 + u", ROW_NUMBER() OVER (PARTITION BY a.idModelo ORDER BY a.Data DESC, a.idLoja) AS n"_s + joins
-                + u" WHERE a.Data >= ? AND a.Data < ? AND a.idLoja LIKE ?) q WHERE n = 1 ORDER BY "_s + d.ciOrder(u"idModelo"_s),
+                + u" WHERE a.Data >= ? AND a.Data < ? AND a.idLoja LIKE ? ESCAPE '\\') q WHERE n = 1 ORDER BY "_s + d.ciOrder(u"idModelo"_s),
             {dayStart(from), dayStart(to.addDays(1)), storePattern});
     }
     return int(m_qryListaPrecosAlterados.size());
@@ -57,7 +59,7 @@ int TdtmProduto::OpenChangedPriceLabels(const QDate& from, const QDate& to, cons
 {
     m_qryEtiquetaPrecosAlterados = db::fetchAll(connection(),
                                                 u"SELECT CodBarra, Data, 1 AS Qtd FROM tbProdutoPrecoAlterado WHERE Data >= ? AND Data < ? "
-                                                "AND idLoja LIKE ? ORDER BY Data"_s,
+                                                "AND idLoja LIKE ? ESCAPE '\\' ORDER BY Data"_s,
                                                 {dayStart(from), dayStart(to.addDays(1)), storePattern});
     return int(m_qryEtiquetaPrecosAlterados.size());
 }
@@ -164,7 +166,7 @@ int TdtmProduto::ApplyPriceAdjustment(PriceAdjustment kind, Money amount, const 
     };
     QList<Change> changes;
     QSet<QString> products;
-    for (const QSqlRecord& r : priceFilterRows(f, u"LIKE ?"_s, storePattern.isEmpty() ? u"%%"_s : storePattern, false)) {
+    for (const QSqlRecord& r : priceFilterRows(f, u"LIKE ? ESCAPE '\\'"_s, storePattern.isEmpty() ? u"%%"_s : storePattern, false)) {
         const Money before = Money::fromDb(r.value(u"precovenda"_s));
         const Money after = AdjustedPrice(kind, amount, before, Money::fromDb(r.value(u"precocompra"_s)));
         if (after.isNegative())

@@ -112,7 +112,7 @@ void StoreStockEditor::Save()
                                                  + u';' + four(m_sale));
     } else {
         const std::optional<QSqlRecord> old = db::fetchOne(
-            c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Codlin = ? AND Codloj LIKE ? ORDER BY Codprd LIMIT 1"_s,
+            c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Codlin = ? AND Codloj LIKE ? ESCAPE '\\' ORDER BY Codprd LIMIT 1"_s,
             {m_line, m_store});
         const Money oldRetail = old ? Money::fromDb(old->value(0)) : Money();
         const Money oldWholesale = old ? Money::fromDb(old->value(1)) : Money();

@@ -1,5 +1,6 @@
 #include "backoffice/stock/TdtmProduto.h"
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
 #include "core/Dialect.h"
@@ -17,10 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime dayStart(const QDate& d)
-{
-    return QDateTime(d, QTime(0, 0));
-}
+using db::dayStart;
 
 // "a || ' ' || b || ..." with every part made non-null first.
 QString joined(const QStringList& parts, const QString& separator = u"' '"_s)
@@ -45,14 +43,6 @@ QString active(const QString& expr)
 QString inactive(const QString& expr)
 {
     return u"substr(COALESCE("_s + expr + u", ''), 1, 1) = '*'"_s;
-}
-
-// Two date-time columns holding the same instant, whichever way SQLite kept them.
-QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString& b)
-{
-    if (d.isPostgres())
-        return a + u" = "_s + b;
-    return u"julianday("_s + a + u") = julianday("_s + b + u')';
 }
 
 bool isPattern(const QString& store)
@@ -180,11 +170,7 @@ int TdtmProduto::LookupProductInStore(const QString& code, const QString& store)
                    + d.ciOrder(u"q.Produto"_s));
         m_lookupInStoreDriver = c.driver();
     }
-    QSqlQuery& q = m_lookupInStore->exec({store, code, code});
-    m_qry.clear();
-    while (q.next())
-        m_qry << q.record();
-    q.finish();   // no statement is left open on the connection between lookups
+    m_qry = m_lookupInStore->records({store, code, code});
     return int(m_qry.size());
 }
 
@@ -316,12 +302,13 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
     // issued, reached from the store's open headers through their index.
     // SQLite's statistics average the issued history and the few open
     // documents alike: the likelihood and CROSS JOIN keep it on that index
-    // and that order (PostgreSQL's own statistics see the skew).
+    // and that order (PostgreSQL's own statistics see the skew). The kind of
+    // item is compared bare, so the planner's statistics of it count.
     const QString open = d.isPostgres() ? u"n.Cupom = 0"_s : u"likelihood(n.Cupom = 0, 0.001)"_s;
     QString sql = u"WITH res AS (SELECT i.Codprd AS codprd, SUM(i.Quanti) AS reserva FROM Notven n CROSS JOIN Iteven i "
                   "WHERE i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-                  + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s) + u" AND n.Codloj = ? AND n.Status = 1 AND "_s + open
-                  + u" AND n.Cancelado = 0 AND upper(i.entsai) = 'S' GROUP BY i.Codprd)"_s;
+                  + u"i.DTASAI = n.Dtanfi AND n.Codloj = ? AND n.Status = 1 AND "_s + open
+                  + u" AND n.Cancelado = 0 AND i.entsai IN ('S', 's') GROUP BY i.Codprd)"_s;
     params << p.Loja;
     const bool withCode = !p.Pv.isEmpty();
     const bool byPrice = p.PrecoVenda.isPositive();
@@ -352,13 +339,19 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         params << p.Loja;
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"l.Codlin"_s, p.Pv) + u" OR "_s + codeCondition(d, u"l.Codprd"_s, p.Pv) + u')';
-            params << p.Pv << p.Pv;
+            const QString code = isPattern(p.Pv) ? db::likeTyped(p.Pv) : p.Pv;
+            params << code << code;
         } else {
             if (byReference)
                 inner += u" AND l.Reffab IN (SELECT ref FROM refs)"_s;
             if (!matchesAll(p.L)) {
                 inner += u" AND "_s + d.ciLike(joined({u"l.Nomlin"_s, u"l.Reffab"_s, u"m.Descri"_s}), u"?"_s);
                 params << p.L;
+                // a description from the start begins with the line's name:
+                // the lines so named, through the name's text index
+                const QString byName = d.textLeads(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
+                if (!byName.isEmpty())
+                    inner += u" AND "_s + byName;
             }
             // one after the other: each condition adds its value in turn
             for (const auto& [expr, pattern] : {std::pair{u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
@@ -386,10 +379,14 @@ TdtmProduto::Statement TdtmProduto::ProductSearchStatement(const db::Dialect& d,
         if (withCode) {
             inner += u" AND ("_s + codeCondition(d, u"p.Cod_Produto"_s, p.Pv) + u" OR "_s + codeCondition(d, u"p.Codprd"_s, p.Pv)
                      + u')';
-            params << p.Pv << p.Pv;
+            const QString code = isPattern(p.Pv) ? db::likeTyped(p.Pv) : p.Pv;
+            params << code << code;
         } else {
+            // the line's name through its text index
+            if (!matchesAll(p.L))
+                inner += u" AND "_s + d.textLike(u"Linhas"_s, u"l"_s, u"Nomlin"_s, p.L, params);
             for (const auto& [expr, pattern] :
-                 {std::pair{u"l.Nomlin"_s, p.L}, {u"mo.Reffab"_s, p.C}, {u"mo.Descor"_s, p.Cor}, {u"p.Codtam"_s, p.Tam},
+                 {std::pair{u"mo.Reffab"_s, p.C}, {u"mo.Descor"_s, p.Cor}, {u"p.Codtam"_s, p.Tam},
                   {u"m.Descri"_s, p.M}, {u"g.Desgrp"_s, p.T}, {u"s.Nomseg"_s, p.CP}})
                 inner += condition(expr, pattern);
             if (byPrice) {
@@ -512,7 +509,7 @@ int TdtmProduto::OpenStockGrid(const StockGridFilter& f)
         u"SELECT e.Codloj, l.Codlin AS codlin, l.Nomlin AS nomlin, m.Descri AS marca, s.Nomseg AS departamento, "
         "g.Desgrp AS setor, e.Reffab, mo.Descor AS cor, p.Codprd AS codprd, e.Codtam AS tamanho, e.PrecoCompra AS compra, "
         "e.PrecoVenda AS venda, e.Atual AS quantidade, p.Dtaatu AS dtaatu FROM Prodto p JOIN Linhas l ON l.Codlin = p.Codlin "
-        "JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj LIKE ? JOIN Modelo mo ON mo.Codmod = e.Codmod "
+        "JOIN Estoq e ON e.Codprd = p.Codprd AND e.Codloj LIKE ? ESCAPE '\\' JOIN Modelo mo ON mo.Codmod = e.Codmod "
         "JOIN Segmento s ON s.Codseg = l.Codseg JOIN Grupos g ON g.Codgrp = l.Codgrp JOIN Marcas m ON m.Codmar = l.Codmar "
         "WHERE "_s
             + d.ciOrder(u"l.Codlin"_s) + u" BETWEEN ? AND ? AND e.PrecoCompra BETWEEN ? AND ? AND e.PrecoVenda BETWEEN ? AND ? AND "_s
@@ -566,7 +563,7 @@ Money TdtmProduto::GetStockQuantity(const QString& storePattern, const QString& 
 {
     try {
         return Money::fromDb(
-            db::scalar(connection(), u"SELECT SUM(Atual) FROM Estoq WHERE Codloj LIKE ? AND Codprd = ?"_s, {storePattern, barcode}));
+            db::scalar(connection(), u"SELECT SUM(Atual) FROM Estoq WHERE Codloj LIKE ? ESCAPE '\\' AND Codprd = ?"_s, {storePattern, barcode}));
     } catch (const db::Error&) {
         return Money();
     }
@@ -578,7 +575,7 @@ void TdtmProduto::SaveStoreStockRecord(const StockRecord& r)
     const db::Dialect d = db::Dialect::of(c);
     db::Transaction t(c);
     const QList<QSqlRecord> rows = db::fetchAll(
-        c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Cod_Produto = ? AND Codloj LIKE ? ORDER BY Codloj"_s + d.forUpdate(),
+        c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Cod_Produto = ? AND Codloj LIKE ? ESCAPE '\\' ORDER BY Codloj"_s + d.forUpdate(),
         {r.productId, r.storePattern});
     const Money oldRetail = rows.isEmpty() ? Money() : Money::fromDb(rows.first().value(0));
     const Money oldWholesale = rows.isEmpty() ? Money() : Money::fromDb(rows.first().value(1));
@@ -587,7 +584,7 @@ void TdtmProduto::SaveStoreStockRecord(const StockRecord& r)
         db::exec(c,
                  u"UPDATE Estoq SET Codprd = ?, Codlin = ?, Codtam = ?, Codcor = ?, Minimo = ?, Maximo = ?, PrecoCompra = ?, "
                  "Margem = ?, PrecoVenda = ?, PrecoVenda2 = ?"_s
-                     + (withLocation ? u", Endereco = ?"_s : QString()) + u" WHERE Cod_Produto = ? AND Codloj LIKE ?"_s,
+                     + (withLocation ? u", Endereco = ?"_s : QString()) + u" WHERE Cod_Produto = ? AND Codloj LIKE ? ESCAPE '\\'"_s,
                  QVariantList{r.barcode, r.line, r.size, r.colour, r.minimum.toDb(), r.maximum.toDb(), r.purchasePrice.toDb(),
                               r.margin.toDb(), r.salePrice.toDb(), r.wholesalePrice.toDb()}
                      + (withLocation ? QVariantList{r.location} : QVariantList{})
@@ -623,7 +620,7 @@ void TdtmProduto::LogPriceChange(const QString& store, const QString& productId,
     QStringList stores;
     if (isPattern(store)) {
         // one row for each company whose store the pattern names
-        for (const QSqlRecord& r : db::fetchAll(c, u"SELECT substr(Codemp, 3) FROM Empresas WHERE substr(Codemp, 3) LIKE ? ORDER BY Codemp"_s,
+        for (const QSqlRecord& r : db::fetchAll(c, u"SELECT substr(Codemp, 3) FROM Empresas WHERE substr(Codemp, 3) LIKE ? ESCAPE '\\' ORDER BY Codemp"_s,
                                                 {store}))
             stores << r.value(0).toString();
     } else {
@@ -671,7 +668,7 @@ void TdtmProduto::SetLinePrices(const QString& storePattern, const QString& line
     db::exec(c, u"UPDATE Prodto SET Dtaatu = "_s + d.currentDateTime() + u" WHERE Codlin = ?"_s, {line});
     db::exec(c,
              u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ?, Margem2 = ?, PrecoVenda2 = ? "
-             "WHERE Codlin = ? AND Codloj LIKE ?"_s,
+             "WHERE Codlin = ? AND Codloj LIKE ? ESCAPE '\\'"_s,
              {purchasePrice.toDb(), retailMargin.toDb(), retailPrice.toDb(), wholesaleMargin.toDb(), wholesalePrice.toDb(), line,
               pattern});
     t.commit();

@@ -1,3 +1,4 @@
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -90,6 +91,90 @@ TEST_F(Database, DialectDateArithmetic)
     EXPECT_EQ(db::scalar(db, u"SELECT "_s + d.leftPad(u"?"_s, 6, QLatin1Char('0')), {42}).toString(), u"000042");
     EXPECT_TRUE(db::toDate(db::scalar(db, u"SELECT "_s + d.currentDate())).isValid());
     EXPECT_TRUE(db::toDateTime(db::scalar(db, u"SELECT "_s + d.currentDateTime())).isValid());
+}
+
+// However a date reached the column (a date, a date-time, the server's
+// clock, date arithmetic), equal instants are found with "=" and the day
+// with a half-open range on the bare column.
+TEST_F(Database, DatesCompareAsInstantsOnTheBareColumn)
+{
+    makeTable();
+    const db::Dialect d(engine());
+    const QDate day(2026, 3, 9);
+    struct Written {
+        int id;
+        QString value;   // an expression of the INSERT
+        QVariantList params;
+    };
+    const QList<Written> rows = {
+        {1, u"?"_s, {day}},                                       // a date: its midnight
+        {2, u"?"_s, {QDateTime(day, QTime(0, 0))}},               // the same instant as a date-time
+        {3, u"?"_s, {QDateTime(day, QTime(23, 59, 59, 999))}},    // the day's last instant
+        {4, u"?"_s, {QDateTime(day.addDays(1), QTime(0, 0))}},    // the next day
+        {5, d.addDays(u"?"_s, u"1"_s), {day}},                    // arithmetic gives the next day too
+        {6, u"?"_s, {QDateTime()}},                               // none: NULL
+    };
+    for (const Written& w : rows)
+        db::exec(db, u"INSERT INTO tbTeste (id, Momento) VALUES (?, "_s + w.value + u")"_s, QVariantList{w.id} + w.params);
+
+    auto ids = [&](const QString& where, const QVariantList& params) {
+        QList<int> out;
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT id FROM tbTeste WHERE "_s + where + u" ORDER BY id"_s, params))
+            out << r.value(0).toInt();
+        return out;
+    };
+    EXPECT_EQ(ids(u"Momento = ?"_s, {day}), (QList<int>{1, 2}));
+    EXPECT_EQ(ids(u"Momento = ?"_s, {QDateTime(day, QTime(0, 0))}), (QList<int>{1, 2}));
+    EXPECT_EQ(ids(db::inRange(u"Momento"_s), db::wholeDay(day)), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids(db::inRange(u"Momento"_s), db::wholeDays(day, day.addDays(1))), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ids(u"Momento = ?"_s, {QDateTime(day.addDays(1), QTime(0, 0))}), (QList<int>{4, 5}));
+    EXPECT_EQ(ids(u"Momento IS NULL"_s, {}), (QList<int>{6}));
+    // the year's first and last instants belong to it, the next year's first does not
+    db::exec(db, u"INSERT INTO tbTeste (id, Momento) VALUES (7, ?), (8, ?), (9, ?)"_s,
+             {QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999)),
+              QDateTime(QDate(2026, 1, 1), QTime(0, 0))});
+    EXPECT_EQ(ids(db::inRange(u"Momento"_s), db::wholeYear(2025)), (QList<int>{7, 8}));
+    // a day of the server's clock reaches the column as a date does
+    db::exec(db, u"INSERT INTO tbTeste (id, Momento) VALUES (10, "_s + d.currentDate() + u")"_s);
+    EXPECT_EQ(ids(u"Momento = ?"_s, {QDate::currentDate()}), (QList<int>{10}));
+}
+
+// Patterns of the searches: the typed text as it stands, wildcards only
+// where the search puts them, the same rows on both engines.
+TEST_F(Database, LikePatternsTakeTheTypedTextAsItStands)
+{
+    makeTable();
+    const QStringList names{u"50% OFF"_s, u"500 OFF"_s, u"A_B"_s, u"AXB"_s, u"C:\\TEMP"_s, u"C:TEMP"_s, u"O'BRIEN"_s, u"\\"_s};
+    for (int i = 0; i < names.size(); ++i)
+        db::exec(db, u"INSERT INTO tbTeste (id, Nome) VALUES (?, ?)"_s, {i + 1, names.at(i)});
+    const db::Dialect d(engine());
+    auto found = [&](const QString& pattern) {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db, u"SELECT Nome FROM tbTeste WHERE "_s + d.ciLike(u"Nome"_s, u"?"_s) + u" ORDER BY id"_s,
+                                                {pattern}))
+            out << r.value(0).toString();
+        return out;
+    };
+    struct Case {
+        QString pattern;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {db::likeContains(u"%"_s), {u"50% OFF"_s}},
+        {db::likeContains(u"_"_s), {u"A_B"_s}},
+        {db::likeContains(u"\\"_s), {u"C:\\TEMP"_s, u"\\"_s}},
+        {db::likeContains(u"'"_s), {u"O'BRIEN"_s}},
+        {db::likeStartsWith(u"c:\\t"_s), {u"C:\\TEMP"_s}},
+        {db::likeContains(QString()), names},
+        // a code typed with its wildcards keeps them; a backslash stays a backslash
+        {db::likeTyped(u"5%OFF"_s), {u"50% OFF"_s, u"500 OFF"_s}},
+        {db::likeTyped(u"C:\\%"_s), {u"C:\\TEMP"_s}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(found(c.pattern), c.rows) << c.pattern.toStdString();
+    EXPECT_EQ(db::longestLiteral(u"%ab\\%cd%e%"_s), u"ab%cd"_s);
+    EXPECT_EQ(db::leadingLiteral(u"CAMISA P\\%LO%"_s), u"CAMISA P%LO"_s);
+    EXPECT_EQ(db::leadingLiteral(u"%CAMISA%"_s), QString());
 }
 
 TEST_F(Database, TransactionRollsBackUnlessCommitted)

@@ -1,6 +1,7 @@
 #include "dfe/component/FscNFeAvisos.h"
 
 #include "core/Prompt.h"
+#include "core/TextRoutines.h"
 
 #include <exception>
 
@@ -59,15 +60,7 @@ void MostrarStatus(const QString& text)
 
 QString RemoveAccents(const QString& text)
 {
-    static const QString from = QStringLiteral("àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ");
-    static const QString to = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN");
-    QString out = text;
-    for (QChar& c : out) {
-        const qsizetype i = from.indexOf(c);
-        if (i >= 0)
-            c = to.at(i);
-    }
-    return out;
+    return textroutines::RemoveAccents(text);
 }
 
 QString RemoveSpecialChars(const QString& text)

@@ -346,8 +346,8 @@ QString TdmNFCe::listConditions(const ListFilter& f, QVariantList& params) const
     const db::Dialect d = db::Dialect::of(connection());
     const QDate from = parseFilterDate(f.initialDate);
     const QDate to = parseFilterDate(f.finalDate);
-    QString sql = u" WHERE DOC_EMIT LIKE ? AND DATA >= ? AND DATA < ? AND COALESCE(IDCAIXA, '') LIKE ? "
-                  "AND COALESCE(IDOPERADOR, '') LIKE ?"_s
+    QString sql = u" WHERE DOC_EMIT LIKE ? ESCAPE '\\' AND DATA >= ? AND DATA < ? AND COALESCE(IDCAIXA, '') LIKE ? ESCAPE '\\' "
+                  "AND COALESCE(IDOPERADOR, '') LIKE ? ESCAPE '\\'"_s
                   + environmentCondition(f.environment);
     params << f.issuerCnpj << from << dayAfter(to) << f.registerCode << f.operatorCode;
     const QString situation = u"COALESCE(SITUACAO, '')"_s;
@@ -755,7 +755,7 @@ int TdmNFCe::OpenCustomer(const QString& customerCode)
 
 int TdmNFCe::OpenIssuers(const QString& codePattern)
 {
-    m_issuers.rows = db::fetchAll(connection(), u"SELECT * FROM Empresas WHERE Codemp LIKE ? ORDER BY Codemp"_s, {codePattern});
+    m_issuers.rows = db::fetchAll(connection(), u"SELECT * FROM Empresas WHERE Codemp LIKE ? ESCAPE '\\' ORDER BY Codemp"_s, {codePattern});
     m_issuers.first();
     return m_issuers.count();
 }

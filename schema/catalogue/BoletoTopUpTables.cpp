@@ -39,7 +39,15 @@ void boletoTables(CatalogueBuilder& b)
                "dtModificacao datetime NULL",
                "NomeSacado varchar(50) NULL",
                "Instrucao1 varchar(2) NULL",
-               "Instrucao2 varchar(2) NULL"});
+               "Instrucao2 varchar(2) NULL",
+               // the remittance file that registered the slip at the bank
+               "numRemessa int NULL",
+               "dtRemessa datetime NULL"})
+        // ids and own numbers are taken under counter locks; the keys keep
+        // a number from being given twice whatever writes the table
+        .index(u"UQ_tbBoleto_idEmpresa_idBoleto"_s, {u"idEmpresa"_s, u"idBoleto"_s}, true)
+        .index(u"UQ_tbBoleto_idEmpresa_nossoNumero"_s, {u"idEmpresa"_s, u"nossoNumero"_s}, true)
+        .index(u"IX_tbBoleto_numDoc"_s, {u"numDoc"_s, u"idEmpresa"_s});
 
     // Issuer and bank settings of the boletos; no key.
     b.table(u"tbBoletoConfiguracao"_s).progress(u"Criando: tbBoletoConfiguracao."_s)

@@ -2,7 +2,7 @@
 #include "schema/catalogue/Fragments.h"
 
 // The primary keys the main tables always end with, the bonus index, the
-// index of the products' internal id and the views that reports and lookups
+// indexes the programs' queries need and the views that reports and lookups
 // read.
 
 namespace schema::fragments {
@@ -60,14 +60,32 @@ void keysAndViews(CatalogueBuilder& b)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Cod_Produto"), {s("Cod_Produto")});
     // and by the bar code of their box (the till's item entry)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodbarraCaixa"), {s("CodbarraCaixa")});
-    // the product searches: a line by its bar code, the products of a line
-    // and of a model, the models of a line, and the open sale documents of a
-    // store whose exit items are the reservations
-    b.table(s("Linhas"), Origin::Defined).index(s("IX_Linhas_Codprd"), {s("Codprd")});
+    // the indexes the programs' queries need, so their cost does not grow
+    // with the catalogue or the history: the products of a line (product
+    // lists and searches), a product's stock rows of every store (lists of
+    // store patterns), the documents of a period in every store (sale-notes
+    // list, numbering), the till's work rows and payments of a sale
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_Codlin"), {s("Codlin")});
+    // a line by its bar code (product searches)
+    b.table(s("Linhas"), Origin::Defined).index(s("IX_Linhas_Codprd"), {s("Codprd")});
+    b.table(s("Estoq"), Origin::Defined).index(s("IX_Estoq_Codprd"), {s("Codprd")});
+    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Dtanfi"), {s("Dtanfi")});
+    // a store's pending notes (the reserved stock of the product searches),
+    // and its latest note of a kind (the numbering's year)
+    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
+    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Dtanfi"), {s("Codloj"), s("Status"), s("Dtanfi")});
+    // a till's latest note of a kind (its numbering)
+    b.table(s("Notven"), Origin::Defined)
+        .index(s("IX_Notven_Codloj_Status_Terminal_Dtanfi"), {s("Codloj"), s("Status"), s("Terminal"), s("Dtanfi")});
+    // the products of a model and the models of a line (clothing searches)
     b.table(s("Prodto"), Origin::Defined).index(s("IX_Prodto_CodMod"), {s("CodMod")});
     b.table(s("Modelo"), Origin::Defined).index(s("IX_Modelo_Codlin"), {s("Codlin")});
-    b.table(s("Notven"), Origin::Defined).index(s("IX_Notven_Codloj_Status_Cupom"), {s("Codloj"), s("Status"), s("Cupom")});
+    b.table(s("Orc2"), Origin::Defined).index(s("IX_Orc2_sessao"), {s("sessao"), s("terminal")});
+    b.table(s("tbPagamento"), Origin::Defined).index(s("IX_tbPagamento_idSessao"), {s("idSessao"), s("idTerminal")});
+    // the searches by part of a name: customers, and products by the name
+    // of their line
+    b.table(s("Clientes"), Origin::Defined).textIndex(s("Nomcli"));
+    b.table(s("Linhas"), Origin::Defined).textIndex(s("Nomlin"));
 
     b.view(s("ViewItensPedidos"),
            s("SELECT P2.Numped, P2.Dtaped, P2.Codemp, P2.Item, P2.Codprd, P2.Desprd, P2.Reffab, P2.Descor, P2.Desmaterial, "

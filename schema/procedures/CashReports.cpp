@@ -101,13 +101,13 @@ QList<Movement> movements(QSqlDatabase db, const SalesFilter& f, bool reversedTo
                   "COALESCE(m.Valor, 0) AS valor, COALESCE(m.Observacao, '') AS obs, COALESCE(o.Descri, '') AS descri, "
                   "COALESCE(m.Conta, '') AS conta, pc.Descricao AS descconta, COALESCE(m.Estornado, 0) AS estornado, "
                   "COALESCE(m.RemessaParaCentral, 0) AS remessa FROM tbMovCaixaLoja m LEFT JOIN Operac o ON o.Codope = m.Codope "
-                  "LEFT JOIN tbPlanoContas pc ON pc.Codigo = m.Conta WHERE COALESCE(m.Codcaixa, '') LIKE ? "
-                  "AND COALESCE(m.IDOperador, '') LIKE ? AND m.Dtamov >= ? AND m.Dtamov < ? AND COALESCE(m.Hormov, '') >= ? "
+                  "LEFT JOIN tbPlanoContas pc ON pc.Codigo = m.Conta WHERE COALESCE(m.Codcaixa, '') LIKE ? ESCAPE '\\' "
+                  "AND COALESCE(m.IDOperador, '') LIKE ? ESCAPE '\\' AND m.Dtamov >= ? AND m.Dtamov < ? AND COALESCE(m.Hormov, '') >= ? "
                   "AND COALESCE(m.Hormov, '') <= ?"_s;
     if (!reversedToo)
         sql += u" AND COALESCE(m.Estornado, 0) = 0"_s;
     if (!everyStore(f.loja)) {
-        sql += u" AND m.Codemp LIKE ?"_s;
+        sql += u" AND m.Codemp LIKE ? ESCAPE '\\'"_s;
         p << company(f.loja);
     }
     sql += u" ORDER BY m.Dtamov, m.Hormov, m.Numdoc"_s;
@@ -339,7 +339,7 @@ QList<QSqlRecord> resumoCaixaLojas(QSqlDatabase db, const QVariantMap& params)
                   "FROM Notven3 n3 JOIN Notven n ON n.Codloj = n3.Codloj AND n.Dtanfi = n3.Dtanfi AND n.Numnfi = n3.Numnfi "
                   "JOIN Empresas e ON e.Codemp = '00' || n3.Codloj LEFT JOIN Operac o ON o.Codope = n3.Codope "
                   "LEFT JOIN Tipcrd t ON t.CODTIP = o.Codtip WHERE n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 "
-                  "AND n3.Dtanfi >= ? AND n3.Dtanfi < ? AND COALESCE(e.idEstado, '') LIKE ?"_s;
+                  "AND n3.Dtanfi >= ? AND n3.Dtanfi < ? AND COALESCE(e.idEstado, '') LIKE ? ESCAPE '\\'"_s;
     if (!a.flag("MostrarFranquias"))
         sql += u" AND COALESCE(e.Franquia, 0) = 0"_s;
     sql += u" ORDER BY n3.Codloj"_s;
@@ -517,7 +517,7 @@ QList<QSqlRecord> extratoCaixaEmpresa(QSqlDatabase db, const QVariantMap& params
     QList<Row> rows;
     QHash<QString, QString> names;   // cash book -> name
     QHash<QString, int> opening;     // cash book -> its opening row
-    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT CodCaixa AS caixa, NomCaixa AS nome FROM tbCaixaEmpresa WHERE Codemp LIKE ? "
+    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT CodCaixa AS caixa, NomCaixa AS nome FROM tbCaixaEmpresa WHERE Codemp LIKE ? ESCAPE '\\' "
                                                 "ORDER BY CodCaixa"_s,
                                             {empresa})) {
         const QString caixa = r.value(u"caixa"_s).toString();
@@ -534,7 +534,7 @@ QList<QSqlRecord> extratoCaixaEmpresa(QSqlDatabase db, const QVariantMap& params
     p << wholeDays(a.dateTime("Di").date(), a.dateTime("Df").date()) << descri;
     const QString sql = u"SELECT Codcaixa AS caixa, Numlan AS numlan, dtadoc AS dtadoc, COALESCE(VlrSaldoAnt, 0) AS ant, "
                         "COALESCE(VlrSaldoAtual, 0) AS atual, COALESCE(VlrCredito, 0) AS credito, COALESCE(VlrDebito, 0) AS debito "
-                        "FROM tbMovCaixaEmpresa WHERE Codemp LIKE ? AND COALESCE(Estornado, 0) = 0 AND dtadoc >= ? AND dtadoc < ? AND "_s
+                        "FROM tbMovCaixaEmpresa WHERE Codemp LIKE ? ESCAPE '\\' AND COALESCE(Estornado, 0) = 0 AND dtadoc >= ? AND dtadoc < ? AND "_s
                         + d.ciLike(u"COALESCE(Descri, '')"_s, u"?"_s) + u" ORDER BY Codcaixa, length(Numlan), Numlan"_s;
     for (const QSqlRecord& r : db::fetchAll(db, sql, p)) {
         const QString caixa = r.value(u"caixa"_s).toString();

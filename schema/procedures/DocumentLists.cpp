@@ -158,7 +158,7 @@ QList<QSqlRecord> notasPrevendas(QSqlDatabase db, const QVariantMap& params, con
     p << pattern(a, "Caixa");
     const QString sql = u"SELECT n.*, c.Nomcli AS x_nomcli, f.Nomabv AS x_nomabv"_s + kVehicle + u" FROM Notven n"_s + kCustomer + kSeller
                         + u" WHERE "_s + where
-                        + u" AND n.Status = 1 AND COALESCE(n.Cupom, 0) = 0 AND COALESCE(n.CodCaixa, '') LIKE ? "
+                        + u" AND n.Status = 1 AND COALESCE(n.Cupom, 0) = 0 AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' "
                           "ORDER BY n.Dtanfi, n.Horven, n.Numnfi, n.NumeroNF"_s;
     return documents(db, sql, p, [touch](QSqlRecord& r, const QSqlRecord& in) {
         add(r, u"Num_Nota"_s, shownNumber(in));
@@ -201,14 +201,14 @@ QList<QSqlRecord> notasDevolucao(QSqlDatabase db, const QVariantMap& params)
     const Args a(u"Sp_NotasDevolucao"_s, params);
     const QString codope = a.isNull("Codope") ? u"%%"_s : a.str("Codope");
     const bool byOperation = codope != u"%%"_s;
-    const QString lines = u" FROM Notven3 n3 WHERE n3.Codloj = n.Codloj AND n3.Dtanfi = n.Dtanfi AND n3.Numnfi = n.Numnfi AND n3.Codope LIKE ?"_s;
+    const QString lines = u" FROM Notven3 n3 WHERE n3.Codloj = n.Codloj AND n3.Dtanfi = n.Dtanfi AND n3.Numnfi = n.Numnfi AND n3.Codope LIKE ? ESCAPE '\\'"_s;
     QVariantList p;
     if (byOperation)
         p << codope;
     QVariantList w;
     QString where = periodAndStore(a, w, true);
     p << w << pattern(a, "Caixa") << pattern(a, "Operador");
-    where += u" AND n.Cupom = 1 AND COALESCE(n.CodCaixa, '') LIKE ? AND COALESCE(n.Codcai, '') LIKE ? AND (n.Status = 6 OR "
+    where += u" AND n.Cupom = 1 AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\' AND (n.Status = 6 OR "
              "(n.Status = 1 AND n.TipNatureza = 'TROCA' AND n.Vlrnfi < 0))"_s;
     if (byOperation) {
         where += u" AND EXISTS (SELECT 1"_s + lines + u')';

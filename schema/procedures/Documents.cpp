@@ -30,17 +30,15 @@ qint64 highestOfYear(QSqlDatabase db, int status, const QString& store, int year
     const db::Dialect d = db::Dialect::of(db);
     return db::scalar(db,
                       u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) + u") FROM Notven WHERE Status = ? AND Codloj = ? AND "_s +
-                          d.year(u"Dtanfi"_s) + u" = ?"_s,
-                      {status, store, year})
+                          db::inRange(u"Dtanfi"_s),
+                      QVariantList{status, store} + db::wholeYear(year))
         .toLongLong();
 }
 
 bool numberTaken(QSqlDatabase db, const QString& number, const QDateTime& date, const QString& store, int status)
 {
-    const db::Dialect d = db::Dialect::of(db);
     return db::scalar(db,
-                      u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
-                          sameInstant(d, u"Dtanfi"_s),
+                      u"SELECT COUNT(*) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?"_s,
                       {number, store, status, date})
                .toInt() > 0;
 }
@@ -107,18 +105,13 @@ QString sp_IDNota(QSqlDatabase db, int status, const QString& ano, const QString
     const QDateTime today = now.date().startOfDay();
     // a number already used today (or later) by a document of that kind moves
     // the counter past the day's highest
-    // dates compared as instants, whichever way they were stored
-    const QString dt = d.isSqlite() ? u"julianday(Dtanfi)"_s : u"Dtanfi"_s;
-    const QString arg = d.isSqlite() ? u"julianday(?)"_s : u"?"_s;
-    const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND "_s + dt + u" >= "_s + arg + u" AND "_s +
-                         numericText(d, u"Numnfi"_s) +
+    const QString used = u"SELECT COUNT(*) FROM Notven WHERE Status = ? AND Dtanfi >= ? AND "_s + numericText(d, u"Numnfi"_s) +
                          u" = ?"_s;
     if (db::scalar(db, used, {status, today, n}).toInt() > 0) {
         const qint64 top = db::scalar(db,
-                                      u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) +
-                                          u") FROM Notven WHERE Status = ? AND "_s + dt + u" >= "_s + arg + u" AND "_s + dt +
-                                          u" < "_s + arg,
-                                      {status, today, today.addDays(1)})
+                                      u"SELECT MAX("_s + numericText(d, u"Numnfi"_s) + u") FROM Notven WHERE Status = ? AND "_s +
+                                          db::inRange(u"Dtanfi"_s),
+                                      QVariantList{status} + db::wholeDay(today.date()))
                                .toLongLong();
         n = next(top);
     }
@@ -345,7 +338,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
     writeLog(db, log, u"Inserindo Pagamento de documento"_s + parts);
 
     db::exec(db,
-             u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND "_s + sameInstant(d, u"Dtanfi"_s) +
+             u"UPDATE Notven SET Codcli = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi = ?"_s +
                  u" AND (Codcli IS NULL OR Codcli = '')"_s,
              {cliente, number, store, date});
 
@@ -384,8 +377,7 @@ int sp_Insert_Pagamento(QSqlDatabase db, const QVariantMap& params)
             qint64 idxcr1 = db::scalar(db, u"SELECT COALESCE(MAX(idxcr1), 0) FROM tbContas01"_s).toLongLong() + 1;
             qint64 numtit =
                 db::scalar(db, u"SELECT COALESCE(MAX("_s + numericText(d, u"Numtit"_s) + u"), 0) FROM tbContas00"_s).toLongLong() + 1;
-            const QString where = u" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND codope = ? AND "_s +
-                                  sameInstant(d, u"Dtanfi"_s);
+            const QString where = u" FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND codope = ? AND Dtanfi = ?"_s;
             const QList<QSqlRecord> perCustomer = db::fetchAll(
                 db,
                 u"SELECT Codcli, MIN(dtavct) AS venc, MAX("_s + numericText(d, u"numparc"_s) + u") AS parcs, SUM(valparc) AS total"_s +
@@ -437,11 +429,11 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
                    const QDateTime& date)
 {
     const db::Dialect d = db::Dialect::of(db);
-    QString where = u" FROM Notven WHERE Status = ? AND Codloj = ? AND "_s + d.year(u"Dtanfi"_s) + u" = ?"_s;
-    QVariantList params{tpDoc, store, year};
+    QString where = u" FROM Notven WHERE Status = ? AND Codloj = ? AND "_s + db::inRange(u"Dtanfi"_s);
+    QVariantList params = QVariantList{tpDoc, store} + db::wholeYear(year);
     if (!presale) {
-        where += u" AND Terminal = ? AND substr(Numnfi, 1, ?) = ? AND length(Numnfi) = ?"_s;
-        params << terminal << int(terminal.size()) << terminal << int(terminal.size() + 4);
+        where += u" AND Terminal = ?"_s;
+        params << terminal;
     }
     const int width = presale ? 6 : 4;
     const qint64 top = presale ? 999999 : 9999;
@@ -452,15 +444,34 @@ QString nextNumber(QSqlDatabase db, int tpDoc, const QString& store, int year, c
         const qint64 n = (presale ? s : s.mid(terminal.size())).toLongLong();
         return n >= top ? 0 : n;
     };
-    const auto byNumber = db::fetchOne(db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
-    QVariant newest = byNumber ? byNumber->value(0) : QVariant();
+    // a checkout's numbers are its code and four digits
+    auto ours = [&](const QVariant& v) {
+        const QString s = v.toString();
+        return presale || (s.size() == terminal.size() + 4 && s.startsWith(terminal));
+    };
+    // the newest of the kind's (the till's) numbers in that order: its notes
+    // read newest first, a few at a time, so the server reads them in the
+    // order of the index instead of every note of the year
+    auto newestBy = [&](const QString& order) -> std::optional<QVariant> {
+        constexpr int kBatch = 32;
+        for (int offset = 0;; offset += kBatch) {
+            const QList<QSqlRecord> rows =
+                db::fetchAll(db, u"SELECT Numnfi"_s + where + u" ORDER BY "_s + order + u" LIMIT ? OFFSET ?"_s, params + QVariantList{kBatch, offset});
+            for (const QSqlRecord& r : rows)
+                if (ours(r.value(0)))
+                    return r.value(0);
+            if (rows.size() < kBatch)
+                return std::nullopt;
+        }
+    };
+    const std::optional<QVariant> byNumber = newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
+    QVariant newest = byNumber ? *byNumber : QVariant();
     if (byNumber && sequence(newest) == 0 && !newest.isNull()) {
         // after the wrap the newest number is the latest written, by time
-        const auto byTime = db::fetchOne(
-            db, u"SELECT Numnfi"_s + where + u" ORDER BY Dtanfi DESC, "_s + d.ciOrder(u"Horven"_s) + u" DESC, DataMov DESC, "_s +
-                    d.ciOrder(u"Numnfi"_s) + u" DESC LIMIT 1"_s, params);
+        const std::optional<QVariant> byTime =
+            newestBy(u"Dtanfi DESC, "_s + d.ciOrder(u"Horven"_s) + u" DESC, DataMov DESC, "_s + d.ciOrder(u"Numnfi"_s) + u" DESC"_s);
         if (byTime)
-            newest = byTime->value(0);
+            newest = *byTime;
     }
     qint64 n = sequence(newest) + 1;
     auto text = [&](qint64 v) { return (presale ? QString() : terminal) + pad(v, width); };
@@ -544,8 +555,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
                 // the pre-sale is finalised once: a second till waits here
                 // and then finds it already confirmed
                 const auto head = db::fetchOne(db,
-                                               u"SELECT Cupom, Cancelado FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
-                                                   sameInstant(d, u"Dtanfi"_s) + d.forUpdate(),
+                                               u"SELECT Cupom, Cancelado FROM Notven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?"_s + d.forUpdate(),
                                                {number, store, tpDoc, date});
                 if (!head)
                     throw ProcedureError(u"documento não encontrado: "_s + number);
@@ -554,8 +564,7 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
                 db::exec(db,
                          u"UPDATE Notven SET Codven = ?, Codcai = ?, Codcaixa = ?, Codcli = ?, EndEntrega = ?, BaiEntrega = ?, "
                          "RefEntrega = ?, InfAdicional1 = ?, InfAdicional2 = ?, InfAdicional3 = ? WHERE Numnfi = ? AND "
-                         "Codloj = ? AND Status = ? AND "_s +
-                             sameInstant(d, u"Dtanfi"_s),
+                         "Codloj = ? AND Status = ? AND Dtanfi = ?"_s,
                          {forColumn(u"Notven"_s, u"Codven"_s, a.value("Codven")), a.value("Codcai"), a.value("Codcaixa"),
                           a.value("idCliente"), a.value("EndEntrega"), a.value("BaiEntrega"), a.value("RefEntrega"),
                           a.value("InfAdicional1"), a.value("InfAdicional2"), a.value("InfAdicional3"), number, store,
@@ -580,14 +589,12 @@ Finalizacao sp_Finalizacao_Documento(QSqlDatabase db, const QVariantMap& params)
 QList<QSqlRecord> Sp_Insert_TOrcTemp(QSqlDatabase db, const QString& numNfi, const QDateTime& data, const QString& loja,
                                      const QString& codCli)
 {
-    const db::Dialect d = db::Dialect::of(db);
     db::Transaction tx(db);
     const QList<QSqlRecord> items = db::fetchAll(
         db,
         u"SELECT i.entsai, i.CODLIN, i.CODTAM, i.Quanti, i.Codprd, i.DESPRD, i.UND, i.PRCVEN FROM Iteven i "
         "JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = i.Codloj AND n.Status = i.Status AND n.Dtanfi = i.DTASAI "
-        "WHERE i.Numnfi = ? AND i.Codloj = ? AND "_s +
-            sameInstant(d, u"i.DTASAI"_s) +
+        "WHERE i.Numnfi = ? AND i.Codloj = ? AND i.DTASAI = ?"_s +
             u" AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Tipo_Nota, '') <> 'O' ORDER BY i.ITENS"_s,
         {numNfi, loja, data});
     tx.commit();

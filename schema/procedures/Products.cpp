@@ -202,7 +202,7 @@ void updateSimples(QSqlDatabase db, const Args& a, Edition edition)
              {u"Face"_s, a.value("Face")}, {u"PrecoCompra"_s, a.value("Precocompra")}, {u"Endereco"_s, a.value("Endereco")},
              {u"Codmar"_s, a.value("Codmar")}, {u"Codseg"_s, a.value("Codseg")}, {u"Codgrp"_s, a.value("Codgrp")}};
     e += mapped(a, stockPrices());
-    updateRows(db, u"Estoq"_s, e, u"Cod_Produto = ? AND Codloj LIKE ?"_s, {codlin, a.str("Codloj")});
+    updateRows(db, u"Estoq"_s, e, u"Cod_Produto = ? AND Codloj LIKE ? ESCAPE '\\'"_s, {codlin, a.str("Codloj")});
 
     if (a.str("Tipo") == u"A"_s) {
         // the typed stock is the workstation's store's, reached through a
@@ -537,18 +537,18 @@ QList<QSqlRecord> pesquisa(QSqlDatabase db, const Args& a, bool vestrane)
     }
     const QString pv = a.str("Pv");
     if (!pv.isEmpty()) {
-        sql += vestrane ? u" AND (p.Cod_Produto LIKE ? OR p.Codprd LIKE ?)"_s : u" AND (l.Codlin LIKE ? OR l.Codprd LIKE ?)"_s;
+        sql += vestrane ? u" AND (p.Cod_Produto LIKE ? ESCAPE '\\' OR p.Codprd LIKE ? ESCAPE '\\')"_s : u" AND (l.Codlin LIKE ? ESCAPE '\\' OR l.Codprd LIKE ? ESCAPE '\\')"_s;
         p << pv << pv;
     } else {
         auto pat = [&](const char* n) { return a.isNull(n) ? u"%"_s : a.str(n); };
         sql += u" AND "_s + d.ciLike(u"COALESCE(l.Nomlin, '') || ' ' || COALESCE("_s + (vestrane ? u"m"_s : u"l"_s) +
                                          u".Reffab, '')"_s,
                                      u"?"_s) +
-               u" AND COALESCE("_s + (vestrane ? u"m"_s : u"l"_s) + u".Reffab, '') LIKE ? AND COALESCE(ma.Descri, '') LIKE ? "
-               "AND COALESCE(g.Desgrp, '') LIKE ? AND COALESCE(s.Nomseg, '') LIKE ?"_s;
+               u" AND COALESCE("_s + (vestrane ? u"m"_s : u"l"_s) + u".Reffab, '') LIKE ? ESCAPE '\\' AND COALESCE(ma.Descri, '') LIKE ? ESCAPE '\\' "
+               "AND COALESCE(g.Desgrp, '') LIKE ? ESCAPE '\\' AND COALESCE(s.Nomseg, '') LIKE ? ESCAPE '\\'"_s;
         p << pat("L") << pat("C") << pat("M") << pat("T") << pat("CP");
         if (vestrane) {
-            sql += u" AND COALESCE(m.Descor, '') LIKE ? AND COALESCE(p.Codtam, '') LIKE ?"_s;
+            sql += u" AND COALESCE(m.Descor, '') LIKE ? ESCAPE '\\' AND COALESCE(p.Codtam, '') LIKE ? ESCAPE '\\'"_s;
             p << pat("Cor") << pat("Tam");
         }
         if (a.money("PrecoVenda").isPositive()) {

@@ -150,7 +150,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     // routine takes its locks
     if (tpDoc == 0) {
         db::fetchAll(db,
-                     u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND "_s + sameInstant(d, u"DtaInv"_s) +
+                     u"SELECT Status FROM tbInventario01 WHERE Codemp = ? AND C_Inv = ? AND "_s + u"DtaInv = ?"_s +
                          d.forUpdate(),
                      {company(store), number, date});
     } else if (tpDoc == 3) {
@@ -158,7 +158,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         // or reversing the same note finds it already done
         const auto head = db::fetchOne(db,
                                        u"SELECT Cupom, Cancelado FROM Notven WHERE Numnfi = ? AND Status = 3 AND Codloj = ? AND "_s +
-                                           sameInstant(d, u"Dtanfi"_s) + d.forUpdate(),
+                                           u"Dtanfi = ?"_s + d.forUpdate(),
                                        {number, store, date});
         if (!head)
             throw ProcedureError(u"NOTA NÃO LOCALIZADA: "_s + number);
@@ -171,7 +171,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         // a transfer's destination finds its header by its own code
         const bool atDestination = tpDoc == 2 && store != origem;
         db::fetchAll(db,
-                     u"SELECT Cupom FROM Notven WHERE Numnfi = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s) +
+                     u"SELECT Cupom FROM Notven WHERE Numnfi = ? AND Status = ? AND "_s + u"Dtanfi = ?"_s +
                          (atDestination ? u" AND Codcli = ?"_s : u" AND Codloj = ?"_s) + d.forUpdate(),
                      {number, tpDoc, date, store});
     }
@@ -194,8 +194,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         const QString emp = company(store);
         const QList<QSqlRecord> items = db::fetchAll(
             db,
-            u"SELECT Codprd, Cod_Produto, CODLIN, qtd, qtd_sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND "_s +
-                sameInstant(d, u"DTAINV"_s) + u" ORDER BY "_s + d.ciOrder(u"Codprd"_s),
+            u"SELECT Codprd, Cod_Produto, CODLIN, qtd, qtd_sis FROM tbInventario02 WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s + u" ORDER BY "_s + d.ciOrder(u"Codprd"_s),
             {emp, number, date});
         for (const QSqlRecord& i : items) {
             const Money diff = Money::fromDb(i.value(3)) - Money::fromDb(i.value(4));
@@ -208,8 +207,8 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         }
         logStep(u"Movimentação de Estoque para Inventário"_s);
         logStep(u"Ajuste de Estoque para Inventário"_s);
-        const QString key = u" WHERE Codemp = ? AND C_Inv = ? AND "_s + sameInstant(d, u"DtaInv"_s);
-        const QString key2 = u" WHERE CODEMP = ? AND C_INV = ? AND "_s + sameInstant(d, u"DTAINV"_s);
+        const QString key = u" WHERE Codemp = ? AND C_Inv = ? AND DtaInv = ?"_s;
+        const QString key2 = u" WHERE CODEMP = ? AND C_INV = ? AND DTAINV = ?"_s;
         if (confirm) {
             db::exec(db, u"UPDATE tbInventario01 SET Status = 1, dtaConfirmacao = ?, RespConfirmacao = ?"_s + key,
                      {now, forColumn(u"tbInventario01"_s, u"RespConfirmacao"_s, resp), emp, number, date});
@@ -230,7 +229,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     const QString kindText = transfer ? u"Transferencia"_s : purchase ? u"Compra"_s : nmDoc;
     // items of the document: a transfer's destination finds them by its code
     // in the items' customer column
-    QString itemWhere = u" WHERE i.Numnfi = ? AND i.Status = ? AND "_s + sameInstant(d, u"i.DTASAI"_s);
+    QString itemWhere = u" WHERE i.Numnfi = ? AND i.Status = ? AND i.DTASAI = ?"_s;
     QVariantList itemParams{number, tpDoc, date};
     if (destination) {
         itemWhere += u" AND i.Codcli = ?"_s;
@@ -282,7 +281,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
     logStep(u"Ajuste de Estoque para Documento de "_s + kindText);
 
     // the header
-    QString headWhere = u" WHERE Numnfi = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s);
+    QString headWhere = u" WHERE Numnfi = ? AND Status = ? AND Dtanfi = ?"_s;
     QVariantList headParams{number, tpDoc, date};
     if (destination) {
         headWhere += u" AND Codcli = ?"_s;
@@ -314,8 +313,7 @@ void spMovimentaEstoque(QSqlDatabase db, const QVariantMap& params)
         const auto head = db::fetchOne(db, u"SELECT Codcli, Codloj FROM Notven"_s + headWhere, headParams);
         if (head)
             db::exec(db,
-                     u"UPDATE Iteven SET Codcli = ? WHERE Numnfi = ? AND Status = 2 AND Codloj = ? AND "_s +
-                         sameInstant(d, u"DTASAI"_s),
+                     u"UPDATE Iteven SET Codcli = ? WHERE Numnfi = ? AND Status = 2 AND Codloj = ? AND DTASAI = ?"_s,
                      {head->value(0), number, head->value(1), date});
     }
     logStep(u"Documento de "_s + kindText);
@@ -367,7 +365,7 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
 
     db::Transaction tx(db);
     // the header first, then the movements: the order finalisation takes too
-    const QString key = u" WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s + sameInstant(d, u"Dtanfi"_s);
+    const QString key = u" WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Dtanfi = ?"_s;
     const QVariantList keyParams{number, store, status, date};
     const auto head = db::fetchOne(
         db, u"SELECT Cancelado, Cupom, Codcli, idEstoque, TROCA, dtConfirmacaoDestino FROM Notven"_s + key + d.forUpdate(),
@@ -376,8 +374,7 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
     const QList<QSqlRecord> items = db::fetchAll(
         db,
         u"SELECT Codloj, Codcli, ITENS AS Itens, Codprd, entsai AS Entsai, Quanti, Troca, codigopadrao, CODLIN FROM Iteven "
-        "WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND "_s +
-            sameInstant(d, u"DTASAI"_s) + u" ORDER BY ITENS"_s,
+        "WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND DTASAI = ?"_s + u" ORDER BY ITENS"_s,
         keyParams);
     QList<QSqlRecord> out;
     const QStringList names = {u"Codloj"_s, u"Codcli"_s, u"Itens"_s, u"Codprd"_s, u"Entsai"_s, u"Quanti"_s, u"Troca"_s};
@@ -393,11 +390,10 @@ QList<QSqlRecord> Sp_Cancela_Nota_IMP(QSqlDatabase db, const QVariantMap& params
              QVariantList{a.value("DataCancel"), a.value("HoraCancel"), a.value("RespCancel"),
                           forColumn(u"Notven"_s, u"MOTIVCANCEL"_s, a.value("MOTIVCANCEL"))} +
                  keyParams);
-    db::exec(db, u"DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND "_s + sameInstant(d, u"Dtanfi"_s),
+    db::exec(db, u"DELETE FROM tbContasReceber WHERE Numnfi = ? AND Codloj = ? AND Dtanfi = ?"_s,
              {number, store, date});
     if (status == 1) {
-        const QString titles = u"SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND "_s +
-                               sameInstant(d, u"dtEmissao"_s);
+        const QString titles = u"SELECT idxcr0 FROM tbContas00 WHERE Codemp = ? AND NumLote = ? AND dtEmissao = ?"_s;
         db::exec(db, u"DELETE FROM tbContas01 WHERE idxcr0 IN ("_s + titles + u')', {company(store), number, date});
         db::exec(db, u"DELETE FROM tbContas00 WHERE idxcr0 IN ("_s + titles + u')', {company(store), number, date});
     }

@@ -26,7 +26,7 @@ using namespace detail;
 
 namespace {
 
-QDateTime dayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+using db::dayStart;
 
 // A stored date, or none for a null or the zero date.
 QDate realDate(const QVariant& v)
@@ -40,11 +40,6 @@ QDate realDate(const QVariant& v)
 QString active(const QString& expr) { return u"substr(COALESCE("_s + expr + u", ''), 1, 1) <> '*'"_s; }
 
 QString like(const db::Dialect& d, const QString& expr) { return d.ciLike(u"COALESCE("_s + expr + u", '')"_s, u"?"_s); }
-
-QString sameInstantColumns(const db::Dialect& d, const QString& a, const QString& b)
-{
-    return d.isPostgres() ? a + u" = "_s + b : u"julianday("_s + a + u") = julianday("_s + b + u')';
-}
 
 QString sameDay(const db::Dialect& d, const QString& column)
 {
@@ -92,7 +87,7 @@ QList<QSqlRecord> itensEstoque(QSqlDatabase db, const QVariantMap& params)
                   + u" JOIN Prodto p ON p.Codprd = e.Codprd JOIN Linhas l ON l.Codlin = p.Codlin "
                     "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Marcas m ON m.Codmar = l.Codmar "
                     "LEFT JOIN Fornecedor f ON f.codforn = m.Codforn LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp "
-                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? AND "_s
+                    "LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s
                   + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"l.Reffab"_s) + u" AND "_s + like(d, u"s.Nomseg"_s) + u" AND "_s
                   + like(d, u"g.Desgrp"_s) + u" AND "_s + like(d, u"m.Descri"_s) + u" AND "_s + like(d, u"f.Razsoc"_s) + u" AND "_s
                   + active(u"l.Nomlin"_s);
@@ -172,7 +167,7 @@ QList<QSqlRecord> itensEstoqueVestrane(QSqlDatabase db, const QVariantMap& param
     QString sql = select + u" FROM "_s + (snapshot ? u"tbInventarioEstoque e"_s : u"Estoq e"_s)
                   + u" JOIN Prodto p ON p.Codprd = e.Codprd JOIN Modelo mo ON mo.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = mo.Codlin "
                     "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Fornecedor f ON f.codforn = m.Codforn "
-                    "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? AND "_s
+                    "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp LEFT JOIN Segmento s ON s.Codseg = l.Codseg WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s
                   + like(d, u"l.Nomlin"_s) + u" AND "_s + like(d, u"mo.Reffab"_s) + u" AND "_s + like(d, u"p.Codtam"_s) + u" AND "_s
                   + like(d, u"g.Desgrp"_s) + u" AND "_s + like(d, u"m.Descri"_s) + u" AND "_s + like(d, u"f.Razsoc"_s) + u" AND "_s
                   + active(u"l.Nomlin"_s) + u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s);
@@ -310,7 +305,6 @@ void writeSnapshot(QSqlDatabase db, const QString& store, const QDate& day)
 
 void Sp_Gera_Estoque_Data(QSqlDatabase db, const QString& store, const QDateTime& when)
 {
-    const db::Dialect d = db::Dialect::of(db);
     const QDate day = when.date();
     const QDateTime since = dayStart(day);
     const QString emp = company(store);
@@ -321,7 +315,7 @@ void Sp_Gera_Estoque_Data(QSqlDatabase db, const QString& store, const QDateTime
     QHash<QString, Money> undo;
     const QString items = u"SELECT i.Codprd, i.entsai, i.Codcli, i.Quanti FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi "
                           "AND i.Codloj = n.Codloj AND i.Status = n.Status AND "_s
-                          + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s) + u" WHERE "_s;
+                          + u"i.DTASAI = n.Dtanfi"_s + u" WHERE "_s;
     auto signRule = [&](const QSqlRecord& r) {
         const Money q = Money::fromDb(r.value(3));
         if (r.value(1).toString().compare(u"S"_s, Qt::CaseInsensitive) == 0)
@@ -384,7 +378,6 @@ QDateTime at(const QVariant& date, const QVariant& time)
 
 QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDateTime& to, const QString& store)
 {
-    const db::Dialect d = db::Dialect::of(db);
     const QDate first = from.date();
     const QDateTime start = dayStart(first);
     const QDateTime end = dayStart(to.date().addDays(1));
@@ -417,7 +410,7 @@ QString Sp_Reprocessa_Estoque(QSqlDatabase db, const QDateTime& from, const QDat
         u"SELECT n.Numnfi, n.Dtanfi, %1, n.Horven, i.Codprd, i.codigopadrao, i.Quanti, i.entsai, n.Codloj, n.Codcli, "
         "COALESCE(f.Nomabv, n.RespCancel) FROM Notven n JOIN Iteven i ON i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj "
         "AND i.Status = n.Status AND "_s
-        + sameInstantColumns(d, u"i.DTASAI"_s, u"n.Dtanfi"_s)
+        + u"i.DTASAI = n.Dtanfi"_s
         + u" LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE %1 >= ? AND %1 < ? AND "_s;
     auto collect = [&](const QString& dateColumn, const QString& where, const QVariantList& extra,
                        const std::function<QString(const QSqlRecord&)>& kindOf, bool in) {
@@ -527,7 +520,7 @@ QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params)
         "'00' || n.Codloj = m.Codemp AND n.Status = 1 ORDER BY n.Dtanfi DESC LIMIT 1) ELSE m.NomResp END AS Nomfun, "
         "m.Dtamov AS Dtasai, '' AS Horven, m.ObsDoc AS Documento, m.Tipdoc AS Status, m.SaldoAnterior, m.Quanti, m.SaldoAtual, "
         "NULL AS PrecoVenda, NULL AS PrecoVendido, 0 AS Desconto, m.Codprd AS Codigo_de_Barra, ? AS Desprd, '' AS Referencia "
-        "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? AND "_s
+        "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(m.Tipdoc, '')"_s, u"?"_s)
             + u" AND m.Dtamov >= ? AND m.Dtamov < ? ORDER BY m.Dtamov, m.Hormov, m.Numdoc, m.ID_Mov"_s,
         {description, codprd, u"00"_s + a.str("Loja"), tipdoc, dayStart(a.dateTime("Di").date()),
@@ -568,7 +561,7 @@ QList<QSqlRecord> SP_TabelaPreco_VariasUnidades(QSqlDatabase db, const QString& 
         ++row.count;
     }
     for (const QSqlRecord& r : db::fetchAll(db, u"SELECT p.Cod_Produto, "_s + description + u", l.Und, e.PrecoVenda"_s + joins
-                                                     + u"JOIN Estoq e ON e.Codprd = p.Codprd WHERE e.Codloj LIKE ? AND "_s + activeProduct
+                                                     + u"JOIN Estoq e ON e.Codprd = p.Codprd WHERE e.Codloj LIKE ? ESCAPE '\\' AND "_s + activeProduct
                                                      + u" AND NOT EXISTS (SELECT 1 FROM tbConversaoUND c WHERE c.Codigo = p.Cod_Produto) "
                                                        "ORDER BY p.Cod_Produto, e.Codloj"_s,
                                             {store})) {

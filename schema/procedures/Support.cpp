@@ -272,11 +272,6 @@ QString numericText(const db::Dialect& d, const QString& column)
     return d.digitsAsInteger(column);
 }
 
-QString sameInstant(const db::Dialect& d, const QString& column)
-{
-    return d.sameInstant(column, u"?"_s);
-}
-
 void writeLog(QSqlDatabase db, const LogContext& ctx, const QString& operacao)
 {
     const db::Dialect d = db::Dialect::of(db);
@@ -301,13 +296,9 @@ QString storeCondition(const QString& column, const QString& loja, QVariantList&
     if (everyStore(loja))
         return QString();
     params << loja;
-    return u" AND "_s + column + u" LIKE ?"_s;
+    return u" AND "_s + column + u" LIKE ? ESCAPE '\\'"_s;
 }
 
-QVariantList wholeDays(const QDate& from, const QDate& to)
-{
-    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
 
 QString firstHour(const QString& hi) { return hi.isEmpty() ? u""_s : hi; }   // never null: a null would match nothing
 
@@ -319,7 +310,7 @@ QString issuedSales(const SalesFilter& f, QVariantList& params)
     return u"n.Status = 1 AND n.Cancelado = 0 AND n.Cupom = 1 AND COALESCE(n.Transferencia, 0) = 0 AND n.Vlrnfi "_s
            + (f.ranking ? u">="_s : u">"_s)
            + u" 0 AND n.Dtanfi >= ? AND n.Dtanfi < ? AND COALESCE(n.Horven, '') >= ? AND COALESCE(n.Horven, '') <= ? "
-             "AND COALESCE(n.CodCaixa, '') LIKE ? AND COALESCE(n.Codcai, '') LIKE ?"_s
+             "AND COALESCE(n.CodCaixa, '') LIKE ? ESCAPE '\\' AND COALESCE(n.Codcai, '') LIKE ? ESCAPE '\\'"_s
            + storeCondition(u"n.Codloj"_s, f.loja, params);
 }
 

@@ -2,6 +2,7 @@
 // Shared pieces of the database routines: their parameters, row writing
 // through the catalogue, locks, log rows and the few engine-specific texts.
 
+#include "core/DateRange.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -84,8 +85,6 @@ QDateTime serverNow(QSqlDatabase db);
 
 // Integer value of a numeric text column (NULL when it is not all digits).
 QString numericText(const db::Dialect& d, const QString& column);
-// column = ? for a date-time key, whichever way the date was stored.
-QString sameInstant(const db::Dialect& d, const QString& column);
 
 struct LogContext {
     QString sistema;      // nmAplicativo
@@ -135,7 +134,7 @@ bool everyStore(const QString& loja);
 // every store.
 QString storeCondition(const QString& column, const QString& loja, QVariantList& params);
 // [from, to + 1 day): both days read whole.
-QVariantList wholeDays(const QDate& from, const QDate& to);
+using db::wholeDays;
 // The hours of a filter: from the start of the day and up to "99:99:99"
 // when none is given.
 QString firstHour(const QString& hi);

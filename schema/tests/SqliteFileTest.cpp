@@ -218,3 +218,51 @@ TEST_F(SqliteFile, AConversionStoppedBetweenTablesResumes)
     const ShellRun after = sqliteShell(db.databaseName(), u"pragma integrity_check; select count(*) from tbOutra2;"_s);
     EXPECT_EQ(after.out, u"ok\n2"_s) << after.err.toStdString();
 }
+
+// Dates an older program wrote in other text forms are rewritten into the
+// one form the programs write, so the document keys and date ranges find
+// them; text that is no date stays, an empty text becomes NULL where the
+// column takes NULL.
+TEST_F(SqliteFile, DatesOfAnOlderFileAreRewrittenIntoTheOneForm)
+{
+    runUpdate(db);
+    struct Row {
+        const char* number;
+        const char* stored;     // as an older program left it
+        const char* rewritten;  // NULL: none
+    };
+    const Row rows[] = {
+        {"000001", "2024-03-05", "2024-03-05T00:00:00.000"},
+        {"000002", "2024-03-05 10:20:30", "2024-03-05T10:20:30.000"},
+        {"000003", "2024-03-05T10:20:30", "2024-03-05T10:20:30.000"},
+        {"000004", "2024-03-05 10:20:30.5", "2024-03-05T10:20:30.500"},
+        {"000005", "2024-03-05T10:20:30.123", "2024-03-05T10:20:30.123"},
+        {"000006", "ontem", "ontem"},
+        {"000007", "", nullptr},
+    };
+    for (const Row& r : rows)
+        db::exec(db, u"INSERT INTO Notven (Numnfi, Codloj, Status, Dtanfi, DataMov) VALUES (?, '01', 1, ?, ?)"_s,
+                 {QString::fromLatin1(r.number), QString::fromLatin1(r.number), QString::fromLatin1(r.stored)});
+    // the key itself rewritten too: the document's date and the date it moved
+    db::exec(db, u"UPDATE Notven SET Dtanfi = DataMov WHERE Codloj = '01'"_s);
+
+    EXPECT_GT(ops::NormaliseSqliteDates(db), 0);
+    for (const Row& r : rows) {
+        const auto stored = db::fetchOne(db, u"SELECT Dtanfi, DataMov FROM Notven WHERE Numnfi = ? AND Codloj = '01'"_s,
+                                         {QString::fromLatin1(r.number)});
+        ASSERT_TRUE(stored.has_value()) << r.number;
+        if (r.rewritten) {
+            EXPECT_EQ(stored->value(0).toString(), QString::fromLatin1(r.rewritten)) << r.number;
+            EXPECT_EQ(stored->value(1).toString(), QString::fromLatin1(r.rewritten)) << r.number;
+        } else {
+            EXPECT_EQ(stored->value(0).toString(), QString()) << r.number;   // a key column takes no NULL
+            EXPECT_TRUE(stored->isNull(1)) << r.number;
+        }
+    }
+    // the key found by its instant, as bound by the programs
+    EXPECT_EQ(db::scalar(db, u"SELECT Numnfi FROM Notven WHERE Codloj = '01' AND Dtanfi = ?"_s,
+                         {QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 500))}).toString(), u"000004"_s);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven WHERE Codloj = '01' AND Dtanfi = ?"_s, {QDate(2024, 3, 5)}).toInt(), 1);
+    // a second run changes nothing
+    EXPECT_EQ(ops::NormaliseSqliteDates(db), 0);
+}

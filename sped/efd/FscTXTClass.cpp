@@ -126,11 +126,55 @@ NumberMask NumberMask::parse(QStringView mask)
     }
     m.maxFrac = std::min(m.maxFrac, 18);
     m.reqFrac = std::min(m.reqFrac, 18);
+    m.fixed = !m.grouping && m.minInt == 1 && m.reqFrac == m.maxFrac && m.prefix.empty() && m.suffix.empty();
     return m;
 }
 
+namespace {
+
+constexpr char kTwoDigits[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// An amount in ten-thousandths with two decimals ("#0.00", the layout's
+// amounts): the cents rounded half away from zero, written two digits at a
+// time.
+void appendCents(std::string& out, int64_t mantissa)
+{
+    const bool neg = mantissa < 0;
+    const uint64_t a = neg ? uint64_t(0) - uint64_t(mantissa) : uint64_t(mantissa);
+    uint64_t q = (a + 50) / 100;
+    char buf[32];
+    char* p = buf + sizeof buf;
+    const uint64_t cents = q % 100;
+    q /= 100;
+    p -= 2;
+    std::memcpy(p, kTwoDigits + 2 * cents, 2);
+    *--p = ',';
+    while (q >= 100) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits + 2 * (q % 100), 2);
+        q /= 100;
+    }
+    if (q >= 10) {
+        p -= 2;
+        std::memcpy(p, kTwoDigits + 2 * q, 2);
+    } else {
+        *--p = char('0' + q);
+    }
+    if (neg && a >= 50)
+        *--p = '-';
+    out.append(p, size_t(buf + sizeof buf - p));
+}
+
+} // namespace
+
 void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMask& mask)
 {
+    if (mask.fixed && mask.maxFrac == 2 && scale == 4) {
+        appendCents(out, mantissa);
+        return;
+    }
     if (!mask.hasPlaceholders) {
         out.append(mask.prefix);
         return;
@@ -140,6 +184,25 @@ void appendMasked(std::string& out, int64_t mantissa, int scale, const NumberMas
     const uint64_t q = roundedUnits(a, scale, mask.maxFrac);
     uint64_t ip, fp;
     divPow10(q, mask.maxFrac, ip, fp);
+    if (mask.fixed) {
+        // the integer digits, the separator and every decimal, in one pass
+        char buf[48];
+        char* p = buf + sizeof buf;
+        for (int k = 0; k < mask.maxFrac; ++k) {
+            *--p = char('0' + fp % 10);
+            fp /= 10;
+        }
+        if (mask.maxFrac > 0)
+            *--p = ',';
+        do {
+            *--p = char('0' + ip % 10);
+            ip /= 10;
+        } while (ip != 0);
+        if (neg && q != 0)
+            *--p = '-';
+        out.append(p, size_t(buf + sizeof buf - p));
+        return;
+    }
     int fracLen = mask.maxFrac;
     while (fracLen > mask.reqFrac && fp % 10 == 0) {
         fp /= 10;
@@ -373,9 +436,32 @@ void TFscTXTClass::trimTail(std::string& out, size_t fieldStart) const
 void TFscTXTClass::appendPad(std::string& out, QStringView text, int size, char fill, bool emptyAbsent) const
 {
     const size_t start = out.size();
-    out.append(m_delim);
-    if (emptyAbsent && text.isEmpty())
+    if (m_delimChar)
+        out.push_back(m_delimChar);
+    else
+        out.append(m_delim);
+    // an empty field without a width is the delimiter alone
+    if (text.isEmpty() && (emptyAbsent || size <= 0))
         return;
+    // the usual field: printable ASCII without the delimiter, as long as it
+    // is, and nothing to trim at its ends
+    if ((size <= 0 || text.size() == size) && !text.isEmpty() && text.front().unicode() > 0x20 && text.back().unicode() > 0x20) {
+        const qsizetype n = text.size();
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.data());
+        const size_t base = out.size();
+        out.resize(base + size_t(n));
+        char* w = out.data() + base;
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t u = p[i];
+            if (u < 0x20 || u > 0x7E || char(u) == m_delimChar)
+                break;
+            w[i] = char(u);
+        }
+        if (i == n)
+            return;
+        out.resize(base);   // another character: the general rules below
+    }
     if (size > 0 && text.size() > size)
         text = text.left(size);
     if (text.size() < size)
@@ -437,7 +523,10 @@ void TFscTXTClass::appendDecimal(std::string& out, int64_t mantissa, int scale, 
     }
     // A mask other than "#" renders the value; "#" or none writes the digits.
     if (!m.plain) {
-        out.append(m_delim);
+        if (m_delimChar)
+            out.push_back(m_delimChar);
+        else
+            out.append(m_delim);
         appendMasked(out, mantissa, scale, m);
         return;
     }

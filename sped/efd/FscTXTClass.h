@@ -72,6 +72,9 @@ struct NumberMask {
     int maxFrac = 0;
     bool hasPlaceholders = false;
     bool plain = true;   // the mask is empty or "#": digits are written without a separator
+    // "#0.00"-like: every decimal shown, one integer digit at least, no
+    // grouping, prefix or suffix (the masks of the layout's amounts)
+    bool fixed = false;
     static NumberMask parse(QStringView mask);
 };
 

@@ -63,6 +63,12 @@ TEST(LineWriter, DecimalFields)
     EXPECT_EQ(w.DecimalField(money("1234.5"), 0, 2, QString(), u'0', false), QStringLiteral("|1234,50"));
     EXPECT_EQ(w.DecimalField(money("-0.005"), 0, 2, QString(), u'0', false), QStringLiteral("|-0,01"));
     EXPECT_EQ(w.DecimalField(money("0.004"), 0, 2, QString(), u'0', false), QStringLiteral("|0,00"));
+    // the rounding carried into the integer digits, an odd and an even count
+    // of them, and a negative amount that rounds to zero
+    EXPECT_EQ(w.DecimalField(money("99.995"), 0, 2, QString(), u'0', false), QStringLiteral("|100,00"));
+    EXPECT_EQ(w.DecimalField(money("9.9949"), 0, 2, QString(), u'0', false), QStringLiteral("|9,99"));
+    EXPECT_EQ(w.DecimalField(money("1000000"), 0, 2, QString(), u'0', false), QStringLiteral("|1000000,00"));
+    EXPECT_EQ(w.DecimalField(money("-0.0049"), 0, 2, QString(), u'0', false), QStringLiteral("|0,00"));
     EXPECT_EQ(w.DecimalField(money("1234567.891"), 0, 2, QStringLiteral("#,##0.00"), u'0', false),
               QStringLiteral("|1.234.567,89"));
     EXPECT_EQ(w.DecimalField(money("12.3"), 0, 2, QStringLiteral("#"), u'0', false), QStringLiteral("|1230"));

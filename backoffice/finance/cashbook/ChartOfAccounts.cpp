@@ -12,17 +12,8 @@
 
 namespace {
 
-// "%" + the text taken literally + "%", for LIKE ... ESCAPE '\'.
-QString holding(const QString& text)
-{
-    QString out = QStringLiteral("%");
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
+// "%" + the text taken literally + "%".
+QString holding(const QString& text) { return db::likeContains(text); }
 
 // The next six-digit code of a table: one past both its highest all-digit
 // code and its counter, under the counter's lock (the caller's transaction).
@@ -159,7 +150,7 @@ QList<QSqlRecord> ChartOfAccounts::Refresh(const ListState& s) const
     return db::fetchAll(m_db,
                         QStringLiteral("SELECT Codigo, Conta, Descricao, Grau, Tipo, CD FROM tbPlanoContas WHERE Codigo BETWEEN ? AND ? "
                                        "AND COALESCE(Conta, '') BETWEEN ? AND ? AND ")
-                            + x.ciLike(QStringLiteral("COALESCE(Descricao, '')"), QStringLiteral("?")) + QStringLiteral(" ESCAPE '\\' ORDER BY ")
+                            + x.ciLike(QStringLiteral("COALESCE(Descricao, '')"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ")
                             + order,
                         {s.codeFrom, s.codeTo, s.numberFrom, s.numberTo, holding(s.description)});
 }
@@ -244,7 +235,7 @@ QList<QSqlRecord> Refresh(QSqlDatabase db, const ListState& s)
     }
     return db::fetchAll(db,
                         QStringLiteral("SELECT Codhis, Historico, TipMov, Tiphis FROM tbMovHistoricos WHERE Codhis BETWEEN ? AND ? AND ")
-                            + x.ciLike(QStringLiteral("COALESCE(Historico, '')"), QStringLiteral("?")) + QStringLiteral(" ESCAPE '\\' ORDER BY ")
+                            + x.ciLike(QStringLiteral("COALESCE(Historico, '')"), QStringLiteral("?")) + QStringLiteral(" ORDER BY ")
                             + order,
                         {s.codeFrom, s.codeTo, holding(s.text)});
 }

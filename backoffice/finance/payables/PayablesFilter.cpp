@@ -153,7 +153,7 @@ int PayablesSearch::Search(const QString& invoice, const QString& title, const Q
                           "LEFT JOIN Bancos b ON (b.codban = d.codban) LEFT JOIN tbDistribuidor f ON (d.codfab = f.codforn) "
                           "WHERE d.dtavct >= ? AND "_s
                               + x.ciLike(u"f.razsoc"_s, u"?"_s)
-                              + u" AND d.Numdpl LIKE ? AND d.notfis LIKE ? AND d.codemp LIKE ? ORDER BY d.dtavct, "_s
+                              + u" AND d.Numdpl LIKE ? ESCAPE '\\' AND d.notfis LIKE ? ESCAPE '\\' AND d.codemp LIKE ? ESCAPE '\\' ORDER BY d.dtavct, "_s
                               + x.ciOrder(u"f.razsoc"_s) + u", d.dtapag"_s,
                           {QDateTime(SearchDueBound(), QTime(0, 0)), pct(supplier), pct(title), pct(invoice), pct(store)});
     return int(m_rows.size());

@@ -250,7 +250,7 @@ int ReceivablesSearch::Search(const QString& title, const QString& dueText, cons
     }
     QString sql = u"SELECT cf.Numlote, cf.numtit, cf.codemp, cf.codcli, cf.codcre, cf.status AS stcp, cf.numparc, cf.venc, "_s + columns
                   + u", cf.dtapag, cf.valor, cf.status AS stcf FROM tbContas01 cf LEFT JOIN Credor r ON (cf.codcre = r.codcre) "_s + joins
-                  + u"WHERE COALESCE(cf.Numlote, '') LIKE ?"_s;
+                  + u"WHERE COALESCE(cf.Numlote, '') LIKE ? ESCAPE '\\'"_s;
     QVariantList params{u"%"_s + title + u"%"_s};
     if (!dueText.trimmed().isEmpty()) {
         const QDate due = finance::DateOfText(dueText, m_nucleo.parametro().GetGeralPadraoConfigWin());

@@ -79,7 +79,7 @@ void TdmDRE::GenerateStatement(int company, int month, int year, int regime)
                  QStringLiteral("SELECT o.IDCONTA, SUM(COALESCE(p.Vlrpag, 0) - COALESCE(p.Troco, 0)) FROM Notven3 p "
                                 "JOIN Notven n ON (n.Numnfi = p.Numnfi AND n.Dtanfi = p.Dtanfi AND n.Codloj = p.Codloj) "
                                 "JOIN Operac o ON (o.Codope = p.Codope) WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 "
-                                "AND n.Codloj LIKE ? AND n.Dtanfi >= ? AND n.Dtanfi < ? GROUP BY o.IDCONTA"),
+                                "AND n.Codloj LIKE ? ESCAPE '\\' AND n.Dtanfi >= ? AND n.Dtanfi < ? GROUP BY o.IDCONTA"),
                  {store, from, to}))
             receipts[r.value(0).toString()] += Money::fromDb(r.value(1));
         lines << Line{QStringLiteral("1."), QStringLiteral("RECEITAS"), {}, {}};
@@ -92,7 +92,7 @@ void TdmDRE::GenerateStatement(int company, int month, int year, int regime)
         lines << Line{QStringLiteral("2."), QStringLiteral("C.M.V."), {}, {}} << Line{QStringLiteral("3."), QStringLiteral("LUCRO BRUTO"), revenue, {}};
         QMap<QString, Money> paid;
         for (const QSqlRecord& r : db::fetchAll(d,
-                                                QStringLiteral("SELECT PlanoConta, SUM(vlrpag) FROM Duppag WHERE COALESCE(Codemp, '') LIKE ? "
+                                                QStringLiteral("SELECT PlanoConta, SUM(vlrpag) FROM Duppag WHERE COALESCE(Codemp, '') LIKE ? ESCAPE '\\' "
                                                                "AND dtavct >= ? AND dtavct < ? GROUP BY PlanoConta"),
                                                 {companies, from, to}))
             paid[r.value(0).toString()] += Money::fromDb(r.value(1));
@@ -115,7 +115,7 @@ void TdmDRE::GenerateStatement(int company, int month, int year, int regime)
         for (const QSqlRecord& r : db::fetchAll(
                  d,
                  QStringLiteral("SELECT P.Codigo, P.Descricao, C.VlrCredito, C.VlrDebito FROM tbMovCaixaEmpresa C "
-                                "JOIN tbPlanoContas P ON (P.Codigo = C.PlanoConta) WHERE COALESCE(C.Codemp, '') LIKE ? AND C.dtadoc >= ? "
+                                "JOIN tbPlanoContas P ON (P.Codigo = C.PlanoConta) WHERE COALESCE(C.Codemp, '') LIKE ? ESCAPE '\\' AND C.dtadoc >= ? "
                                 "AND C.dtadoc < ? AND C.Estornado = 0 AND NOT ")
                      + x.ciLike(QStringLiteral("COALESCE(C.Descri, '')"), QStringLiteral("?")),
                  {companies, from, to, QStringLiteral("SALDO INICIAL%")})) {

@@ -43,7 +43,7 @@ TEST_F(SaleNotes, FilterTextsAreValuesOfTheirColumns)
         {"", "alfa", "", {u"000001"_s, u"000003"_s}},            // the fantasy name
         {"", "COMERCIO", "", {}},                                // not the legal name
         {"", "", "6102", {u"000002"_s}},
-        {"", "", "%", {u"000001"_s, u"000002"_s, u"000003"_s}},
+        {"", "", "%", {}},                                       // the text typed, "%" too, between the wildcards
         {"ANA", "ALFA", "5102", {u"000003"_s}},
     };
     for (const Case& c : cases) {

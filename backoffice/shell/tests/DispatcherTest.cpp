@@ -258,7 +258,11 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de NF-e não Localizado."));
     EXPECT_TRUE(m_started.isEmpty());
 
-    for (const char* name : {"transdal", "livrofix", "pontalvo", "notarex"}) {
+    d().Abre_Tela(3008);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de Boletos não Localizado."));
+    EXPECT_TRUE(m_started.isEmpty());
+
+    for (const char* name : {"transdal", "livrofix", "pontalvo", "notarex", "cobrix"}) {
         QFile f(QDir(folder()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -268,11 +272,14 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     d().Abre_Tela(74);
     // Fiscal > NFe starts the NF-e issuer
     m_menu->menuAction(4001)->trigger();
+    // Financeiro > Boletos starts the slip program
+    m_menu->menuAction(3008)->trigger();
     const QString args = QStringLiteral(" --config ") + QDir(folder()).filePath(QStringLiteral("config.ini"));
     EXPECT_EQ(m_started, (QStringList{QDir(folder()).filePath(QStringLiteral("transdal")) + args,
                                       QDir(folder()).filePath(QStringLiteral("livrofix")) + args,
                                       QDir(folder()).filePath(QStringLiteral("pontalvo")) + args,
-                                      QDir(folder()).filePath(QStringLiteral("notarex")) + args}));
+                                      QDir(folder()).filePath(QStringLiteral("notarex")) + args,
+                                      QDir(folder()).filePath(QStringLiteral("cobrix")) + args}));
 
     // log-off starts a fresh copy and ends this one
     m_started.clear();

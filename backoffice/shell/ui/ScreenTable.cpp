@@ -126,6 +126,7 @@ QList<ScreenRow> buildRows()
          << mode(modal(97, S("Estoque de Produtos"), S("WJXProdutoConsultaEstoque"), S("TfrmPesquisaParcial")), 0)
          << box(modal(98, S("Log de Erros"), S("WJXSistemaAcessarLogErros"), S("TfrmListaLogError")), SecondBox::None)
          << program(4001, S("NFe"), QString(), S("notarex"), S("Módulo de NF-e não Localizado."))
+         << program(3008, S("Boletos"), QString(), S("cobrix"), S("Módulo de Boletos não Localizado."))
          << program(99, S("Sped Fiscal (EFD ICMS/IPI)"), QString(), S("livrofix"),
                     S("O módulo do SPED Fiscal não localizado na pasta do sistema"))
          << modal(100, S("Notificações de ICMS"), QString(), S("TfrmNotificacaoICMS"))
@@ -267,7 +268,8 @@ QList<MenuNode> buildTree()
         sub(S("Financeiro"), 3,
             {item(S("Bancos"), 3001, 61), item(S("Plano de Contas"), 3002, 63), item(S("Caixa"), 3003, 86),
              item(S("Contas a Pagar"), 3004, 59), item(S("Contas a Receber"), 3005, 60), item(S("DRE"), 3006, 66),
-             untagged(S("Relatório de Despesas"), 105), item(S("Históricos de Lançamento"), 3007, 62)}),
+             untagged(S("Relatório de Despesas"), 105), item(S("Históricos de Lançamento"), 3007, 62),
+             own(S("Boletos"), 3008)}),
         sub(S("Fiscal"), 4,
             {own(S("NFe"), 4001), hidden(S("NFCe"), 4002), hidden(S("Cupom Fiscal"), 4003),
              untagged(S("Notificações de ICMS"), 100), item(S("Sped Fiscal (EFD ICMS/IPI)"), 4004, 99),

@@ -3,6 +3,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -93,7 +94,8 @@ bool isNumeric(const QString& text)
 TdtmProduto::ProductSearch parameters(Member member, const Fields& f, const Settings& s)
 {
     const QString prefix = s.descriptionFromStart ? QString() : u"%"_s;
-    auto starting = [&](const QString& text) { return prefix + text.trimmed() + u'%'; };
+    // the text typed, its wildcards kept and a backslash a character of it
+    auto starting = [&](const QString& text) { return prefix + db::likeTyped(text.trimmed()) + u'%'; };
     TdtmProduto::ProductSearch p;
     p.Loja = s.store;
     p.Tipo = s.productMode;

@@ -1,0 +1,124 @@
+// A 30-line sale finalised at the till (sp_Finalizacao_Documento) in
+// databases that already hold 0, 100,000 and 1,000,000 earlier item rows of
+// the same store (two to a note, each note with its payment and its stock
+// movements, over the year before the sale): prints the cost of a sale in
+// each and its ratio to the first (goal: at most 1.3 at 1,000,000). SQLite
+// always; the PostgreSQL server of TEST_PG_DSN as well when it is set.
+
+#include "bench/BenchEngines.h"
+#include "bench/TillSale.h"
+#include "core/Db.h"
+#include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSales = 300;
+constexpr int kWarmUp = 30;
+
+// n earlier item rows: n / 2 notes, every other one of the store (the
+// rest of another), numbered by 25 tills, with their payments and stock
+// movements, over the year before the sale.
+void history(QSqlDatabase db, int items)
+{
+    if (items == 0)
+        return;
+    using testrows::insertSeries;
+    const db::Dialect d = db::Dialect::of(db);
+    const auto pad = [&](const QString& prefix, const QString& x, int width) { return testrows::padded(d, prefix, x, width); };
+    const int notes = items / 2;
+    // the store of note x (the sale's every other note), its day and number
+    const QString store = u"CASE WHEN x % 2 = 0 THEN '01' ELSE '02' END"_s;
+    const QString when = testrows::dayPlus(d, tillsale::kDay.addDays(-366), u"x % 365"_s, u"x % 40000"_s);
+    // numbered as the tills number: 25 tills, each its code and a sequence
+    const QString terminal = pad(QString(), u"(x % 25 + 1)"_s, 2);
+    const QString number = terminal + u" || "_s + pad(QString(), u"(x / 25 % 10000)"_s, 4);
+    db::Transaction tx(db);
+    insertSeries(db, u"Notven"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, store}, {u"Dtanfi"_s, when}, {u"Status"_s, u"1"_s},
+                                   {u"Cupom"_s, u"1"_s}, {u"Cancelado"_s, u"0"_s}, {u"Terminal"_s, terminal},
+                                   {u"Codcli"_s, u"'0100000001'"_s}, {u"Vlrnfi"_s, u"200000"_s}},
+                 notes);
+    // two items a note: item x belongs to note (x + 1) / 2
+    const QString k = u"((x + 1) / 2)"_s;
+    const auto ofNote = [&](QString expr) { return expr.replace(u"x %"_s, k + u" %"_s); };
+    insertSeries(db, u"Iteven"_s, {{u"Numnfi"_s, QString(number).replace(u"(x "_s, u"("_s + k + u" "_s)}, {u"Codloj"_s, ofNote(store)}, {u"DTASAI"_s, ofNote(when)},
+                                   {u"Status"_s, u"1"_s}, {u"ITENS"_s, u"1 + x % 2"_s},
+                                   {u"Codprd"_s, u"'B' || "_s + pad(QString(), u"(x % 30)"_s, 3)}, {u"entsai"_s, u"'S'"_s},
+                                   {u"Quanti"_s, u"10000"_s}, {u"Qtdped"_s, u"10000"_s}},
+                 items);
+    insertSeries(db, u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Codloj"_s, store}, {u"Dtanfi"_s, when}, {u"Item"_s, u"1"_s},
+                                    {u"Codope"_s, u"'001'"_s}, {u"Vlrpag"_s, u"200000"_s}},
+                 notes);
+    insertSeries(db, u"tbMovEstoq"_s, {{u"ID_Mov"_s, u"x"_s}, {u"Codemp"_s, u"'00' || "_s + ofNote(store)},
+                                       {u"Numdoc"_s, QString(number).replace(u"(x "_s, u"("_s + k + u" "_s)}, {u"Dtadoc"_s, ofNote(when)}, {u"Dtamov"_s, ofNote(when)},
+                                       {u"Tipdoc"_s, u"'Venda'"_s}, {u"Codprd"_s, u"'B' || "_s + pad(QString(), u"(x % 30)"_s, 3)}},
+                 items);
+    // the till's work rows of those sales
+    insertSeries(db, u"Orc2"_s, {{u"terminal"_s, u"'01'"_s}, {u"sessao"_s, pad(u"H"_s, k, 9)}, {u"item"_s, u"1 + x % 2"_s},
+                                 {u"codprd"_s, u"'B' || "_s + pad(QString(), u"(x % 30)"_s, 3)}, {u"deletado"_s, u"0"_s}},
+                 items);
+    insertSeries(db, u"tbPagamento"_s, {{u"idTerminal"_s, u"'01'"_s}, {u"idSessao"_s, pad(u"H"_s, u"x"_s, 9)}, {u"Codope"_s, u"'001'"_s}},
+                 notes);
+    tx.commit();
+    db::exec(db, u"ANALYZE"_s);
+}
+
+// Seconds a sale, after the first few.
+double perSale(const db::Settings& settings)
+{
+    QSqlDatabase db = db::open(settings, u"bench-sales"_s);
+    double seconds = 0;
+    for (int i = 0; i < kSales + kWarmUp; ++i) {
+        const QString session = u"S"_s + QString::number(i).rightJustified(8, u'0');
+        tillsale::workRows(db, session);
+        const auto t0 = std::chrono::steady_clock::now();
+        tillsale::finalise(db, session);
+        if (i >= kWarmUp)
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    db = QSqlDatabase();
+    db::close(u"bench-sales"_s);
+    return seconds / kSales;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::vector<int> sizes{0, 100000, 1000000};
+    std::vector<std::unique_ptr<BenchEngines>> databases;
+    for (int items : sizes)
+        databases.push_back(std::make_unique<BenchEngines>(u"bench_sale_history_%1"_s.arg(items), u"history%1.db"_s.arg(items)));
+    for (size_t e = 0; e < databases.front()->list().size(); ++e) {
+        std::vector<double> costs;
+        for (size_t s = 0; s < sizes.size(); ++s) {
+            const auto& [name, settings] = databases.at(s)->list().at(e);
+            const auto t0 = std::chrono::steady_clock::now();
+            {
+                QSqlDatabase db = db::open(settings, u"bench-setup"_s);
+                schema::createCurrentDatabase(db);
+                tillsale::seed(db);
+                history(db, sizes.at(s));
+            }
+            db::close(u"bench-setup"_s);
+            const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            costs.push_back(perSale(settings));
+            std::printf("%s: %d earlier item rows (written in %.1f s): %.2f ms a sale, %.2fx the first\n", qPrintable(name),
+                        sizes.at(s), written, costs.back() * 1000, costs.back() / costs.front());
+            std::fflush(stdout);
+        }
+    }
+    (void)argc;
+    (void)argv;
+    return 0;
+}

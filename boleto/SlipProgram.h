@@ -1,0 +1,109 @@
+#pragma once
+// The rules of the slip program's main window "Gera Boleto": loading a sale
+// or a receivable title (its slip rows created once), the values the user
+// edits, and "Gerar": the values saved on every row, the remittance file of
+// the configured bank (only the titles no earlier remittance registered,
+// numbered under a database counter per bank account, never reused), the
+// slips' PDF (a new file per run; earlier ones are kept) and the print.
+
+#include "boleto/SlipData.h"
+#include "boleto/SlipPrintout.h"
+#include "boleto/TFscBoleto.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TNucleo;
+
+namespace boleto {
+
+// The kinds of document the screen offers: "code - name"; the code goes on
+// the slips and the remittance.
+const QStringList& DocumentKindEntries();
+QString DocumentKindCode(const QString& entry);
+
+// The values of the window's boxes.
+struct SlipForm {
+    bool byTitle = false;          // "Título" chosen, else "Venda"
+    QString number;                // the document loaded
+    bool accepted = false;         // "Sim" in Aceite
+    QString wallet, ourNumber;
+    QString documentKind = QStringLiteral("DM - Duplicata Mercantil");
+    QString interest, discount, rebate, fine;   // money texts
+    QString dueDate, interestDate, discountDate, rebateDate, amount;
+    SlipPayer payer;
+    QString messages, instruction1, instruction2;
+    bool protest = false;
+    QString protestDays = QStringLiteral("0");
+};
+
+struct GenerationResult {
+    QString pdfPath;
+    QString remittancePath;        // empty when every title was sent before
+    int remittanceNumber = 0;
+};
+
+class SlipProgram {
+public:
+    SlipProgram(TNucleo& nucleo, QSqlDatabase db);
+
+    TdtmBoleto& data() { return m_data; }
+    TFscBoleto& component() { return m_boleto; }
+    TFscBoletoFCFortes& printout() { return m_printout; }
+    const TBoletoConfiguracao& configuration() const { return m_config; }
+    const TBoletoEmpresa& company() const { return m_company; }
+
+    // Start-up step 3: the settings and the company (warns when there are
+    // no settings).
+    void LoadRecords();
+    // The component from the settings and the company; false (after the
+    // warning) when there are no settings or their bank is unknown.
+    bool ConfigurarComponenteBoleto();
+
+    // The document of a typed number: a sale's six digits, or the batch of
+    // the ten-digit title (empty when the title is unknown). Refuses a text
+    // that is not a number.
+    QString DocumentOf(const QString& typed, bool byTitle);
+    // Creates the rows when the document has none, then loads the form;
+    // false when nothing could be loaded (the message was shown).
+    bool PrepararBoletos(const QString& document, SlipForm& form);
+    bool CarregarBoleto(const QString& document, SlipForm& form);
+
+    // The required payer boxes are filled.
+    static bool ValidarDadosSacado(const SlipForm& form);
+    // The payer's CPF or CNPJ as the box leaves it.
+    static bool DocumentoSacadoValido(const QString& text);
+
+    // "Gerar": checks the payer and the values, saves them, refreshes the
+    // due dates, writes the remittance and the PDF and prints. Raises
+    // boleto::Error with the message to show; false when the payer is
+    // incomplete (the warning was shown).
+    bool Gerar(const SlipForm& form, GenerationResult* result = nullptr);
+
+    // Program folder of the remittance and slip folders.
+    QString BaseFolder() const;
+    void SetBaseFolder(const QString& folder) { m_baseFolder = folder; }
+    // The day of the folders' names.
+    std::function<QDate()> Today;
+
+private:
+    SlipEdits EditsOf(const SlipForm& form) const;
+    void FillTitles(const QList<SlipRow>& rows, const SlipForm& form);
+    QString RemittanceKey() const;
+
+    TNucleo& m_nucleo;
+    TdtmBoleto m_data;
+    TFscBoleto m_boleto;
+    TFscBoletoFCFortes m_printout;
+    TBoletoConfiguracao m_config;
+    TBoletoEmpresa m_company;
+    QString m_baseFolder;
+};
+
+// folder/base.ext, or base-2.ext, base-3.ext ... when it exists: a run never
+// replaces the file of an earlier one.
+QString FreeFileName(const QString& folder, const QString& base, const QString& extension);
+
+} // namespace boleto

@@ -1,0 +1,285 @@
+// The slip program's rules on both engines: the slip rows of a sale created
+// once with consecutive numbers, the settings row, the values saved by
+// "Gerar" (protest or none), the remittance file and PDF of each run, whose
+// bar code is read back from the rendered page, and the remittance numbers
+// per account, never given twice.
+
+#include "boleto/tests/SlipFixture.h"
+
+#include "boleto/BoletoError.h"
+#include "boleto/TFscBancoClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+}
+
+// The codes zbarimg reads on the first page of the PDF.
+QStringList barcodesOf(const QString& pdf, const QString& work)
+{
+    const QString png = QDir(work).filePath(u"slip"_s);
+    QProcess raster;
+    raster.start(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, pdf, png});
+    raster.waitForFinished(60000);
+    QProcess read;
+    read.start(u"zbarimg"_s, {u"-q"_s, png + u".png"_s});
+    read.waitForFinished(60000);
+    return QString::fromLatin1(read.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class SlipProgramTest : public SlipTest {
+protected:
+    void SetUp() override
+    {
+        SlipTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
+        m_program->SetBaseFolder(folder());
+        m_program->component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/numeracao.txt"_s);
+        m_program->LoadRecords();
+        ASSERT_TRUE(m_program->ConfigurarComponenteBoleto());
+    }
+    boleto::SlipForm load(const QString& typed, bool byTitle = false)
+    {
+        boleto::SlipForm f;
+        f.byTitle = byTitle;
+        EXPECT_TRUE(m_program->PrepararBoletos(m_program->DocumentOf(typed, byTitle), f));
+        return f;
+    }
+    QList<QVariantList> rows(const QString& document)
+    {
+        QList<QVariantList> out;
+        for (const QSqlRecord& r : db::fetchAll(db(),
+                                                u"SELECT idBoleto, nossoNumero, numParcela, dtProtesto, Instrucao1, "
+                                                "Instrucao2, dtVencimento, especieDoc FROM tbBoleto WHERE numDoc = ? "
+                                                "ORDER BY numParcela"_s,
+                                                {document}))
+            out << QVariantList{r.value(0).toString(), r.value(1).toString(), r.value(2).toInt(),
+                                db::toDate(r.value(3)), r.value(4).toString(), r.value(5).toString(),
+                                db::toDate(r.value(6)), r.value(7).toString()};
+        return out;
+    }
+    std::unique_ptr<boleto::SlipProgram> m_program;
+};
+
+TEST_F(SlipProgramTest, ASaleGetsItsRowsOnceWithConsecutiveNumbers)
+{
+    EXPECT_EQ(m_program->data().ProximoIdBoleto(u"01"_s), u"000001"_s);
+    EXPECT_EQ(m_program->data().ProximoNossoNumero(u"01"_s), u"00000001"_s);
+    const boleto::SlipForm f = load(u"123"_s);
+    EXPECT_EQ(f.number, u"000123"_s);
+    EXPECT_EQ(f.ourNumber, u"00000001"_s);
+    EXPECT_EQ(f.payer.name, u"José da Silva"_s);
+    EXPECT_EQ(f.payer.document, u"12345678909"_s);
+    EXPECT_EQ(f.payer.city, u"SÃO PAULO"_s);
+    EXPECT_EQ(f.payer.state, u"SP"_s);
+    EXPECT_EQ(f.dueDate, u"10/01/2027"_s);
+    const auto r = rows(u"000123"_s);
+    ASSERT_EQ(r.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i][0].toString(), QString::number(i + 1).rightJustified(6, u'0'));
+        EXPECT_EQ(r[i][1].toString(), QString::number(i + 1).rightJustified(8, u'0'));
+    }
+    // loading again, by sale or by its title, creates nothing
+    load(u"123"_s);
+    load(u"500"_s, true);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 3);
+    // the next sale continues the numbering; "10" is above "9"
+    load(u"124"_s);
+    EXPECT_EQ(rows(u"000124"_s)[0][0].toString(), u"000004"_s);
+    sql(u"UPDATE tbBoleto SET nossoNumero = '9' WHERE idBoleto = '000004'"_s);
+    EXPECT_EQ(m_program->data().ProximoNossoNumero(u"01"_s), u"00000010"_s);
+    // an unknown title loads nothing
+    EXPECT_TRUE(m_program->DocumentOf(u"999"_s, true).isEmpty());
+    boleto::SlipForm none;
+    EXPECT_FALSE(m_program->PrepararBoletos(u"000999"_s, none));
+    EXPECT_EQ(responder->lastText(), u"Título não encontrado"_s);
+    // a second key on an id is refused by the table itself
+    EXPECT_THROW(sql(u"INSERT INTO tbBoleto (idBoleto, idEmpresa, nossoNumero) VALUES ('000001', '01', '77')"_s), db::Error);
+}
+
+TEST_F(SlipProgramTest, ProtestSetsTheDateAndInstructionOnlyWhenTicked)
+{
+    boleto::SlipForm f = load(u"123"_s);
+    f.protest = true;
+    f.protestDays = u"5"_s;
+    f.instruction1 = u"1"_s;
+    f.instruction2 = u"2"_s;
+    f.documentKind = u"DS - Duplicata de Serviço"_s;
+    ASSERT_TRUE(m_program->Gerar(f));
+    for (const QVariantList& r : rows(u"000123"_s)) {
+        EXPECT_EQ(r[3].toDate(), r[6].toDate().addDays(5));
+        EXPECT_EQ(r[4].toString(), u"1"_s);
+        EXPECT_EQ(r[5].toString(), u"09"_s);
+        EXPECT_EQ(r[7].toString(), u"DS"_s);
+    }
+    f = load(u"123"_s);
+    EXPECT_TRUE(f.protest);
+    f.protest = false;
+    f.instruction2 = u"2"_s;
+    ASSERT_TRUE(m_program->Gerar(f));
+    for (const QVariantList& r : rows(u"000123"_s)) {
+        EXPECT_FALSE(r[3].toDate().isValid());
+        EXPECT_EQ(r[4].toString(), u"1"_s);
+        EXPECT_EQ(r[5].toString(), u"2"_s);
+    }
+}
+
+TEST_F(SlipProgramTest, IncompletePayerOrBadValuesChangeNothing)
+{
+    boleto::SlipForm f = load(u"123"_s);
+    f.payer.postalCode.clear();
+    EXPECT_FALSE(m_program->Gerar(f));
+    EXPECT_EQ(responder->lastText(), u"Dados do cliente incompletos!"_s);
+    f = load(u"123"_s);
+    f.interest = u"abc"_s;
+    EXPECT_THROW(m_program->Gerar(f), boleto::Error);
+    f = load(u"123"_s);
+    f.payer.document = u"11111111111"_s;
+    EXPECT_THROW(m_program->Gerar(f), boleto::Error);
+    EXPECT_TRUE(value(u"SELECT COUNT(*) FROM tbBoleto WHERE dtModificacao IS NOT NULL"_s).toInt() == 0);
+    EXPECT_FALSE(QDir(folder()).exists(u"Remessas/"_s + today()));
+}
+
+TEST_F(SlipProgramTest, GerarWritesTheRemittanceAndThePdfWhoseBarcodeReadsBack)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty() || QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        GTEST_SKIP() << "zbarimg and pdftoppm are needed";
+    boleto::SlipForm f = load(u"123"_s);
+    boleto::GenerationResult first;
+    ASSERT_TRUE(m_program->Gerar(f, &first));
+    const QDir base(folder());
+    EXPECT_EQ(first.remittancePath, base.filePath(u"Remessas/"_s + today() + u"/000123.rem"_s));
+    EXPECT_EQ(first.pdfPath, base.filePath(u"Boletos/"_s + today() + u"/000123.pdf"_s));
+    EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s + first.pdfPath));
+    // the print went to the preview, three slips
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_EQ(m_output->jobs[0].doc.pages.size(), 3);
+    // the remittance: header, three titles, trailer, each 400 characters
+    QFile rem(first.remittancePath);
+    ASSERT_TRUE(rem.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = rem.readAll().split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0].left(19), QByteArray("01REMESSA01COBRANCA"));
+    EXPECT_EQ(lines[1].trimmed().size(), 400);
+    // the bar code of the first slip is the layout's 44 digits
+    boleto::TFscBoleto& b = m_program->component();
+    const QString digits = b.Banco().BuildBarcode(*b.Titles().front());
+    ASSERT_EQ(digits.size(), 44);
+    EXPECT_TRUE(barcodesOf(first.pdfPath, folder()).contains(u"I2/5:"_s + digits));
+    // SLIP_PDF_COPY=file keeps the slips for review
+    if (const QString keep = qEnvironmentVariable("SLIP_PDF_COPY"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(first.pdfPath, keep);
+    }
+
+    // a second run keeps the first files, registers nothing twice
+    f = load(u"123"_s);
+    boleto::GenerationResult again;
+    ASSERT_TRUE(m_program->Gerar(f, &again));
+    EXPECT_TRUE(again.remittancePath.isEmpty());
+    EXPECT_EQ(again.pdfPath, base.filePath(u"Boletos/"_s + today() + u"/000123-2.pdf"_s));
+    EXPECT_TRUE(QFile::exists(first.pdfPath));
+    EXPECT_TRUE(QFile::exists(first.remittancePath));
+    // the next document's remittance takes the next number, also in a new run
+    f = load(u"124"_s);
+    boleto::GenerationResult next;
+    ASSERT_TRUE(m_program->Gerar(f, &next));
+    EXPECT_EQ(next.remittanceNumber, first.remittanceNumber + 1);
+    m_program = std::make_unique<boleto::SlipProgram>(nucleo(), db());
+    m_program->SetBaseFolder(folder());
+    m_program->component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/outra.txt"_s);
+    m_program->LoadRecords();
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 20}, {u"Numtit"_s, u"0000000502"_s}, {u"NumLote"_s, u"000125"_s},
+                                {u"Codemp"_s, u"0001"_s}});
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 20}, {u"Numtit"_s, u"0000000502"_s}, {u"NumLote"_s, u"000125"_s},
+                                {u"Codemp"_s, u"0001"_s}, {u"Codcli"_s, u"000045"_s}, {u"NumParc"_s, u"1"_s},
+                                {u"Venc"_s, QDate(2027, 3, 1)}, {u"Valor"_s, Money::fromUnits(50).toDb()}});
+    f = load(u"125"_s);
+    ASSERT_TRUE(m_program->Gerar(f, &next));
+    EXPECT_EQ(next.remittanceNumber, first.remittanceNumber + 2);
+}
+
+TEST_F(SlipProgramTest, SettingsSavedTwiceLeaveOneRowAndKeepThePaymentPlace)
+{
+    sql(u"UPDATE tbBoletoConfiguracao SET LocalPagamento = 'PAGAVEL EM QUALQUER BANCO'"_s);
+    boleto::TBoletoConfiguracao c = m_program->data().CarregarConfiguracao();
+    c.LayoutPadrao = u"CARNE"_s;
+    m_program->data().GravarConfiguracaoBoleto(c);
+    m_program->data().GravarConfiguracaoBoleto(c);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoletoConfiguracao"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT LocalPagamento FROM tbBoletoConfiguracao"_s).toString(), u"PAGAVEL EM QUALQUER BANCO"_s);
+    EXPECT_EQ(value(u"SELECT EspeciePadrao FROM tbBoletoConfiguracao"_s).toString(), u"DM"_s);
+    EXPECT_EQ(m_program->data().LayoutBoletoConfigurado(), boleto::SlipLayout::Carne);
+    // the payment place is the first line of the messages of a loaded slip
+    m_program->LoadRecords();
+    EXPECT_TRUE(load(u"123"_s).messages.startsWith(u"PAGAVEL EM QUALQUER BANCO"_s));
+}
+
+TEST_F(SlipProgramTest, TheCompanyReachesTheBeneficiaryWithoutAccents)
+{
+    EXPECT_EQ(m_program->company().Name, u"Acougue Sao Joao Ltda"_s);
+    EXPECT_EQ(m_program->component().Cedente().Nome, u"Acougue Sao Joao Ltda"_s);
+    EXPECT_EQ(m_program->company().City, u"SAO PAULO"_s);
+    EXPECT_EQ(m_program->company().State, u"SP"_s);
+}
+
+TEST(SlipChecks, DocumentNumbersAndAccents)
+{
+    using boleto::TdtmBoleto;
+    struct Case { const char* text; bool cpf; bool cnpj; };
+    const Case cases[] = {
+        {"12345678909", true, false},
+        {"11111111111", false, false},       // check digits match, never issued
+        {"1234567890a", false, false},
+        {"1234567890", false, false},
+        {"123456789091", false, false},
+        {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},
+        {"11222333000182", false, false},
+        {"00000000000000", false, false},
+        {"11.222.333/0001-8x", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TdtmBoleto::ValidarCPF(QString::fromLatin1(c.text)), c.cpf) << c.text;
+        EXPECT_EQ(TdtmBoleto::ValidarCNPJ(QString::fromLatin1(c.text)), c.cnpj) << c.text;
+    }
+    EXPECT_EQ(TdtmBoleto::RemoverAcentos(u"Açougue São João"_s), u"Acougue Sao Joao"_s);
+    EXPECT_EQ(TdtmBoleto::RemoverAcentos(u"Nº 5 ÊÇÑ"_s), u"Nº 5 ECN"_s);
+    EXPECT_FALSE(boleto::SlipProgram::DocumentoSacadoValido(u"1234567890"_s));
+    EXPECT_TRUE(boleto::SlipProgram::DocumentoSacadoValido(u"12345678909"_s));
+    EXPECT_FALSE(TdtmBoleto::BancoParaTipoCobranca(7).has_value());
+}
+
+TEST(SlipPrintoutSettings, CopiesLogoAndFileName)
+{
+    boleto::TFscBoletoFCFortes p;
+    p.SetNumCopias(0);
+    EXPECT_EQ(p.NumCopias(), 1);
+    EXPECT_EQ(boleto::TFscBoletoFCFortes::BankNumberText(341, 7), u"341-7"_s);
+    EXPECT_EQ(boleto::TFscBoletoFCFortes::BankNumberText(1, 10), u"001-X"_s);
+    p.SetDirLogo(u" /tmp/logos/ "_s);
+    EXPECT_EQ(p.LogoFileName(756), u"/tmp/logos/756.bmp"_s);
+    EXPECT_TRUE(p.LoadLogo(756).isNull());
+    EXPECT_THROW(p.BuildDocument(), boleto::Error);
+    boleto::TFscBoleto b;
+    p.FscBoleto = &b;
+    EXPECT_THROW(p.SavePdf(), boleto::Error);   // no file name
+    p.SetNomeArquivo(u"/tmp/x/123"_s);
+    EXPECT_THROW(p.SavePdf(), boleto::Error);   // no titles
+    EXPECT_EQ(p.NomeArquivo(), u"/tmp/x/123.pdf"_s);
+    EXPECT_EQ(p.Filtro, boleto::TFscBoletoFCFiltro::fiNenhum);
+    EXPECT_TRUE(p.MostrarPreview);
+}

@@ -1,0 +1,87 @@
+// The slip program's window offscreen: a sale typed and loaded, "Gerar"
+// writing the remittance and the PDF and previewing the slips, the payer's
+// CPF check on leaving its box, and the configuration dialog's save.
+
+#include "boleto/tests/SlipFixture.h"
+#include "boleto/ui/CobrixStartup.h"
+#include "boleto/ui/TfrmConfiguraBoleto.h"
+#include "boleto/ui/TfrmGeraBoleto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class GeraBoletoScreen : public SlipTest {};
+
+TEST_F(GeraBoletoScreen, LoadsASaleAndGeneratesItsSlips)
+{
+    boletoui::CobrixStartup startup(nucleo());
+    ASSERT_TRUE(startup.Run());
+    startup.program().SetBaseFolder(folder());
+    startup.program().component().ArqNumeracaoRemessa = QDir(folder()).filePath(u"Remessas/numeracao.txt"_s);
+    boletoui::TfrmGeraBoleto& w = startup.window();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), u"Gera Boleto"_s);
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+    w.edtNumeroTitulo->setFocus();
+    QTest::keyClicks(w.edtNumeroTitulo, u"123"_s);
+    QTest::keyClick(w.edtNumeroTitulo, Qt::Key_Return);
+    EXPECT_EQ(w.edtNumeroTitulo->text(), u"000123"_s);
+    EXPECT_EQ(w.edtNossoNumero->text(), u"00000001"_s);
+    EXPECT_EQ(w.edtNomeSacado->text(), u"José da Silva"_s);
+    EXPECT_EQ(w.edtCarteira->text(), u"109"_s);
+    EXPECT_TRUE(w.btnPDF->isEnabled());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto"_s).toInt(), 3);
+
+    // a payer document that is no CPF is refused when the box is left
+    w.edtDocSacado->setFocus();
+    w.edtDocSacado->setText(u"11111111111"_s);
+    QTest::keyClick(w.edtDocSacado, Qt::Key_Return);
+    EXPECT_TRUE(responder->lastText().startsWith(u"CPF/CNPJ INVÁLIDO"_s));
+    w.edtDocSacado->setText(u"12345678909"_s);
+
+    w.chkProtesto->setChecked(true);
+    EXPECT_TRUE(w.edtDiasProtesto->isEnabled());
+    w.edtDiasProtesto->setText(u"5"_s);
+    w.btnPDF->click();
+    const QString pdf = QDir(folder()).filePath(u"Boletos/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"/000123.pdf"_s);
+    EXPECT_TRUE(responder->lastText().startsWith(u"Boleto gerado com sucesso no caminho "_s + pdf))
+        << responder->lastText().toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"Remessas/"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)
+                                                      + u"/000123.rem"_s)));
+    ASSERT_EQ(m_output->jobs.size(), 1);
+    EXPECT_TRUE(m_output->jobs[0].preview);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoleto WHERE Instrucao2 = '09' AND dtProtesto IS NOT NULL"_s).toInt(), 3);
+    // back to idle
+    EXPECT_FALSE(w.btnPDF->isEnabled());
+    EXPECT_TRUE(w.edtNumeroTitulo->text().isEmpty());
+}
+
+TEST_F(GeraBoletoScreen, ConfigurationNeedsTheAgencyDigitAndSavesTheLayout)
+{
+    boleto::SlipProgram program(nucleo(), db());
+    boletoui::TfrmConfiguraBoleto dialog(program);
+    EXPECT_EQ(dialog.edtAgencia->text(), u"1234"_s);
+    dialog.edtAgenciaDig->clear();
+    EXPECT_FALSE(dialog.SalvarConfiguracao());
+    EXPECT_TRUE(responder->lastText().startsWith(u"Dígito da Agencia está vazio!"_s));
+    // letters are not taken by the account box; a comma is
+    dialog.edtConta->clear();
+    QTest::keyClicks(dialog.edtConta, u"12a3,"_s);
+    EXPECT_EQ(dialog.edtConta->text(), u"123,"_s);
+    dialog.edtAgenciaDig->setText(u"0"_s);
+    dialog.cmbBancoCobranca->setCurrentIndex(6);
+    dialog.cmbLayout->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.SalvarConfiguracao());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbBoletoConfiguracao"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT LayoutPadrao FROM tbBoletoConfiguracao"_s).toString(), u"CARNE"_s);
+    EXPECT_EQ(value(u"SELECT CodigoBanco FROM tbBoletoConfiguracao"_s).toInt(), 6);
+    EXPECT_EQ(program.configuration().CodigoBanco, 6);
+}
