@@ -63,14 +63,6 @@ SlipRow readRow(const QSqlRecord& r)
     return s;
 }
 
-bool allSame(const QString& digits)
-{
-    for (QChar c : digits)
-        if (c != digits.front())
-            return false;
-    return true;
-}
-
 QVariant textOrNull(const QString& s)
 {
     return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
@@ -288,11 +280,7 @@ bool TdtmBoleto::ValidarCPF(const QString& text)
 
 bool TdtmBoleto::ValidarCNPJ(const QString& text)
 {
-    if (!docnumbers::ValidateCnpj(text))
-        return false;
-    // a number of one repeated digit carries matching check digits but was
-    // never issued
-    return !allSame(docnumbers::OnlyDigits(text));
+    return docnumbers::ValidateCnpj(text);
 }
 
 // ------------------------------------------------------------ slip rows

@@ -11,7 +11,7 @@ namespace docnumbers {
 // 11 digits, no punctuation; the ten repeated-digit numbers are refused.
 bool ValidateCpf(const QString& text);
 // 14 characters once '.', '/' and '-' are taken out; the last two are the
-// check digits.
+// check digits; the fourteen alike are refused. The checks are taxids'.
 bool ValidateCnpj(const QString& text);
 
 QString FormatCnpj(const QString& text);   // 99.999.999/9999-99

@@ -356,17 +356,27 @@ bool ValidCPF(const QString& cpf)
 
 bool ValidCNPJ(const QString& cnpj)
 {
-    if (cnpj.size() != 14 || !allDigits(cnpj) || sameCharacter(cnpj))
+    return allDigits(cnpj) && ValidCNPJAlphanumeric(cnpj);
+}
+
+bool ValidCNPJAlphanumeric(const QString& cnpj)
+{
+    if (cnpj.size() != 14 || sameCharacter(cnpj))
         return false;
-    auto dv = [&](int n) {
-        int sum = 0;
-        for (int i = n - 1, w = 2; i >= 0; --i) {
-            sum += digit(cnpj, i) * w;
-            w = w == 9 ? 2 : w + 1;
-        }
-        return mod11(sum);
-    };
-    return dv(12) == digit(cnpj, 12) && dv(13) == digit(cnpj, 13);
+    int sum1 = 0, sum2 = 0;
+    for (int i = 0; i < 12; ++i) {
+        const char16_t u = cnpj.at(i).unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')))
+            return false;
+        const int v = u - 48;
+        sum1 += v * (i < 4 ? 5 - i : 13 - i);
+        sum2 += v * (i < 5 ? 6 - i : 14 - i);
+    }
+    if (!allDigits(cnpj.right(2)))
+        return false;
+    const int dv1 = mod11(sum1);
+    sum2 += 2 * dv1;
+    return dv1 == digit(cnpj, 12) && mod11(sum2) == digit(cnpj, 13);
 }
 
 bool AllDigits(const QString& text)

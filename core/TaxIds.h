@@ -14,8 +14,13 @@ namespace taxids {
 bool ValidIE(const QString& ie, const QString& uf);
 // Eleven digits with valid check digits, not all alike.
 bool ValidCPF(const QString& cpf);
-// Fourteen digits with valid check digits, not all alike.
+// Fourteen digits with valid check digits, not all alike (the form the
+// fiscal documents' schemas take).
 bool ValidCNPJ(const QString& cnpj);
+// Fourteen characters, the first twelve digits or capital letters (the
+// alphanumeric CNPJ issued since July 2026, each character valued as its
+// code minus 48), the last two the check digits; not all alike.
+bool ValidCNPJAlphanumeric(const QString& cnpj);
 // A text of ASCII digits only; an empty text is not.
 bool AllDigits(const QString& text);
 

@@ -688,6 +688,47 @@ public:
     void OpenTitlePaymentHistory(int payable, int instalment);
     RowSet& qryListaPagtos() { return m_qryListaPagtos; }
 
+    // ============================================ titles billed from sale payments
+
+    struct BillingTitle {
+        QString customer, seller, company, paymentForm, document, chartAccount;
+        QString bank, agency, account;   // a cheque's
+        QDate emission, due;             // dtEmissao and dtEminota, dtVenc
+        int count = 1;
+        Money value, discount, total;
+    };
+    struct BillingInstalment {
+        QString customer, company, seller, number, document;
+        QString bank, agency, account;   // written for cheques only
+        bool withBank = false;
+        QDate due;
+        Money value;
+    };
+    // One open title with its open instalments (value, total and saldo at
+    // two decimals; the title keeps four), the title
+    // id, number and instalment ids drawn under the "tbContas00" counter, in
+    // one transaction (a savepoint inside the caller's). Returns the keys.
+    TitleKeys InsertBillingTitle(const BillingTitle& t, const QList<BillingInstalment>& instalments);
+
+    // ================================================= collection letters
+
+    // qryVencCliente, the letter rows: the customer's open store-credit
+    // instalments (TipCred 1, status 0, open above 0 at two decimals) of the
+    // company (part of Codemp), by due date and title; with the due-date
+    // flag those due in the period, with the emission flag those of titles
+    // issued in it, else whatever the period. Columns: Nomcli, idxcr1,
+    // Numtit, Codcli, Codemp, CodLoj, Codcre, NumLote, Numparc, Desconto,
+    // TotJuros, Protesto, saldo, Venc, Dias, historico, DtaPag, End1, Ref1,
+    // BaiDados, Cpf, Rg, Numero, NomeMunic, IdConta, Duplicata (NumLote/
+    // instalment), JurosAberto, TotalAberto2 (saldo + JurosAberto) and the
+    // texts Valor, Vlrpag, TotalAberto and Juros ("R$ " and two decimals).
+    // True when there is no row.
+    bool OpenCustomerLetterInstallments(const QString& customer, const QString& company, const QDate& from, const QDate& to, bool byDueDate,
+                                        bool byEmissionDate);
+    // The same rows for one instalment, when it is such an instalment.
+    bool OpenCollectionLetterData(int instalmentId);
+    RowSet& qryVencCliente() { return m_qryVencCliente; }
+
     // ============================================ receivable titles keyed by hand
 
     struct ReceivableTitle {
@@ -746,6 +787,8 @@ private:
     Dataset m_qrLstParcPendentes;
     int m_paymentFormRow = -1;
     RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos;
+    RowSet m_qryVencCliente;
+    bool openLetterRows(const QString& condition, const QVariantList& params);
     std::unique_ptr<TParcelaReceber> m_installment;
     std::unique_ptr<TPagtoEscolar> m_schoolPayment;
 };

@@ -31,6 +31,8 @@ TEST(DocumentNumbers, CnpjNumericAndAlphanumeric)
         {"00", false},                    // too short
         {"", false},
         {"1122233300018", false},
+        {"00000000000000", false},        // passes the arithmetic, refused as all alike
+        {"00.000.000/0000-00", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidateCnpj(QString::fromLatin1(c.text)), c.valid) << c.text;

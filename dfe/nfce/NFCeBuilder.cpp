@@ -40,6 +40,17 @@ T code(F convert, const QString& value, const QString& what)
 
 } // namespace
 
+bool IsServiceListCode(const QString& code)
+{
+    const QString c = code.trimmed();
+    return c.size() == 5 && c[2] == u'.' && c[0].isDigit() && c[1].isDigit() && c[3].isDigit() && c[4].isDigit();
+}
+
+bool IsServiceItem(const QSqlRecord& row)
+{
+    return col(row, "Iss") > Money() || IsServiceListCode(text(row, "NCM"));
+}
+
 int NFCeConsole::DrawNoteCode(int nNF)
 {
     // eight digits, never the number itself (the layout refuses a code equal to nNF)
@@ -161,7 +172,7 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         auto& item = nfe.det.New();
         auto& p = item.prod;
         p.nItem = ++n;
-        const bool service = col(r, "Iss") > Money();
+        const bool service = IsServiceItem(r);
         const Money quantity = col(r, "Qtd");
         const Money unit = col(r, "Valor");
         if (quantity <= Money() || unit <= Money())
@@ -226,7 +237,7 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
             }
         }
         Money itemIss;
-        if (service && col(r, "ValorIss") > Money()) {
+        if (service && (col(r, "ValorIss") > Money() || IsServiceListCode(text(r, "NCM")))) {
             auto& iss = imp.ISSQN;
             iss.vBC = net;
             iss.vAliq = col(r, "Iss").round2();
@@ -296,7 +307,19 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
     nfe.pag.Clear();
     Money remaining = tot.vNF;
     Money paid;
-    for (const QSqlRecord& r : m_dm.qrPagto().rows) {
+    if (in.paymentForm >= 0) {
+        static const TfscTPag kForms[] = {fpDinheiro, fpCheque, fpCartaoDebito, fpCartaoCredito};
+        if (in.paymentForm > 3)
+            refuse(u"Forma de pagamento inválida."_s);
+        auto& pg = nfe.pag.New();
+        pg.tPag = kForms[in.paymentForm];
+        if (in.paymentForm >= 2)
+            pg.tpIntegra = tiPagNaoIntegrado;
+        pg.vPag = tot.vNF;
+        paid = tot.vNF;
+        remaining = Money();
+    }
+    for (const QSqlRecord& r : in.paymentForm >= 0 ? QList<QSqlRecord>() : m_dm.qrPagto().rows) {
         if (remaining <= Money())
             break;
         const Money value = col(r, "VlrPag");

@@ -81,7 +81,16 @@ struct NoteInputs {
     QString district, complement, houseNumber, street, cep, phone, name, document;
     QString cityKey;                      // the recipient's city (state code + city code)
     int cNF = 0;                          // 0: drawn
+    // One payment of the whole note (0 cash, 1 cheque, 2 debit card, 3
+    // credit card) instead of the sale's payments; -1: the sale's.
+    int paymentForm = -1;
 };
+
+// A service-list item code of the municipal service tax (LC 116: "08.01").
+bool IsServiceListCode(const QString& code);
+// A work-table row is a service when it carries an ISS rate or a
+// service-list item code in its NCM column.
+bool IsServiceItem(const QSqlRecord& row);
 
 // The figures of the bare-signing benchmark and of the send.
 struct SendResult {

@@ -218,7 +218,7 @@ void NFCeSale::ComputeTotals()
     t.pago = m_console.totals.pago;
     const RowSet& items = m_dm.qrtmpItmNFe();
     for (const QSqlRecord& r : items.rows) {
-        const bool service = col(r, "Iss") > Money();
+        const bool service = IsServiceItem(r);
         // the item's value as the layout's totals check it: two decimals
         const Money gross = col(r, "Qtd").mul(col(r, "Valor")).round2();
         (service ? t.servicos : t.produtos) += gross;
@@ -280,7 +280,8 @@ bool NFCeSale::LoadRecipient(const QString& customerCode)
 bool NFCeSale::ValidateItems()
 {
     for (const QSqlRecord& r : m_dm.qrtmpItmNFe().rows) {
-        if (m_console.barCodeSetting == 1 && text(r, "Barras").size() < 8) {
+        // a service has no GTIN
+        if (m_console.barCodeSetting == 1 && !IsServiceItem(r) && text(r, "Barras").size() < 8) {
             warn(u"você precisa informar o Código de Barras deste Item"_s);
             return false;
         }
@@ -445,7 +446,7 @@ bool NFCeSale::Generate(bool send)
         return false;
     }
     QString extra;
-    if (par.GetECFImprimeIdentificadorSeq())
+    if (par.GetECFImprimeIdentificadorSeq() && !orderNumber.isEmpty())
         extra = m_dm.GetSaleAdditionalInfo(store, orderNumber, 1, orderDate);
     if (m_dm.orderSource == 0 && !ValidateItems())
         return false;
@@ -477,6 +478,7 @@ bool NFCeSale::Generate(bool send)
     in.name = recipient.name;
     in.document = recipient.document.isEmpty() ? consumerDocument : recipient.document;
     in.cityKey = recipient.cityKey;
+    in.paymentForm = paymentForm;
     const Money value = m_console.BuildNFCe(in);
     FscNFe::NotaFiscal& note = component.NotasFiscais().Items(0);
 
@@ -500,8 +502,8 @@ bool NFCeSale::Generate(bool send)
     h.environment = m_console.environment();
     h.series = series;
     h.number = number;
-    const auto& items = m_dm.qrtmpItmNFe();
-    h.cfop = items.count() > 0 ? text(items.rows.first(), "CFOP") : QString();
+    // the CFOP the document carries (a service's 5933 whatever the work table says)
+    h.cfop = note.NFe().det.Count() > 0 ? QString::fromStdString(note.NFe().det.Items(0).prod.CFOP) : QString();
     h.saleNumber = orderNumber;
     h.recipient = in.document;
     h.situation = kValidated;

@@ -37,6 +37,8 @@ public:
     QString sellerCpf, resellerCnpj;
     QString notice;             // "DOCUMENTO ENCONTRADO." / "DOCUMENTO NÃO LOCALIZADO."
     bool found = false;
+    // One payment form for the whole note (see NoteInputs); -1: the sale's.
+    int paymentForm = -1;
 
     // Enter in the order field: the already-issued question, then the load.
     bool OrderEntered(const QString& typed, const QDate& date);

@@ -548,6 +548,15 @@ void TdmNFCe::StoreNote(const HeaderRow& h, const QString& xmlPath)
     t.commit();
 }
 
+void TdmNFCe::SetTempItemTaxes(int item, Money icms, Money ipi, Money pis, Money cofins, Money iss)
+{
+    QSqlDatabase c = connection();
+    db::exec(c,
+             u"UPDATE "_s + tempScope(db::Dialect::of(c)) + kTempTable
+                 + u" SET ValorIcms = ?, ValorIpi = ?, ValorPis = ?, ValorCofins = ?, ValorIss = ? WHERE Item = ?"_s,
+             {money(icms), money(ipi), money(pis), money(cofins), money(iss), item});
+}
+
 int TdmNFCe::OpenTempItems()
 {
     QSqlDatabase c = connection();
@@ -734,6 +743,11 @@ QString TdmNFCe::GetCest(const QString& ncm)
 QString TdmNFCe::GetCustomerName(const QString& customerCode)
 {
     return db::scalar(connection(), u"SELECT Nomcli FROM Clientes WHERE Codcli = ?"_s, {customerCode}).toString();
+}
+
+Money TdmNFCe::IssuerIssRate(const QString& companyCode)
+{
+    return Money::fromDb(db::scalar(connection(), u"SELECT AliquotaISS FROM Empresas WHERE Codemp = ?"_s, {companyCode}));
 }
 
 QString TdmNFCe::GetCfopForCst(const QString& issuerId, const QString& cst)

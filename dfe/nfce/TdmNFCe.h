@@ -181,6 +181,8 @@ public:
     void ClearTempItemTable();
     void AddTempItem(const TempItem& item);
     int OpenTempItems();
+    // Rewrites the tax values of one work-table row.
+    void SetTempItemTaxes(int item, Money icms, Money ipi, Money pis, Money cofins, Money iss);
     const RowSet& qrtmpItmNFe() const { return m_tempItems; }
 
     // ---- the sale
@@ -199,6 +201,8 @@ public:
     // ---- look-ups
     QString GetCest(const QString& ncm);
     QString GetCustomerName(const QString& customerCode);
+    // The ISS rate (AliquotaISS) of a company of Empresas; 0 when none.
+    Money IssuerIssRate(const QString& companyCode);
     QString GetCfopForCst(const QString& issuerId, const QString& cst);
     // The same on a given connection (the NF-e issuer's items).
     static QString GetCfopForCst(QSqlDatabase connection, const QString& issuerId, const QString& cst);

@@ -49,19 +49,6 @@ bool allDigits(std::string_view s)
 
 int digitAt(std::string_view s, size_t i) { return s[i] - '0'; }
 
-// Modulus-11 digit with weights from `weights` applied left to right.
-int weightedSum(std::string_view digits, std::initializer_list<int> weights)
-{
-    int sum = 0;
-    size_t i = 0;
-    for (int w : weights) {
-        if (i >= digits.size())
-            break;
-        sum += digitAt(digits, i++) * w;
-    }
-    return sum;
-}
-
 // 11 - (sum mod 11), 0 when the remainder is 0 or 1.
 int mod11Low(int sum)
 {
@@ -375,22 +362,12 @@ bool IsValidSUFRAMA(std::string_view text)
 
 bool IsValidCNPJ(std::string_view text)
 {
-    const std::string d = OnlyDigits(text);
-    if (d.size() != 14 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; }))
-        return false;
-    const int d1 = mod11Low(weightedSum(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    const int d2 = mod11Low(weightedSum(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d1 == digitAt(d, 12) && d2 == digitAt(d, 13);
+    return taxids::ValidCNPJ(QString::fromStdString(OnlyDigits(text)));
 }
 
 bool IsValidCPF(std::string_view text)
 {
-    const std::string d = OnlyDigits(text);
-    if (d.size() != 11 || std::all_of(d.begin(), d.end(), [&](char c) { return c == d[0]; }))
-        return false;
-    const int d1 = mod11Low(descending(d, 9, 10));
-    const int d2 = mod11Low(descending(d, 10, 11));
-    return d1 == digitAt(d, 9) && d2 == digitAt(d, 10);
+    return taxids::ValidCPF(QString::fromStdString(OnlyDigits(text)));
 }
 
 std::string ValidateGTIN(std::string_view code)

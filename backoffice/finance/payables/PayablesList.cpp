@@ -1,5 +1,7 @@
 #include "backoffice/finance/payables/PayablesList.h"
 
+#include "backoffice/finance/payables/PrintoutFields.h"
+
 #include "backoffice/finance/payables/SettlementContext.h"
 #include "backoffice/reports/documents/RollLayouts.h"
 #include "core/Db.h"
@@ -370,29 +372,12 @@ namespace {
 using report::Aggregate;
 using report::Row;
 
-report::TextStyle style(double size, bool bold = false, report::Align a = report::Align::Left)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    return s;
-}
+using finance::printout::amount;
+using finance::printout::date;
+using finance::printout::money;
+using finance::printout::style;
+using finance::printout::text;
 
-std::function<QString(const Row&)> text(const QString& field)
-{
-    return [field](const Row& r) { return r.text(field); };
-}
-std::function<QString(const Row&)> date(const QString& field)
-{
-    return [field](const Row& r) { return finance::ShortDate(r.value(field)); };
-}
-std::function<QString(const Row&)> amount(const QString& field)
-{
-    return [field](const Row& r) { return r.money(field).format(u"###,###,##0.00"); };
-}
-std::function<Money(const Row&)> money(const QString& field)
-{
-    return [field](const Row& r) { return r.money(field); };
-}
 Money openOf(const Row& r) { return r.money(u"Vlrliq"_s) - r.money(u"VlrpagTot"_s); }
 QString supplierOf(const Row& r) { return r.text(u"Codfab"_s) + u" - "_s + r.text(u"razsoc"_s); }
 

@@ -1,5 +1,6 @@
 #include "backoffice/finance/ui/PayablesWindows.h"
 
+#include "backoffice/finance/payables/AccountReport.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -252,10 +253,7 @@ void TfrmListaContasPagar::command(int key, Qt::KeyboardModifiers)
     case Qt::Key_F12:
         if (!allowed("WJXListaPagarAnalisar", u"ANALÍTICO (F12)"_s))
             return;
-        if (openExpenseReport)
-            openExpenseReport(this);
-        else
-            prompts::info(u"O RELATÓRIO ANALÍTICO DE DESPESAS POR CONTA NÃO FAZ PARTE DESTA VERSÃO."_s, finance::Caption());
+        expenseReport();
         r.RememberAndReload();
         break;
     case Qt::Key_Escape: reject(); return;
@@ -286,6 +284,33 @@ void TfrmListaContasPagar::print()
     const report::Document doc = l.render();
     prompts::responder().closeWait();
     docoutput::PreviewSheets(doc, 1);
+}
+
+void TfrmListaContasPagar::expenseReport()
+{
+    const bool synthetic = finance::AskSynthetic();
+    const payables::Criteria& c = m_rules->criteria();
+    const bool us = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    finance::AccountReportCriteria q;
+    q.periodStart = finance::DateOfText(c.periodStart, us);
+    q.periodEnd = finance::DateOfText(c.periodEnd, us);
+    q.companyCode = c.companyCode;
+    q.accountFrom = c.accountFrom;
+    q.accountTo = c.accountTo;
+    if (!q.periodStart.isValid() || !q.periodEnd.isValid()) {
+        prompts::error(u"Data Inválida"_s, finance::Caption());
+        return;
+    }
+    std::unique_ptr<finance::AccountReport> report;
+    {
+        prompts::WaitNotice wait;
+        QSqlDatabase db = m_finance->Connection();
+        report = finance::MakeAccountReport(db, finance::ExpensesByAccount(db, q));
+    }
+    const QString company = !c.companyCode.isEmpty() && m_rules->currentRow() ? m_rules->currentRow()->value(u"Empresa"_s).toString()
+                                                                              : u"TODAS EMPRESAS DO GRUPO"_s;
+    const QString title = synthetic ? u"RELATÓRIO SINTÉTICO DE DESPESAS"_s : u"RELATÓRIO ANALÍTICO DE DESPESAS"_s;
+    docoutput::PreviewSheets(report->Layout(title, c.periodStart + u" A "_s + c.periodEnd, company, synthetic).render(), 1);
 }
 
 void TfrmListaContasPagar::forecast()

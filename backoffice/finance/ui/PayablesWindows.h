@@ -42,8 +42,6 @@ public:
     TdmFinanceiro& finance() { return *m_finance; }
     // Screens opened by number (the registers of the entry's "..." buttons).
     ScreenOpener openScreen;
-    // The expense report by account (F12); without it F12 says so.
-    std::function<void(QWidget* parent)> openExpenseReport;
 
     // Reloads the list and shows it (Ativa_Consulta_ContaPagar).
     void Ativa_Consulta_ContaPagar();
@@ -62,6 +60,8 @@ private:
     void openEntry(payables::PayableEntry::Mode mode);
     void print();
     void forecast();
+    // F12: the expenses by account, analytic or synthetic.
+    void expenseReport();
 
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<payables::PayablesList> m_rules;

@@ -143,12 +143,56 @@ void TfrmListaContasReceber::menu(const QStringList& entries)
             m.addAction(entry);
     }
     QAction* chosen = m.exec(grListaContasReceber->mapToGlobal(QPoint(0, 0)));
-    if (!chosen)
+    if (chosen)
+        printout(chosen->text());
+}
+
+void TfrmListaContasReceber::printout(const QString& entry)
+{
+    receivables::ReceivablesList& r = *m_rules;
+    if (!m_printouts)
+        m_printouts = std::make_unique<receivables::ReceivablesPrintouts>(m_nucleo, r);
+    receivables::ReceivablesPrintouts& p = *m_printouts;
+    const QDate now = today();
+    if (entry == u"Resumido"_s || entry == u"Detalhado"_s || entry == u"Cobrança"_s) {
+        if (!p.PrepareListPrintout())
+            return;
+        const report::Layout l = entry == u"Cobrança"_s ? p.CollectionListLayout() : p.GeneralLayout(entry == u"Detalhado"_s);
+        docoutput::PreviewSheets(l.render(), 1);
+        r.Ativa_Consulta_ContaReceber();
         return;
-    if (openPrintout)
-        openPrintout(this, chosen->text());
-    else
-        prompts::info(u"\""_s + chosen->text() + u"\" NÃO FAZ PARTE DESTA VERSÃO."_s, finance::Caption());
+    }
+    if (!r.currentRow())
+        return;
+    const bool individual = entry.endsWith(u"Individual"_s), unified = entry.endsWith(u"Unificado"_s);
+    if ((individual || unified) && p.PersonalisedLetters()) {
+        if (p.OpenPersonalisedLetter(unified))
+            docoutput::PreviewSheets(p.PersonalisedLetter(now).render(), 1);
+        return;
+    }
+    const receivables::LetterKind kind = individual ? receivables::LetterKind::First
+                                         : unified  ? receivables::LetterKind::Unified
+                                                    : receivables::LetterKind::Protest;
+    docoutput::PreviewSheets(p.StandardLetter(kind, now).render(), 1);
+}
+
+void TfrmListaContasReceber::receiptsReport()
+{
+    receivables::ReceivablesList& r = *m_rules;
+    if (!m_printouts)
+        m_printouts = std::make_unique<receivables::ReceivablesPrintouts>(m_nucleo, r);
+    const bool synthetic = finance::AskSynthetic();
+    std::unique_ptr<finance::AccountReport> report;
+    {
+        prompts::WaitNotice wait;
+        report = m_printouts->ReceiptsReport();
+    }
+    const ReceivablesListState& s = r.state();
+    docoutput::PreviewSheets(report->Layout(receivables::ReceivablesPrintouts::ReceiptsTitle(synthetic),
+                                            s.PeriodStart.toString(u"dd/MM/yyyy"_s) + u" A "_s + s.PeriodEnd.toString(u"dd/MM/yyyy"_s),
+                                            m_printouts->ReceiptsCompanyText(), synthetic)
+                                 .render(),
+                             1);
 }
 
 void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
@@ -283,10 +327,7 @@ void TfrmListaContasReceber::command(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F12:
         if (!allowed("WJXListaReceberVerHistorico", u"RESUMO ANALÍTICO (F12)\r\n"_s))
             return;
-        if (openPrintout)
-            openPrintout(this, u"Analítico"_s);
-        else
-            prompts::info(u"O RESUMO ANALÍTICO NÃO FAZ PARTE DESTA VERSÃO."_s, finance::Caption());
+        receiptsReport();
         r.RememberCurrent();
         r.Ativa_Consulta_ContaReceber();
         break;

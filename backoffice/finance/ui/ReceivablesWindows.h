@@ -10,6 +10,7 @@
 #include "backoffice/finance/receivables/ReceivableEntry.h"
 #include "backoffice/finance/receivables/ReceivablesDialogs.h"
 #include "backoffice/finance/receivables/ReceivablesList.h"
+#include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 #include "backoffice/finance/ui/PayablesWindows.h"
 
 #include <QDialog>
@@ -50,9 +51,6 @@ public:
     receivables::ReceivablesList& rules() { return *m_rules; }
     TdmFinanceiro& finance() { return *m_finance; }
     ScreenOpener openScreen;
-    // The printouts of F3 ("Resumido", "Detalhado", "Cobrança"), the letters
-    // of F7 and the analytic report of F12; without them the keys say so.
-    std::function<void(QWidget* parent, const QString& entry)> openPrintout;
 
     void Ativa_Consulta_ContaReceber();
     void command(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) override;
@@ -68,10 +66,15 @@ private:
     void showRows();
     QList<int> work() const;
     void menu(const QStringList& entries);
+    // The printout or letter of a menu entry of F3 or F7, previewed.
+    void printout(const QString& entry);
+    // F12: the receipts by account, analytic or synthetic.
+    void receiptsReport();
 
     ReceivablesOptions m_options;
     std::unique_ptr<TdmFinanceiro> m_finance;
     std::unique_ptr<receivables::ReceivablesList> m_rules;
+    std::unique_ptr<receivables::ReceivablesPrintouts> m_printouts;
 };
 
 class Tfrmconreceber : public QDialog {

@@ -172,8 +172,9 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     int enabledButtons = 0;
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
-    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Compras, Pagar, Receber, Caixa, Logoff and the two "Sair"
-    EXPECT_EQ(enabledButtons, 13);
+    // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Compras, Pagar, Receber, Caixa, Resumo de Vendas,
+    // Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 14);
 }
 
 TEST_F(Dispatcher, FinanceScreensOpenFromTheirEntries)

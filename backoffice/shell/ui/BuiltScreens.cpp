@@ -7,6 +7,8 @@
 #include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
 #include "backoffice/finance/reports/ui/TfrmDRE.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -283,6 +285,25 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
     });
+    // the settlement of the period's sales by payment type
+    const QList<std::pair<QString, salesettlement::Kind>> settlements{{QStringLiteral("TfrmFechaCartao"), salesettlement::Kind::Card},
+                                                                      {QStringLiteral("TfrmFechaCheque"), salesettlement::Kind::Cheque},
+                                                                      {QStringLiteral("TfrmFechaCred"), salesettlement::Kind::StoreCredit},
+                                                                      {QStringLiteral("TfrmFechaConv"), salesettlement::Kind::Agreement},
+                                                                      {QStringLiteral("TfrmFechaDinheiro"), salesettlement::Kind::Cash}};
+    d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixa(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmNotificacaoICMS"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmNotificacaoICMS(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
+    });
+    for (const auto& [name, kind] : settlements)
+        d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
+            return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
+        });
     customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
         TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
         finui::show(w);

@@ -75,6 +75,8 @@ QList<ScreenRow> buildRows()
          << program(46, S("Movimentação de Dados"), S("WJXSistemaDados"), S("transdal"),
                     S("Módulo de Movimentação de Dados não Localizado."))
          << mode(modal(49, S("Clientes"), S("WJXClienteAcessar"), S("OpenCustomerForm")), 2)
+         << modal(48, S("Conciliação de Caixa > Faturamento de Convênios"), S("WJXFechaConvenioAcessar"), S("TfrmFaturaConvenio"))
+         << modal(53, S("Conciliação de Caixa > Vendas em Dinheiro"), S("WJXFaturarVendasAcessar"), S("TfrmFechaDinheiro"))
          << single(55, S("Pedidos de Venda"), S("WjxListaSaidaAcessar"), S("TfrmListaNotasdeVenda"))
          << modal(56, S("Conciliação de Caixa > Convênios"), S("WJXFaturarVendasAcessar"), S("TfrmFechaConv"))
          << modal(57, S("Cargos"), S("WJXCargoAcessar"), S("TfrmcCargo"))
@@ -254,7 +256,8 @@ QList<MenuNode> buildTree()
                   own(S("Campanhas de Venda"), 2006), item(S("Pedidos de Venda"), 2004, 55),
                   sub(S("Conciliação de Caixa"), 2005,
                       {item(S("Dinheiro"), 200505, 10), item(S("Cartões"), 200501, 65), item(S("Cheques"), 200502, 87),
-                       item(S("Convênios"), 200503, 56), item(S("Crediário"), 200504, 88)})}),
+                       item(S("Convênios"), 200503, 56), item(S("Crediário"), 200504, 88),
+                       item(S("Vendas em Dinheiro"), 200506, 53), item(S("Faturamento de Convênios"), 200507, 48)})}),
              sub(S("Consultas"), 21,
                  {item(S("Mov. de Caixa"), 2101, 70), own(S("Resumo de Caixa por Loja"), 69),
                   own(S("Resumo de Caixa Anual"), 68), item(S("Notas Emitidas"), 2102, 76),

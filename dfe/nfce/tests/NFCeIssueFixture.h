@@ -7,6 +7,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/NFCeSale.h"
+#include "dfe/nfce/NFCeSchoolFee.h"
 #include "dfe/nfce/TdmNFCe.h"
 #include "dfe/testing/MockSefaz.h"
 

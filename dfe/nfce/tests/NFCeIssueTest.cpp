@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <filesystem>
 
@@ -402,4 +403,131 @@ TEST_F(NFCeIssue, ANoteAboveTenThousandNeedsItsRecipient)
     responder->clear();
     EXPECT_FALSE(sale.ValidateRecipient());
     EXPECT_TRUE(responder->lastText().startsWith(u"DADOS DO CLIENTE ESTÃO INCOMPLETOS PARA EMISSÃO DE NOTA FISCAL!\r\nCOMPLETE"_s));
+}
+
+// A school's monthly fee: a service item (LC 116 item 08.01) with ISS at the
+// issuer's rate, paid in one form, issued as an NFC-e and printed on the roll.
+TEST_F(NFCeIssue, ASchoolFeeBecomesAServiceNoteWithItsIssqnGroup)
+{
+    startSefaz({{"/ws/NFeStatusServico4.asmx", {statusReply()}}});
+    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+    nfce::NFCeSchoolFee fee(*m_console);
+    fee.FormShow();
+    EXPECT_EQ(fee.issRate(), Money::fromUnits(2));
+    EXPECT_FALSE(fee.CanGenerate());
+
+    fee.enrolment = u"000123"_s;
+    fee.EnrolmentLeft();
+    EXPECT_EQ(fee.student, u"JOAO DA SILVA"_s);
+    fee.month = u"032024"_s;
+    fee.amount = u"150,00"_s;
+    ASSERT_TRUE(fee.AddFee()) << responder->lastText().toStdString();
+    EXPECT_EQ(fee.itemCount(), 1);
+    EXPECT_EQ(m_console->totals.servicos, Money::fromUnits(150));
+    EXPECT_EQ(m_console->totals.produtos, Money());
+    EXPECT_EQ(m_console->totals.nota, Money::fromUnits(150));
+    EXPECT_EQ(m_console->totals.iss, Money::fromUnits(3));
+    const QSqlRecord row = m_dm->qrtmpItmNFe().rows.first();
+    EXPECT_EQ(row.value(u"Descricao"_s).toString(), u"PAGAMENTO DE MENSALIDADE (032024) - JOAO DA SILVA"_s);
+    EXPECT_EQ(Money::fromDb(row.value(u"ValorIss"_s)), Money::fromUnits(3));
+    EXPECT_EQ(Money::fromDb(row.value(u"ValorAproxTributos"_s)), Money::fromCents(1863));
+    ASSERT_TRUE(fee.CanGenerate());
+
+    ASSERT_TRUE(fee.Generate(2, false)) << responder->texts().join(u" | "_s).toStdString();
+    const QString number = fee.sale().number;
+    EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
+    EXPECT_EQ(rowValue(number, u"NUMNFI"_s), QString());
+    // the record keeps the CFOP the document carries
+    EXPECT_EQ(rowValue(number, u"CFOP"_s), u"5933"_s);
+    EXPECT_EQ(value(u"select CFOP from tbNFCeItem where NUMNFCe = ?"_s, {number}).toString(), u"5933"_s);
+    EXPECT_EQ(Money::fromDb(value(u"select VLR_LIQUIDO from tbNFCe where NUMNFCe = ?"_s, {number})), Money::fromUnits(150));
+
+    const std::string xml = fileText(rowValue(number, u"PATH"_s));
+    EXPECT_EQ(schemaErrors(xml), "");
+    EXPECT_EQ(tag(xml, "cListServ"), "08.01");
+    EXPECT_EQ(tag(xml, "vISSQN"), "3.00");
+    EXPECT_EQ(tag(xml, "vAliq"), "2.0000");
+    EXPECT_EQ(tag(xml, "vServ"), "150.00");
+    EXPECT_EQ(tag(xml, "CFOP"), "5933");
+    EXPECT_EQ(tag(xml, "cEAN"), "SEM GTIN");
+    EXPECT_EQ(tags(xml, "detPag").size(), 1u);
+    EXPECT_EQ(tag(xml, "tPag"), "04");
+    EXPECT_EQ(tag(xml, "tpIntegra"), "2");
+    EXPECT_EQ(tag(xml, "vPag"), "150.00");
+    EXPECT_EQ(xml.find("<ICMS>"), std::string::npos);
+
+    // the roll DANFCe: an 80 mm page
+    QList<QStringList> spooled;
+    m_console->spool = [&](const QStringList& args) {
+        spooled << args;
+        return true;
+    };
+    m_console->ResetListFilter();
+    m_console->currentNumber = number;
+    m_console->RefreshList();
+    ASSERT_EQ(m_dm->qrNFCe().value(u"NUMNFCe"_s).toString(), number);
+    ASSERT_TRUE(m_console->ReprintCurrent());
+    ASSERT_EQ(spooled.size(), 1);
+    QProcess info;
+    info.start(u"pdfinfo"_s, {spooled[0].last()});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(u"Page size:\\s+([0-9.]+) x"_s).match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble() / 72.0 * 25.4, 80.0, 0.5);
+}
+
+// The fee checks and the amount as typed.
+TEST_F(NFCeIssue, TheFeeChecksRefuseABadMonthOrAmount)
+{
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+    nfce::NFCeSchoolFee fee(*m_console);
+    fee.FormShow();
+    fee.month = u"032024"_s;
+    fee.amount = u"150,00"_s;
+    EXPECT_FALSE(fee.ValidateFee());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar o código de MATRÍCULA do aluno!!!"_s);
+    fee.enrolment = u"000123"_s;
+    fee.EnrolmentLeft();
+    const struct {
+        const char* month;
+        bool ok;
+    } months[] = {{"002024", false}, {"132024", false}, {"011999", false}, {"122000", true}, {"", false}, {"0320", false}};
+    for (const auto& c : months) {
+        fee.month = QString::fromLatin1(c.month);
+        responder->clear();
+        EXPECT_EQ(fee.ValidateFee(), c.ok) << c.month;
+        if (!c.ok) {
+            EXPECT_EQ(responder->lastText(), u"Você precisa informar corretamente o MÊS e o ANO da Mensalidade!!!"_s);
+        }
+    }
+    const struct {
+        const char* typed;
+        qint64 cents;    // -1: refused
+    } amounts[] = {{"150,00", 15000}, {"150.00", 15000}, {"150", 15000},      {"1.234,56", 123456}, {"1,234,56", 123456},
+                   {"1.234", 123400}, {"1,5", 150},      {"12,345,6", 1234560}, {"1,23,45", -1},    {"abc", -1},
+                   {"", -1},          {"1,234.5678", -1}, {"0,00", 0}};
+    for (const auto& c : amounts) {
+        const std::optional<Money> v = nfce::NFCeSchoolFee::ReadAmount(QString::fromLatin1(c.typed));
+        if (c.cents < 0) {
+            EXPECT_FALSE(v.has_value()) << c.typed;
+        } else {
+            EXPECT_EQ(v, Money::fromCents(c.cents)) << c.typed;
+        }
+    }
+    fee.month = u"122000"_s;
+    fee.amount = u"0,00"_s;
+    EXPECT_FALSE(fee.ValidateFee());
+    EXPECT_EQ(responder->lastText(), u"Você precisa informar corretamente o VALOR da Mensalidade!!!"_s);
+    // an issuer without ISS: the fee is still a service and the note can go
+    fee.amount = u"1.234,56"_s;
+    ASSERT_TRUE(fee.AddFee());
+    EXPECT_EQ(fee.issRate(), Money());
+    EXPECT_EQ(m_console->totals.servicos, Money::fromCents(123456));
+    EXPECT_EQ(m_console->totals.nota, Money::fromCents(123456));
+    EXPECT_TRUE(fee.CanGenerate());
+    fee.ClearItems();
+    EXPECT_EQ(fee.itemCount(), 0);
+    EXPECT_FALSE(fee.CanGenerate());
 }

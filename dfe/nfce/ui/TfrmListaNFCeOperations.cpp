@@ -10,6 +10,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "dfe/nfce/ui/TfrmNFCe.h"
+#include "dfe/nfce/ui/TfrmNFCeEscolar.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -53,8 +54,14 @@ void TfrmListaNFCe::wireOperations()
 {
     nfce::NFCeConsole& c = m_console;
     connect(btnNovo, &QToolButton::clicked, this, [this] {
-        TfrmNFCe screen(m_console, this);
-        screen.exec();
+        // at a school the note is issued for the monthly fees
+        if (m_console.nucleo().parametro().GetWJXClienteTipoCadastro() == 2) {
+            TfrmNFCeEscolar screen(m_console, this);
+            screen.exec();
+        } else {
+            TfrmNFCe screen(m_console, this);
+            screen.exec();
+        }
         refreshList();
     });
     connect(BtnImprimir, &QToolButton::clicked, this, [this] { runOnCurrent([this] { m_console.ReprintCurrent(); }); });

@@ -49,24 +49,17 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
     identForm->addRow(u"NFCe"_s, edtNFCe);
     root->addWidget(ident);
 
-    auto* dest = new QGroupBox(u"&Destinatário"_s, this);
-    auto* destForm = new QFormLayout(dest);
-    auto field = [&](QLineEdit*& e, const char* name, const char* label, int length) {
-        e = new QLineEdit(dest);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(length);
-        destForm->addRow(QString::fromUtf8(label), e);
-    };
-    field(edtDestCodigo, "edtDestCodigo", "Código", 10);
-    field(edtDestRazao, "edtDestRazao", "Nome", 60);
-    field(edtDestLogradouro, "edtDestLogradouro", "Logradouro", 60);
-    field(edtDestNumero, "edtDestNumero", "Número", 10);
-    field(edtDestComplemento, "edtDestComplemento", "Complemento", 60);
-    field(edtDestBairro, "edtDestBairro", "Bairro", 60);
-    field(edtDestDoc, "edtDestDoc", "CPF/CNPJ", 14);
-    field(edtDestCep, "edtDestCep", "CEP", 8);
-    field(edtDestFone, "edtDestFone", "Fone", 10);
-    field(edtCPF, "edtCPF", "DOC CONSUMIDOR", 14);
+    QGroupBox* dest = m_recipient.build(this);
+    edtDestCodigo = m_recipient.edtDestCodigo;
+    edtDestRazao = m_recipient.edtDestRazao;
+    edtDestLogradouro = m_recipient.edtDestLogradouro;
+    edtDestNumero = m_recipient.edtDestNumero;
+    edtDestComplemento = m_recipient.edtDestComplemento;
+    edtDestBairro = m_recipient.edtDestBairro;
+    edtDestDoc = m_recipient.edtDestDoc;
+    edtDestCep = m_recipient.edtDestCep;
+    edtDestFone = m_recipient.edtDestFone;
+    edtCPF = m_recipient.edtCPF;
     root->addWidget(dest);
 
     auto* totals = new QHBoxLayout;
@@ -91,20 +84,9 @@ TfrmNFCe::TfrmNFCe(nfce::NFCeConsole& console, QWidget* parent) : QDialog(parent
         m_sale.NumberFieldLeft();
         edtNFCe->setText(m_sale.number);
     });
-    connect(edtCPF, &QLineEdit::editingFinished, this, [this] {
-        m_sale.consumerDocument = edtCPF->text().trimmed();
-        if (!m_sale.ConsumerDocumentLeft())
-            edtCPF->setFocus();
-        else if (!m_sale.consumerDocument.isEmpty())
-            edtDestDoc->setText(m_sale.recipient.document);
-    });
-    connect(edtDestCodigo, &QLineEdit::returnPressed, this, [this] {
-        if (m_sale.LoadRecipient(edtDestCodigo->text().trimmed()))
-            showSale();
-    });
+    m_recipient.wire(this, m_sale, [this] { showSale(); });
     formkeys::EnterMovesOn(this);
     formkeys::keepOnEnter(edtPedido);
-    formkeys::keepOnEnter(edtDestCodigo);
     screenfit::fitToScreen(this);
 }
 
@@ -128,17 +110,7 @@ void TfrmNFCe::showSale()
     lblAviso->setText(m_sale.notice);
     edtSerie->setText(m_sale.series);
     edtNFCe->setText(m_sale.number);
-    const nfce::RecipientFields& r = m_sale.recipient;
-    edtDestCodigo->setText(r.code);
-    edtDestRazao->setText(r.name);
-    edtDestLogradouro->setText(r.street);
-    edtDestNumero->setText(r.number);
-    edtDestComplemento->setText(r.complement);
-    edtDestBairro->setText(r.district);
-    edtDestDoc->setText(r.document);
-    edtDestCep->setText(r.cep);
-    edtDestFone->setText(r.phone);
-    edtCPF->setText(m_sale.consumerDocument);
+    m_recipient.show(m_sale);
     lblItens->setText(u"Itens: "_s + QString::number(m_console.dm().qrtmpItmNFe().count()));
     lblTotal->setText(m_console.totals.nota.format());
     for (QWidget* w : {static_cast<QWidget*>(edtSerie->parentWidget()), static_cast<QWidget*>(edtDestRazao->parentWidget()),
@@ -146,24 +118,9 @@ void TfrmNFCe::showSale()
         w->setEnabled(m_sale.found);
 }
 
-void TfrmNFCe::takeRecipient()
-{
-    nfce::RecipientFields& r = m_sale.recipient;
-    r.code = edtDestCodigo->text().trimmed();
-    r.name = edtDestRazao->text().trimmed().toUpper();
-    r.street = edtDestLogradouro->text().trimmed().toUpper();
-    r.number = edtDestNumero->text().trimmed().toUpper();
-    r.complement = edtDestComplemento->text().trimmed().toUpper();
-    r.district = edtDestBairro->text().trimmed().toUpper();
-    r.document = edtDestDoc->text().trimmed();
-    r.cep = edtDestCep->text().trimmed();
-    r.phone = edtDestFone->text().trimmed();
-    m_sale.consumerDocument = edtCPF->text().trimmed();
-}
-
 void TfrmNFCe::BtnGerarNFCeClick()
 {
-    takeRecipient();
+    m_recipient.take(m_sale);
     try {
         if (m_sale.Generate(true))
             accept();

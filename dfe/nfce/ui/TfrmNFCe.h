@@ -4,6 +4,7 @@
 // and "&Gerar NFCe". Its rules are nfce::NFCeSale.
 
 #include "dfe/nfce/NFCeSale.h"
+#include "dfe/nfce/ui/RecipientBoxes.h"
 
 #include <QDialog>
 
@@ -32,9 +33,9 @@ public:
 
 private:
     void showSale();
-    void takeRecipient();
     nfce::NFCeConsole& m_console;
     nfce::NFCeSale m_sale;
+    RecipientBoxes m_recipient;
 };
 
 } // namespace nfceui

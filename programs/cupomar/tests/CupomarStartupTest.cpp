@@ -4,6 +4,7 @@
 
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Db.h"
 #include "core/SecretStore.h"
 #include "core/access/PasswordHash.h"
 #include "dfe/ssl/FscDFeSSL.h"
@@ -11,6 +12,7 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "dfe/nfce/ui/TfrmLoginNFCe.h"
 #include "dfe/nfce/ui/TfrmNFCe.h"
+#include "dfe/nfce/ui/TfrmNFCeEscolar.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "programs/cupomar/CupomarStartup.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,4 +228,53 @@ TEST_F(Cupomar, TheToolBarsOperationsAreOpenAndNovoLoadsASale)
     w.btnNovo->click();
     EXPECT_EQ(notice, u"DOCUMENTO ENCONTRADO."_s);
     EXPECT_EQ(total, u"50,00"_s);
+}
+
+TEST_F(Cupomar, AtASchoolNovoOpensTheSchoolFeeScreen)
+{
+    setParameter(u"WJXClienteTipoCadastro"_s, 2);
+    db::exec(db(), u"update Empresas set AliquotaISS = ? where Codemp = '0001'"_s, {QVariant::fromValue(Money::fromUnits(2))});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"000123"_s}, {u"Nomcli"_s, u"JOAO DA SILVA"_s}});
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show());
+    nfceui::TfrmListaNFCe& w = startup.window();
+    bool opened = false, enabledBefore = true, enabledAfter = false;
+    QString student, amount, iss, total, items, description;
+    QTimer::singleShot(50, [&] {
+        auto* screen = qobject_cast<nfceui::TfrmNFCeEscolar*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        opened = true;
+        enabledBefore = screen->BtnGerarNFCe->isEnabled();
+        screen->edtMatricula->setText(u"000123"_s);
+        Q_EMIT screen->edtMatricula->editingFinished();
+        student = screen->lblAluno->text();
+        screen->edtMensalidade->setFocus();
+        screen->edtMensalidade->setCursorPosition(0);
+        QTest::keyClicks(screen->edtMensalidade, u"032024"_s);
+        // a letter is dropped, the point becomes the decimal comma
+        QTest::keyClicks(screen->edtValor, u"15x0.00"_s);
+        amount = screen->edtValor->text();
+        screen->btnIncluir->click();
+        iss = screen->lblVLISS->text();
+        total = screen->lblTotal->text();
+        items = screen->lblItens->text();
+        if (screen->grdItens->rowCount() == 1 && screen->grdItens->item(0, 3))
+            description = screen->grdItens->item(0, 3)->text();
+        enabledAfter = screen->BtnGerarNFCe->isEnabled();
+        screen->reject();
+    });
+    m_driver.stop();
+    w.btnNovo->click();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_EQ(student, u"JOAO DA SILVA"_s);
+    EXPECT_EQ(amount, u"150,00"_s);
+    EXPECT_EQ(iss, u"3,00"_s);
+    EXPECT_EQ(total, u"150,00"_s);
+    EXPECT_EQ(items, u"Itens: 1"_s);
+    EXPECT_EQ(description, u"PAGAMENTO DE MENSALIDADE (032024) - JOAO DA SILVA"_s);
+    EXPECT_TRUE(enabledAfter);
 }

@@ -8,6 +8,7 @@
 #include "backoffice/finance/receivables/ReceivableEntry.h"
 #include "backoffice/finance/receivables/ReceivablesDialogs.h"
 #include "backoffice/finance/receivables/ReceivablesList.h"
+#include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 #include "core/access/LoginSession.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
@@ -563,4 +564,188 @@ TEST_F(InstalmentReceipts, ADiscountAboveTheAuthorisersLimitIsRefused)
     EXPECT_EQ(s.discount(), Money());
     EXPECT_TRUE(s.LeaveDiscount(u"2,00"_s));
     EXPECT_EQ(s.finalAmount(), units(98));
+}
+
+// ------------------------------------------------------------------ printouts and letters
+
+TEST_F(ReceivablesScreens, GeneralReportSummaryPrintsTheCustomersTotalsOnly)
+{
+    title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100)}, u"010"_s, u"000401"_s);
+    title(u"0001"_s, u"C1"_s, QDate(2025, 3, 20), {units(60)}, u"010"_s, u"000402"_s);
+    title(u"0001"_s, u"C2"_s, QDate(2025, 3, 15), {units(50)}, u"010"_s, u"000403"_s);
+    auto l = list(QDate(2025, 3, 31));
+    receivables::ReceivablesPrintouts p(nucleo(), *l);
+    ASSERT_TRUE(p.PrepareListPrintout());
+    // the list is ordered by customer and stays so
+    EXPECT_EQ(ReceivablesListState::instance().SortedColumn, 4);
+    EXPECT_EQ(shown(*l, "Nomcli"), (QStringList{u"JOSE"_s, u"MARIA D'AVILA"_s, u"MARIA D'AVILA"_s}));
+    struct Case {
+        bool detailed;
+        int nameLines;    // each customer's name: its footer, and its instalment lines in the detailed form
+        bool documents;
+    };
+    for (const Case& c : {Case{false, 1, false}, Case{true, 2, true}}) {
+        const QStringList t = textsOf(p.GeneralLayout(c.detailed).render());
+        EXPECT_TRUE(t.contains(u"RELATÓRIO DE CONTAS RECEBER - GERAL"_s));
+        EXPECT_TRUE(t.contains(u"01/03/2025 A 31/03/2025"_s));
+        EXPECT_EQ(t.count(u"JOSE"_s), c.nameLines) << c.detailed;
+        EXPECT_EQ(t.count(u"MARIA D'AVILA"_s), c.detailed ? 3 : 1);
+        EXPECT_EQ(t.contains(u"000401"_s), c.documents);
+        // the customers' open totals, then the grand total
+        const int total = int(t.indexOf(u"TOTAL:"_s));
+        ASSERT_GE(total, 0);
+        EXPECT_TRUE(t.mid(0, total).contains(u"160,00"_s));
+        EXPECT_TRUE(t.mid(0, total).contains(u"50,00"_s));
+        EXPECT_TRUE(t.mid(total).contains(u"210,00"_s));
+    }
+    ReceivablesListState::instance().SellerName = u"CAR"_s;
+    EXPECT_TRUE(textsOf(p.GeneralLayout(false).render()).contains(u"RELATÓRIO DE CONTAS RECEBER - VENDEDOR: CAR"_s));
+    // the collection list: open value of each line and their sum
+    ReceivablesListState::instance().SellerName.clear();
+    const QStringList t = textsOf(p.CollectionListLayout().render());
+    EXPECT_TRUE(t.contains(u"RELATÓRIO DE COBRANÇAS A RECEBER"_s));
+    EXPECT_TRUE(t.contains(u"Período: 01/03/2025 A 31/03/2025"_s));
+    EXPECT_TRUE(t.contains(u"210,00"_s));
+    // an empty list prints nothing
+    ReceivablesListState::instance().CustomerName = u"NINGUEM"_s;
+    l->Ativa_Consulta_ContaReceber();
+    EXPECT_FALSE(p.PrepareListPrintout());
+}
+
+TEST_F(ReceivablesScreens, StandardLettersWriteTheirDaysAndRows)
+{
+    title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100)}, u"010"_s, u"000501"_s);
+    title(u"0001"_s, u"C2"_s, QDate(2025, 3, 12), {units(70)}, u"010"_s, u"000502"_s);
+    auto l = list(QDate(2025, 3, 31));
+    const QDate today(2025, 3, 15);
+    l->setCurrent(0);
+    ASSERT_EQ(l->currentRow()->value(u"numlote"_s).toString(), u"000501"_s);
+    struct Case {
+        receivables::LetterKind kind;
+        QString title, first;
+        int purchases;
+    };
+    const QList<Case> cases{
+        {receivables::LetterKind::First, u"AVISO DE COBRANÇA"_s,
+         u"Nosso controle de recebimentos acusa, em sua conta, prestação vencida há mais de 05 dias, motivo pelo qual pedimos a V. Sa. sua imediata regularização."_s,
+         1},
+        {receivables::LetterKind::Protest, u"AVISO DE PROTESTO"_s,
+         u"Devido todas as nossas tentativas, anteriormente realizadas, de renegocição de prestação vencida há mais de 05 dias terem fracassado. Conforme compra abaixo descriminada:"_s,
+         1},
+        {receivables::LetterKind::Unified, u"AVISO DE COBRANÇA"_s,
+         u"Nosso controle de recebimentos acusa, em sua conta, prestações vencidas há mais de 05 dias, motivo pelo qual pedimos a V. Sa. sua imediata regularização."_s,
+         2}};
+    for (const Case& c : cases) {
+        const QStringList lines = receivables::LetterLines(c.kind, l->rows(), today, u"ALFA COMERCIO LTDA"_s);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(receivables::LetterTitle(c.kind), c.title);
+        EXPECT_EQ(lines.first(), c.first);
+        EXPECT_EQ(lines.filter(u"Compra: "_s).size(), c.purchases);
+        EXPECT_EQ(lines.last(), u"ALFA COMERCIO LTDA"_s);
+    }
+    EXPECT_EQ(receivables::LetterLines(receivables::LetterKind::First, l->rows(), today, QString()).at(3),
+              u"Parcela: 01 Vencimento: 10/03/2025 Valor: 100,00"_s);
+    // the unified letter lists both customers' rows under the first row's customer
+    EXPECT_TRUE(receivables::LetterLines(receivables::LetterKind::Unified, l->rows(), today, QString()).at(3).startsWith(u"Compra: 000502"_s));
+    EXPECT_EQ(receivables::LetterDays(QDate(2022, 6, 19), today), u"1.000"_s);
+    // a logo that does not load leaves its box empty; the letter still prints
+    setParameter(u"GeralImagemRecibo"_s, u"/nao/existe/logo.png"_s);
+    receivables::ReceivablesPrintouts p(nucleo(), *l);
+    const report::Document doc = p.StandardLetter(receivables::LetterKind::Unified, today).render();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList t = textsOf(doc);
+    EXPECT_TRUE(t.contains(u"MARIA D'AVILA"_s));
+    for (const report::Item& i : doc.pages.first().items)
+        EXPECT_NE(i.kind, report::Item::Picture);
+}
+
+TEST_F(ReceivablesScreens, PersonalisedLetterTotalsBalancesAndOpenInterest)
+{
+    setParameter(u"WJXTaxaPadraoparaRecebimentos"_s, m(units(3)));
+    title(u"0001"_s, u"C1"_s, QDate(2025, 3, 10), {units(100), units(100), units(100)}, u"010"_s, u"000601"_s);
+    // the first paid in part and ten days late: round(60 x 3 / 3000, 2) x 10 = 0,60
+    sql(u"update tbContas01 set Vlrpag = ?, Saldo = ?, DiasAtrazo = 10 where NumParc = '01'"_s, {m(units(40)), m(units(60))});
+    // the second late but not paid in part: no open interest
+    sql(u"update tbContas01 set DiasAtrazo = 5 where NumParc = '02'"_s);
+    auto l = list(QDate(2025, 3, 31));
+    ReceivablesListState::instance().PeriodEnd = QDate(2025, 12, 31);
+    l->Ativa_Consulta_ContaReceber();
+    ASSERT_EQ(l->rows().count(), 3);
+    receivables::ReceivablesPrintouts p(nucleo(), *l);
+    ASSERT_TRUE(p.OpenPersonalisedLetter(true));
+    const RowSet& rows = fin().qryVencCliente();
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(Money::fromDb(rows.rows.at(0).value(u"JurosAberto"_s)), Money::fromCents(60));
+    EXPECT_EQ(rows.rows.at(0).value(u"TotalAberto"_s).toString(), u"R$ 60.60"_s);
+    EXPECT_EQ(Money::fromDb(rows.rows.at(1).value(u"JurosAberto"_s)), Money());
+    EXPECT_EQ(rows.rows.at(0).value(u"Duplicata"_s).toString(), u"000601/01"_s);
+    EXPECT_EQ(p.LetterTotal(), Money::fromCents(26060));
+    const QStringList t = textsOf(p.PersonalisedLetter(QDate(2025, 3, 31)).render());
+    EXPECT_TRUE(t.contains(u"VALOR TOTAL DO DÉBITO : 260,60"_s));
+    EXPECT_TRUE(t.contains(u"000601/03"_s));
+    // the individual letter holds the current instalment only
+    l->setCurrent(1);
+    ASSERT_TRUE(p.OpenPersonalisedLetter(false));
+    EXPECT_EQ(fin().qryVencCliente().count(), 1);
+
+    // an instalment paid by card is no store credit: nothing to print
+    title(u"0001"_s, u"C1"_s, QDate(2025, 3, 11), {units(80)}, u"020"_s, u"000602"_s);
+    l->Ativa_Consulta_ContaReceber();
+    int card = -1;
+    for (int i = 0; i < l->rows().count(); ++i)
+        if (l->rows().rows.at(i).value(u"numlote"_s).toString() == u"000602"_s)
+            card = i;
+    ASSERT_GE(card, 0);
+    l->setCurrent(card);
+    EXPECT_FALSE(p.OpenPersonalisedLetter(false));
+    EXPECT_TRUE(responder->lastText().startsWith(u"CLIENTE NÃO POSSUI TÍTULOS EM ATRASO!!!\r\n Cliente: MARIA D'AVILA"_s));
+}
+
+TEST_F(ReceivablesScreens, AmountsByAccountOfExpensesAndReceipts)
+{
+    insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000003"_s}, {u"Conta"_s, u"3"_s}, {u"Descricao"_s, u"DESPESAS"_s}});
+    insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000301"_s}, {u"Conta"_s, u"3.01"_s}, {u"Descricao"_s, u"ALUGUEL"_s}});
+    insertRow(u"tbPlanoContas"_s, {{u"CD"_s, u"D"_s}, {u"Codigo"_s, u"000101"_s}, {u"Conta"_s, u"1.01"_s}, {u"Descricao"_s, u"VENDAS"_s}});
+    auto payable = [&](int id, const QVariant& account, Money value, const QDate& due, int status, Money paid, const QDateTime& paidAt) {
+        insertRow(u"Duppag"_s, {{u"idxctp"_s, id}, {u"NUMDPL"_s, u"D-"_s + QString::number(id)}, {u"Codemp"_s, u"0001"_s}, {u"PlanoConta"_s, account},
+                                {u"vlrtit"_s, m(value)}, {u"dtavct"_s, QDateTime(due, QTime())}, {u"Status"_s, status}, {u"vlrpag"_s, m(paid)},
+                                {u"dtapag"_s, paidAt}});
+    };
+    // due in March and open, with 30,00 paid so far
+    payable(1, u"000301"_s, units(100), QDate(2025, 3, 10), 0, units(30), QDateTime());
+    // due in February, settled on the last day of March late in the day
+    payable(2, u"000301"_s, units(200), QDate(2025, 2, 10), 1, units(200), QDateTime(QDate(2025, 3, 31), QTime(19, 0)));
+    // due in March but settled in April: not counted
+    payable(3, u"000301"_s, units(400), QDate(2025, 3, 20), 1, units(400), QDateTime(QDate(2025, 4, 2), QTime()));
+    // without an account: left out
+    payable(4, QVariant(), units(800), QDate(2025, 3, 20), 0, Money(), QDateTime());
+    insertRow(u"tbMovCaixaLoja"_s, {{u"Numdoc"_s, u"0000000001"_s}, {u"Codemp"_s, u"0001"_s}, {u"Conta"_s, u"000301"_s},
+                                    {u"Valor"_s, m(units(50))}, {u"Dtamov"_s, QDateTime(QDate(2025, 3, 5), QTime())}, {u"Tipmov"_s, u"S"_s}});
+    finance::AccountReportCriteria c;
+    c.periodStart = QDate(2025, 3, 1);
+    c.periodEnd = QDate(2025, 3, 31);
+    const QList<finance::AccountLine> expenses = finance::ExpensesByAccount(db(), c);
+    ASSERT_EQ(expenses.size(), 1);
+    EXPECT_EQ(expenses.first().account, u"3.01"_s);
+    EXPECT_EQ(expenses.first().group, u"3"_s);
+    EXPECT_EQ(expenses.first().owed, units(350));
+    EXPECT_EQ(expenses.first().paid, units(280));
+    const auto report = finance::MakeAccountReport(db(), expenses);
+    for (const bool synthetic : {false, true}) {
+        const QStringList t = textsOf(report->Layout(u"RELATÓRIO ANALÍTICO DE DESPESAS"_s, u"01/03/2025 A 31/03/2025"_s,
+                                                     u"TODAS EMPRESAS DO GRUPO"_s, synthetic)
+                                          .render());
+        EXPECT_TRUE(t.contains(u"3. - DESPESAS"_s));
+        EXPECT_EQ(t.contains(u"ALUGUEL"_s), !synthetic);
+        // the group line and the total: 350,00 owed, 280,00 paid, 70,00 open
+        EXPECT_EQ(t.count(u"70,00"_s), synthetic ? 2 : 3);
+    }
+    // the receipts of titles on an account: issued in the period, whatever their due date
+    const TdmFinanceiro::TitleKeys k = title(u"0001"_s, u"C1"_s, QDate(2025, 4, 30), {units(90)});
+    sql(u"update tbContas00 set PlanoConta = '000101' where idxcr0 = ?"_s, {k.titleId});
+    const QList<finance::AccountLine> receipts = finance::ReceiptsByAccount(db(), c);
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts.first().account, u"1.01"_s);
+    EXPECT_EQ(receipts.first().owed, units(90));
+    EXPECT_EQ(receipts.first().paid, Money());
 }

@@ -6,6 +6,8 @@
 
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
+#include "backoffice/finance/ui/SalesSettlementWindows.h"
+#include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -314,4 +316,55 @@ TEST_F(FinanceScreens, ACustomersOpenInstalmentsAreReceivedWithTheirVoucher)
     EXPECT_TRUE(printed().contains(u"COMPROVANTE DE PAGAMENTO"_s));
     EXPECT_TRUE(printed().contains(u"MARIA SILVA"_s));
     EXPECT_TRUE(printed().contains(u"VISTO CAIXA"_s));
+}
+
+TEST_F(FinanceScreens, StoreCreditSalesAreBilledFromTheirSettlementScreen)
+{
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000900"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
+    for (int i = 1; i <= 2; ++i)
+        insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000900"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                         {u"codope"_s, u"010"_s}, {u"numparc"_s, QString::number(i)}, {u"valparc"_s, QVariant::fromValue(units(50))},
+                                         {u"dtavct"_s, QDateTime(today.addMonths(i), QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0}});
+    const bool shown = fromMenu<TfrmFechaVendas>(200504, [&](TfrmFechaVendas& w) {
+        EXPECT_EQ(w.objectName(), u"frmFechaCred"_s);
+        EXPECT_FALSE(w.btnFaturar->isEnabled());
+        EXPECT_EQ(w.btnFaturar->text(), u"Faturar"_s);
+        finui::setKey(w.cbemp, u"0001"_s);
+        key(w.DataF, Qt::Key_Return);
+        ASSERT_EQ(w.grid->rowCount(), 2);
+        EXPECT_EQ(w.grid->item(0, 2)->text(), u"MARIA SILVA"_s);
+        EXPECT_EQ(w.lblLiquido->text(), u"R$ 100,00"_s);
+        ASSERT_TRUE(w.btnFaturar->isEnabled());
+        responder->yes();
+        w.btnFaturar->click();
+        EXPECT_EQ(w.grid->rowCount(), 0);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from tbContas00 where Numlote = '000900'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select count(*) from tbContasReceber where Faturado = 1"_s).toInt(), 2);
+}
+
+TEST_F(FinanceScreens, TheCashSummaryShowsThePaymentsOfTheDay)
+{
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"PIX"_s}});
+    for (int i = 1; i <= 3; ++i) {
+        const QString number = QString::number(i).rightJustified(6, u'0');
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"071"_s},
+                                 {u"Vlrpag"_s, QVariant::fromValue(i == 3 ? Money::fromCents(3334) : Money::fromCents(3333))}, {u"Troco"_s, 0}});
+    }
+    const bool shown = fromMenu<TfrmResumoCaixa>(2101, [&](TfrmResumoCaixa& w) {
+        EXPECT_EQ(w.edLoja->text(), u"01"_s);
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"PIX"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 3 Total: 100,00  Ticket Médio: 33,33"_s);
+        // another store has no sale
+        w.edLoja->setText(u"02"_s);
+        w.btnOk->click();
+        EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+        EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+    });
+    ASSERT_TRUE(shown);
 }

@@ -1,0 +1,172 @@
+#include "backoffice/finance/cashsummary/CashSummary.h"
+
+#include "backoffice/finance/payables/FinanceScreens.h"
+#include "backoffice/reports/cash/CashReports.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/Tparametro.h"
+#include "report/Bands.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cashsummary {
+
+namespace {
+
+TdmDataAccess& access()
+{
+    TdmDataAccess* a = TdmDataAccess::instance();
+    if (!a)
+        throw std::logic_error("o módulo de acesso a dados não foi criado");
+    return *a;
+}
+
+} // namespace
+
+QString TotalsLine(qint64 payments, Money total)
+{
+    const Money average = total.isPositive() && payments > 0 ? total.divInt(payments) : Money();
+    return u"Pagtos.: "_s + report::formatMask(payments, u"###,###,##0") + u" "_s + u"Total: "_s + report::formatMask(total, u"###,###,##0.00")
+           + u"  "_s + u"Ticket Médio: "_s + report::formatMask(average, u"###,###,##0.00");
+}
+
+CashSummary::CashSummary(TNucleo& nucleo) : m_nucleo(nucleo) {}
+
+QStringList CashSummary::MenuEntries()
+{
+    return {u"Resumo do Caixa"_s,     u"Resumo de Caixa p/ Conferência"_s, u"Resumo de Recebimentos"_s, QString(),
+            u"Analítico do Caixa"_s,  QString(),                           u"Itens de Troca"_s,         u"Itens de Troca com Avarias"_s,
+            QString(),                u"Notas Canceladas"_s,               QString(),                   u"Lista de Cartões"_s,
+            u"Lista de Cheques"_s,    u"Lista de Convênios"_s,             u"Lista de Crediários"_s};
+}
+
+QString CashSummary::date(const QDate& d) const { return d.toString(nucleo::ShortDateFormat()); }
+
+void CashSummary::Open(const QDate& today)
+{
+    m_selection = Selection();
+    m_selection.store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    m_selection.start = m_selection.end = today;
+    Summarise();
+}
+
+bool CashSummary::CheckOperator(const QString& typed)
+{
+    const QString code = typed.trimmed();
+    if (code.isEmpty()) {
+        m_selection.operatorCode.clear();
+        m_selection.operatorName.clear();
+        return true;
+    }
+    bool ok = false;
+    const qlonglong n = code.toLongLong(&ok);
+    if (!ok || n < 0) {
+        prompts::cancelBox(Prompt::Icon::Error, u"CÓDIGO INVÁLIDO!!!"_s, finance::Caption());
+        return false;
+    }
+    m_selection.operatorCode = QString::number(n).rightJustified(5, u'0');
+    const QList<QSqlRecord> r = db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"_s,
+                                             {m_selection.operatorCode});
+    if (r.isEmpty()) {
+        m_selection.operatorName.clear();
+        prompts::cancelBox(Prompt::Icon::Warning, u"CÓDIGO NÃO LOCALIZADO!!!"_s, finance::Caption());
+        return false;
+    }
+    m_selection.operatorName = r.first().value(0).toString();
+    return true;
+}
+
+bool CashSummary::CheckPeriod()
+{
+    if (m_selection.end < m_selection.start) {
+        prompts::info(u"PERÍODO INVÁLIDO!!!\r\n \r\nDATA INICAL MAIOR QUE A DATA FINAL\r\nPOR FAVOR AJUSTE A MESMA."_s, finance::Caption());
+        return false;
+    }
+    return true;
+}
+
+int CashSummary::Summarise()
+{
+    prompts::WaitNotice wait(u"Aguarde..."_s);
+    const Selection& s = m_selection;
+    const int n = access().OpenCashPaymentSummary(s.store, s.till, s.operatorCode, s.start.toString(u"dd/MM/yyyy"_s), s.end.toString(u"dd/MM/yyyy"_s));
+    const RowSet& rows = access().qryResumoCaixa();
+    const QSqlRecord* first = rows.isEmpty() ? nullptr : &rows.rows.first();
+    m_totals = TotalsLine(first ? first->value(u"ContPag"_s).toLongLong() : 0, first ? Money::fromDb(first->value(u"TotPag"_s)) : Money());
+    return n;
+}
+
+const RowSet& CashSummary::rows() const { return access().qryResumoCaixa(); }
+
+bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
+{
+    if (output < 0 || output > 3)
+        return false;
+    if (output == 2) {
+        prompts::info(u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s, finance::Caption());
+        return false;
+    }
+    const Selection& s = m_selection;
+    // the reports take the workstation's short dates, the data module dd/mm/yyyy
+    const QString start = date(s.start), end = date(s.end);
+    const QString from = s.start.toString(u"dd/MM/yyyy"_s), to = s.end.toString(u"dd/MM/yyyy"_s);
+    const bool roll = output != 3 && !eightyColumns;
+    cashreports::CashReports reports(m_nucleo);
+    TdmDataAccess& a = access();
+    if (entry == u"Resumo do Caixa"_s || entry == u"Resumo de Caixa p/ Conferência"_s) {
+        a.OpenCashSummaryQueries(s.store, s.till, s.operatorCode, from, to);
+        if (entry == u"Resumo de Caixa p/ Conferência"_s)
+            reports.PreviewPeriodCashMovementCheck(s.store, s.operatorName, start, end);
+        else if (!roll)
+            reports.PreviewPeriodCashMovement(s.store, s.operatorName, start, end);
+        else if (m_nucleo.parametro().GetRelatoriosResumoCaixaTDM())
+            reports.PrintCashSummaryTdm40(s.store, s.till, s.operatorCode, s.operatorName, start, end, 40, true);
+        else
+            reports.PrintCashSummary40(s.store, s.till, s.operatorCode, s.operatorName, start, end, 40, true);
+        return true;
+    }
+    if (entry == u"Analítico do Caixa"_s) {
+        prompts::WaitNotice wait(u"Aguarde..."_s);
+        a.OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, u"WJX"_s, QString());
+        a.OpenCashSummaryQueries(s.store, s.till, s.operatorCode, from, to);
+        wait.close();
+        reports.PreviewCashSalesAnalysis(s.store, s.till, s.operatorCode, s.operatorName, start, end, roll ? 40 : 80);
+        return true;
+    }
+    if (entry == u"Notas Canceladas"_s) {
+        if (output == 3)
+            reports.PreviewCancelledNotes(start, end, s.operatorName, s.store, s.till, s.startHour, s.endHour);
+        else
+            reports.PrintCancelledNotes40(start, end, s.operatorName, s.store, s.till, s.startHour, s.endHour);
+        return true;
+    }
+    TdtmVenda venda(m_nucleo);
+    if (entry == u"Lista de Cheques"_s) {
+        venda.OpenChequeReceivables(s.operatorCode, s.store, s.till, from, to);
+        reports.PreviewInstalments(cashreports::InstalmentList::Cheques, venda.qrCheques(), s.store, s.operatorName, start, end);
+        return true;
+    }
+    if (entry == u"Lista de Crediários"_s) {
+        venda.OpenStoreCreditReceivables(s.operatorCode, s.store, s.till, from, to);
+        reports.PreviewInstalments(cashreports::InstalmentList::StoreCredit, venda.qrCred(), s.store, s.operatorName, start, end);
+        return true;
+    }
+    if (entry == u"Lista de Convênios"_s) {
+        // the agreement list has a sheet layout only
+        if (output != 3)
+            return false;
+        venda.OpenAgreementReceivables(s.operatorCode, s.store, s.till, from, to);
+        reports.PreviewInstalments(cashreports::InstalmentList::Agreements, venda.qrConv(), s.store, s.operatorName, start, end);
+        return true;
+    }
+    prompts::info(u"\""_s + entry + u"\" NÃO ESTÁ DISPONÍVEL NESTA TELA."_s, finance::Caption());
+    return false;
+}
+
+} // namespace cashsummary

@@ -1,0 +1,65 @@
+#pragma once
+// The cash summary by payment type ("RESUMO DE VENDAS", TfrmResumoCaixa):
+// the coupon sales' payments of a store, till, operator and period summed
+// per payment form with the totals line, and the cash reports of the same
+// selection from its print menu.
+
+#include "core/Money.h"
+#include "core/RowSet.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TNucleo;
+
+namespace cashsummary {
+
+struct Selection {
+    QString store, till, operatorCode, operatorName;
+    QDate start, end;
+    QString startHour = QStringLiteral("00:00"), endHour = QStringLiteral("23:59");
+};
+
+// "Pagtos.: 3 Total: 100,00  Ticket Médio: 33,33" (the average 0 without a total).
+QString TotalsLine(qint64 payments, Money total);
+
+class CashSummary {
+public:
+    explicit CashSummary(TNucleo& nucleo);
+
+    static QString Heading() { return QStringLiteral("RESUMO DE VENDAS"); }
+    // The print menu's entries in order; empty texts are its separators.
+    static QStringList MenuEntries();
+
+    Selection& selection() { return m_selection; }
+
+    // The back office's defaults: this computer's store, today, no till or
+    // operator; then the first summary.
+    void Open(const QDate& today);
+    // A code that is not a whole number: "CÓDIGO INVÁLIDO!!!"; one not found:
+    // "CÓDIGO NÃO LOCALIZADO!!!" (the name emptied). A good one is written
+    // with five digits and its short name kept. An empty code passes.
+    bool CheckOperator(const QString& typed);
+    // An end before the start: "PERÍODO INVÁLIDO!!!" (false).
+    bool CheckPeriod();
+
+    // The summary per payment form (qryResumoCaixa) and the totals line.
+    int Summarise();
+    const RowSet& rows() const;
+    QString totalsLine() const { return m_totals; }
+
+    // A print-menu entry in the output the print set-up gave (0 text file,
+    // 1 printer, 3 sheet printer; 2 the spreadsheet is not offered here and
+    // says so); eightyColumns: checkoutColuna. False when nothing printed.
+    bool Print(const QString& entry, int output, bool eightyColumns);
+
+private:
+    QString date(const QDate& d) const;
+
+    TNucleo& m_nucleo;
+    Selection m_selection;
+    QString m_totals = QStringLiteral("Total:");
+};
+
+} // namespace cashsummary

@@ -1,0 +1,62 @@
+// The cash summary by payment type: the totals line, the operator and
+// period checks, and the summary of the coupon sales of a store.
+
+#include "backoffice/finance/cashsummary/CashSummary.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+
+using namespace Qt::StringLiterals;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+TEST(CashSummaryTotals, ThePaymentsTheirTotalAndTheAverageTicket)
+{
+    EXPECT_EQ(cashsummary::TotalsLine(3, Money::fromUnits(100)), u"Pagtos.: 3 Total: 100,00  Ticket Médio: 33,33"_s);
+    EXPECT_EQ(cashsummary::TotalsLine(0, Money()), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+    EXPECT_EQ(cashsummary::TotalsLine(1234, Money::fromUnits(1234567)), u"Pagtos.: 1.234 Total: 1.234.567,00  Ticket Médio: 1.000,46"_s);
+}
+
+class CashSummaryTest : public BackOfficeTest {};
+
+TEST_F(CashSummaryTest, SumsTheCouponPaymentsOfTheStoreAndChecksItsFields)
+{
+    const QDate day(2025, 3, 10);
+    testrows::insert(db(), u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"PIX"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00007"_s}, {u"Nomabv"_s, u"ANA"_s}});
+    int n = 0;
+    for (const auto& [store, value] : {std::pair{u"01"_s, 30}, {u"01"_s, 30}, {u"01"_s, 40}, {u"02"_s, 500}}) {
+        const QString number = QString::number(++n).rightJustified(6, u'0');
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, store}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"CodCaixa"_s, u"01"_s}, {u"Codcai"_s, u"00007"_s}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, store}, {u"Codope"_s, u"071"_s},
+                                 {u"Vlrpag"_s, QVariant::fromValue(Money::fromUnits(value + 5))}, {u"Troco"_s, QVariant::fromValue(Money::fromUnits(5))}});
+    }
+    cashsummary::CashSummary s(nucleo());
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    s.Open(day);
+    EXPECT_EQ(s.selection().store, u"01"_s);
+    ASSERT_EQ(s.rows().count(), 1);
+    EXPECT_EQ(s.rows().rows.first().value(u"Notas"_s).toInt(), 3);
+    EXPECT_EQ(s.totalsLine(), u"Pagtos.: 3 Total: 100,00  Ticket Médio: 33,33"_s);
+    // an empty store is every store
+    s.selection().store.clear();
+    s.Summarise();
+    EXPECT_EQ(s.totalsLine(), u"Pagtos.: 4 Total: 600,00  Ticket Médio: 150,00"_s);
+    // the operator: five digits and its short name
+    ASSERT_TRUE(s.CheckOperator(u"7"_s));
+    EXPECT_EQ(s.selection().operatorCode, u"00007"_s);
+    EXPECT_EQ(s.selection().operatorName, u"ANA"_s);
+    EXPECT_FALSE(s.CheckOperator(u"7A"_s));
+    EXPECT_EQ(responder->lastText(), u"CÓDIGO INVÁLIDO!!!"_s);
+    EXPECT_FALSE(s.CheckOperator(u"8"_s));
+    EXPECT_EQ(responder->lastText(), u"CÓDIGO NÃO LOCALIZADO!!!"_s);
+    EXPECT_TRUE(s.selection().operatorName.isEmpty());
+    // an end before the start
+    s.selection().end = day.addDays(-1);
+    EXPECT_FALSE(s.CheckPeriod());
+    EXPECT_TRUE(responder->lastText().startsWith(u"PERÍODO INVÁLIDO!!!"_s));
+    // no sale in the period
+    s.selection().start = s.selection().end = day.addDays(1);
+    s.selection().operatorCode.clear();
+    EXPECT_EQ(s.Summarise(), 0);
+    EXPECT_EQ(s.totalsLine(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+}
