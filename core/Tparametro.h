@@ -55,7 +55,8 @@ class TNucleo;
     X(GerarTituloCartDebito, GerarTituloCartDebito) X(SolicitarClienteRecibo, SolicitarClienteRecibo) \
     X(prevendaComDadosEntrega, PrevendaComDadosEntrega) X(resumoDeCaixaComSangria, ResumoDeCaixaComSangria) \
     X(RelatoriosResumoCaixaTDM, RelatoriosResumoCaixaTDM) X(inventarioSemCodigoReduzido, InventarioSemCodigoReduzido) \
-    X(ECFImprimeIdentificadorSeq, ECFImprimeIdentificadorSeq)
+    X(ECFImprimeIdentificadorSeq, ECFImprimeIdentificadorSeq) \
+    X(AdicionarCPFVendedorNFE, AdicionarCPFVendedorNFE) X(AdicionarCNPJRevendedorNFE, AdicionarCNPJRevendedorNFE)
 
 // Integer parameters read as stored.
 #define TPARAMETRO_INT_COLUMNS(X) \

@@ -87,6 +87,36 @@ struct CheckFailure {
     bool plain = false;
 };
 
+// The form's values the builder reads besides the temporary list.
+struct BuildInput {
+    QString sourceNumber;            // of the last load (cNF)
+    QString natureza, cfop;          // the chosen nature of operation and its CFOP
+    QString pagamento;               // text of the payment box
+    int paymentIndex = 0;
+    QString modelo = QStringLiteral("55"), serie, numero;
+    QDate emissao, saida;            // an invalid exit date leaves it out
+    QString finalidade;              // text of the purpose box
+    QString issuerCityCode, issuerCityName, issuerState;   // CodMunic (7 digits), NomeMunic, SiglaUF
+    Recipient recipient;             // municipio: CodMunic (7 digits); pais: idPais
+    QString recipientCityName, recipientState, countryName;
+    QStringList referencedKeys;      // the access keys of the references list
+    bool freightByIssuer = true;     // "1 - DO EMITENTE"
+    Carrier carrier;
+    QString plate, plateState;
+    struct Volume {
+        QString quantity, species, brand, numbering, grossWeight, netWeight;
+    } volume;
+    QString embUF, embLocal, embDespacho;
+    QString additional;
+    QString sellerCpf, resellerCnpj;
+};
+
+// What a generation did.
+struct GeneratedNote {
+    QString number;     // as stored
+    QString fileName;   // <key>-nfe.xml under the NF-e folder
+};
+
 class NFeEntry {
 public:
     explicit NFeEntry(NFeConsole& console);
@@ -173,6 +203,19 @@ public:
     // and environment of the settings; the number stored (another when the
     // typed one was taken meanwhile).
     QString StoreNote(Money noteValue, const NoteInput& input);
+
+    // --- generation ----------------------------------------------------------
+    // The first note of the NF-e component's list built from the entry and
+    // the temporary list (the totals of the last computation); the note
+    // total. A value the layout cannot take is refused
+    // (std::invalid_argument).
+    Money BuildNote(const BuildInput& input);
+    // The note built, stored ("VALIDADA"), written under its access key,
+    // signed and checked against the layout's schemas, its file and text
+    // kept in the header row; then the temporary list emptied and the audit
+    // row written. The checks before generation are the caller's. A
+    // failure after the store removes the header row again.
+    GeneratedNote GenerateNote(const BuildInput& build, NoteInput store);
 
 private:
     NFeConsole& m_console;

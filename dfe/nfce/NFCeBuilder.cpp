@@ -4,6 +4,8 @@
 
 #include "dfe/nfce/NFCeConsole.h"
 
+#include "dfe/nfce/BuilderText.h"
+
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "dfe/component/FscNFe.h"
@@ -23,48 +25,17 @@ std::string std8(const QString& s) { return s.toStdString(); }
 Money col(const QSqlRecord& r, const char* name) { return Money::fromDb(r.value(QString::fromLatin1(name))); }
 QString text(const QSqlRecord& r, const char* name) { return r.value(QString::fromLatin1(name)).toString().trimmed(); }
 
-QString onlyDigits(const QString& s)
-{
-    QString out;
-    for (QChar c : s)
-        if (c.isDigit())
-            out += c;
-    return out;
-}
-
-// The accents the layout's texts are written without.
-QString removeAccents(const QString& s)
-{
-    static const QString from = u"àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ"_s;
-    static const QString to = u"aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN"_s;
-    QString out = s;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const qsizetype k = from.indexOf(out[i]);
-        if (k >= 0)
-            out[i] = to[k];
-    }
-    return out;
-}
+QString onlyDigits(const QString& s) { return buildertext::digitsOf(s); }
+QString removeAccents(const QString& s) { return buildertext::plainLetters(s); }
 
 [[noreturn]] void refuse(const QString& message) { throw NFCeDataError(message); }
 
-int intOf(const QString& text, const QString& what)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok)
-        refuse(what + u" inválido: "_s + text);
-    return v;
-}
+int intOf(const QString& text, const QString& what) { return buildertext::intOf<NFCeDataError>(text, what); }
 
 template <typename T, typename F>
 T code(F convert, const QString& value, const QString& what)
 {
-    bool ok = true;
-    const T v = convert(ok, std8(value.trimmed()));
-    if (!ok || value.trimmed().isEmpty())
-        refuse(what + u" desconhecido: \""_s + value + u'"');
-    return v;
+    return buildertext::codeOf<T, NFCeDataError>(convert, value, what);
 }
 
 } // namespace

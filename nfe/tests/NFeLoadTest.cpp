@@ -6,6 +6,17 @@
 #include "nfe/tests/NFeTestSupport.h"
 
 #include "core/Tparametro.h"
+#include "core/SecretStore.h"
+#include "core/TWinini.h"
+#include "core/TNucleo.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "TestPki.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <filesystem>
 
 using namespace nfe;
 
@@ -40,6 +51,8 @@ protected:
                                                  {QStringLiteral("Codlin"), QStringLiteral("L1")},
                                                  {QStringLiteral("CSTICMS"), QStringLiteral("60")},
                                                  {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                                 {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                                 {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
                                                  {QStringLiteral("Icms"), mv("18")},
                                                  {QStringLiteral("Pis"), mv("1.65")}});
         insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
@@ -204,4 +217,107 @@ TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
     EXPECT_EQ(spread[0] + spread[1] + spread[2], m("10"));
     const QList<Money> none = NFeEntry::SpreadSubstitutionIcms({m("10")}, {m("1")}, {true}, Money());
     EXPECT_EQ(none[0], Money());
+}
+
+// Sale 123 turned into the NF-e: the file named by its access key, signed
+// with the issuer's certificate (xmlsec1 verifies it against the issuing
+// authority) and valid against the layout 4.00 schemas; the header row keeps
+// the file and its text, the list is emptied and the audit row written.
+TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
+{
+    const std::string pki = (folder() + QStringLiteral("/pki")).toStdString();
+    std::filesystem::create_directories(pki);
+    const testpki::Certificate cert = testpki::Make(pki, "empresa", "senha123");
+    for (int env : {0, 1}) {
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), env),
+                               QString::fromStdString(cert.pfxPath));
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(QStringLiteral("0001"), env),
+                               QStringLiteral("senha123"));
+    }
+    m_dm->CreateReferencedNotesTable();
+    m_console->ApplyIssuer(QStringLiteral("0001"));
+    m_console->ConfigureComponent();
+    m_console->ConfigurePaths(folder());
+    m_console->component().Configuracoes().Arquivos().SetPathSchemas(NFE_XSD_DIR);
+
+    header(1, QStringLiteral("000123"), "12");
+    row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
+    row(1, QStringLiteral("000123"), 2, "7891000100104", "1", "20", "6");
+    row(1, QStringLiteral("000123"), 3, "7891000100105", "3", "5", "0");
+    DocumentRequest req = request("V - VENDA", QStringLiteral("000123"));
+    req.loadRecipient = [](const QString&) { return QStringLiteral("SP"); };
+    ASSERT_TRUE(m_entry->LoadDocument(req).found);
+    ASSERT_TRUE(m_entry->Totalize(req.movement));
+
+    BuildInput b;
+    b.sourceNumber = QStringLiteral("000123");
+    b.natureza = QStringLiteral("VENDA DE MERCADORIA");
+    b.cfop = QStringLiteral("5102");
+    b.pagamento = QStringLiteral("1 - DINHEIRO");
+    b.serie = QStringLiteral("001");
+    b.numero = QStringLiteral("000000001");
+    b.emissao = QDate::currentDate();
+    b.finalidade = QStringLiteral("1 - NORMAL");
+    b.issuerCityCode = QStringLiteral("3550308");
+    b.issuerCityName = QStringLiteral("SÃO PAULO");
+    b.issuerState = QStringLiteral("SP");
+    b.recipient.razao = QStringLiteral("MERCADO BOM PRECO LTDA");
+    b.recipient.documento = QStringLiteral("12.345.678/0001-95");
+    b.recipient.ie = QStringLiteral("ISENTO");
+    b.recipient.logradouro = QStringLiteral("RUA AUGUSTA");
+    b.recipient.numero = QStringLiteral("50");
+    b.recipient.bairro = QStringLiteral("CONSOLAÇÃO");
+    b.recipient.cep = QStringLiteral("01305-000");
+    b.recipient.municipio = QStringLiteral("3550308");
+    b.recipient.pais = QStringLiteral("1058");
+    b.recipientCityName = QStringLiteral("SÃO PAULO");
+    b.recipientState = QStringLiteral("SP");
+    NoteInput in;
+    in.numDoc = QStringLiteral("000123");
+    in.tipDoc = QStringLiteral("V");
+    in.serie = QStringLiteral("001");
+    in.emissao = b.emissao;
+    in.recipientCode = QStringLiteral("0100000042");
+    in.recipientDocument = QStringLiteral("12345678000195");
+    in.recipientState = QStringLiteral("SP");
+    in.cfop = QStringLiteral("5102");
+    in.finalidade = b.finalidade;
+    const GeneratedNote g = m_entry->GenerateNote(b, in);
+    EXPECT_EQ(g.number, QStringLiteral("000000001"));
+    ASSERT_TRUE(g.fileName.endsWith(QStringLiteral("-nfe.xml"))) << g.fileName.toStdString();
+    const QString key = QFileInfo(g.fileName).fileName().left(44);
+    EXPECT_TRUE(TdmNFe::IsValidAccessKey(key)) << key.toStdString();
+    QFile f(g.fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("Id=\"NFe" + key.toLatin1() + "\""));
+    // the remainder discount on row 3 and the CST 60 CFOP of the same state
+    EXPECT_TRUE(xml.contains("<CFOP>5405</CFOP>"));
+    EXPECT_TRUE(xml.contains("<vDesc>2.00</vDesc>"));
+    EXPECT_TRUE(xml.contains("<vDesc>12.00</vDesc>"));
+    EXPECT_TRUE(xml.contains("<indIEDest>2</indIEDest>"));
+    EXPECT_TRUE(xml.contains("<indFinal>0</indFinal>"));
+
+    std::string out;
+    const std::string copy = pki + "/verify.xml";
+    testpki::WriteFile(copy, xml.toStdString());
+    EXPECT_EQ(testpki::Run("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + cert.caPem + " " + copy, &out), 0) << out;
+    EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + copy, &out), 0) << out;
+
+    EXPECT_EQ(value(QStringLiteral("select Sit_NFe from tbNFe where Num_NFe = ?"), {g.number}).toString(), QStringLiteral("VALIDADA"));
+    EXPECT_EQ(value(QStringLiteral("select Path_NFe from tbNFe where Num_NFe = ?"), {g.number}).toString(), g.fileName);
+    EXPECT_EQ(value(QStringLiteral("select XML from tbNFe where Num_NFe = ?"), {g.number}).toString().toUtf8(), xml);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFeItem where Num_NFe = ?"), {g.number}).toInt(), 3);
+    EXPECT_TRUE(m_dm->TempItems().isEmpty());
+    EXPECT_EQ(auditRows(QStringLiteral("Criada NFe: 001-000000001 Ambiente: 0")), 1);
+
+    // a value the layout cannot take stops before anything is stored
+    header(1, QStringLiteral("000125"), "0");
+    row(1, QStringLiteral("000125"), 1, "7891000100103", "1", "10", "0");
+    m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000125")));
+    m_entry->Totalize(req.movement);
+    b.numero = QStringLiteral("000000002");
+    b.finalidade = QStringLiteral("7 - OUTRA");
+    EXPECT_THROW(m_entry->GenerateNote(b, in), std::invalid_argument);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = ?"), {QStringLiteral("000000002")}).toInt(), 0);
 }

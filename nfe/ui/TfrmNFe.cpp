@@ -8,6 +8,8 @@
 #include "core/ui/InputBoxes.h"
 #include "core/ui/ScreenFit.h"
 #include "core/ui/TextBoxGuard.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
 #include "nfe/NFeConsole.h"
 #include "nfe/ui/FormGrid.h"
 
@@ -214,10 +216,7 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
 
     connect(btnTotalizar, &QPushButton::clicked, this, &TfrmNFe::btnTotalizarClick);
     connect(btnApagarDados, &QPushButton::clicked, this, &TfrmNFe::btnApagarDadosClick);
-    connect(btnGerar, &QPushButton::clicked, this, [this] {
-        if (generate)
-            generate();
-    });
+    connect(btnGerar, &QPushButton::clicked, this, &TfrmNFe::btnGerarClick);
     connect(cmbUF, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbUFCloseUp(); });
     connect(cmbDestUF, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbDestUFCloseUp(); });
     connect(cmbFinalidade, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { ApplyPurpose(); });
@@ -751,7 +750,7 @@ void TfrmNFe::btnTotalizarClick()
     const bool totalOk = m_rules.Totalize(cbMov->currentText());
     ShowItems();
     showTotals();
-    btnGerar->setEnabled(totalOk && generate);
+    btnGerar->setEnabled(totalOk);
 }
 
 void TfrmNFe::ApplyPurpose()
@@ -982,7 +981,7 @@ bool TfrmNFe::checkAddress(QLineEdit* e, const QString& message)
 
 // --- storing ---------------------------------------------------------------------------------
 
-QString TfrmNFe::StoreNote(Money noteValue)
+nfe::NoteInput TfrmNFe::StoreValues() const
 {
     nfe::NoteInput in;
     in.numDoc = sourceNumber;
@@ -996,10 +995,156 @@ QString TfrmNFe::StoreNote(Money noteValue)
     in.cfop = chosenCfop();
     in.finalidade = cmbFinalidade->currentText();
     in.reissue = m_reissue;
-    const QString stored = m_rules.StoreNote(noteValue, in);
+    return in;
+}
+
+QString TfrmNFe::StoreNote(Money noteValue)
+{
+    const QString stored = m_rules.StoreNote(noteValue, StoreValues());
     edtNFe->setText(stored);
     m_checkedNumber = stored;
     return stored;
+}
+
+// --- generation ---------------------------------------------------------------------------
+
+nfe::BuildInput TfrmNFe::BuildValues() const
+{
+    nfe::BuildInput b;
+    b.sourceNumber = sourceNumber;
+    b.natureza = cmbNatureza->currentText();
+    b.cfop = chosenCfop();
+    b.pagamento = cmbPagamento->currentText();
+    b.paymentIndex = cmbPagamento->currentIndex();
+    b.modelo = edtModelo->text();
+    b.serie = edtSerie->text();
+    b.numero = digits(edtNFe);
+    b.emissao = inputboxes::dateOf(edtEmissao->text());
+    b.saida = inputboxes::dateOf(edtSaida->text());
+    b.finalidade = cmbFinalidade->currentText();
+    b.issuerCityCode = keyOf(cmbMun);
+    b.issuerCityName = cmbMun->currentText();
+    b.issuerState = issuerState();
+    nfe::Recipient& r = b.recipient;
+    r.razao = edtDestRazao->text();
+    r.documento = edtDestDoc->text();
+    r.ie = edtDestIE->text();
+    r.suframa = edtDestSuframa->text();
+    r.cep = edtDestCep->text();
+    r.logradouro = edtDestLogradouro->text();
+    r.numero = edtDestNumero->text();
+    r.complemento = edtDestComplemento->text();
+    r.bairro = edtDestBairro->text();
+    r.email = edtDestEmail->text();
+    r.pais = keyOf(cmbDestPais);
+    r.municipio = keyOf(cmbDestMunicipio);
+    b.recipientCityName = cmbDestMunicipio->currentText();
+    b.recipientState = recipientState();
+    b.countryName = cmbDestPais->currentText();
+    for (int i = 0; i < listaNFeRef->count(); ++i)
+        b.referencedKeys << listaNFeRef->item(i)->text();
+    b.freightByIssuer = cmbTipoFrete->currentIndex() == 0;
+    b.carrier.documento = edtTransDoc->text();
+    b.carrier.razao = edtTransRazao->text();
+    b.carrier.ie = edtTransIE->text();
+    b.carrier.logradouro = edtTransLogradouro->text();
+    b.carrier.cidade = edtTransCidade->text();
+    b.carrier.uf = edtTransUF->text();
+    b.plate = edtTransPlaca->text();
+    b.plateState = edtTransUFPlaca->text();
+    b.volume = {edtQtdVolume->text(),  edtEspecieVolume->text(), edtMarcaVolume->text(),
+                edtNumeracaoVolume->text(), edtPesoBruto->text(), edtPesoLiquido->text()};
+    b.embUF = edtEmbUF->text();
+    b.embLocal = edtEmbLocal->text();
+    b.embDespacho = edtEmbDespacho->text();
+    b.additional = memAdic->toPlainText();
+    b.sellerCpf = sellerCpf;
+    b.resellerCnpj = resellerCnpj;
+    return b;
+}
+
+bool TfrmNFe::RunChecks()
+{
+    nfe::EntryValues v;
+    v.issuerStateKey = keyOf(cmbUF);
+    v.issuerCityKey = keyOf(cmbMun);
+    v.issuerState = issuerState();
+    v.cfop = chosenCfop();
+    v.destBairro = edtDestBairro->text();
+    v.destLogradouro = edtDestLogradouro->text();
+    v.destCep = edtDestCep->text();
+    v.destNumero = edtDestNumero->text();
+    v.destDoc = edtDestDoc->text();
+    v.destFone = edtDestFone->text();
+    v.destIE = edtDestIE->text();
+    v.destStateKey = keyOf(cmbDestUF);
+    v.destCityKey = keyOf(cmbDestMunicipio);
+    v.destState = recipientState();
+    v.destEmail = edtDestEmail->text();
+    v.sendEmail = CkbEnviarEmail->isChecked();
+    v.embUF = edtEmbUF->text();
+    v.embLocal = edtEmbLocal->text();
+    v.embDespacho = edtEmbDespacho->text();
+    const QList<nfe::TempItem> items = m_rules.dm().TempItems();
+    std::optional<nfe::CheckFailure> f = nfe::NFeEntry::CheckItems(items);
+    if (!f)
+        f = nfe::NFeEntry::CheckIdentification(v, m_rules.console().issuer());
+    if (!f)
+        f = nfe::NFeEntry::CheckRecipient(v, items);
+    if (!f)
+        return true;
+    if (f->plain)
+        prompts::info(f->message, Tmsn::defaultCaption());
+    else
+        prompts::warning(f->message, Tmsn::defaultCaption());
+    if (f->page >= 0)
+        pgDados->setCurrentIndex(f->page);
+    if (f->item >= 0) {
+        for (int row = 0; row < grdItens->rowCount(); ++row)
+            if (QTableWidgetItem* cell = grdItens->item(row, 0); cell && cell->data(Qt::UserRole).toInt() == f->item)
+                grdItens->setCurrentCell(row, 0);
+    }
+    if (!f->focus.isEmpty())
+        if (auto* w = findChild<QWidget*>(f->focus))
+            w->setFocus();
+    return false;
+}
+
+void TfrmNFe::btnGerarClick()
+{
+    nfe::NFeConsole& console = m_rules.console();
+    try {
+        FscDFeSSL::TDFeSSL& ssl = console.component().SSL();
+        ssl.EnsureCertificate();
+        (void)ssl.GetCertificateData();
+    } catch (const std::exception& e) {
+        prompts::warning(QStringLiteral("CERTIFICADO INVALIDO! ") + QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+        return;
+    }
+    console.component().NotasFiscais().Clear();
+    if (!RunChecks())
+        return;
+    const nfe::NoteInput in = StoreValues();
+    Tmsn& msn = console.nucleo().msn();
+    msn.ShowWaitWindow(0, QStringLiteral("Aguarde..."));
+    nfe::GeneratedNote g;
+    try {
+        g = m_rules.GenerateNote(BuildValues(), in);
+    } catch (const std::exception& e) {
+        msn.CloseWaitWindow();
+        prompts::warning(QStringLiteral("A NF-e não foi gerada: ") + QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+        return;
+    }
+    msn.CloseWaitWindow();
+    edtNFe->setText(g.number);
+    m_checkedNumber = g.number;
+    generatedFile = g.fileName;
+    prompts::info(QStringLiteral("Arquivo gerado em: ") + g.fileName, Tmsn::defaultCaption());
+    ClearRecipient();
+    ClearCarrier();
+    listaNFeRef->clear();
+    ShowItems();
+    accept();
 }
 
 // --- events ------------------------------------------------------------------------------------

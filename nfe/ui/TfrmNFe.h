@@ -73,6 +73,17 @@ public:
     // The note stored from the form's fields; the number stored (written
     // back into the number box).
     QString StoreNote(Money noteValue);
+    // "&Gerar NFe": the certificate, the checks before generation, then the
+    // note built, stored, written and signed; the form closes on success.
+    void btnGerarClick();
+    // The checks in their order; false (the failure shown) at the first.
+    bool RunChecks();
+    // The builder's values from the boxes.
+    nfe::BuildInput BuildValues() const;
+    // The store's values from the boxes.
+    nfe::NoteInput StoreValues() const;
+    // The file the last generation wrote.
+    QString generatedFile;
     // The issuer's place of occurrence (state code, city code), the
     // recipient's state list moved to it.
     void SetIssuerPlace(const QString& stateCode, const QString& cityCode);
@@ -169,9 +180,6 @@ public:
     QListWidget* listaNFeRef = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-    // The generation of the note ("&Gerar NFe"): enabled by the totals when
-    // the program gives one.
-    std::function<void()> generate;
 
     // The source document of the last load (type letter and number), and
     // the seller, the seller's CPF and the reseller's CNPJ of a sale.

@@ -382,3 +382,20 @@ TEST_F(NotarexScreens, EnterInTheDocumentBoxLoadsTheSaleWithItsCustomer)
     EXPECT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO NÃO LOCALIZADO."));
     EXPECT_FALSE(f.GroupBox1->isEnabled());
 }
+
+TEST_F(NotarexScreens, GenerationWithoutALoadableCertificateStopsBeforeAnythingIsStored)
+{
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
+    f.FormShow();
+    dm.AddTempItem(nfetest::handItem(1, "1", "10"), false);
+    f.ShowDocumentFound();
+    f.btnTotalizar->click();
+    ASSERT_TRUE(f.btnGerar->isEnabled());
+    responder->clear();
+    f.btnGerar->click();
+    EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CERTIFICADO INVALIDO! "))) << responder->lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe")).toInt(), 0);
+    EXPECT_EQ(dm.TempItems().size(), 1);
+}

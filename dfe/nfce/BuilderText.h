@@ -1,0 +1,58 @@
+#pragma once
+// The conversions the NF-e and NFC-e builders share when they copy the
+// shop's texts into the document model: digits only, letters without
+// accents, and whole numbers or layout codes that refuse what they cannot
+// take (with the builder's exception type, made from the message text).
+
+#include <QString>
+
+#include <string>
+
+namespace buildertext {
+
+inline QString digitsOf(const QString& s)
+{
+    QString out;
+    for (QChar c : s)
+        if (c.isDigit())
+            out += c;
+    return out;
+}
+
+// The accents the layout's texts are written without.
+inline QString plainLetters(const QString& s)
+{
+    static const QString from = QStringLiteral("àâãáäÀÂÃÁÄêéèëÊÉÈËíìïîÍÌÏÎôõóòöÔÕÓÒÖûúùüÛÚÙÜçÇñÑ");
+    static const QString to = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnN");
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const qsizetype k = from.indexOf(out[i]);
+        if (k >= 0)
+            out[i] = to[k];
+    }
+    return out;
+}
+
+template <typename Error>
+int intOf(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw Error(what + QStringLiteral(" inválido: ") + text);
+    return v;
+}
+
+// A layout code through the model's conversion; an empty or unknown code is
+// refused, never taken as another value.
+template <typename T, typename Error, typename F>
+T codeOf(F convert, const QString& value, const QString& what)
+{
+    bool ok = true;
+    const T v = convert(ok, value.trimmed().toStdString());
+    if (!ok || value.trimmed().isEmpty())
+        throw Error(what + QStringLiteral(" desconhecido: \"") + value + QLatin1Char('"'));
+    return v;
+}
+
+} // namespace buildertext
