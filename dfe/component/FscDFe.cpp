@@ -168,12 +168,6 @@ bool TFscDFe::SaveXmlFile(const std::string& fileName, const std::string& xml, c
     }
 }
 
-void TFscDFe::SendMail()
-{
-    // No mail component is linked to this layer.
-    throw EFscDFeException("Componente FscMail não associado");
-}
-
 void TFscDFe::LoadServiceParams(bool onlyIfNotLoaded)
 {
     if (onlyIfNotLoaded && m_paramsLoaded)

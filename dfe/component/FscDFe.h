@@ -56,7 +56,6 @@ public:
     // false when the failure was reported and the log handler marked it handled.
     bool SaveXmlFile(const std::string& fileName, const std::string& xml, const std::string& defaultFolder = {},
                      bool alreadyUtf8 = false);
-    [[noreturn]] void SendMail();
 
     virtual void LoadServiceParams(bool onlyIfNotLoaded = true);
     std::string ReadVersionedKey(const std::string& section, const std::string& key, double& version);
