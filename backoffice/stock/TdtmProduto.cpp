@@ -240,6 +240,12 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         throw ProductError(u"O código de barras "_s + newCode + u" já está em uso."_s);
     const QDateTime now = db::toDateTime(db::scalar(c, u"SELECT "_s + d.currentDateTime()));
     db::exec(c, u"UPDATE Prodto SET Codprd = ?, Dtaatu = ? WHERE Codprd = ?"_s, {newCode, now, oldCode});
+    ReplaceInColumns(c, BarcodeColumns(), oldCode, newCode);
+    t.commit();
+}
+
+const QList<QPair<const char*, const char*>>& TdtmProduto::BarcodeColumns()
+{
     // every table that keeps the bar code of a product
     static const QList<QPair<const char*, const char*>> refs = {
         {"Estoq", "Codprd"},           {"Iteven", "Codprd"},          {"tbInventario02", "Codprd"},
@@ -248,8 +254,7 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         {"tbFiscalEstoque", "Codprd"}, {"tbNFCeItem", "Codprd"},      {"tbPedidos02", "Codprd"},
         {"tbProdutoFornecedor", "CodPrd"}, {"tbProdutoPrecoAlterado", "CodBarra"}, {"tbCampanhaItens", "CodigoBarra"},
     };
-    ReplaceInColumns(c, refs, oldCode, newCode);
-    t.commit();
+    return refs;
 }
 
 void TdtmProduto::ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,

@@ -71,6 +71,27 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
     };
 }
 
+void MarluneStartup::FirstStartOfTheDay(TNucleo& nucleo, TdtmProduto& produto, TdmFinanceiro& financeiro, const QString& store)
+{
+    const QDate today = nucleo.GetServerDate();
+    if (produto.HasStockSnapshot(store, today))
+        return;
+    Tmsn& msn = nucleo.msn();
+    // an error reaches the error handler with the notice closed
+    try {
+        msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
+        produto.TakeStockSnapshot(store, today);
+        msn.CloseWaitWindow();
+        msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
+        financeiro.UpdateAllDaysLate();
+        financeiro.UpdateReceivableCharges();
+        msn.CloseWaitWindow();
+    } catch (...) {
+        msn.CloseWaitWindow();
+        throw;
+    }
+}
+
 bool MarluneStartup::FormShow()
 {
     ProgramValues& pv = ProgramValues::instance();
@@ -159,23 +180,7 @@ bool MarluneStartup::FormShow()
         return false;
     }
     // 23: the first start of the day in the store
-    const QDate today = m_nucleo.GetServerDate();
-    if (!m_produto.HasStockSnapshot(store, today)) {
-        Tmsn& msn = m_nucleo.msn();
-        // an error reaches the error handler with the notice closed
-        try {
-            msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
-            m_produto.TakeStockSnapshot(store, today);
-            msn.CloseWaitWindow();
-            msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
-            m_financeiro.UpdateAllDaysLate();
-            m_financeiro.UpdateReceivableCharges();
-            msn.CloseWaitWindow();
-        } catch (...) {
-            msn.CloseWaitWindow();
-            throw;
-        }
-    }
+    FirstStartOfTheDay(m_nucleo, m_produto, m_financeiro, store);
     // 24: warnings
     startup::RunStartupWarnings(m_nucleo, pv.profileCode);
     return true;

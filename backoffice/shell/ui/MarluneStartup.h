@@ -62,6 +62,10 @@ public:
     TdmProdutos* dmProdutos() const { return m_produtos.get(); }
     TdmVestrane* dmVestrane() const { return m_vestrane.get(); }
 
+    // The first start of the day in the store: the day's stock snapshot,
+    // then the receivables' days late and charges, each under its notice.
+    static void FirstStartOfTheDay(TNucleo& nucleo, TdtmProduto& produto, TdmFinanceiro& financeiro, const QString& store);
+
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
 
 private:

@@ -17,11 +17,16 @@ class QToolButton;
 class ScreenDispatcher;
 class TNucleo;
 class TdtmSistema;
+namespace menu {
+struct Edition;
+}
 
 class TfrmMenu : public QMainWindow {
     Q_OBJECT
 public:
     TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent = nullptr);
+    // The main window of another edition: its title, panels, menu and buttons.
+    TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& edition, QWidget* parent = nullptr);
     ~TfrmMenu() override;
 
     ScreenDispatcher& dispatcher() { return *m_dispatcher; }
@@ -71,7 +76,8 @@ private:
     std::unique_ptr<ScreenDispatcher> m_dispatcher;
     QMdiArea* m_mdi = nullptr;
     QWidget* m_barra = nullptr;
-    QLabel* m_status[3] = {nullptr, nullptr, nullptr};
+    const menu::Edition& m_edition;
+    QList<QLabel*> m_status;
     QList<QToolButton*> m_buttons;
     QHash<int, QAction*> m_actions;
     QList<QPair<QAction*, int>> m_screenActions;
