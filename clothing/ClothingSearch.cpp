@@ -18,7 +18,8 @@ QString anywhere(const QString& text)
 SearchStatement ProductSearchStatement(const db::Dialect& d, const SearchFilter& f)
 {
     SearchStatement st;
-    QString where = u"substr(COALESCE(l.Nomlin, ''), 1, 1) <> '*' AND substr(COALESCE(m.Reffab, ''), 1, 1) <> '*'"_s;
+    QString where = u"p.Codprd IS NOT NULL AND substr(COALESCE(l.Nomlin, ''), 1, 1) <> '*' "
+                    "AND substr(COALESCE(m.Reffab, ''), 1, 1) <> '*'"_s;
     // the product conditions leave models without products out, as the
     // search always did
     auto like = [&](const QString& expr, const QString& pattern) {
