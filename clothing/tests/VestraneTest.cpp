@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -263,7 +266,24 @@ TEST_F(Vestrane, TheMenuHasTheEditionsEntries)
         m_menu->resize(1366, 740);
         m_menu->show();
         QApplication::processEvents();
-        m_menu->grab().save(picture);
+        // the stock menu and its registers, drawn over the window
+        QPixmap shot = m_menu->grab();
+        QPainter painter(&shot);
+        QMenu* stock = m_menu->menuAction(1)->menu();
+        QAction* registersEntry = stock->actions().first();
+        QMenu* registers = registersEntry->menu();
+        ASSERT_NE(registers, nullptr);
+        const QPoint at = m_menu->menuBar()->actionGeometry(m_menu->menuAction(1)).bottomLeft() + m_menu->menuBar()->pos();
+        stock->popup(m_menu->mapToGlobal(at));
+        stock->setActiveAction(registersEntry);
+        QApplication::processEvents();
+        const QPoint subAt = at + QPoint(stock->width() - 4, stock->actionGeometry(registersEntry).top());
+        registers->popup(m_menu->mapToGlobal(subAt));
+        QApplication::processEvents();
+        painter.drawPixmap(at, stock->grab());
+        painter.drawPixmap(subAt, registers->grab());
+        painter.end();
+        shot.save(picture);
     }
 }
 

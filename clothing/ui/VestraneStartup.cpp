@@ -101,17 +101,9 @@ bool VestraneStartup::FormShow()
         create();
     }
     geral::CloseSplash();
-    // 13: version check
-    const QString databaseBuild = c.GetDatabaseBuild();
-    const QString fileVersion = Tconexao::GetFileVersion();
-    if (databaseBuild != fileVersion) {
-        prompts::cancelBox(Prompt::Icon::Error, MarluneStartup::VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
-        stop(Stop::Version);
-        return false;
-    }
-    // 14-15: the date format and the decimal separator
-    if (!nucleo::CheckDateFormatAndSetLocale(p.GetGeralPadraoConfigWin() ? 1 : 0)) {
-        stop(Stop::DateFormat);
+    // 13-15: version check, date format and decimal separator
+    if (const Stop checks = MarluneStartup::CheckVersionAndDateFormat(m_nucleo); checks != Stop::None) {
+        stop(checks);
         return false;
     }
     // 17-18: login
@@ -124,16 +116,9 @@ bool VestraneStartup::FormShow()
     }
     // 19: company parameters, wallpaper, error handler, store
     vestrane::LoadCompanyParameters(m_nucleo, gs);
-    const QString wallpaper = p.GetGeralImagemWallPaper();
-    if (!wallpaper.isEmpty() && QFileInfo::exists(wallpaper))
-        m_menu.LoadWallpaper(wallpaper);
-    m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
-    m_errorHandler->install();
+    m_errorHandler = MarluneStartup::InstallWallpaperAndErrorHandler(m_nucleo, m_menu, m_log);
     const QString store = p.GetIdEstoqueAcabado();
-    if (store < QStringLiteral("00")) {
-        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
-                                                                 "APLICAÇÃO SERÁ ENCERRADA!!"),
-                           Tmsn::defaultCaption());
+    if (!MarluneStartup::CheckStore(store)) {
         stop(Stop::Store);
         return false;
     }

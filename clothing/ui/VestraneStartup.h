@@ -5,6 +5,8 @@
 // check, the first start of the day and the start-up warnings. A step that
 // ends the program marks the termination and the sequence stops there.
 
+#include "backoffice/shell/ui/MarluneStartup.h"
+
 #include <QString>
 
 #include <functional>
@@ -33,7 +35,7 @@ public:
     VestraneStartup(TNucleo& nucleo, TfrmMenu& menu, TdtmSistema& log, TdtmProduto& produto, TdmFinanceiro& financeiro);
     ~VestraneStartup();
 
-    enum class Stop { None, Edition, Connection, Version, DateFormat, Login, Store };
+    using Stop = MarluneStartup::Stop;
 
     bool FormShow();
     Stop stoppedAt() const { return m_stop; }
