@@ -215,6 +215,103 @@ void ClothingCatalogue::SaveSizeProduct(const SizeProduct& p)
     t.commit();
 }
 
+void ClothingCatalogue::ApplyModelPricesAndTaxes(const ModelPrices& p)
+{
+    auto rate = [](const QString& text, const QString& name) {
+        if (text.trimmed().isEmpty())
+            return Money();
+        const std::optional<Money> v = Money::parse(text);
+        if (!v)
+            throw ProductError(u"A alíquota de "_s + name + u" não é um número: "_s + text);
+        return *v;
+    };
+    const Money icms = rate(p.icms, u"ICMS"_s), ii = rate(p.ii, u"II"_s), ipi = rate(p.ipi, u"IPI"_s), pis = rate(p.pis, u"PIS"_s),
+                cofins = rate(p.cofins, u"COFINS"_s);
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    // the scope: the line, the model, or the line's models of the model's reference
+    QString scope = u"p.Codlin = ?"_s;
+    QVariantList scopeParams{p.line};
+    if (!p.model.isEmpty() && p.allColours) {
+        scope += u" AND p.Reffab = ?"_s;
+        scopeParams << db::scalar(c, u"SELECT Reffab FROM Modelo WHERE CodMod = ?"_s, {p.model}).toString();
+    } else if (!p.model.isEmpty()) {
+        scope += u" AND p.CodMod = ?"_s;
+        scopeParams << p.model;
+    }
+    // the old prices: the first stock row of the line and model (without a
+    // model: of the products that have none)
+    const auto old = db::fetchOne(c,
+                                  u"SELECT e.PrecoVenda, e.PrecoVenda2 FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd "
+                                  "WHERE e.Codlin = ? AND p.Codlin = ? AND COALESCE(p.CodMod, '') = ? ORDER BY e.Codloj, e.Codprd LIMIT 1"_s,
+                                  {p.line, p.line, p.model});
+    const Money oldRetail = old ? Money::fromDb(old->value(0)) : Money();
+    const Money oldWholesale = old ? Money::fromDb(old->value(1)) : Money();
+    QVariantList productParams{p.date, p.cstOrigin, p.cstIcms, p.cstIpi, p.cstPis, p.cstCofins, p.csosn, p.ncm, money(icms),
+                               money(ii), money(ipi), money(pis), money(cofins), p.cest, money(p.maximumDiscount),
+                               money(p.defaultDiscount)};
+    productParams << scopeParams;
+    db::exec(c, u"UPDATE Prodto SET Dtaatu = ?, CSTOrigem = ?, CSTIcms = ?, CSTIpi = ?, CSTPis = ?, CSTCofins = ?, Csosn = ?, NCM = ?, "
+                "Icms = ?, II = ?, Ipi = ?, Pis = ?, Cofins = ?, CEST = ?, DescMaximo = ?, DescPadrao = ? "
+                "WHERE Codprd IN (SELECT p.Codprd FROM Prodto p WHERE "_s
+                    + scope + u")"_s,
+             productParams);
+    QVariantList stockParams{money(p.purchasePrice), money(p.salePrice), money(p.wholesalePrice), money(p.margin)};
+    stockParams << scopeParams;
+    db::exec(c, u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ?, PrecoVenda2 = ?, Margem = ? "
+                "WHERE Codprd IN (SELECT p.Codprd FROM Prodto p WHERE "_s
+                    + scope + u")"_s,
+             stockParams);
+    if (p.salePrice != oldRetail || p.wholesalePrice != oldWholesale) {
+        const QList<QSqlRecord> products = db::fetchAll(
+            c, u"SELECT DISTINCT e.Cod_Produto, e.Codprd, e.Codlin, p.CodMod, e.PrecoVenda, e.PrecoVenda2 FROM Estoq e "
+               "JOIN Prodto p ON p.Codprd = e.Codprd WHERE "_s
+                   + scope + u" ORDER BY e.Codprd"_s,
+            scopeParams);
+        QString lastBarcode;
+        for (const QSqlRecord& r : products) {
+            // one record per product, whatever its stores
+            const QString barcode = r.value(1).toString();
+            if (barcode == lastBarcode)
+                continue;
+            lastBarcode = barcode;
+            const Money retail = Money::fromDb(r.value(4));
+            m_produto.LogPriceChange(u"%%"_s, r.value(0).toString(), barcode, r.value(2).toString(), r.value(3).toString(), p.user,
+                                     oldRetail, retail, oldWholesale, Money::fromDb(r.value(5)));
+            m_log.WriteSystemLog(c, p.module, p.user,
+                                 u"Alterando Preço de Venda CodPrd:"_s + barcode + u"; PrcVenda:"_s + retail.format(u"###,###,##0.00")
+                                     + u"; PrcVendaAnterior:"_s + oldRetail.format(u"###,###,##0.00"));
+        }
+    }
+    t.commit();
+}
+
+void ClothingCatalogue::SaveKitDecomposeAndPrices(const QString& kitId, bool decompose)
+{
+    const Money cost = m_produto.KitPurchaseTotal().round2();
+    const Money price = m_produto.KitSaleTotal().round2();
+    // a kit of components without cost keeps a margin of 0
+    const Money margin = cost.isZero() ? Money() : (price - cost).mul(Money::fromUnits(100)).div(cost).round2();
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    db::exec(c, u"UPDATE Prodto SET DecomporNaVenda = ? WHERE Cod_Produto = ?"_s, {int(decompose), kitId});
+    db::exec(c, u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ?, Margem = ? WHERE Cod_Produto = ?"_s,
+             {money(cost), money(price), money(margin), kitId});
+    t.commit();
+}
+
+int ClothingCatalogue::OpenProductSearchByModel(const QString& linePattern, const QString& referencePattern, const QString& brandPattern,
+                                                const QString& codePattern)
+{
+    TdtmProduto::ClothingSearch s;
+    s.L = linePattern;
+    s.C = referencePattern;
+    s.M = brandPattern;
+    s.Cod = codePattern;
+    s.hideInactiveModelsAndSizes = true;
+    return m_produto.OpenClothingSearch(s);
+}
+
 void ClothingCatalogue::SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application)
 {
     QSqlDatabase c = connection();

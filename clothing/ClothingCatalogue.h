@@ -10,6 +10,7 @@
 
 #include "core/Money.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -63,6 +64,28 @@ public:
     // held for the run go with it). A changed bar code is refused when
     // another product or stock row already has it.
     void SaveSizeProduct(const SizeProduct& p);
+
+    struct ModelPrices {
+        QString line, model;        // an empty model: the whole line
+        QString cstOrigin, cstIcms, cstIpi, cstPis, cstCofins, csosn, ncm, cest;
+        QString icms, ii, ipi, pis, cofins;   // the rates as the screen holds them
+        QString module, user;
+        QDateTime date;
+        Money purchasePrice, margin, salePrice, wholesalePrice, maximumDiscount, defaultDiscount;
+        bool allColours = false;    // every model of the line with the model's reference
+    };
+    // Fiscal codes, rates and discounts of the scope's products and the
+    // prices of their stock rows in every store, in one transaction; a new
+    // retail or wholesale price is recorded for every product with its audit
+    // entry. A rate that is not a number is refused naming it.
+    void ApplyModelPricesAndTaxes(const ModelPrices& p);
+    // The kit's decompose-at-sale flag, and its stock rows' cost, price and
+    // margin from its open component list (margin 0 when the cost is 0).
+    void SaveKitDecomposeAndPrices(const QString& kitId, bool decompose);
+    // The clothing catalogue's search of the product module (qrPesqProduto),
+    // inactive lines, models and sizes left out.
+    int OpenProductSearchByModel(const QString& linePattern, const QString& referencePattern, const QString& brandPattern,
+                                 const QString& codePattern);
 
     void SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application);
     void PropagateLineFiscalAndClass(const QString& line, const QString& cest, const QString& ncm, const QString& department,

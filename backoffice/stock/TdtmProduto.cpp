@@ -465,7 +465,9 @@ int TdtmProduto::OpenClothingSearch(const ClothingSearch& p)
               "JOIN Modelo mo ON mo.Codlin = l.Codlin JOIN Prodto p ON p.CodMod = mo.Codmod "
               "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE "_s
             + like(u"p.Codprd"_s) + u" AND "_s + like(u"l.Nomlin"_s) + u" AND "_s + active(u"l.Nomlin"_s) + u" AND "_s
-            + like(u"mo.Reffab"_s) + u" AND "_s + like(u"m.Descri"_s) + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s
+            + like(u"mo.Reffab"_s) + u" AND "_s + like(u"m.Descri"_s)
+            + (p.hideInactiveModelsAndSizes ? u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s) : QString())
+            + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s
             + d.ciOrder(u"mo.Reffab"_s) + u", "_s + d.ciOrder(u"mo.Descor"_s) + u", "_s + d.ciOrder(u"p.Codtam"_s) + u", "_s
             + d.ciOrder(u"m.Descri"_s),
         {p.Cod, p.L, p.C, p.M});

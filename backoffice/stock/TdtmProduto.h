@@ -115,6 +115,8 @@ public:
 
     struct ClothingSearch {
         QString Cod = QStringLiteral("%%"), L = QStringLiteral("%%"), C = QStringLiteral("%%"), M = QStringLiteral("%%");
+        // the clothing edition also leaves out inactive models and sizes
+        bool hideInactiveModelsAndSizes = false;
     };
     int OpenClothingSearch(const ClothingSearch& p);     // qrPesqProduto
     int OpenProductPrices(const QString& pv, const QString& store);   // qrAchaPrd

@@ -253,3 +253,94 @@ TEST_F(Catalogue, SizeGradesAreSavedAndRefusedWhenTheirCodeIsNot)
     EXPECT_EQ(value(u"SELECT Tam20 FROM tbGrades WHERE Codgrad = 'A1'"_s).toString(), u"XGG"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbGrades"_s), 1);
 }
+
+TEST_F(Catalogue, ModelPricesReachTheScopeAndNewPricesAreRecorded)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}});
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    model(u"000002"_s, u"000001"_s, u"R1"_s, u"VERDE"_s);
+    model(u"000003"_s, u"000001"_s, u"R2"_s, u"PRETA"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000002"_s, u"P"_s);
+    size(u"0000000003"_s, u"B3"_s, u"000001"_s, u"000003"_s, u"P"_s);
+    sql(u"UPDATE Prodto SET Reffab = 'R1' WHERE CodMod IN ('000001', '000002')"_s);
+    sql(u"UPDATE Prodto SET Reffab = 'R2' WHERE CodMod = '000003'"_s);
+    sql(u"UPDATE Estoq SET PrecoVenda = ?, PrecoVenda2 = ?"_s, {Money::fromUnits(50).toDb(), Money::fromUnits(40).toDb()});
+    ClothingCatalogue::ModelPrices p;
+    p.line = u"000001"_s;
+    p.model = u"000001"_s;
+    p.allColours = true;
+    p.icms = u"18"_s;
+    p.ncm = u"61091000"_s;
+    p.module = u"WJX"_s;
+    p.user = u"MARIA"_s;
+    p.date = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    p.purchasePrice = Money::fromUnits(20);
+    p.margin = Money::fromUnits(150);
+    p.salePrice = Money::fromUnits(50);
+    p.wholesalePrice = Money::fromUnits(40);
+    // the prices did not change: taxes and prices written, nothing recorded
+    m_catalogue->ApplyModelPricesAndTaxes(p);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prodto WHERE NCM = '61091000'"_s), 2);   // both colours of R1
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'B2'"_s)), Money::fromUnits(20));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'B3'"_s)), Money());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Alterando Preço%'"_s), 0);
+    // a new retail price: one record and one audit entry per product of the scope
+    p.allColours = false;
+    p.salePrice = Money::fromUnits(60);
+    m_catalogue->ApplyModelPricesAndTaxes(p);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B1'"_s)), Money::fromUnits(60));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B2'"_s)), Money::fromUnits(50));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Alterando Preço de Venda CodPrd:B1; PrcVenda:"_s + Money::fromUnits(60).format(u"###,###,##0.00")
+                     + u"; PrcVendaAnterior:"_s + Money::fromUnits(50).format(u"###,###,##0.00")}),
+              1);
+    EXPECT_GE(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE CodBarra = 'B1'"_s), 1);
+    // a rate that is not a number changes nothing
+    p.ipi = u"dez"_s;
+    p.salePrice = Money::fromUnits(70);
+    EXPECT_THROW(m_catalogue->ApplyModelPricesAndTaxes(p), ProductError);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B1'"_s)), Money::fromUnits(60));
+}
+
+TEST_F(Catalogue, AKitTakesTheSumsOfItsComponents)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    line(u"000001"_s, u"CONJUNTO"_s);
+    model(u"000001"_s, u"000001"_s, u"K1"_s, u"AZUL"_s);
+    size(u"0000000001"_s, u"KIT"_s, u"000001"_s, u"000001"_s, u"U"_s);
+    size(u"0000000002"_s, u"C1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000003"_s, u"C2"_s, u"000001"_s, u"000001"_s, u"M"_s);
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Codprd = 'C1'"_s, {Money::fromUnits(10).toDb(), Money::fromUnits(25).toDb()});
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Codprd = 'C2'"_s, {Money::fromUnits(30).toDb(), Money::fromUnits(45).toDb()});
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000002"_s, Money::fromUnits(1));
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000003"_s, Money::fromUnits(1));
+    EXPECT_TRUE(m_catalogue->IsKitComponent(u"0000000001"_s, u"0000000002"_s));
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, true);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromUnits(40));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromUnits(70));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromCents(7500));
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 1);
+    // components without cost: margin 0, nothing refused
+    sql(u"UPDATE Estoq SET PrecoCompra = 0 WHERE Codprd IN ('C1', 'C2')"_s);
+    m_produto->OpenKitComponents(u"01"_s, u"0000000001"_s);
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, false);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Estoq WHERE Codprd = 'KIT'"_s)), Money());
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+}
+
+TEST_F(Catalogue, TheProductModulesSearchLeavesInactiveModelsAndSizesOutInTheEdition)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    model(u"000002"_s, u"000001"_s, u"*R2"_s, u"AZUL"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000001"_s, u"*M"_s);
+    size(u"0000000003"_s, u"B3"_s, u"000001"_s, u"000002"_s, u"G"_s);
+    EXPECT_EQ(m_catalogue->OpenProductSearchByModel(u"%%"_s, u"%%"_s, u"%%"_s, u"%%"_s), 1);
+    EXPECT_EQ(m_produto->qrPesqProduto().first().value(u"codprd"_s).toString(), u"0000000001"_s);
+    // the back office's search keeps them
+    EXPECT_EQ(m_produto->OpenClothingSearch({}), 3);
+}

@@ -62,6 +62,8 @@ QList<ScreenRow> buildRows()
         r.action = Action::Logoff;
         r.program = S("vestrane");
         r.secondBox = plain;
+        // the fresh copy shows the login
+        r.openingMode = 1;
         rows << r;
     }
     rows << program(73, S("Atendimento"), QString(), S("clivora"), S("Módulo de Atendimento não Localizado."))
