@@ -51,26 +51,13 @@ int main(int argc, char** argv)
     TdmFinanceiro financeiro(nucleo);
 
     TfrmMenu menu(nucleo, log, vestrane::edition());
-    QApplication::setWindowIcon(menu.windowIcon());
     vestrane::RegisterScreens(menu.dispatcher(), nucleo);
-    menu.refreshAvailability();
-    menu.dispatcher().endProgram = [&menu] {
-        TNucleo::instance()->RequestTermination();
-        menu.closeWithoutAsking();
-    };
-
     MenuLoginHost loginHost(menu);
     login::installHost(&loginHost);
     VestraneStartup startup(nucleo, menu, log, produto, financeiro);
     startup.login = [&] { return RunOpeningLogin(nucleo, menu); };
     int exitCode = 0;
-    menu.onFirstShow = [&] {
-        const bool running = startup.FormShow();
-        if (!running || nucleo.TerminationRequested()) {
-            exitCode = 1;
-            menu.closeWithoutAsking();
-        }
-    };
+    menu.PrepareProgram([&] { return startup.FormShow(); }, exitCode);
     QApplication::setQuitOnLastWindowClosed(true);
     menu.ShowMaximised();
     const int rc = app.exec();

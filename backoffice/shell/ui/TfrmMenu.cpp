@@ -250,6 +250,23 @@ void TfrmMenu::setMenuPictures()
     }
 }
 
+void TfrmMenu::PrepareProgram(std::function<bool()> startup, int& exitCode)
+{
+    QApplication::setWindowIcon(windowIcon());
+    refreshAvailability();
+    m_dispatcher->endProgram = [this] {
+        m_nucleo.RequestTermination();
+        closeWithoutAsking();
+    };
+    onFirstShow = [this, startup = std::move(startup), &exitCode] {
+        const bool running = startup();
+        if (!running || m_nucleo.TerminationRequested()) {
+            exitCode = 1;
+            closeWithoutAsking();
+        }
+    };
+}
+
 void TfrmMenu::refreshAvailability()
 {
     for (const auto& [action, screen] : m_screenActions)

@@ -57,6 +57,10 @@ public:
 
     // The start-up sequence, run once when the window is first shown.
     std::function<void()> onFirstShow;
+    // A program's main window: its picture on every window, the entries of
+    // the screens registered enabled, log-off ending the run; then the
+    // start-up (false: the run ends, with exitCode 1) on the first showing.
+    void PrepareProgram(std::function<bool()> startup, int& exitCode);
     // The update check, run each time the window becomes active.
     std::function<void()> onActivate;
     // Closing without the confirmation (the program ends).
