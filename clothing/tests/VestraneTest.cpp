@@ -3,6 +3,7 @@
 // open modes, and the windows of the size grades and the product search.
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 #include "clothing/ui/VestraneScreens.h"
@@ -285,6 +286,40 @@ TEST_F(Vestrane, TheMenuHasTheEditionsEntries)
         painter.end();
         shot.save(picture);
     }
+}
+
+TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}});
+    // the basic list reaches a line through its bar code
+    auto product = [&](const QString& code, const QString& name, const QString& barcode) {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Codprd"_s, barcode}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}, {u"Reffab"_s, u"R1"_s}, {u"Descor"_s, u"AZUL"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code},
+                                {u"Codtam"_s, u"P"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}});
+    };
+    product(u"000001"_s, u"BLUSA"_s, u"2001230000028"_s);
+    product(u"000002"_s, u"CAMISA"_s, u"2001230000011"_s);
+    logIn(u"000"_s);
+    m_menu->show();
+    m_menu->Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(bool(list->searchWindow));
+    // the search chooses the camisa's size: the list moves to its line
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<TfrmPesquisaProduto*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        search->edDescricao->setText(u"CAMISA"_s);
+        QTest::keyClick(search->edCor, Qt::Key_Return);
+        QTest::keyClick(search->grid(), Qt::Key_Return);
+    });
+    ASSERT_EQ(list->rules().rows().size(), 2);
+    list->searchWindow();
+    ASSERT_GE(list->rules().current(), 0);
+    EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);
 }
 
 TEST_F(Vestrane, SizeGradesAreEditedInThePanel)
