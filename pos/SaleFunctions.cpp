@@ -125,6 +125,25 @@ void SaleScreenRules::ShowCouponDiscount()
         m_venda.ApplyCartAdjustmentsToItems(storeCode(), m_sale.saleNumber, 1, workingDate(), m_session, m_terminal);
 }
 
+void SaleScreenRules::ApplyCouponDiscount(Money discount, Money surcharge)
+{
+    m_sale.itemDiscountsTotal = discount;
+    m_sale.itemSurchargesTotal = surcharge;
+    m_carts.DistributeCouponDiscount(m_terminal, m_session, m_sale.exchangeSale, discount);
+    m_carts.DistributeCouponSurcharge(m_terminal, m_session, surcharge);
+    audit::write(kSystem, m_nucleo.GetUserName(),
+                 QStringLiteral("Desconto/Acrescimo concedido - Desconto:") + discount.format(u"###,###,##0.00")
+                     + QStringLiteral(";Acrescimo:") + surcharge.format(u"###,###,##0.00") + QStringLiteral(";Terminal:") + m_terminal
+                     + QStringLiteral(";Sessão") + m_session);
+    if (TillParameters(m_nucleo).GetGeralDescontoCalculo() == 0)
+        m_venda.ClearSessionPayments(m_terminal, m_session);
+}
+
+void SaleScreenRules::DropCouponDiscount()
+{
+    m_sale.couponDiscount = m_sale.itemDiscountsTotal = m_sale.couponSurcharge = m_sale.itemSurchargesTotal = Money();
+}
+
 // ---------------------------------------------------------------- function 3
 
 void SaleScreenRules::OpenCouponByCommand(const std::function<void()>& askDocument)

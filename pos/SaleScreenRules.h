@@ -181,6 +181,13 @@ public:
     // After the dialog confirmed: the totals lines on the coupon, and a
     // stored document being completed gets the lines' discounts.
     void ShowCouponDiscount();
+    // The coupon dialog confirmed: the discount and the surcharge spread
+    // over the cart's lines, the audit row written and, with
+    // GeralDescontoCalculo 0, the payments entered so far removed.
+    void ApplyCouponDiscount(Money discount, Money surcharge);
+    // The coupon dialog cancelled: the sale's four discount and surcharge
+    // values zeroed.
+    void DropCouponDiscount();
 
     // Function 3: a coupon opened by command. askDocument: the consumer's
     // CPF/CNPJ dialog (it leaves the document in the core object).
