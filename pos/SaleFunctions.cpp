@@ -224,7 +224,7 @@ bool SaleScreenRules::CancelSaleItem(int item)
     const Money net = (money(*line, "vlrtot") - money(*line, "nDesc")).rounded(2, Money::Rounding::HalfAwayFromZero);
     m_sale.lastItemTotal = net;
     m_venda.DeleteCartItem(m_terminal, m_session, item);
-    m_view.appendCouponLine(CancelledLine(item, money(*line, "icms"), line->value(QStringLiteral("codprd")).toString(),
+    m_view.appendCouponLine(CancelledItemLine(item, money(*line, "icms"), line->value(QStringLiteral("codprd")).toString(),
                                           line->value(QStringLiteral("desprd")).toString(), net),
                             TillSale::LineColour::Normal);
     m_cart.Calcula_TotalItens();

@@ -98,6 +98,10 @@ public:
     static QString ItemDiscountLine(Money discount);     // " DESC. ITEM: = 2,50"
     static QString ItemSurchargeLine(Money surcharge);   // " ACRES. ITEM: = 2,50"
     static QString CancelledLine(int item, Money rate, const QString& code, const QString& description, Money net);
+    // The line of an item cancelled while the coupon is open (the item
+    // cancellation of the functions and the fiscal menu):
+    // "CANCELADO: ITEM  001> 18% <000123><CAFE TORRADO> (-) = <10,50>".
+    static QString CancelledItemLine(int item, Money rate, const QString& code, const QString& description, Money net);
     // Delphi's "%-W.Ps": the text cut to P characters, padded with blanks to W.
     static QString Padded(const QString& text, int width, int precision);
     // The left text, blanks up to width, the right text.
@@ -134,8 +138,8 @@ public:
     // "Você Deseja Encerrar este CAIXA?" and the close query's questions.
     static QString CloseTillQuestion();
     static QString CloseProgramQuestion();
-    // The close query: with work lines in the cart the right
-    // "ECFEncerrarAplicativo" (level 7), then the question; when the program
+    // The close query: the right "ECFEncerrarAplicativo" (level 7), as
+    // every way out asks it, then the question; when the program
     // may end, the open mark of the sale's document is cleared, the
     // printer's port closed and the screen reset. True: the program ends.
     bool CloseQuery(const std::function<bool(int mode, int level, const QString& right)>& requestAccess);

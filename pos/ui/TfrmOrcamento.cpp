@@ -336,6 +336,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
                                             nfce.value(3).toString()))
             throw std::runtime_error("a SEFAZ não registrou o cancelamento");
     };
+    printReturnNote = [this](const QString& number, const QString& store, const QDate& opened) {
+        notedialogs::ReprintDocument(this, m_nucleo, store, number, opened.startOfDay(), 6);
+    };
     // the price list of a line and the exchange reason, asked by the cart
     TillCartDialogs::installed().priceList = [this](const QSqlRecord& product) {
         TfrmSelecaoPreco dialog(product, product.value(QStringLiteral("Nomlin")).toString(), m_sale,
