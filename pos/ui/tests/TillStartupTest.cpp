@@ -115,6 +115,11 @@ protected:
         m_driver.start();
     }
 
+    // The till started and its sale screen shown, with two products in the
+    // store's stock (000123 at 10,50 and 001234 at 10,00) and the printer's
+    // rate T18; null (with the failure) when the screen did not open.
+    TfrmOrcamento* startSelling();
+
     QString m_password;
     tillcore::ClockSetter m_previousClock;
     QList<QDateTime> m_clockSets;
@@ -320,6 +325,7 @@ void registerProduct(QSqlDatabase db, const QString& code, const QString& name, 
                               {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
 }
 
+
 // The check digit of a 12-digit EAN body.
 QString withCheckDigit(const QString& body)
 {
@@ -331,6 +337,36 @@ QString withCheckDigit(const QString& body)
 
 } // namespace
 
+TfrmOrcamento* TillStartup::startSelling()
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
+        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
+    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
+    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
+    // the store's stock of both
+    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    if (!m_startup->Run()) {
+        ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        return nullptr;
+    }
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
+             {Money::fromUnits(18).toDb()});
+    TfrmOrcamento* screen = m_startup->screen();
+    m_host->setScreen(screen);
+    screen->show();
+    driveDialogs(QString());
+    const bool shown = screen->FormShow();
+    m_driver.stop();
+    if (!shown) {
+        ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        return nullptr;
+    }
+    return screen;
+}
+
 // Checkout mode on a fiscal printer: codes keyed into the code box become
 // work lines, printer items and coupon lines; a coupon left open by a run
 // that was killed comes back at the next start.
@@ -341,25 +377,8 @@ TEST_F(TillStartup, KeyedItemsFillTheCouponAndAKilledRunsCouponComesBack)
     setParameter(QStringLiteral("GeralBalancaCodigoComprimento"), 5);
     setParameter(QStringLiteral("GeralBalancaCodigoDado"), 0);   // the label's value is its total
     setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
-        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
-    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
-    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
-    // the store's stock of both
-    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
-    ASSERT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
-
-    m_startup = std::make_unique<PontalvoStartup>(nucleo());
-    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
-    auto* screen = m_startup->screen();
-    m_host->setScreen(screen);
-    screen->show();
-    driveDialogs(QString());
-    ASSERT_TRUE(screen->FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    m_driver.stop();
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     const QString session = TillSettings::instance().sessionId;
     auto key = [&](const QString& text) {
@@ -561,22 +580,8 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     setParameter(QStringLiteral("controlaECF"), 1);
     setParameter(QStringLiteral("caixaF6"), 23);
     setParameter(QStringLiteral("caixaF7"), 27);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
-        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
-    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
-    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
-    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
-    m_startup = std::make_unique<PontalvoStartup>(nucleo());
-    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
-    auto* screen = m_startup->screen();
-    m_host->setScreen(screen);
-    screen->show();
-    driveDialogs(QString());
-    ASSERT_TRUE(screen->FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    m_driver.stop();
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
     const QString session = TillSettings::instance().sessionId;
     QStringList asked;
     bool grant = false;
