@@ -58,8 +58,9 @@ std::optional<QString> SaleScreenRules::ToggleFiscalMode(const QString& caption,
     QString next;
     QString auditText;
     if (!caption.startsWith(QStringLiteral("##"))) {
-        // a sale without its fiscal document is a supervisor's decision
-        if (!requestAccess(2, 7, QStringLiteral("ECFModoNaoFiscal"))) {
+        // a sale without its fiscal document is a supervisor's decision, the
+        // one who may cancel a fiscal coupon
+        if (!requestAccess(2, 7, QStringLiteral("ECFCancelarCupomFiscal"))) {
             noRight();
             return std::nullopt;
         }

@@ -174,7 +174,7 @@ public:
 
     // '#': with controlaECF the sale leaves the fiscal printer (caption
     // "## QUORVEL CAIXA - name () ##") or comes back to it. Leaving it asks
-    // the right "ECFModoNaoFiscal" (level 7); both ways write an audit row.
+    // the right "ECFCancelarCupomFiscal" (level 7); both ways write an audit row.
     // The new caption, nullopt when nothing changed.
     std::optional<QString> ToggleFiscalMode(const QString& caption, const QString& tradeName, const AccessRequest& requestAccess);
 

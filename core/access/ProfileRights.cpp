@@ -69,7 +69,6 @@ const QList<RightBox>& boxes()
     {u"ECFEncerrarDia"_s, u"Encerrar Dia"_s, u"ECF"_s, u""_s, u"MOVIMENTAÇÃO"_s, u"ECFMOV"_s},
     {u"ECFLeituraX"_s, u"Leitura X"_s, u"ECF"_s, u""_s, u"MOVIMENTAÇÃO"_s, u"ECFMOV"_s},
     {u"ECFAbrirGaveta"_s, u"Abrir Gaveta"_s, u"ECF"_s, u""_s, u"MOVIMENTAÇÃO"_s, u"ECFMOV"_s},
-    {u"ECFModoNaoFiscal"_s, u"Venda sem Documento Fiscal"_s, u"ECF"_s, u""_s, u"MOVIMENTAÇÃO"_s, u"ECFMOV"_s},
     {u"ECFEncerrarAplicativo"_s, u"Encerrar Aplicativo"_s, u"ECF"_s, u""_s, u"MOVIMENTAÇÃO"_s, u"ATDMOV"_s},
     {u"WJXListaProdutoAcessar"_s, u"Acessar"_s, u"Retaguarda"_s, u"Suprimento"_s, u"Produto"_s, u"RSUPPRD"_s},
     {u"WJXListaProdutoInserir"_s, u"Inserir"_s, u"Retaguarda"_s, u"Suprimento"_s, u"Produto"_s, u"RSUPPRD"_s},

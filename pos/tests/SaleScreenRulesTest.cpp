@@ -364,7 +364,7 @@ TEST_F(SaleFunctionsTest, TheFiscalModeGoesOffOnlyWithTheRightAndLeavesAnAuditRo
     const QString caption = QStringLiteral("QUORVEL CAIXA - LOJA");
     m_rights.grant = false;
     EXPECT_FALSE(m_rules->ToggleFiscalMode(caption, QStringLiteral("LOJA"), m_rights.request()));
-    EXPECT_EQ(m_rights.asked, QStringList{QStringLiteral("ECFModoNaoFiscal")});
+    EXPECT_EQ(m_rights.asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
     EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
     EXPECT_EQ(auditRows(QStringLiteral("Documento fiscal")), 0);
 

@@ -601,7 +601,7 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     // '#' without the right leaves the sale on the printer
     screen->txtcod->setFocus();
     QTest::keyClick(screen->txtcod, Qt::Key_NumberSign);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFModoNaoFiscal")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
     EXPECT_FALSE(screen->windowTitle().startsWith(QStringLiteral("##")));
     EXPECT_TRUE(screen->txtcod->text().isEmpty());
 
@@ -624,9 +624,10 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 23 - CANCELAR ITEM")}).toInt(), 1);
 
     // F7, function 27: the coupon cancelled on the printer, the cart emptied
+    asked.clear();
     responder->yes();
     QTest::keyClick(screen, Qt::Key_F7);
-    EXPECT_TRUE(asked.contains(QStringLiteral("ECFCancelarCupomFiscal")));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
     EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
