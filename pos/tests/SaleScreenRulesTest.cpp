@@ -540,3 +540,35 @@ TEST_F(SaleFunctionsTest, AReturnBecomesAStatusSixDocumentOnlyWhenItIsOne)
     EXPECT_EQ(lines(), 0);
     EXPECT_EQ(m_sale.documentStatus, 1);
 }
+
+TEST_F(SaleFunctionsTest, AnExchangeThatCoversTheSaleGoesStraightToTheFinalisation)
+{
+    setParameter(QStringLiteral("ObrigarSaidaTroca"), 1);
+    setParameter(QStringLiteral("GeralAbaterDevolucaoCaixa"), 1);
+    bool finaliseNow = true;
+    // a positive total opens the payment form
+    key(QStringLiteral("123"));
+    m_rules->ShowTotals();
+    EXPECT_TRUE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_FALSE(finaliseNow);
+    // only returned goods: a sold item must come with them
+    m_rules->LimpaOrcamento();
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    m_rules->ShowTotals();
+    EXPECT_FALSE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_FALSE(finaliseNow);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"));
+    // the returned coffee pays for the sold one and the rest leaves the cash
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    m_rules->ShowTotals();
+    ASSERT_TRUE(m_view.label(SaleView::Label::TotalCupom).startsWith(QLatin1Char('-')))
+        << m_view.label(SaleView::Label::TotalCupom).toStdString();
+    m_sale.saleNumber = QStringLiteral("000077");
+    EXPECT_FALSE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_TRUE(finaliseNow);
+    EXPECT_TRUE(m_sale.paymentStepStarted);
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'S' and Observacao = ?"),
+                    {QStringLiteral("Devolução de Produtos - Nota:000077")}),
+              1);
+}
