@@ -1,5 +1,6 @@
 #include "devices/FscECF.h"
 
+#include "devices/FscECFDaruma.h"
 #include "devices/FscECFFiscNET.h"
 
 #include <QFile>
@@ -134,6 +135,8 @@ void TFscECF::SetModelo(TFscECFModelo value)
     m_driver.reset();
     if (value == TFscECFModelo::ecfFiscNET)
         m_driver = std::make_unique<TFscECFFiscNET>(this);
+    else if (value == TFscECFModelo::ecfDaruma)
+        m_driver = std::make_unique<TFscECFDaruma>(this);
     else if (value == TFscECFModelo::ecfNenhum || quint8(value) > 17)
         m_driver = std::make_unique<TFscECFClass>(this);
     else
