@@ -5,14 +5,12 @@
 
 #include "devices/FscECF.h"
 #include "devices/FscECFDaruma.h"
-#include "devices/tests/DarumaSimulator.h"
+#include "devices/tests/DarumaFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString L(const QByteArray& b) { return QString::fromLatin1(b); }
-QByteArray B(const QString& s) { return s.toLatin1(); }
 
 TEST(DarumaProtocol, Framing)
 {
@@ -75,42 +73,6 @@ TEST(DarumaProtocol, ErrorTables)
     EXPECT_EQ(TFscECFDaruma::RemoveSequenciasControle(QStringLiteral("a\x1b\x40\x18" "b\x1b\x40" "c\x0f")),
               QStringLiteral("abc"));
 }
-
-// A component on the simulated FS-600: the activation answers scripted,
-// the till's settings (no retry question, a short time-out).
-class DarumaOnPrinter : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ready());
-        // The classic state queries of the activation, answered neutrally.
-        sim.script(QByteArray("\x1b\xef"), {QByteArray(":\x1b\xef" "00015\r")});
-        sim.script(QByteArray("\x1d\xff"), {QByteArray(":000004000\r")});
-        sim.setRegister(82, "010053");
-        sim.setRegister(83, "010400");
-        sim.setRegister(139, "32");
-        sim.setRegister(56, "0");
-        sim.setRegister(78, "DR0312BR000000123456");
-        ecf.SetModelo(TFscECFModelo::ecfDaruma);
-        ecf.SetPorta(sim.port());
-        ecf.SetReTentar(false);
-        ecf.SetTimeOut(2);
-        ecf.SetArqLOG(dir.filePath(QStringLiteral("fsclog.txt")));
-        ecf.ECF().IntervaloAposComando = 0;
-        ecf.ECF().OnMsgPoucoPapel = [this] { ++poucoPapel; };
-    }
-    TFscECFDaruma& driver() { return static_cast<TFscECFDaruma&>(ecf.ECF()); }
-    QString log() const
-    {
-        QFile f(dir.filePath(QStringLiteral("fsclog.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir;
-    DarumaSimulator sim;
-    TFscECF ecf;
-    int poucoPapel = 0;
-};
 
 TEST_F(DarumaOnPrinter, TillReadsTheSerialNumber)
 {
