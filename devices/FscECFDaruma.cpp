@@ -1331,6 +1331,7 @@ void TFscECFDaruma::CarregaFormasPagamento()
 {
     m_formas.emplace();
     m_cnfs.emplace();
+    ListaVinculados.clear();
     try {
         if (PossuiMFD) {
             const QString fp = Registrador(126), cnf = Registrador(127);
@@ -1383,9 +1384,20 @@ void TFscECFDaruma::CarregaFormasPagamento()
             n.PermiteVinculado = false;
             m_cnfs->push_back(n);
         }
+        for (int i = 1; !fs2000 && i <= 16; ++i) {
+            const QString e = pos(r, 374 + (i - 1) * 21, 374 + i * 21 - 1);
+            if (e.isEmpty() || at(e, 2) == FFb)
+                continue;
+            TFscECFComprovanteNaoFiscal n;
+            n.Indice = QString(QChar(u'A' + i - 1));
+            n.Descricao = e.trimmed();
+            n.PermiteVinculado = true;
+            ListaVinculados.push_back(n);
+        }
     } catch (...) {
         m_formas.reset();
         m_cnfs.reset();
+        ListaVinculados.clear();
         throw;
     }
 }
@@ -1944,4 +1956,646 @@ void TFscECFDaruma::ProgramarBitmapPromocional(int indice, const QString& nomeAr
         throw EFscECFErro(QStringLiteral("Arquivo \"") + nomeArquivoBMP
                           + QStringLiteral("\", deve ser um arquivo do tipo bitmap."));
     FalhaDLL();
+}
+
+// ------------------------------------------------------------ more documents
+
+void TFscECFDaruma::CancelaDescontoAcrescimoSubTotal(QChar tipo)
+{
+    if (!PossuiMFD)
+        ErroNaoImplementado(QStringLiteral("CancelaDescontoAcrescimoSubTotal"));
+    const QChar c = tipo == u'D' ? u'0' : tipo == u'A' ? u'1' : tipo;
+    Envia(QString(FS) + u'F' + QChar(0xD0) + c);
+}
+
+void TFscECFDaruma::EstornaPagamento(const QString& estornar, const QString& efetivar, Money valor,
+                                     const QString& observacao)
+{
+    if (!PossuiMFD)
+        ErroNaoImplementado(QStringLiteral("EstornaPagamento"));
+    Envia(QString(FS) + u'F' + QChar(0xE4) + estornar + efetivar + digits(cents(valor), 12) + observacao.left(619) + FFb);
+}
+
+void TFscECFDaruma::CancelaItemVendidoParcial(int numItem, Money quantidade)
+{
+    if (!PossuiMFD)
+        ErroNaoImplementado(QStringLiteral("CancelaItemVendidoParcial"));
+    const QString r = Envia(QString(FS) + u'F' + QChar(0xCC) + digits(numItem, 3) + digits(scaled(quantidade, DecimaisQtd), 7));
+    Informacoes = {{QStringLiteral("ValorCancelado"), pos(r, 10, 20)}};
+}
+
+void TFscECFDaruma::CancelaDescontoAcrescimoItem(int numItem, const QString&)
+{
+    if (!PossuiMFD)
+        ErroNaoImplementado(QStringLiteral("CancelaDescontoAcrescimoItem"));
+    Envia(QString(FS) + u'F' + QChar(0xCD) + digits(numItem, 3));
+}
+
+void TFscECFDaruma::AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const QString& endereco)
+{
+    m_numCOOCache.clear();
+    m_subTotalCupom = Money();
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xDB) + cpfCnpj.trimmed() + FFb + nome.trimmed() + FFb + endereco.trimmed() + FFb);
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::RegistraItemNaoFiscal(const QString& codCNF, Money valor, const QString& obs)
+{
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xDC) + codCNF + digits(cents(valor), 11) + QString(12, u'0'));
+    else
+        Envia(cmd(ESC, 0xD9) + codCNF + QString(13, u'0') + digits(cents(valor), 12) + obs.left(40) + FFb);
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::SubtotalizaNaoFiscal(Money descontoAcrescimo, const QString&)
+{
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xDF) + (descontoAcrescimo.isPositive() ? u'3' : u'1')
+              + digits(cents(descontoAcrescimo.abs()), 12));
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, Money valor, const QString& observacao,
+                                             bool imprimeVinculado)
+{
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xE1) + codFormaPagto + digits(cents(valor), 12) + observacao.left(84) + FFb);
+    else
+        EfetuaPagamento(codFormaPagto, valor, observacao, imprimeVinculado, 0);
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::FechaNaoFiscal(const QString& observacao, int indiceBMP)
+{
+    if (PossuiMFD) {
+        QString obs = observacao;
+        const QString prefixo = ChecaBitmap(obs, indiceBMP);
+        obs.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        obs.replace(LF, QStringLiteral("\r\n"));
+        obs = prefixo + obs.left(619);
+        Envia(QString(FS) + u'F' + QChar(0xE2) + obs + FFb);
+    }
+    m_emPagamento = false;
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::CancelaNaoFiscal()
+{
+    m_numCOOCache.clear();
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xE5));
+    else
+        CancelaCupom(0);
+    m_respostaF4.clear();
+}
+
+void TFscECFDaruma::CancelaItemNaoFiscal(int numItem) { Envia(QString(FS) + u'F' + QChar(0xDD) + digits(numItem, 3)); }
+
+void TFscECFDaruma::SangriaSuprimento(QChar comando, Money valor, const QString& obs, const QString& descricaoCNF,
+                                      const QString& descricaoFPG, int indiceBMP, bool sangria)
+{
+    m_numCOOCache.clear();
+    QString o = obs;
+    const QString prefixo = ChecaBitmap(o, indiceBMP);
+    if (!PossuiMFD) {
+        if (sangria)
+            TFscECFClass::Sangria(valor, obs, descricaoCNF, descricaoFPG, indiceBMP);
+        else
+            TFscECFClass::Suprimento(valor, obs, descricaoCNF, descricaoFPG, indiceBMP);
+        return;
+    }
+    Envia(QString(FS) + u'F' + comando + digits(cents(valor), 11) + (prefixo + o).left(619) + FFb);
+}
+
+void TFscECFDaruma::Sangria(Money valor, const QString& obs, const QString& cnf, const QString& fpg, int indiceBMP)
+{
+    SangriaSuprimento(QChar(0xE3), valor, obs, cnf, fpg, indiceBMP, true);
+}
+
+void TFscECFDaruma::Suprimento(Money valor, const QString& obs, const QString& cnf, const QString& fpg, int indiceBMP)
+{
+    SangriaSuprimento(QChar(0xEC), valor, obs, cnf, fpg, indiceBMP, false);
+}
+
+void TFscECFDaruma::ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                                 const QString& obs, int indiceBMP)
+{
+    QString o = obs;
+    ChecaBitmap(o, indiceBMP);
+    try {
+        ECF()->AbreNaoFiscal(QString(), QString(), QString());
+        ECF()->RegistraItemNaoFiscal(codCNF, valor, QString());
+        try {
+            ECF()->SubtotalizaNaoFiscal(Money(), QString());
+        } catch (const EFscECFErro&) {
+        }
+        try {
+            ECF()->EfetuaPagamentoNaoFiscal(codFormaPagto, valor, QString(), false);
+        } catch (const EFscECFErro&) {
+        }
+        ECF()->FechaNaoFiscal(obs, indiceBMP);
+    } catch (...) {
+        try {
+            ECF()->CancelaNaoFiscal();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+QString TFscECFDaruma::LeituraLonga(const QString& c, int segundos)
+{
+    RespostaLonga = true;
+    return RemoveSequenciasControle(Envia(c, segundos));
+}
+
+void TFscECFDaruma::LeituraXSerial(QStringList& linhas)
+{
+    m_numCOOCache.clear();
+    linhas.clear();
+    if (!PossuiMFD)
+        ErroNaoImplementado(QStringLiteral("LeituraXSerial"));
+    linhas = LeituraLonga(QString(FS) + u'F' + QChar(0xEB) + u'1', 10).split(QStringLiteral("\r\n"));
+}
+
+void TFscECFDaruma::AbreCupomVinculado(const QString& coo, const QString& codFormaPagto,
+                                       const QString& codComprovanteNaoFiscal, Money valor)
+{
+    m_numCOOCache.clear();
+    const QString c = coo.trimmed().rightJustified(6, u'0');
+    const QString v = digits(cents(valor), 12);
+    AguardaImpressao = true;
+    if (PossuiMFD) {
+        QString fpg = codFormaPagto.trimmed();
+        bool letras = !fpg.isEmpty();
+        for (QChar ch : fpg)
+            letras = letras && ch.isLetter();
+        if (letras)
+            fpg = digits(fpg.at(0).toUpper().unicode() - 64, 2);
+        const TFscECFConsumidor& k = Consumidor;
+        Envia(QString(FS) + u'F' + QChar(0xD4) + fpg + QStringLiteral("01") + c + v + k.CPF_CNPJ.left(20) + FFb
+              + k.Nome.left(30) + FFb + k.Endereco.left(79) + FFb);
+        Consumidor.Enviado = true;
+        m_tipoRelatorio = u'V';
+        return;
+    }
+    if (Classico2000()) {
+        Envia(cmd(ESC, 0xD5) + codFormaPagto + c + v, 8);
+        return;
+    }
+    const TFscECFFormaPagamento* f = AchaFPGIndice(codFormaPagto);
+    if (!f)
+        throw EFscECFErro(QStringLiteral("Forma de Pagamento: ") + codFormaPagto + QStringLiteral(" não foi cadastrada."));
+    const TFscECFComprovanteNaoFiscal* vinc = nullptr;
+    if (!codComprovanteNaoFiscal.isEmpty()) {
+        for (const auto& n : ListaVinculados)
+            if (n.Indice == codComprovanteNaoFiscal)
+                vinc = &n;
+        if (!vinc)
+            throw EFscECFErro(QStringLiteral("Comprovante NÃO Fiscal Vinculado: ") + codComprovanteNaoFiscal
+                              + QStringLiteral(" não cadastrado."));
+    } else {
+        for (const auto& n : ListaVinculados)
+            if (n.Descricao.trimmed().compare(f->Descricao.trimmed(), Qt::CaseInsensitive) == 0)
+                vinc = &n;
+        if (!vinc)
+            throw EFscECFErro(QStringLiteral("Não existe nenhum Comprovante NÃO Fiscal Vinculado com a Descrição: ")
+                              + f->Descricao);
+    }
+    Envia(cmd(ESC, 0xDB) + vinc->Indice + codFormaPagto + c + v, 8);
+}
+
+void TFscECFDaruma::SegundaViaVinculado()
+{
+    m_numCOOCache.clear();
+    Envia(QString(FS) + u'F' + QChar(0xD8));
+}
+
+void TFscECFDaruma::ReimpressaoVinculado()
+{
+    m_numCOOCache.clear();
+    Envia(QString(FS) + u'F' + QChar(0xD9));
+}
+
+namespace {
+int mesesEntre(const QDateTime& a, const QDateTime& b)
+{
+    const QDate x = a.date(), y = b.date();
+    return qAbs((y.year() - x.year()) * 12 + y.month() - x.month());
+}
+} // namespace
+
+void TFscECFDaruma::LeituraMemoriaFiscal(const QDateTime& ini, const QDateTime& fim, bool simplificada)
+{
+    const QString datas = ini.toString(QStringLiteral("ddMMyy")) + fim.toString(QStringLiteral("ddMMyy"));
+    const int segundos = 20 + 2 * mesesEntre(ini, fim);
+    AguardaImpressao = true;
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xE9) + (simplificada ? u'2' : u'3') + datas, segundos);
+    else
+        Envia(cmd(ESC, Classico2000() ? 0xFB : 0xD1) + (simplificada ? u'X' : u'x') + datas, segundos);
+}
+
+void TFscECFDaruma::LeituraMemoriaFiscal(int ini, int fim, bool simplificada)
+{
+    const QString numeros = digits(ini, 6) + digits(fim, 6);
+    const int segundos = 20 + 2 * qAbs(fim - ini);
+    AguardaImpressao = true;
+    if (PossuiMFD)
+        Envia(QString(FS) + u'F' + QChar(0xE9) + (simplificada ? u'2' : u'3') + numeros, segundos);
+    else
+        Envia(cmd(ESC, Classico2000() ? 0xFB : 0xD1) + (simplificada ? u'X' : u'x') + numeros, segundos);
+}
+
+void TFscECFDaruma::LeituraMemoriaFiscalSerial(const QDateTime& ini, const QDateTime& fim, QStringList& linhas,
+                                               bool simplificada)
+{
+    const QString datas = ini.toString(QStringLiteral("ddMMyy")) + fim.toString(QStringLiteral("ddMMyy"));
+    const int segundos = 20 + 2 * mesesEntre(ini, fim);
+    const QString c = PossuiMFD ? QString(FS) + u'F' + QChar(0xE9) + (simplificada ? u'0' : u'1') + datas
+                                : cmd(ESC, 0xD1) + (simplificada ? u'S' : u's') + datas;
+    linhas = LeituraLonga(c, segundos).split(QStringLiteral("\r\n"));
+}
+
+void TFscECFDaruma::LeituraMemoriaFiscalSerial(int ini, int fim, QStringList& linhas, bool simplificada)
+{
+    const QString numeros = digits(ini, 6) + digits(fim, 6);
+    const int segundos = 20 + 2 * qAbs(fim - ini);
+    const QString c = PossuiMFD ? QString(FS) + u'F' + QChar(0xE9) + (simplificada ? u'0' : u'1') + numeros
+                                : cmd(ESC, 0xD1) + (simplificada ? u'S' : u's') + numeros;
+    linhas = LeituraLonga(c, segundos).split(QStringLiteral("\r\n"));
+}
+
+QString TFscECFDaruma::FiltroDocumentos(TFscECFTipoDocumentoSet tipos)
+{
+    QString f;
+    if (tipos & ~(1u << 18)) {
+        for (int i = 0; i < 18; ++i)
+            f += (tipos >> i & 1) ? u'1' : u'0';
+    } else {
+        f = QString(18, u'1');
+    }
+    return f.leftJustified(31, u'1');
+}
+
+void TFscECFDaruma::LeituraMFDSerial(const QDateTime& ini, const QDateTime& fim, QStringList& linhas,
+                                     TFscECFTipoDocumentoSet tipos)
+{
+    linhas = LeituraLonga(QString(FS) + u'R' + C9 + QStringLiteral("024") + ini.toString(QStringLiteral("ddMMyy"))
+                              + fim.toString(QStringLiteral("ddMMyy")) + QStringLiteral("11") + FiltroDocumentos(tipos),
+                          20 + 30 * mesesEntre(ini, fim))
+                 .split(QStringLiteral("\r\n"));
+}
+
+void TFscECFDaruma::LeituraMFDSerial(int ini, int fim, QStringList& linhas, TFscECFTipoDocumentoSet tipos)
+{
+    linhas = LeituraLonga(QString(FS) + u'R' + C9 + QStringLiteral("024") + digits(ini, 6) + digits(fim, 6)
+                              + QStringLiteral("12") + FiltroDocumentos(tipos),
+                          20 + 5 * qAbs(fim - ini))
+                 .split(QStringLiteral("\r\n"));
+}
+
+void TFscECFDaruma::ArquivosMFD_DLL(const QDateTime& ini, const QDateTime& fim, const QString& pasta, const QString&)
+{
+    ArquivoMFD_DLL(ini, fim, pasta, 1u << 18, 6);
+}
+
+void TFscECFDaruma::ImprimeCheque(const QString& banco, Money valor, const QString& favorecido, const QString& cidade,
+                                  const QDateTime& data, const QString& observacao)
+{
+    bool continuar = true;
+    auto evento = [&](int estado) {
+        if (OnChequeEstado)
+            OnChequeEstado(estado, continuar);
+    };
+    evento(0);
+    const QString b = digits(toInt(banco), 3), fav = favorecido.trimmed().left(65), cid = cidade.trimmed().left(25),
+                  obs = observacao.trimmed().left(80), dt = data.toString(QStringLiteral("ddMMyyyy")),
+                  v = digits(cents(valor.abs()), 12);
+    Envia(cmd(ESC, 0xBE) + QStringLiteral("20"));
+    Envia(QString(ESC) + u'b' + b);
+    Envia(QString(ESC) + u'c' + cid + FFb);
+    Envia(QString(ESC) + u'd' + dt);
+    Envia(QString(ESC) + u'f' + fav + FFb);
+    AguardaImpressao = true;
+    evento(1);
+    if (!continuar) {
+        CancelaImpressaoCheque();
+        return;
+    }
+    evento(2);
+    Envia(QString(ESC) + u'v' + v);
+    evento(4);
+    if (!obs.isEmpty()) {
+        AguardaImpressao = true;
+        evento(5);
+        if (continuar)
+            Envia(QString(ESC) + u't' + obs + FFb);
+        else
+            CancelaImpressaoCheque();
+    }
+}
+
+void TFscECFDaruma::CancelaImpressaoCheque() { Envia(QString(ESC) + QStringLiteral("mE")); }
+
+// ------------------------------------------------------------ programming
+
+void TFscECFDaruma::ProgramaAliquota(Money aliquota, QChar tipo, const QString& posicao)
+{
+    if (Classico2000())
+        throw EFscECFErro(QStringLiteral("ProgramaAliquota ainda não implemenado na FS2000"));
+    const QChar t = tipo.toUpper();
+    if (PossuiMFD) {
+        CarregaAliquotas();
+        if (AchaAliquotaValor(t == u'S' ? u'S' : u'T', aliquota))
+            throw EFscECFErro(QStringLiteral("Aliquota (") + aliquota.format(u"###,##0.00") + QStringLiteral(") já existe."));
+        const int p = toInt(posicao);
+        if (p < 1 || p > 16) {
+            bool livre = false;
+            for (int i = 1; i <= 16 && !livre; ++i)
+                livre = !AchaAliquotaIndice(digits(i, 2));
+            if (!livre)
+                throw EFscECFErro(QStringLiteral("Não há espaço para programar novas Aliquotas !"));
+        }
+    }
+    Envia(cmd(ESC, 0xDC) + (t == u'S' ? QStringLiteral("S") : QString()) + digits(cents(aliquota), 4));
+    CarregaAliquotas();
+}
+
+void TFscECFDaruma::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao)
+{
+    CarregaFormasPagamento();
+    if (AchaFormaPagamentoDescricao(descricao, true))
+        throw EFscECFErro(QStringLiteral("Forma de Pagamento já cadastrada"));
+    if (Classico2000())
+        throw EFscECFErro(QStringLiteral("ProgramaFormaPagamento ainda não implemenado na FS2000"));
+    if (PossuiMFD) {
+        QString indice;
+        const int p = toInt(posicao, -1);
+        if (p >= 2 && p <= 15) {
+            indice = digits(p, 2);
+        } else {
+            for (int i = 2; i <= 20 && indice.isEmpty(); ++i)
+                if (!AchaFPGIndice(digits(i, 2)))
+                    indice = digits(i, 2);
+        }
+        if (indice.isEmpty())
+            throw EFscECFErro(QStringLiteral("Não há espaço para programar novas Formas de Pagamento"));
+        Envia(QString(FS) + u'C' + QChar(0xCB) + indice + padR(descricao, 15));
+        CarregaFormasPagamento();
+        return;
+    }
+    QString letra;
+    const int p = toInt(posicao, -1);
+    if (p >= 0 && p <= 15) {
+        letra = QString(QChar(u'A' + p));
+    } else {
+        for (int i = 0; i < 16 && letra.isEmpty(); ++i)
+            if (!AchaFPGIndice(QString(QChar(u'A' + i))))
+                letra = QString(QChar(u'A' + i));
+    }
+    if (letra.isEmpty())
+        throw EFscECFErro(QStringLiteral("Não há espaço para programar novas Formas de Pagamento"));
+    Envia(cmd(ESC, 0xDA) + QStringLiteral("PG") + (permiteVinculado ? u'V' : u'X') + letra + padR(descricao, 17));
+    TFscECFFormaPagamento f;
+    f.Indice = letra;
+    f.Descricao = descricao;
+    f.PermiteVinculado = permiteVinculado;
+    m_formas->push_back(f);
+    if (permiteVinculado) {
+        bool existe = false;
+        for (const auto& n : ListaVinculados)
+            existe = existe || n.Descricao.trimmed().compare(descricao.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!existe)
+            ProgramaComprovanteNaoFiscal(descricao, QStringLiteral("V"), QString());
+    }
+}
+
+void TFscECFDaruma::ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao)
+{
+    CarregaRelatoriosGerenciais();
+    const QString d = descricao.trimmed();
+    if (AchaRelatorioGerencialDescricao(d, true))
+        throw EFscECFErro(QStringLiteral("Relatório Gerencial (") + d + QStringLiteral(") já existe."));
+    QString indice;
+    const int p = toInt(posicao, -1);
+    if (p >= 2 && p <= 20) {
+        indice = digits(p, 2);
+    } else {
+        for (int i = 2; i <= 20 && indice.isEmpty(); ++i)
+            if (!AchaRelatorioGerencialIndice(digits(i, 2)))
+                indice = digits(i, 2);
+    }
+    if (indice.isEmpty())
+        throw EFscECFErro(QStringLiteral("Não há espaço para programar novos RGs"));
+    Envia(QString(FS) + u'C' + QChar(0xCD) + indice + padR(d, 15));
+    CarregaRelatoriosGerenciais();
+}
+
+void TFscECFDaruma::ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao)
+{
+    CarregaComprovantesNaoFiscais();
+    const QString d = descricao.trimmed();
+    if (Classico2000())
+        throw EFscECFErro(QStringLiteral("ProgramaComprovanteNaoFiscal ainda não implemenado na FS2000"));
+    const QString existe = QStringLiteral("Comprovante não fiscal (") + d + QStringLiteral(") já existe.");
+    if (PossuiMFD) {
+        if (AchaComprovanteNaoFiscalDescricao(d, true))
+            throw EFscECFErro(existe);
+        QString indice;
+        const int p = toInt(posicao, -1);
+        if (p >= 3 && p <= 20) {
+            indice = digits(p, 2);
+        } else {
+            for (int i = 3; i <= 20 && indice.isEmpty(); ++i)
+                if (!AchaCNFIndice(digits(i, 2)))
+                    indice = digits(i, 2);
+        }
+        if (indice.isEmpty())
+            throw EFscECFErro(QStringLiteral("Não há espaço para programar novas CNFs"));
+        Envia(QString(FS) + u'C' + QChar(0xCC) + indice + padR(d, 15));
+    } else {
+        QString t = tipo.toUpper().trimmed();
+        if (t.isEmpty())
+            t = QStringLiteral("V");
+        if (!QStringLiteral("V+-").contains(t.at(0)))
+            throw EFscECFErro(QStringLiteral("Os Tipos válidos para Daruma são:\r\nV  Comprovante Vinculado\r\n"
+                                             "+  Entrada de Recursos\r\n-  Saida de Recursos"));
+        bool ja = false;
+        if (t.at(0) == u'V') {
+            for (const auto& n : ListaVinculados)
+                ja = ja || n.Descricao.trimmed().compare(d, Qt::CaseInsensitive) == 0;
+        } else {
+            ja = AchaComprovanteNaoFiscalDescricao(d, true) != nullptr;
+        }
+        if (ja)
+            throw EFscECFErro(existe);
+        Envia(cmd(ESC, 0xE2) + t.at(0) + padR(d, 21));
+    }
+    CarregaComprovantesNaoFiscais();
+}
+
+void TFscECFDaruma::MudaHorarioVerao() { MudaHorarioVerao(!HorarioVerao()); }
+
+void TFscECFDaruma::MudaHorarioVerao(bool horarioVerao)
+{
+    const QChar v = horarioVerao ? u'1' : u'0';
+    if (IndiceModelo < 3 && !PossuiMFD)
+        Envia(cmd(ESC, 0xE4) + QStringLiteral("XXXXX") + v + QString(34, u'X'));
+    else
+        Envia(QString(FS) + u'C' + C8 + v);
+}
+
+void TFscECFDaruma::MudaArredondamento(bool arredonda)
+{
+    Envia(cmd(ESC, 0xE4) + QStringLiteral("XXXX") + (arredonda ? u'1' : u'0') + QString(35, u'X'));
+    m_arredondaCache = u' ';
+}
+
+void TFscECFDaruma::ImpactoAgulhas(int nivel)
+{
+    if (PossuiMFD)
+        return;
+    Envia(cmd(ESC, 0xE4) + QString(13, u'X') + (nivel < 3 ? u'0' : u'2') + QString(26, u'X'));
+}
+
+void TFscECFDaruma::DecodificaTexto(QChar operacao, const QString& texto, QString& resposta)
+{
+    if (!PossuiMFD)
+        throw EFscECFErro(QStringLiteral("A Impressora não suporta este comando ! "));
+    const int versao = toInt(CodigoVersao);
+    const bool permitido = ((IndiceModelo == 3 || IndiceModelo == 5) && versao > 10400)
+                           || ((IndiceModelo >= 6 && IndiceModelo <= 8) && versao >= 10001);
+    if (!permitido)
+        throw EFscECFErro(QStringLiteral("Versão do Firmeware da Impressora não suporta este comando ! "));
+    const QString r = Envia(QString(FS) + u'F' + QChar(0xF4) + operacao + texto + FFb, 10);
+    resposta = r.mid(9);
+    resposta.chop(3);
+    DecodificacaoValida = !(operacao == u'V' && resposta == QLatin1String("0"));
+}
+
+// ------------------------------------------------------------ totals by table
+
+void TFscECFDaruma::LerTotaisFormaPagamento()
+{
+    FormasPagamento();
+    ComprovantesNaoFiscais();
+    m_respostaF4.clear();
+    auto& formas = *m_formas;
+    auto& cnfs = *m_cnfs;
+    if (PossuiMFD) {
+        for (size_t i = 0; i < formas.size(); ++i) {
+            const QString r = Envia(QString(FS) + u'R' + C9 + QStringLiteral("009") + digits(int(i) + 1, 2));
+            formas[i].Total = Valor(pos(r, 6).left(13));
+        }
+        for (size_t i = 0; i < cnfs.size(); ++i) {
+            const QString idx = digits(int(i) + 1, 2);
+            cnfs[i].Total = Valor(pos(Envia(QString(FS) + u'R' + C9 + QStringLiteral("010") + idx), 6).left(13));
+            cnfs[i].Contador = toInt(pos(Envia(QString(FS) + u'R' + C9 + QStringLiteral("011") + idx), 6).left(4));
+        }
+        return;
+    }
+    if (Classico2000()) {
+        const QString r = pos(Envia(cmd(ESC, 0xED)), 163);
+        for (size_t i = 0; i < formas.size(); ++i)
+            formas[i].Total = Valor(r.mid(int(i) * 14, 14));
+        return;
+    }
+    if (!FS345OuNovo())
+        return;
+    const QString f4 = BlocoF4();
+    const QString r = pos(f4, 50);
+    for (size_t i = 0; i < formas.size(); ++i)
+        formas[i].Total = Valor(r.mid(int(i) * 14, 14));
+    for (size_t i = 0; i < cnfs.size(); ++i) {
+        const QString e = pos(f4, 288 + int(i) * 18, 288 + int(i) * 18 + 17);
+        cnfs[i].Total = Valor(e.left(14));
+        cnfs[i].Contador = toInt(e.mid(14, 4));
+    }
+    for (size_t i = 0; i < ListaVinculados.size(); ++i) {
+        const QString e = pos(f4, 618 + int(i) * 18, 618 + int(i) * 18 + 17);
+        ListaVinculados[i].Total = Valor(e.left(14));
+        ListaVinculados[i].Contador = toInt(e.mid(14, 4));
+    }
+}
+
+void TFscECFDaruma::LerTotaisComprovanteNaoFiscal() { LerTotaisFormaPagamento(); }
+
+Money TFscECFDaruma::TotalNaoFiscal()
+{
+    LerTotaisComprovanteNaoFiscal();
+    Money t;
+    for (const auto& c : *m_cnfs)
+        t += fscecf::Arredonda2(c.Total);
+    for (const auto& c : ListaVinculados)
+        t += fscecf::Arredonda2(c.Total);
+    return t;
+}
+
+void TFscECFDaruma::LerTotaisRelatoriosGerenciais() { CarregaRelatoriosGerenciais(); }
+
+QString TFscECFDaruma::DadosUltimaReducaoZ()
+{
+    if (!PossuiMFD)
+        return {};
+    IniciaDadosReducaoZ();
+    TFscECFDadosRZ& z = DadosRZ;
+    Aliquotas();
+    ComprovantesNaoFiscais();
+    RelatoriosGerenciais();
+    z.DataHoraEmissao = ECF()->DataHoraUltimaReducaoZ();
+    const QString r = Registrador(140);
+    auto v = [&](int de, int ate) { return Valor(pos(r, de, ate)); };
+    auto n = [&](int de, int ate) { return toInt(pos(r, de, ate)); };
+    const QDate mov = QDate::fromString(pos(r, 1, 4) + QStringLiteral("20") + pos(r, 7, 8), QStringLiteral("ddMMyyyy"));
+    if (mov.isValid())
+        z.DataMovimento = mov;
+    z.GrandeTotal = v(9, 26);
+    z.VendaBruta = z.GrandeTotal - v(27, 44);
+    z.TotalDescontos = v(45, 58);
+    z.TotalDescontosISSQN = v(59, 72);
+    z.TotalCancelamentos = v(73, 86);
+    z.TotalCancelamentosISSQN = v(87, 100);
+    z.TotalAcrescimos = v(101, 114);
+    z.TotalAcrescimosISSQN = v(115, 128);
+    const QString totais = pos(r, 129, 352);
+    for (size_t i = 0; i < m_aliquotas->size(); ++i) {
+        TFscECFAliquota a = (*m_aliquotas)[i];
+        a.Total = Valor(totais.mid(int(i) * 14, 14));
+        z.AdicionaAliquota(a);
+    }
+    z.TotalSubstituicaoTributaria = v(353, 366) + v(367, 380);
+    z.TotalIsencao = v(381, 394) + v(395, 408);
+    z.TotalNaoTributado = v(409, 422) + v(423, 436);
+    z.TotalSubstituicaoTributariaISSQN = v(437, 450) + v(451, 464);
+    z.TotalIsencaoISSQN = v(465, 478) + v(479, 492);
+    z.TotalNaoTributadoISSQN = v(493, 506) + v(507, 520);
+    z.TotalDescontosOPNF = v(801, 814);
+    z.TotalCancelamentosOPNF = v(815, 828);
+    z.TotalAcrescimosOPNF = v(829, 842);
+    z.NumCRO = n(923, 926);
+    z.NumCRZ = n(927, 930);
+    z.NumCOO = n(935, 940);
+    z.NumGNF = n(941, 946);
+    z.NumCCF = n(947, 952);
+    z.NumGRG = n(959, 964);
+    z.NumCFD = n(965, 970);
+    z.NumCFC = n(985, 988);
+    z.NumNCN = n(997, 1000);
+    z.NumCDC = n(1001, 1004);
+    for (size_t i = 0; i < m_cnfs->size(); ++i) {
+        TFscECFComprovanteNaoFiscal c = (*m_cnfs)[i];
+        c.Total = Valor(pos(r, 521 + int(i) * 14, 534 + int(i) * 14));
+        c.Contador = n(1005 + int(i) * 4, 1008 + int(i) * 4);
+        z.NaoFiscais.push_back(c);
+    }
+    for (size_t i = 0; i < m_relatorios->size(); ++i) {
+        TFscECFRelatorioGerencial g = (*m_relatorios)[i];
+        g.Contador = n(1085 + int(i) * 4, 1088 + int(i) * 4);
+        z.RelatoriosGerenciais.push_back(g);
+    }
+    z.CompletaValores();
+    return z.TextoReducaoZ();
 }

@@ -133,6 +133,64 @@ public:
     void CortaPapel(bool cortePacial) override;
     void IdentificaOperador(const QString& nome) override;
     void IdentificaPAF(const QString& linha1, const QString& linha2) override;
+    void CancelaDescontoAcrescimoSubTotal(QChar tipo) override;
+    void EstornaPagamento(const QString& codFormaPagtoEstornar, const QString& codFormaPagtoEfetivar, Money valor,
+                          const QString& observacao) override;
+    void CancelaItemVendidoParcial(int numItem, Money quantidade) override;
+    void CancelaDescontoAcrescimoItem(int numItem, const QString& tipo) override;
+    void AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const QString& endereco) override;
+    void RegistraItemNaoFiscal(const QString& codCNF, Money valor, const QString& obs) override;
+    void SubtotalizaNaoFiscal(Money descontoAcrescimo, const QString& mensagemRodape) override;
+    void EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, Money valor, const QString& observacao,
+                                  bool imprimeVinculado) override;
+    void FechaNaoFiscal(const QString& observacao, int indiceBMP) override;
+    void CancelaNaoFiscal() override;
+    void CancelaItemNaoFiscal(int numItem) override;
+    void Sangria(Money valor, const QString& obs, const QString& descricaoCNF, const QString& descricaoFPG,
+                 int indiceBMP) override;
+    void Suprimento(Money valor, const QString& obs, const QString& descricaoCNF, const QString& descricaoFPG,
+                    int indiceBMP) override;
+    void ComprovanteNaoFiscalCompleto(const QString& codCNF, const QString& codFormaPagto, Money valor,
+                                      const QString& obs, int indiceBMP) override;
+    void LeituraXSerial(QStringList& linhas) override;
+    void AbreCupomVinculado(const QString& coo, const QString& codFormaPagto, const QString& codComprovanteNaoFiscal,
+                            Money valor) override;
+    void SegundaViaVinculado() override;
+    void ReimpressaoVinculado() override;
+    void LeituraMemoriaFiscal(const QDateTime& dataInicial, const QDateTime& dataFinal, bool simplificada) override;
+    void LeituraMemoriaFiscal(int reducaoInicial, int reducaoFinal, bool simplificada) override;
+    void LeituraMemoriaFiscalSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
+                                    bool simplificada) override;
+    void LeituraMemoriaFiscalSerial(int reducaoInicial, int reducaoFinal, QStringList& linhas,
+                                    bool simplificada) override;
+    void LeituraMFDSerial(const QDateTime& dataInicial, const QDateTime& dataFinal, QStringList& linhas,
+                          TFscECFTipoDocumentoSet tipos) override;
+    void LeituraMFDSerial(int cooInicial, int cooFinal, QStringList& linhas, TFscECFTipoDocumentoSet tipos) override;
+    void ArquivosMFD_DLL(const QDateTime& dataInicial, const QDateTime& dataFinal, const QString& pasta,
+                         const QString& numSerie = QString()) override;
+    void ImprimeCheque(const QString& banco, Money valor, const QString& favorecido, const QString& cidade,
+                       const QDateTime& data, const QString& observacao) override;
+    void CancelaImpressaoCheque() override;
+    void ProgramaAliquota(Money aliquota, QChar tipo, const QString& posicao) override;
+    void ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString& posicao) override;
+    void ProgramaRelatoriosGerenciais(const QString& descricao, const QString& posicao) override;
+    void ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString& posicao) override;
+    void MudaHorarioVerao() override;
+    void MudaHorarioVerao(bool horarioVerao) override;
+    void MudaArredondamento(bool arredonda) override;
+    void ImpactoAgulhas(int nivel) override;
+    void DecodificaTexto(QChar operacao, const QString& texto, QString& resposta) override;
+    // The answer of the last decoding: false for a "V" check answered "0".
+    bool DecodificacaoValida = true;
+    void LerTotaisFormaPagamento() override;
+    void LerTotaisComprovanteNaoFiscal() override;
+    Money TotalNaoFiscal() override;
+    void LerTotaisRelatoriosGerenciais() override;
+    QString DadosUltimaReducaoZ() override;
+    // The classic family's vouchers that take a linked voucher.
+    TFscECFComprovantesNaoFiscais ListaVinculados;
+    // The document-type filter of the detail-memory readings.
+    static QString FiltroDocumentos(TFscECFTipoDocumentoSet tipos);
     QString TraduzTag(const QString& tag) override;
     QString TraduzTagBloco(const QString& tag, const QString& conteudo) override;
 
@@ -159,6 +217,9 @@ public:
 
 private:
     QString EnviaUmaVez(const QString& cmd);
+    QString LeituraLonga(const QString& cmd, int segundos);
+    void SangriaSuprimento(QChar comando, Money valor, const QString& obs, const QString& descricaoCNF,
+                           const QString& descricaoFPG, int indiceBMP, bool sangria);
     QString Envia(const QString& cmd, int segundos = 0);
     QString Registrador(int numero) { return RetornaInfoECF(QString::number(numero)); }
     QString BlocoF4();

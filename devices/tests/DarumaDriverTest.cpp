@@ -370,3 +370,110 @@ TEST(DarumaTags, BarcodeWithTheSuiteSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DarumaOnPrinter, DocumentCommands)
+{
+    ecf.Ativar();
+    TFscECFDaruma& d = driver();
+    auto has = [&](const QByteArray& prefix) {
+        for (const QByteArray& c : sim.commands())
+            if (c.startsWith(prefix))
+                return L(c);
+        return QString();
+    };
+
+    // A barcode in the closing text drops the bitmap prefix.
+    sim.clear();
+    d.FechaCupom(QStringLiteral("<ean13>7891234567895</ean13>"), 3);
+    EXPECT_EQ(has(QByteArray("\x1c" "F\xd2")).mid(4, 7), QStringLiteral("<ean13>"));
+    sim.clear();
+    d.FechaCupom(QStringLiteral("ok"), 3);
+    EXPECT_EQ(has(QByteArray("\x1c" "F\xd2")), QString(QChar(0x1C)) + u'F' + QChar(0xD2) + u'0' + QChar(0x1B)
+                                                   + QStringLiteral("B3ok") + QChar(0xFF));
+    EXPECT_THROW(d.FechaCupom(QStringLiteral("ok"), 6), EFscECFErro);
+
+    // Linked voucher on payment form "B": the digits 02 in its place.
+    sim.clear();
+    d.AbreCupomVinculado(QStringLiteral("123"), QStringLiteral("B"), QString(), Money::fromCents(1000));
+    EXPECT_TRUE(has(QByteArray("\x1c" "F\xd4")).startsWith(QString(QChar(0x1C)) + u'F' + QChar(0xD4)
+                                                           + QStringLiteral("0201000123000000001000")));
+
+    d.FechaRelatorio();   // the voucher's kind of report is forgotten
+
+    // A long report text goes in chunks ending at a line feed within 619 characters.
+    sim.setRegister(56, "4");
+    sim.clear();
+    QString texto;
+    for (int i = 0; i < 25; ++i)
+        texto += QString(39, QChar(u'a' + i % 26)) + u'\n';
+    d.LinhaRelatorioGerencial(texto, 0);
+    QList<QByteArray> pedacos;
+    for (const QByteArray& c : sim.commands())
+        if (c.startsWith("\x1c" "F\xe7"))
+            pedacos << c;
+    ASSERT_EQ(pedacos.size(), 2);
+    EXPECT_EQ(pedacos[0].size(), 3 + 600 + 1);   // fifteen lines of 40
+    EXPECT_TRUE(pedacos[0].endsWith("\n\xff"));
+    sim.setRegister(56, "0");
+
+    // Paper cut: MACH2 sends 00 for a partial cut, the FS-600 nothing after CA.
+    sim.setRegister(113, "1");
+    d.IndiceModelo = 10;
+    sim.clear();
+    d.CortaPapel(true);
+    EXPECT_EQ(sim.commands().last(), QByteArray("\x1cN\xca\x00", 4));
+    d.IndiceModelo = 3;
+    d.CortaPapel(true);
+    EXPECT_EQ(sim.commands().last(), QByteArray("\x1cN\xca"));
+
+    // Z reduction with a coupon open: the coupon is cancelled and the reduction sent again.
+    sim.clear();
+    const QByteArray z("\x1c" "F\xea" "191226143000");
+    sim.script(z, {QByteArray(":0107800\r"), QByteArray(":0000000\r")});
+    sim.setRegister(46, "1");
+    sim.setRegister(50, "000123");
+    sim.setRegister(26, "000123");
+    d.ReducaoZ(QDateTime(QDate(2026, 12, 19), QTime(14, 30)));
+    EXPECT_EQ(sim.commands().count(z), 2);
+    EXPECT_TRUE(sim.commands().contains(QByteArray("\x1c" "F\xd3")));
+    ecf.Desativar();
+}
+
+TEST_F(DarumaOnPrinter, ClassicProgramming)
+{
+    ecf.Ativar();
+    TFscECFDaruma& d = driver();
+    d.PossuiMFD = false;
+    d.CodigoVersao = QStringLiteral("345");
+    d.IndiceModelo = 1;
+    sim.clear();
+    d.ProgramaAliquota(Money::fromUnits(18), u'T', QString());
+    EXPECT_EQ(sim.commands().at(0), QByteArray("\x1b\xdc" "1800"));
+
+    // Payment forms A and B programmed, C free: ESC DA "PG" V C + description padded to 17.
+    QByteArray ee(":\x1b\xee", 3);
+    ee += QByteArray(997 - 3, ' ');
+    ee.replace(709, 18, QByteArray("XDINHEIRO         "));
+    ee.replace(727, 18, QByteArray("VCARTAO           "));
+    ee += '\r';
+    sim.script(QByteArray("\x1b\xee"), {ee});
+    sim.clear();
+    d.ProgramaFormaPagamento(QStringLiteral("CHEQUE"), true, QString());
+    EXPECT_EQ(sim.commands().at(1), QByteArray("\x1b\xda" "PGVC" "CHEQUE           "));
+    // Accepting linked vouchers and none of that name: a linked voucher follows.
+    EXPECT_EQ(sim.commands().at(3), QByteArray("\x1b\xe2" "VCHEQUE               "));
+    EXPECT_THROW(d.ProgramaRelatoriosGerenciais(QStringLiteral("X"), QString()), EFscECFErro);
+    d.PossuiMFD = true;
+    ecf.Desativar();
+}
+
+TEST(DarumaFilter, DocumentTypes)
+{
+    EXPECT_EQ(TFscECFDaruma::FiltroDocumentos(1u << 18), QString(31, u'1'));
+    EXPECT_EQ(TFscECFDaruma::FiltroDocumentos((1u << 0) | (1u << 2)),
+              QStringLiteral("101000000000000000") + QString(13, u'1'));
+}
+
+} // namespace
