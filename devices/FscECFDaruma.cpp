@@ -2443,14 +2443,14 @@ void TFscECFDaruma::MudaHorarioVerao(bool horarioVerao)
 {
     const QChar v = horarioVerao ? u'1' : u'0';
     if (IndiceModelo < 3 && !PossuiMFD)
-        Envia(cmd(ESC, 0xE4) + QStringLiteral("XXXXX") + v + QString(34, u'X'));
+        Envia(cmd(ESC, 0xE4) + QString(5, u'X') + v + QString(34, u'X'));
     else
         Envia(QString(FS) + u'C' + C8 + v);
 }
 
 void TFscECFDaruma::MudaArredondamento(bool arredonda)
 {
-    Envia(cmd(ESC, 0xE4) + QStringLiteral("XXXX") + (arredonda ? u'1' : u'0') + QString(35, u'X'));
+    Envia(cmd(ESC, 0xE4) + QString(4, u'X') + (arredonda ? u'1' : u'0') + QString(35, u'X'));
     m_arredondaCache = u' ';
 }
 
