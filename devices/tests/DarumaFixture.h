@@ -19,14 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.ready());
-        // The classic state queries of the activation, answered neutrally.
-        sim.script(QByteArray("\x1b\xef"), {QByteArray(":\x1b\xef" "00015\r")});
-        sim.script(QByteArray("\x1d\xff"), {QByteArray(":000004000\r")});
-        sim.setRegister(82, "010053");
-        sim.setRegister(83, "010400");
-        sim.setRegister(139, "32");
-        sim.setRegister(56, "0");
-        sim.setRegister(78, "DR0312BR000000123456");
+        sim.scriptFS600("DR0312BR000000123456");
         ecf.SetModelo(TFscECFModelo::ecfDaruma);
         ecf.SetPorta(sim.port());
         ecf.SetReTentar(false);

@@ -4,6 +4,8 @@
 // side takes each frame (a burst of bytes followed by a short silence),
 // records it and writes the answer scripted for its command, the
 // register's text for a register read, or the default answer.
+#include "devices/tests/SocatPair.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -23,29 +25,32 @@
 
 class DarumaSimulator {
 public:
-    DarumaSimulator()
+    DarumaSimulator() : m_pair(QStringLiteral("ecf")), m_fd(m_pair.peerFd())
     {
-        m_port = m_dir.filePath(QStringLiteral("ecf"));
-        const QString peer = m_dir.filePath(QStringLiteral("peer"));
-        m_socat.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
-                      {QStringLiteral("pty,raw,echo=0,link=") + m_port, QStringLiteral("pty,raw,echo=0,link=") + peer});
-        for (int i = 0; i < 100 && !(QFile::exists(m_port) && QFile::exists(peer)); ++i)
-            QThread::msleep(20);
-        m_fd = ::open(QFile::encodeName(peer).constData(), O_RDWR | O_NOCTTY);
         m_thread = std::thread([this] { run(); });
     }
     ~DarumaSimulator()
     {
         m_stop = true;
         m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_socat.kill();
-        m_socat.waitForFinished();
     }
     bool ready() const { return m_fd >= 0; }
     // The pseudo-terminal itself (a /dev path, as a serial port is named).
-    QString port() const { return QFileInfo(m_port).canonicalFilePath(); }
+    QString port() const { return QFileInfo(m_pair.link()).canonicalFilePath(); }
+
+    // The answers of an FS-600's activation: the classic state queries
+    // answered neutrally, the model, firmware and decimals registers, the
+    // free state and the serial number.
+    void scriptFS600(const QByteArray& serial)
+    {
+        script(QByteArray("\x1b\xef"), {QByteArray(":\x1b\xef" "00015\r")});
+        script(QByteArray("\x1d\xff"), {QByteArray(":000004000\r")});
+        setRegister(82, "010053");
+        setRegister(83, "010400");
+        setRegister(139, "32");
+        setRegister(56, "0");
+        setRegister(78, serial);
+    }
 
     // The command of a frame: an FS or GS 06 frame without its checksum
     // byte (and the 00 after it), any other frame without its CR.
@@ -141,9 +146,7 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
-    QString m_port;
-    QProcess m_socat;
+    SocatPair m_pair;
     int m_fd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};

@@ -136,13 +136,7 @@ TEST_F(Daruma, SerialNumberThroughTheComponent)
 {
     DarumaSimulator sim;
     ASSERT_TRUE(sim.ready());
-    sim.script(QByteArray("\x1b\xef"), {QByteArray(":\x1b\xef" "00015\r")});
-    sim.script(QByteArray("\x1d\xff"), {QByteArray(":000004000\r")});
-    sim.setRegister(82, "010053");
-    sim.setRegister(83, "010400");
-    sim.setRegister(139, "32");
-    sim.setRegister(56, "0");
-    sim.setRegister(78, "DR0312BR000000654321");
+    sim.scriptFS600("DR0312BR000000654321");
     TFscECF component;
     component.SetModelo(TFscECFModelo::ecfDaruma);
     component.SetPorta(sim.port());
