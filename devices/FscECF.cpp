@@ -796,7 +796,32 @@ void TFscECF::FechaNaoFiscal(const QString& observacao, int indiceBMP)
 void TFscECF::CancelaNaoFiscal()
 {
     SetComando(QStringLiteral("CancelaNaoFiscal"));
+    TFscECFEstado estado = TFscECFEstado::estDesconhecido;
+    Money subtotal;
+    QString coo;
+    if (BobinaEmUso()) {
+        estado = Estado();
+        subtotal = Subtotal();
+        coo = QStringLiteral("%1").arg(NumCupom().trimmed().toInt(), 6, 10, QLatin1Char('0'));
+        SetComando(QStringLiteral("CancelaNaoFiscal"));
+    }
     Guarda(OnAntesCancelaNaoFiscal, [&] { m_driver->CancelaNaoFiscal(); }, OnErrorCancelaNaoFiscal);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("CancelaNaoFiscal");
+        if (estado != TFscECFEstado::estNaoFiscal)
+            NovoDocumentoBobina();
+        TituloBobina(QStringLiteral("* COMPROVANTE NÃO-FISCAL *"));
+        TituloBobina(QStringLiteral("***      CANCELADO     ***"));
+        if (estado != TFscECFEstado::estNaoFiscal) {
+            AdicionaLinhasBobina(QStringLiteral("<table width=100%><tr><td align=left>COO do CNF Cancelado:</td>"
+                                                "<td align=right><b>")
+                                 + coo + QStringLiteral("</b></td></tr></table><br><br>"));
+            AdicionaLinhasBobina(QStringLiteral("<table width=100%><tr><td align=left>Valor da Operacao  R$:</td>"
+                                                "<td align=right><b>")
+                                 + subtotal.format(u"#,###,##0.00") + QStringLiteral("</b></td></tr></table><br><br>"));
+        }
+        AdicionaLinhasBobina(RodapeBobina);
+    }
     if (OnDepoisCancelaNaoFiscal)
         OnDepoisCancelaNaoFiscal();
 }
@@ -804,8 +829,23 @@ void TFscECF::CancelaNaoFiscal()
 int TFscECF::EstornaCCD(bool estornarTodos)
 {
     SetComando(QStringLiteral("EstornaCCD( ") + boolArg(estornarTodos) + QStringLiteral(" )"));
+    RecarregaAAC();
+    int coo = 0;
+    if (BobinaEmUso()) {
+        const QString comando = m_driver->OperacaoLog;
+        coo = NumCupom().trimmed().toInt();
+        SetComando(comando);
+    }
     int n = 0;
     Guarda(OnAntesCancelaNaoFiscal, [&] { n = m_driver->EstornaCCD(estornarTodos); }, OnErrorCancelaNaoFiscal);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("EstornaCCD");
+        for (int i = 1; i <= n; ++i) {
+            TituloBobina(QStringLiteral("*** ESTORNO de CCD  ****"));
+            AdicionaLinhasBobina(QStringLiteral("       COO: ") + QStringLiteral("%1").arg(coo - i + 1, 6, 10, QLatin1Char('0')));
+            AdicionaLinhasBobina(RodapeBobina);
+        }
+    }
     if (OnDepoisCancelaNaoFiscal)
         OnDepoisCancelaNaoFiscal();
     return n;

@@ -180,6 +180,30 @@ TEST_F(ClosingTexts, MirrorSettingsAndHtml)
     ecf.OnBobinaAdicionaLinhas = nullptr;
 }
 
+TEST_F(ClosingTexts, MirrorOfACancelledReceipt)
+{
+    QStringList memo;
+    ecf.SetMemoBobina(&memo);
+    QStringList params = TFscECF::MemoParamsPadrao();
+    params.replaceInStrings(QStringLiteral("HTML=1"), QStringLiteral("HTML=0"));
+    ecf.MemoParams = params;
+    ecf.CarregaParametrosBobina();   // as activation does with the mirror in use
+    sim.setRegister(56, "2");   // the receipt is still open
+    ecf.CancelaNaoFiscal();
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_EQ(memo.at(0).trimmed(), QStringLiteral("* COMPROVANTE NÃO-FISCAL *"));
+    EXPECT_TRUE(memo.at(2).contains(QStringLiteral("Obrigado Volte Sempre")));
+
+    memo.clear();
+    sim.setRegister(56, "0");   // already closed: a document of its own, with COO and value
+    ecf.CancelaNaoFiscal();
+    ASSERT_EQ(memo.size(), 6);
+    EXPECT_TRUE(memo.at(3).startsWith(QStringLiteral("COO do CNF Cancelado:")));
+    EXPECT_TRUE(memo.at(3).contains(QStringLiteral("000123")));
+    EXPECT_TRUE(memo.at(4).contains(QStringLiteral("10,50")));
+    ecf.SetMemoBobina(nullptr);
+}
+
 TEST(MirrorText, PaymentBlockWithChange)
 {
     TFscECF ecf;
