@@ -25,12 +25,6 @@ ExportSettings ReadExportSettings(const IniFile& ini)
     return s;
 }
 
-int& AgreementExportType()
-{
-    static int kind = 0;
-    return kind;
-}
-
 QString PartnerFileName(const QString& partnerName)
 {
     QString out;

@@ -40,10 +40,6 @@ struct ExportSettings {
 };
 ExportSettings ReadExportSettings(const IniFile& ini);
 
-// The kind chosen in the export-type dialog, program-wide: 0 spreadsheet,
-// 1 DATASUL, 2 partner payroll file, 3 text file. Starts at 0.
-int& AgreementExportType();
-
 // A plain file name made of the partner's name: accents dropped, every
 // character but letters and digits turned into "_" (a name never reaches
 // another folder), at most 60 characters; "CONVENIO" for an empty name.

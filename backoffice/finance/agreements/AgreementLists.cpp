@@ -409,11 +409,9 @@ QString AgreementList::Export()
     }
     const int proposed = p ? p->value(u"TipoExpConv"_s).toInt() : 0;
     const int chosen = chooseKind ? chooseKind(proposed) : proposed;
-    if (chosen >= 0 && chosen <= 3)
-        AgreementExportType() = chosen;
     QString written;
     try {
-        switch (AgreementExportType()) {
+        switch (chosen) {
         case 0:
             written = writeSheet();
             if (!written.isEmpty() && openFile)

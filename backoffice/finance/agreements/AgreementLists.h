@@ -69,8 +69,10 @@ public:
 
     // The export. The purchases list stamps the partner, the closing and the
     // due date on the partner's sales of the period and marks them billed
-    // (one transaction), then writes the kind chooseKind gives (-1: the
-    // dialog was closed, the last kind stays). openFile opens a spreadsheet.
+    // (one transaction), then writes the kind chooseKind gives for the
+    // partner's proposed kind (the export-type dialog's: 0 spreadsheet,
+    // 1 DATASUL, 2 partner payroll file, 3 text file). openFile opens a
+    // spreadsheet.
     // Returns the written file's path (empty when none was written).
     std::function<int(int proposed)> chooseKind;
     std::function<void(const QString& path)> openFile;

@@ -9,6 +9,7 @@
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -299,6 +300,13 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
+    });
+    // the agreement lists by period and by due date
+    d.registerScreen(QStringLiteral("TfrmListaComprasConvenio"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaConvenio(nucleo, agreements::ListKind::Period, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaConvFechado"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaConvenio(nucleo, agreements::ListKind::Closed, owner);
     });
     for (const auto& [name, kind] : settlements)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {

@@ -20,7 +20,6 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(QDir(apppaths::programFolder()).mkpath(u"Temp"_s));
-        agreements::AgreementExportType() = 0;
         agreements::ExportSettings::instance() = {};
         insertRow(u"Empresas"_s, {{u"codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"ALFA COMERCIO"_s}});
         insertRow(u"Empresas"_s, {{u"codemp"_s, u"0002"_s}, {u"Razsoc"_s, u"BETA COMERCIO"_s}});
@@ -106,7 +105,6 @@ TEST_F(AgreementListsTest, ThePeriodListsThePartnersMembersAndTheExportStampsExa
     responder->no();    // not to the removable medium now
     const QString path = l.Export();
     ASSERT_FALSE(path.isEmpty()) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_EQ(agreements::AgreementExportType(), 1);
     const QList<QSqlRecord> stamped =
         db::fetchAll(db(), u"SELECT Numnfi, Codloj FROM Notven WHERE Codass = '1' AND Faturado = 1 AND Dataven = ? AND Datafeh = ? "
                            "ORDER BY Numnfi, Codloj"_s,

@@ -1,0 +1,53 @@
+#pragma once
+// The agreement lists "HISTÓRICO DE VENDAS CONVÊNIADAS": by period
+// (TfrmListaComprasConvenio, screen 91) and by due date
+// (TfrmListaConvFechado, screen 92), over agreements::AgreementList.
+
+#include "backoffice/finance/agreements/AgreementLists.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TNucleo;
+
+class TfrmListaConvenio : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListaConvenio(TNucleo& nucleo, agreements::ListKind kind, QWidget* parent = nullptr);
+    ~TfrmListaConvenio() override;
+
+    agreements::AgreementList& rules() { return *m_rules; }
+
+    QComboBox* cbAssociacoes = nullptr;
+    QLineEdit* edEmpresa = nullptr;
+    QLineEdit* DataI = nullptr;   // the closed list's "VENCIMENTO" (Data)
+    QLineEdit* DataF = nullptr;   // the purchases list only
+    QTableWidget* GridConvenio = nullptr;
+    QLabel* lblSubTotal = nullptr;
+    QLabel* lblTituloDes = nullptr;
+    QLabel* lblDesconto = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* lblTotal = nullptr;
+    QPushButton* btnImprimir = nullptr;
+    QPushButton* btnExportar = nullptr;
+
+    void list();
+    void print();
+    void exportPeriod();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showRows();
+    void proposeDueDate();
+
+    TNucleo& m_nucleo;
+    std::unique_ptr<agreements::AgreementList> m_rules;
+};
