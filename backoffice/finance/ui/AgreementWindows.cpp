@@ -4,6 +4,9 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,4 +179,87 @@ void TfrmListaConvenio::showRows()
     }
     btnImprimir->setEnabled(m_rules->commandsEnabled());
     btnExportar->setEnabled(m_rules->commandsEnabled());
+}
+
+// ====================================================================== purchase history
+
+TfrmInfCompraValCliente::TfrmInfCompraValCliente(TNucleo& nucleo, const QString& customer, const QString& platePattern, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo, nucleo.conexao().GetAdoConnection())
+{
+    setObjectName(u"frmInfCompraValCliente"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(agreements::PurchaseHistory::Heading()));
+    DBGrid1 = finui::readOnlyGrid({u"DATA"_s, u"LOJA"_s, u"NOTA"_s, u"TOTAL"_s});
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(new QLabel(u"F2 - ITENS   F6 - REIMPRESSÃO"_s));
+    lblTotal = new QLabel;
+    lblMedia = new QLabel;
+    layout->addWidget(lblTotal);
+    layout->addWidget(lblMedia);
+    m_rules.Open(customer, platePattern);
+    const RowSet& rows = m_rules.rows();
+    DBGrid1->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        const QSqlRecord& row = rows.rows.at(r);
+        DBGrid1->setItem(r, 0, finui::cell(finance::ShortDate(row.value(u"Dtanfi"_s))));
+        QTableWidgetItem* store = finui::cell(row.value(u"Codloj"_s).toString());
+        store->setTextAlignment(Qt::AlignCenter);
+        DBGrid1->setItem(r, 1, store);
+        QTableWidgetItem* number = finui::cell(row.value(u"Numnfi"_s).toString());
+        number->setTextAlignment(Qt::AlignCenter);
+        DBGrid1->setItem(r, 2, number);
+        DBGrid1->setItem(r, 3, finui::cell(finui::moneyText(row.value(u"Vlrnfi"_s)), true));
+    }
+    if (rows.count())
+        DBGrid1->setCurrentCell(0, 0);
+    lblTotal->setText(m_rules.totalText());
+    lblMedia->setText(m_rules.averageText());
+    DBGrid1->installEventFilter(this);
+    resize(560, 460);
+}
+
+const QSqlRecord* TfrmInfCompraValCliente::selected() const
+{
+    const int r = DBGrid1->currentRow();
+    return r >= 0 && r < m_rules.rows().count() ? &m_rules.rows().rows.at(r) : nullptr;
+}
+
+void TfrmInfCompraValCliente::showItems()
+{
+    const QSqlRecord* r = selected();
+    if (!r || !customerui::noteViews().items)
+        return;
+    customerui::NoteKey k;
+    k.number = r->value(u"Numnfi"_s).toString();
+    k.store = r->value(u"Codloj"_s).toString();
+    k.date = db::toDateTime(r->value(u"Dtanfi"_s));
+    k.status = r->value(u"Status"_s).toInt();
+    k.customerCode = r->value(u"Codcli"_s).toString();
+    k.customerName = r->value(u"Nomcli"_s).toString();
+    customerui::noteViews().items(this, k);
+}
+
+void TfrmInfCompraValCliente::reprint()
+{
+    const QSqlRecord* r = selected();
+    if (!r || !m_rules.ReprintAllowed())
+        return;
+    // the sale's own store: the computer's store would name another document
+    notedialogs::ReprintDocument(this, m_nucleo, r->value(u"Codloj"_s).toString(), r->value(u"Numnfi"_s).toString(),
+                                 db::toDateTime(r->value(u"Dtanfi"_s)), r->value(u"Status"_s).toInt());
+}
+
+bool TfrmInfCompraValCliente::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_F2: showItems(); return true;
+        case Qt::Key_F6: reprint(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }

@@ -51,3 +51,30 @@ private:
     TNucleo& m_nucleo;
     std::unique_ptr<agreements::AgreementList> m_rules;
 };
+
+#include "backoffice/finance/agreements/PurchaseHistory.h"
+
+// "HISTÓRICO DE COMPRA": the customer's coupon sales, F2 their items, F6
+// the reprint of the selected sale, Esc closes.
+class TfrmInfCompraValCliente : public QDialog {
+    Q_OBJECT
+public:
+    TfrmInfCompraValCliente(TNucleo& nucleo, const QString& customer, const QString& platePattern, QWidget* parent = nullptr);
+
+    agreements::PurchaseHistory& rules() { return m_rules; }
+    QTableWidget* DBGrid1 = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblMedia = nullptr;
+
+    void showItems();
+    void reprint();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    const QSqlRecord* selected() const;
+
+    TNucleo& m_nucleo;
+    agreements::PurchaseHistory m_rules;
+};

@@ -3,6 +3,7 @@
 // export's stamps on exactly the partner's sales and the files it writes.
 
 #include "backoffice/finance/agreements/AgreementLists.h"
+#include "backoffice/finance/agreements/PurchaseHistory.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 
 #include <QDir>
@@ -192,4 +193,34 @@ TEST_F(AgreementListsTest, TheClosedListTakesTheInstalmentsDueOnTheDateOnce)
     EXPECT_TRUE(l.Export().endsWith(u".xlsx"_s));
     EXPECT_EQ(count(u"Notven"_s, u"Faturado = 1"_s), 0);
     EXPECT_EQ(responder->lastText(), u"Período Exportado com Sucesso!!!"_s);
+}
+
+TEST_F(AgreementListsTest, ThePurchaseHistoryListsTheCouponSalesWithoutRewritingThem)
+{
+    sale(u"000001"_s, QDate(2024, 3, 4), u"01"_s, u"M1"_s, u"050"_s, units(100));
+    sale(u"000002"_s, QDate(2024, 3, 5), u"02"_s, u"M1"_s, u"050"_s, units(50));
+    sale(u"000003"_s, QDate(2024, 3, 6), u"01"_s, u"M1"_s, u"050"_s, units(10));
+    sale(u"000004"_s, QDate(2024, 3, 6), u"01"_s, u"M2"_s, u"050"_s, units(10));
+    sql(u"UPDATE Notven SET Vlrnfi = ?, Placa = NULL WHERE Numnfi = '000001'"_s, {m(units(100))});
+    sql(u"UPDATE Notven SET Vlrnfi = ?, Placa = 'ABC1234' WHERE Numnfi = '000002'"_s, {m(units(50))});
+    sql(u"UPDATE Notven SET Vlrnfi = ?, Cancelado = 1 WHERE Numnfi = '000003'"_s, {m(units(10))});
+    agreements::PurchaseHistory h(nucleo(), db());
+    h.Open(u"M1"_s, u"%%"_s);
+    ASSERT_EQ(h.rows().count(), 2);
+    EXPECT_EQ(h.rows().rows.at(1).value(u"Codloj"_s).toString(), u"02"_s);
+    EXPECT_EQ(h.totalText(), u"TOTAL EM COMPRAS : R$ 150,00"_s);
+    EXPECT_EQ(h.averageText(), u"MÉDIA DE COMPRAS POR CUPOM : R$ 75,00"_s);
+    // the plate pattern, and a plate-less sale stays without one
+    h.Open(u"M1"_s, u"%ABC%"_s);
+    EXPECT_EQ(h.rows().count(), 1);
+    EXPECT_EQ(count(u"Notven"_s, u"Placa IS NULL AND Numnfi = '000001'"_s), 1);
+    h.Open(u"NONE"_s, u"%%"_s);
+    EXPECT_EQ(h.rows().count(), 0);
+    EXPECT_EQ(h.totalText(), u"TOTAL EM COMPRAS : R$ 0,00"_s);
+    EXPECT_EQ(h.averageText(), u"MÉDIA DE COMPRAS POR CUPOM : R$ 0,00"_s);
+    // a terminal that may not reprint
+    setParameter(u"permitirImprimir"_s, 0);
+    responder->clear();
+    EXPECT_FALSE(h.ReprintAllowed());
+    EXPECT_EQ(responder->lastText(), u"Impressão de Venda (F6) Bloqueada para este Terminal."_s);
 }

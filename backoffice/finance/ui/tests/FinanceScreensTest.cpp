@@ -79,6 +79,7 @@ protected:
     {
         pickers::shower() = [](QDialog& d) { d.exec(); };
         customerui::dueInstalmentsOpener() = nullptr;
+        customerui::purchaseHistoryOpener() = nullptr;
         RollPrinterSettings::instance() = RollPrinterSettings();
         ShellTest::TearDown();
     }
@@ -402,4 +403,22 @@ TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)
         EXPECT_TRUE(responder->lastText().endsWith(u" É Uma Data Inválida!!!"_s)) << responder->lastText().toStdString();
     });
     ASSERT_TRUE(shown);
+}
+
+TEST_F(FinanceScreens, TheCustomerIdentificationOpensThePurchaseHistory)
+{
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000800"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}, {u"Vlrnfi"_s, QVariant::fromValue(units(80))}});
+    ASSERT_TRUE(customerui::purchaseHistoryOpener());
+    bool shown = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* w = qobject_cast<TfrmInfCompraValCliente*>(&d);
+        ASSERT_TRUE(w);
+        shown = true;
+        ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w->DBGrid1->item(0, 2)->text(), u"000800"_s);
+        EXPECT_EQ(w->lblTotal->text(), u"TOTAL EM COMPRAS : R$ 80,00"_s);
+    };
+    customerui::purchaseHistoryOpener()(u"C1"_s, u"%%"_s, nullptr);
+    EXPECT_TRUE(shown);
 }
