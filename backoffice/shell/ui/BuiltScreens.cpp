@@ -10,6 +10,7 @@
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/ui/ExpensesWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -300,6 +301,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgRelatorioDespesas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmDlgRelatorioDespesas(nucleo, owner);
     });
     // the agreement lists by period and by due date
     d.registerScreen(QStringLiteral("TfrmListaComprasConvenio"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
