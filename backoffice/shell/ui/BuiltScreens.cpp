@@ -296,6 +296,12 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmResumoCaixa(nucleo, owner);
     });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaLojas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaLojas(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaAnual"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaAnual(nucleo, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmNotificacaoICMS"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmNotificacaoICMS(nucleo, financeSession(), owner);
     });
