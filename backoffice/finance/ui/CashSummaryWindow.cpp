@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,8 @@ using namespace Qt::StringLiterals;
 TfrmResumoCaixa::TfrmResumoCaixa(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo)
 {
     setObjectName(u"frmResumoCaixa"_s);
+    m_rules.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, finance::Caption()); };
+    m_rules.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     setWindowTitle(u"Resumo de Venda"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(finui::heading(cashsummary::CashSummary::Heading()));
