@@ -312,12 +312,14 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return new TfrmDlgRelatorioDespesas(nucleo, owner);
     });
     // the agreement lists by period and by due date
-    d.registerScreen(QStringLiteral("TfrmListaComprasConvenio"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        return new TfrmListaConvenio(nucleo, agreements::ListKind::Period, owner);
-    });
-    d.registerScreen(QStringLiteral("TfrmListaConvFechado"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        return new TfrmListaConvenio(nucleo, agreements::ListKind::Closed, owner);
-    });
+    for (const auto& [name, kind] : QList<std::pair<QString, agreements::ListKind>>{
+             {QStringLiteral("TfrmListaComprasConvenio"), agreements::ListKind::Period},
+             {QStringLiteral("TfrmListaConvFechado"), agreements::ListKind::Closed}})
+        d.registerScreen(name, [&nucleo, kind](QWidget* owner, const menu::ScreenRow&) {
+            auto* w = new TfrmListaConvenio(nucleo, kind, owner);
+            w->useSubstitutionBase = GeneralSettings::instance().useSubstitutionBase;
+            return w;
+        });
     for (const auto& [name, kind] : settlements)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
             return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);

@@ -4,6 +4,7 @@
 
 #include "backoffice/finance/agreements/AgreementLists.h"
 #include "backoffice/finance/agreements/PurchaseHistory.h"
+#include "backoffice/finance/agreements/NotaFiscalData.h"
 #include "backoffice/finance/tests/FinanceFixture.h"
 
 #include <QDir>
@@ -223,4 +224,61 @@ TEST_F(AgreementListsTest, ThePurchaseHistoryListsTheCouponSalesWithoutRewriting
     responder->clear();
     EXPECT_FALSE(h.ReprintAllowed());
     EXPECT_EQ(responder->lastText(), u"Impressão de Venda (F6) Bloqueada para este Terminal."_s);
+}
+
+TEST_F(AgreementListsTest, TheNotaFiscalDataIsProposedCheckedWrittenAndUndone)
+{
+    const QDate day(2024, 3, 4);
+    sale(u"000001"_s, day, u"01"_s, u"M1"_s, u"050"_s, units(100));
+    sale(u"000002"_s, day, u"01"_s, u"M2"_s, u"050"_s, units(50));
+    sql(u"UPDATE Notven SET Vlrtab = ?, vtipi = '7.5'"_s, {m(units(100))});
+    sql(u"DELETE FROM ContaNotas"_s);
+    insertRow(u"ContaNotas"_s, {{u"CodNotaFiscal"_s, u"41"_s}, {u"selo"_s, u"999"_s}});
+    agreements::NotaFiscalOpening o;
+    o.note = {u"000001"_s, u"01"_s, QDateTime(day, QTime()), 1};
+    o.recipientCode = u"1"_s;
+    o.documents = {o.note, {u"000002"_s, u"01"_s, QDateTime(day, QTime()), 1}};
+    agreements::NotaFiscalData nf(nucleo(), db());
+    nf.Load(o);
+    EXPECT_EQ(nf.fields().number, u"000042"_s);
+    EXPECT_EQ(nf.fields().seal, u"1000"_s);
+    // the partner has no address, city or state
+    EXPECT_TRUE(nf.RecipientProblem().contains(u"CIDADE E ESTADO E COMPLETE OS MESMOS."_s)) << nf.RecipientProblem().toStdString();
+    EXPECT_EQ(agreements::NotaFiscalData::NoteNumberText(u"42"_s), u"000042"_s);
+    EXPECT_EQ(agreements::NotaFiscalData::NoteNumberText(u"4A"_s), u"4A"_s);
+    const auto [subBase, subValue] = agreements::NotaFiscalData::SubstitutionFromBase(units(100), units(17));
+    EXPECT_EQ(subBase, units(200));
+    EXPECT_EQ(subValue, units(17));
+
+    agreements::NotaFiscalFields f = nf.fields();
+    f.commercialDiscount = units(5);
+    f.substitutionValue = units(3);
+    f.icmsDiscount = units(1);
+    f.pisDiscount = units(2);
+    EXPECT_EQ(agreements::NotaFiscalData::NoteValue(f), units(95));
+    f.freight = units(10);
+    f.insurance = Money::fromCents(250);
+    f.icms = units(17);
+    f.cfop = u"5102"_s;
+    f.dueDates[0] = u"10/04/2024"_s;
+    f.dueValues[0] = units(95);
+    nf.Save(f);
+    // both documents hold it; the IPI total stays
+    EXPECT_EQ(count(u"Notven"_s, u"NumeroNF = '000042' AND TVenc1 = '000042/01' AND Codope = '5102'"_s), 2);
+    EXPECT_EQ(value(u"SELECT vtipi FROM Notven WHERE Numnfi = '000002'"_s).toString(), u"7.5"_s);
+    nf.Load(o);
+    EXPECT_EQ(nf.fields().commercialDiscount, units(5));
+    EXPECT_EQ(nf.fields().freight, units(10));
+    EXPECT_EQ(nf.fields().insurance, Money::fromCents(250));
+    EXPECT_EQ(nf.fields().dueDates[0], u"10/04/2024"_s);
+    // the undo empties the note's data and keeps its ICMS and value
+    nf.Clear(nf.fields());
+    EXPECT_EQ(count(u"Notven"_s, u"COALESCE(NumeroNF, '') = '' AND COALESCE(DVenc1, '') = ''"_s), 2);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT VICMS FROM Notven WHERE Numnfi = '000001'"_s)), units(17));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Numnfi = '000001'"_s)), units(95));
+    // a document that is not there keeps the defaults
+    o.note.number = u"999999"_s;
+    nf.Load(o);
+    EXPECT_EQ(nf.fields().freight, Money());
+    EXPECT_EQ(nf.fields().number, u"000042"_s);
 }

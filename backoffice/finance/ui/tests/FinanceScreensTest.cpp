@@ -397,6 +397,21 @@ TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)
         EXPECT_EQ(w.lblTotal->text(), u"180,00"_s);
         EXPECT_EQ(w.lblTituloDes->text(), u"Desconto (10,00%):"_s);
         EXPECT_TRUE(w.btnExportar->isEnabled());
+        // the nota fiscal dialog for the listed document: the partner's
+        // register lacks its address, so "&OK" goes
+        bool notaFiscal = false;
+        pickers::shower() = [&](QDialog& d) {
+            auto* nf = qobject_cast<Tfrmdlgnotafiscal*>(&d);
+            ASSERT_TRUE(nf);
+            notaFiscal = true;
+            EXPECT_EQ(nf->NumNfi->text(), u"000700"_s);
+            EXPECT_EQ(nf->Vlrnfi->text(), u"180,00"_s);
+            EXPECT_FALSE(nf->ok->isVisibleTo(nf));
+            EXPECT_EQ(nf->rules().opening().documents.size(), 1);
+        };
+        w.btnNFiscal->click();
+        EXPECT_TRUE(notaFiscal);
+        EXPECT_TRUE(responder->lastText().contains(u"EXISTEM DADOS CADASTRAIS DO CLIENTE"_s));
         // a period that is no date
         w.DataF->setText(u"31/02/2024"_s);
         key(w.DataF, Qt::Key_Return);
