@@ -25,6 +25,7 @@
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/reports/campaigns/ui/CampaignWindows.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
@@ -184,6 +185,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+    });
+    // the sales campaigns (2006)
+    d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new campaignsui::TfrmListaCampanhas(nucleo, pv.systemName, pv.profileCode, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
