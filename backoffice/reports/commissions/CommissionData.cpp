@@ -71,6 +71,20 @@ struct CommissionData::Movement {
     }
 };
 
+namespace {
+
+template <typename T>
+void keepDistinct(QList<T>& out, QSet<QString>& seen, const T& row)
+{
+    const QString key = row.key();
+    if (!seen.contains(key)) {
+        seen.insert(key);
+        out << row;
+    }
+}
+
+} // namespace
+
 CommissionData::CommissionData(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
 QSqlDatabase CommissionData::connection() const
@@ -337,13 +351,9 @@ QList<CommissionData::Movement> CommissionData::receiptMovements(QSqlDatabase c,
 {
     const db::Dialect d = db::Dialect::of(c);
     QList<Movement> out;
+    // each insert keeps distinct rows
     QSet<QString> seen;
-    auto keep = [&](const Movement& mv) {
-        if (!seen.contains(mv.key())) {
-            seen.insert(mv.key());
-            out << mv;
-        }
-    };
+    auto keep = [&](const Movement& mv) { keepDistinct(out, seen, mv); };
     const QString title = u"JOIN tbContas01 p ON p.idxcr1 = x.idxCR JOIN tbContas00 t ON t.idxcr0 = p.idxcr0 "
                           "LEFT JOIN Clientes cl ON cl.Codcli = t.Codcli WHERE "_s;
     const QString store = d.like(byTitleCompany ? u"t.Codemp"_s : u"x.Codemp"_s, u"?"_s);
@@ -393,13 +403,9 @@ QList<CommissionData::Movement> CommissionData::saleMovements(QSqlDatabase c, co
 {
     const db::Dialect d = db::Dialect::of(c);
     QList<Movement> out;
+    // each insert keeps distinct rows
     QSet<QString> seen;
-    auto keep = [&](const Movement& mv) {
-        if (!seen.contains(mv.key())) {
-            seen.insert(mv.key());
-            out << mv;
-        }
-    };
+    auto keep = [&](const Movement& mv) { keepDistinct(out, seen, mv); };
     const QString head = u"SELECT cl.Nomcli, n.Numnfi, n.Dtanfi, n.Codloj, n.Codven, n.Vlrnfi, n.ResponsavelMov"_s;
     const QString where = u" LEFT JOIN Clientes cl ON cl.Codcli = n.Codcli WHERE "_s + kIssued + u" AND ("_s +
                           d.like(u"n.Codloj"_s, u"?"_s) + u" OR "_s + d.like(u"n.Codloj"_s, u"?"_s) + u")"_s;
