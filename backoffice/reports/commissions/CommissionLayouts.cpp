@@ -51,6 +51,7 @@ struct Col {
     std::function<QString(const Row&)> text;
     std::function<Money(const Row&)> amount;
     bool sum = false;
+    QString mask = kMoney;
 };
 
 Col textCol(const QString& head, double width, const QString& field)
@@ -98,7 +99,7 @@ void sums(Band& b, double y, double x0, const Spec& s, const QString& caption, d
     double x = x0;
     for (const Col& c : s.cols) {
         if (c.amount && c.sum)
-            b.aggregate({}, {x, y, c.width, Ln}, Aggregate::Sum, c.amount, kMoney, BoldRight);
+            b.aggregate({}, {x, y, c.width, Ln}, Aggregate::Sum, c.amount, c.mask, BoldRight);
         x += c.width;
     }
 }
@@ -161,7 +162,7 @@ Layout build(const report::DataSet& rows, const Spec& s)
                 const Col& c = s.cols[i];
                 if (i == 0)
                     g.footer.field({}, {cx, 0.5, c.width, Ln}, s.groupName, s.groupTotal.isEmpty() ? Plain : Bold);
-                else if (!c.sum && c.amount)
+                else if (!c.sum && c.amount && s.groupTotal.isEmpty())
                     g.footer.field({}, {cx, 0.5, c.width, Ln}, [of = c.amount](const Row& r) { return money(of(r)); }, Right);
                 else if (c.text && s.groupTotal.isEmpty())
                     g.footer.field({}, {cx, 0.5, c.width, Ln}, c.text, Plain);
@@ -397,7 +398,7 @@ Layout ExecutorGeneral(const report::DataSet& rows)
     s.cols = {{u"EXECUTOR"_s, 60, [](const Row& r) { return r.text(u"CODIGO"_s) + u"-"_s + r.text(u"Funcionario"_s); }, {}, false},
               {u"SERVIÇOS"_s, 18, [](const Row& r) { return report::formatMask(r.value(u"Servico"_s).toLongLong(), u"###.##0"); }, {}, false},
               moneyCol(u"Vlr.BRUTO"_s, 25, field(u"vl_Bruto"_s)),
-              moneyCol(u"Vlr.DESC."_s, 22, field(u"vl_Desconto"_s)),
+              {u"Vlr.DESC."_s, 22, {}, field(u"vl_Desconto"_s), true, u"###,###,##0"_s},
               moneyCol(u"Vlr.LIQ."_s, 25, field(u"vl_Liquido"_s)),
               {u"COMISSÃO"_s, 18, [](const Row& r) { return report::formatMask(r.money(u"comissao"_s), u"##0.00%"); }, {}, false},
               moneyCol(u"COMISSÃO"_s, 22, field(u"vl_Comissao"_s))};
@@ -431,7 +432,7 @@ Layout Delivery(const report::DataSet& rows)
     s.opening = {u"lbli|PERÍODO:"_s, u"lblf|A"_s};
     s.cols = {textCol(u"ENTREGADOR"_s, 80, u"nomfun"_s), moneyCol(u"Vlr. TAXA"_s, 30, field(u"VlrTaxa"_s), false),
               {u"ENTREGAS"_s, 30, [](const Row& r) { return report::formatMask(r.value(u"TotTaxas"_s).toLongLong(), u"###,###,##0"); },
-               [](const Row& r) { return Money::fromUnits(r.value(u"TotTaxas"_s).toLongLong()); }, true},
+               [](const Row& r) { return Money::fromUnits(r.value(u"TotTaxas"_s).toLongLong()); }, true, u"###,###,##0"_s},
               moneyCol(u"COMISSÃO"_s, 40, field(u"Vlrcom"_s))};
     s.groupField = u"Nomfun"_s;
     s.groupName = [](const Row&) { return QString(); };
