@@ -181,6 +181,10 @@ public:
     // NoteNumberTaken, when it was sent: authorised, cancelled or voided).
     // Returns the number stored.
     QString StoreNote(NoteHeader header, bool reissue = false);
+    // InsXML: an imported note, the header as given and the rows of the
+    // temporary list with their own CFOP, under the same counter; false
+    // (nothing written) when the issuer, series and number are stored.
+    bool StoreImportedNote(const NoteHeader& header);
 
     // --- look-ups -----------------------------------------------------
     // qrEmitente: the companies whose code is like the pattern ("%%": all).
@@ -233,6 +237,7 @@ public:
     const RowSet& qryNFRef() const { return m_references; }
 
 private:
+    void insertNote(const NoteHeader& h, bool itemsOwnCfop);
     QString noteNumberAfter(const QString& issuerDocument, const QString& series) const;
 
     QString m_connectionName;

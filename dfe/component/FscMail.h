@@ -31,6 +31,11 @@ struct Attachment {
 // and no blank, control character, comma, angle bracket or quote.
 bool IsPlainAddress(const QString& address);
 
+// The two files of an electronic document: its XML as "<key>-nfe.xml" and
+// its printout's PDF; raises std::runtime_error naming a file that cannot
+// be read.
+QList<Attachment> DocumentAttachments(const QString& accessKey, const QString& xmlPath, const QString& pdfPath);
+
 // The message as sent (MIME, base64 parts), with the date given.
 QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,
                         const QList<Attachment>& attachments);
