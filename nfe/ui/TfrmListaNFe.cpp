@@ -154,6 +154,7 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     connect(actCriar, &QAction::triggered, this, &TfrmListaNFe::NewNote);
     connect(actFiltrar, &QAction::triggered, this, &TfrmListaNFe::ShowFilterPanel);
     connect(actConfig, &QAction::triggered, this, &TfrmListaNFe::ShowSettingsPanel);
+    buildOperations(tools);
     v->addWidget(tools);
 
     grdNFe = new QTableWidget(0, int(std::size(kListColumns)), central);
@@ -181,6 +182,7 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     connect(grdNFe, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("AtualizaListadeNotas"), this, &TfrmListaNFe::RefreshList);
+        menu.addAction(QStringLiteral("GerarPDF"), this, &TfrmListaNFe::WritePdf);
         menu.exec(grdNFe->viewport()->mapToGlobal(at));
     });
     v->addWidget(grdNFe, 1);

@@ -4,6 +4,17 @@
 // hand, its totals, its numbering and the sequence guard.
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "NFCeIssueFixture.h"
+#include "TestPki.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "core/IniFile.h"
+#include "core/SecretStore.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/testing/MockSefaz.h"
+#include "report/PageOutput.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
@@ -30,6 +41,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <filesystem>
 
 namespace {
 
@@ -398,4 +414,128 @@ TEST_F(NotarexScreens, GenerationWithoutALoadableCertificateStopsBeforeAnythingI
     EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CERTIFICADO INVALIDO! "))) << responder->lastText().toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe")).toInt(), 0);
     EXPECT_EQ(dm.TempItems().size(), 1);
+}
+
+// End to end: sale 123 keyed into the entry form becomes a signed note,
+// "Enviar" sends it to the stand-in SEFAZ and the list shows it green.
+TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
+{
+    const std::string pki = (folder() + QStringLiteral("/pki")).toStdString();
+    std::filesystem::create_directories(pki);
+    const testpki::Certificate cert = testpki::Make(pki, "empresa", "senha123");
+    for (int env : {0, 1}) {
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), env),
+                               QString::fromStdString(cert.pfxPath));
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(QStringLiteral("0001"), env), QStringLiteral("senha123"));
+    }
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
+                   {{QStringLiteral("WebService"), QStringLiteral("AguardarConsultaRet"), QStringLiteral("200")},
+                    {QStringLiteral("WebService"), QStringLiteral("IntervaloTentativas"), QStringLiteral("200")},
+                    {QStringLiteral("WebService"), QStringLiteral("AjustaAguardaConsultaRet"), QStringLiteral("0")},
+                    {QStringLiteral("WebService"), QStringLiteral("UF"), QStringLiteral("SP")},
+                    {QStringLiteral("Geral"), QStringLiteral("PathNFe"), folder() + QLatin1Char('/')}});
+    // the program's schema folder under its NF-e folder
+    ASSERT_TRUE(QFile::link(QStringLiteral(NFE_XSD_DIR), folder() + QStringLiteral("/Schemas")));
+    // a state registration of São Paulo that passes its check
+    sql(QStringLiteral("update Empresas set INSEST = '110.042.490.114' where Codemp = '0001'"));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("12.345.678/0001-95")},
+                                           {QStringLiteral("Ie1"), QStringLiteral("ISENTO")},
+                                           {QStringLiteral("End1"), QStringLiteral("RUA AUGUSTA")},
+                                           {QStringLiteral("Numero"), QStringLiteral("50")},
+                                           {QStringLiteral("Baidados"), QStringLiteral("CONSOLACAO")},
+                                           {QStringLiteral("Cep1"), QStringLiteral("01305-000")},
+                                           {QStringLiteral("idPais"), QStringLiteral("1058")},
+                                           {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("Cod_produto"), QStringLiteral("1")},
+                                         {QStringLiteral("Codlin"), QStringLiteral("L1")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                         {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                         {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("Dtanfi"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Descon"), QVariant::fromValue(Money::fromUnits(1))},
+                                         {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                         {QStringLiteral("UND"), QStringLiteral("UN")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Servico"), 0}});
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    const auto restore = qScopeGuard([previous] { report::installPageOutput(previous); });
+
+    TfrmListaNFe& w = running();
+    nfe::NFeConsole& console = *m_notarex->console();
+    auto& conf = console.component().Configuracoes();
+    const dfetesting::ServerPki server = dfetesting::MakeServerPki(pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
+    conf.WebServices().SetCABundle(server.caPem);
+
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    f.cbMov->setCurrentIndex(0);
+    f.edtPedido->setText(QStringLiteral("123"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    ASSERT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
+    ASSERT_EQ(f.edtDestRazao->text(), QStringLiteral("MERCADO BOM PRECO LTDA"));
+    f.edtDestFone->setText(QStringLiteral("1133334444"));
+    f.cmbNatureza->setCurrentIndex(f.cmbNatureza->findData(QStringLiteral("5102")));
+    f.btnTotalizar->click();
+    ASSERT_TRUE(f.btnGerar->isEnabled());
+    responder->clear();
+    f.btnGerar->click();
+    ASSERT_TRUE(responder->lastText().startsWith(QStringLiteral("Arquivo gerado em: "))) << responder->texts().join(u" | ").toStdString();
+    const QString file = f.generatedFile;
+    const std::string xml = testpki::ReadFile(file.toStdString());
+    const std::string key = QFileInfo(file).fileName().left(44).toStdString();
+    const std::string digest = nfcetest::tag(xml, "DigestValue");
+
+    dfetesting::MockSefaz::Options o;
+    o.server = server;
+    o.clientCaPem = cert.caPem;
+    int n = 0;
+    for (const auto& [path, reply] : std::vector<std::pair<std::string, std::string>>{
+             {"/ws/NFeAutorizacao4.asmx", nfcetest::receivedReply()},
+             {"/ws/NFeRetAutorizacao4.asmx", nfcetest::batchResult({{key, digest}})},
+             {"/ws/NFeConsultaProtocolo4.asmx", nfcetest::consultation(key, digest, 100, "Autorizado o uso da NF-e")}}) {
+        const std::string name = pki + "/reply" + std::to_string(++n) + ".xml";
+        testpki::WriteFile(name, reply);
+        o.replies[path] = name;
+    }
+    dfetesting::MockSefaz sefaz(o);
+    std::vector<std::string> params{"[NFe_SP_P]"};
+    for (const auto& [k, path] : std::vector<std::pair<std::string, std::string>>{
+             {"NFeAutorizacao_4.00", "/ws/NFeAutorizacao4.asmx"},
+             {"NFeRetAutorizacao_4.00", "/ws/NFeRetAutorizacao4.asmx"},
+             {"NfeConsultaProtocolo_4.00", "/ws/NFeConsultaProtocolo4.asmx"}})
+        params.push_back(k + "=" + sefaz.url(path));
+    conf.WebServices().Params = params;
+    console.component().LoadServiceParams(false);
+
+    w.RefreshList();
+    ASSERT_EQ(w.grdNFe->rowCount(), 1);
+    w.grdNFe->selectRow(0);
+    w.actEnviar->trigger();
+    const int situation = int(TfrmListaNFe::listColumns().indexOf(QStringLiteral("Sit_NFe")));
+    EXPECT_EQ(w.grdNFe->item(0, situation)->text(), QStringLiteral("Autorizado o uso da NF-e")) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(w.grdNFe->item(0, situation)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_FALSE(w.statusWindow()->isVisible());
+    EXPECT_EQ(output->jobs.size(), 1);
 }
