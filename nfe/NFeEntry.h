@@ -198,6 +198,25 @@ public:
     // 0 valid (empty or "ISENTO" too), 1 invalid for the state, 2 an
     // unknown state.
     static int CheckStateRegistration(const QString& registration, const QString& state);
+    // --- referenced notes, export places and volumes (EntryReferences.cpp) ---
+    // Leaving the note-number box: the number rewritten with nine digits (a
+    // text that is no number stays as typed); the stored key of the note of
+    // the series, that number and the console's issuer, or none after the
+    // box "NFe não encontrada na Base de Dados" (nothing for an empty box).
+    std::optional<QString> StoredNoteKey(const QString& typed, const QString& series, QString& rewritten);
+    // Leaving the key box: an empty text passes; a key that fails the check
+    // digit shows "CHAVE DE NFE INVÁLIDA. ..." and is refused.
+    static bool CheckReferencedKey(const QString& key);
+    // The year and month "yymm" of a paper note's date dd/mm/yyyy.
+    static QString PaperNoteYearMonth(const QString& date);
+    // A referenced paper note added to the temporary list; false after the
+    // box "NOTA FISCAL JÁ ESTÁ REGISTRADA NA LISTA" when it is there already.
+    bool AddPaperNote(const QString& uf, const QString& cnpj, const QString& model, const QString& series,
+                      const QString& number, const QString& date);
+    // The checks of the volume fields: an empty text passes.
+    static bool IsMoneyText(const QString& text);
+    static bool IsIntegerText(const QString& text);
+
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the

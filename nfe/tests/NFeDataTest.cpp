@@ -469,3 +469,45 @@ TEST_F(NFeData, SavingTheSettingsChecksTheIssuerAndWritesTheAuditRow)
     EXPECT_TRUE(m_console->SaveSettings(s, e, {}).startsWith(QStringLiteral("ALGUNS CAMPOS OBRIGATÓRIOS")));
     EXPECT_EQ(auditRows(QStringLiteral("Gravando Configuração da NFe - Ambiente:0")), 1);
 }
+
+// The referenced notes of the entry: a stored note's key by its number and
+// series, a key refused by its check digit, a paper note's year and month
+// and its second addition refused; the volume fields' checks.
+TEST_F(NFeData, ReferencedNotesFindTheStoredKeyAndRefuseARepeatedPaperNote)
+{
+    m_console->ApplyIssuer(QStringLiteral("0001"));
+    storedNote(QStringLiteral("000000015"), QDate::currentDate());
+    sql(QStringLiteral("update tbNFe set Cha_NFe = '35261211222333000181550010000000151000000155' where Num_NFe = '000000015'"));
+    QString rewritten;
+    EXPECT_EQ(m_entry->StoredNoteKey(QStringLiteral("15"), QStringLiteral("001"), rewritten),
+              std::optional<QString>(QStringLiteral("35261211222333000181550010000000151000000155")));
+    EXPECT_EQ(rewritten, QStringLiteral("000000015"));
+    responder->clear();
+    EXPECT_FALSE(m_entry->StoredNoteKey(QStringLiteral("15"), QStringLiteral("002"), rewritten));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("NFe não encontrada na Base de Dados"));
+    EXPECT_FALSE(m_entry->StoredNoteKey(QString(), QStringLiteral("001"), rewritten));
+
+    EXPECT_TRUE(NFeEntry::CheckReferencedKey(QString()));
+    EXPECT_FALSE(NFeEntry::CheckReferencedKey(QString(44, QLatin1Char('0'))));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("CHAVE DE NFE INVÁLIDA. POR FAVOR VERIFIQUE OS VALORES DIGITADOS."));
+
+    m_dm->CreateReferencedNotesTable();
+    EXPECT_EQ(NFeEntry::PaperNoteYearMonth(QStringLiteral("05/03/2024")), QStringLiteral("2403"));
+    ASSERT_TRUE(m_entry->AddPaperNote(QStringLiteral("35"), QStringLiteral("11222333000181"), QStringLiteral("01"),
+                                      QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("05/03/2024")));
+    EXPECT_FALSE(m_entry->AddPaperNote(QStringLiteral("35"), QStringLiteral("11222333000181"), QStringLiteral("01"),
+                                       QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("05/03/2024")));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("ATENÇÃO\r\n\r\nNOTA FISCAL JÁ ESTÁ REGISTRADA NA LISTA"));
+    ASSERT_EQ(m_dm->qryNFRef().count(), 1);
+    EXPECT_EQ(m_dm->qryNFRef().rows[0].value(QStringLiteral("AAMM")).toString(), QStringLiteral("2403"));
+
+    const struct {
+        const char* text;
+        bool money, integer;
+    } cases[] = {{"", true, true}, {"12,5", true, false}, {"1.234,50", true, false}, {"12", true, true},
+                 {"12a", false, false}, {"1,2,3", false, false}, {"7 ", true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NFeEntry::IsMoneyText(QString::fromLatin1(c.text)), c.money) << c.text;
+        EXPECT_EQ(NFeEntry::IsIntegerText(QString::fromLatin1(c.text)), c.integer) << c.text;
+    }
+}

@@ -178,7 +178,25 @@ public:
     QLineEdit* edtNFeComp = nullptr;
     QLineEdit* edtChaveNfeComp = nullptr;
     QListWidget* listaNFeRef = nullptr;
+    QPushButton* btnAddChave = nullptr;
+    // referenced paper notes (model 01)
+    QComboBox* UFNFRef = nullptr;
+    QLineEdit* CnpjRef = nullptr;
+    QLineEdit* ModeloRef = nullptr;
+    QLineEdit* SerieRef = nullptr;
+    QLineEdit* NFRef = nullptr;
+    QLineEdit* dtEmissaoRef = nullptr;
+    QPushButton* btnAddNFRef = nullptr;
+    QTableWidget* grdNFRef = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+
+    // The referenced notes emptied: the fields, the key list and the paper
+    // notes' list made anew.
+    void ClearReferencedNotes();
+    void btnAddChaveClick();
+    void btnAddNFRefClick();
+    // The paper notes' grid read again.
+    void ShowPaperNotes();
 
 
     // The source document of the last load (type letter and number), and
@@ -199,6 +217,10 @@ private:
     QWidget* buildRecipientPage();
     QWidget* buildCarrierPage();
     QWidget* buildReferencesPage();
+    QWidget* buildPaperNotesPage();
+    // The field exits of the references, export places and volumes; false
+    // keeps the focus in the field.
+    bool referenceFieldExit(QObject* watched);
     void fillLookups();
     void fillMunicipalities(QComboBox* box, const QString& stateCode);
     void setGroupsEnabled(bool on);

@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -538,4 +539,60 @@ TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
     EXPECT_EQ(w.grdNFe->item(0, situation)->foreground().color(), QColor(0, 128, 0));
     EXPECT_FALSE(w.statusWindow()->isVisible());
     EXPECT_EQ(output->jobs.size(), 1);
+}
+
+// Leaving the export-place and volume fields checks them; the keys and
+// paper notes of the references tabs are listed and removed with Delete.
+TEST_F(NotarexScreens, ExportPlaceVolumesAndReferencesCheckTheirFields)
+{
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    responder->clear();
+    f.edtEmbUF->setText(QStringLiteral("EX"));
+    leave(f.edtEmbUF);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("UF DO LOCAL DE EMBARQUE NÃO PODE SER EX"));
+    f.edtEmbUF->setText(QStringLiteral("SP"));
+    leave(f.edtEmbLocal);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("É NECESSÁRIO INFORMAR O LOCAL DE EMBARQUE."));
+    responder->clear();
+    f.edtEmbUF->clear();
+    leave(f.edtEmbLocal);
+    leave(f.edtEmbDespacho);
+    f.edtPesoBruto->setText(QStringLiteral("12,5"));
+    leave(f.edtPesoBruto);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | ").toStdString();
+    f.edtPesoBruto->setText(QStringLiteral("12a"));
+    leave(f.edtPesoBruto);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VALOR DE PESO BRUTO INVÁLIDO."));
+    f.edtQtdVolume->setText(QStringLiteral("2,5"));
+    leave(f.edtQtdVolume);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VALOR INFORMADO PARA QTD. DE VOLUMES É INVÁLIDO."));
+
+    // the same key twice gives two lines; Delete removes the selected one
+    f.edtChaveNfeComp->setText(QStringLiteral("35261211222333000181550010000000151000000155"));
+    f.btnAddChave->click();
+    f.btnAddChave->click();
+    ASSERT_EQ(f.listaNFeRef->count(), 2);
+    f.listaNFeRef->setCurrentRow(0);
+    QTest::keyClick(f.listaNFeRef, Qt::Key_Delete);
+    EXPECT_EQ(f.listaNFeRef->count(), 1);
+
+    f.UFNFRef->setCurrentIndex(f.UFNFRef->findData(QStringLiteral("35")));
+    f.CnpjRef->setText(QStringLiteral("11222333000181"));
+    f.SerieRef->setText(QStringLiteral("1"));
+    f.NFRef->setText(QStringLiteral("123"));
+    f.dtEmissaoRef->setText(QStringLiteral("05/03/2024"));
+    f.btnAddNFRef->click();
+    ASSERT_EQ(f.grdNFRef->rowCount(), 1);
+    EXPECT_EQ(f.grdNFRef->item(0, 5)->text(), QStringLiteral("2403"));
+    f.grdNFRef->setCurrentCell(0, 0);
+    QTest::keyClick(f.grdNFRef, Qt::Key_Delete);
+    EXPECT_EQ(f.grdNFRef->rowCount(), 0);
+    f.ClearReferencedNotes();
+    EXPECT_EQ(f.listaNFeRef->count(), 0);
 }
