@@ -98,6 +98,7 @@ struct BuildInput {
     QString finalidade;              // text of the purpose box
     QString issuerCityCode, issuerCityName, issuerState;   // CodMunic (7 digits), NomeMunic, SiglaUF
     Recipient recipient;             // municipio: CodMunic (7 digits); pais: idPais
+    QString recipientCode;           // the customer's code (an import's exporter)
     QString recipientCityName, recipientState, countryName;
     QStringList referencedKeys;      // the access keys of the references list
     bool freightByIssuer = true;     // "1 - DO EMITENTE"

@@ -608,6 +608,15 @@ std::optional<QSqlRecord> TdmNFe::Carrier(const QString& code) const
                         {text(code)});
 }
 
+QStringList TdmNFe::AuthorisedDownloadParties(const QString& companyCode) const
+{
+    QStringList out;
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("SELECT docautxml FROM tbEmpresaAutXML WHERE idempresa = ? ORDER BY nomeautxml"),
+                                            {text(companyCode)}))
+        out << r.value(0).toString().trimmed();
+    return out;
+}
+
 RowSet TdmNFe::NatureList() const
 {
     return rowSet(db::fetchAll(db(), QStringLiteral("SELECT CFOP, Natureza, CFOP || '-' || Natureza AS OPF FROM Natureza "

@@ -194,6 +194,9 @@ public:
     // qrCliente, qrTrans (the carrier with its municipality's SiglaUF and NomeMunic).
     std::optional<QSqlRecord> Customer(const QString& code) const;
     std::optional<QSqlRecord> Carrier(const QString& code) const;
+    // qryEmpresaAutXML: the documents (docautxml) of the parties the
+    // company authorises to download its notes, by name.
+    QStringList AuthorisedDownloadParties(const QString& companyCode) const;
     // qrCFOP: CFOP, Natureza and OPF of the natures that issue notes.
     RowSet NatureList() const;
     // qrUFEM / qrUFDes: SiglaUF, NomeUF, UF by NomeUF.
@@ -220,6 +223,25 @@ public:
     // 44 digits (blanks removed) whose last is the modulo-11 check digit of
     // the first 43.
     static bool IsValidAccessKey(const QString& key);
+
+    // --- pick-lists and the tax adjustment (PickLists.cpp) ----------------
+    // Ativa_Lista_Emissor: the companies whose code, name, trade name and
+    // nickname hold the texts typed (an empty text matches every row), by
+    // code: CODEMP, RAZSOC, NOMFAN, Apelido, ENDCOM.
+    RowSet IssuerPickList(const QString& code, const QString& name, const QString& tradeName, const QString& nickname) const;
+    // Ativa_Lista_Destinatario: the customers of code and name, by name,
+    // with the country, state abbreviation and city names.
+    RowSet RecipientPickList(const QString& code, const QString& name) const;
+    // Ativa_Lista_Transportador: the carriers of code, name, trade name and
+    // CNPJ (a missing name, trade name or CNPJ read as empty text), by name.
+    RowSet CarrierPickList(const QString& code, const QString& name, const QString& tradeName, const QString& cnpj) const;
+    // The tax codes and rates given on every row of the temporary list, in
+    // one statement.
+    struct TaxAdjustment {
+        QString cstOrigem, cstIcms, cstIpi, cstPis, cstCofins, csosn;
+        Money icms, ipi, pis, cofins;
+    };
+    void ApplyTaxAdjustment(const TaxAdjustment& a);
 
     // --- referenced paper notes (tmpNFRef) ------------------------------
     static QString referencedNotesTable() { return QStringLiteral("tmpNFRef"); }

@@ -511,3 +511,54 @@ TEST_F(NFeData, ReferencedNotesFindTheStoredKeyAndRefuseARepeatedPaperNote)
         EXPECT_EQ(NFeEntry::IsIntegerText(QString::fromLatin1(c.text)), c.integer) << c.text;
     }
 }
+
+// The pick-lists: an empty filter lists the whole register, a part of a
+// name finds it anywhere, a carrier without names is still listed; the tax
+// adjustment sets the same codes and rates on every item.
+TEST_F(NFeData, PickListsFilterAnywhereAndTheTaxAdjustmentReachesEveryItem)
+{
+    for (const auto& [code, name] : {std::pair{"0100000001", "MERCADO BOM PRECO LTDA"}, std::pair{"0100000002", "PADARIA PAO QUENTE"}})
+        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QString::fromLatin1(code)},
+                                               {QStringLiteral("Nomcli"), QString::fromLatin1(name)},
+                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    EXPECT_EQ(m_dm->RecipientPickList(QString(), QString()).count(), value(QStringLiteral("select count(*) from Clientes")).toInt());
+    const RowSet bom = m_dm->RecipientPickList(QString(), QStringLiteral("PRECO"));
+    ASSERT_EQ(bom.count(), 1);
+    EXPECT_EQ(bom.rows[0].value(QStringLiteral("Codcli")).toString(), QStringLiteral("0100000001"));
+    // a wildcard typed is a plain character
+    EXPECT_EQ(m_dm->RecipientPickList(QString(), QStringLiteral("%")).count(), 0);
+
+    EXPECT_EQ(m_dm->IssuerPickList(QString(), QString(), QString(), QString()).count(),
+              value(QStringLiteral("select count(*) from Empresas")).toInt());
+    EXPECT_EQ(m_dm->IssuerPickList(QString(), QStringLiteral("MODELO"), QString(), QString()).count(), 1);
+
+    insertRow(QStringLiteral("Transportadora"), {{QStringLiteral("Codtrans"), QStringLiteral("007")}});
+    const RowSet carriers = m_dm->CarrierPickList(QString(), QString(), QString(), QString());
+    ASSERT_EQ(carriers.count(), value(QStringLiteral("select count(*) from Transportadora")).toInt());
+    EXPECT_EQ(m_dm->CarrierPickList(QStringLiteral("007"), QString(), QString(), QString()).rows.value(0).value(QStringLiteral("Razsoc")),
+              QVariant(QString()));
+
+    for (int i = 1; i <= 5; ++i)
+        m_dm->AddTempItem(handItem(i, "1", "10"), false);
+    TdmNFe::TaxAdjustment a;
+    a.cstOrigem = QStringLiteral("0");
+    a.cstIcms = QStringLiteral("00");
+    a.cstIpi = QStringLiteral("53");
+    a.cstPis = QStringLiteral("01");
+    a.cstCofins = QStringLiteral("01");
+    a.csosn = QStringLiteral("102");
+    a.icms = Money::fromUnits(18);
+    a.pis = *Money::parseSql(QStringLiteral("1.65"));
+    a.cofins = *Money::parseSql(QStringLiteral("7.6"));
+    m_dm->ApplyTaxAdjustment(a);
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 5);
+    for (const TempItem& t : items) {
+        EXPECT_EQ(t.icms, Money::fromUnits(18));
+        EXPECT_EQ(t.pis, *Money::parseSql(QStringLiteral("1.65")));
+        EXPECT_EQ(t.cstIpi, QStringLiteral("53"));
+        EXPECT_EQ(t.csosn, QStringLiteral("102"));
+        EXPECT_EQ(t.ipi, Money());
+    }
+}

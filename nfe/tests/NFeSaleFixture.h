@@ -13,6 +13,7 @@
 #include "TestPki.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace nfetest {
 
@@ -136,7 +137,8 @@ protected:
 
     // Sale 123 of the store (3 rows, DescItem 4 + 6, Descon 12, CST 60, a
     // customer of the issuer's state) generated as a signed note file.
-    nfe::GeneratedNote generateSale123(nfe::BuildInput& b, nfe::NoteInput& in)
+    // `beforeGeneration` runs on the loaded items.
+    nfe::GeneratedNote generateSale123(nfe::BuildInput& b, nfe::NoteInput& in, const std::function<void()>& beforeGeneration = {})
     {
         header(1, QStringLiteral("000123"), "12");
         row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
@@ -178,6 +180,9 @@ protected:
         in.recipientState = QStringLiteral("SP");
         in.cfop = QStringLiteral("5102");
         in.finalidade = b.finalidade;
+        b.recipientCode = in.recipientCode;
+        if (beforeGeneration)
+            beforeGeneration();
         return m_entry->GenerateNote(b, in);
     }
 

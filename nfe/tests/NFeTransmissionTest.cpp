@@ -388,3 +388,41 @@ TEST_F(NFeTransmission, TheDanfePdfKeyReadsBackAndAFolderImportsOnce)
     m_console->filter = f;
     EXPECT_EQ(m_console->RefreshList().count(), 1);
 }
+
+// An item with an import declaration carries its DI and addition, and the
+// company's authorised-download parties are listed: the note still passes
+// the layout's schemas.
+TEST_F(NFeTransmission, ImportDeclarationAndAuthorisedDownloadPartiesReachTheNote)
+{
+    setParameter(QStringLiteral("AdicionarCPFCNPJAutXMLNFE"), 1);
+    insertRow(QStringLiteral("tbEmpresaAutXML"), {{QStringLiteral("idempresa"), QStringLiteral("0001")},
+                                                  {QStringLiteral("idautxml"), QStringLiteral("01")},
+                                                  {QStringLiteral("tipoautxml"), 1},
+                                                  {QStringLiteral("docautxml"), QStringLiteral("98.765.432/0001-98")},
+                                                  {QStringLiteral("nomeautxml"), QStringLiteral("CONTABILIDADE")}});
+    BuildInput b;
+    NoteInput in;
+    const GeneratedNote g = generateSale123(b, in, [this] {
+        TempItem t = m_dm->TempItems().first();
+        t.diNumero = QStringLiteral("2412345678");
+        t.diData = QDate(2026, 12, 1);
+        t.diDataDesembaraco = QDate(2026, 12, 3);
+        t.diLocalDesembaraco = QStringLiteral("PORTO DE MANAUS");
+        t.adiDI = QStringLiteral("1");
+        t.seqadiDI = QStringLiteral("1");
+        t.codfabDI = QStringLiteral("FAB01");
+        m_dm->UpdateTempItem(t);
+    });
+    ASSERT_FALSE(g.fileName.isEmpty());
+    const std::string xml = testpki::ReadFile(g.fileName.toStdString());
+    EXPECT_EQ(tag(xml, "nDI"), "2412345678");
+    EXPECT_EQ(tag(xml, "xLocDesemb"), "PORTO DE MANAUS");
+    EXPECT_EQ(tag(xml, "cExportador"), "0100000042");
+    EXPECT_EQ(tag(xml, "nAdicao"), "1");
+    EXPECT_EQ(tag(xml, "cFabricante"), "FAB01");
+    EXPECT_NE(xml.find("<autXML><CNPJ>98765432000198</CNPJ></autXML>"), std::string::npos);
+    std::string out;
+    const std::string copy = m_pki + "/di.xml";
+    testpki::WriteFile(copy, xml);
+    EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + copy, &out), 0) << out;
+}

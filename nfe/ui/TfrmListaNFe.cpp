@@ -15,6 +15,7 @@
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NoteRules.h"
 #include "nfe/ui/FormGrid.h"
+#include "nfe/ui/PickLists.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QAction>
@@ -324,6 +325,17 @@ void TfrmListaNFe::buildSettingsPanel()
         {"CRT", edtEmitCRT, 10, 1, 1},              {"SÉRIE", edtEmitSerieNFe, 10, 2, 1},
     });
     edtEmitCodigo->installEventFilter(this);
+    btnPesqEmitente = new QPushButton(QStringLiteral("..."), issuer);
+    btnPesqEmitente->setObjectName(QStringLiteral("btnPesqEmitente"));
+    btnPesqEmitente->setToolTip(QStringLiteral("Pesquisar Emitente"));
+    g->addWidget(btnPesqEmitente, 11, 3);
+    connect(btnPesqEmitente, &QPushButton::clicked, this, [this] {
+        const QString code = nfeui::PickCode(nfeui::NewIssuerList(m_rules.dm(), this));
+        if (code.isEmpty())
+            return;
+        edtEmitCodigo->setText(code);
+        LoadIssuerIntoPanel();
+    });
     tabConfig->addTab(issuer, QStringLiteral("&Emitente"));
 
     // the settings

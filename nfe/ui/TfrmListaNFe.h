@@ -132,6 +132,7 @@ public:
     QLineEdit* edtEmitIM = nullptr;
     QLineEdit* edtEmitCNAE = nullptr;
     QLineEdit* edtEmitCodigo = nullptr;
+    QPushButton* btnPesqEmitente = nullptr;
     QLineEdit* edtEmitCRT = nullptr;
     QLineEdit* edtEmitSerieNFe = nullptr;
     QLineEdit* edtSenha = nullptr;

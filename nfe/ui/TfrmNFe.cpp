@@ -1,4 +1,5 @@
 #include "nfe/ui/TfrmNFe.h"
+#include "nfe/ui/PickLists.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -216,7 +217,7 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("INS - INSERIR ITEM   F3 - EDITAR IMPOSTOS   CTRL+DEL - EXCLUIR ITEM"), StatusBar1));
+    StatusBar1->addWidget(new QLabel(QStringLiteral("F3 - EDITAR IMPOSTOS   CTRL+DEL - EXCLUIR ITEM"), StatusBar1));
     main->addWidget(StatusBar1);
 
     connect(btnTotalizar, &QPushButton::clicked, this, &TfrmNFe::btnTotalizarClick);
@@ -383,6 +384,11 @@ QWidget* TfrmNFe::buildRecipientPage()
     cmbDestUF = combo(GroupBox3, "cmbDestUF");
     cmbDestMunicipio = combo(GroupBox3, "cmbDestMunicipio");
     edtDestEmail = box(GroupBox3, "edtDestEmail", 100);
+    btnPesqDest = new QPushButton(QStringLiteral("..."), GroupBox3);
+    btnPesqDest->setObjectName(QStringLiteral("btnPesqDest"));
+    btnPesqDest->setToolTip(QStringLiteral("Pesquisar Destinatário"));
+    connect(btnPesqDest, &QPushButton::clicked, this, &TfrmNFe::btnPesqDestClick);
+    g->addWidget(btnPesqDest, 9, 4);
     nfeui::placeCaptioned(g, GroupBox3, {
         {"CÓDIGO", edtDestCodigo, 0, 0, 1},          {"*RAZÃO SOCIAL", edtDestRazao, 0, 1, 3},
         {"*CNPJ/CPF/ID EX.", edtDestDoc, 0, 4, 1},   {"*LOGRADOURO", edtDestLogradouro, 2, 0, 2},
@@ -421,6 +427,11 @@ QWidget* TfrmNFe::buildCarrierPage()
     edtTransCidade = box(GroupBox4, "edtTransCidade", 60);
     edtTransPlaca = box(GroupBox4, "edtTransPlaca", 8);
     edtTransUFPlaca = box(GroupBox4, "edtTransUFPlaca", 2);
+    btnPesqTransportador = new QPushButton(QStringLiteral("..."), GroupBox4);
+    btnPesqTransportador->setObjectName(QStringLiteral("btnPesqTransportador"));
+    btnPesqTransportador->setToolTip(QStringLiteral("Pesquisar Transportador"));
+    connect(btnPesqTransportador, &QPushButton::clicked, this, &TfrmNFe::btnPesqTransportadorClick);
+    g->addWidget(btnPesqTransportador, 5, 4);
     nfeui::placeCaptioned(g, GroupBox4, {
         {"FRETE POR CONTA", cmbTipoFrete, 0, 0, 1}, {"CÓDIGO", edtTransCodigo, 0, 1, 1},
         {"RAZÃO SOCIAL", edtTransRazao, 0, 2, 3},    {"LOGRADOURO", edtTransLogradouro, 2, 0, 3},
@@ -1149,6 +1160,7 @@ nfe::BuildInput TfrmNFe::BuildValues() const
 {
     nfe::BuildInput b;
     b.sourceNumber = sourceNumber;
+    b.recipientCode = edtDestCodigo->text().trimmed();
     b.natureza = cmbNatureza->currentText();
     b.cfop = chosenCfop();
     b.pagamento = cmbPagamento->currentText();
@@ -1375,7 +1387,32 @@ void TfrmNFe::gridKey(QKeyEvent* k, bool& consumed)
         m_rules.dm().DeleteTempItem(cell->data(Qt::UserRole).toInt());
         ShowItems();
         btnTotalizarClick();
+    } else if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
+        consumed = true;
+        {
+            nfeui::TfrmAjusteTributacao dialog(m_rules.dm(), m_rules.console().nucleo().parametro().GetGeralPadraoConfigWin() == 1, this);
+            if (taxAdjustmentAnswer)
+                taxAdjustmentAnswer(dialog);
+            else
+                dialog.exec();
+        }
+        ShowItems();
+        btnTotalizarClick();
     }
+}
+
+void TfrmNFe::btnPesqDestClick()
+{
+    const QString code = nfeui::PickCode(nfeui::NewRecipientList(m_rules.dm(), this));
+    edtDestCodigo->setFocus();
+    edtDestCodigo->setText(code);
+}
+
+void TfrmNFe::btnPesqTransportadorClick()
+{
+    const QString code = nfeui::PickCode(nfeui::NewCarrierList(m_rules.dm(), this));
+    edtTransCodigo->setFocus();
+    edtTransCodigo->setText(code);
 }
 
 void TfrmNFe::done(int r)

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+namespace nfeui {
+class TfrmAjusteTributacao;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -193,6 +196,14 @@ public:
     // The referenced notes emptied: the fields, the key list and the paper
     // notes' list made anew.
     void ClearReferencedNotes();
+    // The pick-lists of the recipient and carrier: the code chosen goes into
+    // the code box (empty when the list was left with Esc).
+    QPushButton* btnPesqDest = nullptr;
+    QPushButton* btnPesqTransportador = nullptr;
+    void btnPesqDestClick();
+    void btnPesqTransportadorClick();
+    // The tax adjustment of F3 in the items grid (tests answer it here).
+    std::function<void(nfeui::TfrmAjusteTributacao&)> taxAdjustmentAnswer;
     void btnAddChaveClick();
     void btnAddNFRefClick();
     // The paper notes' grid read again.

@@ -25,6 +25,7 @@
 #include "nfe/ui/NotarexStartup.h"
 #include "nfe/ui/TfrmListaNFe.h"
 #include "nfe/tests/NFeRows.h"
+#include "nfe/ui/PickLists.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QApplication>
@@ -595,4 +596,46 @@ TEST_F(NotarexScreens, ExportPlaceVolumesAndReferencesCheckTheirFields)
     EXPECT_EQ(f.grdNFRef->rowCount(), 0);
     f.ClearReferencedNotes();
     EXPECT_EQ(f.listaNFeRef->count(), 0);
+}
+
+// F3 in the items grid: the adjustment shows the first item, discards a
+// letter typed in a rate and sets its codes and rates on every item; the
+// recipient pick-list hands its code to the entry form.
+TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")}});
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
+    f.FormShow();
+    for (int i = 1; i <= 3; ++i)
+        dm.AddTempItem(nfetest::handItem(i, "1", "10"), false);
+    f.ShowDocumentFound();
+    f.grdItens->setCurrentCell(2, 0);
+    f.taxAdjustmentAnswer = [](nfeui::TfrmAjusteTributacao& d) {
+        d.edICMS->clear();
+        QTest::keyClicks(d.edICMS, QStringLiteral("1a7.5"));
+        EXPECT_EQ(d.edICMS->text(), QStringLiteral("17,5"));
+        d.edCSTicms->setText(QStringLiteral("20"));
+        d.btnOK->click();
+    };
+    QTest::keyClick(f.grdItens, Qt::Key_F3);
+    for (const nfe::TempItem& t : dm.TempItems()) {
+        EXPECT_EQ(t.icms, *Money::parseSql(QStringLiteral("17.5")));
+        EXPECT_EQ(t.cstIcms, QStringLiteral("20"));
+    }
+
+    nfeui::pickListAnswer = [](nfeui::TfrmListaCadastro& list) {
+        list.show();
+        list.filters[1]->setText(QStringLiteral("PRECO"));
+        QTest::keyClick(list.filters[1], Qt::Key_Return);
+        EXPECT_EQ(list.grid->rowCount(), 1);
+        list.grid->setCurrentCell(0, 0);
+        QTest::keyClick(list.grid, Qt::Key_Return);
+        return list.chosenCode;
+    };
+    const auto reset = qScopeGuard([] { nfeui::pickListAnswer = nullptr; });
+    f.btnPesqDestClick();
+    EXPECT_EQ(f.edtDestCodigo->text(), QStringLiteral("0100000042"));
 }
