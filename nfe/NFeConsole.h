@@ -10,6 +10,7 @@
 #include "nfe/TdmNFe.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
@@ -180,6 +181,9 @@ public:
 
 private:
     const QSqlRecord* currentRow() const;
+    // The selected row once the right ECFCancelarCupomFiscal is granted;
+    // none after the refusal box.
+    std::optional<QSqlRecord> rowWithRight();
     QString rowText(const char* field) const;
     void loadRowXml(const QSqlRecord& row);
     void writeNumberToSale(const QSqlRecord& row, const QString& number);

@@ -73,6 +73,19 @@ const QSqlRecord* NFeConsole::currentRow() const
     return m_dm.qrNFe().row();
 }
 
+std::optional<QSqlRecord> NFeConsole::rowWithRight()
+{
+    const QSqlRecord* r = currentRow();
+    if (!r)
+        return std::nullopt;
+    const QSqlRecord row = *r;
+    if (!RequestAccess(2, kRight)) {
+        prompts::info(refusal(), Tmsn::defaultCaption());
+        return std::nullopt;
+    }
+    return row;
+}
+
 void NFeConsole::writeSystemLog(const QString& text)
 {
     m_log.WriteSystemLog(u"NFe"_s, userName(), text);
@@ -194,15 +207,7 @@ QString NFeConsole::ServiceStatus()
     if (!s.Processar())
         throw std::runtime_error(s.Mensagem);
     const auto& r = s.Retorno;
-    auto stamp = [](const dfe::DateTime& d) {
-        return QStringLiteral("%1/%2/%3 %4:%5:%6")
-            .arg(d.day, 2, 10, QLatin1Char('0'))
-            .arg(d.month, 2, 10, QLatin1Char('0'))
-            .arg(d.year)
-            .arg(d.hour, 2, 10, QLatin1Char('0'))
-            .arg(d.minute, 2, 10, QLatin1Char('0'))
-            .arg(d.second, 2, 10, QLatin1Char('0'));
-    };
+    const auto stamp = sefazops::DateTimeText;
     QString t = u"ESTADO DO SERVIÇO\r\n"_s + u"\r\n"_s;
     if (r.tpAmb == fscConversao::taProducao)
         t += u"Ambiente: 1 - PRODUÇÃO\r\n"_s;
@@ -227,14 +232,10 @@ QString NFeConsole::ServiceStatus()
 
 bool NFeConsole::CancelCurrent()
 {
-    const QSqlRecord* r = currentRow();
-    if (!r)
+    const std::optional<QSqlRecord> selected = rowWithRight();
+    if (!selected)
         return false;
-    const QSqlRecord row = *r;
-    if (!RequestAccess(2, kRight)) {
-        prompts::info(refusal(), Tmsn::defaultCaption());
-        return false;
-    }
+    const QSqlRecord& row = *selected;
     loadRowXml(row);
     const long long batch = sefazops::CancelBatchNumber(QDateTime::currentDateTime());
     const auto justification = sefazops::AskJustification(u"WebServices Eventos: Cancelamento"_s, u"Justificativa"_s);
@@ -263,14 +264,10 @@ bool NFeConsole::CancelCurrent()
 
 bool NFeConsole::CorrectionLetterCurrent()
 {
-    const QSqlRecord* r = currentRow();
-    if (!r)
+    const std::optional<QSqlRecord> selected = rowWithRight();
+    if (!selected)
         return false;
-    const QSqlRecord row = *r;
-    if (!RequestAccess(2, kRight)) {
-        prompts::info(refusal(), Tmsn::defaultCaption());
-        return false;
-    }
+    const QSqlRecord& row = *selected;
     loadRowXml(row);
     m_component->NotasFiscais().Items(0).SaveXml();
     const QString caption = u"WebServices Eventos: Carta de Correção"_s;
@@ -456,15 +453,11 @@ bool NFeConsole::MailNote(const QString& path, const QString& address)
         notes.LoadFromFile(path.toStdString());
         FscNFe::NotaFiscal& n = notes.Items(0);
         m_danfe->ImprimirDANFEPDF(&n.NFe());
-        FscMail::Settings s;
-        s.host = m_settings.emailHost.trimmed();
-        s.port = m_settings.emailPort.trimmed().isEmpty() ? (m_settings.emailSsl ? 465 : 587) : m_settings.emailPort.trimmed().toInt();
-        s.user = m_settings.emailUser.trimmed();
-        s.password = m_nucleo.secrets().get(emailPasswordSecret()).value_or(QString());
-        s.from = s.user;
-        s.fromName = m_issuer.fantasia.trimmed().isEmpty() ? s.user : m_issuer.fantasia.trimmed();
-        s.implicitTls = m_settings.emailSsl;
-        s.caBundle = mailCaBundle;
+        FscMail::Settings s = FscMail::ServerSettings(m_settings.emailHost, m_settings.emailPort, m_settings.emailUser,
+                                                      m_nucleo.secrets().get(emailPasswordSecret()).value_or(QString()),
+                                                      m_settings.emailSsl, mailCaBundle);
+        if (!m_issuer.fantasia.trimmed().isEmpty())
+            s.fromName = m_issuer.fantasia.trimmed();
         FscMail::Send(s, address.trimmed(), m_settings.emailSubject, m_settings.emailMessage.split(u'\n'),
                       FscMail::DocumentAttachments(q(n.GetAccessKey()), path, m_danfe->ArquivoPDF));
         return true;
@@ -593,14 +586,10 @@ bool NFeConsole::ImportXmlFile(const QString& path)
 
 bool NFeConsole::RemoveCurrent()
 {
-    const QSqlRecord* r = currentRow();
-    if (!r)
+    const std::optional<QSqlRecord> selected = rowWithRight();
+    if (!selected)
         return false;
-    const QSqlRecord row = *r;
-    if (!RequestAccess(2, kRight)) {
-        prompts::info(refusal(), Tmsn::defaultCaption());
-        return false;
-    }
+    const QSqlRecord& row = *selected;
     Prompt p;
     p.icon = Prompt::Icon::Question;
     p.buttons = Prompt::Buttons::YesNo;

@@ -130,6 +130,21 @@ void Send(const Settings& s, const QString& to, const QString& subject, const QS
         throw std::runtime_error(std::string("Falha no envio do e-mail: ") + curl_easy_strerror(rc));
 }
 
+Settings ServerSettings(const QString& host, const QString& port, const QString& user, const QString& password, bool implicitTls,
+                        const QString& caBundle)
+{
+    Settings s;
+    s.host = host.trimmed();
+    s.port = port.trimmed().isEmpty() ? (implicitTls ? 465 : 587) : port.trimmed().toInt();
+    s.user = user.trimmed();
+    s.password = password;
+    s.from = s.user;
+    s.fromName = s.user;
+    s.implicitTls = implicitTls;
+    s.caBundle = caBundle;
+    return s;
+}
+
 QList<Attachment> DocumentAttachments(const QString& accessKey, const QString& xmlPath, const QString& pdfPath)
 {
     QList<Attachment> out;

@@ -27,6 +27,11 @@ struct Attachment {
     QString mimeType = QStringLiteral("application/octet-stream");
 };
 
+// The server of the settings' fields: an empty port is 465 with implicit
+// TLS, 587 otherwise; the user is also the sender.
+Settings ServerSettings(const QString& host, const QString& port, const QString& user, const QString& password, bool implicitTls,
+                        const QString& caBundle);
+
 // A plain address: one "@" with text before, a domain with a point after,
 // and no blank, control character, comma, angle bracket or quote.
 bool IsPlainAddress(const QString& address);

@@ -586,15 +586,7 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         FscNFe::NotaFiscal& n = notes.Items(0);
         const QString pdf = writeDanfcePdf(*m_component, pdfFolder());
         const EmailFields& m = settings.email;
-        FscMail::Settings s;
-        s.host = m.host.trimmed();
-        s.port = m.port.trimmed().isEmpty() ? (m.ssl ? 465 : 587) : m.port.trimmed().toInt();
-        s.user = m.user.trimmed();
-        s.password = m.password;
-        s.from = m.user.trimmed();
-        s.fromName = m.user.trimmed();
-        s.implicitTls = m.ssl;
-        s.caBundle = mailCaBundle;
+        const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
         FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));
         return true;
     } catch (const std::exception& e) {

@@ -93,17 +93,20 @@ EventOutcome SendCancellation(FscNFe::TFscNFe& component, long long batch, const
     return o;
 }
 
+QString DateTimeText(const dfe::DateTime& d)
+{
+    return QStringLiteral("%1/%2/%3 %4:%5:%6")
+        .arg(d.day, 2, 10, QLatin1Char('0'))
+        .arg(d.month, 2, 10, QLatin1Char('0'))
+        .arg(d.year)
+        .arg(d.hour, 2, 10, QLatin1Char('0'))
+        .arg(d.minute, 2, 10, QLatin1Char('0'))
+        .arg(d.second, 2, 10, QLatin1Char('0'));
+}
+
 QString CancellationRegisteredText(const EventOutcome& o)
 {
-    const dfe::DateTime& d = o.registered;
-    return u"CANCELAMENTO REGISTRADO\r\n\r\nPROTOCOLO: "_s + o.protocol + u"\r\nDATA E HORA: "_s
-        + QStringLiteral("%1/%2/%3 %4:%5:%6")
-              .arg(d.day, 2, 10, QLatin1Char('0'))
-              .arg(d.month, 2, 10, QLatin1Char('0'))
-              .arg(d.year)
-              .arg(d.hour, 2, 10, QLatin1Char('0'))
-              .arg(d.minute, 2, 10, QLatin1Char('0'))
-              .arg(d.second, 2, 10, QLatin1Char('0'))
+    return u"CANCELAMENTO REGISTRADO\r\n\r\nPROTOCOLO: "_s + o.protocol + u"\r\nDATA E HORA: "_s + DateTimeText(o.registered)
         + u"\r\nSTATUS: "_s + QString::number(o.cStat);
 }
 

@@ -30,6 +30,9 @@ std::optional<QString> AskJustification(const QString& caption, const QString& l
 // one number.
 long long CancelBatchNumber(const QDateTime& at);
 
+// "dd/mm/yyyy hh:mm:ss".
+QString DateTimeText(const dfe::DateTime& d);
+
 // What SEFAZ answered for the first event of a request.
 struct EventOutcome {
     int cStat = 0;
