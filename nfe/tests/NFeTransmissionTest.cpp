@@ -398,7 +398,7 @@ TEST_F(NFeTransmission, ImportDeclarationAndAuthorisedDownloadPartiesReachTheNot
     insertRow(QStringLiteral("tbEmpresaAutXML"), {{QStringLiteral("idempresa"), QStringLiteral("0001")},
                                                   {QStringLiteral("idautxml"), QStringLiteral("01")},
                                                   {QStringLiteral("tipoautxml"), 1},
-                                                  {QStringLiteral("docautxml"), QStringLiteral("98.765.432/0001-98")},
+                                                  {QStringLiteral("docautxml"), QStringLiteral("98765432000198")},
                                                   {QStringLiteral("nomeautxml"), QStringLiteral("CONTABILIDADE")}});
     BuildInput b;
     NoteInput in;
