@@ -218,6 +218,26 @@ public:
     static bool IsMoneyText(const QString& text);
     static bool IsIntegerText(const QString& text);
 
+    // --- product search (ProductSearch.cpp) --------------------------------
+    struct ProductQuery {
+        QString code, product, reference, colour, size, brand, department, sector, price;
+        bool negatives = false, zeros = false, positives = false;
+        QString movement;   // "V", "T", "C", "DS", "DE" or "S"
+    };
+    // The catalogue's stock-aware search of the store (the back office's,
+    // TdtmProduto::OpenProductSearch) with each product's fiscal columns:
+    // Ipi, Pis, Cofins, Iss, CSTOrigem, CSTICMS, CSTIPI, CSTPIS, CSTCofins,
+    // CSOSN, NCM (the line's when the product has none), RedBase (100 when
+    // none) and PrecoTotal (the sale price for "V", "S" and "DS", the
+    // purchase price otherwise). A price that is not a number is refused
+    // (std::invalid_argument).
+    RowSet SearchProducts(const ProductQuery& q);
+    // F2: every row added to the note from the next free item number, one
+    // unit each, with the CFOP of the movement and states and the taxes of
+    // PrecoTotal; the number of items added.
+    int AddSearchedProducts(const RowSet& rows, const QString& movement, const CfopContext& context, const QString& series,
+                            const QString& number);
+
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the

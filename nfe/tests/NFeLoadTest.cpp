@@ -174,3 +174,68 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
     EXPECT_THROW(m_entry->GenerateNote(b, in), std::invalid_argument);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = ?"), {QStringLiteral("000000002")}).toInt(), 0);
 }
+
+// The product search: names from their start with the initial-text
+// parameter, anywhere without it; F2 numbers the rows after the note's
+// items, one unit each, the CFOP by the states and the movement.
+TEST_F(NFeLoad, TheProductSearchFindsByNameAndF2AddsTheRowsAfterTheItems)
+{
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L2")},
+                                         {QStringLiteral("Nomlin"), QStringLiteral("REFRIGERANTE COLA")},
+                                         {QStringLiteral("Und"), QStringLiteral("UN")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    for (const char* p : {"7891000200101", "7891000200102", "7891000200103"}) {
+        insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
+                                             {QStringLiteral("Cod_produto"), QString::fromLatin1(p).right(3)},
+                                             {QStringLiteral("Codlin"), QStringLiteral("L2")},
+                                             {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                             {QStringLiteral("Icms"), mv("18")},
+                                             {QStringLiteral("Pis"), mv("1.65")}});
+        insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
+                                            {QStringLiteral("Cod_produto"), QString::fromLatin1(p).right(3)},
+                                            {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                            {QStringLiteral("Atual"), mv("5")},
+                                            {QStringLiteral("PrecoCompra"), mv("4")},
+                                            {QStringLiteral("PrecoVenda"), mv("7.5")}});
+    }
+    NFeEntry::ProductQuery q;
+    q.product = QStringLiteral("COLA");
+    q.movement = QStringLiteral("V");
+    setParameter(QStringLiteral("GeralPesquisarProdutoDescricaoInicial"), 0);
+    const RowSet found = m_entry->SearchProducts(q);
+    ASSERT_EQ(found.count(), 3);
+    EXPECT_EQ(Money::fromDb(found.rows[0].value(QStringLiteral("PrecoTotal"))), m("7.5"));
+    EXPECT_EQ(Money::fromDb(found.rows[0].value(QStringLiteral("RedBase"))), m("100"));
+    EXPECT_EQ(found.rows[0].value(QStringLiteral("NCM")).toString(), QStringLiteral("22021000"));
+    setParameter(QStringLiteral("GeralPesquisarProdutoDescricaoInicial"), 1);
+    EXPECT_EQ(m_entry->SearchProducts(q).count(), 0);
+    q.product = QStringLiteral("REF");
+    EXPECT_EQ(m_entry->SearchProducts(q).count(), 3);
+    q.price = QStringLiteral("7,5a");
+    EXPECT_THROW(m_entry->SearchProducts(q), std::invalid_argument);
+
+    // the note has items 1 and 2: the three rows become 3, 4 and 5
+    m_dm->AddTempItem(handItem(1, "1", "10"), false);
+    m_dm->AddTempItem(handItem(2, "1", "10"), false);
+    CfopContext c{QStringLiteral("5102"), QStringLiteral("V - VENDA"), QStringLiteral("SP"), QStringLiteral("SP"), QStringLiteral("0001")};
+    ASSERT_EQ(m_entry->AddSearchedProducts(found, QStringLiteral("V"), c, QStringLiteral("001"), QStringLiteral("000000001")), 3);
+    QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[2].item, 3);
+    EXPECT_EQ(items[4].item, 5);
+    EXPECT_EQ(items[4].qtd, m("1"));
+    EXPECT_EQ(items[2].cfop, QStringLiteral("5405"));
+    // 7,50 x 100 % x 18 %
+    EXPECT_EQ(items[2].valorIcms, m("1.35"));
+    const struct {
+        const char* movement;
+        const char* recipient;
+        const char* cfop;
+    } cases[] = {{"V", "RJ", "6404"}, {"T", "SP", "6404"}, {"V", "", "6404"}};
+    for (const auto& k : cases) {
+        m_dm->DeleteTempItems();
+        c.recipientState = QString::fromLatin1(k.recipient);
+        m_entry->AddSearchedProducts(found, QString::fromLatin1(k.movement), c, QStringLiteral("001"), QStringLiteral("000000001"));
+        EXPECT_EQ(m_dm->TempItems().first().cfop, QString::fromLatin1(k.cfop)) << k.movement << " " << k.recipient;
+    }
+}

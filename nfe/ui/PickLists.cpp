@@ -4,7 +4,9 @@
 #include "core/Prompt.h"
 #include "core/Tmsn.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -284,6 +286,207 @@ bool TfrmAjusteTributacao::eventFilter(QObject* watched, QEvent* e)
     }
     // anything else is discarded
     return true;
+}
+
+// ---- the product search
+
+TfrmPesquisaProduto::TfrmPesquisaProduto(nfe::NFeEntry& rules, const QString& number, const QString& series, const QString& movement,
+                                         const nfe::CfopContext& context, QWidget* parent)
+    : QDialog(parent), m_rules(rules), m_number(number), m_series(series), m_movement(movement), m_context(context)
+{
+    setObjectName(u"frmPesquisaProduto"_s);
+    setWindowTitle(Tmsn::defaultCaption());
+    resize(980, 560);
+    auto* v = new QVBoxLayout(this);
+    auto* heading = new QLabel(u"PESQUISA DE PRODUTOS"_s, this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    heading->setFont(bold);
+    v->addWidget(heading);
+    auto* g = new QGridLayout;
+    int column = 0;
+    auto box = [&](const char* name, const QString& caption) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int at = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(at);
+        });
+        e->installEventFilter(this);
+        g->addWidget(new QLabel(caption, this), 0, column);
+        g->addWidget(e, 1, column++);
+        return e;
+    };
+    txtCod_Produto = box("txtCod_Produto", u"Código"_s);
+    txtLinha = box("txtLinha", u"Produto"_s);
+    txtRef = box("txtRef", u"Referência"_s);
+    txtCor = box("txtCor", u"Cor"_s);
+    txtTamanho = box("txtTamanho", u"Tamanho"_s);
+    txtMarca = box("txtMarca", u"Marca"_s);
+    txtDepto = box("txtDepto", u"Departamento"_s);
+    txtSetor = box("txtSetor", u"Setor"_s);
+    txtPreco = box("txtPreco", u"Preço"_s);
+    v->addLayout(g);
+    auto* checks = new QHBoxLayout;
+    ckNegativos = new QCheckBox(u"Somente Negativos"_s, this);
+    ckZerados = new QCheckBox(u"Somente Zerados"_s, this);
+    ckPositivos = new QCheckBox(u"Somente Positivos"_s, this);
+    const QList<QCheckBox*> stock{ckNegativos, ckZerados, ckPositivos};
+    for (QCheckBox* c : stock) {
+        checks->addWidget(c);
+        c->installEventFilter(this);
+        // the three exclude each other
+        connect(c, &QCheckBox::toggled, this, [c, stock](bool on) {
+            if (on)
+                for (QCheckBox* o : stock)
+                    if (o != c)
+                        o->setChecked(false);
+        });
+    }
+    checks->addStretch(1);
+    v->addLayout(checks);
+    dbgprodutos = new QTableWidget(0, 5, this);
+    dbgprodutos->setObjectName(u"dbgprodutos"_s);
+    dbgprodutos->setHorizontalHeaderLabels({u"Código"_s, u"Nome do produto"_s, u"Prc. Compra"_s, u"Prc. Venda"_s, u"Disp."_s});
+    dbgprodutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgprodutos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgprodutos->verticalHeader()->hide();
+    dbgprodutos->setColumnWidth(1, 420);
+    dbgprodutos->installEventFilter(this);
+    connect(dbgprodutos, &QTableWidget::cellDoubleClicked, this, [this] { reject(); });
+    connect(dbgprodutos, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row); });
+    v->addWidget(dbgprodutos, 1);
+    grdFiliais = new QTableWidget(0, 2, this);
+    grdFiliais->setObjectName(u"grdFiliais"_s);
+    grdFiliais->setHorizontalHeaderLabels({u"Loja"_s, u"Disp."_s});
+    grdFiliais->installEventFilter(this);
+    grdFiliais->hide();
+    v->addWidget(grdFiliais);
+    auto* boxes = new QHBoxLayout;
+    for (auto [label, caption] : {std::pair{&lblMarca, u"MARCA"_s}, {&lblDepartamento, u"DEPARTAMENTO"_s}, {&lblEndereco, u"ENDEREÇO"_s}}) {
+        boxes->addWidget(new QLabel(caption, this));
+        *label = new QLabel(this);
+        (*label)->setFrameShape(QFrame::Panel);
+        boxes->addWidget(*label, 1);
+    }
+    v->addLayout(boxes);
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->addWidget(new QLabel(u"F2 - LANÇAR ITENS   F7 - FILIAIS"_s, status));
+    v->addWidget(status);
+}
+
+void TfrmPesquisaProduto::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    for (QLineEdit* b : {txtCod_Produto, txtLinha, txtRef, txtCor, txtTamanho, txtMarca, txtDepto, txtSetor, txtPreco})
+        b->clear();
+    if (dbgprodutos->rowCount() > 0)
+        dbgprodutos->setFocus();
+    else
+        txtCod_Produto->setFocus();
+}
+
+void TfrmPesquisaProduto::pesquisar()
+{
+    nfe::NFeEntry::ProductQuery q;
+    q.code = txtCod_Produto->text();
+    q.product = txtLinha->text();
+    q.reference = txtRef->text();
+    q.colour = txtCor->text();
+    q.size = txtTamanho->text();
+    q.brand = txtMarca->text();
+    q.department = txtDepto->text();
+    q.sector = txtSetor->text();
+    q.price = txtPreco->text();
+    q.negatives = ckNegativos->isChecked();
+    q.zeros = ckZerados->isChecked();
+    q.positives = ckPositivos->isChecked();
+    q.movement = m_movement;
+    try {
+        m_rows = m_rules.SearchProducts(q);
+    } catch (const std::invalid_argument&) {
+        prompts::warning(u"VALOR NUMÉRICO INVÁLIDO"_s, Tmsn::defaultCaption());
+        txtPreco->setFocus();
+        return;
+    }
+    dbgprodutos->setRowCount(m_rows.count());
+    for (int r = 0; r < m_rows.count(); ++r) {
+        const QSqlRecord& rec = m_rows.rows[r];
+        const bool noPrice = !Money::fromDb(rec.value(u"PrecoVenda"_s)).isPositive();
+        const QStringList cells{rec.value(u"Codprd"_s).toString(), rec.value(u"Produto"_s).toString(),
+                                Money::fromDb(rec.value(u"Prccom"_s)).format(), Money::fromDb(rec.value(u"PrecoVenda"_s)).format(),
+                                Money::fromDb(rec.value(u"Disponivel"_s)).format(u"####0.00")};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (noPrice) {
+                item->setBackground(QColor(Qt::cyan));
+                item->setForeground(palette().color(QPalette::ButtonText));
+            }
+            dbgprodutos->setItem(r, c, item);
+        }
+    }
+    dbgprodutos->setFocus();
+    if (m_rows.count() > 0)
+        dbgprodutos->setCurrentCell(0, 0);
+}
+
+void TfrmPesquisaProduto::showRow(int row)
+{
+    const bool valid = row >= 0 && row < m_rows.count();
+    lblMarca->setText(valid ? m_rows.rows[row].value(u"Descri"_s).toString() : QString());
+    lblDepartamento->setText(valid ? m_rows.rows[row].value(u"nomseg"_s).toString() : QString());
+    lblEndereco->setText(valid ? m_rows.rows[row].value(u"Endereco"_s).toString() : QString());
+}
+
+void TfrmPesquisaProduto::AddItems()
+{
+    m_added = m_rules.AddSearchedProducts(m_rows, m_movement, m_context, m_series, m_number);
+    accept();
+}
+
+bool TfrmPesquisaProduto::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (watched == grdFiliais && k->key() == Qt::Key_Escape) {
+        grdFiliais->hide();
+        dbgprodutos->setFocus();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (watched == dbgprodutos) {
+        if (k->key() == Qt::Key_F2) {
+            AddItems();
+            return true;
+        }
+        if (k->key() == Qt::Key_F7) {
+            grdFiliais->setVisible(!grdFiliais->isVisible());
+            return true;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
+    if (enter) {
+        if (watched == ckNegativos || watched == ckZerados || watched == ckPositivos) {
+            pesquisar();
+            return true;
+        }
+        if (watched == txtPreco && !txtPreco->text().trimmed().isEmpty()
+            && !Money::parseSql(QString(txtPreco->text().trimmed()).remove(u'.').replace(u',', u'.'))) {
+            prompts::warning(u"VALOR NUMÉRICO INVÁLIDO"_s, Tmsn::defaultCaption());
+            return true;
+        }
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 } // namespace nfeui

@@ -3,6 +3,7 @@
 // recipient, carrier) that hand a code back, and the tax adjustment that
 // sets the tax codes and rates of every item of the note at once.
 
+#include "nfe/NFeEntry.h"
 #include "nfe/TdmNFe.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,6 +81,40 @@ protected:
 private:
     nfe::TdmNFe& m_dm;
     bool m_usFormat;
+};
+
+// "PESQUISA DE PRODUTOS": the catalogue searched by the filters (Enter on a
+// stock box runs it), F2 adds every row found to the note and closes, F7
+// shows or hides the stores' grid, Esc and a double-click close.
+class TfrmPesquisaProduto : public QDialog {
+    Q_OBJECT
+public:
+    // The caller's note: its number, series and movement code, and the
+    // context of its CFOP.
+    TfrmPesquisaProduto(nfe::NFeEntry& rules, const QString& number, const QString& series, const QString& movement,
+                        const nfe::CfopContext& context, QWidget* parent = nullptr);
+    QLineEdit *txtCod_Produto = nullptr, *txtLinha = nullptr, *txtRef = nullptr, *txtCor = nullptr, *txtTamanho = nullptr,
+              *txtMarca = nullptr, *txtDepto = nullptr, *txtSetor = nullptr, *txtPreco = nullptr;
+    QCheckBox *ckNegativos = nullptr, *ckZerados = nullptr, *ckPositivos = nullptr;
+    QTableWidget* dbgprodutos = nullptr;
+    QTableWidget* grdFiliais = nullptr;
+    QLabel *lblMarca = nullptr, *lblDepartamento = nullptr, *lblEndereco = nullptr;
+    void pesquisar();
+    // F2: the rows added; the window closes.
+    void AddItems();
+    int added() const { return m_added; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void showRow(int row);
+    nfe::NFeEntry& m_rules;
+    QString m_number, m_series, m_movement;
+    nfe::CfopContext m_context;
+    RowSet m_rows;
+    int m_added = 0;
 };
 
 } // namespace nfeui

@@ -217,7 +217,7 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("F3 - EDITAR IMPOSTOS   CTRL+DEL - EXCLUIR ITEM"), StatusBar1));
+    StatusBar1->addWidget(new QLabel(QStringLiteral("INS - INSERIR ITEM   F3 - EDITAR IMPOSTOS   CTRL+DEL - EXCLUIR ITEM"), StatusBar1));
     main->addWidget(StatusBar1);
 
     connect(btnTotalizar, &QPushButton::clicked, this, &TfrmNFe::btnTotalizarClick);
@@ -1385,6 +1385,19 @@ void TfrmNFe::gridKey(QKeyEvent* k, bool& consumed)
         if (!prompts::ask(p).accepted())
             return;
         m_rules.dm().DeleteTempItem(cell->data(Qt::UserRole).toInt());
+        ShowItems();
+        btnTotalizarClick();
+    } else if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+        consumed = true;
+        {
+            const QString movement = cbMov->currentText().section(u' ', 0, 0);
+            const nfe::CfopContext context{chosenCfop(), cbMov->currentText(), issuerState(), recipientState(), m_rules.console().issuer().codigo};
+            nfeui::TfrmPesquisaProduto search(m_rules, digits(edtNFe), edtSerie->text(), movement, context, this);
+            if (productSearchAnswer)
+                productSearchAnswer(search);
+            else
+                search.exec();
+        }
         ShowItems();
         btnTotalizarClick();
     } else if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {

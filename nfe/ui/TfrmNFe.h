@@ -13,6 +13,7 @@
 
 namespace nfeui {
 class TfrmAjusteTributacao;
+class TfrmPesquisaProduto;
 }
 class QCheckBox;
 class QComboBox;
@@ -204,6 +205,8 @@ public:
     void btnPesqTransportadorClick();
     // The tax adjustment of F3 in the items grid (tests answer it here).
     std::function<void(nfeui::TfrmAjusteTributacao&)> taxAdjustmentAnswer;
+    // The product search of Insert in the items grid (tests answer it here).
+    std::function<void(nfeui::TfrmPesquisaProduto&)> productSearchAnswer;
     void btnAddChaveClick();
     void btnAddNFRefClick();
     // The paper notes' grid read again.

@@ -626,6 +626,20 @@ TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
         EXPECT_EQ(t.cstIcms, QStringLiteral("20"));
     }
 
+    // Insert opens the product search; F2 on an empty result adds nothing
+    bool searched = false;
+    f.productSearchAnswer = [&](nfeui::TfrmPesquisaProduto& search) {
+        searched = true;
+        search.show();
+        search.txtLinha->setText(QStringLiteral("NADA"));
+        QTest::keyClick(search.ckNegativos, Qt::Key_Return);
+        EXPECT_EQ(search.dbgprodutos->rowCount(), 0);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_F2);
+    };
+    QTest::keyClick(f.grdItens, Qt::Key_Insert);
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(dm.TempItems().size(), 3);
+
     nfeui::pickListAnswer = [](nfeui::TfrmListaCadastro& list) {
         list.show();
         list.filters[1]->setText(QStringLiteral("PRECO"));
