@@ -339,4 +339,47 @@ TEST_F(NotaFiscalIssueTest, ModelFiveLongItemStartsANewFormWhenItDoesNotFit)
     }
 }
 
+// Model 6: nine item lines fill the form; the continuation puts its
+// placeholders one line lower and the mark two columns further right.
+TEST_F(NotaFiscalIssueTest, ModelSixNineItemsGiveASecondFormWithTheTotals)
+{
+    const QString longText = QStringLiteral("BERMUDA SARJA MASCULINA COM CINTO E BOLSO LATERAL CARGO CINZA CHUMBO TAMANHO 44");
+    ASSERT_GT(longText.size(), 70);
+    note(QStringLiteral("000601"), 8, longText);
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(input(QStringLiteral("000601"), QStringLiteral("601"), 6)), notafiscal::IssueOutcome::Issued);
+    const QStringList got = lines(path(QStringLiteral("NOTAS/000601.Txt")));
+    const QString nf = QStringLiteral("000601");
+    auto item = [](const QString& text, const QString& price) {
+        return sp(1) + L(text, 71) + R(QStringLiteral("UN"), 4) + R(QStringLiteral("1"), 18) + R(price, 14) + R(price, 20) + R(QStringLiteral("18"), 3) + sp(3);
+    };
+    const QString hashes = SI + (sp(16) + QStringLiteral("#########")).repeated(5);
+    const QString noCarrier = SI + sp(3) + sp(70) + sp(6) + sp(20) + sp(4) + sp(30);
+    ASSERT_EQ(got.size(), 102);
+    EXPECT_EQ(got[4], SI + sp(88) + QStringLiteral("X") + sp(35) + nf + QStringLiteral("-001"));
+    EXPECT_EQ(got[8], SI + sp(3) + L(Nature, 44) + Cfop);
+    EXPECT_EQ(got[11], SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 86) + L(QStringLiteral("12345678909"), 35) + sp(1) + today);
+    EXPECT_EQ(got[18], item(QStringLiteral("ITEM 1"), QStringLiteral("11,00")));
+    EXPECT_EQ(got[26], item(longText.left(70), QStringLiteral("50,00")));
+    EXPECT_EQ(got[27], Blank);
+    EXPECT_EQ(got[28], Blank);
+    EXPECT_EQ(got[29], hashes);   // line 30
+    EXPECT_EQ(got[30], Blank);
+    EXPECT_EQ(got[31], hashes);   // line 32
+    EXPECT_EQ(got[33], noCarrier);
+    EXPECT_EQ(got[44], SI + sp(3) + L(QString(), 50) + sp(50) + nf + QStringLiteral("-001"));
+    EXPECT_EQ(got[45], SI + sp(3) + L(QString(), 50) + sp(50) + QStringLiteral("0041"));
+    EXPECT_EQ(got[48], SI + sp(125) + nf + QStringLiteral("-001"));
+    EXPECT_EQ(got[55], SI + sp(90) + QStringLiteral("X") + sp(35) + nf + QStringLiteral("-002"));
+    for (int i = 69; i < 78; ++i)
+        EXPECT_EQ(got[i], Blank) << "line " << i + 1;
+    // 166,00 of items at 18 %
+    EXPECT_EQ(got[79], SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("29,88"), 25) + R(QStringLiteral("0,00"), 25) + R(QStringLiteral("0,00"), 25)
+                           + R(QStringLiteral("145,00"), 25));
+    EXPECT_EQ(got[81], SI + R(QStringLiteral("0,00"), 25).repeated(4) + R(QStringLiteral("145,00"), 25));
+    EXPECT_EQ(got[96], SI + sp(3) + L(QString(), 50) + sp(50) + QStringLiteral("42"));
+    EXPECT_EQ(got[99], SI + sp(125) + nf + QStringLiteral("-002"));
+    EXPECT_EQ(got.mid(100), (QStringList{Blank, Blank}));
+}
+
 }  // namespace
