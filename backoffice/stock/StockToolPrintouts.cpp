@@ -1,5 +1,6 @@
 #include "backoffice/stock/StockToolPrintouts.h"
 
+#include "core/Db.h"
 #include "core/Money.h"
 #include "core/TextRoutines.h"
 
@@ -282,6 +283,81 @@ void WriteChangedPricesText(const QString& path, const QList<QSqlRecord>& rows, 
     line(QString(80, u'-'));
     line(u"TOTAL: "_s + Money::fromUnits(rows.size()).format(u"###,###,##0"));
     writeText(path, text);
+}
+
+report::Document ProductionOrder(const QSqlRecord& order, const QList<QSqlRecord>& items, const QString& companyName, bool cost,
+                                 bool sale, const QDateTime& printed)
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = {297.0, 210.0};
+    const QString number = order.value(u"numpcp"_s).toString();
+    doc.title = u"ORDEM DE PRODUÇÃO - "_s + number;
+    const QString mask = u"###,###,##0.00"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 200, 6}, doc.title, report::textStyle(11, true));
+        p.text({10, top + 6, 200, 5}, companyName, bold);
+        p.text({230, top, 57, 5}, u"Página: {PAGE}"_s, right);
+        p.text({230, top + 5, 57, 5}, printed.toString(u"dd/MM/yyyy"_s), right);
+        const double b = top + 13;
+        const QList<std::pair<QString, QString>> boxes{
+            {u"Data"_s, db::toDate(order.value(u"dtapcp"_s)).toString(u"dd/MM/yyyy"_s)},
+            {u"Código"_s, order.value(u"idProduto"_s).toString()},
+            {u"Produto"_s, order.value(u"desprd"_s).toString()},
+            {u"Produzido"_s, col(order, "qtdproduzido").format(u"0.####") + u' ' + order.value(u"undproduzido"_s).toString()}};
+        const double widths[] = {30, 40, 150, 57};
+        double x = 10;
+        for (int i = 0; i < 4; ++i) {
+            p.frame({x, b, widths[i], 10});
+            p.text({x + 1, b + 0.5, widths[i] - 2, 4}, boxes[i].first, bold);
+            p.text({x + 1, b + 5, widths[i] - 2, 4}, boxes[i].second, plain);
+            x += widths[i];
+        }
+        const double h = b + 12;
+        p.text({10, h, 12, 4}, u"Item"_s, bold);
+        p.text({22, h, 30, 4}, u"Código"_s, bold);
+        p.text({52, h, 110, 4}, u"Descrição"_s, bold);
+        p.text({162, h, 25, 4}, u"Produzido"_s, boldRight);
+        if (cost) {
+            p.text({187, h, 25, 4}, u"Custo"_s, boldRight);
+            p.text({212, h, 25, 4}, u"Tot Custo"_s, boldRight);
+        }
+        if (sale) {
+            p.text({237, h, 25, 4}, u"Venda"_s, boldRight);
+            p.text({262, h, 25, 4}, u"Tot Venda"_s, boldRight);
+        }
+        p.line({10, h + 4.5}, {287, h + 4.5});
+        return h + 6 - top;
+    });
+    double y = 0;
+    Money totalCost, totalSale;
+    for (const QSqlRecord& r : items) {
+        report::Page& p = flow.place(4, y);
+        p.text({10, y, 12, 4}, r.value(u"numite"_s).toString(), plain);
+        p.text({22, y, 30, 4}, r.value(u"codite"_s).toString(), plain);
+        p.text({52, y, 110, 4}, r.value(u"desite"_s).toString(), plain);
+        p.text({162, y, 25, 4}, col(r, "QtdProduzido").format(mask) + u' ' + r.value(u"undite"_s).toString(), right);
+        if (cost) {
+            p.text({187, y, 25, 4}, col(r, "vlrCusto").format(mask), right);
+            p.text({212, y, 25, 4}, col(r, "totCusto").format(mask), right);
+        }
+        if (sale) {
+            p.text({237, y, 25, 4}, col(r, "vlrVenda").format(mask), right);
+            p.text({262, y, 25, 4}, col(r, "totVenda").format(mask), right);
+        }
+        totalCost += col(r, "totCusto");
+        totalSale += col(r, "totVenda");
+    }
+    report::Page& p = flow.place(16, y);
+    p.frame({10, y + 2, 50, 12});
+    p.text({11, y + 2.5, 48, 4}, u"DATA"_s, bold);
+    p.text({11, y + 8, 48, 4}, u"    /    /"_s, plain);
+    p.frame({62, y + 2, 100, 12});
+    p.text({63, y + 2.5, 98, 4}, u"ASSINATURA"_s, bold);
+    if (cost)
+        p.text({212, y + 2, 25, 4}, totalCost.format(mask), boldRight);
+    if (sale)
+        p.text({262, y + 2, 25, 4}, totalSale.format(mask), boldRight);
+    return doc;
 }
 
 } // namespace stockprint

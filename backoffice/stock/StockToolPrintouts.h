@@ -33,4 +33,9 @@ report::Document ChangedPrices(const QList<QSqlRecord>& rows, const QString& per
 // The text form of the changed-prices list (the grid's columns).
 void WriteChangedPricesText(const QString& path, const QList<QSqlRecord>& rows, const QString& period, const QDateTime& printed);
 
+// "ORDEM DE PRODUÇÃO - " + number, A4 landscape: the order's header, one
+// line per item, the cost and/or sale columns and their sums.
+report::Document ProductionOrder(const QSqlRecord& order, const QList<QSqlRecord>& items, const QString& companyName, bool cost,
+                                 bool sale, const QDateTime& printed);
+
 } // namespace stockprint

@@ -28,6 +28,7 @@
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
@@ -48,6 +49,7 @@
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
 #include <QEventLoop>
+#include <QMenu>
 #include <QScopeGuard>
 
 #include <memory>
@@ -194,6 +196,31 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             return PrintChoice::instance().kind;
         };
         return dialog;
+    });
+    // production orders (1009), requisitions (37) and cargo manifests (47)
+    d.registerScreen(QStringLiteral("TfrmListaOrdemProducao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaOrdemProducao(nucleo, GeneralSettings::instance().product, ProgramValues::instance().userName, owner);
+        list->askPrintColumns = [list] {
+            QMenu menu(list);
+            const QAction* cost = menu.addAction(QStringLiteral("Nota Somente Preço de Custo"));
+            const QAction* sale = menu.addAction(QStringLiteral("Nota Somente com Preço de Venda"));
+            const QAction* both = menu.addAction(QStringLiteral("Nota com Preço de Custo e Venda"));
+            const QAction* chosen = menu.exec(list->grid->mapToGlobal(QPoint(0, 0)));
+            return chosen == cost ? 0 : chosen == sale ? 1 : chosen == both ? 2 : -1;
+        };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaRequisicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaRequisicao(nucleo, owner);
+        list->showItems = [&nucleo](QWidget* parent, const QSqlRecord& r) {
+            ShowNoteItems(parent, nucleo, ProgramValues::instance().userName, r.value(QStringLiteral("Numnfi")).toString(),
+                          r.value(QStringLiteral("Codloj")).toString(), r.value(QStringLiteral("Dtanfi")).toDateTime(), 7,
+                          r.value(QStringLiteral("Fornecedor")).toString(), r.value(QStringLiteral("Codcli")).toString());
+        };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaManifestoCarga(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmPrecosAlterados"), [&nucleo, labelScreen](QWidget* owner, const menu::ScreenRow&) {
         auto* list = new TfrmPrecosAlterados(nucleo, true, owner);

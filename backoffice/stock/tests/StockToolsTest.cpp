@@ -8,6 +8,7 @@
 #include "backoffice/stock/StockDocuments.h"
 #include "backoffice/stock/StockTools.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "schema/procedures/Procedures.h"
 #include "core/Money.h"
 
 #include <stdexcept>
@@ -113,6 +114,7 @@ protected:
     void SetUp() override
     {
         BackOfficeTest::SetUp();
+        schema::procedures::installCaller();
         setParameter(u"idEstoqueAcabado"_s, u"01"_s);
         setParameter(u"idEstoqueprocesso"_s, u"02"_s);
         for (const char* c : {"0001", "0002"})
