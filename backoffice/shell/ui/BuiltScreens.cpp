@@ -46,6 +46,7 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
 #include <QEventLoop>
@@ -218,6 +219,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                           r.value(QStringLiteral("Fornecedor")).toString(), r.value(QStringLiteral("Codcli")).toString());
         };
         return list;
+    });
+    // purchase orders (11, 1011)
+    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);

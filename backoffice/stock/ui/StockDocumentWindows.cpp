@@ -132,7 +132,7 @@ QDate DocumentListState::to() const
 // ================================================================ filter
 
 TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat,
-                                           QWidget* parent)
+                                           QWidget* parent, const QString& supplierCaption)
     : QDialog(parent), m_state(state), m_us(usFormat)
 {
     setObjectName(u"TfrmFiltroDocumentos"_s);
@@ -142,7 +142,7 @@ TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListSta
     m_data = new QCheckBox(u"DATA"_s, tipo);
     tl->addWidget(m_data);
     if (supplierBox) {
-        m_supplier = new QCheckBox(u"FORNECEDOR"_s, tipo);
+        m_supplier = new QCheckBox(supplierCaption, tipo);
         tl->addWidget(m_supplier);
     }
     m_company = new QCheckBox(u"EMPRESA"_s, tipo);

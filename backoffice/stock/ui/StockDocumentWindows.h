@@ -35,7 +35,8 @@ struct DocumentListState {
 class TfrmFiltroDocumentos : public QDialog {
     Q_OBJECT
 public:
-    TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat, QWidget* parent = nullptr);
+    TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat, QWidget* parent = nullptr,
+                         const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
     void okClicked();
     bool filterActive() const { return m_active; }
 
