@@ -43,84 +43,19 @@ namespace {
 template <class F>
 bool guarded(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return stockui::savedOrShown(std::forward<F>(f));
 }
 
 const QString kDate = u"dd/MM/yyyy"_s;
 QString amount(Money m) { return m.format(u"########0.00"); }
 Money parsed(const QLineEdit* e) { return Money::parse(e->text()).value_or(Money()); }
 
-QLineEdit* edit(QWidget* parent, const QString& name, bool upper = false, int length = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (length)
-        e->setMaxLength(length);
-    if (upper)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
-    return e;
-}
 
-QLineEdit* dateEdit(QWidget* parent, const QString& name, const QDate& d)
-{
-    QLineEdit* e = edit(parent, name);
-    inputboxes::date(e);
-    e->setText(d.toString(kDate));
-    return e;
-}
 
-void fillCombo(QComboBox* box, TNucleo& n, const QString& sql)
-{
-    const QString keep = box->currentData().toString();
-    box->clear();
-    box->addItem(QString(), QString());
-    for (const QSqlRecord& r : db::fetchAll(n.conexao().GetAdoConnection(), sql))
-        box->addItem(r.value(1).toString(), r.value(0).toString());
-    const int i = box->findData(keep);
-    box->setCurrentIndex(i < 0 ? 0 : i);
-}
 
-void choose(QComboBox* box, const QString& key)
-{
-    const int i = box->findData(key);
-    box->setCurrentIndex(i < 0 ? 0 : i);
-}
 
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& titles)
-{
-    auto* g = new QTableWidget(0, int(titles.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(titles);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
-QString tempFile(const QString& name)
-{
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
-bool isEnter(QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 } // namespace
 
@@ -135,17 +70,17 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
     cbemp = new QComboBox(this);
     cbforn = new QComboBox(this);
     cbTransp = new QComboBox(this);
-    fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
-    fillCombo(cbforn, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
-    fillCombo(cbTransp, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
-    edEmbarque = edit(this, u"edEmbarque"_s, true, 20);
-    edTransporte = edit(this, u"edTransporte"_s, true, 20);
-    edNumpedForn = edit(this, u"edNumpedForn"_s, true, 30);
-    edData = dateEdit(this, u"edData"_s, QDate::currentDate());
-    edPrevisao = dateEdit(this, u"edPrevisao"_s, QDate::currentDate());
-    edObservacao = edit(this, u"edObservacao"_s, true, 60);
+    stockui::fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
+    stockui::fillCombo(cbforn, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbTransp, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
+    edEmbarque = stockui::upperEdit(this, u"edEmbarque"_s, 20);
+    edTransporte = stockui::upperEdit(this, u"edTransporte"_s, 20);
+    edNumpedForn = stockui::upperEdit(this, u"edNumpedForn"_s, 30);
+    edData = stockui::dateBox(this, u"edData"_s, QDate::currentDate().toString(kDate));
+    edPrevisao = stockui::dateBox(this, u"edPrevisao"_s, QDate::currentDate().toString(kDate));
+    edObservacao = stockui::upperEdit(this, u"edObservacao"_s, 60);
     for (int i = 0; i < 9; ++i) {
-        edPrazo[size_t(i)] = edit(this, u"edPrazo%1"_s.arg(i + 1, 2, 10, QChar(u'0')), false, 4);
+        edPrazo[size_t(i)] = stockui::namedEdit(this, u"edPrazo%1"_s.arg(i + 1, 2, 10, QChar(u'0')), 4);
         edPrazo[size_t(i)]->setText(u"0"_s);
     }
     const auto money = [this](const QString& name) {
@@ -171,11 +106,12 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
     lblTabela = new QLabel(u"0,00"_s, this);
     lblTotal = new QLabel(u"0,00"_s, this);
     if (m_mode == 1)
-        grid = table(this, u"DBGrid3"_s, {u"ITEM"_s, u"REFERÊNCIA"_s, u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"GRADE"_s, u"QTD"_s,
+        grid = stockui::listTable(this, u"DBGrid3"_s, {u"ITEM"_s, u"REFERÊNCIA"_s, u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"GRADE"_s, u"QTD"_s,
                                           u"PREÇO"_s, u"DESC.%"_s, u"TOTAL"_s});
     else
-        grid = table(this, u"DBGrid0"_s, {u"ITEM"_s, u"DESCRIÇÃO"_s, u"REFERÊNCIA"_s, u"QTD"_s, u"UND."_s, u"ATUAL"_s, u"MÍNIMO"_s,
-                                          u"MÁXIMO"_s, u"FACE"_s, u"PREÇO"_s, u"DESC.%"_s, u"TOTAL"_s});
+        grid = stockui::listTable(this, u"DBGrid0"_s, {u"ITEM"_s, u"DESCRIÇÃO"_s, u"REFERÊNCIA"_s, u"QTD"_s, u"UND."_s, u"ATUAL"_s, u"MÍNIMO"_s,
+                                          u"MÁXIMO"_s, u"FACE"_s, u"PREÇO"_s, u"DESC.%"_s, u"TOTAL"_s},
+                                  false);
     grid->installEventFilter(this);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int previous, int) {
         if (previous >= 0 && !m_filling && m_mode == 0)
@@ -244,9 +180,9 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
 
     if (current) {
         m_number = m_loaded = current->value(u"Numped"_s).toString();
-        choose(cbemp, current->value(u"CODEMP"_s).toString());
-        choose(cbforn, current->value(u"CodForn"_s).toString());
-        choose(cbTransp, current->value(u"CodTrans"_s).toString());
+        stockui::chooseData(cbemp, current->value(u"CODEMP"_s).toString());
+        stockui::chooseData(cbforn, current->value(u"CodForn"_s).toString());
+        stockui::chooseData(cbTransp, current->value(u"CodTrans"_s).toString());
         edObservacao->setText(current->value(u"Observacao"_s).toString());
         edData->setText(db::toDate(current->value(u"Dtaped"_s)).toString(kDate));
         edPrevisao->setText(db::toDate(current->value(u"DtaPrev"_s)).toString(kDate));
@@ -419,7 +355,7 @@ void TfrmPedidosdeCompra::editLine()
                                                           u"DesCorForro"_s, u"DesTaloneira"_s, u"CodGrade"_s, u"Prccom"_s, u"DescItem"_s}
                                             : QStringList{u"Codprd"_s, u"Desprd"_s, u"Reffab"_s, u"Prccom"_s, u"Qtdped"_s, u"DescItem"_s};
     for (int i = 0; i < fields.size(); ++i) {
-        QLineEdit* e = edit(&d, columns[i], true, 40);
+        QLineEdit* e = stockui::upperEdit(&d, columns[i], 40);
         const QVariant v = line.isEmpty() ? QVariant() : line.value(columns[i]);
         const bool number = columns[i] == u"Prccom"_s || columns[i] == u"DescItem"_s || columns[i] == u"Qtdped"_s;
         e->setText(number ? Money::fromDb(v).format(columns[i] == u"Qtdped"_s ? u"0" : u"0.0000") : v.toString());
@@ -430,7 +366,7 @@ void TfrmPedidosdeCompra::editLine()
     std::array<QLineEdit*, 20> sizes{};
     if (m_mode == 1)
         for (int i = 0; i < 20; ++i) {
-            sizes[size_t(i)] = edit(&d, u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0')));
+            sizes[size_t(i)] = stockui::namedEdit(&d, u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0')));
             sizes[size_t(i)]->setText(line.isEmpty() ? u"0"_s : line.value(sizes[size_t(i)]->objectName()).toString());
             form->addWidget(new QLabel(u"%1"_s.arg(i + 1, 2, 10, QChar(u'0')), &d), 6 + (i / 10) * 2, i % 10);
             form->addWidget(sizes[size_t(i)], 7 + (i / 10) * 2, i % 10);
@@ -501,7 +437,7 @@ bool TfrmPedidosdeCompra::eventFilter(QObject* watched, QEvent* event)
     if (auto* e = qobject_cast<QLineEdit*>(watched); e && event->type() == QEvent::KeyPress) {
         if (stockui::decimalKeyTyped(e, static_cast<QKeyEvent*>(event)->text(), m_nucleo.parametro().GetGeralPadraoConfigWin() == 1))
             return true;
-        if (isEnter(event)) {
+        if (stockui::isEnterKey(event)) {
             if (e == edPFrete || e == edPDesc1 || e == edPDesc2 || e == edPDesc3)
                 Atualiza_Total_Percentual_Pedido();
             else
@@ -585,7 +521,7 @@ TfrmSugestaoPedido::TfrmSugestaoPedido(TNucleo& nucleo, int kind, const po::Head
     auto* fields = new QGridLayout;
     int col = 0;
     const auto add = [&](QLineEdit*& e, const QString& caption, const QString& name) {
-        e = edit(this, name, true);
+        e = stockui::upperEdit(this, name);
         e->installEventFilter(this);
         fields->addWidget(new QLabel(caption, this), 0, col);
         fields->addWidget(e, 1, col++);
@@ -624,7 +560,7 @@ TfrmSugestaoPedido::TfrmSugestaoPedido(TNucleo& nucleo, int kind, const po::Head
     formkeys::keepOnEnter(last);
     if (edFim)
         formkeys::keepOnEnter(edFim);
-    grid = table(this, u"grid"_s, kind == 0 ? QStringList{u"Código"_s, u"Produto"_s, u"Quantidade"_s}
+    grid = stockui::listTable(this, u"grid"_s, kind == 0 ? QStringList{u"Código"_s, u"Produto"_s, u"Quantidade"_s}
                                   : QStringList{u"Código"_s, u"Produto"_s, u"Pedido"_s, u"Custo"_s});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->installEventFilter(this);
@@ -750,7 +686,7 @@ void TfrmSugestaoPedido::dismissCurrent()
 
 bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isEnter(event)) {
+    if (stockui::isEnterKey(event)) {
         if (watched == edFim && edCobertura) {
             const QDate a = QDate::fromString(edInicio->text(), kDate), b = QDate::fromString(edFim->text(), kDate);
             if (a.isValid() && b.isValid())
@@ -792,7 +728,7 @@ bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
                     }
                     rows << r;
                 }
-                const QString path = tempFile(u"PEDIDO.XLSX"_s);
+                const QString path = stockui::tempFile(u"PEDIDO.XLSX"_s);
                 if (guarded([&] {
                         sheets::WriteSheet(path,
                                            {u"RELAÇÃO DE ITENS A SEREM PEDIDOS"_s,
@@ -817,12 +753,12 @@ TfrmDlgRelPedidosCompra::TfrmDlgRelPedidosCompra(TNucleo& nucleo, QWidget* paren
     setWindowTitle(u"PEDIDOS DE COMPRA"_s);
     cbEmpresa = new QComboBox(this);
     cbFornecedor = new QComboBox(this);
-    fillCombo(cbEmpresa, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Razsoc"_s);
-    fillCombo(cbFornecedor, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbEmpresa, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbFornecedor, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
     cbEmpresa->setEnabled(false);
     cbFornecedor->setEnabled(false);
-    edDe = dateEdit(this, u"edDe"_s, QDate::currentDate());
-    edAte = dateEdit(this, u"edAte"_s, QDate::currentDate());
+    edDe = stockui::dateBox(this, u"edDe"_s, QDate::currentDate().toString(kDate));
+    edAte = stockui::dateBox(this, u"edAte"_s, QDate::currentDate().toString(kDate));
     auto* kind = new QGroupBox(u"Tipo Listagem"_s, this);
     rbGeral = new QRadioButton(u"Geral"_s, kind);
     rbEmpresa = new QRadioButton(u"Por Empresa"_s, kind);

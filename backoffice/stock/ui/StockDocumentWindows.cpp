@@ -30,16 +30,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using stockui::dateBox;
+
 template <class F>
 bool guarded(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return stockui::savedOrShown(std::forward<F>(f));
 }
 
 const QString kDate = u"dd/MM/yyyy"_s;
@@ -48,60 +44,11 @@ const QString kQuestion = u"Você tem Certeza de Realizar esta Operção?"_s;
 QString money(const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); }
 QString day(const QVariant& v) { return db::toDate(v).toString(kDate); }
 
-QLineEdit* upper(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
-    return e;
-}
 
-QLineEdit* dateBox(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    inputboxes::date(e);
-    e->setText(text);
-    return e;
-}
 
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& titles)
-{
-    auto* g = new QTableWidget(0, int(titles.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(titles);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
-void fillCombo(QComboBox* box, TNucleo& n, const QString& sql)
-{
-    box->clear();
-    box->addItem(QString(), QString());
-    for (const QSqlRecord& r : db::fetchAll(n.conexao().GetAdoConnection(), sql))
-        box->addItem(r.value(1).toString(), r.value(0).toString());
-}
 
-void choose(QComboBox* box, const QString& key)
-{
-    const int i = box->findData(key);
-    box->setCurrentIndex(i < 0 ? 0 : i);
-}
 
-bool isEnter(QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 } // namespace
 
@@ -159,13 +106,13 @@ TfrmFiltroDocumentos::TfrmFiltroDocumentos(const QString& title, DocumentListSta
     pl->addWidget(edData2);
     period->setEnabled(false);
     auto* company = new QGroupBox(u"EMPRESA"_s, this);
-    edEmpresa = upper(company, u"edEmpresa"_s);
+    edEmpresa = stockui::upperEdit(company, u"edEmpresa"_s);
     (new QHBoxLayout(company))->addWidget(edEmpresa);
     company->setEnabled(false);
     QGroupBox* supplier = nullptr;
     if (supplierBox) {
         supplier = new QGroupBox(u"FORNECEDOR"_s, this);
-        edFornecedor = upper(supplier, u"edFornecedor"_s);
+        edFornecedor = stockui::upperEdit(supplier, u"edFornecedor"_s);
         (new QHBoxLayout(supplier))->addWidget(edFornecedor);
         supplier->setEnabled(false);
     }
@@ -242,9 +189,9 @@ TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const QString& title, const QStri
     setObjectName(u"TfrmPesquisaDocumentos"_s);
     setWindowTitle(title);
     auto* fields = new QGridLayout;
-    edNumero = upper(this, u"edNumero"_s);
+    edNumero = stockui::upperEdit(this, u"edNumero"_s);
     edData = dateBox(this, u"edData"_s, QString());
-    edTexto = upper(this, u"edTexto"_s);
+    edTexto = stockui::upperEdit(this, u"edTexto"_s);
     int c = 0;
     for (QLineEdit* e : {edNumero, edData, edTexto}) {
         fields->addWidget(new QLabel(captions.value(c), this), 0, c);
@@ -256,7 +203,7 @@ TfrmPesquisaDocumentos::TfrmPesquisaDocumentos(const QString& title, const QStri
     QStringList titles;
     for (const Column& col : columns)
         titles << col.title;
-    grid = table(this, u"grid"_s, titles);
+    grid = stockui::listTable(this, u"grid"_s, titles);
     grid->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -282,7 +229,7 @@ void TfrmPesquisaDocumentos::search()
 
 bool TfrmPesquisaDocumentos::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edData && isEnter(event)) {
+    if (watched == edData && stockui::isEnterKey(event)) {
         if (!inputboxes::typed(edData).isEmpty() && !QDate::fromString(edData->text(), kDate).isValid()) {
             prompts::error(u"Data Inválida !!!"_s);
             edData->selectAll();
@@ -291,7 +238,7 @@ bool TfrmPesquisaDocumentos::eventFilter(QObject* watched, QEvent* event)
         edTexto->setFocus();
         return true;
     }
-    if (watched == edTexto && isEnter(event)) {
+    if (watched == edTexto && stockui::isEnterKey(event)) {
         search();
         return true;
     }
@@ -323,7 +270,7 @@ DocumentListWindow::DocumentListWindow(TNucleo& nucleo, const QString& objectNam
     f.setBold(true);
     f.setPointSize(f.pointSize() + 4);
     heading->setFont(f);
-    grid = table(this, u"grListaNotas"_s, titles);
+    grid = stockui::listTable(this, u"grListaNotas"_s, titles);
     grid->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (auto* old = grid->horizontalHeaderItem(m_state.sortedColumn))
@@ -430,7 +377,7 @@ TfrmOrdemProducao::TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QSt
     for (QWidget* w : {static_cast<QWidget*>(edCodprd), static_cast<QWidget*>(edQtdPr)})
         w->installEventFilter(this);
     formkeys::keepOnEnter(edCodprd);
-    dbgrd1 = table(this, u"dbgrd1"_s, {u"ITEM"_s, u"codite"_s, u"DESCRIÇÃO"_s, u"CUSTO"_s, u"VENDA"_s, u"PROD."_s, u"UND."_s,
+    dbgrd1 = stockui::listTable(this, u"dbgrd1"_s, {u"ITEM"_s, u"codite"_s, u"DESCRIÇÃO"_s, u"CUSTO"_s, u"VENDA"_s, u"PROD."_s, u"UND."_s,
                                        u"TOT.CUSTO"_s, u"TOT.VENDA"_s});
     dbgrd1->installEventFilter(this);
     if (current) {
@@ -566,7 +513,7 @@ void TfrmOrdemProducao::print(bool cost, bool sale)
 
 bool TfrmOrdemProducao::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edCodprd && isEnter(event)) {
+    if (watched == edCodprd && stockui::isEnterKey(event)) {
         if (lookUpProduct())
             edQtdPr->setFocus();
         return true;
@@ -833,10 +780,10 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     cbTransportador = new QComboBox(this);
     cbResponsavel = new QComboBox(this);
     cbMotorista = new QComboBox(this);
-    fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
-    fillCombo(cbTransportador, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
-    fillCombo(cbResponsavel, nucleo, u"SELECT Codfun, Nomabv FROM tbFuncionarios ORDER BY Nomabv"_s);
-    fillCombo(cbMotorista, nucleo,
+    stockui::fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
+    stockui::fillCombo(cbTransportador, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbResponsavel, nucleo, u"SELECT Codfun, Nomabv FROM tbFuncionarios ORDER BY Nomabv"_s);
+    stockui::fillCombo(cbMotorista, nucleo,
               u"SELECT f.Codfun, f.Nomabv FROM tbFuncionarios f INNER JOIN ccargo c ON c.Codcar = f.Codcar "
               "WHERE c.Descar IN ('MOTORISTA', 'ENTREGADOR', 'MOTO-BOY') ORDER BY f.Nomabv"_s);
     lblCodman = new QLabel(this);
@@ -844,7 +791,7 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     edQtdpes = new QLabel(this);
     edQtdVol = new QLabel(this);
     edVlrped = new QLabel(this);
-    grManifesto = table(this, u"grManifesto"_s, {QString(), u"DOCUMENTO"_s, u"DATA"_s, u"DESTINATÁRIO"_s, u"VALOR"_s, u"PESO"_s,
+    grManifesto = stockui::listTable(this, u"grManifesto"_s, {QString(), u"DOCUMENTO"_s, u"DATA"_s, u"DESTINATÁRIO"_s, u"VALOR"_s, u"PESO"_s,
                                                  u"VOL."_s, u"REC."_s});
     grManifesto->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grManifesto->installEventFilter(this);
@@ -856,12 +803,12 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
         edHorman->setText(current->value(u"Horman"_s).toString());
         edDtasai->setText(day(current->value(u"Dtasai"_s)));
         edHorsai->setText(current->value(u"Horsai"_s).toString());
-        choose(cbemp, m_company);
-        choose(cbResponsavel, current->value(u"Codfun"_s).toString());
-        choose(cbTransportador, current->value(u"Transp"_s).toString());
-        choose(cbMotorista, current->value(u"Nommot"_s).toString());
+        stockui::chooseData(cbemp, m_company);
+        stockui::chooseData(cbResponsavel, current->value(u"Codfun"_s).toString());
+        stockui::chooseData(cbTransportador, current->value(u"Transp"_s).toString());
+        stockui::chooseData(cbMotorista, current->value(u"Nommot"_s).toString());
     } else {
-        choose(cbemp, u"00"_s + nucleo.parametro().GetIdEstoqueAcabado());
+        stockui::chooseData(cbemp, u"00"_s + nucleo.parametro().GetIdEstoqueAcabado());
         m_company = cbemp->currentData().toString();
         guarded([&] { m_number = Tdmpedidos(nucleo).NextManifestNumber(m_company); });
     }
@@ -976,10 +923,10 @@ void TfrmManifestoCarga::addNotes(const std::function<QList<QSqlRecord>(const QL
         dialog.setWindowTitle(u"PEDIDOS DE CLIENTES"_s);
         QLineEdit* inicio = dateBox(&dialog, u"edInicio"_s, today.toString(kDate));
         QLineEdit* termino = dateBox(&dialog, u"edTermino"_s, today.toString(kDate));
-        QLineEdit* pedido = upper(&dialog, u"edPedido"_s);
-        QLineEdit* fiscal = upper(&dialog, u"edNF"_s);
-        QLineEdit* cliente = upper(&dialog, u"edCliente"_s);
-        QTableWidget* g = table(&dialog, u"grid"_s, {u"DATA"_s, u"PEDIDO"_s, u"N.FISCAL"_s, u"LOJA"_s, u"CLIENTE"_s});
+        QLineEdit* pedido = stockui::upperEdit(&dialog, u"edPedido"_s);
+        QLineEdit* fiscal = stockui::upperEdit(&dialog, u"edNF"_s);
+        QLineEdit* cliente = stockui::upperEdit(&dialog, u"edCliente"_s);
+        QTableWidget* g = stockui::listTable(&dialog, u"grid"_s, {u"DATA"_s, u"PEDIDO"_s, u"N.FISCAL"_s, u"LOJA"_s, u"CLIENTE"_s});
         g->setSelectionMode(QAbstractItemView::ExtendedSelection);
         auto* f = new QGridLayout;
         int c = 0;

@@ -37,38 +37,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using stockui::tempFile;
+using stockui::upperEdit;
+
 template <class F>
 bool guarded(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return stockui::savedOrShown(std::forward<F>(f));
 }
 
-QString tempFile(const QString& name)
-{
-    const QString folder = QDir(apppaths::programFolder()).filePath(u"Temp"_s);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 bool usFormat(TNucleo& n) { return n.parametro().GetGeralPadraoConfigWin() == 1; }
 
-QLineEdit* upperEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
-    return e;
-}
 
 void fillGrid(QTableWidget* grid, const QList<QSqlRecord>& rows, const QList<std::pair<QString, std::function<QString(const QVariant&)>>>& cols)
 {
@@ -78,17 +58,6 @@ void fillGrid(QTableWidget* grid, const QList<QSqlRecord>& rows, const QList<std
             grid->setItem(r, c, new QTableWidgetItem(cols[c].second(rows[r].value(cols[c].first))));
 }
 
-QTableWidget* readOnlyGrid(QWidget* parent, const QString& name, const QStringList& titles)
-{
-    auto* g = new QTableWidget(0, int(titles.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(titles);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
 
 const auto text = [](const QVariant& v) { return v.toString(); };
 const auto four = [](const QVariant& v) { return Money::fromDb(v).format(u"###,##0.0000"); };
@@ -343,7 +312,7 @@ TFrmReajustaPrecos::TFrmReajustaPrecos(TNucleo& nucleo, int productMode, const Q
         edit->installEventFilter(this);
         formkeys::keepOnEnter(edit);
     }
-    grid = readOnlyGrid(this, u"grid"_s, {u"Código"_s, u"Descrição"_s, u"Varejo"_s, u"Atacado"_s, u"Novo Var."_s, u"Novo Atac."_s});
+    grid = stockui::listTable(this, u"grid"_s, {u"Código"_s, u"Descrição"_s, u"Varejo"_s, u"Atacado"_s, u"Novo Var."_s, u"Novo Atac."_s});
     auto* warning = new QLabel(u"Atenção a Operação que você está prestes a realizar é irreversível, portanto tenha a mais absoluta certeza que \n"
                                "realmente você selecionou os produtos desejados, o método correto e informou o valor adequado para o \n"
                                "reajuste de preço dos produtos selecionados, antes de clicar no botão ALTERAR PREÇO."_s,
@@ -690,7 +659,7 @@ TfrmPrecosAlterados::TfrmPrecosAlterados(TNucleo& nucleo, bool showTotal, QWidge
     top->addWidget(store);
     for (QPushButton* b : {ok, imp, sair, labels})
         top->addWidget(b);
-    grid = readOnlyGrid(this, u"grid"_s, {u"Data"_s, u"Descricao"_s, u"Loja"_s, u"Atual"_s, u"Anterior"_s, u"Responsavel"_s});
+    grid = stockui::listTable(this, u"grid"_s, {u"Data"_s, u"Descricao"_s, u"Loja"_s, u"Atual"_s, u"Anterior"_s, u"Responsavel"_s});
     grid->installEventFilter(this);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(u"lblTotal"_s);
