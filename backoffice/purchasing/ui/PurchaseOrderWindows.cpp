@@ -932,11 +932,7 @@ bool TfrmListaPedidosCompra::gridKey(int key)
         return true;
     case Qt::Key_F6:
         if (allowed(u"WJXListaPedidoFiltrar"_s, u"FILTRO (F6)"_s)) {
-            TfrmFiltroDocumentos filter(u"FILTRO PEDIDOS"_s, m_state, true, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this,
-                                        u"FORNEC."_s);
-            if (filter.exec() == QDialog::Accepted)
-                setFilterLabel(filter.filterActive());
-            refresh();
+            runFilter(u"FILTRO PEDIDOS"_s, true, u"FORNEC."_s);
         }
         return true;
     default:

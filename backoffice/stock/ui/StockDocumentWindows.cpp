@@ -297,6 +297,14 @@ DocumentListWindow::DocumentListWindow(TNucleo& nucleo, const QString& objectNam
     resize(900, 520);
 }
 
+void DocumentListWindow::runFilter(const QString& title, bool supplierBox, const QString& supplierCaption)
+{
+    TfrmFiltroDocumentos filter(title, m_state, supplierBox, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this, supplierCaption);
+    if (filter.exec() == QDialog::Accepted)
+        setFilterLabel(filter.filterActive());
+    refresh();
+}
+
 void DocumentListWindow::setFilterLabel(bool active)
 {
     lblFiltro->setText(active ? u"F6 - Filtro (Ativado)"_s : u"F6 - Filtro (Desativado)"_s);
@@ -657,13 +665,9 @@ bool TfrmListaOrdemProducao::gridKey(int key)
         refresh();
         return true;
     }
-    case Qt::Key_F6: {
-        TfrmFiltroDocumentos filter(u"FILTRO DE OC's"_s, m_state, true, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
-        if (filter.exec() == QDialog::Accepted)
-            setFilterLabel(filter.filterActive());
-        refresh();
+    case Qt::Key_F6:
+        runFilter(u"FILTRO DE OC's"_s, true);
         return true;
-    }
     default:
         return false;
     }
@@ -750,13 +754,9 @@ bool TfrmListaRequisicao::gridKey(int key)
         refresh();
         return true;
     }
-    case Qt::Key_F6: {
-        TfrmFiltroDocumentos filter(u"FILTRO DE REQUISIÇÃO"_s, m_state, false, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
-        if (filter.exec() == QDialog::Accepted)
-            setFilterLabel(filter.filterActive());
-        refresh();
+    case Qt::Key_F6:
+        runFilter(u"FILTRO DE REQUISIÇÃO"_s, false);
         return true;
-    }
     default:
         return false;
     }
@@ -1094,13 +1094,9 @@ bool TfrmListaManifestoCarga::gridKey(int key)
         refresh();
         return true;
     }
-    case Qt::Key_F6: {
-        TfrmFiltroDocumentos filter(u"FILTRO DE MANIFESTO"_s, m_state, false, m_nucleo.parametro().GetGeralPadraoConfigWin() == 1, this);
-        if (filter.exec() == QDialog::Accepted)
-            setFilterLabel(filter.filterActive());
-        refresh();
+    case Qt::Key_F6:
+        runFilter(u"FILTRO DE MANIFESTO"_s, false);
         return true;
-    }
     default:
         return false;
     }

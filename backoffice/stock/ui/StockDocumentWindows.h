@@ -102,6 +102,8 @@ protected:
     virtual void sortBy(int column) = 0;
     void remember();
     void setFilterLabel(bool active);
+    // F6: the filter dialog over the list's state, then the list read again.
+    void runFilter(const QString& title, bool supplierBox, const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
 
     TNucleo& m_nucleo;
     DocumentListState m_state;
