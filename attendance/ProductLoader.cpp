@@ -55,7 +55,7 @@ QString ProductLoader::NotInCustomerTableText()
 
 QString ProductLoader::Description(const QSqlRecord& p, bool withBrand)
 {
-    QString d = text(p, u"Nomlin"_s) + u" "_s + trimmedRight(text(p, u"Reffab"_s));
+    QString d = trimmedRight(text(p, u"Nomlin"_s) + u" "_s + trimmedRight(text(p, u"Reffab"_s)));
     const QString colour = trimmedRight(text(p, u"Nomcor"_s));
     if (!colour.isEmpty())
         d += u" "_s + colour;
