@@ -153,6 +153,7 @@ void TfrmOrcamento::buildScreen()
     txtcod = new QLineEdit(central);
     txtcod->setObjectName(u"txtcod"_s);
     txtcod->setMaxLength(20);
+    txtcod->setFixedWidth(280);
     txtcod->setStyleSheet(u"background: yellow; font-size: 18px; font-weight: bold;"_s);
     txtcod->installEventFilter(this);
     fields->addWidget(txtcod, 2, 1);
@@ -186,7 +187,9 @@ void TfrmOrcamento::buildScreen()
     grOrcamento->setObjectName(u"grOrcamento"_s);
     grOrcamento->setHorizontalHeaderLabels({u"Qtd"_s, u"UND."_s, u"E/S"_s, u"PRODUTO"_s, u"PREÇO"_s, u"S.TOTAL"_s, u"DESC."_s,
                                             u"ACRES."_s, u"TOTAL"_s, u"ICMS"_s, u"CÓDIGO"_s, u"EXECUTOR"_s, u"CRM"_s});
-    grOrcamento->setColumnWidth(ColProduto, 300);
+    const int columnWidths[ColumnCount] = {70, 50, 40, 300, 80, 90, 70, 70, 90, 60, 80, 80, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        grOrcamento->setColumnWidth(c, columnWidths[c]);
     grOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
     grOrcamento->verticalHeader()->hide();
     grOrcamento->installEventFilter(this);
