@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceState.h"
+#include "attendance/RowValues.h"
 #include "attendance/ProductLoader.h"
 #include "attendance/QuoteLines.h"
 #include "backoffice/general/SaleSupport.h"
@@ -24,16 +25,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace attendance {
 
+using namespace rowvalues;
+
 namespace {
 
 constexpr auto kHalfUp = Money::Rounding::HalfAwayFromZero;
 
-Money money(const QSqlRecord& r, const QString& name) { return Money::fromDb(r.value(name)); }
-bool flag(const QSqlRecord& r, const QString& name)
-{
-    const QVariant v = r.value(name);
-    return v.toInt() != 0 || v.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0;
-}
 
 bool numeric(const QString& s)
 {

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceState.h"
+#include "attendance/RowValues.h"
 #include "attendance/QuoteLines.h"
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "core/Db.h"
@@ -16,17 +17,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace attendance {
 
+using namespace rowvalues;
+
 namespace {
 
 constexpr auto kHalfUp = Money::Rounding::HalfAwayFromZero;
 
-Money money(const QSqlRecord& r, const QString& name) { return Money::fromDb(r.value(name)); }
-QString text(const QSqlRecord& r, const QString& name) { return r.value(name).toString(); }
-bool flag(const QSqlRecord& r, const QString& name)
-{
-    const QVariant v = r.value(name);
-    return v.toInt() != 0 || v.toString().compare(u"true"_s, Qt::CaseInsensitive) == 0;
-}
 
 QString trimmedRight(const QString& s)
 {

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/AttendanceState.h"
+#include "attendance/RowValues.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -20,13 +21,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace attendance {
 
+using namespace rowvalues;
+
 namespace {
 
 constexpr auto kHalfUp = Money::Rounding::HalfAwayFromZero;
 
-Money money(const QSqlRecord& r, const QString& name) { return Money::fromDb(r.value(name)); }
-QString text(const QSqlRecord& r, const QString& name) { return r.value(name).toString(); }
-bool flag(const QSqlRecord& r, const QString& name) { return r.value(name).toInt() != 0 || r.value(name).toBool(); }
 
 QuoteLine lineOf(const QSqlRecord& r)
 {

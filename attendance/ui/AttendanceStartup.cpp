@@ -37,23 +37,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace attendanceui {
 
-bool AttendanceLoginHost::saleScreenAccess(int level, const QString&, const QString&)
+void AttendanceLoginHost::setScreen(TfrmOrcamento* screen)
 {
-    return level >= login::session().requiredLevel;
-}
-
-void AttendanceLoginHost::setSaleScreenLabels(const QString& userLabel, const QString& openingLabel)
-{
-    if (!m_screen)
+    if (!screen) {
+        setLabelWriter({});
         return;
-    m_screen->lblUsuario->setText(userLabel);
-    m_screen->lblDataAbt->setText(openingLabel);
-}
-
-QString AttendanceLoginHost::openCashierSessionField(int kind)
-{
-    Tparametro& p = m_nucleo.parametro();
-    return tillcore::GetOpenShiftField(m_nucleo, kind, u"00"_s + p.GetIdEstoqueAcabado(), p.GetCaixa());
+    }
+    setLabelWriter([screen](const QString& userLabel, const QString& openingLabel) {
+        screen->lblUsuario->setText(userLabel);
+        screen->lblDataAbt->setText(openingLabel);
+    });
 }
 
 AttendanceStartup::AttendanceStartup(TNucleo& nucleo) : m_nucleo(nucleo) {}

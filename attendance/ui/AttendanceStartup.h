@@ -5,7 +5,7 @@
 // run mode, the data modules in their order with the splash texts, and the
 // main screen. The login host answers the operator's login for the screen.
 
-#include "core/access/LoginHost.h"
+#include "pos/ui/PontalvoStartup.h"
 
 #include <QStringList>
 
@@ -32,20 +32,12 @@ namespace attendanceui {
 
 class TfrmOrcamento;
 
-class AttendanceLoginHost : public login::LoginHost {
+// The login host of the attendance: the till's, writing the labels of the
+// attendance's screen.
+class AttendanceLoginHost : public TillLoginHost {
 public:
-    explicit AttendanceLoginHost(TNucleo& nucleo) : m_nucleo(nucleo) {}
-    void setScreen(TfrmOrcamento* screen) { m_screen = screen; }
-
-    void mainMenuAccess(int, int, const QString&, const QString&) override {}
-    void setMainStatusText(const QString&) override {}
-    bool saleScreenAccess(int level, const QString& profileName, const QString& userName) override;
-    void setSaleScreenLabels(const QString& userLabel, const QString& openingLabel) override;
-    QString openCashierSessionField(int kind) override;
-
-private:
-    TNucleo& m_nucleo;
-    TfrmOrcamento* m_screen = nullptr;
+    explicit AttendanceLoginHost(TNucleo& nucleo) : TillLoginHost(nucleo) {}
+    void setScreen(TfrmOrcamento* screen);
 };
 
 class AttendanceStartup {

@@ -540,13 +540,7 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
     }
     if (m_rules->lines().count() > 0 && !requestAccess(2, 7, u"AtendimentoEncerrarAplicativo"_s))
         return;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Clivora"_s;
-    p.text = u"Encerrar este PROGRAMA?"_s;
-    if (prompts::ask(p).accepted()) {
+    if (TfrmTelaInicial::AskEndProgram()) {
         m_rules->state().saved = true;
         closeWithoutAsking();
     }

@@ -76,7 +76,7 @@ TfrmTelaInicial::TfrmTelaInicial(const QString& caption, std::function<void(int)
     connect(sbFechar, &QPushButton::clicked, this, &TfrmTelaInicial::sbFecharClick);
 }
 
-void TfrmTelaInicial::sbFecharClick()
+bool TfrmTelaInicial::AskEndProgram()
 {
     Prompt p;
     p.icon = Prompt::Icon::Question;
@@ -84,7 +84,12 @@ void TfrmTelaInicial::sbFecharClick()
     p.defaultYes = false;
     p.caption = u"Clivora"_s;
     p.text = u"Encerrar este PROGRAMA?"_s;
-    if (prompts::ask(p).accepted()) {
+    return prompts::ask(p).accepted();
+}
+
+void TfrmTelaInicial::sbFecharClick()
+{
+    if (AskEndProgram()) {
         m_ends = true;
         accept();
     }

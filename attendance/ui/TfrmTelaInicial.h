@@ -31,6 +31,8 @@ public:
     bool programEnds() const { return m_ends; }
 
     // The text in parentheses names the terminal.
+    // "Encerrar este PROGRAMA?" (No the default): true for Yes.
+    static bool AskEndProgram();
     static QString CaptionText(const QString& company, const QString& terminal);
 
 protected:
