@@ -11,6 +11,7 @@
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -162,6 +163,41 @@ QString AttendanceTotals::Carrega_Imagem_Prevenda()
     if (path.isEmpty())
         path = QDir(apppaths::programFolder()).filePath(u"Image/logopre.jpg"_s);
     return QFileInfo::exists(path) ? path : QString();
+}
+
+void AttendanceTotals::Registra_Item_Falta(const QString& product, const QString& description, const QString& reference,
+                                          Money cost, Money quantity, const QDate& day, const QString& company, const QString& area)
+{
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    // the day as a half-open range of the column's own values
+    const QDateTime from(day, QTime(0, 0)), to(day.addDays(1), QTime(0, 0));
+    db::Transaction tx(db);
+    const int changed = db::execAffected(db,
+                                         u"UPDATE tbFaltas02 SET Quanti = COALESCE(Quanti, 0) + ? WHERE Codprd = ? AND Codemp = ? "
+                                         "AND Area = ? AND DtaFalta >= ? AND DtaFalta < ?"_s,
+                                         {quantity.toDb(), product, company, area, from, to});
+    if (changed == 0)
+        db::exec(db,
+                 u"INSERT INTO tbFaltas02 (Codprd, Desprd, Reffab, Codemp, Area, DtaFalta, Quanti, Prccus) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {product, description, reference, company, area, from, quantity.toDb(), cost.toDb()});
+    tx.commit();
+}
+
+QStringList AttendanceTotals::SplitDescription(const QString& description)
+{
+    QStringList out;
+    for (int i = 0; i < 5; ++i)
+        out << description.mid(i * 50, 50);
+    return out;
+}
+
+QString AttendanceTotals::JoinDescription(const QStringList& pieces)
+{
+    QStringList five = pieces.mid(0, 5);
+    while (five.size() < 5)
+        five << QString();
+    return five.join(u" "_s);
 }
 
 int AttendanceTotals::Prepara_Operacao(bool counterpartChosen, QString& noteKind) const

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TNucleo;
 class TdtmVenda;
@@ -50,6 +51,15 @@ public:
     // without its quotes, or Image/logopre.jpg beside the program); empty
     // when there is none.
     QString Carrega_Imagem_Prevenda();
+    // Registra_Item_Falta: the product into the day's shortage list of the
+    // company and area (tbFaltas02), its quantity added to the row the
+    // product already has there that day.
+    void Registra_Item_Falta(const QString& product, const QString& description, const QString& reference, Money cost,
+                             Money quantity, const QDate& day, const QString& company, const QString& area);
+    // The description dialog's five pieces of 50 characters, and the
+    // description they make (joined by blanks).
+    static QStringList SplitDescription(const QString& description);
+    static QString JoinDescription(const QStringList& pieces);
     // Prepara_Operacao: 1 when a counterpart was chosen, 2 otherwise.
     int Prepara_Operacao(bool counterpartChosen, QString& noteKind) const;
 

@@ -428,6 +428,27 @@ TEST_F(AttendanceTest, TheOperatorSessionChecks)
     EXPECT_EQ(responder->lastText(), AttendanceScreenRules::NoOperatorText());
 }
 
+TEST_F(AttendanceTest, TheShortageListAndTheDescriptionPieces)
+{
+    const QDate day = QDate::currentDate();
+    AttendanceTotals& t = m_rules->totals();
+    // the same product twice on one day in one area: one row, the sum
+    t.Registra_Item_Falta(u"000001"_s, u"CAFE"_s, u"R1"_s, units(3), units(2), day, u"0001"_s, u"ATENDIMENTO"_s);
+    t.Registra_Item_Falta(u"000001"_s, u"CAFE"_s, u"R1"_s, units(3), units(5), day, u"0001"_s, u"ATENDIMENTO"_s);
+    t.Registra_Item_Falta(u"000001"_s, u"CAFE"_s, u"R1"_s, units(3), units(1), day.addDays(1), u"0001"_s, u"ATENDIMENTO"_s);
+    EXPECT_EQ(count(u"tbFaltas02"_s), 2);
+    EXPECT_EQ(Money::fromDb(value(u"select Quanti from tbFaltas02 where DtaFalta < ?"_s, {QDateTime(day.addDays(1), QTime(0, 0))})),
+              units(7));
+    // 120 characters: 50, 50 and 20, two empty boxes; joined back with blanks
+    const QString text = QString(120, u'A');
+    const QStringList pieces = AttendanceTotals::SplitDescription(text);
+    EXPECT_EQ(pieces.at(0).size(), 50);
+    EXPECT_EQ(pieces.at(2).size(), 20);
+    EXPECT_TRUE(pieces.at(3).isEmpty() && pieces.at(4).isEmpty());
+    EXPECT_EQ(AttendanceTotals::JoinDescription(pieces),
+              QString(50, u'A') + u" "_s + QString(50, u'A') + u" "_s + QString(20, u'A') + u"  "_s);
+}
+
 TEST(AttendanceSettingsTest, RunModeFlagsAndCaptions)
 {
     EXPECT_TRUE(IsMenuMode({u"menu"_s}));

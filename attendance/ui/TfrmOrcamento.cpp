@@ -1,7 +1,11 @@
 #include "attendance/ui/TfrmOrcamento.h"
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/ProgramValues.h"
@@ -62,7 +66,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_produto(produto), m_finance(finance)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance)
 {
     setObjectName(u"frmOrcamento"_s);
     m_rules = std::make_unique<AttendanceScreenRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance, session);
@@ -111,6 +115,20 @@ void TfrmOrcamento::installDialogs()
     d.unitConversion = [this](const QString& code) {
         pickers::ShowUnitConversion(m_nucleo, code, this);
         return true;
+    };
+    // Informa_Medico_Item: the doctor chosen for the sale serves its later
+    // lines; the search again when none was chosen
+    d.prescriber = [this]() -> std::optional<QString> {
+        AttendanceState& st = m_rules->state();
+        if (st.doctorCrm.isEmpty()) {
+            currentSale().ChosenDoctorCrm.clear();
+            TfrmPesquisaMedicos search(m_nucleo, this);
+            search.exec();
+            st.doctorCrm = currentSale().ChosenDoctorCrm;
+        }
+        if (st.doctorCrm.isEmpty())
+            return std::nullopt;
+        return st.doctorCrm;
     };
     m_rules->lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
     SessionDialogs& s = m_rules->dialogs;
@@ -193,6 +211,14 @@ void TfrmOrcamento::buildScreen()
     grOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
     grOrcamento->verticalHeader()->hide();
     grOrcamento->installEventFilter(this);
+    // a double click shows the product line's specification
+    connect(grOrcamento, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row < 0 || row >= m_rules->lines().count())
+            return;
+        TfrmLinhasEspecificacao spec(m_nucleo, this);
+        spec.SetProductLine(m_rules->lines().lines().at(row).codlin);
+        spec.exec();
+    });
     connect(grOrcamento, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_drawing || row < 0 || row >= m_rules->lines().count())
             return;
@@ -369,6 +395,15 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 5:
         openProductSearch(QString());
         break;
+    case 16: {
+        // the chosen line goes through item entry
+        TfrmLinhasFiltro filter(m_nucleo, this);
+        filter.exec();
+        txtcod->setText(filter.GetChosenLine());
+        if (filter.WasChosen())
+            codeEnter();
+        break;
+    }
     default:
         break;
     }
@@ -490,6 +525,14 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             codeEnter();
             return true;
         }
+        if (watched == grOrcamento && k->key() == Qt::Key_Insert && m_rules->lines().count() > 0) {
+            addCurrentLineToShortages();
+            return true;
+        }
+        if (watched == grOrcamento && k->key() == Qt::Key_F3 && m_rules->lines().count() > 0) {
+            changeCurrentDescription();
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_Delete && m_rules->lines().count() > 0) {
             const int row = grOrcamento->currentRow();
             if (row >= 0 && row < m_rules->lines().count()) {
@@ -497,13 +540,52 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
                     && !requestAccess(2, 7, u"AtendimentoExcluirItemCotado"_s))
                     return true;
                 m_rules->lines().DeleteCartLine(m_rules->lines().lines().at(row).item);
+                m_venda.ClearSessionPayments(m_rules->state().terminal, m_rules->state().session);
+                m_rules->state().paymentRegistered = false;
                 m_rules->totals().RecalculateSaleTotals();
                 refresh();
+                txtcod->setFocus();
             }
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmOrcamento::addCurrentLineToShortages()
+{
+    const int row = grOrcamento->currentRow();
+    if (row < 0 || row >= m_rules->lines().count())
+        return;
+    if (!prompts::confirm(u"Tem Certeza de incluir este item na Lista de Faltas?"_s, u"FALTAS"_s))
+        return;
+    const QuoteLine& l = m_rules->lines().lines().at(row);
+    const QString opening = m_rules->openingLabel().section(u'-', 0, 0);
+    QDate day = QDate::fromString(opening, u"dd/MM/yyyy"_s);
+    if (!day.isValid())
+        day = m_nucleo.GetServerDate();
+    m_rules->totals().Registra_Item_Falta(l.codprd, l.desprd, l.referencia, l.precoCusto, l.qtdped, day,
+                                          u"00"_s + m_rules->state().store, AttendanceSettings::instance().shortageArea);
+    m_rules->state().paymentRegistered = false;
+}
+
+void TfrmOrcamento::changeCurrentDescription()
+{
+    const int row = grOrcamento->currentRow();
+    if (row < 0 || row >= m_rules->lines().count())
+        return;
+    if (AttendanceSettings::instance().askPassword && !requestAccess(2, 6, u"AtendimentoAlterarDescricao"_s))
+        return;
+    QuoteLines& ql = m_rules->lines();
+    ql.setCurrentIndex(row);
+    TfrmMudaDescriProduto dlg(ql.lines().at(row).desprd, this);
+    dlg.exec();
+    if (dlg.confirmed()) {
+        ql.Edit().desprd = dlg.description();
+        ql.PostCartLine();
+    }
+    m_rules->state().paymentRegistered = false;
+    refresh();
 }
 
 void TfrmOrcamento::keyPressEvent(QKeyEvent* e)

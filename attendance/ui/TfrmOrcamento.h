@@ -126,9 +126,14 @@ private:
     void showTotals(const attendance::TotalsTexts& t);
     void showSessionInfo();
     void installDialogs();
+    // Grid keys: Insert (the line into the shortage list), F3 (its
+    // description in the description dialog).
+    void addCurrentLineToShortages();
+    void changeCurrentDescription();
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
+    TdtmVenda& m_venda;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_finance;
     std::unique_ptr<TdmProdutos> m_produtos;

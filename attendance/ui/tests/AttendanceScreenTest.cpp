@@ -5,6 +5,7 @@
 
 #include "attendance/AttendanceSettings.h"
 #include "attendance/ui/AttendanceStartup.h"
+#include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/shell/FirstAdministrator.h"
@@ -86,10 +87,16 @@ protected:
                 date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
                 QTest::keyClick(date->Data, Qt::Key_Return);
                 QTest::keyClick(date->Hora, Qt::Key_Return);
-            } else if (auto* start = qobject_cast<attendanceui::TfrmTelaInicial*>(modal)) {
+            } else if (auto* filter = qobject_cast<attendanceui::TfrmLinhasFiltro*>(modal)) {
+                // "&VENDAS" runs function 16, the product filter: left without a choice
+                m_seen << u"filter"_s;
+                filter->reject();
+            } else if (auto* start = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); start && !m_startClicked) {
+                m_startClicked = true;
                 m_seen << u"start"_s;
                 m_startTitle = start->windowTitle();
-                start->sbVenda->click();
+                // clicked after this tick: the function it runs opens a dialog of its own
+                QTimer::singleShot(0, start->sbVenda, &QPushButton::click);
             }
         });
         m_driver.start();
@@ -102,6 +109,7 @@ protected:
     QTimer m_driver;
     QStringList m_seen;
     QString m_startTitle;
+    bool m_startClicked = false;
 };
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
@@ -134,7 +142,7 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
     driveDialogs();
     ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
     m_driver.stop();
-    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s, u"start"_s}));
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s, u"start"_s, u"filter"_s}));
     EXPECT_TRUE(m_startTitle.startsWith(u"PEROLAX ATENDIMENTO - "_s));
     EXPECT_EQ(screen.lblF[0]->text(), u"F1 - AJUDA"_s);
     EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
