@@ -14,6 +14,7 @@
 #include "core/IniFile.h"
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
+#include "pos/ScaleReading.h"
 #include "pos/tests/TillTestSupport.h"
 #include "schema/procedures/Procedures.h"
 
@@ -27,6 +28,22 @@ namespace {
 
 Money units(int n) { return Money::fromUnits(n); }
 Money cents(int n) { return Money::fromCents(n); }
+
+// A counter scale that answers the readings it was given, then nothing.
+class FakeScale : public scale::Device {
+public:
+    QList<double> readings;
+    int reads = 0;
+    bool on = false;
+    bool active() const override { return on; }
+    void setActive(bool a) override { on = a; }
+    void configure(const scale::LineSettings&) override {}
+    double read(int) override
+    {
+        ++reads;
+        return readings.isEmpty() ? scale::kNoWeight : readings.takeFirst();
+    }
+};
 
 } // namespace
 
@@ -178,6 +195,29 @@ TEST_F(AttendanceTest, BoxBarCodeScaleLabelAndKitWriteTheirLines)
     EXPECT_EQ(lineOf(u"000300"_s).item, 0);   // the kit itself is no line
     EXPECT_EQ(lines(m_session), 4);
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(AttendanceTest, AWeighedProductTakesTheScalesWeight)
+{
+    m_rules->state().salespersonCode = u"00001"_s;
+    setParameter(u"GeralBalancaModelo"_s, 1);
+    product(u"000500"_s, units(20), units(20), units(20), units(100), {{u"Balanca"_s, 1}});
+    FakeScale fake;
+    scale::Device* previous = scale::installedDevice();
+    scale::installedDevice() = &fake;
+    // an unstable reading, then 1,250 kg
+    fake.readings = {scale::kUnstable, 1.25};
+    enter(u"500"_s);
+    EXPECT_EQ(fake.reads, 2);
+    EXPECT_EQ(lineOf(u"000500"_s).qtdped, Money::fromRatio(125, 100));
+    EXPECT_EQ(lineOf(u"000500"_s).vlrtot, units(25));
+    // a scale that answers nothing: three reads, the time-out box, no change
+    fake.reads = 0;
+    enter(u"500"_s);
+    EXPECT_EQ(fake.reads, 3);
+    EXPECT_EQ(responder->lastText(), u"TimeOut !\r\nColoque o produto sobre a Balança!\r\nTente Nova Leitura."_s);
+    EXPECT_EQ(lineOf(u"000500"_s).qtdped, Money::fromRatio(125, 100));
+    scale::installedDevice() = previous;
 }
 
 TEST_F(AttendanceTest, ThePriceCascadeByTableCustomerCampaignAndMargin)

@@ -27,6 +27,7 @@
 #include "pos/ui/TillCartDialogs.h"
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/CashMovements.h"
+#include "pos/ScaleReading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,6 +85,12 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     };
     buildScreen();
     installDialogs();
+    // the serial counter scale of the workstation, unless the program
+    // installed another reading device
+    if (!scale::installedDevice()) {
+        m_scale = std::make_unique<scale::SerialScale>();
+        scale::installedDevice() = m_scale.get();
+    }
     productsearch::installSaleScreen(this);
     // the errors no window handles: a lost connection is reconnected as
     // "Atendimento"; any other is logged and shown
@@ -96,6 +103,8 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
 
 TfrmOrcamento::~TfrmOrcamento()
 {
+    if (m_scale && scale::installedDevice() == m_scale.get())
+        scale::installedDevice() = nullptr;
     if (m_errorHandler)
         m_errorHandler->uninstall();
     if (&productsearch::saleScreen() == this)

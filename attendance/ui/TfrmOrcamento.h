@@ -35,6 +35,9 @@ class Tdmclientes;
 namespace errors {
 class ErrorHandler;
 }
+namespace scale {
+class SerialScale;
+}
 
 namespace attendanceui {
 
@@ -139,6 +142,7 @@ private:
     std::unique_ptr<TdmProdutos> m_produtos;
     std::unique_ptr<attendance::AttendanceScreenRules> m_rules;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
+    std::unique_ptr<scale::SerialScale> m_scale;
     bool m_shown = false;
     bool m_closing = false;
     bool m_drawing = false;   // the grid is being filled: no cell rule runs
