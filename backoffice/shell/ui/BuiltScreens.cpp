@@ -27,6 +27,8 @@
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/reports/campaigns/ui/CampaignWindows.h"
+#include "backoffice/reports/commissions/ui/CommissionDialogs.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
@@ -186,6 +188,24 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+    });
+    // the sales campaigns (2006)
+    d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new campaignsui::TfrmListaCampanhas(nucleo, pv.systemName, pv.profileCode, owner);
+    });
+    // the commission reports (40, 41, 64, 104)
+    d.registerScreen(QStringLiteral("TfrmDlgComissao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissao(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoExecutor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoExecutor(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgComissaoEntregas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmdlgComissaoEntregas(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoCobrador"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoCobrador(nucleo, ProgramValues::instance().companyName, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
