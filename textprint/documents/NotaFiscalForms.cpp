@@ -1,6 +1,7 @@
 #include "textprint/documents/NotaFiscalForms.h"
 
 #include "backoffice/registers/Tdmclientes.h"
+#include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "textprint/TextPrinter.h"
 #include "textprint/documents/TextColumns.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSqlField>
 
 using namespace Qt::StringLiterals;
 
@@ -333,8 +335,10 @@ QStringList Pieces(const QString& description, int pieceLength)
 
 class FormWriter {
 public:
-    FormWriter(const FormLayout& layout, const SaleNote& note, const QList<QSqlRecord>& rows)
-        : m_layout(layout), m_note(note), m_rows(rows), m_printer(TextPrinter::instance())
+    // A header record given: the recipient and nature lines read it, and
+    // the ICMS base is the items' own (the agreement note).
+    FormWriter(const FormLayout& layout, const SaleNote& note, const QList<QSqlRecord>& rows, const QSqlRecord& header = QSqlRecord())
+        : m_layout(layout), m_note(note), m_rows(rows), m_header(header), m_printer(TextPrinter::instance())
     {
         m_seal = note.seal;
         m_values.named.insert(u"today"_s, cols::DateText(QDate::currentDate()));
@@ -357,8 +361,10 @@ public:
                 if (m_used + ItemLineCount(m_layout, description) > m_layout.itemLines)
                     nextForm();
                 writeItem(r, description);
-                if (Money::fromDb(r.value(u"icms"_s)) > Money())
+                if (Money::fromDb(r.value(u"icms"_s)) > Money()) {
                     m_icms += Money::fromDb(r.value(u"VIcms"_s));
+                    m_base += Money::fromDb(r.value(u"Total"_s));
+                }
                 if (m_used >= m_layout.itemLines) {
                     setRow(std::min(i + 1, int(m_rows.size()) - 1));
                     nextForm();
@@ -392,7 +398,7 @@ public:
 private:
     void setRow(int i)
     {
-        m_values.row = i >= 0 && i < m_rows.size() ? m_rows[i] : QSqlRecord();
+        m_values.row = !m_header.isEmpty() ? m_header : i >= 0 && i < m_rows.size() ? m_rows[i] : QSqlRecord();
         const bool company = m_values.row.value(u"Tipcli"_s).toString().trimmed() == QLatin1String("1");
         m_values.named.insert(u"doc"_s, m_values.row.value(company ? u"Cgc"_s : u"Cpf"_s).toString());
         if (!m_instalmentsBuilt) {
@@ -423,8 +429,9 @@ private:
     {
         auto& n = m_values.named;
         n.insert(u"icmsValue"_s, cols::Fmt(m_layout.model == 5 ? m_note.icmsValue : m_icms, Money2));
-        n.insert(u"icmsBase"_s, m_layout.model == 5 ? cols::Fmt(m_note.icmsBase, Money2)
-                                                    : cols::Fmt(Money::fromDb(m_values.row.value(u"BCIcms"_s)), Money2));
+        n.insert(u"icmsBase"_s, !m_header.isEmpty()     ? cols::Fmt(m_base, Money2)
+                                : m_layout.model == 5 ? cols::Fmt(m_note.icmsBase, Money2)
+                                                      : cols::Fmt(Money::fromDb(m_values.row.value(u"BCIcms"_s)), Money2));
         n.insert(u"productsTotal"_s, m_note.noteValue);
         n.insert(u"noteTotal"_s, m_note.noteValue);
     }
@@ -489,6 +496,7 @@ private:
     const FormLayout& m_layout;
     const SaleNote& m_note;
     const QList<QSqlRecord>& m_rows;
+    QSqlRecord m_header;
     TextPrinter& m_printer;
     Values m_values;
     QString m_seal;
@@ -496,7 +504,7 @@ private:
     bool m_instalmentsBuilt = false;
     int m_form = 1;
     int m_used = 0;
-    Money m_icms;
+    Money m_icms, m_base;
 };
 
 }  // namespace
@@ -516,6 +524,35 @@ QString NotaFiscalForms::WriteSaleNote(const FormLayout& layout, const SaleNote&
 void NotaFiscalForms::PrintNotaFiscal(const FormLayout& layout, const SaleNote& note)
 {
     const QString path = WriteSaleNote(layout, note);
+    TextPrinter::instance().AskAndSend(u"Deseja Imprimir a Nota Fiscal Agora?"_s, u"Perolax Caixa"_s, path,
+                                       textprint::Settings::instance().printerPath, report::ExistingFile::Refuse);
+}
+
+QString NotaFiscalForms::WriteAgreementNoteModel4(const AgreementNote& note)
+{
+    const QString path = textprint::DocumentPath(textprint::Folder::Notas, note.nf + u".Txt"_s);
+    const QDate due = detail::DateOf(note.dueDate);
+    m_clientes.OpenCustomerData(note.company);
+    QSqlRecord header = m_clientes.qrDadosCliente().isEmpty() ? QSqlRecord() : m_clientes.qrDadosCliente().rows.first();
+    for (const auto& [name, value] : {std::pair{u"natureza"_s, u"SAIDA OUTRAS MERCADORIAS"_s}, std::pair{u"cfop"_s, u" 5.949"_s}}) {
+        if (header.indexOf(name) < 0)
+            header.append(QSqlField(name, QMetaType(QMetaType::QString)));
+        header.setValue(name, value);
+    }
+    // the company text is a part of the name, never a pattern of its own
+    m_clientes.OpenAgreementPurchases(due, note.company, db::likeContains(note.companyText));
+    const QList<QSqlRecord> rows = m_clientes.qrPrdComprasClientes().rows;
+    SaleNote n;
+    n.nf = note.nf;
+    n.seal = note.seal;
+    n.noteValue = note.total;
+    FormWriter(Model4(), n, rows, header).run(path);
+    return path;
+}
+
+void NotaFiscalForms::PrintAgreementNotaFiscalModel4(const AgreementNote& note)
+{
+    const QString path = WriteAgreementNoteModel4(note);
     TextPrinter::instance().AskAndSend(u"Deseja Imprimir a Nota Fiscal Agora?"_s, u"Perolax Caixa"_s, path,
                                        textprint::Settings::instance().printerPath, report::ExistingFile::Refuse);
 }

@@ -87,6 +87,17 @@ struct SaleNote {
     bool printDueDates = true;   // model 5's instalment line
 };
 
+// The agreement note's arguments: the purchases of an agreement company's
+// members whose receivables fall due on dueDate, billed to the company.
+struct AgreementNote {
+    QString nf, seal;
+    QString company;       // the agreement company's customer code
+    QString issueDate;     // not printed: the recipient line carries today
+    QString dueDate;       // dd/mm/yyyy
+    QString total;         // printed as the caller shows it
+    QString companyText;   // part of the store company's name
+};
+
 // The lines an item takes on a form with description pieces: the
 // description lines and the item line.
 int ItemLineCount(const FormLayout& layout, const QString& description);
@@ -103,6 +114,11 @@ public:
     // PrintNotaFiscalModel4/5/6: writes the file, asks "Deseja Imprimir a
     // Nota Fiscal Agora?" and on Yes sends it to the text printer.
     void PrintNotaFiscal(const FormLayout& layout, const SaleNote& note);
+    // PrintAgreementNotaFiscalModel4: the company as recipient, nature
+    // "SAIDA OUTRAS MERCADORIAS" 5.949, the purchases as items, the ICMS
+    // base and value added up over the items with a rate above zero.
+    QString WriteAgreementNoteModel4(const AgreementNote& note);
+    void PrintAgreementNotaFiscalModel4(const AgreementNote& note);
 
 private:
     Tdmclientes& m_clientes;

@@ -223,6 +223,11 @@ void TfrmListaConvenio::notaFiscal()
         }
     }
     Tfrmdlgnotafiscal d(m_nucleo, o, this);
+    d.issueBase.companyText = edEmpresa->text();
+    if (period) {
+        d.issueBase.dateText = finui::dateText(DataI);
+        d.issueBase.secondDateText = finui::dateText(DataF);
+    }
     finui::show(d);
 }
 
@@ -460,6 +465,9 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     issueBase.agreementNotes = opening.documents;
     issueBase.store = nucleo.GetStoreCode();
     issueBase.model = textprint::Settings::instance().notaFiscalModel;
+    issueBase.screenMode = opening.mode;
+    issueBase.agreementCompany = opening.recipientCode;
+    issueBase.totalText = opening.productsTotal;
     connect(ok, &QPushButton::clicked, this, [this] {
         if (issue)
             issue(*this);
@@ -495,6 +503,10 @@ void Tfrmdlgnotafiscal::okClick()
     for (size_t i = 0; i < in.instalments.size(); ++i)
         in.instalments[i] = edVVenc[i]->text();
     in.productsTotal = Vlrnfi->text();
+    if (in.screenMode == 2) {
+        in.dateText = Data->text();
+        in.secondDateText = edDVenc[0]->text();
+    }
     notafiscal::NotaFiscalIssue issuing(m_nucleo, m_nucleo.conexao().GetAdoConnection(), m_rules);
     switch (issuing.Confirm(in, typedFields())) {
     case notafiscal::IssueOutcome::Refused:

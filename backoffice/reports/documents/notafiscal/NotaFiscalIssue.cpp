@@ -146,6 +146,15 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
 
 void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
 {
+    if (in.kind == 2) {
+        // the agreement form of model 4 from either agreement list
+        if (in.model != 4 || (in.screenMode != 2 && in.screenMode != 3))
+            return;
+        Tdmclientes clientes(m_nucleo, m_db);
+        textdocs::nf::NotaFiscalForms(clientes).PrintAgreementNotaFiscalModel4(
+            {nf, in.seal.trimmed(), in.agreementCompany, in.dateText, in.secondDateText, in.totalText, in.companyText});
+        return;
+    }
     if (in.kind != 0)
         return;
     const textdocs::nf::FormLayout* layout = textdocs::nf::ModelLayout(in.model);

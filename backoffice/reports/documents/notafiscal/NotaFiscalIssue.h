@@ -33,6 +33,12 @@ struct IssueInput {
     Money icmsBase, icmsValue;               // BCICMS, VICMS
     QString orderNumber;                     // NumNfi (kinds 1 and 2)
     QList<agreements::NoteKey> agreementNotes;   // kind 2
+    // kind 2: the screen that opened the dialog (2 closed-agreement list, 3
+    // agreement purchases list), the agreement company, the dates (closed
+    // list: "VENDAS ATÉ" and the first due date; purchases list: its
+    // period), the list's total and its company text
+    int screenMode = 0;
+    QString agreementCompany, dateText, secondDateText, totalText, companyText;
     QString store = QStringLiteral("01");   // this workstation's store
     int model = 1;                           // NOTA FISCAL / MODELO
 };

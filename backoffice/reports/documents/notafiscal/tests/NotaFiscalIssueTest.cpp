@@ -382,4 +382,47 @@ TEST_F(NotaFiscalIssueTest, ModelSixNineItemsGiveASecondFormWithTheTotals)
     EXPECT_EQ(got.mid(100), (QStringList{Blank, Blank}));
 }
 
+// The agreement note of model 4 from the agreement purchases list: the
+// company as recipient, the members' purchases due on the day as items.
+TEST_F(NotaFiscalIssueTest, ModelFourAgreementNoteBillsTheMembersPurchases)
+{
+    const QDate due(2024, 4, 10);
+    document(QStringLiteral("000801"), 1);
+    item(QStringLiteral("000801"), 1, 1, QStringLiteral("P1"), QStringLiteral("CAMISA"), units(2), units(10));
+    item(QStringLiteral("000801"), 1, 2, QStringLiteral("P2"), QStringLiteral("BERMUDA"), units(1), units(30), {{QStringLiteral("Icms"), m(units(0))}});
+    payment(QStringLiteral("000801"), 1, QStringLiteral("904"), units(50));
+    instalment(QStringLiteral("000801"), QStringLiteral("904"), 1, units(50), due);
+    notafiscal::IssueInput in = input(QStringLiteral("000801"), QStringLiteral("802"), 4);
+    in.kind = 2;
+    in.screenMode = 3;
+    in.agreementNotes = {in.listRow};
+    in.agreementCompany = QStringLiteral("0100000002");
+    in.dateText = QStringLiteral("01/03/2024");
+    in.secondDateText = due.toString(QStringLiteral("dd/MM/yyyy"));
+    in.totalText = QStringLiteral("50,00");
+    in.companyText = QStringLiteral("quorvel");
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(noteValue(QStringLiteral("000801"), QStringLiteral("Emitido")).toString(), QStringLiteral("1"));
+    const QStringList got = lines(path(QStringLiteral("NOTAS/000802.Txt")));
+    ASSERT_EQ(got.size(), 50);
+    EXPECT_EQ(got[6], SI + sp(3) + L(QStringLiteral("SAIDA OUTRAS MERCADORIAS"), 44) + QStringLiteral(" 5.949"));
+    EXPECT_EQ(got[9], SI + sp(3) + L(QStringLiteral("ASSOCIACAO DOS SERVIDORES"), 55) + L(QString(), 35) + sp(1) + today);
+    EXPECT_EQ(got[14], sp(1) + L(QStringLiteral("BERMUDA"), 45) + R(QStringLiteral("UN"), 4) + R(QStringLiteral("1"), 7) + R(QStringLiteral("30,00"), 12)
+                           + R(QStringLiteral("30,00"), 12) + R(QStringLiteral("00"), 4) + R(QStringLiteral("0,00"), 16));
+    EXPECT_EQ(got[15], sp(1) + L(QStringLiteral("CAMISA"), 45) + R(QStringLiteral("UN"), 4) + R(QStringLiteral("2"), 7) + R(QStringLiteral("10,00"), 12)
+                           + R(QStringLiteral("20,00"), 12) + R(QStringLiteral("18"), 4) + R(QStringLiteral("3,60"), 16));
+    EXPECT_EQ(got[16], Blank);
+    // the rate-0 item adds nothing to the base; the totals print the caller's text
+    EXPECT_EQ(got[31], SI + R(QStringLiteral("20,00"), 20) + R(QStringLiteral("3,60"), 20) + R(QStringLiteral("0,00"), 20).repeated(2)
+                           + R(QStringLiteral("50,00"), 20));
+    EXPECT_EQ(got[49], QString(QChar(12)));
+    // a company text with wildcards matches nothing but itself
+    in.nf = QStringLiteral("803");
+    in.companyText = QStringLiteral("%");
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued);
+    EXPECT_EQ(lines(path(QStringLiteral("NOTAS/000803.Txt")))[14], Blank);
+}
+
 }  // namespace
