@@ -486,6 +486,19 @@ bool ClothingCatalogue::IsKitComponent(const QString& kit, const QString& compon
         .has_value();
 }
 
+int ClothingCatalogue::AddProductsToKit(const QString& kit, const QStringList& productIds)
+{
+    int added = 0;
+    for (const QString& id : productIds) {
+        // a product already in the kit (or listed twice) is skipped
+        if (IsKitComponent(kit, id))
+            continue;
+        m_produto.AddKitComponent(kit, id, Money::fromUnits(1));
+        ++added;
+    }
+    return added;
+}
+
 QList<QSqlRecord> ClothingCatalogue::OpenLineProductList(const QString& line)
 {
     return db::fetchAll(connection(), u"SELECT Cod_produto, Codprd, Codtam FROM Prodto WHERE Codlin = ? ORDER BY Cod_produto"_s, {line});

@@ -132,6 +132,10 @@ public:
     bool BarcodeHasMovements(const QString& barcode);
     bool BarcodeHasStockRows(const QString& barcode);
     bool IsKitComponent(const QString& kit, const QString& component);
+    // The item picker's kit kind: each product not yet a component of the
+    // kit joins it with quantity 1 (the current row, or every listed one);
+    // the number added.
+    int AddProductsToKit(const QString& kit, const QStringList& productIds);
     // Cod_produto, Codprd, Codtam of the line's products, by Cod_produto.
     QList<QSqlRecord> OpenLineProductList(const QString& line);
 

@@ -491,3 +491,25 @@ TEST_F(WholeGrade, ASingleSizeGetsGeneratedCodesAndAPriceChangeInOneStoreIsRecor
               1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = '2001230000011'"_s), 2);
 }
+
+TEST_F(WholeGrade, TheKitKindOfThePickerAddsEachProductOnceAndTheKitTakesItsSumsInEveryStore)
+{
+    line(u"000001"_s, u"CONJUNTO"_s);
+    model(u"000001"_s, u"000001"_s, u"K1"_s, u"AZUL"_s);
+    const QStringList codes = m_catalogue->RegisterWholeGrade(grade({u"KIT"_s, u"P"_s, u"M"_s}));
+    ASSERT_EQ(codes.size(), 3);
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Cod_Produto = '0000000002'"_s,
+        {Money::fromUnits(10).toDb(), Money::fromUnits(25).toDb()});
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Cod_Produto = '0000000003'"_s,
+        {Money::fromUnits(30).toDb(), Money::fromUnits(45).toDb()});
+    // the listed rows, one already in the kit and one listed twice
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000002"_s, Money::fromUnits(1));
+    EXPECT_EQ(m_catalogue->AddProductsToKit(u"0000000001"_s, {u"0000000002"_s, u"0000000003"_s, u"0000000003"_s}), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001'"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001' AND quantidade = ?"_s, {Money::fromUnits(1).toDb()}), 2);
+    m_produto->OpenKitComponents(u"01"_s, u"0000000001"_s);
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, true);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Cod_Produto = '0000000001' AND PrecoCompra = ? AND PrecoVenda = ? AND Margem = ?"_s,
+                    {Money::fromUnits(40).toDb(), Money::fromUnits(70).toDb(), Money::fromUnits(75).toDb()}),
+              2);
+}
