@@ -508,6 +508,23 @@ Layout CancelledNotesSheet(const report::DataSet& notes)
     return l;
 }
 
+namespace {
+
+// The summary of the instalment lists: the print time and the total of
+// ValParc ending totalEnd from the left edge x.
+void instalmentTotal(Layout& l, double x, double w, double totalEnd)
+{
+    Band& s = l.summary;
+    s = Band(QStringLiteral("summary"), Ln + 3);
+    s.rule({x, 0.3, w, 0});
+    s.label(QStringLiteral("lblEmissao"), {x, 1.5, 80, Ln}, PrintedAt(), SheetPlain);
+    s.label({}, {x + 120, 1.5, 20, Ln}, QStringLiteral("TOTAL:"), SheetBold);
+    s.aggregate(QStringLiteral("fldTotal"), {x + 140, 1.5, totalEnd - 140, Ln}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney,
+                SheetBoldRight);
+}
+
+} // namespace
+
 Layout Instalments(const report::DataSet& instalments, int kind)
 {
     static const char* titles[] = {"MOVIMENTO DE CAIXA - CHEQUES", "MOVIMENTO DE CAIXA - CREDIÁRIO", "MOVIMENTO DE CAIXA - CONVÊNIO"};
@@ -526,12 +543,7 @@ Layout Instalments(const report::DataSet& instalments, int kind)
     if (kind == 2)
         cols << Col{QStringLiteral("EMPRESA"), 26, fieldOf(QStringLiteral("Nomemp"))};
     Layout l = columnSheet(QString::fromLatin1(names[kind]), instalments, Letter, x, w, QString::fromUtf8(titles[kind]), cols);
-    Band& s = l.summary;
-    s = Band(QStringLiteral("summary"), Ln + 3);
-    s.rule({x, 0.3, w, 0});
-    s.label(QStringLiteral("lblEmissao"), {x, 1.5, 80, Ln}, PrintedAt(), SheetPlain);
-    s.label({}, {x + 120, 1.5, 20, Ln}, QStringLiteral("TOTAL:"), SheetBold);
-    s.aggregate(QStringLiteral("fldTotal"), {x + 140, 1.5, 40, Ln}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney, SheetBoldRight);
+    instalmentTotal(l, x, w, 180);
     return l;
 }
 
@@ -558,12 +570,7 @@ Layout Cards(const report::DataSet& instalments, bool fiscalNumber)
                           {QStringLiteral("VALOR"), 28.9, moneyOf(QStringLiteral("ValParc")), true}};
     Layout l = columnSheet(QStringLiteral("TfrmRelNotasCartao"), instalments, Letter, x, w, QStringLiteral("MOVIMENTO DE CAIXA - CARTÕES DE CRÉDITO"),
                            cols);
-    Band& s = l.summary;
-    s = Band(QStringLiteral("summary"), Ln + 3);
-    s.rule({x, 0.3, w, 0});
-    s.label(QStringLiteral("lblEmissao"), {x, 1.5, 80, Ln}, PrintedAt(), SheetPlain);
-    s.label({}, {x + 120, 1.5, 20, Ln}, QStringLiteral("TOTAL:"), SheetBold);
-    s.aggregate(QStringLiteral("fldTotal"), {x + 140, 1.5, w - 140, Ln}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney, SheetBoldRight);
+    instalmentTotal(l, x, w, w);
     return l;
 }
 
