@@ -35,6 +35,7 @@
 #include "devices/till/RotinasECF.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/MfeMonitor.h"
+#include "pos/SaleFinalisation.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TLogOperadorCaixa.h"
@@ -277,6 +278,11 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         if (prompts::ask(q).button == PromptAnswer::Button::Yes)
             close();
     });
+    cmdconfirmar = new QPushButton(QStringLiteral("Efetivar"), central);
+    cmdconfirmar->setObjectName(QStringLiteral("cmdconfirmar"));
+    cmdconfirmar->setFocusPolicy(Qt::NoFocus);
+    connect(cmdconfirmar, &QPushButton::clicked, this, [this] { cmdconfirmarClick(); });
+    entry->addWidget(cmdconfirmar);
     entry->addWidget(Fecha);
     layout->addLayout(entry);
 
@@ -329,6 +335,31 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_rules = std::make_unique<SaleScreenRules>(m_nucleo, m_venda, m_carts, m_produto, m_fiscal.dispatcher(), m_sale, *this,
                                                 m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
     productsearch::installSaleScreen(this);
+    m_finalisation = std::make_unique<SaleFinalisation>(m_nucleo, m_venda, m_fiscal.dispatcher(), *m_rules,
+                                                        m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
+    m_rules->presaleLookup = [this](const QString& number) { return m_finalisation->Busca_Prevenda(number); };
+    finalise = [this] { cmdconfirmarClick(); };
+    automaticProcessing = [this] {
+        m_finalisation->ProcessaModoAutomatico([this] {
+            if (openFiscalMenu)
+                openFiscalMenu();
+        });
+    };
+    m_finalisation->chooseSalesperson = [this] {
+        pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
+        m_sale.salespersonCode = SaleState::instance().salespersonCode;
+        m_sale.salespersonName = SaleState::instance().salespersonName;
+        if (!m_sale.salespersonName.isEmpty())
+            lblVendedor->setText(QStringLiteral("VENDEDOR: ") + m_sale.salespersonCode + QLatin1Char('-') + m_sale.salespersonName);
+        return !m_sale.salespersonName.isEmpty();
+    };
+    m_finalisation->rateSalesperson = [this](const QString& store, const QString& number, int status, const QDate& date) {
+        TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
+        pickers::shower()(dialog);
+    };
+    m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
+        notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
+    };
     cancelNfce = [this](const QSqlRecord& nfce) {
         if (!nfceList)
             return;
@@ -377,6 +408,7 @@ TfrmOrcamento::~TfrmOrcamento()
         productsearch::installSaleScreen(nullptr);
     TillCartDialogs::installed().priceList = nullptr;
     TillCartDialogs::installed().exchangeReason = nullptr;
+    m_finalisation.reset();
     m_rules.reset();
     if (m_scale && scale::installedDevice() == m_scale.get())
         scale::installedDevice() = nullptr;
@@ -1286,6 +1318,22 @@ void TfrmOrcamento::showNotesList()
     QObject::connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
     list->show();
     loop.exec();
+}
+
+// ---------------------------------------------------------------- the confirmation
+
+void TfrmOrcamento::cmdconfirmarClick()
+{
+    tmrDescansoTela->stop();
+    try {
+        m_finalisation->Confirm();
+    } catch (...) {
+        txtcod->setEnabled(true);
+        tmrDescansoTela->start();
+        throw;
+    }
+    txtcod->setEnabled(true);
+    tmrDescansoTela->start();
 }
 
 // ---------------------------------------------------------------- the code box
