@@ -44,6 +44,7 @@
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmListaPrevenda.h"
@@ -359,6 +360,11 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     };
     m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
         notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
+    };
+    openStoredCouponIssue = [this] {
+        TfrmEmitirCupom dialog(m_nucleo, m_fiscal.dispatcher(), this);
+        dialog.printed = [this] { m_sale.couponClosed = false; };
+        pickers::shower()(dialog);
     };
     cancelNfce = [this](const QSqlRecord& nfce) {
         if (!nfceList)
@@ -817,6 +823,8 @@ bool TfrmOrcamento::FormShow()
         return false;
     const int model = m_fiscal.dispatcher().model();
     m_sale.fiscalPrinterInUse = m_sale.fiscalMode = model != 0;
+    // the parameter object's flag the shared routines read (model 0: none)
+    m_nucleo.parametro().SetFiscalPrinterActivated(model != 0);
     if (!CheckIntegratorAlive())
         return false;
     // 6.-8.

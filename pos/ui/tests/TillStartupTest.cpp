@@ -27,6 +27,7 @@
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
@@ -866,4 +867,93 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+}
+
+// A pre-sale whose item has a rate the printer does not know is refused
+// before anything reaches the printer, and left free for another till.
+TEST_F(TillSaleEnd, APreSaleWithARateThePrinterLacksIsRefused)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Notven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000016")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
+               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()}});
+    insertRow(QStringLiteral("Iteven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000016")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+               {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+               {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+               {QStringLiteral("Qtdped"), Money::fromUnits(1).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()},
+               {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("Icms"), Money::fromUnits(12).toDb()}});
+    key(screen, QStringLiteral("16"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("ALÍQUOTA NÃO CADASTRADA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000016'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+}
+
+// Function 32 lists the store's sales marked issued that have no coupon
+// number yet, and prints the chosen one as a whole coupon.
+TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    struct Sale {
+        const char* number;
+        bool cancelled;
+        const char* coupon;
+        int daysAgo;
+    };
+    for (const Sale& s : {Sale{"000030", false, "", 1}, Sale{"000031", false, "000007", 1}, Sale{"000032", true, "", 1},
+                          Sale{"000033", false, "", 40}}) {
+        const QDate day = today.addDays(-s.daysAgo);
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                   {QStringLiteral("Cancelado"), s.cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), QString::fromLatin1(s.coupon)},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    }
+    TfrmEmitirCupom dialog(nucleo(), screen->fiscal().dispatcher());
+    dialog.show();
+    ASSERT_EQ(dialog.grdPedidos->rowCount(), 1);
+    EXPECT_EQ(dialog.grdPedidos->item(0, 2)->text(), QStringLiteral("000030"));
+    EXPECT_EQ(dialog.grdPedidos->item(0, 4)->text(), QStringLiteral("10,00"));
+    ASSERT_TRUE(dialog.btnPrint->isEnabled());
+    responder->clear();
+    dialog.btnPrint->click();
+    const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_EQ(printer.items.size(), 1u) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(printer.couponOpen) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(printer.items.size(), 1u);
+    EXPECT_EQ(printer.payments.size(), 1u);
+    EXPECT_EQ(printer.footer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 5);
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000030'")).toString(),
+              QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(dialog.grdPedidos->rowCount(), 0);
+    EXPECT_FALSE(dialog.btnPrint->isEnabled());
 }
