@@ -1,6 +1,8 @@
 #include "pos/SaleFinalisation.h"
 
 #include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -349,6 +351,62 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
     m_sale.couponClosed = false;
     m_screen.LimpaOrcamento();
     return Result::Done;
+}
+
+// ---------------------------------------------------------------- the sale-start checks
+
+bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
+{
+    if (m_screen.status() != SaleScreenRules::AvailableText())
+        return true;
+    const Money cap = TillParameters(m_nucleo).GetECFValorMaximoSaldoCaixa();
+    if (!cap.isPositive())
+        return true;
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = m_nucleo.parametro().GetCaixa();
+    auto balance = [&] { return finance.CashBalanceOfDay(store, till, m_nucleo.GetServerDate(), QString()).round2(); };
+    const Money before = balance();
+    if (before < cap)
+        return true;
+    // equal counts as above
+    Tmsn::ShowNoticeDialog(QStringLiteral("      ATENÇÃO!\r\nVALOR DE SALDO DE CAIXA \r\nACIMA DO PERMITIDO\r\n TOTAL EM CAIXA: ")
+                               + before.format(u"###,###,##0.00") + QStringLiteral("\r\n") + QStringLiteral(" VALOR PERMITIDO: ")
+                               + cap.format(u"###,###,##0.00"),
+                           20);
+    if (cashWithdrawal)
+        cashWithdrawal();
+    return balance() < cap;
+}
+
+bool SaleFinalisation::CheckPendingNfce()
+{
+    if (m_screen.status() != SaleScreenRules::AvailableText())
+        return true;
+    TillParameters till(m_nucleo);
+    if (!till.GetObrigarEnvioNotasValidadas())
+        return true;
+    const int days = till.GetDiasPendentes();
+    const QString registerCode = m_nucleo.parametro().GetCaixa();
+    const int environment = nfceEnvironment ? nfceEnvironment() : 0;
+    const int pending = TdtmFiscal(m_nucleo).CountPendingValidatedNfce(QStringLiteral("00") + m_nucleo.parametro().GetIdEstoqueAcabado(),
+                                                                       registerCode, environment, days);
+    if (pending == 0)
+        return true;
+    Prompt w;
+    w.icon = Prompt::Icon::Warning;
+    w.buttons = Prompt::Buttons::Cancel;
+    w.text = QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTE(M) ") + Money::fromUnits(pending).format(u"###,###,##0")
+        + QStringLiteral(" NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)") + QStringLiteral("\r\n") + QStringLiteral("A MAIS DE  ")
+        + Money::fromUnits(days).format(u"###,###,##0") + QStringLiteral(" DIAS. POR FAVOR ENVIE-AS ASSIM QUE POSSÍVEL.")
+        + QStringLiteral("\r\n\r\nEM CASO DE DÚVIDA CONTATE O RESPONSÁVEL");
+    prompts::ask(w);
+    audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
+                 QStringLiteral("Aviso no Obrigar Envio Notas Validadas com ") + QString::number(pending)
+                     + QStringLiteral(" NFCe(s) validadas e não enviadas a mais de ") + QString::number(days)
+                     + QStringLiteral(" dia(s)."));
+    if (showPendingNfce)
+        showPendingNfce(QDate(2000, 1, 1), m_nucleo.GetServerDate().addDays(-days));
+    return false;
 }
 
 // ---------------------------------------------------------------- the pre-sale

@@ -28,6 +28,7 @@
 
 class RotinasECF;
 class SaleScreenRules;
+class TdmFinanceiro;
 class TNucleo;
 class TdtmVenda;
 struct TillSale;
@@ -77,6 +78,21 @@ public:
     Result FinalizaVenda(const QString& number, const QString& store, const QString& customerDocument, bool couponOpen);
     // A sale registered whose coupon the printer did not finish.
     bool pending() const { return m_pending.has_value(); }
+
+    // ---- the checks before a new sale starts at an idle till (true: it
+    // may start)
+    // The cash of the day against ECFValorMaximoSaldoCaixa: at or above
+    // it the notice, then the cash withdrawal (function 8), then the
+    // balance again.
+    bool CashBalanceAlert(TdmFinanceiro& finance);
+    std::function<void()> cashWithdrawal;
+    // NFC-e validated and not sent for more than DiasPendentes days, with
+    // ObrigarEnvioNotasValidadas on: the warning, the audit row and the
+    // NFC-e list from 01/01/2000 to today minus the days.
+    bool CheckPendingNfce();
+    std::function<void(const QDate& from, const QDate& to)> showPendingNfce;
+    // The NFC-e list's environment (0 production, 1 homologation).
+    std::function<int()> nfceEnvironment;
 
     // ---- the pre-sale
     bool Busca_Prevenda(const QString& typedNumber);

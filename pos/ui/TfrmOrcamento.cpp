@@ -358,6 +358,12 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
         pickers::shower()(dialog);
     };
+    m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
+    m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
+    m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
+        if (nfceList)
+            nfceList->ShowHosted();
+    };
     m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
         notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
     };
@@ -1348,6 +1354,12 @@ void TfrmOrcamento::cmdconfirmarClick()
 
 void TfrmOrcamento::onEnter()
 {
+    // a new sale starts only within the cash cap and with the NFC-e sent
+    if (lblAviso->text() == availableText()
+        && (!m_finalisation->CashBalanceAlert(m_finance) || !m_finalisation->CheckPendingNfce())) {
+        txtcod->clear();
+        return;
+    }
     if (m_rules->EnterCode(txtcod->text())) {
         // an empty box with a sale open: the sale's finalisation
         if (finalise)

@@ -957,3 +957,49 @@ TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
     EXPECT_EQ(dialog.grdPedidos->rowCount(), 0);
     EXPECT_FALSE(dialog.btnPrint->isEnabled());
 }
+
+// Before a new sale: the day's cash at the cap (equal counts as above) and
+// NFC-e left unsent too long keep the idle till from starting one.
+TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    int withdrawals = 0;
+    QList<QDate> listed;
+    screen->finalisation().cashWithdrawal = [&] { ++withdrawals; };
+    screen->finalisation().showPendingNfce = [&](const QDate& from, const QDate& to) { listed << from << to; };
+    // the shift opened with 50,00 of float
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromUnits(50).toDb());
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("VALOR DE SALDO DE CAIXA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    EXPECT_EQ(withdrawals, 1);
+
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromCents(5001).toDb());
+    setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
+    setParameter(QStringLiteral("DiasPendentes"), 3);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
+    insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
+                                         {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
+                                         {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
+                                         {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
+                                         {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
+                                         {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Aviso no Obrigar Envio%'")).toInt(), 1);
+    EXPECT_EQ(listed, (QList<QDate>{QDate(2000, 1, 1), nucleo().GetServerDate().addDays(-3)}));
+
+    // sent: the sale starts
+    sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+}
