@@ -9,6 +9,8 @@
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/ui/ExpensesWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -25,8 +27,12 @@
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/reports/campaigns/ui/CampaignWindows.h"
+#include "backoffice/reports/commissions/ui/CommissionDialogs.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
@@ -44,9 +50,11 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
 #include <QEventLoop>
+#include <QMenu>
 #include <QScopeGuard>
 
 #include <memory>
@@ -160,7 +168,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return customerforms::CreateCustomerForm(nucleo, QString(), {pv.systemName, pv.userName, pv.profileCode}, owner,
                                                  [&d](int number) { d.Abre_Tela(number); });
     });
-    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    const auto labelScreen = [&nucleo](QWidget* owner) {
         auto* form = new TfrmEtiquetaProdutos(nucleo, labelSettings(), owner);
         // F5: the detailed search of the label screen's store, in label mode
         form->productSearch = [&nucleo, form](const QString& store) {
@@ -170,6 +178,84 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             productsearchui::show(productsearchui::create(productsearch::Member::Detailed, nucleo, settings, form));
         };
         return form;
+    };
+    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [labelScreen](QWidget* owner, const menu::ScreenRow&) {
+        return labelScreen(owner);
+    });
+    // the stock tools: calculator (15), readjustment (16), rebuild (94),
+    // stock listing (1203, 1204, 1206) and the changed-prices list (1207)
+    d.registerScreen(QStringLiteral("TFrmInfPrecoCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmInfPrecoCompra(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TFrmReajustaPrecos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmReajustaPrecos(nucleo, GeneralSettings::instance().product, ProgramValues::instance().userName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmReprocessoMovimentacaoEstoq"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmReprocessoMovimentacaoEstoq(nucleo, pv.systemName, pv.userName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelEstoque"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        auto* dialog = new TfrmdlgRelEstoque(nucleo, row.stockReportKind > 0 ? row.stockReportKind : 1, owner);
+        dialog->askPrintType = [dialog, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, dialog);
+            return PrintChoice::instance().kind;
+        };
+        return dialog;
+    });
+    // production orders (1009), requisitions (37) and cargo manifests (47)
+    d.registerScreen(QStringLiteral("TfrmListaOrdemProducao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaOrdemProducao(nucleo, GeneralSettings::instance().product, ProgramValues::instance().userName, owner);
+        list->askPrintColumns = [list] {
+            QMenu menu(list);
+            const QAction* cost = menu.addAction(QStringLiteral("Nota Somente Preço de Custo"));
+            const QAction* sale = menu.addAction(QStringLiteral("Nota Somente com Preço de Venda"));
+            const QAction* both = menu.addAction(QStringLiteral("Nota com Preço de Custo e Venda"));
+            const QAction* chosen = menu.exec(list->grid->mapToGlobal(QPoint(0, 0)));
+            return chosen == cost ? 0 : chosen == sale ? 1 : chosen == both ? 2 : -1;
+        };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaRequisicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaRequisicao(nucleo, owner);
+        list->showItems = [&nucleo](QWidget* parent, const QSqlRecord& r) {
+            ShowNoteItems(parent, nucleo, ProgramValues::instance().userName, r.value(QStringLiteral("Numnfi")).toString(),
+                          r.value(QStringLiteral("Codloj")).toString(), r.value(QStringLiteral("Dtanfi")).toDateTime(), 7,
+                          r.value(QStringLiteral("Fornecedor")).toString(), r.value(QStringLiteral("Codcli")).toString());
+        };
+        return list;
+    });
+    // purchase orders (11, 1011)
+    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaManifestoCarga(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmPrecosAlterados"), [&nucleo, labelScreen](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmPrecosAlterados(nucleo, true, owner);
+        list->askPrintType = [list, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, list);
+            return PrintChoice::instance().kind;
+        };
+        // "&Etiquetas": the label screen, modal, with the changed products
+        list->openLabels = [labelScreen](QWidget* parent, const QString& company, const QList<QSqlRecord>& rows) {
+            TfrmEtiquetaProdutos* form = labelScreen(parent);
+            form->SetStore(company);
+            for (const QSqlRecord& r : rows) {
+                const QString date = r.value(QStringLiteral("Data")).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+                form->AddProductToLabelList(r.value(QStringLiteral("CodBarra")).toString(), date.mid(3, 2) + date.mid(6, 4),
+                                            Money::fromUnits(1), date);
+            }
+            form->setWindowFlag(Qt::Window);
+            form->setWindowModality(Qt::ApplicationModal);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            QEventLoop loop;
+            QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+            form->show();
+            loop.exec();
+        };
+        return list;
     });
     // the product searches of the menu (1101 by tipoPesquisaProduto, 97)
     for (const auto& [cls, member] : QList<QPair<QString, productsearch::Member>>{
@@ -184,6 +270,24 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmListaTransferencia"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
+    });
+    // the sales campaigns (2006)
+    d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new campaignsui::TfrmListaCampanhas(nucleo, pv.systemName, pv.profileCode, owner);
+    });
+    // the commission reports (40, 41, 64, 104)
+    d.registerScreen(QStringLiteral("TfrmDlgComissao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissao(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoExecutor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoExecutor(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgComissaoEntregas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmdlgComissaoEntregas(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoCobrador"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoCobrador(nucleo, ProgramValues::instance().companyName, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
@@ -294,16 +398,38 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmResumoCaixa(nucleo, owner);
     });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaLojas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaLojas(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaAnual"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaAnual(nucleo, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmNotificacaoICMS"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmNotificacaoICMS(nucleo, financeSession(), owner);
     });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
     });
+    d.registerScreen(QStringLiteral("TfrmDlgRelatorioDespesas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmDlgRelatorioDespesas(nucleo, owner);
+    });
+    // the agreement lists by period and by due date
+    for (const auto& [name, kind] : QList<std::pair<QString, agreements::ListKind>>{
+             {QStringLiteral("TfrmListaComprasConvenio"), agreements::ListKind::Period},
+             {QStringLiteral("TfrmListaConvFechado"), agreements::ListKind::Closed}})
+        d.registerScreen(name, [&nucleo, kind](QWidget* owner, const menu::ScreenRow&) {
+            auto* w = new TfrmListaConvenio(nucleo, kind, owner);
+            w->useSubstitutionBase = GeneralSettings::instance().useSubstitutionBase;
+            return w;
+        });
     for (const auto& [name, kind] : settlements)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
             return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
         });
+    customerui::purchaseHistoryOpener() = [&nucleo](const QString& customer, const QString& plate, QWidget* parent) {
+        TfrmInfCompraValCliente w(nucleo, customer, plate, parent);
+        finui::show(w);
+    };
     customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
         TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
         finui::show(w);

@@ -1,5 +1,6 @@
 #include "backoffice/shell/ui/GeneralSettings.h"
 
+#include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
@@ -51,6 +52,8 @@ void ReadIniSettings(const IniFile& ini, GeneralSettings& s)
     // the text printer and the nota-fiscal form, and where the roll documents print
     textprint::Settings::instance() = textprint::ReadSettings(ini);
     RollPrinterSettings::instance() = ReadRollPrinterSettings(ini);
+    // where the agreement partners' files go
+    agreements::ExportSettings::instance() = agreements::ReadExportSettings(ini);
     s.printPath = textprint::Settings::instance().printerPath;
     s.codebarPrintPath = ini.readString(orc, QStringLiteral("PATH_PRINT_CODEBAR"), QStringLiteral("Lpt1:"));
     s.labelColumns = ini.readInt(orc, QStringLiteral("COL_ETIQ_CODEBAR"), 2);
@@ -93,6 +96,26 @@ void ReadIniSettings(const IniFile& ini, GeneralSettings& s)
     s.useSubstitutionBase = SimNao(ini, mar, QStringLiteral("USABASESUBSTITUICAO"), QStringLiteral("NAO"));
 }
 
+void LoadCompanyParameters(TNucleo& nucleo, GeneralSettings& s)
+{
+    Tparametro& p = nucleo.parametro();
+    s.storeCode = p.GetIdEstoqueAcabado();
+    s.companyName = p.GetCompanyRazsoc();
+    s.cashRegister = p.GetCaixa();
+    s.companyTaxNumber = p.GetCompanyCodcgc();
+    s.stateRegistration = p.GetCompanyInsEst();
+    s.municipalRegistration = p.GetCompanyIM();
+    s.address = p.GetCompanyEndcom();
+    s.number = p.GetCompanyNumero();
+    s.complement = p.GetCompanyComplemento();
+    s.district = p.GetCompanyBairro();
+    s.postalCode = p.GetCompanyCodCep();
+    s.responsible = p.GetCompanyResponsavel();
+    s.phone = p.GetCompanyFone01();
+    s.cityName = p.GetCompanyNomeMunic();
+    s.stateName = p.GetCompanyNomeUf();
+}
+
 void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo)
 {
     s.iniPath = iniPath();
@@ -107,24 +130,8 @@ void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo)
     }
 
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Empresa..."));
-    if (nucleo) {
-        Tparametro& p = nucleo->parametro();
-        s.storeCode = p.GetIdEstoqueAcabado();
-        s.companyName = p.GetCompanyRazsoc();
-        s.cashRegister = p.GetCaixa();
-        s.companyTaxNumber = p.GetCompanyCodcgc();
-        s.stateRegistration = p.GetCompanyInsEst();
-        s.municipalRegistration = p.GetCompanyIM();
-        s.address = p.GetCompanyEndcom();
-        s.number = p.GetCompanyNumero();
-        s.complement = p.GetCompanyComplemento();
-        s.district = p.GetCompanyBairro();
-        s.postalCode = p.GetCompanyCodCep();
-        s.responsible = p.GetCompanyResponsavel();
-        s.phone = p.GetCompanyFone01();
-        s.cityName = p.GetCompanyNomeMunic();
-        s.stateName = p.GetCompanyNomeUf();
-    }
+    if (nucleo)
+        LoadCompanyParameters(*nucleo, s);
     ReadIniSettings(ini, s);
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Orçamento..."));
     if (nucleo)

@@ -6,8 +6,6 @@
 
 namespace menu {
 
-namespace {
-
 ScreenRow modal(int n, const QString& entry, const QString& key, const QString& cls)
 {
     ScreenRow r;
@@ -16,6 +14,13 @@ ScreenRow modal(int n, const QString& entry, const QString& key, const QString& 
     r.rightKey = key;
     r.action = Action::Modal;
     r.className = cls;
+    return r;
+}
+
+ScreenRow appModal(int n, const QString& entry, const QString& key, const QString& cls)
+{
+    ScreenRow r = modal(n, entry, key, cls);
+    r.action = Action::AppModal;
     return r;
 }
 
@@ -62,11 +67,18 @@ ScreenRow box(ScreenRow r, SecondBox b)
     return r;
 }
 
+namespace {
+
 QList<ScreenRow> buildRows()
 {
     using S = QString;
     QList<ScreenRow> rows;
     rows << box(modal(10, S("Conciliação de Caixa > Dinheiro"), S("WJXFaturarVendasAcessar"), S("TfrmConciliarDinheiro")), SecondBox::None)
+         << modal(11, S("Pedidos de Compra"), S("WJXListaPedidoAcessar"), S("TfrmListaPedidosCompra"))
+         << modal(15, S("Preço de Aquisição"), QString(), S("TFrmInfPrecoCompra"))
+         << modal(16, S("Reajuste de Preços"), QString(), S("TFrmReajustaPrecos"))
+         << modal(37, S("Requisições"), QString(), S("TfrmListaRequisicao"))
+         << modal(47, S("Manifestos de Carga"), S("WJXListaManifestoAcessar"), S("TfrmListaManifestoCarga"))
          << modal(40, S("Comissão Vendedor"), S("WJXFaturamentoRelatorioComissao"), S("TfrmDlgComissao"))
          << modal(41, S("Comissão Executor"), S("WJXFaturamentoRelatorioComissao"), S("TfrmDlgComissaoExecutor"))
          << modal(43, S("Lista de Clientes"), S("WJXClienteImprimir"), S("TfrmdlgRelacaoClientes"))
@@ -191,6 +203,8 @@ QList<ScreenRow> buildRows()
     return rows;
 }
 
+} // namespace
+
 MenuNode item(const QString& caption, int tag, int screen)
 {
     MenuNode n;
@@ -232,6 +246,8 @@ MenuNode sub(const QString& caption, int tag, QList<MenuNode> children)
     return n;
 }
 
+namespace {
+
 QList<MenuNode> buildTree()
 {
     using S = QString;
@@ -245,7 +261,9 @@ QList<MenuNode> buildTree()
                   own(S("Cadastros Auxiliares..."), 1010), own(S("Nota de Compra"), 1012)}),
              sub(S("Consultas"), 11,
                  {own(S("Estoque de Produtos"), 1101), own(S("Histórico de Movimentação por item"), 1102),
-                  own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104)}),
+                  own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104),
+                  untagged(S("Requisições"), 37), untagged(S("Manifestos de Carga"), 47),
+                  untagged(S("Preço de Aquisição"), 15), untagged(S("Reajuste de Preços"), 16)}),
              sub(S("Relatórios"), 12,
                  {own(S("Tabela de Preços"), 1201), own(S("Etiquetas"), 1202), own(S("Saldo Estoque"), 1203),
                   own(S("Valor do Estoque"), 1204), own(S("Inventário"), 1205), own(S("Lista de Conferência"), 1206),
@@ -338,6 +356,22 @@ const QList<PictureButton>& pictureButtons()
         {S("Sair"), 102, L{S("help-browser"), S("help-contents"), S("help-about")}},
     };
     return buttons;
+}
+
+const ScreenRow* Edition::findRow(int number) const
+{
+    if (rows == &screenRows)
+        return menu::findRow(number);
+    for (const ScreenRow& r : rows())
+        if (r.number == number)
+            return &r;
+    return nullptr;
+}
+
+const Edition& backOffice()
+{
+    static const Edition e{QStringLiteral("WJX Marlune"), {550, 130, 50}, {1}, {}, &screenRows, &menuTree, &pictureButtons};
+    return e;
 }
 
 } // namespace menu
