@@ -121,12 +121,12 @@ SaleFinalisation::Result SaleFinalisation::Confirm()
     const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
     QString document = m_nucleo.CustomerDocument();
     document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    const QString number = m_sale.saleNumber;
     const int documentStatus = m_sale.documentStatus;
-    const Result r = FinalizaVenda(number, store, document, m_sale.couponOpen);
+    const Result r = FinalizaVenda(m_sale.saleNumber, store, document, m_sale.couponOpen);
     if (r == Result::Done) {
         // the document's open mark goes once the sale is documented; a
         // pending or failed sale keeps it
+        const QString number = m_registeredNumber;
         m_venda.ReleaseDocument(store, number, today().startOfDay(), 1);
         audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
                      QStringLiteral("Sinalizando Doc. Fechado após finalização do mesmo:") + number + QStringLiteral(";Dt:")
