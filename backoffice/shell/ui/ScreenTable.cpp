@@ -120,7 +120,8 @@ QList<ScreenRow> buildRows()
         r.program = S("marlune");
         rows << r;
     }
-    rows << program(74, S("Frente de Caixa"), QString(), S("pontalvo"), S("Módulo de ECF não Localizado."))
+    rows << program(73, S("Atendimento"), QString(), S("clivora"), S("Módulo de Atendimento não Localizado."))
+         << program(74, S("Frente de Caixa"), QString(), S("pontalvo"), S("Módulo de ECF não Localizado."))
          << modal(76, S("Notas Emitidas"), S("GeralListadeNotasAcessar"), S("TfrmListaNotas"))
          << mode(modal(79, S("Rankings > Produtos Vendidos"), S("WJXFaturamentoRankProdutos"), S("TfrmdlgRankVendas")), 6)
          << modal(83, S("Rankings > Clientes"), S("WJXFaturamentoRankClientes"), S("TfrmRankClientes"))
@@ -299,7 +300,7 @@ QList<MenuNode> buildTree()
         sub(S("Sistema"), 99,
             {item(S("Usuários"), 99001, 45), item(S("Trocar de Usuários"), 99002, 72), untagged(S("Log do Sistema"), 101),
              untagged(S("Log de Erros"), 98), untagged(S("Reprocesso Movimentação de Estoque"), 94),
-             item(S("Movimentação de Dados"), 99003, 46), untagged(S("Frente de Caixa"), 74),
+             item(S("Movimentação de Dados"), 99003, 46), untagged(S("Atendimento"), 73), untagged(S("Frente de Caixa"), 74),
              sub(S("Janela"), 99006, {command(S("Cascata"), 9900601, Command::Cascade), command(S("Lado a Lado"), 9900602, Command::Tile)}),
              untagged(S("HelpWJX"), 102), item(S("Sobre o ") + TAboutMarlune::productName(), 99004, 93),
              command(S("Sair"), 99005, Command::Close)}),
