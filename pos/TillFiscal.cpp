@@ -1,5 +1,7 @@
 #include "pos/TillFiscal.h"
 
+#include "backoffice/general/FiscalCouponRequest.h"
+
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
@@ -131,11 +133,5 @@ std::optional<SaleLine> TillFiscal::WorkLine(const QString& item)
 
 std::optional<QString> TillFiscal::RateCode(Money icms)
 {
-    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
-        return std::nullopt;
-    const auto rate = db::fetchOneKept(db::connection(Tconexao::localConnectionName()),
-                                       QStringLiteral("select Aliq from Aliquota where Icms = ?"), {icms.toDb()});
-    if (!rate)
-        return std::nullopt;
-    return rate->value(0).toString().trimmed();
+    return FiscalCouponRequest::PrinterRateCode(icms);
 }
