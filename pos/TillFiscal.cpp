@@ -44,6 +44,8 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     m_ctx.saleLine = [this](const QString& item) { return WorkLine(item); };
     m_ctx.endProgram = [this] { m_nucleo.RequestTermination(); };
 
+    m_rfd.SetECF(&m_component);
+    m_rfd.UsarChaveDoCofre(nucleo.secrets());
     m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });
