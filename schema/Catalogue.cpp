@@ -419,6 +419,48 @@ const Catalogue& Catalogue::localWork()
     return c;
 }
 
+namespace {
+void declareBuild420(CatalogueBuilder& b)
+{
+    fragments::systemTables(b);
+    fragments::baselineTables(b);
+}
+
+void declareBuild500(CatalogueBuilder& b)
+{
+    fragments::systemTables(b);
+    fragments::build420(b);
+    fragments::baselineTables(b);
+}
+
+} // namespace
+
+const Catalogue& Catalogue::atBuild(int build)
+{
+    // columns that databases made before build 420 have narrower than the
+    // oldest programs write them
+    static const Catalogue at420 = [] {
+        Catalogue c = built(declareBuild420);
+        struct Width { const char* table; const char* column; int length; };
+        static const Width widths[] = {
+            {"tbComputador", "IP", 15},        {"tbComputador", "Computador", 50}, {"Marcas", "Descri", 20},
+            {"Prodto", "Codtam", 10},          {"Clientes", "Nomcli", 50},         {"Clientes", "End1", 50},
+            {"tbMovEstoq", "Cod_Produto", 10}, {"tbMovCaixaEmpresa", "Descri", 100},
+        };
+        for (const Width& w : widths)
+            for (TableDef& t : c.m_tables)
+                if (t.name.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
+                    for (ColumnDef& col : t.columns)
+                        if (col.name.compare(QLatin1String(w.column), Qt::CaseInsensitive) == 0 && col.isText())
+                            col.length = col.length > 0 ? std::min(col.length, w.length) : w.length;
+        return c;
+    }();
+    static const Catalogue at500 = built(declareBuild500);
+    if (build < 500)
+        return at420;
+    return at500;
+}
+
 void installColumnWidths()
 {
     textinput::setColumnWidthSource([](const QString& table, const QString& column) {

@@ -157,6 +157,11 @@ public:
     // The till's local work database (TEMP/dbLocal.db beside the program):
     // the change-fund operations and the fiscal printer's unit and rate codes.
     static const Catalogue& localWork();
+    // The schema as a database made by an older build has it, with that
+    // build's column widths: 420 is the oldest tables alone, 500 adds the
+    // columns of the build 420 rung. The updater's tests build their old
+    // databases from it.
+    static const Catalogue& atBuild(int build);
 
     const QList<TableDef>& tables() const { return m_tables; }
     const TableDef* table(const QString& name) const;

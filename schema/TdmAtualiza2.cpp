@@ -10,6 +10,7 @@
 #include "schema/UpdateLock.h"
 #include "schema/catalogue/Fragments.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace schema {
@@ -277,6 +278,10 @@ void TdmAtualiza2::CriarNovasTabelas()
     // the rights of a profile table that exists are announced one by one
     if (ops::TableExists(m_db, QStringLiteral("tbPerfilUsuarios")))
         AtualizarDireitos();
+    // a database of a build before 500 has narrower text columns than the
+    // rows step 4 loads and the programs write
+    if (firstRung(GetDatabaseSprint()) == 0)
+        widenTextColumns();
     createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
     RemoverDireitosObsoletos();
     registerParameterRows(true);
@@ -344,10 +349,189 @@ void TdmAtualiza2::AtualizarBuilds()
         m_sink.SetBuildLine(ladder.at(i).label);
         // step 4 has just created what the catalogue has and the database
         // lacked, and the catalogue is the schema every rung leads to: a
-        // rung ends by stamping its sprint
+        // rung widens what an older build made narrower, completes the rows
+        // that predate its columns and ends by stamping its sprint
+        if (i == 0)
+            AtualizarBuild420();
         GravarSprint(ladder.at(i).sprint);
     }
     m_sink.SetBuildLine(QString());
+}
+
+// --- the data steps of builds 420 and 500 -------------------------------------------
+
+void TdmAtualiza2::step(const QString& text, const std::function<void()>& work)
+{
+    // the progress text first, so the log shows the step a stopped run was in
+    if (!text.isEmpty())
+        say(text);
+    db::Transaction tr(m_db);
+    work();
+    tr.commit();
+}
+
+namespace {
+
+struct TextColumn {
+    int length = -1;   // 0: unlimited; -1: no text
+    bool nullable = true;
+};
+
+// The text columns of a table as the database declares them, by lower-case name.
+QHash<QString, TextColumn> existingTextColumns(QSqlDatabase db, const QString& table)
+{
+    QHash<QString, TextColumn> out;
+    if (db::engineOf(db) == db::Engine::SQLite) {
+        for (const QSqlRecord& r : db::fetchAll(db, QStringLiteral("SELECT lower(name), upper(type), \"notnull\" FROM pragma_table_info(?)"), {table})) {
+            const QString type = r.value(1).toString();
+            TextColumn c;
+            c.nullable = r.value(2).toInt() == 0;
+            if (type == u"TEXT" || type == u"CLOB")
+                c.length = 0;
+            else if (type.contains(u"CHAR")) {
+                const qsizetype open = type.indexOf(u'(');
+                c.length = open < 0 ? 0 : type.mid(open + 1).section(u')', 0, 0).trimmed().toInt();
+            }
+            out.insert(r.value(0).toString(), c);
+        }
+        return out;
+    }
+    for (const QSqlRecord& r : db::fetchAll(db, QStringLiteral("SELECT lower(column_name), data_type, character_maximum_length, is_nullable "
+                                                               "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                                               "AND table_name = lower(?)"),
+                                            {table})) {
+        const QString type = r.value(1).toString();
+        TextColumn c;
+        c.nullable = r.value(3).toString() == u"YES";
+        if (type == u"text")
+            c.length = 0;
+        else if (type == u"character varying" || type == u"character")
+            c.length = r.value(2).isNull() ? 0 : r.value(2).toInt();
+        out.insert(r.value(0).toString(), c);
+    }
+    return out;
+}
+
+} // namespace
+
+void TdmAtualiza2::widenTextColumns()
+{
+    // every text column to the width of the catalogue (the widest any build
+    // gives), before the new rows of step 4 arrive; a column is never
+    // narrowed, so no stored text is cut. One statement per column (a table
+    // rebuild in one transaction on SQLite): a stopped run leaves each column
+    // either widened or as it was.
+    for (const TableDef& t : Catalogue::current().tables()) {
+        if (!ops::TableExists(m_db, t.name))
+            continue;
+        const QHash<QString, TextColumn> existing = existingTextColumns(m_db, t.name);
+        for (const ColumnDef& c : t.columns) {
+            if (c.type != db::ColumnType::VarChar && c.type != db::ColumnType::Text)
+                continue;
+            const TextColumn now = existing.value(c.name.toLower());
+            const int wanted = c.type == db::ColumnType::Text ? 0 : c.length;
+            if (now.length <= 0 || (wanted > 0 && now.length >= wanted))
+                continue;
+            say(u8("tabela: ") + t.name + u'.' + c.name);
+            const QString type = wanted == 0 ? QStringLiteral("text") : QStringLiteral("varchar(%1)").arg(wanted);
+            ops::AlterColumnDeclared(m_db, t.name, c.name + u' ' + type + (now.nullable ? u8(" NULL") : u8(" NOT NULL")));
+        }
+    }
+}
+
+void TdmAtualiza2::numberStockMovements()
+{
+    const QString t = QStringLiteral("tbMovEstoq");
+    if (!ops::TableExists(m_db, t))
+        return;
+    const bool pg = db::engineOf(m_db) == db::Engine::PostgreSQL;
+    step(u8("tabela: Atualizando campo Codemp"), [&] {
+        db::exec(m_db, QStringLiteral("UPDATE tbMovEstoq SET Codemp = ? WHERE Codemp IS NULL"), {QStringLiteral("0001")});
+    });
+    // every movement without a number gets one of its own, counted on from
+    // the highest: movements of one product at one instant are still
+    // separate rows of the key (number, company)
+    step(u8("Substituindo tabela: tbMovEstoq"), [&] {
+        if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbMovEstoq WHERE ID_Mov IS NULL")).toInt() == 0)
+            return;
+        const qint64 base = db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(ID_Mov), 0) FROM tbMovEstoq")).toLongLong();
+        const QString row = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
+        db::exec(m_db, QStringLiteral("UPDATE tbMovEstoq SET ID_Mov = n.rn + ? FROM (SELECT %1 AS r, row_number() OVER "
+                                      "(ORDER BY Codemp, Dtamov, %1) AS rn FROM tbMovEstoq WHERE ID_Mov IS NULL) n "
+                                      "WHERE tbMovEstoq.%1 = n.r")
+                           .arg(row),
+                 {base});
+    });
+    step(u8("tabela: tbMovEstoq.Dtamov"), [&] { db::exec(m_db, QStringLiteral("UPDATE tbMovEstoq SET Dtamov = Dtadoc WHERE Dtamov IS NULL")); });
+    if (ops::ColumnExists(m_db, t, QStringLiteral("Cod_Produto")) && ops::ColumnExists(m_db, QStringLiteral("Prodto"), QStringLiteral("Cod_Produto")))
+        step(u8("tabela: tbMovEstoq.Cod_Produto"), [&] {
+            db::exec(m_db, QStringLiteral("UPDATE tbMovEstoq SET Cod_Produto = (SELECT MIN(p.Cod_Produto) FROM Prodto p "
+                                          "WHERE p.Codprd = tbMovEstoq.Codprd) WHERE Cod_Produto IS NULL AND EXISTS "
+                                          "(SELECT 1 FROM Prodto p WHERE p.Codprd = tbMovEstoq.Codprd AND p.Cod_Produto IS NOT NULL)"));
+        });
+}
+
+void TdmAtualiza2::renumberChartOfAccounts()
+{
+    if (!ops::TableExists(m_db, QStringLiteral("tbPlanoContas")))
+        return;
+    const bool pg = db::engineOf(m_db) == db::Engine::PostgreSQL;
+    // an account without a code gets one of its own, six digits, counted on
+    // from the highest numeric code; the accounts that have one keep it, so
+    // every entry that names an account still finds it
+    step(u8("Substituindo tabela: tbPlanoContas"), [&] {
+        if (db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbPlanoContas WHERE Codigo IS NULL OR Codigo = ''")).toInt() == 0)
+            return;
+        qint64 highest = 0;
+        for (const QSqlRecord& r : db::fetchAll(m_db, QStringLiteral("SELECT Codigo FROM tbPlanoContas WHERE Codigo IS NOT NULL"))) {
+            bool ok = false;
+            const qint64 n = r.value(0).toString().trimmed().toLongLong(&ok);
+            if (ok && n > highest)
+                highest = n;
+        }
+        const QString row = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
+        const QString code = pg ? QStringLiteral("lpad(CAST(n.rn + ? AS TEXT), 6, '0')") : QStringLiteral("printf('%06d', n.rn + ?)");
+        // lpad cuts a longer text: past 999999 the number stands as it is
+        const QString sql = QStringLiteral("UPDATE tbPlanoContas SET Codigo = CASE WHEN n.rn + ? > 999999 THEN CAST(n.rn + ? AS TEXT) "
+                                           "ELSE %2 END FROM (SELECT %1 AS r, row_number() OVER (ORDER BY Conta, %1) AS rn "
+                                           "FROM tbPlanoContas WHERE Codigo IS NULL OR Codigo = '') n WHERE tbPlanoContas.%1 = n.r")
+                                .arg(row, code);
+        db::exec(m_db, sql, {highest, highest, highest});
+    });
+    if (ops::ColumnExists(m_db, QStringLiteral("tbPlanoContas"), QStringLiteral("CD")))
+        step(u8("tabela: tbPlanoContas.CD"), [&] {
+            db::exec(m_db, QStringLiteral("UPDATE tbPlanoContas SET CD = ? WHERE CD IS NULL"), {QStringLiteral("C")});
+        });
+}
+
+void TdmAtualiza2::reportPaidInstalmentMismatches()
+{
+    // a settled instalment whose paid value differs from its value with
+    // interest, protest and discount keeps what was paid: the amount
+    // recorded at the till is the fact, and the difference is reported
+    const QString t = QStringLiteral("tbContas01");
+    for (const char* c : {"Status", "Dtapag", "Vlrpag", "Valor", "TotJuros", "Protesto", "Desconto", "idxcr1"})
+        if (!ops::ColumnExists(m_db, t, u8(c)))
+            return;
+    say(u8("tabela: tbContas01.Vlrpag"));
+    const QList<QSqlRecord> ids = db::fetchAll(m_db, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE Status = 1 AND Dtapag IS NOT NULL "
+                                                             "AND COALESCE(Vlrpag, 0) <> COALESCE(Valor, 0) + COALESCE(TotJuros, 0) "
+                                                             "+ COALESCE(Protesto, 0) - COALESCE(Desconto, 0) ORDER BY idxcr1"));
+    if (ids.isEmpty())
+        return;
+    QStringList shown;
+    for (qsizetype i = 0; i < ids.size() && i < 20; ++i)
+        shown << ids.at(i).value(0).toString();
+    say(u8("Parcelas pagas com valor pago diferente do calculado (mantido o valor pago): %1 (idxcr1 %2%3)")
+            .arg(ids.size())
+            .arg(shown.join(QStringLiteral(", ")), ids.size() > shown.size() ? u8(", ...") : QString()));
+}
+
+void TdmAtualiza2::AtualizarBuild420()
+{
+    numberStockMovements();
+    renumberChartOfAccounts();
+    reportPaidInstalmentMismatches();
 }
 
 // --- step 6: obsolete tables ----------------------------------------------------

@@ -84,6 +84,10 @@ public:
     void AtualizarBuilds();
     void GravarSprint(int sprint);
     int GetDatabaseSprint();
+    // The data steps of the build 420 rung. Each step runs in a transaction
+    // of its own and can run again: a run stopped inside a step leaves it
+    // undone, and the next run does it from its start.
+    void AtualizarBuild420();
     void RemoverTabelasAntigas();
     void AtualizarSPs();
     void AtualizarRestricoes();
@@ -101,6 +105,11 @@ private:
     void registerParameterRows(bool afterCreation);
     void resetDefault(const QString& table, const QString& column, const QString& value);
     void keyRow(const char* progress, const char* table);
+    void step(const QString& text, const std::function<void()>& work);
+    void widenTextColumns();
+    void numberStockMovements();
+    void renumberChartOfAccounts();
+    void reportPaidInstalmentMismatches();
 
     QSqlDatabase m_db;
     UpdateSink& m_sink;
