@@ -264,3 +264,55 @@ TEST(ListTextReports, SellerRankingIn80And40Columns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListTextReports, StockReportBreaksThePageOnAGroupChangeNearItsEnd)
+{
+    QList<QVariantList> values;
+    for (const auto& [group, code] : {std::pair{"BEBIDAS", "000001"}, std::pair{"BEBIDAS", "000002"}, std::pair{"LIMPEZA", "000003"}})
+        values << QVariantList{QString::fromLatin1(group), QStringLiteral("SUCO"), QStringLiteral("R1"), QStringLiteral("M"),
+                               QStringLiteral("AZUL"), QStringLiteral("MARCA"), QString::fromLatin1(code), QStringLiteral("FORNECEDOR SA"),
+                               Money::fromRaw(125000).toDb(), Money::fromUnits(7).toDb()};
+    const RowSet rows = rowsOf({QStringLiteral("DESGRP"), QStringLiteral("NOMLIN"), QStringLiteral("REFFAB"), QStringLiteral("TAM"),
+                                QStringLiteral("NOMCOR"), QStringLiteral("DESCRI"), QStringLiteral("COD_PRODUTO"), QStringLiteral("RAZSOC"),
+                                QStringLiteral("PRCVEN"), QStringLiteral("ATUAL")},
+                               values);
+    const QString row1 = SI + QStringLiteral("000001").leftJustified(11) + QStringLiteral("SUCO R1 M AZUL (MARCA) ").leftJustified(61)
+                         + QStringLiteral("FORNECEDOR SA").leftJustified(31) + QStringLiteral("12,50").rightJustified(10)
+                         + QStringLiteral("7").rightJustified(10);
+    struct Case {
+        int pageLength;
+        QStringList expected;   // the lines after each page's first seven
+    };
+    const QString setorA = SI + QStringLiteral("SETOR:BEBIDAS"), setorB = SI + QStringLiteral("SETOR:LIMPEZA");
+    const QString row2 = QString(row1).replace(QStringLiteral("000001"), QStringLiteral("000002"));
+    const QString row3 = QString(row1).replace(QStringLiteral("000001"), QStringLiteral("000003"));
+    // two lines left when the group changes: the new page starts with it
+    const QList<Case> cases{{12, {setorA, row1, row2, FF, setorB, row3, FF}},
+                            // room enough: the new group's line follows on the page
+                            {31, {setorA, row1, row2, setorB, row3, FF}}};
+    for (const Case& c : cases) {
+        const QStringList lines = textdocs::StockReportLines(rows, QStringLiteral("PRODUTOS COM SALDO EM ESTOQUE"), settings(c.pageLength));
+        QStringList body;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty() && i + 7 < lines.size()) {   // a page header
+                EXPECT_EQ(lines[i + 2], SI + QStringLiteral("PRODUTOS COM SALDO EM ESTOQUE"));
+                i += 6;
+                continue;
+            }
+            body << lines[i];
+        }
+        EXPECT_EQ(body, c.expected) << c.pageLength;
+    }
+    // a page length of 9 or less: every row starts a page (three rows, the
+    // group change's own break and the closing one)
+    EXPECT_EQ(textdocs::StockReportLines(rows, QStringLiteral("T"), settings(9)).count(FF), 5);
+    // an empty set: the header, an empty group line and the page break
+    const QStringList empty = textdocs::StockReportLines(RowSet{}, QStringLiteral("T"), settings());
+    EXPECT_EQ(empty.mid(7), (QStringList{SI + QStringLiteral("SETOR:"), FF}));
+    // a title no ranking has: no line
+    EXPECT_TRUE(textdocs::RankingLines(rows, QStringLiteral("LISTA DE PRECOS ALTERADOS"), {}, {}, {}, {}, settings()).isEmpty());
+}
+
+}  // namespace
