@@ -126,6 +126,13 @@ QString SaleScreenRules::CancelledLine(int item, Money rate, const QString& code
         + QStringLiteral(">") + QStringLiteral("(-) = <") + net.format(u"###,###,##0.00") + QStringLiteral(">");
 }
 
+QString SaleScreenRules::CancelledItemLine(int item, Money rate, const QString& code, const QString& description, Money net)
+{
+    return QStringLiteral("CANCELADO: ITEM  ") + QString::number(item).rightJustified(3, QLatin1Char('0')) + QStringLiteral("> ")
+        + rate.toPlainText() + QStringLiteral("% <") + code + QStringLiteral("><") + description.left(20) + QStringLiteral("> (-) = <")
+        + net.format(u"###,###,##0.00") + QStringLiteral(">");
+}
+
 QString SaleScreenRules::ModeText(int modoCaixa)
 {
     switch (modoCaixa) {
@@ -403,8 +410,8 @@ void SaleScreenRules::ReleaseSaleDocument(const QString& checkText, const QStrin
 
 bool SaleScreenRules::CloseQuery(const std::function<bool(int, int, const QString&)>& requestAccess)
 {
-    m_carts.OpenCartLines(m_terminal, m_session);
-    const bool granted = m_carts.tbOrca().isEmpty() || requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo"));
+    // every way out of the program asks the same right, an empty cart too
+    const bool granted = requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo"));
     if (!granted)
         return false;
     if (!AskCloseProgram())

@@ -98,6 +98,10 @@ public:
     static QString ItemDiscountLine(Money discount);     // " DESC. ITEM: = 2,50"
     static QString ItemSurchargeLine(Money surcharge);   // " ACRES. ITEM: = 2,50"
     static QString CancelledLine(int item, Money rate, const QString& code, const QString& description, Money net);
+    // The line of an item cancelled while the coupon is open (the item
+    // cancellation of the functions and the fiscal menu):
+    // "CANCELADO: ITEM  001> 18% <000123><CAFE TORRADO> (-) = <10,50>".
+    static QString CancelledItemLine(int item, Money rate, const QString& code, const QString& description, Money net);
     // Delphi's "%-W.Ps": the text cut to P characters, padded with blanks to W.
     static QString Padded(const QString& text, int width, int precision);
     // The left text, blanks up to width, the right text.
@@ -134,8 +138,8 @@ public:
     // "Você Deseja Encerrar este CAIXA?" and the close query's questions.
     static QString CloseTillQuestion();
     static QString CloseProgramQuestion();
-    // The close query: with work lines in the cart the right
-    // "ECFEncerrarAplicativo" (level 7), then the question; when the program
+    // The close query: the right "ECFEncerrarAplicativo" (level 7), as
+    // every way out asks it, then the question; when the program
     // may end, the open mark of the sale's document is cleared, the
     // printer's port closed and the screen reset. True: the program ends.
     bool CloseQuery(const std::function<bool(int mode, int level, const QString& right)>& requestAccess);
@@ -163,6 +167,73 @@ public:
     // discount the printer takes is written into the line, shown on the
     // coupon and the totals recomputed; false when nothing changed.
     bool ApplyItemDiscount(const std::function<Money(Money lineTotal)>& ask);
+
+    // ---- the code box's commands and the functions of the dispatcher
+    // (the permission dialog: mode, level, right key; true when granted)
+    using AccessRequest = std::function<bool(int mode, int level, const QString& right)>;
+
+    // '#': with controlaECF the sale leaves the fiscal printer (caption
+    // "## QUORVEL CAIXA - name () ##") or comes back to it. Leaving it asks
+    // the right "ECFCancelarCupomFiscal" (level 7); both ways write an audit row.
+    // The new caption, nullopt when nothing changed.
+    std::optional<QString> ToggleFiscalMode(const QString& caption, const QString& tradeName, const AccessRequest& requestAccess);
+
+    // Function 2's checks before the coupon discount dialog: the mode, the
+    // document's lowest value for a discount and a discount given already;
+    // false with its box shown.
+    bool CouponDiscountAllowed();
+    // After the dialog confirmed: the totals lines on the coupon, and a
+    // stored document being completed gets the lines' discounts.
+    void ShowCouponDiscount();
+    // The coupon dialog confirmed: the discount and the surcharge spread
+    // over the cart's lines, the audit row written and, with
+    // GeralDescontoCalculo 0, the payments entered so far removed.
+    void ApplyCouponDiscount(Money discount, Money surcharge);
+    // The coupon dialog cancelled: the sale's four discount and surcharge
+    // values zeroed.
+    void DropCouponDiscount();
+
+    // Function 3: a coupon opened by command. askDocument: the consumer's
+    // CPF/CNPJ dialog (it leaves the document in the core object).
+    void OpenCouponByCommand(const std::function<void()>& askDocument);
+
+    // The cancel-item dialog's check of a typed item number.
+    enum class ItemCheck { Cancel, Closed, NotNumber, Missing, AlreadyCancelled };
+    ItemCheck CheckItemToCancel(const QString& typed);
+    // Function 23 once the item is chosen: the printer cancels it, the line
+    // is marked deleted, the coupon shows the cancellation; false when
+    // nothing changed.
+    bool CancelSaleItem(int item);
+
+    // Function 27: after the right and the question, the printer's coupon
+    // is cancelled and the screen reset; the stored document of that coupon
+    // (the sale in progress, registered and issued) is cancelled with its
+    // instalments. No other sale is touched.
+    void CancelCurrentCoupon(const AccessRequest& requestAccess);
+    // Function 28: the Z reduction after the right and the question, the
+    // change float of the next day reset.
+    void EndDay(const AccessRequest& requestAccess);
+    // Function 41: the register's last sale of today cancelled with the
+    // reason asked; a note cancelled already is left alone.
+    void CancelLastNote(const AccessRequest& requestAccess, const std::function<std::optional<QString>()>& askReason,
+                        const std::function<void(const QSqlRecord& nfce)>& cancelNfce);
+    // Function 42: the NFC-e issue switched between normal and contingency.
+    void ToggleNfceContingency();
+    // Function 39: the cart of returned items stored as a return document
+    // (status 6), its value credited on the customer's earlier sale.
+    // printReturnNote: the customer return note of the number, store,
+    // opening date and status. The number registered, empty when none.
+    QString RegisterReturn(const AccessRequest& requestAccess,
+                           const std::function<void(const QString& number, const QString& store, const QDate& opened)>& printReturnNote);
+    // Function 7 before the payment form: the session's payments cleared;
+    // true when the payment form must open (a positive total). A total of
+    // 0 or less (an exchange) starts the payment step without it, the
+    // returned value leaving the till's cash with GeralAbaterDevolucaoCaixa;
+    // false with the box shown when the exchange has no sold item.
+    bool PreparePayment(bool& finaliseNow);
+
+    // The coupon total shown (TotalCupom without its thousands points).
+    Money ShownTotal() const;
 
 private:
     // The entry of a found product (item entry's steps once the row is

@@ -6,6 +6,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QSqlRecord>
 #include <QString>
 
@@ -91,6 +92,10 @@ struct TillSale {
     bool delivery = false;               // the sale came from a pre-sale with a delivery status
     QString salespersonCode, salespersonName;
     QString resellerCode;
+    // the earlier sale a return refers to (the note-items dialog): its
+    // customer, number, date and store
+    QString returnCustomerCode, returnDocumentNumber, returnStoreCode;
+    QDate returnDocumentDate;
     QString deliveryAddress, deliveryDistrict, deliveryReference;
     std::array<QString, 3> additionalInfo;
     QString storeName;                   // the report headers' store name

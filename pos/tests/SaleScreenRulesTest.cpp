@@ -313,3 +313,262 @@ TEST_F(SaleScreenRulesTest, PendingPresalesOfTheTillNewestFirstWhateverTheirDate
     list.SetFilters(f);
     EXPECT_EQ(list.OpenDocuments(), 4);
 }
+
+// ---------------------------------------------------------------- the sale functions
+
+namespace {
+
+// The permission dialog of a test: the rights asked, granted or not.
+struct Permissions {
+    bool grant = true;
+    QStringList asked;
+    SaleScreenRules::AccessRequest request()
+    {
+        return [this](int, int, const QString& right) {
+            asked << right;
+            return grant;
+        };
+    }
+};
+
+} // namespace
+
+class SaleFunctionsTest : public SaleScreenRulesTest {
+protected:
+    // A sale note of today written as the finalisation leaves it.
+    void note(const QString& number, const QString& time, bool coupon = true, bool cancelled = false)
+    {
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), number}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                   {QStringLiteral("Dtanfi"), today().startOfDay()}, {QStringLiteral("Status"), 1},
+                   {QStringLiteral("Cancelado"), cancelled ? 1 : 0}, {QStringLiteral("Cupom"), coupon ? 1 : 0},
+                   {QStringLiteral("CodCaixa"), QStringLiteral("01")}, {QStringLiteral("Tipo_Nota"), QStringLiteral("E")},
+                   {QStringLiteral("NumeroNF"), QStringLiteral("C") + number}, {QStringLiteral("Horven"), time},
+                   {QStringLiteral("Vlrnfi"), m(Money::fromUnits(30))}});
+    }
+    bool cancelledNote(const QString& number)
+    {
+        return value(QStringLiteral("select Cancelado from Notven where Numnfi = ?"), {number}).toInt() == 1;
+    }
+    int auditRows(const QString& prefix)
+    {
+        return count(QStringLiteral("tbLogSystem"), QStringLiteral("Operacao LIKE ?"), {prefix + QStringLiteral("%")});
+    }
+    Permissions m_rights;
+};
+
+TEST_F(SaleFunctionsTest, TheFiscalModeGoesOffOnlyWithTheRightAndLeavesAnAuditRow)
+{
+    setParameter(QStringLiteral("controlaECF"), 1);
+    m_ctx.settings.controlaECF = true;
+    const QString caption = QStringLiteral("QUORVEL CAIXA - LOJA");
+    m_rights.grant = false;
+    EXPECT_FALSE(m_rules->ToggleFiscalMode(caption, QStringLiteral("LOJA"), m_rights.request()));
+    EXPECT_EQ(m_rights.asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
+    EXPECT_EQ(auditRows(QStringLiteral("Documento fiscal")), 0);
+
+    m_rights.grant = true;
+    m_sale.fiscalMode = m_sale.fiscalPrinterInUse = true;
+    const std::optional<QString> off = m_rules->ToggleFiscalMode(caption, QStringLiteral("LOJA"), m_rights.request());
+    ASSERT_TRUE(off);
+    EXPECT_EQ(*off, QStringLiteral("## QUORVEL CAIXA - LOJA () ##"));
+    EXPECT_FALSE(m_sale.fiscalMode);
+    EXPECT_TRUE(m_ecf->printerSwitchedOff());
+    EXPECT_EQ(auditRows(QStringLiteral("Documento fiscal desligado no Caixa:01")), 1);
+
+    // back on needs no right, and is logged too
+    m_rights.asked.clear();
+    const std::optional<QString> on = m_rules->ToggleFiscalMode(*off, QStringLiteral("LOJA"), m_rights.request());
+    ASSERT_TRUE(on);
+    EXPECT_EQ(*on, QStringLiteral("QUORVEL CAIXA - LOJA ()"));
+    EXPECT_TRUE(m_rights.asked.isEmpty());
+    EXPECT_TRUE(m_sale.fiscalMode);
+    EXPECT_EQ(auditRows(QStringLiteral("Documento fiscal religado")), 1);
+
+    // without controlaECF the key does nothing
+    setParameter(QStringLiteral("controlaECF"), 0);
+    EXPECT_FALSE(m_rules->ToggleFiscalMode(caption, QStringLiteral("LOJA"), m_rights.request()));
+}
+
+TEST_F(SaleFunctionsTest, ACouponCancellationCancelsOnlyItsOwnDocument)
+{
+    // an earlier sale of the day, finished and issued on the printer
+    note(QStringLiteral("000040"), QStringLiteral("09:00:00"));
+    key(QStringLiteral("123"));
+    m_ctx.couponOpen = true;
+    m_sale.saleNumber = QStringLiteral("000041");   // not registered yet
+    m_rights.grant = true;
+    responder->yes();
+    m_rules->CancelCurrentCoupon(m_rights.request());
+    EXPECT_EQ(m_rights.asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(m_rules->status(), SaleScreenRules::AvailableText());
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000040")));
+
+    // the coupon's own document, registered before the printer failed, goes with it
+    note(QStringLiteral("000042"), QStringLiteral("10:00:00"));
+    m_ctx.couponOpen = true;
+    m_sale.saleNumber = QStringLiteral("000042");
+    responder->yes();
+    m_rules->CancelCurrentCoupon(m_rights.request());
+    EXPECT_TRUE(cancelledNote(QStringLiteral("000042")));
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000040")));
+
+    // refused or answered No: nothing
+    note(QStringLiteral("000043"), QStringLiteral("11:00:00"));
+    m_ctx.couponOpen = true;
+    m_sale.saleNumber = QStringLiteral("000043");
+    responder->no();
+    m_rules->CancelCurrentCoupon(m_rights.request());
+    m_rights.grant = false;
+    m_rules->CancelCurrentCoupon(m_rights.request());
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000043")));
+}
+
+TEST_F(SaleFunctionsTest, TheLastNoteIsCancelledOnceWithItsReason)
+{
+    note(QStringLiteral("000050"), QStringLiteral("09:00:00"));
+    note(QStringLiteral("000051"), QStringLiteral("10:00:00"));
+    m_rights.grant = true;
+    // the reason dialog closed: nothing changes
+    m_rules->CancelLastNote(m_rights.request(), [] { return std::optional<QString>(); }, {});
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Operação Cancelada pelo Usuário"));
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000051")));
+
+    m_rules->CancelLastNote(m_rights.request(), [] { return std::optional<QString>(QStringLiteral("CLIENTE DESISTIU")); }, {});
+    EXPECT_TRUE(cancelledNote(QStringLiteral("000051")));
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000050")));
+    EXPECT_EQ(value(QStringLiteral("select MOTIVCANCEL from Notven where Numnfi = '000051'")).toString(), QStringLiteral("CLIENTE DESISTIU"));
+    EXPECT_EQ(responder->texts().contains(QStringLiteral("Venda Cancelada [000051]")), true);
+    EXPECT_EQ(auditRows(QStringLiteral("Realizando operacao de Cancelamento de Nota de Venda-: 000051 Dt.: ")), 1);
+
+    // the next run takes the note before it, never the cancelled one again
+    m_rules->CancelLastNote(m_rights.request(), [] { return std::optional<QString>(QStringLiteral("ERRO")); }, {});
+    EXPECT_TRUE(cancelledNote(QStringLiteral("000050")));
+    EXPECT_EQ(value(QStringLiteral("select MOTIVCANCEL from Notven where Numnfi = '000051'")).toString(), QStringLiteral("CLIENTE DESISTIU"));
+    EXPECT_EQ(auditRows(QStringLiteral("Realizando operacao de Cancelamento de Nota de Venda-: 000051")), 1);
+
+    // without the right: "DIREITO DE ACESSO NEGADO"
+    note(QStringLiteral("000052"), QStringLiteral("11:00:00"));
+    m_rights.grant = false;
+    m_rules->CancelLastNote(m_rights.request(), [] { return std::optional<QString>(QStringLiteral("X")); }, {});
+    EXPECT_EQ(responder->lastText(), QStringLiteral("DIREITO DE ACESSO NEGADO"));
+    EXPECT_FALSE(cancelledNote(QStringLiteral("000052")));
+}
+
+TEST_F(SaleFunctionsTest, AnItemIsCancelledOnceAndTheTotalFollows)
+{
+    key(QStringLiteral("123"));
+    key(QStringLiteral("1234"));
+    m_rules->ShowTotals();
+    EXPECT_EQ(m_rules->CheckItemToCancel(QStringLiteral("0")), SaleScreenRules::ItemCheck::Closed);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(m_rules->CheckItemToCancel(QStringLiteral("x")), SaleScreenRules::ItemCheck::NotNumber);
+    EXPECT_EQ(m_rules->CheckItemToCancel(QStringLiteral("7")), SaleScreenRules::ItemCheck::Missing);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Item Inexistente no Cupom.\r\nFavor Verificar o Número Digitado."));
+    ASSERT_EQ(m_rules->CheckItemToCancel(QStringLiteral("1")), SaleScreenRules::ItemCheck::Cancel);
+    ASSERT_TRUE(m_rules->CancelSaleItem(1));
+    EXPECT_EQ(m_view.label(SaleView::Label::TotalCupom), QStringLiteral("40,00"));
+    EXPECT_EQ(m_view.label(SaleView::Label::Itens), QStringLiteral("1"));
+    EXPECT_EQ(m_view.lines().last().toStdString(), "CANCELADO: ITEM  001> 18% <000123><CAFE TORRADO > (-) = <10,50>");
+    EXPECT_EQ(m_rules->CheckItemToCancel(QStringLiteral("1")), SaleScreenRules::ItemCheck::AlreadyCancelled);
+    EXPECT_FALSE(m_rules->CancelSaleItem(1));
+}
+
+TEST_F(SaleFunctionsTest, TheCouponDiscountIsCheckedSpreadAndLogged)
+{
+    setParameter(QStringLiteral("GeralPermitirDescontoAPartirDe"), m(Money::fromUnits(5)));
+    setParameter(QStringLiteral("GeralDescontoCalculo"), 0);
+    key(QStringLiteral("123"));
+    m_rules->ShowTotals();
+    // 10,50 is above 5,00: allowed
+    EXPECT_TRUE(m_rules->CouponDiscountAllowed()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    m_venda->AppendSessionPayment(QStringLiteral("01"), m_session, QStringLiteral("001"), QString(), QString(), QString(), QString(),
+                                  QString(), Money::fromCents(1050), Money(), Money(), 1, 0, 0, QDateTime());
+    m_rules->ApplyCouponDiscount(Money::fromCents(50), Money());
+    m_rules->ShowCouponDiscount();
+    EXPECT_EQ(m_view.label(SaleView::Label::TotalCupom), QStringLiteral("10,00"));
+    EXPECT_EQ(auditRows(QStringLiteral("Desconto/Acrescimo concedido - Desconto:0,50;Acrescimo:0,00;Terminal:01;Sessão")), 1);
+    // the payment entered before must be entered again
+    EXPECT_EQ(m_venda->SumTemporaryPayments(QStringLiteral("01"), m_session), Money());
+    // a second discount on the same coupon is refused
+    EXPECT_FALSE(m_rules->CouponDiscountAllowed());
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("VOCÊ NÃO PODE CONCEDER DESCONTO NOVAMENTE NESTE CUPOM.")));
+    // a pre-sale till without permiteDescontoCaixaPrevenda
+    m_rules->LimpaOrcamento();
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    m_sale.lineSettings.reset();
+    EXPECT_FALSE(m_rules->CouponDiscountAllowed());
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("VOCÊ NÃO PODE CONCEDER DESCONTO EM UMA PREVENDA.")));
+}
+
+TEST_F(SaleFunctionsTest, AReturnBecomesAStatusSixDocumentOnlyWhenItIsOne)
+{
+    m_rights.grant = true;
+    setParameter(QStringLiteral("pedirComfirmacaoImprimir"), 0);
+    sql(QStringLiteral("delete from Natureza where CFOP = 'DEV'"));
+    // no salesperson named
+    EXPECT_TRUE(m_rules->RegisterReturn(m_rights.request(), {}).isEmpty());
+    EXPECT_EQ(responder->lastText(), QStringLiteral("PARA ESTA OPERAÇÃO É OBRIGATÓRIO INFORMAR O CÓDIGO DO RESPONSÁVEL"));
+    m_view.setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: 00001-ANA"));
+    // a sold item: an exchange, not a return
+    key(QStringLiteral("123"));
+    m_rules->ShowTotals();
+    responder->yes();
+    EXPECT_TRUE(m_rules->RegisterReturn(m_rights.request(), {}).isEmpty());
+    EXPECT_EQ(responder->lastText(), QStringLiteral("ESTA OPERAÇÃO DEVE SER REGISTRADA COMO TROCA"));
+    m_rules->LimpaOrcamento();
+    m_view.setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: 00001-ANA"));
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    m_rules->ShowTotals();
+    responder->yes();
+    EXPECT_TRUE(m_rules->RegisterReturn(m_rights.request(), {}).isEmpty());
+    EXPECT_EQ(responder->lastText(), QStringLiteral("NÃO EXISTE NATUREZA DEVOLUÇÃO CADASTRADA"));
+
+    insertRow(QStringLiteral("Natureza"), {{QStringLiteral("CFOP"), QStringLiteral("DEV")}, {QStringLiteral("natureza"), QStringLiteral("DEVOLUCAO")},
+                                           {QStringLiteral("TIPO"), QStringLiteral("E")}, {QStringLiteral("BAIXAESTOQ"), 1}});
+    // No keeps the cart
+    responder->no();
+    EXPECT_TRUE(m_rules->RegisterReturn(m_rights.request(), {}).isEmpty());
+    EXPECT_EQ(lines(), 1);
+    responder->yes();
+    const QString number = m_rules->RegisterReturn(m_rights.request(), {});
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where Numnfi = ? and Status = 6 and Cupom = 1"), {number}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven where Numnfi = ? and Status = 6"), {number}).toInt(), 1);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(m_sale.documentStatus, 1);
+}
+
+TEST_F(SaleFunctionsTest, AnExchangeThatCoversTheSaleGoesStraightToTheFinalisation)
+{
+    setParameter(QStringLiteral("ObrigarSaidaTroca"), 1);
+    setParameter(QStringLiteral("GeralAbaterDevolucaoCaixa"), 1);
+    bool finaliseNow = true;
+    // a positive total opens the payment form
+    key(QStringLiteral("123"));
+    m_rules->ShowTotals();
+    EXPECT_TRUE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_FALSE(finaliseNow);
+    // only returned goods: a sold item must come with them
+    m_rules->LimpaOrcamento();
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    m_rules->ShowTotals();
+    EXPECT_FALSE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_FALSE(finaliseNow);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"));
+    // the returned coffee pays for the sold one and the rest leaves the cash
+    key(QStringLiteral("123"));
+    key(QStringLiteral("123"), QStringLiteral("E"));
+    m_rules->ShowTotals();
+    ASSERT_TRUE(m_view.label(SaleView::Label::TotalCupom).startsWith(QLatin1Char('-')))
+        << m_view.label(SaleView::Label::TotalCupom).toStdString();
+    m_sale.saleNumber = QStringLiteral("000077");
+    EXPECT_FALSE(m_rules->PreparePayment(finaliseNow));
+    EXPECT_TRUE(finaliseNow);
+    EXPECT_TRUE(m_sale.paymentStepStarted);
+    EXPECT_EQ(count(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Tipmov = 'S' and Observacao = ?"),
+                    {QStringLiteral("Devolução de Produtos - Nota:000077")}),
+              1);
+}

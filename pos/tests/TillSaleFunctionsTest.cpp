@@ -5,6 +5,7 @@
 #include "devices/FscBAL.h"
 #include "devices/tests/FakeScale.h"
 #include "pos/Calculator.h"
+#include "pos/SaleDialogRules.h"
 #include "pos/ScaleReading.h"
 #include "pos/TillDiscounts.h"
 
@@ -160,4 +161,89 @@ TEST(TillScale, TheInstalledSerialScaleReadsTheLineAndASilentOneEndsInTheTimeOut
     line.port = QStringLiteral("/nonexistent/scale");
     device.configure(line);
     EXPECT_DOUBLE_EQ(device.read(300), scale::kReadFailed);
+}
+
+// ---------------------------------------------------------------- the sale dialogs' rules
+
+TEST(SaleDialogs, TheConsumerDocumentTakesValidCpfAndCnpjOnly)
+{
+    using saledialogs::DocumentCheck;
+    struct Case {
+        const char* typed;
+        DocumentCheck expected;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"", DocumentCheck::Empty, nullptr},
+        // the check-digit examples the Receita Federal publishes
+        {"52998224725", DocumentCheck::Valid, nullptr},
+        {"11144477735", DocumentCheck::Valid, nullptr},
+        {"11222333000181", DocumentCheck::Valid, nullptr},
+        {"52998224724", DocumentCheck::InvalidCpf, "CPF INVÁLIDO"},
+        {"11111111111", DocumentCheck::InvalidCpf, "CPF INVÁLIDO"},
+        {"11222333000180", DocumentCheck::InvalidCnpj, "CNPJ INVÁLIDO"},
+        {"529982247251", DocumentCheck::InvalidLength, "DOCUMENTO INVÁLIDO"},
+        {"1122233300018", DocumentCheck::InvalidLength, "DOCUMENTO INVÁLIDO"},
+    };
+    for (const Case& c : cases) {
+        ScopedResponder r;
+        EXPECT_EQ(saledialogs::CheckConsumerDocument(QString::fromLatin1(c.typed)), c.expected) << c.typed;
+        if (c.box)
+            EXPECT_TRUE(r->lastText().startsWith(QString::fromUtf8(c.box))) << c.typed << " " << r->lastText().toStdString();
+        else
+            EXPECT_TRUE(r->texts().isEmpty()) << c.typed;
+    }
+}
+
+TEST(SaleDialogs, SalespersonIdsRatingsAndExchangeReasons)
+{
+    EXPECT_EQ(saledialogs::SalespersonCode(QStringLiteral("12")), QStringLiteral("00012"));
+    EXPECT_EQ(saledialogs::SalespersonCode(QStringLiteral("00034")), QStringLiteral("00034"));
+    EXPECT_FALSE(saledialogs::SalespersonCode(QString()));
+    EXPECT_FALSE(saledialogs::Rating(QStringLiteral("0")));
+    EXPECT_FALSE(saledialogs::Rating(QStringLiteral("11")));
+    EXPECT_EQ(saledialogs::Rating(QStringLiteral("10")), 10);
+    ScopedResponder r;
+    EXPECT_FALSE(saledialogs::ExchangeReason(true, QStringLiteral("  ")));
+    EXPECT_EQ(r->lastText(), QStringLiteral("VOCÊ PRECISA INFORMAR UM MOTIVO PARA A TROCA!"));
+    EXPECT_EQ(saledialogs::ExchangeReason(true, QStringLiteral("RASGADO")), QStringLiteral("AVARIA - RASGADO"));
+    EXPECT_EQ(saledialogs::ExchangeReason(false, QStringLiteral("CLIENTE")), QStringLiteral("CORTESIA - CLIENTE"));
+}
+
+TEST(SaleDialogs, TheCouponDiscountTakesPercentagesAndAsksAboveTheCap)
+{
+    ScopedResponder r;
+    QStringList asked;
+    bool grant = true;
+    Money userLimit = Money::fromUnits(15);
+    auto make = [&] {
+        return saledialogs::CouponDiscount(Money::fromUnits(200), Money::fromUnits(10), [&] { return userLimit; },
+                                           [&](int, int level, const QString& right) {
+                                               asked << right + QLatin1Char('/') + QString::number(level);
+                                               return grant;
+                                           });
+    };
+    saledialogs::CouponDiscount d = make();
+    // 10% of 200,00 is 20,00, the cap itself: no authorisation
+    EXPECT_EQ(d.EnterDiscount(QStringLiteral("10%")), Money::fromUnits(20));
+    EXPECT_EQ(d.percent(), Money::fromUnits(10));
+    EXPECT_EQ(d.total(), Money::fromUnits(180));
+    EXPECT_TRUE(asked.isEmpty());
+    // a cent above the cap asks the supervisor, whose 15% allows it
+    EXPECT_EQ(d.EnterDiscount(QStringLiteral("20,01")), Money::fromCents(2001));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("GeralDescontoporNota/8")});
+    // above the supervisor's own limit: refused, the discount back to 0
+    EXPECT_FALSE(d.EnterDiscount(QStringLiteral("30,01")));
+    EXPECT_TRUE(r->lastText().contains(QStringLiteral("O VALOR DE DESCONTO ESTÁ ACIMA DO PERMITIDO.")));
+    EXPECT_EQ(d.discount(), Money());
+    grant = false;
+    EXPECT_FALSE(d.EnterDiscount(QStringLiteral("25")));
+    EXPECT_EQ(d.discount(), Money());
+    // not a number
+    EXPECT_FALSE(d.EnterDiscount(QStringLiteral("abc")));
+    EXPECT_EQ(r->lastText(), QStringLiteral("Você Precisa Informar um Valor Númerico Válido!!!!"));
+    // the surcharge has no cap
+    EXPECT_EQ(d.EnterSurcharge(QStringLiteral("50%")), Money::fromUnits(100));
+    EXPECT_EQ(saledialogs::CouponDiscount::CapOfLimit(Money::fromUnits(10), Money()), Money());
+    EXPECT_EQ(saledialogs::CouponDiscount::CapOfLimit(Money::fromUnits(10), Money::fromUnits(30)), Money::fromRaw(333333));
 }

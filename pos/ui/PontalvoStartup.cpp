@@ -192,6 +192,8 @@ bool PontalvoStartup::Run()
     installReadingWindows();
     // the dialogs of the cart's line and document routines
     installCartDialogs(m_nucleo);
+    // the sale screen's customer identification (functions 6, 14, 15)
+    m_screen->identifyCustomer = [this](int mode) { IdentifyCustomer(m_nucleo, *m_clientes, mode, false, m_screen.get()); };
     // the customer identification opens the register of the workstation's kind
     customerRegisterOpener() = [this](const QString& code, QWidget* parent) {
         saleflow::ShowCustomerForm(m_nucleo, code, parent);

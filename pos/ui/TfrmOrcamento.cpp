@@ -1,5 +1,17 @@
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/TillSaleDialogs.h"
+#include "pos/ui/SaleScreenDialogs.h"
+
+#include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/general/SaleSupport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+#include "backoffice/shell/ui/TAboutMarlune.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include <QEventLoop>
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/Tdm2.h"
@@ -317,6 +329,27 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_rules = std::make_unique<SaleScreenRules>(m_nucleo, m_venda, m_carts, m_produto, m_fiscal.dispatcher(), m_sale, *this,
                                                 m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
     productsearch::installSaleScreen(this);
+    cancelNfce = [this](const QSqlRecord& nfce) {
+        if (!nfceList)
+            return;
+        if (!nfceList->console().CancelNFCe(nfce.value(0).toString(), nfce.value(1).toString(), nfce.value(2).toString(),
+                                            nfce.value(3).toString()))
+            throw std::runtime_error("a SEFAZ não registrou o cancelamento");
+    };
+    printReturnNote = [this](const QString& number, const QString& store, const QDate& opened) {
+        notedialogs::ReprintDocument(this, m_nucleo, store, number, opened.startOfDay(), 6);
+    };
+    // the price list of a line and the exchange reason, asked by the cart
+    TillCartDialogs::installed().priceList = [this](const QSqlRecord& product) {
+        TfrmSelecaoPreco dialog(product, product.value(QStringLiteral("Nomlin")).toString(), m_sale,
+                                TillParameters(m_nucleo).GetGeralSenhaparaVendanoAtacado(), requestAccess, this);
+        pickers::shower()(dialog);
+    };
+    TillCartDialogs::installed().exchangeReason = [this]() -> std::optional<QString> {
+        TfrmMotivoTroca dialog(this);
+        pickers::shower()(dialog);
+        return dialog.reason();
+    };
 
     // the errors no window handles: a lost connection is reconnected, and
     // the operation it broke is reported, never dropped
@@ -342,6 +375,8 @@ TfrmOrcamento::~TfrmOrcamento()
         m_errorHandler->uninstall();
     if (&productsearch::saleScreen() == this)
         productsearch::installSaleScreen(nullptr);
+    TillCartDialogs::installed().priceList = nullptr;
+    TillCartDialogs::installed().exchangeReason = nullptr;
     m_rules.reset();
     if (m_scale && scale::installedDevice() == m_scale.get())
         scale::installedDevice() = nullptr;
@@ -814,55 +849,185 @@ void TfrmOrcamento::showPendingPresales()
 
 void TfrmOrcamento::RunFunction(int n)
 {
+    runFunction(n);
+    txtcod->setFocus();
+}
+
+bool TfrmOrcamento::runFunction(int n)
+{
     if (n < 1 || n > 42)
-        return;
+        return false;
     m_log.WriteSystemLog(login::session().systemName, m_nucleo.GetUserName(),
                          QStringLiteral("Solicitação da Função ") + QString::number(n) + QStringLiteral(" - ")
                              + TillParameters::GetFunctionName(n));
     const TillSettings& s = TillSettings::instance();
+    TillParameters till(m_nucleo);
     const bool available = lblAviso->text() == availableText();
-    auto permitted = [&](const QString& key) {
-        if (!s.askPassword) {
-            tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
+    const bool open = lblAviso->text() == SaleScreenRules::OpenCouponText();
+    const bool automatic = m_nucleo.parametro().GetModoCaixa() == 2;
+    // a screen opened with the till in automatic mode pauses it
+    auto paused = [&](const std::function<void()>& run) {
+        if (automatic)
+            m_sale.automaticModePaused = true;
+        run();
+        if (automatic)
+            m_sale.automaticModePaused = false;
+    };
+    auto noRight = [] {
+        tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO!"));
+    };
+    // 16 to 19: asked only when [PREVENDA] PEDESENHA is "SIM", refused otherwise
+    auto permitted = [&](const QString& key, int level) {
+        ProgramValues::instance().accessGranted = false;
+        if (!s.askPassword || !requestAccess(2, level, key)) {
+            noRight();
             return false;
         }
-        return requestAccess(2, 0, key);
+        return true;
+    };
+    auto granted = [&](const QString& key, int level, bool box) {
+        if (requestAccess(2, level, key))
+            return true;
+        if (box)
+            noRight();
+        return false;
+    };
+    auto identify = [&](int mode) {
+        if (identifyCustomer)
+            identifyCustomer(mode);
+        m_sale.customerCode = currentSale().SaleCustomerCode;
+        m_sale.customerName = currentSale().SaleCustomerName;
+        lblCliente->setText(m_sale.customerCode.isEmpty() ? QString() : m_sale.customerCode + QLatin1Char('-') + m_sale.customerName);
+    };
+    auto showSalesperson = [&] {
+        if (!m_sale.salespersonName.isEmpty() && till.GetECFInformarVendedornaVenda())
+            lblVendedor->setText(QStringLiteral("VENDEDOR: ") + m_sale.salespersonCode + QLatin1Char('-') + m_sale.salespersonName);
+    };
+    auto later = [](const std::function<void()>& hook) {
+        // screens of the till's later parts, installed by the program
+        if (hook)
+            hook();
     };
     switch (n) {
-    case 16:
-        if (permitted(QStringLiteral("GeralAbrirOperador")))
-            openShiftDialog(ShiftMovementRules::Opening);
-        break;
-    case 17:
-        if (permitted(QStringLiteral("GeralEncerrarOperador"))) {
-            openShiftDialog(ShiftMovementRules::Closing);
-            if (m_nucleo.TerminationRequested())
-                closeWithoutAsking();
-        }
-        break;
-    case 4: {
-        // the calculator, with the automatic mode paused while it is open
-        m_sale.automaticModePaused = true;
-        TfrmCalculadora calculator(this);
-        calculator.exec();
+    case 1:
         m_sale.automaticModePaused = false;
+        showHelp();
         break;
-    }
+    case 2:
+        if (!open) {
+            tillcore::CancelBox(Prompt::Icon::Warning, QStringLiteral("É obrigatório o CUPOM FISCAL estar aberto"));
+            break;
+        }
+        couponDiscount();
+        break;
+    case 3:
+        if (available)
+            m_rules->OpenCouponByCommand([this] { askConsumerDocument(); });
+        break;
+    case 4:
+        paused([&] {
+            TfrmCalculadora calculator(this);
+            calculator.exec();
+        });
+        break;
     case 5:
         OpenProductSearch(false);
         break;
-    case 31: {
-        // the cash drawer
-        m_sale.automaticModePaused = true;
-        QString result;
-        m_fiscal.dispatcher().OpenDrawer(result);
+    case 6:
+        identify(till.GetPesquisaCliente());
+        break;
+    case 7:
+        if (open || lblAviso->text() == SaleScreenRules::RegisteringText())
+            payment();
+        break;
+    case 8:
+        if (available) {
+            if (!granted(QStringLiteral("GeralRegistrarMovCaixa"), 6, false))
+                return true;
+            paused([&] { later(openCashMovementList); });
+        }
+        break;
+    case 9:
         m_sale.automaticModePaused = false;
+        later(openFiscalMenu);
+        txtcod->clear();
+        break;
+    case 10:
+        if (available) {
+            m_sale.automaticModePaused = automatic;
+            if (till.GetPedirSenhaVisualizacaoVendas() && !granted(QStringLiteral("GeralListadeNotasAcessar"), 8, false))
+                return true;
+            showNotesList();
+            m_sale.automaticModePaused = false;
+        }
+        break;
+    case 11:
+        if (available) {
+            if (!granted(QStringLiteral("GeralResumoCaixa"), 6, true))
+                return true;
+            paused([&] {
+                TfrmResumoCaixa summary(m_nucleo, this);
+                summary.exec();
+            });
+        }
+        break;
+    case 12:
+        if (open) {
+            pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
+            m_sale.salespersonCode = SaleState::instance().salespersonCode;
+            m_sale.salespersonName = SaleState::instance().salespersonName;
+            showSalesperson();
+        }
+        break;
+    case 13: {
+        TAboutMarlune about(this);
+        about.exec();
+        break;
+    }
+    case 14:
+        identify(1);
+        break;
+    case 15:
+        identify(2);
+        break;
+    case 16:
+        if (!permitted(QStringLiteral("GeralAbrirOperador"), 5))
+            return true;
+        openShiftDialog(ShiftMovementRules::Opening);
+        showShiftOperator();
+        break;
+    case 17:
+        if (!permitted(QStringLiteral("GeralEncerrarOperador"), 5))
+            return true;
+        openShiftDialog(ShiftMovementRules::Closing);
+        if (m_nucleo.TerminationRequested())
+            closeWithoutAsking();
+        else
+            showShiftOperator();
+        break;
+    case 18:
+        if (!permitted(QStringLiteral("GeralResumoCaixaDia"), 6))
+            return true;
+        later(openDailySummary);
+        break;
+    case 19:
+        if (!permitted(QStringLiteral("GeralRankVendedores"), 7))
+            return true;
+        later(openSalespersonRanking);
+        break;
+    case 20:
+        if (available)
+            showPendingPresales();
+        break;
+    case 21: {
+        TfrmPedeIDPrevenda card(m_nucleo, login::session().systemName, this);
+        if (card.exec() == QDialog::Accepted && !card.number().isEmpty())
+            txtcod->setText(card.number());
         break;
     }
     case 22:
         // the discount of the cart's last line, while the coupon is open
-        if (lblAviso->text() == SaleScreenRules::OpenCouponText() && m_sale.itemsGrossTotal.isPositive()) {
-            TillParameters till(m_nucleo);
+        if (open && m_sale.itemsGrossTotal.isPositive()) {
             const Money cap = till.GetGeralDescontoValorMaximo();
             const bool usFormat = m_nucleo.parametro().GetGeralPadraoConfigWin() == 1;
             m_rules->ApplyItemDiscount([&](Money lineTotal) {
@@ -872,37 +1037,255 @@ void TfrmOrcamento::RunFunction(int n)
             });
         }
         break;
-    case 20:
+    case 23:
+        if (open && m_sale.itemsGrossTotal.isPositive()) {
+            if (!granted(QStringLiteral("ECFCancelarItem"), 6, true))
+                return true;
+            m_sale.selectedItem = 0;
+            TfrmCancelaItem dialog(*m_rules, this);
+            dialog.exec();
+            m_sale.selectedItem = dialog.item();
+            if (m_sale.selectedItem >= 1)
+                m_rules->CancelSaleItem(m_sale.selectedItem);
+        }
+        break;
+    case 24:
+        if (available) {
+            if (till.CountPendingSaleNotes(m_nucleo.parametro().GetIdEstoqueAcabado(), m_nucleo.parametro().GetCaixa()) > 0) {
+                tillcore::CancelBox(Prompt::Icon::Warning,
+                                    QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTEM NOTAS DE VENDAS QUE ENCONTRAM-SE PENDENTES\r\n"
+                                                   "NESTE PERÍODO. POR FAVOR CONFIRME-AS OU CANCELE-AS.\r\n"
+                                                   "CASO CONTRÁRIO SEU TURNO NÃO PODERÁ SER ENCERRADO.\r\n\r\n"
+                                                   "EM CASO DE DÚVIDA CONTATE O RESPONSÁVEL"));
+                break;
+            }
+            if (!granted(QStringLiteral("GeralEncerrarOperador"), 7, true))
+                return true;
+            m_sale.dialogMode = 2;
+            const bool closed = openShiftDialog(ShiftMovementRules::Closing);
+            m_sale.operatorName.clear();
+            lblUsuario->clear();
+            if (closed) {
+                QString result;
+                m_fiscal.dispatcher().PrintXReading(1, result);
+            }
+            if (m_nucleo.TerminationRequested())
+                closeWithoutAsking();
+        }
+        break;
+    case 25:
+    case 26:
+        if (available) {
+            if (!granted(n == 25 ? QStringLiteral("ECFSangriaFiscal") : QStringLiteral("ECFSuprimentoFiscal"), 5, true))
+                return true;
+            changeFund(n == 25 ? QStringLiteral("SANGRIA") : QStringLiteral("SUPRIMENTO"));
+        }
+        break;
+    case 27:
+        m_rules->CancelCurrentCoupon(requestAccess);
+        break;
+    case 28:
         if (available)
-            showPendingPresales();
+            m_rules->EndDay(requestAccess);
         break;
     case 29:
         onQuantity();
-        break;
+        txtcod->clear();
+        return true;
     case 30:
         OpenProductSearch(true);
         break;
-    case 25:
-        changeFund(QStringLiteral("SANGRIA"));
+    case 31:
+        paused([&] {
+            QString result;
+            m_fiscal.dispatcher().OpenDrawer(result);
+        });
+        break;
+    case 32:
+        if (available)
+            later(openStoredCouponIssue);
         break;
     case 33:
         // the list of the till's NFC-e, when the till is free; a refused
         // right stops silently
-        if (lblAviso->text() != availableText() || !nfceList)
+        if (!available || !nfceList)
             break;
-        if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas()
-            && !requestAccess(2, 8, QStringLiteral("GeralListadeNotasAcessar")))
-            break;
+        if (till.GetPedirSenhaVisualizacaoVendas() && !granted(QStringLiteral("GeralListadeNotasAcessar"), 8, false))
+            return true;
         nfceList->ShowHosted();
         break;
-    case 26:
-        changeFund(QStringLiteral("SUPRIMENTO"));
+    case 34:
+        if (available)
+            later(refreshNfceStatus);
+        break;
+    case 35:
+        if (available || open)
+            later(openPriceCheck);
+        break;
+    case 36:
+        askConsumerDocument();
+        break;
+    case 37:
+        if (open) {
+            TfrmSolicitaIdVendedor dialog(m_nucleo, m_sale, this);
+            dialog.exec();
+            showSalesperson();
+        }
+        break;
+    case 38:
+        if (open) {
+            if (till.GetPedirSenhaDevolverItem() && !granted(QStringLiteral("AtendimentoRegistrarTrocas"), 8, false))
+                return true;
+            TfrmInformarItemDevolvido dialog(*m_rules, [this] { return searchReturnedItem(); }, this);
+            dialog.exec();
+        }
+        break;
+    case 39:
+        if (open)
+            m_rules->RegisterReturn(requestAccess, printReturnNote);
+        break;
+    case 40:
+        // the data load replaces the till's registers: a supervisor's
+        // decision, kept in the audit log
+        if (available) {
+            if (!granted(QStringLiteral("WJXSistemaDados"), 7, true))
+                return true;
+            m_log.WriteSystemLog(login::session().systemName, m_nucleo.GetUserName(),
+                                 QStringLiteral("Carga de Dados autorizada no Caixa:") + m_nucleo.parametro().GetCaixa());
+            later(openDataLoad);
+        }
+        break;
+    case 41:
+        if (available)
+            m_rules->CancelLastNote(requestAccess, [this] { return notedialogs::AskCancellationReason(this); }, cancelNfce);
+        break;
+    case 42:
+        if (available) {
+            m_rules->ToggleNfceContingency();
+            later(refreshNfceStatus);
+        }
         break;
     default:
-        // the sale functions come with the sale screen's commands
         break;
     }
-    txtcod->setFocus();
+    return false;
+}
+
+void TfrmOrcamento::showShiftOperator()
+{
+    const QString till = m_nucleo.parametro().GetCaixa();
+    m_sale.operatorCode = tillcore::GetOpenShiftField(m_nucleo, 1, company(), till);
+    m_sale.operatorName = tillcore::GetOpenShiftField(m_nucleo, 10, company(), till);
+    lblUsuario->setText(m_sale.operatorCode.isEmpty() ? QString() : m_sale.operatorCode + QLatin1Char('-') + m_sale.operatorName);
+}
+
+void TfrmOrcamento::showHelp()
+{
+    const bool automatic = TillSettings::instance().mode == u"AUTOMATICO";
+    if (automatic)
+        m_sale.automaticModePaused = true;
+    TFrmAjuda help(this);
+    pickers::shower()(help);
+    if (automatic)
+        m_sale.automaticModePaused = false;
+}
+
+void TfrmOrcamento::askConsumerDocument()
+{
+    TfrmSolicitaDocCliente dialog(m_nucleo, this);
+    pickers::shower()(dialog);
+    lblCPF->setText(m_nucleo.CustomerDocument());
+}
+
+void TfrmOrcamento::couponDiscount()
+{
+    if (!m_rules->CouponDiscountAllowed())
+        return;
+    TillParameters till(m_nucleo);
+    m_rules->cart().Calcula_TotalItens();
+    const Money base = m_sale.itemsGrossTotal;
+    Money cap;
+    const int kind = till.GetGeralDescontoCalculo();
+    if (kind == 0)
+        cap = till.GetGeralDescontoValorMaximo();
+    else if (kind == 1)
+        cap = saledialogs::CouponDiscount::CapOfLimit(Money(), base);
+    saledialogs::CouponDiscount rules(base, cap, [] { return login::session().discountLimit; }, requestAccess);
+    TfrmDesconto2016 dialog(std::move(rules), m_sale.itemDiscountsTotal, this);
+    pickers::shower()(dialog);
+    if (dialog.result() == QDialog::Accepted) {
+        m_rules->ApplyCouponDiscount(dialog.rules().discount(), dialog.rules().surcharge());
+        m_rules->ShowCouponDiscount();
+    } else {
+        m_rules->DropCouponDiscount();
+    }
+    reLinha->verticalScrollBar()->setValue(reLinha->verticalScrollBar()->maximum());
+}
+
+void TfrmOrcamento::payment()
+{
+    bool finaliseNow = false;
+    try {
+        if (m_rules->PreparePayment(finaliseNow)) {
+            payment::SaleContext context;
+            context.session = TillSettings::instance().sessionId;
+            context.saleCustomer = m_sale.customerCode;
+            context.identifiedCustomer = m_sale.customerCode;
+            context.customerName = m_sale.customerName;
+            context.saleNumber = m_sale.saleNumber;
+            context.cartTotal = m_sale.itemsGrossTotal;
+            context.saleSurcharge = m_sale.itemSurchargesTotal + m_sale.couponSurcharge;
+            context.saleDiscount = m_sale.itemDiscountsTotal + m_sale.couponDiscount;
+            context.exchangeSale = m_sale.exchangeSale;
+            TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
+            if (m_nucleo.parametro().GetModoCaixa() == 1) {
+                const QDate opened = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa()),
+                                                       QStringLiteral("dd/MM/yyyy"));
+                form.SetDocument(false, m_sale.saleNumber, m_nucleo.parametro().GetIdEstoqueAcabado(), opened.startOfDay());
+            } else {
+                form.SetDocument(false, QString(), QString(), QDateTime());
+            }
+            pickers::shower()(form);
+            m_sale.amountPaid = context.paidTotal;
+            m_sale.saleChange = context.change;
+            if (context.paymentCompleted)
+                m_sale.paymentStepStarted = true;
+        }
+    } catch (...) {
+        txtcod->setEnabled(true);
+        throw;
+    }
+    txtcod->setEnabled(true);
+    if (m_sale.paymentStepStarted && finalise)
+        finalise();
+}
+
+QString TfrmOrcamento::searchReturnedItem()
+{
+    // the search hands the chosen code over instead of selling it
+    productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);
+    settings.operationMode = 0;
+    const QString kept = txtcod->text();
+    txtcod->clear();
+    m_sale.searchScreenOpen = true;
+    m_produto.CloseProductSearch();
+    productsearchui::show(productsearchui::create(productsearch::Member::Detailed, m_nucleo, m_produto, *m_produtos, settings, this));
+    m_sale.searchScreenOpen = false;
+    const QString code = txtcod->text();
+    txtcod->setText(kept);
+    return code;
+}
+
+void TfrmOrcamento::showNotesList()
+{
+    auto* list = new TfrmListaNotasdeVenda(m_nucleo, ProgramValues::instance().userName, this);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setWindowFlag(Qt::Window);
+    list->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
+    list->show();
+    loop.exec();
 }
 
 // ---------------------------------------------------------------- the code box
@@ -961,8 +1344,19 @@ void TfrmOrcamento::onEscape()
     m_rules->LimpaOrcamento();
 }
 
+void TfrmOrcamento::onFiscalModeKey()
+{
+    if (const std::optional<QString> caption =
+            m_rules->ToggleFiscalMode(windowTitle(), m_nucleo.parametro().GetCompanyNomfan(), requestAccess))
+        setWindowTitle(*caption);
+}
+
 void TfrmOrcamento::onEnd()
 {
+    // every way out of the program asks the same right
+    ProgramValues::instance().accessGranted = false;
+    if (!requestAccess(2, 7, QStringLiteral("ECFEncerrarAplicativo")))
+        return;
     if (!SaleScreenRules::AskCloseProgram())
         return;
     m_rules->EndSale(QStringLiteral("Verificação se Documento aberto ao Finalizar Caixa:"),
@@ -991,6 +1385,9 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             break;
         case Qt::Key_End:
             onEnd();
+            break;
+        case Qt::Key_NumberSign:
+            onFiscalModeKey();
             break;
         default:
             taken = false;

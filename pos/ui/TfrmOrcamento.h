@@ -124,6 +124,23 @@ public:
     // The sale's finalisation, asked by Enter on an empty code box with a
     // sale open (the confirm command).
     std::function<void()> finalise;
+    // The customer identification of the mode (0 to 4), the customer left
+    // in the sale (functions 6, 14, 15); the program installs it.
+    std::function<void(int mode)> identifyCustomer;
+    // Screens of the till's other parts, opened by their functions once the
+    // program installs them: the cash movement list (8), the fiscal menu
+    // (9), the daily summary (18), the salesperson ranking (19), the issue
+    // of a stored sale's coupon (32), the NFC-e service's picture (34, 42),
+    // the price check (35) and the data load (40).
+    std::function<void()> openCashMovementList, openFiscalMenu, openDailySummary, openSalespersonRanking,
+        openStoredCouponIssue, refreshNfceStatus, openPriceCheck, openDataLoad;
+    // The NFC-e of a cancelled last note (Serie, NumNFCe, DOC_EMIT, PATH);
+    // by default the hosted NFC-e console cancels it.
+    std::function<void(const QSqlRecord& nfce)> cancelNfce;
+    // The customer return note of a registered return (number, store,
+    // opening date), previewed for printing.
+    std::function<void(const QString& number, const QString& store, const QDate& opened)> printReturnNote;
+
     // The MF-e Integrador's monitor status ("ERRO" when it does not answer);
     // asked until it gives an answer.
     std::function<QString()> integratorStatus;
@@ -155,6 +172,16 @@ private:
     bool openShiftDialog(int kind);
     void changeFund(const QString& operation);
     void showPendingPresales();
+    // The functions of the dispatcher; true when a refused right stopped one.
+    bool runFunction(int n);
+    void showShiftOperator();
+    void showHelp();
+    void askConsumerDocument();
+    void couponDiscount();
+    void payment();
+    QString searchReturnedItem();
+    void showNotesList();
+    void onFiscalModeKey();
     // The code box's keys: Enter, '*' (the next item's quantity), Esc (the
     // sale abandoned), End (the program closed).
     void onEnter();

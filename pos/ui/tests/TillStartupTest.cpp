@@ -19,6 +19,7 @@
 #include "pos/TillFiscal.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/PontalvoStartup.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
@@ -113,6 +114,11 @@ protected:
         });
         m_driver.start();
     }
+
+    // The till started and its sale screen shown, with two products in the
+    // store's stock (000123 at 10,50 and 001234 at 10,00) and the printer's
+    // rate T18; null (with the failure) when the screen did not open.
+    TfrmOrcamento* startSelling();
 
     QString m_password;
     tillcore::ClockSetter m_previousClock;
@@ -319,6 +325,7 @@ void registerProduct(QSqlDatabase db, const QString& code, const QString& name, 
                               {QStringLiteral("nmResponsavel"), QStringLiteral("ADM")}, {QStringLiteral("nmAplicativo"), QStringLiteral("MARLUNE")}});
 }
 
+
 // The check digit of a 12-digit EAN body.
 QString withCheckDigit(const QString& body)
 {
@@ -330,6 +337,36 @@ QString withCheckDigit(const QString& body)
 
 } // namespace
 
+TfrmOrcamento* TillStartup::startSelling()
+{
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
+        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
+    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
+    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
+    // the store's stock of both
+    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
+    m_startup = std::make_unique<PontalvoStartup>(nucleo());
+    if (!m_startup->Run()) {
+        ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        return nullptr;
+    }
+    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
+             {Money::fromUnits(18).toDb()});
+    TfrmOrcamento* screen = m_startup->screen();
+    m_host->setScreen(screen);
+    screen->show();
+    driveDialogs(QString());
+    const bool shown = screen->FormShow();
+    m_driver.stop();
+    if (!shown) {
+        ADD_FAILURE() << responder->texts().join(QStringLiteral(" | ")).toStdString();
+        return nullptr;
+    }
+    return screen;
+}
+
 // Checkout mode on a fiscal printer: codes keyed into the code box become
 // work lines, printer items and coupon lines; a coupon left open by a run
 // that was killed comes back at the next start.
@@ -340,25 +377,8 @@ TEST_F(TillStartup, KeyedItemsFillTheCouponAndAKilledRunsCouponComesBack)
     setParameter(QStringLiteral("GeralBalancaCodigoComprimento"), 5);
     setParameter(QStringLiteral("GeralBalancaCodigoDado"), 0);   // the label's value is its total
     setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
-    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
-    if (value(QStringLiteral("select count(*) from Empresas where Codemp = ?"), {QStringLiteral("00") + store}).toInt() == 0)
-        insertRow(QStringLiteral("Empresas"), {{QStringLiteral("Codemp"), QStringLiteral("00") + store}, {QStringLiteral("Nomfan"), QStringLiteral("LOJA")}});
-    registerProduct(db(), QStringLiteral("000123"), QStringLiteral("CAFE TORRADO"), Money::fromCents(1050), store);
-    registerProduct(db(), QStringLiteral("001234"), QStringLiteral("QUEIJO MINAS"), Money::fromUnits(10), store);
-    // the store's stock of both
-    sql(QStringLiteral("update Estoq set Atual = ? where Codloj = ?"), {Money::fromUnits(50).toDb(), store});
-    ASSERT_EQ(value(QStringLiteral("select count(*) from Estoq where Codloj = ?"), {store}).toInt(), 2);
-
-    m_startup = std::make_unique<PontalvoStartup>(nucleo());
-    ASSERT_TRUE(m_startup->Run()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    db::exec(db::connection(Tconexao::localConnectionName()), QStringLiteral("insert into Aliquota (Aliq, Icms) values ('T18', ?)"),
-             {Money::fromUnits(18).toDb()});
-    auto* screen = m_startup->screen();
-    m_host->setScreen(screen);
-    screen->show();
-    driveDialogs(QString());
-    ASSERT_TRUE(screen->FormShow()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
-    m_driver.stop();
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
     const QString session = TillSettings::instance().sessionId;
     auto key = [&](const QString& text) {
@@ -548,4 +568,74 @@ TEST_F(TillStartup, TheFunctionKeyOpensTheNFCeConsoleWithItsNotesInTheirColours)
     asked.clear();
     QTest::keyClick(&screen, Qt::Key_F5);
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// The sale functions from the keyboard: an item cancelled through its
+// dialog, the coupon cancelled on the printer with the supervisor's right,
+// and '#' taking the sale off the fiscal printer only with that right.
+TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("controlaECF"), 1);
+    setParameter(QStringLiteral("caixaF6"), 23);
+    setParameter(QStringLiteral("caixaF7"), 27);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    QStringList asked;
+    bool grant = false;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return grant;
+    };
+    auto key = [&](const QString& text) {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    };
+    key(QStringLiteral("123"));
+    key(QStringLiteral("1234"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+
+    // '#' without the right leaves the sale on the printer
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_NumberSign);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
+    EXPECT_FALSE(screen->windowTitle().startsWith(QStringLiteral("##")));
+    EXPECT_TRUE(screen->txtcod->text().isEmpty());
+
+    // F6, function 23: item 1 cancelled through its dialog
+    grant = true;
+    QTimer typist;
+    typist.setInterval(20);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<TfrmCancelaItem*>(QApplication::activeModalWidget())) {
+            dialog->edit->setText(QStringLiteral("1"));
+            QTest::keyClick(dialog->edit, Qt::Key_Return);
+        }
+    });
+    typist.start();
+    QTest::keyClick(screen, Qt::Key_F6);
+    typist.stop();
+    EXPECT_EQ(value(QStringLiteral("select deletado from Orc2 where sessao = ? and item = 1"), {session}).toInt(), 1);
+    EXPECT_EQ(screen->TotalCupom->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(screen->reLinha->toPlainText().contains(QStringLiteral("CANCELADO: ITEM  001> ")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QStringLiteral("Solicitação da Função 23 - CANCELAR ITEM")}).toInt(), 1);
+
+    // F7, function 27: the coupon cancelled on the printer, the cart emptied
+    asked.clear();
+    responder->yes();
+    QTest::keyClick(screen, Qt::Key_F7);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFCancelarCupomFiscal")});
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+
+    // '#' with the right: the next sale stays off the printer
+    screen->txtcod->setFocus();
+    QTest::keyClick(screen->txtcod, Qt::Key_NumberSign);
+    EXPECT_TRUE(screen->windowTitle().startsWith(QStringLiteral("## QUORVEL CAIXA - ")));
+    EXPECT_TRUE(screen->fiscal().dispatcher().printerSwitchedOff());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Documento fiscal desligado%'")).toInt(), 1);
 }

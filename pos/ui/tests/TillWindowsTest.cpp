@@ -10,7 +10,9 @@
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/CashDayCheck.h"
 #include "pos/TillCore.h"
+#include "pos/TillSale.h"
 #include "pos/ui/ReadingDialogs.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmDataAbertura.h"
 #include "pos/ui/TfrmListaPrevenda.h"
@@ -318,4 +320,59 @@ TEST_F(TillWindows, ThePendingPresalesListHandsTheChosenNumberOver)
     EXPECT_EQ(empty.GridVendas->rowCount(), 0);
     empty.Selecionar();
     EXPECT_TRUE(empty.chosenNumber().isEmpty());
+}
+
+// The sale screen's small dialogs, driven by their keys.
+TEST_F(TillWindows, TheSaleDialogsTakeTheirKeys)
+{
+    // CPF/CNPJ: only digits reach the edit; a wrong check digit keeps the
+    // dialog open, a valid CNPJ goes to the sale
+    {
+        TfrmSolicitaDocCliente dialog(nucleo());
+        dialog.show();
+        QTest::keyClicks(dialog.edit, QStringLiteral("11.222.333/0001-80"));
+        EXPECT_EQ(dialog.edit->text(), QStringLiteral("11222333000180"));
+        QTest::keyClick(dialog.edit, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CNPJ INVÁLIDO")));
+        dialog.edit->setText(QStringLiteral("11222333000181"));
+        QTest::keyClick(dialog.edit, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(nucleo().CustomerDocument(), QStringLiteral("11222333000181"));
+    }
+    // the salesperson "12" is employee 00012
+    insertRow(QStringLiteral("tbFuncionarios"), {{QStringLiteral("Codfun"), QStringLiteral("00012")}, {QStringLiteral("Nomabv"), QStringLiteral("CARLA")}});
+    {
+        TillSale sale;
+        TfrmSolicitaIdVendedor dialog(nucleo(), sale);
+        dialog.show();
+        QTest::keyClicks(dialog.edit, QStringLiteral("12"));
+        QTest::keyClick(dialog.edit, Qt::Key_Return);
+        EXPECT_EQ(sale.salespersonCode, QStringLiteral("00012"));
+        EXPECT_EQ(sale.salespersonName, QStringLiteral("CARLA"));
+    }
+    // the coupon discount: 10% of 200,00; a discount locks the surcharge
+    {
+        saledialogs::CouponDiscount rules(Money::fromUnits(200), Money::fromUnits(10), [] { return Money(); },
+                                          [](int, int, const QString&) { return false; });
+        TfrmDesconto2016 dialog(std::move(rules), Money());
+        dialog.show();
+        dialog.VlrDesc->clear();
+        QTest::keyClicks(dialog.VlrDesc, QStringLiteral("10%"));
+        QTest::keyClick(dialog.VlrDesc, Qt::Key_Return);
+        EXPECT_EQ(dialog.VlrDesc->text(), QStringLiteral("20,00"));
+        EXPECT_EQ(dialog.lblPercDesc->text(), QStringLiteral("10,00"));
+        EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("180,00"));
+        EXPECT_FALSE(dialog.vlrAcrescimo->isEnabled());
+        dialog.btnOk->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.rules().discount(), Money::fromUnits(20));
+    }
+    // the help screen closes on Esc
+    {
+        TFrmAjuda help;
+        help.show();
+        QTest::keyClick(&help, Qt::Key_Escape);
+        EXPECT_FALSE(help.isVisible());
+    }
 }
