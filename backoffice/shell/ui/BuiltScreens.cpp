@@ -12,6 +12,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -141,6 +142,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
                      [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new rankingui::TfrmRankClientes(nucleo, owner); });
     d.registerScreen(QStringLiteral("TfrmRankProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
         return new rankingui::TfrmRankProdutos(nucleo, row.openingMode, row.title, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRankVendas"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        return new rankingui::TfrmdlgRankVendas(nucleo, row.openingMode, owner);
     });
     d.registerScreen(QStringLiteral("TfrmRankProdutosReposicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new rankingui::TfrmRankProdutosReposicao(nucleo, GeneralSettings::instance().centralStore, owner);

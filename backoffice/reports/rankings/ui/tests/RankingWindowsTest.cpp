@@ -4,6 +4,7 @@
 // replenishment list with its refusals.
 
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
 
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -13,6 +14,8 @@
 #include "schema/procedures/Procedures.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,6 +139,107 @@ TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
         EXPECT_EQ(w.lblItens->text(), u"Total de Itens: 0"_s);
     });
     EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+class SalesRankingScreens : public RankingScreens {
+protected:
+    // A line sold at twice its cost: 2 bought, 1 sold at 200 over a cost of 100.
+    void shop()
+    {
+        // the product-line grouping lists lines with a brand, a supplier, a department and a sector
+        insertRow(u"Fornecedor"_s, {{u"codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"CONFECCOES"_s}, {u"Nomfan"_s, u"CONFECCOES"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"M1"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"F1"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"FEMININO"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"ROUPAS"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"UN"_s}, {u"Codmar"_s, u"M1"_s},
+                                {u"Codseg"_s, u"S1"_s}, {u"Codgrp"_s, u"G1"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Codlin"_s, u"L1"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Atual"_s, m(1)},
+                               {u"PrecoCompra"_s, m(100)}});
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"DataMov"_s, QDateTime(today, QTime(10, 0))}, {u"TROCA"_s, 0}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"ITENS"_s, m(1)}, {u"Codprd"_s, u"P1"_s}, {u"Quanti"_s, m(1)}, {u"Qtdped"_s, m(1)}, {u"prcven"_s, m(200)},
+                                {u"prccus"_s, m(100)}, {u"entsai"_s, u"S"_s}, {u"Desprd"_s, u"CAMISA"_s}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Item"_s, 1},
+                                 {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, m(200)}, {u"Troco"_s, m(0)}});
+    }
+    static QVariant m(qint64 units) { return Money::fromUnits(units).toDb(); }
+};
+
+TEST_F(SalesRankingScreens, TheRankingShowsTheMarkupAndTheReplenishmentNeed)
+{
+    shop();
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal);
+        setParameter(u"WJXVendaMarkupDecimal"_s, decimal ? 1 : 0);
+        QString markup, need, title, refused;
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* r = qobject_cast<rankingui::TfrmRankVendas*>(&d)) {
+                title = r->lblTitulo->text();
+                ASSERT_EQ(r->grdCMV->rowCount(), 1);
+                markup = r->grdCMV->item(0, 8)->text();
+                EXPECT_EQ(r->totalSales(), Money::fromUnits(200));
+                r->key(Qt::Key_F6);
+            } else if (auto* calc = qobject_cast<rankingui::TfrmRankVendasReposicao*>(&d)) {
+                calc->edMeta->setText(u"1.000,00"_s);
+                calc->compute();
+                need = calc->lblQtdNecessaria->text();
+                EXPECT_EQ(calc->edMeta->text(), u"1.000,00"_s);
+            }
+        };
+        const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+            w.btnOk->click();
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(title, u"ANÁLISE DE PERFORMANCE DE PRODUTO"_s) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(markup, decimal ? u"2,00"_s : u"100,00"_s);
+        EXPECT_EQ(need, u"5"_s);   // 1.000 x 1 / 200
+    }
+}
+
+TEST_F(SalesRankingScreens, NoSalesKeepTheDialogWithItsMessage)
+{
+    const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+        w.txtMin->setText(u"3x"_s);
+        w.btnOk->click();
+        EXPECT_FALSE(responder->texts().isEmpty());
+        w.txtMin->setText(u"30"_s);
+        responder->clear();
+        w.btnOk->click();
+        EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"Não foram Encontrados registros de Vendas"_s));
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST(SalesRankingRules, StoresAndSellersOnlyForLinesAndBrands)
+{
+    salesranking::DrillDown d;
+    d.code = u"L1"_s;
+    for (const auto& [grouping, available] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, true}, std::pair{3, false},
+                                              std::pair{4, false}, std::pair{5, false}}) {
+        d.grouping = grouping;
+        const auto p = salesranking::StoreOrSellerParameters(d);
+        ASSERT_EQ(p.has_value(), available) << grouping;
+        if (p) {
+            EXPECT_EQ(p->value(grouping == 0 ? u"Linha"_s : u"Marca"_s).toString(), u"L1"_s);
+        }
+    }
+    salesranking::Selection s;
+    s.from = s.to = QDate(2024, 3, 1);
+    EXPECT_EQ(salesranking::StoreOf(s), u"%%"_s);
+    s.byStore = true;
+    s.company = u"0003"_s;
+    EXPECT_EQ(salesranking::StoreOf(s), u"03"_s);
+    EXPECT_EQ(salesranking::PeriodLine(s), u"Período: 01/03/2024 Até 01/03/2024 - LOJA: 0003"_s);
+    s.saleKind = salesranking::Wholesale;
+    EXPECT_EQ(salesranking::Title(s), u"ANÁLISE DE PERFORMANCE DE PRODUTO - ATACADO"_s);
+    // without cost the financial line keeps its caption
+    EXPECT_EQ(salesranking::FinancialLine(salesranking::Totals{}, false), u"TOTAL: "_s);
 }
 
 }  // namespace
