@@ -1,5 +1,7 @@
 #include "devices/FscECF.h"
 
+#include "devices/FscAAC.h"
+#include "devices/FscECFDaruma.h"
 #include "devices/FscECFFiscNET.h"
 
 #include <QFile>
@@ -46,6 +48,7 @@ TFscECF::TFscECF()
 {
     m_device.SetPorta(QStringLiteral("COM1"));
     m_driver = std::make_unique<TFscECFClass>(this);
+    MemoParams = MemoParamsPadrao();
 }
 
 TFscECF::~TFscECF()
@@ -134,6 +137,8 @@ void TFscECF::SetModelo(TFscECFModelo value)
     m_driver.reset();
     if (value == TFscECFModelo::ecfFiscNET)
         m_driver = std::make_unique<TFscECFFiscNET>(this);
+    else if (value == TFscECFModelo::ecfDaruma)
+        m_driver = std::make_unique<TFscECFDaruma>(this);
     else if (value == TFscECFModelo::ecfNenhum || quint8(value) > 17)
         m_driver = std::make_unique<TFscECFClass>(this);
     else
@@ -190,6 +195,8 @@ void TFscECF::Ativar()
     m_driver->Ativar();
     m_ativo = true;
     m_numSerieCache.clear();
+    if (BobinaEmUso())
+        CarregaParametrosBobina();
     const TFscECFEstado e = Estado();
     if (e == TFscECFEstado::estVenda || e == TFscECFEstado::estPagamento) {
         m_itemCupom = NumUltimoItem();
@@ -586,8 +593,21 @@ void TFscECF::SubtotalizaCupom(Money descontoAcrescimo, const QString& mensagemR
     m_mensagemRodape = lineFeeds(mensagemRodape);
     SetComando(QStringLiteral("SubtotalizaCupom( ") + fscecf::FloatToStr(valor) + QStringLiteral(" , ")
                + m_mensagemRodape + QStringLiteral(" )"));
+    const QString comando = m_driver->OperacaoLog;
+    Money novoSubtotal;
+    if (BobinaEmUso()) {
+        novoSubtotal = valor + Subtotal();
+        SetComando(comando);
+    }
+    RecarregaAAC();
     Guarda([&] { if (OnAntesSubtotalizaCupom) OnAntesSubtotalizaCupom(valor, mensagemRodape); },
            [&] { m_driver->SubtotalizaCupom(valor, m_mensagemRodape); }, OnErrorSubtotalizaCupom);
+    if (valor.isPositive())
+        AtualizarGTnoAAC();
+    if (BobinaEmUso()) {
+        SubtotalBobina = novoSubtotal;
+        BlocoSubtotalBobina(valor);
+    }
     if (OnDepoisSubtotalizaCupom)
         OnDepoisSubtotalizaCupom(valor, m_mensagemRodape);
 }
@@ -603,6 +623,13 @@ void TFscECF::EfetuaPagamento(const QString& codFormaPagto, Money valor, const Q
     SetComando(QStringLiteral("EfetuaPagamento( ") + cod + QStringLiteral(" , ") + fscecf::FloatToStr(v)
                + QStringLiteral(" , ") + obs + QStringLiteral(", ") + boolArg(imprimeVinculado) + QStringLiteral(", ")
                + QString::number(codMeioPagamento) + QStringLiteral(" )"));
+    const QString comando = m_driver->OperacaoLog;
+    Money novoPago;
+    if (BobinaEmUso()) {
+        novoPago = v + TotalPago();
+        SetComando(comando);
+    }
+    RecarregaAAC();
     const TFscECFFormaPagamento* fpg = AchaFPGIndice(cod);
     if (!fpg)
         throw EFscECFErro(fscecf::Format(QStringLiteral("Forma de Pagamento: %s inválida"), {cod}));
@@ -610,6 +637,10 @@ void TFscECF::EfetuaPagamento(const QString& codFormaPagto, Money valor, const Q
         throw EFscECFErro(fscecf::Format(QStringLiteral("Forma de Pagamento: %s \nnão permite Cupom Vinculado"), {cod}));
     Guarda([&] { if (OnAntesEfetuaPagamento) OnAntesEfetuaPagamento(cod, v, obs, imprimeVinculado); },
            [&] { m_driver->EfetuaPagamento(cod, v, obs, imprimeVinculado, codMeioPagamento); }, OnErrorEfetuaPagamento);
+    if (BobinaEmUso()) {
+        TotalPagoBobina = novoPago;
+        BlocoPagamentoBobina(fpg->Descricao, obs, v);
+    }
     if (OnDepoisEfetuaPagamento)
         OnDepoisEfetuaPagamento(cod, v, obs, imprimeVinculado);
 }
@@ -618,22 +649,40 @@ void TFscECF::FechaCupom(const QString& observacao, int indiceBMP)
 {
     QString obs = observacao.isEmpty() ? m_mensagemRodape : observacao;
     TFscECFConsumidor& c = m_driver->Consumidor;
-    if (!c.SemPendencia() && !m_driver->ConsumidorPeloECF) {
+    if (!c.SemPendencia()) {
+        QString consumidor;
         if (!c.CPF_CNPJ.isEmpty())
-            obs += QStringLiteral("|CPF/CNPJ consumidor: ") + c.CPF_CNPJ;
+            consumidor += QStringLiteral("|CPF/CNPJ consumidor: ") + c.CPF_CNPJ;
         if (!c.Nome.isEmpty())
-            obs += QStringLiteral("|Nome: ") + c.Nome;
+            consumidor += QStringLiteral("|Nome: ") + c.Nome;
         if (!c.Endereco.isEmpty())
-            obs += QStringLiteral("|Endereco: ") + c.Endereco;
+            consumidor += QStringLiteral("|Endereco: ") + c.Endereco;
+        if (!m_driver->ConsumidorPeloECF) {
+            obs += consumidor;
+        } else if (BobinaEmUso()) {
+            consumidor.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            consumidor.replace(u'|', u'\n');
+            AdicionaLinhasBobina(
+                fscecf::QuebraLinhas(m_driver->DecodificaPaginaDeCodigo(consumidor).trimmed(), ColunasBobina, 8));
+        }
     }
     obs.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     obs.replace(u'\r', u'\n');
     obs.replace(u'|', u'\n');
+    const QString textos = MontaTextosRodape().trimmed();
+    if (!textos.isEmpty())
+        obs = textos + u'\n' + obs;
     if (m_driver->MaxLinhasRodape > 0)
         obs = fscecf::QuebraLinhas(obs, Colunas(), m_driver->MaxLinhasRodape);
     SetComando(QStringLiteral("FechaCupom( ") + obs + QStringLiteral(" )"));
+    RecarregaAAC();
     Guarda([&] { if (OnAntesFechaCupom) OnAntesFechaCupom(obs, indiceBMP); },
            [&] { m_driver->FechaCupom(DecodificarTagsFormatacao(obs, true), indiceBMP); }, OnErrorFechaCupom);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("fechacupom");
+        AdicionaLinhasBobina(fscecf::QuebraLinhas(obs, ColunasBobina, m_driver->MaxLinhasRodape) + QStringLiteral("\r\n")
+                             + RodapeBobina);
+    }
     if (OnDepoisFechaCupom)
         OnDepoisFechaCupom(m_driver->DecodificaPaginaDeCodigo(obs), indiceBMP);
     m_mensagemRodape.clear();
@@ -645,8 +694,18 @@ void TFscECF::AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const Q
 {
     SetComando(QStringLiteral("AbreNaoFiscal( ") + cpfCnpj + u',' + nome + u',' + endereco + QStringLiteral(" )"));
     m_numSerieCache.clear();
+    VerificarECFnoAAC();
     Guarda([&] { if (OnAntesAbreNaoFiscal) OnAntesAbreNaoFiscal(cpfCnpj, nome, endereco); },
            [&] { m_driver->AbreNaoFiscal(cpfCnpj, nome, endereco); }, OnErrorAbreNaoFiscal);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("abrenaofiscal");
+        NovoDocumentoBobina();
+        if (!cpfCnpj.trimmed().isEmpty()) {
+            AdicionaLinhasBobina((QStringLiteral("CPF/CNPJ Consumidor: ") + cpfCnpj).left(ColunasBobina));
+            AdicionaLinhasBobina(QStringLiteral("<hr>"));
+        }
+        TituloBobina(QStringLiteral("CUPOM NAO FISCAL"));
+    }
     if (OnDepoisAbreNaoFiscal)
         OnDepoisAbreNaoFiscal(cpfCnpj, nome, endereco);
 }
@@ -658,9 +717,22 @@ void TFscECF::RegistraItemNaoFiscal(const QString& codCNF, Money valor, const QS
     const QString o = trimRight(obs);
     SetComando(QStringLiteral("RegistraItemNaoFiscal( ") + cod + QStringLiteral(" , ") + fscecf::FloatToStr(v)
                + QStringLiteral(" , ") + o + QStringLiteral(" )"));
-    if (!AchaCNFIndice(cod))
+    const TFscECFComprovanteNaoFiscal* cnf = AchaCNFIndice(cod);
+    if (!cnf)
         throw EFscECFErro(fscecf::Format(QStringLiteral("Comprovante não fiscal: %s inválido"), {cod}));
+    const QString descricao = cnf->Descricao;
     m_driver->RegistraItemNaoFiscal(cod, v, o);
+    AtualizarGTnoAAC();
+    if (BobinaEmUso()) {
+        ++ItemBobina;
+        QString linha = QStringLiteral("<table width=100%><tr><td align=left>")
+                        + QStringLiteral("%1").arg(ItemBobina, 3, 10, QLatin1Char('0')) + QStringLiteral("  ") + descricao
+                        + QStringLiteral("</td><td align=right>") + v.format(u"#,###,##0.00")
+                        + QStringLiteral("</td></tr></table>");
+        if (!o.trimmed().isEmpty())
+            linha += QStringLiteral("\n") + o;
+        AdicionaLinhasBobina(linha);
+    }
 }
 
 void TFscECF::SubtotalizaNaoFiscal(Money descontoAcrescimo, const QString& mensagemRodape)
@@ -671,6 +743,10 @@ void TFscECF::SubtotalizaNaoFiscal(Money descontoAcrescimo, const QString& mensa
                + m_mensagemRodape + QStringLiteral(" )"));
     Guarda([&] { if (OnAntesSubtotalizaNaoFiscal) OnAntesSubtotalizaNaoFiscal(valor, mensagemRodape); },
            [&] { m_driver->SubtotalizaNaoFiscal(valor, m_mensagemRodape); }, OnErrorSubtotalizaNaoFiscal);
+    if (valor.isPositive())
+        AtualizarGTnoAAC();
+    if (BobinaEmUso())
+        BlocoSubtotalBobina(valor);
     if (OnDepoisSubtotalizaNaoFiscal)
         OnDepoisSubtotalizaNaoFiscal(valor, mensagemRodape);
 }
@@ -693,6 +769,8 @@ void TFscECF::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, Money valor
     Guarda([&] { if (OnAntesEfetuaPagamentoNaoFiscal) OnAntesEfetuaPagamentoNaoFiscal(cod, v, obs, imprimeVinculado); },
            [&] { m_driver->EfetuaPagamentoNaoFiscal(cod, v, obs, imprimeVinculado); },
            OnErrorEfetuaPagamentoNaoFiscal);
+    if (BobinaEmUso())
+        BlocoPagamentoBobina(fpg->Descricao, obs, v);
     if (OnDepoisEfetuaPagamentoNaoFiscal)
         OnDepoisEfetuaPagamentoNaoFiscal(cod, v, obs, imprimeVinculado);
 }
@@ -707,6 +785,10 @@ void TFscECF::FechaNaoFiscal(const QString& observacao, int indiceBMP)
     m_mensagemRodape.clear();
     m_driver->Consumidor.Zera();
     m_driver->InfoRodapeCupom.Zera();
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("fechanaofiscal");
+        AdicionaLinhasBobina(fscecf::QuebraLinhas(obs, ColunasBobina, 8) + QStringLiteral("\r\n") + RodapeBobina);
+    }
     if (OnDepoisFechaNaoFiscal)
         OnDepoisFechaNaoFiscal(m_driver->DecodificaPaginaDeCodigo(obs), indiceBMP);
 }
@@ -714,7 +796,32 @@ void TFscECF::FechaNaoFiscal(const QString& observacao, int indiceBMP)
 void TFscECF::CancelaNaoFiscal()
 {
     SetComando(QStringLiteral("CancelaNaoFiscal"));
+    TFscECFEstado estado = TFscECFEstado::estDesconhecido;
+    Money subtotal;
+    QString coo;
+    if (BobinaEmUso()) {
+        estado = Estado();
+        subtotal = Subtotal();
+        coo = QStringLiteral("%1").arg(NumCupom().trimmed().toInt(), 6, 10, QLatin1Char('0'));
+        SetComando(QStringLiteral("CancelaNaoFiscal"));
+    }
     Guarda(OnAntesCancelaNaoFiscal, [&] { m_driver->CancelaNaoFiscal(); }, OnErrorCancelaNaoFiscal);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("CancelaNaoFiscal");
+        if (estado != TFscECFEstado::estNaoFiscal)
+            NovoDocumentoBobina();
+        TituloBobina(QStringLiteral("* COMPROVANTE NÃO-FISCAL *"));
+        TituloBobina(QStringLiteral("***      CANCELADO     ***"));
+        if (estado != TFscECFEstado::estNaoFiscal) {
+            AdicionaLinhasBobina(QStringLiteral("<table width=100%><tr><td align=left>COO do CNF Cancelado:</td>"
+                                                "<td align=right><b>")
+                                 + coo + QStringLiteral("</b></td></tr></table><br><br>"));
+            AdicionaLinhasBobina(QStringLiteral("<table width=100%><tr><td align=left>Valor da Operacao  R$:</td>"
+                                                "<td align=right><b>")
+                                 + subtotal.format(u"#,###,##0.00") + QStringLiteral("</b></td></tr></table><br><br>"));
+        }
+        AdicionaLinhasBobina(RodapeBobina);
+    }
     if (OnDepoisCancelaNaoFiscal)
         OnDepoisCancelaNaoFiscal();
 }
@@ -722,8 +829,23 @@ void TFscECF::CancelaNaoFiscal()
 int TFscECF::EstornaCCD(bool estornarTodos)
 {
     SetComando(QStringLiteral("EstornaCCD( ") + boolArg(estornarTodos) + QStringLiteral(" )"));
+    RecarregaAAC();
+    int coo = 0;
+    if (BobinaEmUso()) {
+        const QString comando = m_driver->OperacaoLog;
+        coo = NumCupom().trimmed().toInt();
+        SetComando(comando);
+    }
     int n = 0;
     Guarda(OnAntesCancelaNaoFiscal, [&] { n = m_driver->EstornaCCD(estornarTodos); }, OnErrorCancelaNaoFiscal);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("EstornaCCD");
+        for (int i = 1; i <= n; ++i) {
+            TituloBobina(QStringLiteral("*** ESTORNO de CCD  ****"));
+            AdicionaLinhasBobina(QStringLiteral("       COO: ") + QStringLiteral("%1").arg(coo - i + 1, 6, 10, QLatin1Char('0')));
+            AdicionaLinhasBobina(RodapeBobina);
+        }
+    }
     if (OnDepoisCancelaNaoFiscal)
         OnDepoisCancelaNaoFiscal();
     return n;
@@ -733,11 +855,17 @@ void TFscECF::AbreRelatorioGerencial(int indice)
 {
     SetComando(QStringLiteral("AbreRelatorioGerencial"));
     m_numSerieCache.clear();
+    VerificarECFnoAAC();
     m_indiceUltimoRelatorio = indice;
     Guarda([&] { if (OnAntesAbreRelatorioGerencial) OnAntesAbreRelatorioGerencial(indice); },
            [&] { m_driver->AbreRelatorioGerencial(indice); },
            OnErrorAbreRelatorioGerencial ? std::function<void(bool&)>([&](bool& t) { OnErrorAbreRelatorioGerencial(t, indice); })
                                          : std::function<void(bool&)>());
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("abrerelatoriogerencial");
+        NovoDocumentoBobina();
+        TituloBobina(QStringLiteral("RELATORIO GERENCIAL"));
+    }
     if (OnDepoisAbreRelatorioGerencial)
         OnDepoisAbreRelatorioGerencial(indice);
 }
@@ -772,10 +900,14 @@ void TFscECF::EnviaPecasRelatorio(const QString& peca)
 void TFscECF::LinhaRelatorioGerencial(const QString& linha, int indiceBMP)
 {
     const int max = m_driver->MaxLinhasBuffer;
+    if (BobinaEmUso())
+        OperacaoBobina = QStringLiteral("linharelatoriogerencial");
     if (max == 0) {
         SetComando(QStringLiteral("LinhaRelatorioGerencial( \"") + linha + QStringLiteral("\", ")
                    + QString::number(indiceBMP) + QStringLiteral(" )"));
         m_driver->LinhaRelatorioGerencial(DecodificarTagsFormatacao(linha, true), indiceBMP);
+        if (BobinaEmUso())
+            AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
         return;
     }
     QString t = fscecf::QuebraLinhas(DecodificarTagsFormatacao(linha, true), Colunas(), 0);
@@ -790,12 +922,20 @@ void TFscECF::LinhaRelatorioGerencial(const QString& linha, int indiceBMP)
         t = pos < 0 ? QString() : t.mid(pos + 1);
         EnviaPecasRelatorio(peca);
     }
+    if (BobinaEmUso())
+        AdicionaLinhasBobina(fscecf::QuebraLinhas(linha, ColunasBobina));
 }
 
 void TFscECF::FechaRelatorio()
 {
     SetComando(QStringLiteral("FechaRelatorio"));
+    const TFscECFEstado antes = BobinaEmUso() ? Estado() : TFscECFEstado::estDesconhecido;
+    SetComando(QStringLiteral("FechaRelatorio"));
     Guarda(OnAntesFechaRelatorio, [&] { m_driver->FechaRelatorio(); }, OnErrorFechaRelatorio);
+    if (BobinaEmUso() && Estado() != antes) {
+        OperacaoBobina = QStringLiteral("fecharelatorio");
+        AdicionaLinhasBobina(RodapeBobina);
+    }
     if (OnDepoisFechaRelatorio)
         OnDepoisFechaRelatorio();
 }
@@ -808,6 +948,11 @@ void TFscECF::AbreCupomVinculado(const QString& coo, const QString& codFormaPagt
     SetComando(QStringLiteral("AbreCupomVinculado( ") + coo + QStringLiteral(" , ") + fpg + QStringLiteral(" , ") + cnf
                + QStringLiteral(" , ") + fscecf::FloatToStr(v) + QStringLiteral(" )"));
     m_driver->AbreCupomVinculado(coo, fpg, cnf, v);
+    if (BobinaEmUso()) {
+        OperacaoBobina = QStringLiteral("abrecupomvinculado");
+        NovoDocumentoBobina();
+        TituloBobina(QStringLiteral("CUPOM VINCULADO"));
+    }
 }
 
 void TFscECF::LinhaCupomVinculado(const QString& linha)
@@ -902,4 +1047,53 @@ void TFscECF::LeituraMFDSerial(int cooInicial, int cooFinal, const QString& nome
     QStringList linhas;
     LeituraMFDSerial(cooInicial, cooFinal, linhas, tipos);
     salvaLinhas(linhas, nomeArquivo);
+}
+
+// ------------------------------------------------------------ auxiliary file
+
+void TFscECF::SetAAC(TFscAAC* aac)
+{
+    if (aac == m_aac)
+        return;
+    if (m_ativo)
+        throw EFscECFErro(QStringLiteral("Não é possível mudar FscECF.AAC com o componente ativo"));
+    m_aac = aac;
+}
+
+void TFscECF::RecarregaAAC()
+{
+    if (m_aac)
+        m_aac->RecarregarSeAlterado();
+}
+
+void TFscECF::VerificarECFnoAAC()
+{
+    if (!m_aac)
+        return;
+    if (m_numSerieCache.isEmpty())
+        m_numSerieCache = NumSerie();
+    int r = 0;
+    if (VerificarApenasNumeroSerieNoAAC) {
+        r = m_aac->IndiceECF(m_numSerieCache) < 0 ? -1 : 0;
+    } else {
+        Money gt = GrandeTotal();
+        r = m_aac->VerificarGTECF(m_numSerieCache, gt);
+    }
+    if (r == -1)
+        throw EFscAAC_NumSerieNaoEncontrado(fscecf::Format(
+            QStringLiteral("ECF de Número de série %s não encontrado no Arquivo Auxiliar Criptografado."), {m_numSerieCache}));
+    if (r == -2)
+        throw EFscAAC_ValorGTInvalido(QStringLiteral("Divergência no Valor do Grande Total."));
+}
+
+void TFscECF::AtualizarGTnoAAC()
+{
+    if (!m_aac || VerificarApenasNumeroSerieNoAAC)
+        return;
+    if (m_numSerieCache.isEmpty())
+        m_numSerieCache = NumSerie();
+    try {
+        m_aac->AtualizarGTECF(m_numSerieCache, GrandeTotal());
+    } catch (const EFscECFSemPapel&) {
+    }
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class TFscAAC;
+
 enum class TFscECFModelo : quint8 {
     ecfNenhum, ecfNaoFiscal, ecfBematech, ecfSweda, ecfDaruma, ecfSchalter, ecfMecaf, ecfYanco,
     ecfDataRegis, ecfUrano, ecfICash, ecfQuattro, ecfFiscNET, ecfEpson, ecfNCR, ecfSwedaSTX,
@@ -191,6 +193,53 @@ public:
 
     QString DecodificarTagsFormatacao(const QString& texto, bool codificarPagina = true);
 
+    // ----- closing texts of a fiscal coupon, put in front of the closing
+    // observation: the application's identification, the pump totalisers,
+    // the restaurant bill, the state programme and the approximate taxes.
+    QString MontaTextosRodape();
+    QString MontaLinhasCombustivel();
+    QString MontaLinhaRestaurante();
+    QString MontaLinhaProgramaEstadual();
+    QString MontaLinhaImposto();
+
+    // ----- paper-roll mirror: each document also rendered as HTML or as
+    // text of ColunasBobina columns, appended to MemoBobina (one entry per
+    // rendering) and handed to OnBobinaAdicionaLinhas with the operation's
+    // name. In use when either is set.
+    QStringList* MemoBobina() const { return m_memoBobina; }
+    void SetMemoBobina(QStringList* memo) { m_memoBobina = memo; }
+    std::function<void(const QString& linhas, const QString& operacao)> OnBobinaAdicionaLinhas;
+    QStringList MemoParams;   // INI text of the layout
+    static QStringList MemoParamsPadrao();
+    bool BobinaEmUso() const { return m_memoBobina || OnBobinaAdicionaLinhas; }
+    int ColunasBobina = 48;
+    bool BobinaHTML = true;
+    int TamanhoTituloHTML = 2;
+    QString FonteHTML = QStringLiteral("<font size=\"2\" face=\"Lucida Console\">");
+    QString MascaraItem = QStringLiteral(
+        "III CCCCCCCCCCCCCC DDDDDDDDDDDDDDDDDDDDDDDDDDDDDQQQQQQQQ UU x VVVVVVVVVVVVV AAAAAA TTTTTTTTTTTTT");
+    QString CabecalhoBobina, CabecalhoItemBobina, RodapeBobina;
+    int ItemBobina = 0;
+    Money SubtotalBobina, TotalPagoBobina;
+    QString OperacaoBobina;
+    void CarregaParametrosBobina();
+    void NovoDocumentoBobina();
+    void TituloBobina(const QString& texto);
+    void BlocoSubtotalBobina(Money valor);
+    void BlocoPagamentoBobina(const QString& descricao, const QString& observacao, Money valor);
+    void AdicionaLinhasBobina(const QString& texto);
+    QString SubstituiCodigosBobina(QString texto);
+
+    // ----- auxiliary encrypted file: when linked, the printer's serial
+    // number and grand total are checked against it before non-fiscal
+    // receipts and reports, and the grand total kept up to date. The link
+    // is not owned; whoever destroys the file first unlinks it.
+    TFscAAC* AAC() const { return m_aac; }
+    void SetAAC(TFscAAC* aac);
+    bool VerificarApenasNumeroSerieNoAAC = false;
+    void VerificarECFnoAAC();
+    void AtualizarGTnoAAC();
+
     // ----- events
     TFscECFOnSubtotaliza OnAntesSubtotalizaCupom, OnDepoisSubtotalizaCupom;
     TFscECFEventoOnError OnErrorSubtotalizaCupom;
@@ -227,8 +276,12 @@ private:
                 const std::function<void(bool&)>& onError);
     void EnviaPecasRelatorio(const QString& texto);
 
+    void RecarregaAAC();
+
     TFscDevice m_device;
     std::unique_ptr<TFscECFClass> m_driver;
+    QStringList* m_memoBobina = nullptr;
+    TFscAAC* m_aac = nullptr;
     TFscECFModelo m_modelo = TFscECFModelo::ecfNenhum;
     bool m_ativo = false;
     bool m_procurandoPorta = false;

@@ -85,6 +85,9 @@ public:
     std::function<void()> OnErrorSemPapel;
     std::function<bool(const QString& mensagem, const QString& situacao)> OnMsgRetentar;
     std::function<void(const QString& linha, bool& tratado)> OnGravarLog;
+    // Cheque printing progress (state 0 start, 1 front fields sent, 2 value,
+    // 4 value sent, 5 verse); clearing continuar cancels the cheque.
+    std::function<void(int estado, bool& continuar)> OnChequeEstado;
 
     // ----- state
     bool AguardandoResposta() const { return m_aguardandoResposta; }

@@ -240,6 +240,12 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         throw ProductError(u"O código de barras "_s + newCode + u" já está em uso."_s);
     const QDateTime now = db::toDateTime(db::scalar(c, u"SELECT "_s + d.currentDateTime()));
     db::exec(c, u"UPDATE Prodto SET Codprd = ?, Dtaatu = ? WHERE Codprd = ?"_s, {newCode, now, oldCode});
+    ReplaceInColumns(c, BarcodeColumns(), oldCode, newCode);
+    t.commit();
+}
+
+const QList<QPair<const char*, const char*>>& TdtmProduto::BarcodeColumns()
+{
     // every table that keeps the bar code of a product
     static const QList<QPair<const char*, const char*>> refs = {
         {"Estoq", "Codprd"},           {"Iteven", "Codprd"},          {"tbInventario02", "Codprd"},
@@ -248,8 +254,7 @@ void TdtmProduto::ChangeProductCode(const QString& oldCode, const QString& newCo
         {"tbFiscalEstoque", "Codprd"}, {"tbNFCeItem", "Codprd"},      {"tbPedidos02", "Codprd"},
         {"tbProdutoFornecedor", "CodPrd"}, {"tbProdutoPrecoAlterado", "CodBarra"}, {"tbCampanhaItens", "CodigoBarra"},
     };
-    ReplaceInColumns(c, refs, oldCode, newCode);
-    t.commit();
+    return refs;
 }
 
 void TdtmProduto::ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
@@ -460,7 +465,9 @@ int TdtmProduto::OpenClothingSearch(const ClothingSearch& p)
               "JOIN Modelo mo ON mo.Codlin = l.Codlin JOIN Prodto p ON p.CodMod = mo.Codmod "
               "LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE "_s
             + like(u"p.Codprd"_s) + u" AND "_s + like(u"l.Nomlin"_s) + u" AND "_s + active(u"l.Nomlin"_s) + u" AND "_s
-            + like(u"mo.Reffab"_s) + u" AND "_s + like(u"m.Descri"_s) + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s
+            + like(u"mo.Reffab"_s) + u" AND "_s + like(u"m.Descri"_s)
+            + (p.hideInactiveModelsAndSizes ? u" AND "_s + active(u"mo.Reffab"_s) + u" AND "_s + active(u"p.Codtam"_s) : QString())
+            + u" ORDER BY "_s + d.ciOrder(u"l.Nomlin"_s) + u", "_s
             + d.ciOrder(u"mo.Reffab"_s) + u", "_s + d.ciOrder(u"mo.Descor"_s) + u", "_s + d.ciOrder(u"p.Codtam"_s) + u", "_s
             + d.ciOrder(u"m.Descri"_s),
         {p.Cod, p.L, p.C, p.M});

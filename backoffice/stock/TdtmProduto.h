@@ -75,6 +75,8 @@ public:
     // not exist and a new code already used by a product, a stock row or a
     // line.
     void ChangeProductCode(const QString& oldCode, const QString& newCode);
+    // Every (table, column) beside Prodto that keeps a product's bar code.
+    static const QList<QPair<const char*, const char*>>& BarcodeColumns();
     // Every (table, column) holding from gets to, on the caller's
     // transaction (the code changes share it).
     static void ReplaceInColumns(QSqlDatabase db, const QList<QPair<const char*, const char*>>& columns, const QString& from,
@@ -113,6 +115,8 @@ public:
 
     struct ClothingSearch {
         QString Cod = QStringLiteral("%%"), L = QStringLiteral("%%"), C = QStringLiteral("%%"), M = QStringLiteral("%%");
+        // the clothing edition also leaves out inactive models and sizes
+        bool hideInactiveModelsAndSizes = false;
     };
     int OpenClothingSearch(const ClothingSearch& p);     // qrPesqProduto
     int OpenProductPrices(const QString& pv, const QString& store);   // qrAchaPrd

@@ -18,7 +18,7 @@ TEST(Component, ModelSelectionCarriesTheSettings)
     EXPECT_EQ(ecf.Operador(), QStringLiteral("MARIA"));
     EXPECT_EQ(ecf.ArqLOG(), QStringLiteral("fsclog.txt"));
     EXPECT_EQ(ecf.DecimaisPreco(), 2);
-    EXPECT_EQ(ecf.ECF().PaginaDeCodigo, 0);
+    EXPECT_EQ(ecf.ECF().PaginaDeCodigo, 28591);
     EXPECT_EQ(ecf.ECF().MsgPausaRelatorio, QStringLiteral("Destaque a %dª via, <ENTER> proxima, %d seg."));
 
     EXPECT_THROW(ecf.SetDecimaisPreco(4), EFscECFErro);

@@ -2,6 +2,8 @@
 // A counter scale on a socat pseudo-terminal pair: the component opens one
 // side as its serial port; a thread on the other answers each ENQ with the
 // reply given (or stays silent).
+#include "devices/tests/SocatPair.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,25 +21,14 @@
 class FakeScale {
 public:
     explicit FakeScale(QByteArray reply)
-        : m_reply(std::move(reply))
+        : m_reply(std::move(reply)), m_pair(QStringLiteral("scale")), m_port(m_pair.link()), m_fd(m_pair.peerFd())
     {
-        m_port = m_dir.filePath(QStringLiteral("scale"));
-        const QString peer = m_dir.filePath(QStringLiteral("peer"));
-        m_socat.start(QStandardPaths::findExecutable(QStringLiteral("socat")),
-                      {QStringLiteral("pty,raw,echo=0,link=") + m_port, QStringLiteral("pty,raw,echo=0,link=") + peer});
-        for (int i = 0; i < 100 && !(QFile::exists(m_port) && QFile::exists(peer)); ++i)
-            QThread::msleep(20);
-        m_fd = ::open(QFile::encodeName(peer).constData(), O_RDWR | O_NOCTTY);
         m_thread = std::thread([this] { run(); });
     }
     ~FakeScale()
     {
         m_stop = true;
         m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_socat.kill();
-        m_socat.waitForFinished();
     }
     bool ready() const { return m_fd >= 0; }
     QString port() const { return m_port; }
@@ -64,10 +55,9 @@ private:
         }
     }
 
-    QTemporaryDir m_dir;
-    QString m_port;
-    QProcess m_socat;
     QByteArray m_reply;
+    SocatPair m_pair;
+    QString m_port;
     int m_fd = -1;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};

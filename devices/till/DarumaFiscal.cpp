@@ -1,5 +1,7 @@
 #include "devices/till/DarumaFiscal.h"
 
+#include "devices/FscECF.h"
+
 #include "core/Prompt.h"
 #include "devices/till/TillClock.h"
 #include "devices/till/ZDateDialogs.h"
@@ -26,7 +28,10 @@ void box(const QString& caption, Prompt::Icon icon, const QString& text)
 
 } // namespace
 
-DarumaFiscal::DarumaFiscal(FiscalContext& ctx, Daruma32& lib, int model) : FiscalDriver(ctx), m_lib(lib), m_model(model) {}
+DarumaFiscal::DarumaFiscal(FiscalContext& ctx, Daruma32& lib, int model, TFscECF* component)
+    : FiscalDriver(ctx), m_lib(lib), m_model(model), m_component(component)
+{
+}
 
 QString DarumaFiscal::quantityType(Money quantity)
 {
@@ -337,13 +342,38 @@ QString DarumaFiscal::CloseManagerialReport() { return QString::number(m_lib.Dar
 
 QString DarumaFiscal::ReadSerialNumber()
 {
+    // The component speaks to the printer on its own port; when it cannot
+    // (no printer answers there) the library's reading stands, and the
+    // component's log keeps the failure.
+    bool componente = false;
+    if (m_component) {
+        try {
+            m_component->SetModelo(TFscECFModelo::ecfDaruma);
+            m_component->Ativar();
+            componente = true;
+        } catch (const EFscECFErro&) {
+        }
+    }
     QString serial(20, u' ');
     m_ctx.result = QString::number(m_lib.Daruma_FI_NumeroSerie(serial));
+    serial = serial.trimmed();
+    if (componente) {
+        try {
+            serial = m_component->NumSerie();
+        } catch (const EFscECFErro&) {
+        }
+    }
     if (m_ctx.result == u"1")
         m_ctx.result = OK;
     else
         ReportReturnCode(m_ctx.result);
-    return serial.trimmed();
+    if (componente) {
+        try {
+            m_component->Desativar();
+        } catch (const EFscECFErro&) {
+        }
+    }
+    return serial;
 }
 
 void DarumaFiscal::PrintPafIdentification(const QString& identificationFile, QString& result)

@@ -5,11 +5,15 @@
 #include "devices/till/Daruma32.h"
 #include "devices/till/FiscalDriver.h"
 
+class TFscECF;
+
 class DarumaFiscal : public FiscalDriver {
 public:
     // model: the configured model code (7 makes the complete readings run
     // the Bematech utility Y8000MF, 3 the utility LEITURA).
-    DarumaFiscal(FiscalContext& ctx, Daruma32& lib, int model = 3);
+    // component: the sale screen's fiscal-printer component, through which
+    // the serial number is read (null: the library's reading alone).
+    DarumaFiscal(FiscalContext& ctx, Daruma32& lib, int model = 3, TFscECF* component = nullptr);
 
     void CheckPrinterAndDay(bool withDayChecks, QString& result) override;
     void OpenCoupon(const QString& customerDocument, QString& result) override;
@@ -46,4 +50,5 @@ private:
     void fullReading(const QString& first, const QString& last, QString& result);
     Daruma32& m_lib;
     int m_model;
+    TFscECF* m_component;
 };

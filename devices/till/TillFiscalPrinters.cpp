@@ -13,7 +13,7 @@ TillFiscalPrinters::TillFiscalPrinters(FiscalContext& ctx, const QString& stateF
       m_bematech1(ctx, m_bemafi, 1),
       m_bematech7(ctx, m_bemafi, 7),
       m_sweda(ctx, m_convecf),
-      m_darumaDriver(ctx, m_daruma, 3),
+      m_darumaDriver(ctx, m_daruma, 3, component),
       m_dataregis(ctx, m_dtif),
       m_schalter(ctx, m_phi),
       m_elginDriver(ctx, m_elgin, component)

@@ -228,6 +228,18 @@ void TfrmListaProdutos::showEvent(QShowEvent* e)
     showRows();
 }
 
+bool TfrmListaProdutos::LocateLine(const QString& line)
+{
+    const QList<QSqlRecord>& rows = m_rules->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).value(u"Codlin"_s).toString() == line) {
+            m_rules->setCurrent(i);
+            m_grid->setCurrentCell(i, 0);
+            return true;
+        }
+    return false;
+}
+
 void TfrmListaProdutos::showRows()
 {
     const QList<QSqlRecord>& rows = m_rules->rows();
@@ -384,7 +396,9 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
             }
             return true;
         case Qt::Key_F5:
-            if (m_rules->granted(u"WJXListaProdutoPesquisar"_s)) {
+            if (m_rules->granted(u"WJXListaProdutoPesquisar"_s) && searchWindow) {
+                searchWindow();
+            } else if (m_rules->granted(u"WJXListaProdutoPesquisar"_s)) {
                 m_search->show();
                 m_searchBoxes.first()->setFocus();
             }

@@ -51,6 +51,11 @@ public:
     // How the register opens the screens of brands, departments and
     // sections (the main menu's dispatcher).
     std::function<void(int)> openScreen;
+    // F5 in an edition with a search window of its own (empty: the list's
+    // own search boxes).
+    std::function<void()> searchWindow;
+    // Moves to the line of the code; false when the list does not hold it.
+    bool LocateLine(const QString& line);
     // F3: the stock report of the listed rows in the preview (kind 0
     // standard, 1 with cost, 2 with sale price).
     void Exibe_Relatorio_Produtos(int kind);

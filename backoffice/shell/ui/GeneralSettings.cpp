@@ -93,6 +93,26 @@ void ReadIniSettings(const IniFile& ini, GeneralSettings& s)
     s.useSubstitutionBase = SimNao(ini, mar, QStringLiteral("USABASESUBSTITUICAO"), QStringLiteral("NAO"));
 }
 
+void LoadCompanyParameters(TNucleo& nucleo, GeneralSettings& s)
+{
+    Tparametro& p = nucleo.parametro();
+    s.storeCode = p.GetIdEstoqueAcabado();
+    s.companyName = p.GetCompanyRazsoc();
+    s.cashRegister = p.GetCaixa();
+    s.companyTaxNumber = p.GetCompanyCodcgc();
+    s.stateRegistration = p.GetCompanyInsEst();
+    s.municipalRegistration = p.GetCompanyIM();
+    s.address = p.GetCompanyEndcom();
+    s.number = p.GetCompanyNumero();
+    s.complement = p.GetCompanyComplemento();
+    s.district = p.GetCompanyBairro();
+    s.postalCode = p.GetCompanyCodCep();
+    s.responsible = p.GetCompanyResponsavel();
+    s.phone = p.GetCompanyFone01();
+    s.cityName = p.GetCompanyNomeMunic();
+    s.stateName = p.GetCompanyNomeUf();
+}
+
 void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo)
 {
     s.iniPath = iniPath();
@@ -107,24 +127,8 @@ void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo)
     }
 
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Empresa..."));
-    if (nucleo) {
-        Tparametro& p = nucleo->parametro();
-        s.storeCode = p.GetIdEstoqueAcabado();
-        s.companyName = p.GetCompanyRazsoc();
-        s.cashRegister = p.GetCaixa();
-        s.companyTaxNumber = p.GetCompanyCodcgc();
-        s.stateRegistration = p.GetCompanyInsEst();
-        s.municipalRegistration = p.GetCompanyIM();
-        s.address = p.GetCompanyEndcom();
-        s.number = p.GetCompanyNumero();
-        s.complement = p.GetCompanyComplemento();
-        s.district = p.GetCompanyBairro();
-        s.postalCode = p.GetCompanyCodCep();
-        s.responsible = p.GetCompanyResponsavel();
-        s.phone = p.GetCompanyFone01();
-        s.cityName = p.GetCompanyNomeMunic();
-        s.stateName = p.GetCompanyNomeUf();
-    }
+    if (nucleo)
+        LoadCompanyParameters(*nucleo, s);
     ReadIniSettings(ini, s);
     ShowSplashMessage(QStringLiteral("Caregando Parametros: Orçamento..."));
     if (nucleo)

@@ -18,6 +18,9 @@ void LoadConfigIniConnection(GeneralSettings& s);
 // 4 "TACTIVO"), then loads config.ini and the store's values with the
 // splash progress texts. Without a database (nucleo null) only the file is read.
 void LoadGeneralSettings(int programType, GeneralSettings& s, TNucleo* nucleo);
+// The company of the workstation's store (its names, numbers, address and
+// phone) and the workstation's till.
+void LoadCompanyParameters(TNucleo& nucleo, GeneralSettings& s);
 // The keys of config.ini alone (the file's values, or the defaults).
 void ReadIniSettings(const IniFile& ini, GeneralSettings& s);
 // A SIM/NAO key: true only for exactly "SIM".

@@ -71,6 +71,60 @@ QList<MarluneStartup::ModuleStep> MarluneStartup::moduleSteps()
     };
 }
 
+MarluneStartup::Stop MarluneStartup::CheckVersionAndDateFormat(TNucleo& nucleo)
+{
+    const QString databaseBuild = nucleo.conexao().GetDatabaseBuild();
+    const QString fileVersion = Tconexao::GetFileVersion();
+    if (databaseBuild != fileVersion) {
+        prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
+        return Stop::Version;
+    }
+    if (!nucleo::CheckDateFormatAndSetLocale(nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0))
+        return Stop::DateFormat;
+    return Stop::None;
+}
+
+std::unique_ptr<errors::ErrorHandler> MarluneStartup::InstallWallpaperAndErrorHandler(TNucleo& nucleo, TfrmMenu& menu, TdtmSistema& log)
+{
+    const QString wallpaper = nucleo.parametro().GetGeralImagemWallPaper();
+    if (!wallpaper.isEmpty() && QFileInfo::exists(wallpaper))
+        menu.LoadWallpaper(wallpaper);
+    auto handler = std::make_unique<errors::ErrorHandler>(nucleo, log);
+    handler->install();
+    return handler;
+}
+
+bool MarluneStartup::CheckStore(const QString& store)
+{
+    if (store >= QStringLiteral("00"))
+        return true;
+    prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
+                                                             "APLICAÇÃO SERÁ ENCERRADA!!"),
+                       Tmsn::defaultCaption());
+    return false;
+}
+
+void MarluneStartup::FirstStartOfTheDay(TNucleo& nucleo, TdtmProduto& produto, TdmFinanceiro& financeiro, const QString& store)
+{
+    const QDate today = nucleo.GetServerDate();
+    if (produto.HasStockSnapshot(store, today))
+        return;
+    Tmsn& msn = nucleo.msn();
+    // an error reaches the error handler with the notice closed
+    try {
+        msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
+        produto.TakeStockSnapshot(store, today);
+        msn.CloseWaitWindow();
+        msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
+        financeiro.UpdateAllDaysLate();
+        financeiro.UpdateReceivableCharges();
+        msn.CloseWaitWindow();
+    } catch (...) {
+        msn.CloseWaitWindow();
+        throw;
+    }
+}
+
 bool MarluneStartup::FormShow()
 {
     ProgramValues& pv = ProgramValues::instance();
@@ -120,17 +174,9 @@ bool MarluneStartup::FormShow()
     }
     geral::CloseSplash();
     pv.openingMode = 1;
-    // 17: version check
-    const QString databaseBuild = c.GetDatabaseBuild();
-    const QString fileVersion = Tconexao::GetFileVersion();
-    if (databaseBuild != fileVersion) {
-        prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(databaseBuild, fileVersion), Tmsn::defaultCaption());
-        stop(Stop::Version);
-        return false;
-    }
-    // 18: the process locale's date format
-    if (!nucleo::CheckDateFormatAndSetLocale(p.GetGeralPadraoConfigWin() ? 1 : 0)) {
-        stop(Stop::DateFormat);
+    // 17-18: version check, the process locale's date format
+    if (const Stop checks = CheckVersionAndDateFormat(m_nucleo); checks != Stop::None) {
+        stop(checks);
         return false;
     }
     // 19: login
@@ -141,17 +187,10 @@ bool MarluneStartup::FormShow()
         startup::RunStartupWarnings(m_nucleo, QString());
         return false;
     }
-    // 20-21: wallpaper, error handler
-    const QString wallpaper = p.GetGeralImagemWallPaper();
-    if (!wallpaper.isEmpty() && QFileInfo::exists(wallpaper))
-        m_menu.LoadWallpaper(wallpaper);
-    m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
-    m_errorHandler->install();
-    // 22: store check
+    // 20-22: wallpaper, error handler, store check
+    m_errorHandler = InstallWallpaperAndErrorHandler(m_nucleo, m_menu, m_log);
     const QString store = p.GetIdEstoqueAcabado();
-    if (store < QStringLiteral("00")) {
-        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("ATENÇÃO\r\n\r\nFALTA DEFINIR PARÂMETRO DE INICIALIZAÇÃO LOJA\r\n\r\n"
-                                                        "APLICAÇÃO SERÁ ENCERRADA!!"), Tmsn::defaultCaption());
+    if (!CheckStore(store)) {
         stop(Stop::Store);
         const QString config = apppaths::findCaseInsensitive(apppaths::programFolder(), QStringLiteral("config"));
         if (QFileInfo(config).isFile())
@@ -159,23 +198,7 @@ bool MarluneStartup::FormShow()
         return false;
     }
     // 23: the first start of the day in the store
-    const QDate today = m_nucleo.GetServerDate();
-    if (!m_produto.HasStockSnapshot(store, today)) {
-        Tmsn& msn = m_nucleo.msn();
-        // an error reaches the error handler with the notice closed
-        try {
-            msn.ShowWaitWindow(0, QStringLiteral("GERANDO SALDO DE ESTOQUE..."));
-            m_produto.TakeStockSnapshot(store, today);
-            msn.CloseWaitWindow();
-            msn.ShowWaitWindow(0, QStringLiteral("ATUALIZANDO SALDOS A RECEBER..."));
-            m_financeiro.UpdateAllDaysLate();
-            m_financeiro.UpdateReceivableCharges();
-            msn.CloseWaitWindow();
-        } catch (...) {
-            msn.CloseWaitWindow();
-            throw;
-        }
-    }
+    FirstStartOfTheDay(m_nucleo, m_produto, m_financeiro, store);
     // 24: warnings
     startup::RunStartupWarnings(m_nucleo, pv.profileCode);
     return true;

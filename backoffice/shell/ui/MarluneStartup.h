@@ -62,6 +62,17 @@ public:
     TdmProdutos* dmProdutos() const { return m_produtos.get(); }
     TdmVestrane* dmVestrane() const { return m_vestrane.get(); }
 
+    // The steps the editions share: the version check and the locale's date
+    // format (the stop, None when both pass; the version's box shown); the
+    // wallpaper and the error handler after the login; the store check
+    // (false after its box when the store parameter is missing).
+    static Stop CheckVersionAndDateFormat(TNucleo& nucleo);
+    static std::unique_ptr<errors::ErrorHandler> InstallWallpaperAndErrorHandler(TNucleo& nucleo, TfrmMenu& menu, TdtmSistema& log);
+    static bool CheckStore(const QString& store);
+    // The first start of the day in the store: the day's stock snapshot,
+    // then the receivables' days late and charges, each under its notice.
+    static void FirstStartOfTheDay(TNucleo& nucleo, TdtmProduto& produto, TdmFinanceiro& financeiro, const QString& store);
+
     static QString VersionMismatchText(const QString& databaseBuild, const QString& fileVersion);
 
 private:

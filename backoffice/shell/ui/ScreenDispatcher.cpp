@@ -19,8 +19,8 @@
 using menu::Action;
 using menu::ScreenRow;
 
-ScreenDispatcher::ScreenDispatcher(TNucleo& nucleo, TdtmSistema& log, QWidget* owner)
-    : m_nucleo(nucleo), m_log(log), m_owner(owner)
+ScreenDispatcher::ScreenDispatcher(TNucleo& nucleo, TdtmSistema& log, QWidget* owner, const menu::Edition& edition)
+    : m_nucleo(nucleo), m_log(log), m_edition(edition), m_owner(owner)
 {
     startProgram = [](const QString& path, const QStringList& args) { return QProcess::startDetached(path, args); };
     openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -35,11 +35,12 @@ void ScreenDispatcher::registerScreen(const QString& className, Factory factory)
 
 bool ScreenDispatcher::available(int number) const
 {
-    const ScreenRow* row = menu::findRow(number);
+    const ScreenRow* row = m_edition.findRow(number);
     if (!row)
         return false;
     switch (row->action) {
     case Action::Modal:
+    case Action::AppModal:
     case Action::SingleList:
         return m_factories.contains(row->className);
     case Action::ByParameter:
@@ -84,7 +85,7 @@ bool ScreenDispatcher::rightGranted(const ScreenRow& row)
 
 void ScreenDispatcher::Abre_Tela(int number)
 {
-    const ScreenRow* row = menu::findRow(number);
+    const ScreenRow* row = m_edition.findRow(number);
     if (!row || !available(number))
         return;
     if (!rightGranted(*row))
@@ -114,6 +115,7 @@ void ScreenDispatcher::perform(const ScreenRow& row)
 {
     switch (row.action) {
     case Action::Modal:
+    case Action::AppModal:
         openModal(row, row.className);
         break;
     case Action::ByParameter: {
@@ -135,7 +137,8 @@ void ScreenDispatcher::perform(const ScreenRow& row)
 
 void ScreenDispatcher::openModal(const ScreenRow& row, const QString& className)
 {
-    QWidget* w = m_factories.value(className)(m_owner.data(), row);
+    // an application-modal screen has no owner: the application's
+    QWidget* w = m_factories.value(className)(row.action == Action::AppModal ? nullptr : m_owner.data(), row);
     if (!w)
         return;
     // freed when it closes, also when the screen raises

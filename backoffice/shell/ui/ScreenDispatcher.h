@@ -25,10 +25,14 @@ class ScreenDispatcher {
 public:
     using Factory = std::function<QWidget*(QWidget* owner, const menu::ScreenRow& row)>;
 
-    ScreenDispatcher(TNucleo& nucleo, TdtmSistema& log, QWidget* owner);
+    ScreenDispatcher(TNucleo& nucleo, TdtmSistema& log, QWidget* owner, const menu::Edition& edition = menu::backOffice());
+
+    const menu::Edition& edition() const { return m_edition; }
 
     void registerScreen(const QString& className, Factory factory);
     bool hasScreen(const QString& className) const { return m_factories.contains(className); }
+    // The registered factory of the class (empty when none).
+    Factory factory(const QString& className) const { return m_factories.value(className); }
     // True when the row exists and what it opens is part of the program.
     bool available(int number) const;
 
@@ -59,6 +63,7 @@ private:
 
     TNucleo& m_nucleo;
     TdtmSistema& m_log;
+    const menu::Edition& m_edition;
     QPointer<QWidget> m_owner;
     QHash<QString, Factory> m_factories;
     QHash<int, QPointer<QWidget>> m_lists;

@@ -6,8 +6,6 @@
 
 namespace menu {
 
-namespace {
-
 ScreenRow modal(int n, const QString& entry, const QString& key, const QString& cls)
 {
     ScreenRow r;
@@ -16,6 +14,13 @@ ScreenRow modal(int n, const QString& entry, const QString& key, const QString& 
     r.rightKey = key;
     r.action = Action::Modal;
     r.className = cls;
+    return r;
+}
+
+ScreenRow appModal(int n, const QString& entry, const QString& key, const QString& cls)
+{
+    ScreenRow r = modal(n, entry, key, cls);
+    r.action = Action::AppModal;
     return r;
 }
 
@@ -61,6 +66,8 @@ ScreenRow box(ScreenRow r, SecondBox b)
     r.secondBox = b;
     return r;
 }
+
+namespace {
 
 QList<ScreenRow> buildRows()
 {
@@ -196,6 +203,8 @@ QList<ScreenRow> buildRows()
     return rows;
 }
 
+} // namespace
+
 MenuNode item(const QString& caption, int tag, int screen)
 {
     MenuNode n;
@@ -236,6 +245,8 @@ MenuNode sub(const QString& caption, int tag, QList<MenuNode> children)
     n.children = std::move(children);
     return n;
 }
+
+namespace {
 
 QList<MenuNode> buildTree()
 {
@@ -343,6 +354,22 @@ const QList<PictureButton>& pictureButtons()
         {S("Sair"), 102, L{S("help-browser"), S("help-contents"), S("help-about")}},
     };
     return buttons;
+}
+
+const ScreenRow* Edition::findRow(int number) const
+{
+    if (rows == &screenRows)
+        return menu::findRow(number);
+    for (const ScreenRow& r : rows())
+        if (r.number == number)
+            return &r;
+    return nullptr;
+}
+
+const Edition& backOffice()
+{
+    static const Edition e{QStringLiteral("WJX Marlune"), {550, 130, 50}, {1}, {}, &screenRows, &menuTree, &pictureButtons};
+    return e;
 }
 
 } // namespace menu

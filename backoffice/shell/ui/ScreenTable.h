@@ -10,6 +10,7 @@ namespace menu {
 
 enum class Action {
     Modal,        // created owned by the main form, shown modally, freed
+    AppModal,     // the same, created without an owner (the application's)
     SingleList,   // one modeless instance, brought forward when open
     Program,      // a sibling program of the program's folder
     Help,         // the help page of the program's folder
@@ -63,6 +64,38 @@ struct PictureButton {
 };
 
 const QList<PictureButton>& pictureButtons();
+
+// What a program built on the back office's main window shows: its title,
+// its status panels, its screens by number, its menu and its buttons. The
+// back office is one; the clothing edition another.
+struct Edition {
+    QString caption;
+    QList<int> statusWidths;        // the status bar's panels
+    QList<int> rightAligned;        // the panels aligned to the right
+    QStringList statusTexts;        // their fixed texts
+    const QList<ScreenRow>& (*rows)() = nullptr;
+    const QList<MenuNode>& (*tree)() = nullptr;
+    const QList<PictureButton>& (*buttons)() = nullptr;
+    // Null when the number has no row.
+    const ScreenRow* findRow(int number) const;
+};
+const Edition& backOffice();
+
+// The row and menu builders the tables are written with.
+ScreenRow modal(int n, const QString& entry, const QString& key, const QString& cls);
+ScreenRow appModal(int n, const QString& entry, const QString& key, const QString& cls);
+ScreenRow single(int n, const QString& entry, const QString& key, const QString& cls);
+ScreenRow program(int n, const QString& entry, const QString& key, const QString& file, const QString& missing);
+ScreenRow mode(ScreenRow r, int openingMode);
+ScreenRow kind(ScreenRow r, int stockKind);
+ScreenRow titled(ScreenRow r, const QString& title);
+ScreenRow box(ScreenRow r, SecondBox b);
+MenuNode item(const QString& caption, int tag, int screen);
+MenuNode own(const QString& caption, int tagAndScreen);
+MenuNode untagged(const QString& caption, int screen);
+MenuNode hidden(const QString& caption, int tag);
+MenuNode command(const QString& caption, int tag, Command c);
+MenuNode sub(const QString& caption, int tag, QList<MenuNode> children);
 
 inline const QString kRefused = QStringLiteral("VOCÊ NÃO POSSUI DIREITO DE ACESSO");
 inline const QString kRefusedUnaccented = QStringLiteral("VOCE NAO POSSUI DIREITO DE ACESSO");

@@ -83,13 +83,18 @@ QString withMnemonic(const QString& caption, QSet<QChar>& used)
 
 } // namespace
 
-TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWindow(parent), m_nucleo(nucleo)
+TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : TfrmMenu(nucleo, log, menu::backOffice(), parent)
+{
+}
+
+TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& edition, QWidget* parent)
+    : QMainWindow(parent), m_nucleo(nucleo), m_edition(edition)
 {
     setObjectName(QStringLiteral("frmMenu"));
-    setWindowTitle(QStringLiteral("WJX Marlune"));
+    setWindowTitle(edition.caption);
     shellpictures::UseIconTheme();
     setWindowIcon(shellpictures::ProgramIcon());
-    m_dispatcher = std::make_unique<ScreenDispatcher>(nucleo, log, this);
+    m_dispatcher = std::make_unique<ScreenDispatcher>(nucleo, log, this, edition);
 
     auto* central = new QWidget(this);
     auto* v = new QVBoxLayout(central);
@@ -119,13 +124,13 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent) : QMainWi
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    const int widths[3] = {550, 130, 50};
-    for (int i = 0; i < 3; ++i) {
-        m_status[i] = new QLabel(bar);
-        m_status[i]->setMinimumWidth(widths[i]);
-        if (i == 1)
-            m_status[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        bar->addWidget(m_status[i], i == 0 ? 1 : 0);
+    for (int i = 0; i < edition.statusWidths.size(); ++i) {
+        auto* panel = new QLabel(edition.statusTexts.value(i), bar);
+        panel->setMinimumWidth(edition.statusWidths.at(i));
+        if (edition.rightAligned.contains(i))
+            panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        bar->addWidget(panel, i == 0 ? 1 : 0);
+        m_status << panel;
     }
     setStatusBar(bar);
     buildMenu();
@@ -167,7 +172,7 @@ void TfrmMenu::buildBar()
     names->addWidget(ver);
     h->addLayout(names);
     h->addSpacing(16);
-    for (const menu::PictureButton& b : menu::pictureButtons()) {
+    for (const menu::PictureButton& b : m_edition.buttons()) {
         auto* t = new QToolButton(m_barra);
         t->setToolTip(b.hint);
         t->setIcon(shellpictures::Picture(b.pictures));
@@ -225,7 +230,7 @@ void TfrmMenu::buildMenu()
         case menu::Command::Submenu: break;
         }
     };
-    for (const menu::MenuNode& top : menu::menuTree())
+    for (const menu::MenuNode& top : m_edition.tree())
         add(nullptr, top);
 }
 
@@ -243,6 +248,23 @@ void TfrmMenu::setMenuPictures()
             if (number == screen)
                 action->setIcon(b->icon());
     }
+}
+
+void TfrmMenu::PrepareProgram(std::function<bool()> startup, int& exitCode)
+{
+    QApplication::setWindowIcon(windowIcon());
+    refreshAvailability();
+    m_dispatcher->endProgram = [this] {
+        m_nucleo.RequestTermination();
+        closeWithoutAsking();
+    };
+    onFirstShow = [this, startup = std::move(startup), &exitCode] {
+        const bool running = startup();
+        if (!running || m_nucleo.TerminationRequested()) {
+            exitCode = 1;
+            closeWithoutAsking();
+        }
+    };
 }
 
 void TfrmMenu::refreshAvailability()
@@ -271,7 +293,7 @@ void TfrmMenu::AcessoMenu(const QString& user, const QString& profile)
     QDateTime at = m_nucleo.GetServerDateTime();
     if (!at.isValid() || at.date() != day)
         at = QDateTime(day, QTime::currentTime());
-    m_status[0]->setText(QStringLiteral(".:::. Usuário: ") + user + QStringLiteral(" .:::. Perfil: ") + profile
+    setStatusText(0, QStringLiteral(".:::. Usuário: ") + user + QStringLiteral(" .:::. Perfil: ") + profile
                          + QStringLiteral(" .:::. Abertura: ") + at.toString(nucleo::ShortDateFormat() + QStringLiteral(" HH:mm:ss"))
                          + QStringLiteral(" .:::."));
 }
@@ -282,18 +304,18 @@ void TfrmMenu::preparaLoja()
     Tparametro& p = m_nucleo.parametro();
     pv.companyName = p.GetCompanyRazsoc();
     pv.tradeName = p.GetCompanyNomfan();
-    m_status[2]->setText(QStringLiteral(" Loja: ") + p.GetIdEstoqueAcabado() + QStringLiteral("       B150"));
+    setStatusText(2, QStringLiteral(" Loja: ") + p.GetIdEstoqueAcabado() + QStringLiteral("       B150"));
 }
 
 QString TfrmMenu::statusText(int panel) const
 {
-    return panel >= 0 && panel < 3 ? m_status[panel]->text() : QString();
+    return panel >= 0 && panel < m_status.size() ? m_status.at(panel)->text() : QString();
 }
 
 void TfrmMenu::setStatusText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < 3)
-        m_status[panel]->setText(text);
+    if (panel >= 0 && panel < m_status.size())
+        m_status.at(panel)->setText(text);
 }
 
 bool TfrmMenu::LoadWallpaper(const QString& fileName)

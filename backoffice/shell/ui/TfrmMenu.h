@@ -17,11 +17,16 @@ class QToolButton;
 class ScreenDispatcher;
 class TNucleo;
 class TdtmSistema;
+namespace menu {
+struct Edition;
+}
 
 class TfrmMenu : public QMainWindow {
     Q_OBJECT
 public:
     TfrmMenu(TNucleo& nucleo, TdtmSistema& log, QWidget* parent = nullptr);
+    // The main window of another edition: its title, panels, menu and buttons.
+    TfrmMenu(TNucleo& nucleo, TdtmSistema& log, const menu::Edition& edition, QWidget* parent = nullptr);
     ~TfrmMenu() override;
 
     ScreenDispatcher& dispatcher() { return *m_dispatcher; }
@@ -52,6 +57,10 @@ public:
 
     // The start-up sequence, run once when the window is first shown.
     std::function<void()> onFirstShow;
+    // A program's main window: its picture on every window, the entries of
+    // the screens registered enabled, log-off ending the run; then the
+    // start-up (false: the run ends, with exitCode 1) on the first showing.
+    void PrepareProgram(std::function<bool()> startup, int& exitCode);
     // The update check, run each time the window becomes active.
     std::function<void()> onActivate;
     // Closing without the confirmation (the program ends).
@@ -71,7 +80,8 @@ private:
     std::unique_ptr<ScreenDispatcher> m_dispatcher;
     QMdiArea* m_mdi = nullptr;
     QWidget* m_barra = nullptr;
-    QLabel* m_status[3] = {nullptr, nullptr, nullptr};
+    const menu::Edition& m_edition;
+    QList<QLabel*> m_status;
     QList<QToolButton*> m_buttons;
     QHash<int, QAction*> m_actions;
     QList<QPair<QAction*, int>> m_screenActions;

@@ -146,27 +146,14 @@ int main(int argc, char** argv)
     TdmFinanceiro financeiro(nucleo);
 
     TfrmMenu menu(nucleo, log);
-    // every window of the program shows its picture, never the toolkit's
-    QApplication::setWindowIcon(menu.windowIcon());
     RegisterBuiltScreens(menu.dispatcher(), nucleo);
-    menu.refreshAvailability();
-    menu.dispatcher().endProgram = [&menu] {
-        TNucleo::instance()->RequestTermination();
-        menu.closeWithoutAsking();
-    };
-
     MenuLoginHost loginHost(menu);
     login::installHost(&loginHost);
     MarluneStartup startup(nucleo, menu, log, produto, financeiro);
     startup.login = [&] { return RunOpeningLogin(nucleo, menu); };
     int exitCode = 0;
-    menu.onFirstShow = [&] {
-        const bool running = startup.FormShow();
-        if (!running || nucleo.TerminationRequested()) {
-            exitCode = 1;
-            menu.closeWithoutAsking();
-        }
-    };
+    // every window of the program shows its picture, never the toolkit's
+    menu.PrepareProgram([&] { return startup.FormShow(); }, exitCode);
     menu.onActivate = [&] {
         if (!nucleo.conexao().IsConnected() || nucleo.TerminationRequested())
             return;

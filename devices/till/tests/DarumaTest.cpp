@@ -4,6 +4,8 @@
 #include "devices/till/DarumaFiscal.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/tests/TillSupport.h"
+#include "devices/FscECF.h"
+#include "devices/tests/DarumaSimulator.h"
 
 #include <QFile>
 
@@ -126,4 +128,29 @@ TEST_F(Daruma, WholeCouponThroughTheDispatcher)
     EXPECT_TRUE(printed.contains(QStringLiteral("WJX 1.0\r\n")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Marca: Daruma\r\n")));
     EXPECT_EQ(printed.last(), QStringLiteral("FIM DO RELATORIO GERENCIAL"));
+}
+
+// The identification report takes the serial number through the sale
+// screen's component, which talks to the printer on its own port.
+TEST_F(Daruma, SerialNumberThroughTheComponent)
+{
+    DarumaSimulator sim;
+    ASSERT_TRUE(sim.ready());
+    sim.scriptFS600("DR0312BR000000654321");
+    TFscECF component;
+    component.SetModelo(TFscECFModelo::ecfDaruma);
+    component.SetPorta(sim.port());
+    component.SetReTentar(false);
+    component.SetTimeOut(2);
+    component.ECF().IntervaloAposComando = 0;
+    DarumaFiscal viaComponente{ctx, lib, 3, &component};
+    EXPECT_EQ(viaComponente.ReadSerialNumber(), QStringLiteral("DR0312BR000000654321"));
+    EXPECT_EQ(ctx.result, QStringLiteral("OK"));
+    EXPECT_FALSE(component.Ativo());
+    EXPECT_EQ(sim.commands().last(), DarumaSimulator::reg(78));
+
+    // No printer on the component's port: the library's reading stands.
+    component.SetPorta(QStringLiteral("/dev/quorvel-sem-impressora"));
+    EXPECT_FALSE(viaComponente.ReadSerialNumber().isEmpty());
+    EXPECT_EQ(ctx.result, QStringLiteral("OK"));
 }

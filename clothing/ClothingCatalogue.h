@@ -1,0 +1,110 @@
+#pragma once
+// The clothing catalogue's routines: lines, the models of a line (one
+// manufacturer reference in one colour and material), one product per size
+// of a model and its stock rows, line specifications and kits.
+//
+// Model codes, internal product codes and the in-store bar codes of a brand
+// are drawn under their counter's lock, so two workstations never get the
+// same one. A size whose bar code changes takes the new code into every
+// table that keeps it, in the same transaction as the product row.
+
+#include "core/Money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+
+class TDmProd;
+class TNucleo;
+class TdtmProduto;
+class TdtmSistema;
+
+class ClothingCatalogue {
+public:
+    ClothingCatalogue(TNucleo& nucleo, TdtmProduto& produto, TDmProd& dmProd, TdtmSistema& log);
+
+    // True, after a warning box naming the line, when a line of the brand
+    // has a model of that reference and colour.
+    bool CheckModelExistsForBrand(const QString& brand, const QString& reference, const QString& colour);
+    // A new model of the line with the next six-digit code; the code.
+    QString InsertModel(const QString& line, const QString& reference, const QString& colour, const QString& material,
+                        const QString& targetPublic, const QString& module, const QString& user);
+    // The model's texts, copied to its products and stock rows (one
+    // transaction); its Codtam is emptied.
+    bool UpdateModel(const QString& model, const QString& reference, const QString& colour, const QString& material,
+                     const QString& targetPublic, const QString& module, const QString& user);
+    // Opens the line's models in dmProd and moves to the one of the reference
+    // and colour (the first when none is); the sizes follow it.
+    void OpenLineModelsAt(const QString& line, const QString& reference, const QString& colour);
+    // Opens the model's sizes with their stock rows in the store, on the last.
+    void OpenModelProductsInStore(const QString& model, const QString& store);
+
+    // Highest line code + 1 (1 when there is none or the read fails).
+    int NextLineNumber();
+    QString NextLineCodeText();
+    // The next internal product code (ten digits); codes that begin with
+    // "789" never raise it.
+    QString NextProductCode();
+    // The next in-store bar code of the brand: "20", the brand, a six-digit
+    // sequence and the EAN-13 check digit. The prefix is "20" + brand.
+    QString NextModelBarcode(const QString& prefix, const QString& brand);
+    static QString Ean13CheckDigit(const QString& digits);
+
+    struct SizeProduct {
+        QString productId, barcode, line, reference, size, colourCode, model;
+        QString cstOrigin, cstIcms, cstIpi, cstPis, cstCofins, csosn, ncm, cest;
+        Money purchasePrice, salePrice, margin;     // kept in the stock rows, not here
+        Money icms, ii, ipi, pis, cofins, maximumDiscount, baseReduction;
+        int fraction = 1;
+        bool fractional = false, variablePrice = false, promotion = false, kit = false;
+    };
+    // Inserts or updates the product of one size (the price-formation values
+    // held for the run go with it). A changed bar code is refused when
+    // another product or stock row already has it.
+    void SaveSizeProduct(const SizeProduct& p);
+
+    struct ModelPrices {
+        QString line, model;        // an empty model: the whole line
+        QString cstOrigin, cstIcms, cstIpi, cstPis, cstCofins, csosn, ncm, cest;
+        QString icms, ii, ipi, pis, cofins;   // the rates as the screen holds them
+        QString module, user;
+        QDateTime date;
+        Money purchasePrice, margin, salePrice, wholesalePrice, maximumDiscount, defaultDiscount;
+        bool allColours = false;    // every model of the line with the model's reference
+    };
+    // Fiscal codes, rates and discounts of the scope's products and the
+    // prices of their stock rows in every store, in one transaction; a new
+    // retail or wholesale price is recorded for every product with its audit
+    // entry. A rate that is not a number is refused naming it.
+    void ApplyModelPricesAndTaxes(const ModelPrices& p);
+    // The kit's decompose-at-sale flag, and its stock rows' cost, price and
+    // margin from its open component list (margin 0 when the cost is 0).
+    void SaveKitDecomposeAndPrices(const QString& kitId, bool decompose);
+    // The clothing catalogue's search of the product module (qrPesqProduto),
+    // inactive lines, models and sizes left out.
+    int OpenProductSearchByModel(const QString& linePattern, const QString& referencePattern, const QString& brandPattern,
+                                 const QString& codePattern);
+
+    void SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application);
+    void PropagateLineFiscalAndClass(const QString& line, const QString& cest, const QString& ncm, const QString& department,
+                                     const QString& brand, const QString& group);
+    void MarkSizeInactive(const QString& barcode);
+    void MarkModelInactive(const QString& model);
+    // True when another product stocked in the store has the bar code; the
+    // name of its line in lineName.
+    bool IsBarcodeUsedInStore(const QString& store, const QString& exclude, const QString& barcode, QString* lineName = nullptr);
+    bool BarcodeHasMovements(const QString& barcode);
+    bool BarcodeHasStockRows(const QString& barcode);
+    bool IsKitComponent(const QString& kit, const QString& component);
+    // Cod_produto, Codprd, Codtam of the line's products, by Cod_produto.
+    QList<QSqlRecord> OpenLineProductList(const QString& line);
+
+private:
+    QSqlDatabase connection() const;
+    TNucleo& m_nucleo;
+    TdtmProduto& m_produto;
+    TDmProd& m_dmProd;
+    TdtmSistema& m_log;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The size grades (tbGrades): a three-character code and up to twenty
+// sizes in order; positions without a size stay empty.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace clothing {
+
+struct SizeGrade {
+    QString code;
+    QStringList sizes;      // twenty entries, empty where there is no size
+};
+
+constexpr int kGradeSizes = 20;
+
+// Every grade, by code.
+QList<SizeGrade> ReadSizeGrades(QSqlDatabase db);
+// Inserts the grade (originalCode empty) or rewrites the grade that had
+// originalCode. The sizes are kept in upper case. The database refuses an
+// empty or repeated code.
+void SaveSizeGrade(QSqlDatabase db, const QString& originalCode, const SizeGrade& grade);
+
+} // namespace clothing

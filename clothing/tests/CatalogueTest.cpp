@@ -1,0 +1,346 @@
+// The clothing catalogue on each engine: model, product and bar-code
+// numbering, the models and sizes of dmProd with their inactive rows, a
+// size's save with a changed bar code, the product search and the size
+// grades.
+
+#include "backoffice/stock/PriceFormation.h"
+#include "backoffice/stock/ProductError.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/ClothingCatalogue.h"
+#include "clothing/ClothingSearch.h"
+#include "clothing/SizeGrades.h"
+#include "clothing/TDmProd.h"
+#include "core/Money.h"
+#include "core/TdtmSistema.h"
+
+using namespace Qt::StringLiterals;
+
+class Catalogue : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        PriceFormationValues::instance() = PriceFormationValues();
+        m_log = std::make_unique<TdtmSistema>(nucleo());
+        m_produto = std::make_unique<TdtmProduto>(nucleo());
+        m_dmProd = std::make_unique<TDmProd>();
+        m_catalogue = std::make_unique<ClothingCatalogue>(nucleo(), *m_produto, *m_dmProd, *m_log);
+    }
+    void TearDown() override
+    {
+        m_catalogue.reset();
+        m_dmProd.reset();
+        m_produto.reset();
+        m_log.reset();
+        BackOfficeTest::TearDown();
+    }
+
+    void line(const QString& code, const QString& name, const QString& brand = u"0123"_s)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Codmar"_s, brand}, {u"Und"_s, u"PC"_s}});
+    }
+    void model(const QString& code, const QString& lineCode, const QString& reference, const QString& colour)
+    {
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, lineCode}, {u"Reffab"_s, reference}, {u"Descor"_s, colour}});
+    }
+    void size(const QString& id, const QString& barcode, const QString& lineCode, const QString& modelCode, const QString& sizeText,
+              bool stocked = true)
+    {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, lineCode}, {u"CodMod"_s, modelCode},
+                                {u"Codtam"_s, sizeText}});
+        if (stocked)
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, lineCode},
+                                   {u"Codmod"_s, modelCode}, {u"Codtam"_s, sizeText}, {u"Atual"_s, Money::fromUnits(3).toDb()}});
+    }
+    int count(const QString& sqlText, const QVariantList& params = {}) { return value(sqlText, params).toInt(); }
+
+    std::unique_ptr<TdtmSistema> m_log;
+    std::unique_ptr<TdtmProduto> m_produto;
+    std::unique_ptr<TDmProd> m_dmProd;
+    std::unique_ptr<ClothingCatalogue> m_catalogue;
+};
+
+TEST_F(Catalogue, ModelCodesFollowTheHighestAndAreAudited)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    EXPECT_EQ(m_catalogue->InsertModel(u"000001"_s, u"R10"_s, u"AZUL"_s, u"ALGODAO"_s, u"ADULTO"_s, u"WJX"_s, u"MARIA"_s), u"000001"_s);
+    model(u"000041"_s, u"000001"_s, u"R11"_s, u"VERDE"_s);
+    EXPECT_EQ(m_catalogue->InsertModel(u"000001"_s, u"R12"_s, u"PRETA"_s, u"LINHO"_s, u"INFANTIL"_s, u"WJX"_s, u"MARIA"_s), u"000042"_s);
+    EXPECT_EQ(value(u"SELECT Descor FROM Modelo WHERE CodMod = '000042'"_s).toString(), u"PRETA"_s);
+    EXPECT_TRUE(value(u"SELECT Codtam FROM Modelo WHERE CodMod = '000042'"_s).isNull());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ? AND Sistema = 'WJX' AND Usuario = 'MARIA'"_s,
+                    {u"Inserindo novo modelo: 000001;R12;PRETA;LINHO;INFANTIL"_s}),
+              1);
+    // an existing reference and colour under the brand is named in a box
+    EXPECT_TRUE(m_catalogue->CheckModelExistsForBrand(u"0123"_s, u"R12"_s, u"PRETA"_s));
+    EXPECT_EQ(responder->lastText(), u"MODELO JÁ CADASTRADO PARA A SEGUINTE LINHA\r\nLINHA: 000001\r\nDESCR.: CAMISA"_s);
+    EXPECT_FALSE(m_catalogue->CheckModelExistsForBrand(u"0999"_s, u"R12"_s, u"PRETA"_s));
+}
+
+TEST_F(Catalogue, UpdatingAModelCopiesItsReferenceAndEmptiesItsSize)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000007"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    sql(u"UPDATE Modelo SET Codtam = 'P' WHERE CodMod = '000007'"_s);
+    size(u"0000000001"_s, u"2000000000015"_s, u"000001"_s, u"000007"_s, u"P"_s);
+    EXPECT_TRUE(m_catalogue->UpdateModel(u"000007"_s, u"R1B"_s, u"AZUL"_s, u"SEDA"_s, u"ADULTO"_s, u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT Codtam FROM Modelo WHERE CodMod = '000007'"_s).toString(), QString());
+    EXPECT_EQ(value(u"SELECT Reffab FROM Prodto WHERE CodMod = '000007'"_s).toString(), u"R1B"_s);
+    EXPECT_EQ(value(u"SELECT Reffab FROM Estoq WHERE Codmod = '000007'"_s).toString(), u"R1B"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {u"Alterando modelo: 000007;R1B;AZUL;SEDA;ADULTO"_s}), 1);
+}
+
+TEST_F(Catalogue, ProductCodesAndBrandBarcodes)
+{
+    // none yet: the first of each
+    EXPECT_EQ(m_catalogue->NextModelBarcode(u"200123"_s, u"0123"_s), u"2001230000011"_s);
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    size(u"0000000041"_s, u"2001230000057"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"7891234567890"_s.left(10), u"7891234567890"_s, u"000001"_s, u"000001"_s, u"M"_s);
+    size(u"7899999999"_s, u"7899999999990"_s, u"000001"_s, u"000001"_s, u"G"_s);
+    // "789..." codes never raise the internal codes
+    EXPECT_EQ(m_catalogue->NextProductCode(), u"0000000042"_s);
+    // two calls never hand out the same code
+    EXPECT_EQ(m_catalogue->NextProductCode(), u"0000000043"_s);
+    // one past the highest sequence of the brand, with its check digit
+    const QString next = m_catalogue->NextModelBarcode(u"200123"_s, u"0123"_s);
+    EXPECT_EQ(next.left(12), u"200123000006"_s);
+    EXPECT_EQ(next.mid(12), ClothingCatalogue::Ean13CheckDigit(next.left(12)));
+    // another brand has its own sequence
+    EXPECT_EQ(m_catalogue->NextModelBarcode(u"200456"_s, u"0456"_s).left(12), u"200456000001"_s);
+}
+
+TEST_F(Catalogue, AChangedBarcodeIsRewrittenEverywhereItIsKept)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    const QString oldCode = u"2000000000015"_s;
+    const QString newCode = u"2001230000011"_s;
+    size(u"0000000001"_s, oldCode, u"000001"_s, u"000001"_s, u"P"_s);
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Codloj"_s, u"01"_s}, {u"Codprd"_s, oldCode}, {u"Status"_s, 1}});
+    insertRow(u"tbInventario02"_s, {{u"Codprd"_s, oldCode}, {u"CODEMP"_s, u"0001"_s}, {u"C_INV"_s, u"1"_s}, {u"DTAINV"_s, QDateTime(QDate(2026, 1, 5), QTime(0, 0))}});
+    insertRow(u"tbInventarioEstoque"_s, {{u"Codprd"_s, oldCode}, {u"Codloj"_s, u"01"_s}});
+    insertRow(u"tbMovEstoq"_s, {{u"id_Mov"_s, 1}, {u"Codemp"_s, u"0001"_s}, {u"Codprd"_s, oldCode}});
+    PriceFormationValues::instance().profit = Money::fromUnits(30);
+
+    ClothingCatalogue::SizeProduct p;
+    p.productId = u"0000000001"_s;
+    p.barcode = newCode;
+    p.line = u"000001"_s;
+    p.reference = u"R1"_s;
+    p.size = u"P"_s;
+    p.colourCode = u"0000"_s;
+    p.model = u"000001"_s;
+    p.ncm = u"61091000"_s;
+    p.icms = Money::fromUnits(18);
+    m_catalogue->SaveSizeProduct(p);
+    for (const char* table : {"Prodto", "Estoq", "Iteven", "tbInventario02", "tbInventarioEstoque", "tbMovEstoq"}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" WHERE Codprd = ?"_s, {oldCode}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" WHERE Codprd = ?"_s, {newCode}), 1);
+    }
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Lucro FROM Prodto WHERE Cod_Produto = '0000000001'"_s)), Money::fromUnits(30));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Icms FROM Prodto WHERE Cod_Produto = '0000000001'"_s)), Money::fromUnits(18));
+
+    // a code another product keeps is refused with nothing changed
+    size(u"0000000002"_s, u"2000000000022"_s, u"000001"_s, u"000001"_s, u"M"_s);
+    p.barcode = u"2000000000022"_s;
+    EXPECT_THROW(m_catalogue->SaveSizeProduct(p), ProductError);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Iteven WHERE Codprd = ?"_s, {newCode}), 1);
+
+    // a new size is inserted
+    p.productId = u"0000000003"_s;
+    p.barcode = u"2000000000039"_s;
+    p.size = u"G"_s;
+    m_catalogue->SaveSizeProduct(p);
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2000000000039'"_s).toString(), u"G"_s);
+}
+
+TEST_F(Catalogue, InactiveModelsAndSizesStayOutOfTheLists)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R2"_s, u"AZUL"_s);
+    model(u"000002"_s, u"000001"_s, u"R1"_s, u"VERDE"_s);
+    model(u"000003"_s, u"000001"_s, u"*R0"_s, u"PRETA"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000001"_s, u"*M"_s);
+    size(u"0000000003"_s, u"B3"_s, u"000001"_s, u"000001"_s, u"G"_s, false);   // no stock row in the store
+    m_catalogue->OpenLineModelsAt(u"000001"_s, u"R2"_s, u"AZUL"_s);
+    Dataset& models = m_dmProd->dataset(u"sp_PesqModelo"_s);
+    ASSERT_EQ(models.RecordCount(), 2);
+    EXPECT_EQ(models.value(0, u"Reffab"_s).toString(), u"R1"_s);   // by reference
+    EXPECT_EQ(m_dmProd->currentModel(), 1);
+    Dataset& sizes = m_dmProd->dataset(u"sp_PesqProdto"_s);
+    ASSERT_EQ(sizes.RecordCount(), 1);
+    EXPECT_EQ(sizes.value(0, u"Codprd"_s).toString(), u"B1"_s);
+    // the stock row's value is the one read where both tables have the column
+    sql(u"UPDATE Estoq SET Codtam = 'ESTOQ' WHERE Codprd = 'B1'"_s);
+    m_catalogue->OpenModelProductsInStore(u"000001"_s, u"01"_s);
+    EXPECT_EQ(sizes.value(0, u"Codtam"_s).toString(), u"ESTOQ"_s);
+    // a line without active models: the sizes are open and empty
+    line(u"000002"_s, u"CALCA"_s);
+    m_catalogue->OpenLineModelsAt(u"000002"_s, QString(), QString());
+    EXPECT_EQ(m_dmProd->currentModel(), -1);
+    EXPECT_TRUE(sizes.Active());
+    EXPECT_EQ(sizes.RecordCount(), 0);
+
+    // the other programs' build lists every model and size
+    TDmProd shared(TDmProd::Build::Shared);
+    EXPECT_EQ(shared.dataset(u"sp_PesqModelo"_s).Open({{u"CodLin"_s, u"000001"_s}}), 3);
+    EXPECT_EQ(shared.dataset(u"sp_PesqProdto"_s).Open({{u"Codloj"_s, u"01"_s}, {u"Codmod"_s, u"000001"_s}}), 2);
+
+    // marking inactive puts "*" first
+    m_catalogue->MarkSizeInactive(u"B1"_s);
+    m_catalogue->MarkModelInactive(u"000002"_s);
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = 'B1'"_s).toString(), u"*P"_s);
+    EXPECT_EQ(value(u"SELECT Reffab FROM Modelo WHERE CodMod = '000002'"_s).toString(), u"*R1"_s);
+    EXPECT_FALSE(m_dmProd->HasAnyCompany());
+}
+
+TEST_F(Catalogue, SearchByCodeDescriptionReferenceColourAndSize)
+{
+    line(u"000001"_s, u"CAMISA POLO"_s);
+    line(u"000002"_s, u"*CALCA VELHA"_s);
+    line(u"000003"_s, u"BERMUDA"_s);
+    model(u"000001"_s, u"000001"_s, u"REF-10"_s, u"AZUL MARINHO"_s);
+    model(u"000002"_s, u"000001"_s, u"*REF-11"_s, u"VERDE"_s);
+    model(u"000003"_s, u"000002"_s, u"REF-12"_s, u"PRETA"_s);
+    model(u"000004"_s, u"000003"_s, u"REF-13"_s, u"CINZA"_s);       // no products
+    size(u"0000000001"_s, u"2001230000011"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"2001230000028"_s, u"000001"_s, u"000001"_s, u"*GG"_s);
+    size(u"0000000003"_s, u"2001230000035"_s, u"000001"_s, u"000002"_s, u"M"_s);
+    size(u"0000000004"_s, u"2001230000042"_s, u"000002"_s, u"000003"_s, u"M"_s);
+    auto codes = [&](const clothing::SearchFilter& f) {
+        QStringList out;
+        for (const QSqlRecord& r : clothing::SearchProducts(db(), f))
+            out << r.value(u"Codprd"_s).toString();
+        out.sort();
+        return out;
+    };
+    // everything empty: every size of the active lines and models, inactive sizes too
+    EXPECT_EQ(codes({}), (QStringList{u"2001230000011"_s, u"2001230000028"_s}));
+    EXPECT_EQ(codes({u"200123000001"_s, {}, {}, {}, {}}), (QStringList{u"2001230000011"_s}));
+    EXPECT_TRUE(codes({u"0000000001"_s, {}, {}, {}, {}}).isEmpty());   // the code matches from its start
+    EXPECT_EQ(codes({{}, u"polo"_s, {}, {}, {}}).size(), 2);
+    EXPECT_EQ(codes({{}, {}, u"F-1"_s, u"marinho"_s, u"P"_s}), (QStringList{u"2001230000011"_s}));
+    EXPECT_TRUE(codes({{}, u"CALCA"_s, {}, {}, {}}).isEmpty());
+    const auto rows = clothing::SearchProducts(db(), {{}, {}, {}, {}, u"GG"_s});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(u"Codmod"_s).toString(), u"000001"_s);
+    EXPECT_EQ(rows.first().value(u"Codlin"_s).toString(), u"000001"_s);
+}
+
+TEST_F(Catalogue, SizeGradesAreSavedAndRefusedWhenTheirCodeIsNot)
+{
+    clothing::SizeGrade g{u"A1"_s, {u"p"_s, u"m"_s, u"g"_s}};
+    clothing::SaveSizeGrade(db(), QString(), g);
+    auto grades = clothing::ReadSizeGrades(db());
+    ASSERT_EQ(grades.size(), 1);
+    EXPECT_EQ(grades.first().sizes.mid(0, 4), (QStringList{u"P"_s, u"M"_s, u"G"_s, QString()}));
+    EXPECT_TRUE(value(u"SELECT Tam20 FROM tbGrades WHERE Codgrad = 'A1'"_s).isNull());
+    EXPECT_THROW(clothing::SaveSizeGrade(db(), QString(), g), std::runtime_error);                          // repeated
+    EXPECT_THROW(clothing::SaveSizeGrade(db(), QString(), {u" "_s, {}}), std::runtime_error);               // empty
+    while (g.sizes.size() < clothing::kGradeSizes)
+        g.sizes << QString();
+    g.sizes[19] = u"XGG"_s;
+    clothing::SaveSizeGrade(db(), u"A1"_s, g);
+    EXPECT_EQ(value(u"SELECT Tam20 FROM tbGrades WHERE Codgrad = 'A1'"_s).toString(), u"XGG"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbGrades"_s), 1);
+}
+
+TEST_F(Catalogue, ModelPricesReachTheScopeAndNewPricesAreRecorded)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}});
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    model(u"000002"_s, u"000001"_s, u"R1"_s, u"VERDE"_s);
+    model(u"000003"_s, u"000001"_s, u"R2"_s, u"PRETA"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000002"_s, u"P"_s);
+    size(u"0000000003"_s, u"B3"_s, u"000001"_s, u"000003"_s, u"P"_s);
+    sql(u"UPDATE Prodto SET Reffab = 'R1' WHERE CodMod IN ('000001', '000002')"_s);
+    sql(u"UPDATE Prodto SET Reffab = 'R2' WHERE CodMod = '000003'"_s);
+    sql(u"UPDATE Estoq SET PrecoVenda = ?, PrecoVenda2 = ?"_s, {Money::fromUnits(50).toDb(), Money::fromUnits(40).toDb()});
+    ClothingCatalogue::ModelPrices p;
+    p.line = u"000001"_s;
+    p.model = u"000001"_s;
+    p.allColours = true;
+    p.icms = u"18"_s;
+    p.ncm = u"61091000"_s;
+    p.module = u"WJX"_s;
+    p.user = u"MARIA"_s;
+    p.date = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    p.purchasePrice = Money::fromUnits(20);
+    p.margin = Money::fromUnits(150);
+    p.salePrice = Money::fromUnits(50);
+    p.wholesalePrice = Money::fromUnits(40);
+    // the prices did not change: taxes and prices written, nothing recorded
+    m_catalogue->ApplyModelPricesAndTaxes(p);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prodto WHERE NCM = '61091000'"_s), 2);   // both colours of R1
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'B2'"_s)), Money::fromUnits(20));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'B3'"_s)), Money());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Alterando Preço%'"_s), 0);
+    // a new retail price: one record and one audit entry per product of the scope
+    p.allColours = false;
+    p.salePrice = Money::fromUnits(60);
+    m_catalogue->ApplyModelPricesAndTaxes(p);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B1'"_s)), Money::fromUnits(60));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B2'"_s)), Money::fromUnits(50));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Alterando Preço de Venda CodPrd:B1; PrcVenda:"_s + Money::fromUnits(60).format(u"###,###,##0.00")
+                     + u"; PrcVendaAnterior:"_s + Money::fromUnits(50).format(u"###,###,##0.00")}),
+              1);
+    EXPECT_GE(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE CodBarra = 'B1'"_s), 1);
+    // a rate that is not a number changes nothing
+    p.ipi = u"dez"_s;
+    p.salePrice = Money::fromUnits(70);
+    EXPECT_THROW(m_catalogue->ApplyModelPricesAndTaxes(p), ProductError);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'B1'"_s)), Money::fromUnits(60));
+}
+
+TEST_F(Catalogue, AKitTakesTheSumsOfItsComponents)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    line(u"000001"_s, u"CONJUNTO"_s);
+    model(u"000001"_s, u"000001"_s, u"K1"_s, u"AZUL"_s);
+    size(u"0000000001"_s, u"KIT"_s, u"000001"_s, u"000001"_s, u"U"_s);
+    size(u"0000000002"_s, u"C1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000003"_s, u"C2"_s, u"000001"_s, u"000001"_s, u"M"_s);
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Codprd = 'C1'"_s, {Money::fromUnits(10).toDb(), Money::fromUnits(25).toDb()});
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Codprd = 'C2'"_s, {Money::fromUnits(30).toDb(), Money::fromUnits(45).toDb()});
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000002"_s, Money::fromUnits(1));
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000003"_s, Money::fromUnits(1));
+    EXPECT_TRUE(m_catalogue->IsKitComponent(u"0000000001"_s, u"0000000002"_s));
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, true);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromUnits(40));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromUnits(70));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Estoq WHERE Codprd = 'KIT'"_s)), Money::fromCents(7500));
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 1);
+    // components without cost: margin 0, nothing refused
+    sql(u"UPDATE Estoq SET PrecoCompra = 0 WHERE Codprd IN ('C1', 'C2')"_s);
+    m_produto->OpenKitComponents(u"01"_s, u"0000000001"_s);
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, false);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Margem FROM Estoq WHERE Codprd = 'KIT'"_s)), Money());
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+}
+
+TEST_F(Catalogue, TheProductModulesSearchLeavesInactiveModelsAndSizesOutInTheEdition)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R1"_s, u"AZUL"_s);
+    model(u"000002"_s, u"000001"_s, u"*R2"_s, u"AZUL"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000001"_s, u"*M"_s);
+    size(u"0000000003"_s, u"B3"_s, u"000001"_s, u"000002"_s, u"G"_s);
+    EXPECT_EQ(m_catalogue->OpenProductSearchByModel(u"%%"_s, u"%%"_s, u"%%"_s, u"%%"_s), 1);
+    EXPECT_EQ(m_produto->qrPesqProduto().first().value(u"codprd"_s).toString(), u"0000000001"_s);
+    // the back office's search keeps them
+    EXPECT_EQ(m_produto->OpenClothingSearch({}), 3);
+}

@@ -1,0 +1,375 @@
+// The clothing edition over a complete database: its start-up and stops,
+// the first start of the day, the dispatcher's table of screens, rights and
+// open modes, and the windows of the size grades and the product search.
+
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "clothing/ui/TfrmPesquisaProduto.h"
+#include "clothing/ui/VestraneScreens.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "clothing/ui/VestraneStartup.h"
+#include "core/Money.h"
+#include "core/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A modal screen that closes itself once shown, recording whether it had an owner.
+class ClosingDialog : public QDialog {
+public:
+    ClosingDialog(QWidget* owner, QStringList& opened, const QString& name) : QDialog(owner)
+    {
+        opened << name + (owner ? u" M"_s : u" A"_s);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+} // namespace
+
+class Vestrane : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        vestrane::Settings::instance() = vestrane::Settings();
+        m_menu = std::make_unique<TfrmMenu>(nucleo(), *m_log, vestrane::edition());
+        d().startProgram = [this](const QString& path, const QStringList&) {
+            m_started << QFileInfo(path).fileName();
+            return true;
+        };
+        d().endProgram = [this] { ++m_ended; };
+        d().showSingleList = [](QWidget* w) { w->show(); };
+    }
+    void TearDown() override
+    {
+        m_vestrane.reset();
+        ShellTest::TearDown();
+    }
+
+    ScreenDispatcher& d() { return m_menu->dispatcher(); }
+
+    VestraneStartup& vestraneStartup()
+    {
+        m_vestrane = std::make_unique<VestraneStartup>(nucleo(), *m_menu, *m_log, *m_produto, *m_financeiro);
+        m_vestrane->login = [this] {
+            ++m_logins;
+            logIn(m_loginProfile);
+            return m_loginGranted;
+        };
+        return *m_vestrane;
+    }
+
+    void registerTestScreen(const QString& className)
+    {
+        d().registerScreen(className, [this, className](QWidget* owner, const menu::ScreenRow& row) -> QWidget* {
+            if (row.action == menu::Action::SingleList) {
+                m_opened << className + u" S"_s;
+                return new QWidget(owner);
+            }
+            return new ClosingDialog(owner, m_opened, className);
+        });
+    }
+
+    std::unique_ptr<VestraneStartup> m_vestrane;
+    QStringList m_opened;
+    int m_ended = 0;
+};
+
+TEST_F(Vestrane, StartsAfterTheLoginAndTakesTheDaysSnapshot)
+{
+    insertRow(u"Estoq"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_produto"_s, u"P1"_s}, {u"Codloj"_s, u"01"_s},
+                           {u"Atual"_s, Money::fromUnits(4).toDb()}});
+    // no [MARLUNE] Produto: the edition runs
+    ASSERT_TRUE(vestraneStartup().FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_vestrane->stoppedAt(), VestraneStartup::Stop::None);
+    EXPECT_EQ(m_logins, 1);
+    const ProgramValues& pv = ProgramValues::instance();
+    EXPECT_EQ(pv.systemName, u"WJX"_s);
+    EXPECT_EQ(pv.loginPurpose, u"Abertura WJX VESTRANE"_s);
+    EXPECT_TRUE(pv.runId.startsWith(u"ZTQ"_s)) << pv.runId.toStdString();
+    EXPECT_EQ(vestrane::Settings::instance().product, 1);
+    EXPECT_EQ(GeneralSettings::instance().segment, 3);
+    EXPECT_NE(m_vestrane->dmProd(), nullptr);
+    EXPECT_EQ(responder->waitTexts(), (QStringList{u"GERANDO SALDO DE ESTOQUE..."_s, u"ATUALIZANDO SALDOS A RECEBER..."_s}));
+    EXPECT_EQ(value(u"select count(*) from tbInventarioEstoque where codloj = '01'"_s).toInt(), 1);
+    // the workstation is registered as the edition's
+    EXPECT_EQ(m_menu->windowTitle(), u"WJX Vestrane"_s);
+    EXPECT_EQ(m_menu->statusText(1), u"B150        "_s);
+    EXPECT_EQ(m_menu->statusText(2), QString());
+    // the same day again: no snapshot
+    responder->clear();
+    ASSERT_TRUE(vestraneStartup().FormShow());
+    EXPECT_TRUE(responder->waitTexts().isEmpty());
+    EXPECT_EQ(value(u"select count(*) from tbInventarioEstoque"_s).toInt(), 1);
+}
+
+TEST_F(Vestrane, StopsForTheBackOfficeTheVersionAndARefusedLogin)
+{
+    writeConfig(u"[MARLUNE]\nProduto=0\n"_s);
+    EXPECT_FALSE(vestraneStartup().FormShow());
+    EXPECT_EQ(m_vestrane->stoppedAt(), VestraneStartup::Stop::Edition);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    ASSERT_FALSE(responder->shown().isEmpty());
+    EXPECT_EQ(responder->shown().last().text, u"SISTEMA CONFIGURADO PARA UTILIZAR O APLICATIVO MARLUNE!\r\n \r\nFAVOR UTILIZE APLICATIVO CORRETO."_s);
+    EXPECT_EQ(responder->shown().last().buttons, Prompt::Buttons::Cancel);
+    EXPECT_EQ(m_logins, 0);
+
+    writeConfig();
+    responder->clear();
+    stampVersion(u"2019.5.31 ( Build 2500 )"_s);
+    EXPECT_FALSE(vestraneStartup().FormShow());
+    EXPECT_EQ(m_vestrane->stoppedAt(), VestraneStartup::Stop::Version);
+    EXPECT_TRUE(responder->lastText().startsWith(u"VERSÃO DO APLICATIVO DIVERGENTE DA VERSÃO DO BANCO DE DADOS !\r\n \r\nBANCO DE DADOS: "
+                                                 "2019.5.31 ( Build 2500 )\r\nAPLICACAÇÃO: "_s))
+        << responder->lastText().toStdString();
+    EXPECT_EQ(m_logins, 0);
+
+    stampVersion(Tconexao::GetFileVersion());
+    responder->clear();
+    m_loginGranted = false;
+    EXPECT_FALSE(vestraneStartup().FormShow());
+    EXPECT_EQ(m_vestrane->stoppedAt(), VestraneStartup::Stop::Login);
+    EXPECT_TRUE(responder->waitTexts().isEmpty());
+}
+
+TEST_F(Vestrane, TheEditionsSettingsKeepTheirOwnDefaultsAndSpelling)
+{
+    writeConfig(u"[MARLUNE]\ntpEtiqeutaLaser=2\nATUALIZA_ESTOQUE_DESTINO=SIM\nPrecoporCliente=SIM\nProduto=x\n"
+                "[Prevenda]\nDecimal=3\n[Orcamento]\nLinhas=abc\n"_s);
+    GeneralSettings g;
+    vestrane::Settings s;
+    vestrane::LoadConfigIniSettings(1, g, s);
+    EXPECT_EQ(g.laserLabel, 2);
+    EXPECT_FALSE(s.updateStockAtDestination);   // only "1" is true
+    EXPECT_TRUE(s.pricePerCustomer);
+    EXPECT_EQ(s.product, 1);                    // not a number: the default
+    EXPECT_EQ(s.quantityDecimals, 3);
+    EXPECT_EQ(s.pageLines, 62);
+    EXPECT_EQ(s.eventCode, u"999"_s);
+    EXPECT_EQ(s.editionWord, u"VESTRANE"_s);
+}
+
+// Screen number x profile: the right asked, the boxes shown on refusal and
+// how the screen opens (M owned by the main window, A by the application,
+// S one modeless instance, P a program of the folder).
+TEST_F(Vestrane, TheDispatcherFollowsTheEditionsTable)
+{
+    for (const menu::ScreenRow& r : vestrane::screenRows())
+        if (!r.className.isEmpty())
+            registerTestScreen(r.className);
+    profile(u"001"_s, {});
+    profile(u"002"_s, {u"WJXSistemaUsuario"_s, u"WjxListaSaidaAcessar"_s, u"WJXEmpresaAcessar"_s, u"WJXBancoAcessar"_s,
+                       u"WJXProdutoConsultaCardex"_s});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"01"_s}, {u"Razsoc"_s, u"LOJA"_s}});
+    struct Case {
+        int screen;
+        const char* profile;
+        QStringList boxes;   // after the right check's own
+        const char* opened;  // empty: nothing
+    };
+    const QString refused = u"VOCÊ NÃO POSSUI DIREITO DE ACESSO A ESTE RECURSO !"_s;
+    const Case cases[] = {
+        {45, "002", {}, "TfrmSenhasLista A"},
+        {45, "001", {refused}, ""},
+        {61, "002", {}, "TfrmBancos M"},
+        {61, "001", {refused}, ""},
+        {1001, "002", {}, "TfrmEmpresa M"},
+        {1001, "001", {refused, u"VOCE NAO POSSUI DIREITO DE ACESSO"_s}, ""},
+        {55, "002", {}, "TfrmListaNotasdeVenda S"},
+        {55, "001", {refused, u"VOCÊ NÃO POSSUI DIREITO DE ACESSO"_s}, ""},
+        {1102, "001", {refused, u"VOCE NAO POSSUI DIREITO DE ACESSO"_s}, ""},
+        {1102, "000", {}, "TfrmPesqCardex S"},
+        {16, "001", {}, "TFrmReajustaPrecos M"},       // no right asked
+        {93, "001", {}, "TAboutMarlune M"},
+        {37, "000", {}, ""},                           // not in the table
+        {97, "000", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + c.profile);
+        responder->clear();
+        m_opened.clear();
+        logIn(QString::fromLatin1(c.profile));
+        m_menu->Abre_Tela(c.screen);
+        QApplication::processEvents();
+        EXPECT_EQ(responder->texts(), c.boxes);
+        EXPECT_EQ(m_opened, c.opened[0] ? QStringList{QString::fromLatin1(c.opened)} : QStringList{});
+    }
+    // a single list opened again comes forward, no second one
+    m_opened.clear();
+    logIn(u"002"_s);
+    m_menu->Abre_Tela(55);
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_NE(d().singleList(55), nullptr);
+
+    // programs: started when present, their box when missing; log-off starts the edition again
+    logIn(u"000"_s);
+    responder->clear();
+    m_menu->Abre_Tela(73);
+    EXPECT_EQ(responder->lastText(), u"Módulo de Atendimento não Localizado."_s);
+    QFile clivora(QDir(folder()).filePath(u"clivora"_s));
+    ASSERT_TRUE(clivora.open(QIODevice::WriteOnly));
+    clivora.close();
+    m_menu->Abre_Tela(73);
+    m_menu->Abre_Tela(72);
+    EXPECT_EQ(m_started, (QStringList{u"clivora"_s, u"vestrane"_s}));
+    EXPECT_EQ(m_ended, 1);
+
+    // the stock reports set their kind before opening
+    m_menu->Abre_Tela(1204);
+    EXPECT_EQ(ProgramValues::instance().stockReportKind, 2);
+    EXPECT_EQ(ProgramValues::instance().openingMode, 2);
+
+    // the product list asks for a company first
+    sql(u"delete from Empresas"_s);
+    responder->clear();
+    m_menu->Abre_Tela(1005);
+    EXPECT_EQ(responder->lastText(), u"ATENÇÃO\r\n\r\nANTES DE CADASTRAR PRODUTOS SERÁ NECESSÁRIO CADASTRAR PELO MENOS UMA EMPRESA NO SISTEMA"_s);
+}
+
+TEST_F(Vestrane, TheMenuHasTheEditionsEntries)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    m_menu->refreshAvailability();
+    ASSERT_NE(m_menu->menuAction(1009), nullptr);
+    EXPECT_FALSE(m_menu->menuAction(1009)->isEnabled());   // "Ordem de Produção"
+    EXPECT_FALSE(m_menu->menuAction(4001)->isVisible());   // NFe is hidden
+    EXPECT_TRUE(m_menu->menuAction(1001)->isEnabled());
+    EXPECT_TRUE(m_menu->menuAction(1005)->isEnabled());
+    EXPECT_EQ(m_menu->pictureButtons().size(), 16);
+    // a picture of the menu for the documentation, when asked for
+    const QString picture = qEnvironmentVariable("VESTRANE_MENU_PICTURE");
+    if (!picture.isEmpty()) {
+        logIn(u"000"_s);
+        m_menu->AcessoMenu(u"ADMINISTRADOR"_s, u"ADMINISTRADOR"_s);
+        m_menu->resize(1366, 740);
+        m_menu->show();
+        QApplication::processEvents();
+        // the stock menu and its registers, drawn over the window
+        QPixmap shot = m_menu->grab();
+        QPainter painter(&shot);
+        QMenu* stock = m_menu->menuAction(1)->menu();
+        QAction* registersEntry = stock->actions().first();
+        QMenu* registers = registersEntry->menu();
+        ASSERT_NE(registers, nullptr);
+        const QPoint at = m_menu->menuBar()->actionGeometry(m_menu->menuAction(1)).bottomLeft() + m_menu->menuBar()->pos();
+        stock->popup(m_menu->mapToGlobal(at));
+        stock->setActiveAction(registersEntry);
+        QApplication::processEvents();
+        const QPoint subAt = at + QPoint(stock->width() - 4, stock->actionGeometry(registersEntry).top());
+        registers->popup(m_menu->mapToGlobal(subAt));
+        QApplication::processEvents();
+        painter.drawPixmap(at, stock->grab());
+        painter.drawPixmap(subAt, registers->grab());
+        painter.end();
+        shot.save(picture);
+    }
+}
+
+TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}});
+    // the basic list reaches a line through its bar code
+    auto product = [&](const QString& code, const QString& name, const QString& barcode) {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Codprd"_s, barcode}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}, {u"Reffab"_s, u"R1"_s}, {u"Descor"_s, u"AZUL"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code},
+                                {u"Codtam"_s, u"P"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}});
+    };
+    product(u"000001"_s, u"BLUSA"_s, u"2001230000028"_s);
+    product(u"000002"_s, u"CAMISA"_s, u"2001230000011"_s);
+    logIn(u"000"_s);
+    m_menu->show();
+    m_menu->Abre_Tela(1005);
+    auto* list = qobject_cast<TfrmListaProdutos*>(d().singleList(1005));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(bool(list->searchWindow));
+    // the search chooses the camisa's size: the list moves to its line
+    QTimer::singleShot(0, [] {
+        auto* search = qobject_cast<TfrmPesquisaProduto*>(QApplication::activeModalWidget());
+        ASSERT_NE(search, nullptr);
+        search->edDescricao->setText(u"CAMISA"_s);
+        QTest::keyClick(search->edCor, Qt::Key_Return);
+        QTest::keyClick(search->grid(), Qt::Key_Return);
+    });
+    ASSERT_EQ(list->rules().rows().size(), 2);
+    list->searchWindow();
+    ASSERT_GE(list->rules().current(), 0);
+    EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);
+}
+
+TEST_F(Vestrane, SizeGradesAreEditedInThePanel)
+{
+    TfrmGradesdeProdutos form(nucleo());
+    form.show();
+    QTest::keyClick(form.grdGrade(), Qt::Key_Insert);
+    ASSERT_TRUE(form.editing());
+    QTest::keyClicks(form.edCodGrade(), u"A1"_s);
+    QTest::keyClick(form.edCodGrade(), Qt::Key_Return);
+    QTest::keyClicks(form.edTam(1), u"pp"_s);
+    EXPECT_EQ(form.edTam(1)->text(), u"PP"_s);
+    // Enter moves on through the sizes; on the twentieth it saves
+    for (int i = 1; i < 20; ++i)
+        QTest::keyClick(form.edTam(i), Qt::Key_Return);
+    QTest::keyClick(form.edTam(20), Qt::Key_Return);
+    EXPECT_FALSE(form.editing());
+    EXPECT_EQ(value(u"select Tam01 from tbGrades where Codgrad = 'A1'"_s).toString(), u"PP"_s);
+    EXPECT_EQ(form.grdGrade()->rowCount(), 1);
+    // Escape in the panel drops the change
+    QTest::keyClick(form.grdGrade(), Qt::Key_F2);
+    form.edTam(2)->setText(u"M"_s);
+    QTest::keyClick(form.edTam(2), Qt::Key_Escape);
+    EXPECT_FALSE(form.editing());
+    EXPECT_TRUE(value(u"select Tam02 from tbGrades where Codgrad = 'A1'"_s).isNull());
+    // a repeated code is refused with the panel left open
+    QTest::keyClick(form.grdGrade(), Qt::Key_Insert);
+    form.edCodGrade()->setText(u"A1"_s);
+    QTest::keyClick(form.edTam(20), Qt::Key_Return);
+    EXPECT_TRUE(form.editing());
+    EXPECT_EQ(responder->lastText(), u"A grade A1 já está cadastrada."_s);
+}
+
+TEST_F(Vestrane, TheProductSearchHandsTheChosenRowBack)
+{
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000005"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R1"_s}, {u"Descor"_s, u"AZUL"_s}});
+    insertRow(u"Prodto"_s, {{u"Codprd"_s, u"2001230000011"_s}, {u"Cod_Produto"_s, u"0000000001"_s}, {u"Codlin"_s, u"000001"_s},
+                            {u"CodMod"_s, u"000005"_s}, {u"Codtam"_s, u"P"_s}});
+    TfrmPesquisaProduto form(nucleo());
+    form.show();
+    QTest::keyClicks(form.edDescricao, u"cami"_s);
+    QTest::keyClick(form.edCor, Qt::Key_Return);
+    ASSERT_EQ(form.grid()->rowCount(), 1);
+    EXPECT_EQ(form.grid()->item(0, 4)->text(), u"P"_s);
+    form.sortBy(1);
+    EXPECT_EQ(form.sortedColumn(), 1);
+    QTest::keyClick(form.grid(), Qt::Key_Return);
+    EXPECT_EQ(form.result().line, u"000001"_s);
+    EXPECT_EQ(form.result().model, u"000005"_s);
+    EXPECT_EQ(form.result().barcode, u"2001230000011"_s);
+    EXPECT_EQ(form.result().line.isEmpty(), false);
+}
