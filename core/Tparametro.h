@@ -56,7 +56,8 @@ class TNucleo;
     X(prevendaComDadosEntrega, PrevendaComDadosEntrega) X(resumoDeCaixaComSangria, ResumoDeCaixaComSangria) \
     X(RelatoriosResumoCaixaTDM, RelatoriosResumoCaixaTDM) X(inventarioSemCodigoReduzido, InventarioSemCodigoReduzido) \
     X(ECFImprimeIdentificadorSeq, ECFImprimeIdentificadorSeq) \
-    X(AdicionarCPFVendedorNFE, AdicionarCPFVendedorNFE) X(AdicionarCNPJRevendedorNFE, AdicionarCNPJRevendedorNFE)
+    X(AdicionarCPFVendedorNFE, AdicionarCPFVendedorNFE) X(AdicionarCNPJRevendedorNFE, AdicionarCNPJRevendedorNFE) \
+    X(AdicionarCPFCNPJAutXMLNFE, AdicionarCPFCNPJAutXMLNFE)
 
 // Integer parameters read as stored.
 #define TPARAMETRO_INT_COLUMNS(X) \

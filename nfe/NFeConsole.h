@@ -10,10 +10,12 @@
 #include "nfe/TdmNFe.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TNucleo;
 class TdtmSistema;
@@ -114,11 +116,80 @@ public:
     // The trade name of the company whose CNPJ is given.
     QString TradeNameOf(const QString& cnpj) const;
 
+    // --- sending, events, printouts, mail and import (NFeTransmission.cpp)
+    // The texts of the status window by the component's status (empty: the
+    // window is hidden; none: nothing changes).
+    static std::optional<QString> StatusWindowText(int componentStatus);
+    // The status window of the screen: shown with a text, hidden with an
+    // empty one. The component's status changes reach it.
+    std::function<void(const QString& text)> showStatus;
+    // "Enviar NF-e": the selected row's stored signed XML sent as batch
+    // Num_NFe; once authorised or denied, printed, consulted, e-mailed to a
+    // recipient with an address (when not yet), the situation, key and flag
+    // written and, for a sale, its NF-e number. Errors are raised.
+    void SendCurrent();
+    // "Consultar NF-e": asks "Deseja consultar somente esta nota?"; Yes
+    // consults the row (not a voided number), No the rows from it to the
+    // end whose situation is "VALIDADA" or empty.
+    void ConsultButton();
+    // Consults one row of the list and writes its situation back.
+    void ConsultRow(int index);
+    // "Status do Serviço": the text shown.
+    QString ServiceStatus();
+    // "Cancelar NFe" of the selected row; true when registered.
+    bool CancelCurrent();
+    // "Carta de Correção" of the selected row; true when sent.
+    bool CorrectionLetterCurrent();
+    // The voiding panel's confirmation; its log.
+    QStringList voidingLog;
+    bool ConfirmVoiding(const QString& justification, const QString& year, const QString& series, const QString& first,
+                        const QString& last, bool individually);
+    void VoidRange(const QString& issuerDocument, const QString& justification, int year, int model, int series, qint64 first,
+                   qint64 last);
+    void VoidRangeInBlocks(const QString& issuerDocument, const QString& justification, int year, int model, int series,
+                           qint64 first, qint64 last);
+    // "Imprimir NF-e": the printer chosen by `choosePrinter` (empty: the
+    // system's); false when the XML cannot be loaded.
+    std::function<QString()> choosePrinter;
+    bool PrintCurrent();
+    // "GerarPDF": the PDF's path.
+    QString PdfCurrent();
+    // "Enviar NF-e por Email": the recipient's address of an authorised
+    // note, none (after "NOTA NÃO AUTORIZADA!") otherwise.
+    std::optional<QString> EmailAddressOfCurrent();
+    // The panel's confirmation: false (the panel stays) for an address
+    // refused; else mailed, the flag written and the list refreshed.
+    bool ConfirmEmail(const QString& address);
+    // The note's XML and DANFE PDF mailed through the shared sender (the
+    // settings' server, the password from the secret store); false after a
+    // warning when it failed.
+    bool MailNote(const QString& path, const QString& address);
+    // The authority of the mail server's certificate (empty: the system's).
+    QString mailCaBundle;
+    // "Importar NF-e": every "*.xml" of the folder, a note already stored
+    // skipped; the number of notes added. `progress` (maximum, done) moves
+    // the gauge.
+    std::function<void(int maximum, int done)> importProgress;
+    int ImportXmlFolder(const QString& folder);
+    bool ImportXmlFile(const QString& path);
+    // "Remover NFe": only a note SEFAZ cannot hold; true when removed.
+    bool RemoveCurrent();
+
     TdmNFe& dm() { return m_dm; }
     TNucleo& nucleo() { return m_nucleo; }
     TdtmSistema& log() { return m_log; }
 
 private:
+    const QSqlRecord* currentRow() const;
+    // The selected row once the right ECFCancelarCupomFiscal is granted;
+    // none after the refusal box.
+    std::optional<QSqlRecord> rowWithRight();
+    QString rowText(const char* field) const;
+    void loadRowXml(const QSqlRecord& row);
+    void writeNumberToSale(const QSqlRecord& row, const QString& number);
+    void printLoaded(bool cancelledMark);
+    void writeSystemLog(const QString& text);
+
     TNucleo& m_nucleo;
     TdmNFe& m_dm;
     TdtmSistema& m_log;

@@ -98,6 +98,7 @@ struct BuildInput {
     QString finalidade;              // text of the purpose box
     QString issuerCityCode, issuerCityName, issuerState;   // CodMunic (7 digits), NomeMunic, SiglaUF
     Recipient recipient;             // municipio: CodMunic (7 digits); pais: idPais
+    QString recipientCode;           // the customer's code (an import's exporter)
     QString recipientCityName, recipientState, countryName;
     QStringList referencedKeys;      // the access keys of the references list
     bool freightByIssuer = true;     // "1 - DO EMITENTE"
@@ -198,6 +199,45 @@ public:
     // 0 valid (empty or "ISENTO" too), 1 invalid for the state, 2 an
     // unknown state.
     static int CheckStateRegistration(const QString& registration, const QString& state);
+    // --- referenced notes, export places and volumes (EntryReferences.cpp) ---
+    // Leaving the note-number box: the number rewritten with nine digits (a
+    // text that is no number stays as typed); the stored key of the note of
+    // the series, that number and the console's issuer, or none after the
+    // box "NFe não encontrada na Base de Dados" (nothing for an empty box).
+    std::optional<QString> StoredNoteKey(const QString& typed, const QString& series, QString& rewritten);
+    // Leaving the key box: an empty text passes; a key that fails the check
+    // digit shows "CHAVE DE NFE INVÁLIDA. ..." and is refused.
+    static bool CheckReferencedKey(const QString& key);
+    // The year and month "yymm" of a paper note's date dd/mm/yyyy.
+    static QString PaperNoteYearMonth(const QString& date);
+    // A referenced paper note added to the temporary list; false after the
+    // box "NOTA FISCAL JÁ ESTÁ REGISTRADA NA LISTA" when it is there already.
+    bool AddPaperNote(const QString& uf, const QString& cnpj, const QString& model, const QString& series,
+                      const QString& number, const QString& date);
+    // The checks of the volume fields: an empty text passes.
+    static bool IsMoneyText(const QString& text);
+    static bool IsIntegerText(const QString& text);
+
+    // --- product search (ProductSearch.cpp) --------------------------------
+    struct ProductQuery {
+        QString code, product, reference, colour, size, brand, department, sector, price;
+        bool negatives = false, zeros = false, positives = false;
+        QString movement;   // "V", "T", "C", "DS", "DE" or "S"
+    };
+    // The catalogue's stock-aware search of the store (the back office's,
+    // TdtmProduto::OpenProductSearch) with each product's fiscal columns:
+    // Ipi, Pis, Cofins, Iss, CSTOrigem, CSTICMS, CSTIPI, CSTPIS, CSTCofins,
+    // CSOSN, NCM (the line's when the product has none), RedBase (100 when
+    // none) and PrecoTotal (the sale price for "V", "S" and "DS", the
+    // purchase price otherwise). A price that is not a number is refused
+    // (std::invalid_argument).
+    RowSet SearchProducts(const ProductQuery& q);
+    // F2: every row added to the note from the next free item number, one
+    // unit each, with the CFOP of the movement and states and the taxes of
+    // PrecoTotal; the number of items added.
+    int AddSearchedProducts(const RowSet& rows, const QString& movement, const CfopContext& context, const QString& series,
+                            const QString& number);
+
     // --- storing --------------------------------------------------------------
     // One header row "VALIDADA" and the rows of the list, under the issuer
     // and environment of the settings; the number stored (another when the

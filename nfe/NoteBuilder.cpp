@@ -220,6 +220,25 @@ Money NFeEntry::BuildNote(const BuildInput& in)
         p.vDesc = discount;
         p.vOutro = other;
         p.vFrete = freight;
+        if (!r.diNumero.trimmed().isEmpty()) {
+            // the import declaration and its addition
+            auto stamp = [](const QDate& d) { return d.isValid() ? dfe::DateTime(d.year(), d.month(), d.day()) : dfe::DateTime(); };
+            auto& di = p.DI.New();
+            di.nDI = std8(r.diNumero.trimmed());
+            di.dDI = stamp(r.diData);
+            di.xLocDesemb = std8(r.diLocalDesembaraco);
+            di.UFDesemb = "AM";
+            di.dDesemb = stamp(r.diDataDesembaraco);
+            di.cExportador = std8(in.recipientCode.trimmed());
+            auto& adi = di.adi.New();
+            bool okAdi = false, okSeq = false;
+            adi.nAdicao = r.adiDI.trimmed().toInt(&okAdi);
+            adi.nSeqAdic = r.seqadiDI.trimmed().toInt(&okSeq);
+            if (!okAdi || !okSeq || adi.nSeqAdic < 1)
+                refuse(u"A adição da declaração de importação do item "_s + QString::number(n) + u" não é um número."_s);
+            adi.cFabricante = std8(r.codfabDI);
+            adi.vDescDI = r.vDescDI.round2();
+        }
 
         auto& imp = item.imposto;
         Money itemIcms, itemIss;
@@ -359,6 +378,10 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     pg.vPag = tot.vNF;
 
     // additional information
+    if (par.GetAdicionarCPFCNPJAutXMLNFE())
+        for (const QString& doc : dm().AuthorisedDownloadParties(m_console.issuer().codigo))
+            if (!doc.isEmpty())
+                nfe.autXML.New().CNPJCPF = std8(digitsOf(doc));
     nfe.infAdic.infCpl = std8(in.additional);
     if (par.GetAdicionarCPFVendedorNFE() && !in.sellerCpf.trimmed().isEmpty()) {
         auto& o = nfe.infAdic.obsCont.New();

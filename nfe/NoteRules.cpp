@@ -1,5 +1,7 @@
 #include "nfe/NoteRules.h"
 
+#include "dfe/nfce/NFCeConsole.h"
+
 #include "core/TNucleo.h"
 
 #include <stdexcept>
@@ -246,18 +248,11 @@ bool ItemDrawnRed(const QString& barcode)
     return n == 0 || (n >= 9 && n <= 11);
 }
 
-bool IsValidEmail(const QString& textIn)
+bool IsValidEmail(const QString& text)
 {
-    const QString text = textIn.toUpper().trimmed();
-    const qsizetype at = text.indexOf(QLatin1Char('@'));
-    // "@" at position 2 or later (1-based)
-    if (at < 1)
-        return false;
-    const QString domain = text.mid(at + 1);
-    if (domain.isEmpty())
-        return false;
-    // its first "." at position 3 or later of the part after the "@"
-    return domain.indexOf(QLatin1Char('.')) >= 2;
+    // the NFC-e console's check: "@" after the first character, a "." two
+    // or more characters after it, and a plain address
+    return nfce::NFCeConsole::IsValidEmail(text);
 }
 
 std::optional<QString> RecipientCode(const QString& typed)

@@ -542,6 +542,13 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
             db::exec(db(), QStringLiteral("DELETE FROM tbNFe") + keyWhere, key);
         }
     }
+    insertNote(h, false);
+    t.commit();
+    return h.numero;
+}
+
+void TdmNFe::insertNote(const NoteHeader& h, bool itemsOwnCfop)
+{
     db::exec(db(),
              QStringLiteral("INSERT INTO tbNFe (Doc_Emit, Amb_NFe, Num_Doc, Tip_Doc, Ser_NFe, Num_NFe, Emt_NFe, Alq_NFe, Dst_NFe, DOC_Dest, "
                             "UF_Dest, CFOP_NFe, Tip_NFe, Fin_NFe, Vlr_NFe, Total_Produtos, Desconto, Total_Nota, BCIcms, VLIcms, BCIcmsST, "
@@ -558,11 +565,22 @@ QString TdmNFe::StoreNote(NoteHeader h, bool reissue)
                             "TpDesc, CFOP, CSTIcms, CSTIpi, CSTPis, CSTCofins, Csosn, NCM) "
                             "SELECT ?, ?, ?, ?, Item, COALESCE(Codigo, ''), COALESCE(Barras, ''), Descricao, COALESCE(Und, ''), Qtd, "
                             "Valor, Total, Icms, Pis, Cofins, CSTIcms, CSTOrigem, ValorIcms, ValorPis, ValorCofins, PercDesc, "
-                            "ValorDesc, COALESCE(TpDesc, ''), ?, CSTIcms, CSTIpi, CSTPis, CSTCofins, Csosn, NCM FROM ")
-                 + tempItemsTable(),
-             {h.docEmit, h.ambiente, h.serie, h.numero, text(h.cfop)});
+                            "ValorDesc, COALESCE(TpDesc, ''), ")
+                 + (itemsOwnCfop ? QStringLiteral("COALESCE(CFOP, '')") : QStringLiteral("?"))
+                 + QStringLiteral(", CSTIcms, CSTIpi, CSTPis, CSTCofins, Csosn, NCM FROM ") + tempItemsTable(),
+             itemsOwnCfop ? QVariantList{h.docEmit, h.ambiente, h.serie, h.numero}
+                          : QVariantList{h.docEmit, h.ambiente, h.serie, h.numero, text(h.cfop)});
+}
+
+bool TdmNFe::StoreImportedNote(const NoteHeader& h)
+{
+    db::Transaction t(db());
+    counters::lock(db(), QStringLiteral("tbNFe"), h.docEmit + QLatin1Char('|') + h.serie);
+    if (NoteExists(h.docEmit, h.serie, h.numero))
+        return false;
+    insertNote(h, true);
     t.commit();
-    return h.numero;
+    return true;
 }
 
 // --- look-ups -----------------------------------------------------------------
@@ -588,6 +606,15 @@ std::optional<QSqlRecord> TdmNFe::Carrier(const QString& code) const
     return db::fetchOne(db(), QStringLiteral("SELECT t.*, m.SiglaUF, m.NomeMunic FROM Transportadora t LEFT JOIN tbMunicipio m "
                                              "ON m.UF = t.idEstado AND (m.Munic = t.idCidade OR m.UF || m.Munic = t.idCidade) WHERE t.Codtrans = ?"),
                         {text(code)});
+}
+
+QStringList TdmNFe::AuthorisedDownloadParties(const QString& companyCode) const
+{
+    QStringList out;
+    for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("SELECT docautxml FROM tbEmpresaAutXML WHERE idempresa = ? ORDER BY nomeautxml"),
+                                            {text(companyCode)}))
+        out << r.value(0).toString().trimmed();
+    return out;
 }
 
 RowSet TdmNFe::NatureList() const

@@ -181,6 +181,10 @@ public:
     // NoteNumberTaken, when it was sent: authorised, cancelled or voided).
     // Returns the number stored.
     QString StoreNote(NoteHeader header, bool reissue = false);
+    // InsXML: an imported note, the header as given and the rows of the
+    // temporary list with their own CFOP, under the same counter; false
+    // (nothing written) when the issuer, series and number are stored.
+    bool StoreImportedNote(const NoteHeader& header);
 
     // --- look-ups -----------------------------------------------------
     // qrEmitente: the companies whose code is like the pattern ("%%": all).
@@ -190,6 +194,9 @@ public:
     // qrCliente, qrTrans (the carrier with its municipality's SiglaUF and NomeMunic).
     std::optional<QSqlRecord> Customer(const QString& code) const;
     std::optional<QSqlRecord> Carrier(const QString& code) const;
+    // qryEmpresaAutXML: the documents (docautxml) of the parties the
+    // company authorises to download its notes, by name.
+    QStringList AuthorisedDownloadParties(const QString& companyCode) const;
     // qrCFOP: CFOP, Natureza and OPF of the natures that issue notes.
     RowSet NatureList() const;
     // qrUFEM / qrUFDes: SiglaUF, NomeUF, UF by NomeUF.
@@ -217,6 +224,25 @@ public:
     // the first 43.
     static bool IsValidAccessKey(const QString& key);
 
+    // --- pick-lists and the tax adjustment (PickLists.cpp) ----------------
+    // Ativa_Lista_Emissor: the companies whose code, name, trade name and
+    // nickname hold the texts typed (an empty text matches every row), by
+    // code: CODEMP, RAZSOC, NOMFAN, Apelido, ENDCOM.
+    RowSet IssuerPickList(const QString& code, const QString& name, const QString& tradeName, const QString& nickname) const;
+    // Ativa_Lista_Destinatario: the customers of code and name, by name,
+    // with the country, state abbreviation and city names.
+    RowSet RecipientPickList(const QString& code, const QString& name) const;
+    // Ativa_Lista_Transportador: the carriers of code, name, trade name and
+    // CNPJ (a missing name, trade name or CNPJ read as empty text), by name.
+    RowSet CarrierPickList(const QString& code, const QString& name, const QString& tradeName, const QString& cnpj) const;
+    // The tax codes and rates given on every row of the temporary list, in
+    // one statement.
+    struct TaxAdjustment {
+        QString cstOrigem, cstIcms, cstIpi, cstPis, cstCofins, csosn;
+        Money icms, ipi, pis, cofins;
+    };
+    void ApplyTaxAdjustment(const TaxAdjustment& a);
+
     // --- referenced paper notes (tmpNFRef) ------------------------------
     static QString referencedNotesTable() { return QStringLiteral("tmpNFRef"); }
     // Creates the list anew (an earlier one of the connection is dropped).
@@ -233,6 +259,7 @@ public:
     const RowSet& qryNFRef() const { return m_references; }
 
 private:
+    void insertNote(const NoteHeader& h, bool itemsOwnCfop);
     QString noteNumberAfter(const QString& issuerDocument, const QString& series) const;
 
     QString m_connectionName;

@@ -137,7 +137,8 @@ public:
     void GetOpenCashierSessionField(int field, const QString& company, const QString& till, QString& text);
     int OpenSellerCommissionByPaymentForm(const QString& seller, const QString& from, const QString& to);
     int OpenSellerCommissionByDepartment(const QString& seller, const QString& from, const QString& to);
-    // Per seller the sales and commissions of the five lowest segment rates.
+    // Per seller the sales and commissions of the six lowest segment rates
+    // (the rate matrix of CommissionMatrix.h).
     int OpenDepartmentCommissionSummary(const QString& from, const QString& to);
     const RowSet& qrRelComissaoPag() const { return m_commissionByForm; }
     const RowSet& qrRelComissaoDepartamento() const { return m_commissionByDepartment; }

@@ -1,6 +1,7 @@
 // The sales report and cash-summary queries of the sales-document module.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/CommissionMatrix.h"
 
 #include "core/DateRange.h"
 #include "core/Db.h"
@@ -321,10 +322,6 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
 {
     const QDate a = dateOf(from), b = dateOf(to).addDays(1);   // [a, b): the last day read whole
     QSqlDatabase d = connection();
-    // the distinct segment rates, lowest first: rank 1, 2, 3 ...
-    QList<Money> rates;
-    for (const QSqlRecord& r : db::fetchAll(d, QStringLiteral("SELECT DISTINCT VlrComissao FROM Segmento WHERE VlrComissao IS NOT NULL ORDER BY VlrComissao")))
-        rates << Money::fromDb(r.value(0));
     const auto groups = db::fetchAll(
         d,
         QStringLiteral("SELECT f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, SUM(i.PrecoTotal) FROM Notven n JOIN Iteven i ON "
@@ -336,58 +333,28 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
             + db::inRange(QStringLiteral("n.Dtanfi"))
             + QStringLiteral(" GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai"),
         {a, b});
-    struct Seller {
-        QString name;
-        Money sales[6], commission[6];
-    };
-    QMap<QString, Seller> sellers;
+    QList<commissions::MatrixLine> lines;
     for (const QSqlRecord& g : groups) {
-        Seller& s = sellers[g.value(0).toString()];
-        s.name = g.value(1).toString();
-        const Money rate = Money::fromDb(g.value(2));
+        const commissions::Rate rate = g.value(2).isNull() ? commissions::Rate() : commissions::Rate(Money::fromDb(g.value(2)));
         const Money discount = Money::fromDb(g.value(3)), table = Money::fromDb(g.value(4));
         const bool out = g.value(5).toString().trimmed() == QStringLiteral("S");
         const Money gross = Money::fromDb(g.value(6));
         Money net = gross;
         if (discount.isPositive())
             net = gross - Money::fromRatio(discount.raw(), table.raw()).mul(gross);
-        Money total = gross.round2(), value = net.mul(rate).mul(Money::fromRatio(1, 100)).round2();
+        Money total = gross.round2(), value = net.mul(rate.value_or(Money())).mul(Money::fromRatio(1, 100)).round2();
         if (!out) {
             total = -total;
             value = -value;
         }
-        const int k = int(rates.indexOf(rate));
-        if (k >= 0 && k < 5) {
-            s.sales[k] += total;
-            s.commission[k] += value;
-        }
+        lines << commissions::MatrixLine{g.value(0).toString(), g.value(1).toString(), rate, total, value};
     }
-    QStringList names{QStringLiteral("Codfun"), QStringLiteral("Nomabv")};
-    for (int i = 1; i <= 6; ++i)
-        names << QStringLiteral("Venda%1").arg(i);
-    for (int i = 1; i <= 6; ++i)
-        names << QStringLiteral("Comissao%1").arg(i);
-    names << QStringLiteral("TotalVenda") << QStringLiteral("TotalComissao");
-    m_commissionSummary = RowSet();
-    for (auto it = sellers.begin(); it != sellers.end(); ++it) {
-        QVariantList v{it.key(), it->name};
-        Money tv, tc;
-        for (int i = 0; i < 6; ++i)
-            v << it->sales[i].toDb();
-        for (int i = 0; i < 6; ++i)
-            v << it->commission[i].toDb();
-        for (int i = 0; i < 5; ++i) {
-            tv += it->sales[i];
-            tc += it->commission[i];
-        }
-        v << tv.toDb() << tc.toDb();
-        m_commissionSummary.rows << makeRecord(names, v);
-    }
-    m_commissionSummary.first();
+    const commissions::Matrix m = commissions::RateMatrix(commissions::RegisterRates(d, QStringLiteral("Segmento"), QStringLiteral("VlrComissao")), lines);
+    m_commissionSummary = m.rows;
     m_commissionRates = RowSet();
     if (!m_commissionSummary.isEmpty()) {
-        for (int i = 0; i < rates.size() && i < 6; ++i)
-            m_commissionRates.rows << makeRecord({QStringLiteral("VlrComissao")}, {rates[i].toDb()});
+        for (const commissions::Rate& r : m.rates)
+            m_commissionRates.rows << makeRecord({QStringLiteral("VlrComissao")}, {r ? r->toDb() : QVariant()});
         m_commissionRates.first();
     }
     return m_commissionSummary.count();

@@ -314,7 +314,10 @@ TEST_F(CoreFrame, GettersConvertStoredValues)
 
     // two rows for the same workstation: the text getters join them
     db::exec(db(), u"insert into tbParametroSistema (computador, TI, terminal) values (?, 3, '05')"_s, {workstation()});
-    EXPECT_EQ(par().GetTerminal(), u"00 05");
+    // (the rows come in the order the server keeps them)
+    QStringList joined = par().GetTerminal().split(u' ');
+    joined.sort();
+    EXPECT_EQ(joined, (QStringList{u"00"_s, u"05"_s}));
 }
 
 TEST_F(CoreFrame, AWorkstationNameWithAQuoteFindsItsRow)

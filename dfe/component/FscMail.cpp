@@ -1,6 +1,8 @@
 #include "dfe/component/FscMail.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
 
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace FscMail {
 
@@ -125,6 +128,34 @@ void Send(const Settings& s, const QString& to, const QString& subject, const QS
     curl_slist_free_all(recipients);
     if (rc != CURLE_OK)
         throw std::runtime_error(std::string("Falha no envio do e-mail: ") + curl_easy_strerror(rc));
+}
+
+Settings ServerSettings(const QString& host, const QString& port, const QString& user, const QString& password, bool implicitTls,
+                        const QString& caBundle)
+{
+    Settings s;
+    s.host = host.trimmed();
+    s.port = port.trimmed().isEmpty() ? (implicitTls ? 465 : 587) : port.trimmed().toInt();
+    s.user = user.trimmed();
+    s.password = password;
+    s.from = s.user;
+    s.fromName = s.user;
+    s.implicitTls = implicitTls;
+    s.caBundle = caBundle;
+    return s;
+}
+
+QList<Attachment> DocumentAttachments(const QString& accessKey, const QString& xmlPath, const QString& pdfPath)
+{
+    QList<Attachment> out;
+    for (const auto& [path, name, type] : {std::tuple{xmlPath, accessKey + QStringLiteral("-nfe.xml"), QStringLiteral("application/xml")},
+                                           std::tuple{pdfPath, QFileInfo(pdfPath).fileName(), QStringLiteral("application/pdf")}}) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("Arquivo do documento não encontrado: " + path).toStdString());
+        out.append({name, f.readAll(), type});
+    }
+    return out;
 }
 
 } // namespace FscMail

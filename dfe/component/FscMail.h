@@ -27,9 +27,19 @@ struct Attachment {
     QString mimeType = QStringLiteral("application/octet-stream");
 };
 
+// The server of the settings' fields: an empty port is 465 with implicit
+// TLS, 587 otherwise; the user is also the sender.
+Settings ServerSettings(const QString& host, const QString& port, const QString& user, const QString& password, bool implicitTls,
+                        const QString& caBundle);
+
 // A plain address: one "@" with text before, a domain with a point after,
 // and no blank, control character, comma, angle bracket or quote.
 bool IsPlainAddress(const QString& address);
+
+// The two files of an electronic document: its XML as "<key>-nfe.xml" and
+// its printout's PDF; raises std::runtime_error naming a file that cannot
+// be read.
+QList<Attachment> DocumentAttachments(const QString& accessKey, const QString& xmlPath, const QString& pdfPath);
 
 // The message as sent (MIME, base64 parts), with the date given.
 QByteArray BuildMessage(const Settings& s, const QString& to, const QString& subject, const QStringList& body,

@@ -20,6 +20,7 @@
 #include "dfe/danfe/FscNFeLink.h"
 #include "dfe/nfce/NFCeSale.h"
 #include "dfe/nfce/OrderSources.h"
+#include "dfe/nfce/SefazRequests.h"
 #include "dfe/xml/fscAuxiliar.h"
 #include "pos/TillCore.h"
 
@@ -381,55 +382,20 @@ bool NFCeConsole::CancelNFCe(const QString& series, const QString& number, const
     notes.Clear();
     notes.LoadFromFile(std8(path));
     FscNFe::NotaFiscal& n = notes.Items(0);
-    const long long lote = QDateTime::currentDateTime().toString(u"yyMMddHHmm"_s).toLongLong();
-    QString justification;
-    for (;;) {
-        QString value;
-        if (!prompts::input(u"WebServices Eventos: Cancelamento"_s, u"Justificativa para Cancelamento"_s, value))
-            return false;
-        justification = value.trimmed();
-        if (justification.size() >= 15)
-            break;
-        prompts::warning(u"Justificativa menor que 15 caracteres!"_s, Tmsn::defaultCaption());
-    }
-    auto& ev = m_component->EventoNFe();
-    ev.Evento.clear();
-    auto& e = ev.Evento.emplace_back().InfEvento;
+    const long long lote = sefazops::CancelBatchNumber(QDateTime::currentDateTime());
+    const auto asked = sefazops::AskJustification(u"WebServices Eventos: Cancelamento"_s, u"Justificativa para Cancelamento"_s);
+    if (!asked)
+        return false;
+    const QString justification = *asked;
     const std::string key = n.GetAccessKey();
-    e.cOrgao = std::stoi(key.substr(0, 2));
-    e.chNFe = key;
-    e.CNPJ = n.NFe().emit.CNPJCPF;
-    const QDateTime now = QDateTime::currentDateTime();
-    e.dhEvento = dfe::DateTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-                               now.time().minute(), now.time().second());
-    e.tpEvento = fscConversao::teCancelamento;
-    e.nSeqEvento = 1;
-    e.detEvento.nProt = n.NFe().procNFe.nProt;
-    e.detEvento.xJust = std8(justification);
-    FscNFe::TNFeEnvEvento& s = m_component->WebServices().EventSending;
-    if (!m_component->EnviarEvento(lote))
-        throw NFCeDataError(u"Ocorreram erros ao tentar efetuar o cancelamento:\r\nLote: "_s + QString::number(s.idLote)
-                            + u"\r\nAmbiente: "_s + QString::number(int(s.tpAmb) + 1) + u"\r\nOrgao: "_s
-                            + QString::number(e.cOrgao) + u"\r\n\r\nStatus: "_s + QString::number(s.cStat)
-                            + u"\r\nMotivo: "_s + q(s.xMotivo));
-    const auto& ret = s.EventReply->retEvento.at(0);
-    if (ret.cStat != 135)
-        throw NFCeDataError(QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
-                                .arg(ret.cStat)
-                                .arg(q(ret.xMotivo)));
+    const sefazops::EventOutcome ret = sefazops::SendCancellation(*m_component, lote, justification);
     // registered: the row says so at once, before anything else can fail
     m_dm.SetSituationAndKey(series, number, q(key), kCancelled, issuerDoc, m_environment);
     TdtmSistema(m_nucleo).WriteSystemLog(u"NFCe"_s, m_nucleo.GetUserName(),
                                          u"Cancelamento da NFCe: Lote:"_s + QString::number(lote) + u" Justificativa:"_s
                                              + justification + u"Status:"_s + QString::number(ret.cStat) + u" Motivo:"_s
-                                             + q(ret.xMotivo) + u" Ambiente: "_s + QString::number(filter.environment));
-    prompts::info(u"CANCELAMENTO REGISTRADO\r\n\r\nPROTOCOLO: "_s + q(ret.nProt) + u"\r\nDATA E HORA: "_s
-                      + QStringLiteral("%1/%2/%3")
-                            .arg(ret.dhRegEvento.day, 2, 10, QLatin1Char('0'))
-                            .arg(ret.dhRegEvento.month, 2, 10, QLatin1Char('0'))
-                            .arg(ret.dhRegEvento.year)
-                      + u"\r\nSTATUS: "_s + QString::number(ret.cStat),
-                  Tmsn::defaultCaption());
+                                             + ret.reason + u" Ambiente: "_s + QString::number(filter.environment));
+    prompts::info(sefazops::CancellationRegisteredText(ret), Tmsn::defaultCaption());
     return true;
 }
 
@@ -454,19 +420,11 @@ void NFCeConsole::VoidNumberRange(const QString& cnpj, const QString& justificat
     const QString till = m_nucleo.parametro().GetCaixa();
     const QString operatorCode = tillcore::GetOpenCashierSessionCode(m_nucleo, u"00"_s + store, till);
     voidingLog << u"Enviado Solicitação de Inutilização: de "_s + NumberText(first) + u" até "_s + NumberText(last);
-    QString reason;
-    bool answered = false;
-    try {
-        m_component->WebServices().Inutiliza(std8(cnpj), std8(justification.toUpper()), year, model, series, int(first),
-                                             int(last));
-        reason = q(m_component->WebServices().Voiding.Retorno.xMotivo);
-        answered = true;
-    } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
-    }
+    const sefazops::VoidingReply reply =
+        sefazops::RequestVoiding(*m_component, cnpj, justification, year, model, series, first, last);
+    const QString& reason = reply.reason;
     voidingLog << reason;
-    if (answered
-        && (reason == kVoided || reason == u"Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ"_s)) {
+    if (reply.voided) {
         const QString seriesText = QStringLiteral("%1").arg(series, 3, 10, QLatin1Char('0'));
         const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
         for (qint64 n = first; n <= last; ++n) {
@@ -486,8 +444,8 @@ void NFCeConsole::VoidNumberRange(const QString& cnpj, const QString& justificat
 void NFCeConsole::VoidNumberRangeInBlocks(const QString& cnpj, const QString& justification, int year, int model, int series,
                                           qint64 first, qint64 last)
 {
-    for (qint64 from = first; from <= last; from += 1000)
-        VoidNumberRange(cnpj, justification, year, model, series, from, std::min(last, from + 999), false);
+    for (const auto& [from, to] : sefazops::VoidingBlocks(first, last))
+        VoidNumberRange(cnpj, justification, year, model, series, from, to, false);
 }
 
 bool NFCeConsole::ConfirmVoiding(const QString& justification, int year, const QString& series, const QString& firstText,
@@ -627,23 +585,9 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         notes.LoadFromFile(std8(path));
         FscNFe::NotaFiscal& n = notes.Items(0);
         const QString pdf = writeDanfcePdf(*m_component, pdfFolder());
-        QFile pdfFile(pdf), xmlFile(path);
-        if (!pdfFile.open(QIODevice::ReadOnly) || !xmlFile.open(QIODevice::ReadOnly))
-            throw NFCeDataError(u"Arquivo da NFC-e não encontrado."_s);
         const EmailFields& m = settings.email;
-        FscMail::Settings s;
-        s.host = m.host.trimmed();
-        s.port = m.port.trimmed().isEmpty() ? (m.ssl ? 465 : 587) : m.port.trimmed().toInt();
-        s.user = m.user.trimmed();
-        s.password = m.password;
-        s.from = m.user.trimmed();
-        s.fromName = m.user.trimmed();
-        s.implicitTls = m.ssl;
-        s.caBundle = mailCaBundle;
-        const QString key = q(n.GetAccessKey());
-        FscMail::Send(s, address.trimmed(), m.subject, m.message,
-                      {{key + u"-nfe.xml"_s, xmlFile.readAll(), u"application/xml"_s},
-                       {QFileInfo(pdf).fileName(), pdfFile.readAll(), u"application/pdf"_s}});
+        const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
+        FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));
         return true;
     } catch (const std::exception& e) {
         logError(u"EnviaEmail-"_s, QString::fromUtf8(e.what()));

@@ -469,3 +469,96 @@ TEST_F(NFeData, SavingTheSettingsChecksTheIssuerAndWritesTheAuditRow)
     EXPECT_TRUE(m_console->SaveSettings(s, e, {}).startsWith(QStringLiteral("ALGUNS CAMPOS OBRIGATÓRIOS")));
     EXPECT_EQ(auditRows(QStringLiteral("Gravando Configuração da NFe - Ambiente:0")), 1);
 }
+
+// The referenced notes of the entry: a stored note's key by its number and
+// series, a key refused by its check digit, a paper note's year and month
+// and its second addition refused; the volume fields' checks.
+TEST_F(NFeData, ReferencedNotesFindTheStoredKeyAndRefuseARepeatedPaperNote)
+{
+    m_console->ApplyIssuer(QStringLiteral("0001"));
+    storedNote(QStringLiteral("000000015"), QDate::currentDate());
+    sql(QStringLiteral("update tbNFe set Cha_NFe = '35261211222333000181550010000000151000000155' where Num_NFe = '000000015'"));
+    QString rewritten;
+    EXPECT_EQ(m_entry->StoredNoteKey(QStringLiteral("15"), QStringLiteral("001"), rewritten),
+              std::optional<QString>(QStringLiteral("35261211222333000181550010000000151000000155")));
+    EXPECT_EQ(rewritten, QStringLiteral("000000015"));
+    responder->clear();
+    EXPECT_FALSE(m_entry->StoredNoteKey(QStringLiteral("15"), QStringLiteral("002"), rewritten));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("NFe não encontrada na Base de Dados"));
+    EXPECT_FALSE(m_entry->StoredNoteKey(QString(), QStringLiteral("001"), rewritten));
+
+    EXPECT_TRUE(NFeEntry::CheckReferencedKey(QString()));
+    EXPECT_FALSE(NFeEntry::CheckReferencedKey(QString(44, QLatin1Char('0'))));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("CHAVE DE NFE INVÁLIDA. POR FAVOR VERIFIQUE OS VALORES DIGITADOS."));
+
+    m_dm->CreateReferencedNotesTable();
+    EXPECT_EQ(NFeEntry::PaperNoteYearMonth(QStringLiteral("05/03/2024")), QStringLiteral("2403"));
+    ASSERT_TRUE(m_entry->AddPaperNote(QStringLiteral("35"), QStringLiteral("11222333000181"), QStringLiteral("01"),
+                                      QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("05/03/2024")));
+    EXPECT_FALSE(m_entry->AddPaperNote(QStringLiteral("35"), QStringLiteral("11222333000181"), QStringLiteral("01"),
+                                       QStringLiteral("001"), QStringLiteral("000123"), QStringLiteral("05/03/2024")));
+    EXPECT_EQ(responder->lastText(), QStringLiteral("ATENÇÃO\r\n\r\nNOTA FISCAL JÁ ESTÁ REGISTRADA NA LISTA"));
+    ASSERT_EQ(m_dm->qryNFRef().count(), 1);
+    EXPECT_EQ(m_dm->qryNFRef().rows[0].value(QStringLiteral("AAMM")).toString(), QStringLiteral("2403"));
+
+    const struct {
+        const char* text;
+        bool money, integer;
+    } cases[] = {{"", true, true}, {"12,5", true, false}, {"1.234,50", true, false}, {"12", true, true},
+                 {"12a", false, false}, {"1,2,3", false, false}, {"7 ", true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NFeEntry::IsMoneyText(QString::fromLatin1(c.text)), c.money) << c.text;
+        EXPECT_EQ(NFeEntry::IsIntegerText(QString::fromLatin1(c.text)), c.integer) << c.text;
+    }
+}
+
+// The pick-lists: an empty filter lists the whole register, a part of a
+// name finds it anywhere, a carrier without names is still listed; the tax
+// adjustment sets the same codes and rates on every item.
+TEST_F(NFeData, PickListsFilterAnywhereAndTheTaxAdjustmentReachesEveryItem)
+{
+    for (const auto& [code, name] : {std::pair{"0100000001", "MERCADO BOM PRECO LTDA"}, std::pair{"0100000002", "PADARIA PAO QUENTE"}})
+        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QString::fromLatin1(code)},
+                                               {QStringLiteral("Nomcli"), QString::fromLatin1(name)},
+                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    EXPECT_EQ(m_dm->RecipientPickList(QString(), QString()).count(), value(QStringLiteral("select count(*) from Clientes")).toInt());
+    const RowSet bom = m_dm->RecipientPickList(QString(), QStringLiteral("PRECO"));
+    ASSERT_EQ(bom.count(), 1);
+    EXPECT_EQ(bom.rows[0].value(QStringLiteral("Codcli")).toString(), QStringLiteral("0100000001"));
+    // a wildcard typed is a plain character
+    EXPECT_EQ(m_dm->RecipientPickList(QString(), QStringLiteral("%")).count(), 0);
+
+    EXPECT_EQ(m_dm->IssuerPickList(QString(), QString(), QString(), QString()).count(),
+              value(QStringLiteral("select count(*) from Empresas")).toInt());
+    EXPECT_EQ(m_dm->IssuerPickList(QString(), QStringLiteral("MODELO"), QString(), QString()).count(), 1);
+
+    insertRow(QStringLiteral("Transportadora"), {{QStringLiteral("Codtrans"), QStringLiteral("007")}});
+    const RowSet carriers = m_dm->CarrierPickList(QString(), QString(), QString(), QString());
+    ASSERT_EQ(carriers.count(), value(QStringLiteral("select count(*) from Transportadora")).toInt());
+    EXPECT_EQ(m_dm->CarrierPickList(QStringLiteral("007"), QString(), QString(), QString()).rows.value(0).value(QStringLiteral("Razsoc")),
+              QVariant(QString()));
+
+    for (int i = 1; i <= 5; ++i)
+        m_dm->AddTempItem(handItem(i, "1", "10"), false);
+    TdmNFe::TaxAdjustment a;
+    a.cstOrigem = QStringLiteral("0");
+    a.cstIcms = QStringLiteral("00");
+    a.cstIpi = QStringLiteral("53");
+    a.cstPis = QStringLiteral("01");
+    a.cstCofins = QStringLiteral("01");
+    a.csosn = QStringLiteral("102");
+    a.icms = Money::fromUnits(18);
+    a.pis = *Money::parseSql(QStringLiteral("1.65"));
+    a.cofins = *Money::parseSql(QStringLiteral("7.6"));
+    m_dm->ApplyTaxAdjustment(a);
+    const QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 5);
+    for (const TempItem& t : items) {
+        EXPECT_EQ(t.icms, Money::fromUnits(18));
+        EXPECT_EQ(t.pis, *Money::parseSql(QStringLiteral("1.65")));
+        EXPECT_EQ(t.cstIpi, QStringLiteral("53"));
+        EXPECT_EQ(t.csosn, QStringLiteral("102"));
+        EXPECT_EQ(t.ipi, Money());
+    }
+}

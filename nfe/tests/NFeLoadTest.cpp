@@ -3,7 +3,7 @@
 // the customer, transfers and outgoing movements, a purchase's substitution
 // ICMS, and a second load continuing the item numbering.
 
-#include "nfe/tests/NFeTestSupport.h"
+#include "nfe/tests/NFeSaleFixture.h"
 
 #include "core/Tparametro.h"
 #include "core/SecretStore.h"
@@ -20,101 +20,7 @@
 
 using namespace nfe;
 
-namespace {
-
-Money m(const char* text)
-{
-    return *Money::parseSql(QString::fromLatin1(text));
-}
-
-QVariant mv(const char* text)
-{
-    return QVariant::fromValue(m(text));
-}
-
-} // namespace
-
-class NFeLoad : public NFeTest {
-protected:
-    const QDate day{2026, 12, 19};
-
-    void SetUp() override
-    {
-        NFeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
-        int code = 0;
-        for (const char* p : {"7891000100103", "7891000100104", "7891000100105", "SHORT1"})
-            insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
-                                                 {QStringLiteral("Cod_produto"), QString::number(++code)},
-                                                 {QStringLiteral("Codlin"), QStringLiteral("L1")},
-                                                 {QStringLiteral("CSTICMS"), QStringLiteral("60")},
-                                                 {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
-                                                 {QStringLiteral("CSTPIS"), QStringLiteral("01")},
-                                                 {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
-                                                 {QStringLiteral("Icms"), mv("18")},
-                                                 {QStringLiteral("Pis"), mv("1.65")}});
-        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
-                                               {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
-                                               {QStringLiteral("Tipcli"), 1},
-                                               {QStringLiteral("Cgc"), QStringLiteral("12.345.678/0001-95")},
-                                               {QStringLiteral("idEstado"), QStringLiteral("35")},
-                                               {QStringLiteral("idCidade"), QStringLiteral("50308")}});
-    }
-
-    void header(int status, const QString& number, const char* discount, const char* vicmssub = "0")
-    {
-        insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), number},
-                                             {QStringLiteral("Dtanfi"), QDateTime(day, QTime(0, 0))},
-                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
-                                             {QStringLiteral("Status"), status},
-                                             {QStringLiteral("Cancelado"), 0},
-                                             {QStringLiteral("Cupom"), 1},
-                                             {QStringLiteral("Descon"), mv(discount)},
-                                             {QStringLiteral("Acrescimo"), mv("0")},
-                                             {QStringLiteral("Vlrtab"), mv("100")},
-                                             {QStringLiteral("VICMSSUB"), mv(vicmssub)},
-                                             {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
-    }
-
-    void row(int status, const QString& number, int item, const char* product, const char* qty, const char* price,
-             const char* itemDiscount, const char* cst = "60")
-    {
-        insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), number},
-                                             {QStringLiteral("DTASAI"), QDateTime(day, QTime(0, 0))},
-                                             {QStringLiteral("Codloj"), QStringLiteral("01")},
-                                             {QStringLiteral("Status"), status},
-                                             {QStringLiteral("ITENS"), item},
-                                             {QStringLiteral("entsai"), QStringLiteral("S")},
-                                             {QStringLiteral("Codprd"), QString::fromLatin1(product)},
-                                             {QStringLiteral("CODLIN"), QStringLiteral("L1")},
-                                             {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
-                                             {QStringLiteral("UND"), QStringLiteral("UN")},
-                                             {QStringLiteral("Quanti"), mv(qty)},
-                                             {QStringLiteral("Qtdped"), mv(qty)},
-                                             {QStringLiteral("PRCVEN"), mv(price)},
-                                             {QStringLiteral("Prcped"), mv(price)},
-                                             {QStringLiteral("prccus"), mv(price)},
-                                             {QStringLiteral("Icms"), mv("18")},
-                                             {QStringLiteral("CSTICMS"), QString::fromLatin1(cst)},
-                                             {QStringLiteral("DescItem"), mv(itemDiscount)},
-                                             {QStringLiteral("Servico"), 0}});
-    }
-
-    DocumentRequest request(const char* movement, const QString& number)
-    {
-        DocumentRequest r;
-        r.movement = QString::fromLatin1(movement);
-        r.store = QStringLiteral("01");
-        r.number = number;
-        r.date = day;
-        r.series = QStringLiteral("001");
-        r.noteNumber = QStringLiteral("000000001");
-        r.cfop = {QStringLiteral("5102"), r.movement, QStringLiteral("SP"), QString(), QStringLiteral("0001")};
-        return r;
-    }
-};
+class NFeLoad : public NFeSaleTest {};
 
 TEST_F(NFeLoad, ASaleGivesTheLastRowTheDiscountRemainderAndLoadsTheCustomer)
 {
@@ -225,64 +131,11 @@ TEST_F(NFeLoad, APurchaseSpreadsItsSubstitutionIcmsOverItsCst60RowsOnly)
 // the file and its text, the list is emptied and the audit row written.
 TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
 {
-    const std::string pki = (folder() + QStringLiteral("/pki")).toStdString();
-    std::filesystem::create_directories(pki);
-    const testpki::Certificate cert = testpki::Make(pki, "empresa", "senha123");
-    for (int env : {0, 1}) {
-        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), env),
-                               QString::fromStdString(cert.pfxPath));
-        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(QStringLiteral("0001"), env),
-                               QStringLiteral("senha123"));
-    }
-    m_dm->CreateReferencedNotesTable();
-    m_console->ApplyIssuer(QStringLiteral("0001"));
-    m_console->ConfigureComponent();
-    m_console->ConfigurePaths(folder());
-    m_console->component().Configuracoes().Arquivos().SetPathSchemas(NFE_XSD_DIR);
-
-    header(1, QStringLiteral("000123"), "12");
-    row(1, QStringLiteral("000123"), 1, "7891000100103", "2", "10", "4");
-    row(1, QStringLiteral("000123"), 2, "7891000100104", "1", "20", "6");
-    row(1, QStringLiteral("000123"), 3, "7891000100105", "3", "5", "0");
-    DocumentRequest req = request("V - VENDA", QStringLiteral("000123"));
-    req.loadRecipient = [](const QString&) { return QStringLiteral("SP"); };
-    ASSERT_TRUE(m_entry->LoadDocument(req).found);
-    ASSERT_TRUE(m_entry->Totalize(req.movement));
-
+    const std::string pki = certify();
+    const testpki::Certificate& cert = m_cert;
     BuildInput b;
-    b.sourceNumber = QStringLiteral("000123");
-    b.natureza = QStringLiteral("VENDA DE MERCADORIA");
-    b.cfop = QStringLiteral("5102");
-    b.pagamento = QStringLiteral("1 - DINHEIRO");
-    b.serie = QStringLiteral("001");
-    b.numero = QStringLiteral("000000001");
-    b.emissao = QDate::currentDate();
-    b.finalidade = QStringLiteral("1 - NORMAL");
-    b.issuerCityCode = QStringLiteral("3550308");
-    b.issuerCityName = QStringLiteral("SÃO PAULO");
-    b.issuerState = QStringLiteral("SP");
-    b.recipient.razao = QStringLiteral("MERCADO BOM PRECO LTDA");
-    b.recipient.documento = QStringLiteral("12.345.678/0001-95");
-    b.recipient.ie = QStringLiteral("ISENTO");
-    b.recipient.logradouro = QStringLiteral("RUA AUGUSTA");
-    b.recipient.numero = QStringLiteral("50");
-    b.recipient.bairro = QStringLiteral("CONSOLAÇÃO");
-    b.recipient.cep = QStringLiteral("01305-000");
-    b.recipient.municipio = QStringLiteral("3550308");
-    b.recipient.pais = QStringLiteral("1058");
-    b.recipientCityName = QStringLiteral("SÃO PAULO");
-    b.recipientState = QStringLiteral("SP");
     NoteInput in;
-    in.numDoc = QStringLiteral("000123");
-    in.tipDoc = QStringLiteral("V");
-    in.serie = QStringLiteral("001");
-    in.emissao = b.emissao;
-    in.recipientCode = QStringLiteral("0100000042");
-    in.recipientDocument = QStringLiteral("12345678000195");
-    in.recipientState = QStringLiteral("SP");
-    in.cfop = QStringLiteral("5102");
-    in.finalidade = b.finalidade;
-    const GeneratedNote g = m_entry->GenerateNote(b, in);
+    const GeneratedNote g = generateSale123(b, in);
     EXPECT_EQ(g.number, QStringLiteral("000000001"));
     ASSERT_TRUE(g.fileName.endsWith(QStringLiteral("-nfe.xml"))) << g.fileName.toStdString();
     const QString key = QFileInfo(g.fileName).fileName().left(44);
@@ -315,9 +168,74 @@ TEST_F(NFeLoad, SaleBecomesASignedSchemaValidNoteFile)
     header(1, QStringLiteral("000125"), "0");
     row(1, QStringLiteral("000125"), 1, "7891000100103", "1", "10", "0");
     m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000125")));
-    m_entry->Totalize(req.movement);
+    m_entry->Totalize(QStringLiteral("V - VENDA"));
     b.numero = QStringLiteral("000000002");
     b.finalidade = QStringLiteral("7 - OUTRA");
     EXPECT_THROW(m_entry->GenerateNote(b, in), std::invalid_argument);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe where Num_NFe = ?"), {QStringLiteral("000000002")}).toInt(), 0);
+}
+
+// The product search: names from their start with the initial-text
+// parameter, anywhere without it; F2 numbers the rows after the note's
+// items, one unit each, the CFOP by the states and the movement.
+TEST_F(NFeLoad, TheProductSearchFindsByNameAndF2AddsTheRowsAfterTheItems)
+{
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L2")},
+                                         {QStringLiteral("Nomlin"), QStringLiteral("REFRIGERANTE COLA")},
+                                         {QStringLiteral("Und"), QStringLiteral("UN")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    for (const char* p : {"7891000200101", "7891000200102", "7891000200103"}) {
+        insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
+                                             {QStringLiteral("Cod_produto"), QString::fromLatin1(p).right(3)},
+                                             {QStringLiteral("Codlin"), QStringLiteral("L2")},
+                                             {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                             {QStringLiteral("Icms"), mv("18")},
+                                             {QStringLiteral("Pis"), mv("1.65")}});
+        insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)},
+                                            {QStringLiteral("Cod_produto"), QString::fromLatin1(p).right(3)},
+                                            {QStringLiteral("Codloj"), QStringLiteral("01")},
+                                            {QStringLiteral("Atual"), mv("5")},
+                                            {QStringLiteral("PrecoCompra"), mv("4")},
+                                            {QStringLiteral("PrecoVenda"), mv("7.5")}});
+    }
+    NFeEntry::ProductQuery q;
+    q.product = QStringLiteral("COLA");
+    q.movement = QStringLiteral("V");
+    setParameter(QStringLiteral("GeralPesquisarProdutoDescricaoInicial"), 0);
+    const RowSet found = m_entry->SearchProducts(q);
+    ASSERT_EQ(found.count(), 3);
+    EXPECT_EQ(Money::fromDb(found.rows[0].value(QStringLiteral("PrecoTotal"))), m("7.5"));
+    EXPECT_EQ(Money::fromDb(found.rows[0].value(QStringLiteral("RedBase"))), m("100"));
+    EXPECT_EQ(found.rows[0].value(QStringLiteral("NCM")).toString(), QStringLiteral("22021000"));
+    setParameter(QStringLiteral("GeralPesquisarProdutoDescricaoInicial"), 1);
+    EXPECT_EQ(m_entry->SearchProducts(q).count(), 0);
+    q.product = QStringLiteral("REF");
+    EXPECT_EQ(m_entry->SearchProducts(q).count(), 3);
+    q.price = QStringLiteral("7,5a");
+    EXPECT_THROW(m_entry->SearchProducts(q), std::invalid_argument);
+
+    // the note has items 1 and 2: the three rows become 3, 4 and 5
+    m_dm->AddTempItem(handItem(1, "1", "10"), false);
+    m_dm->AddTempItem(handItem(2, "1", "10"), false);
+    CfopContext c{QStringLiteral("5102"), QStringLiteral("V - VENDA"), QStringLiteral("SP"), QStringLiteral("SP"), QStringLiteral("0001")};
+    ASSERT_EQ(m_entry->AddSearchedProducts(found, QStringLiteral("V"), c, QStringLiteral("001"), QStringLiteral("000000001")), 3);
+    QList<TempItem> items = m_dm->TempItems();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[2].item, 3);
+    EXPECT_EQ(items[4].item, 5);
+    EXPECT_EQ(items[4].qtd, m("1"));
+    EXPECT_EQ(items[2].cfop, QStringLiteral("5405"));
+    // 7,50 x 100 % x 18 %
+    EXPECT_EQ(items[2].valorIcms, m("1.35"));
+    const struct {
+        const char* movement;
+        const char* recipient;
+        const char* cfop;
+    } cases[] = {{"V", "RJ", "6404"}, {"T", "SP", "6404"}, {"V", "", "6404"}};
+    for (const auto& k : cases) {
+        m_dm->DeleteTempItems();
+        c.recipientState = QString::fromLatin1(k.recipient);
+        m_entry->AddSearchedProducts(found, QString::fromLatin1(k.movement), c, QStringLiteral("001"), QStringLiteral("000000001"));
+        EXPECT_EQ(m_dm->TempItems().first().cfop, QString::fromLatin1(k.cfop)) << k.movement << " " << k.recipient;
+    }
 }

@@ -15,6 +15,7 @@
 #include "dfe/component/FscNFeAvisos.h"
 #include "nfe/NoteRules.h"
 #include "nfe/ui/FormGrid.h"
+#include "nfe/ui/PickLists.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QAction>
@@ -154,6 +155,7 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     connect(actCriar, &QAction::triggered, this, &TfrmListaNFe::NewNote);
     connect(actFiltrar, &QAction::triggered, this, &TfrmListaNFe::ShowFilterPanel);
     connect(actConfig, &QAction::triggered, this, &TfrmListaNFe::ShowSettingsPanel);
+    buildOperations(tools);
     v->addWidget(tools);
 
     grdNFe = new QTableWidget(0, int(std::size(kListColumns)), central);
@@ -181,6 +183,7 @@ TfrmListaNFe::TfrmListaNFe(nfe::NFeConsole& rules, QWidget* parent) : QMainWindo
     connect(grdNFe, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("AtualizaListadeNotas"), this, &TfrmListaNFe::RefreshList);
+        menu.addAction(QStringLiteral("GerarPDF"), this, &TfrmListaNFe::WritePdf);
         menu.exec(grdNFe->viewport()->mapToGlobal(at));
     });
     v->addWidget(grdNFe, 1);
@@ -322,6 +325,17 @@ void TfrmListaNFe::buildSettingsPanel()
         {"CRT", edtEmitCRT, 10, 1, 1},              {"SÉRIE", edtEmitSerieNFe, 10, 2, 1},
     });
     edtEmitCodigo->installEventFilter(this);
+    btnPesqEmitente = new QPushButton(QStringLiteral("..."), issuer);
+    btnPesqEmitente->setObjectName(QStringLiteral("btnPesqEmitente"));
+    btnPesqEmitente->setToolTip(QStringLiteral("Pesquisar Emitente"));
+    g->addWidget(btnPesqEmitente, 11, 3);
+    connect(btnPesqEmitente, &QPushButton::clicked, this, [this] {
+        const QString code = nfeui::PickCode(nfeui::NewIssuerList(m_rules.dm(), this));
+        if (code.isEmpty())
+            return;
+        edtEmitCodigo->setText(code);
+        LoadIssuerIntoPanel();
+    });
     tabConfig->addTab(issuer, QStringLiteral("&Emitente"));
 
     // the settings

@@ -62,11 +62,43 @@ public:
     // The wait form ("Aguarde...").
     void ShowWaitForm(bool on);
 
+    // The operations: the grid's selected row becomes the list's current
+    // one, an error of the operation is shown, the list refreshed.
+    void RunOnCurrent(const std::function<void()>& operation);
+    void SendNote();
+    void ConsultNotes();
+    void ServiceStatus();
+    void PrintNote();
+    void WritePdf();
+    void MailNote();
+    void CancelNote();
+    void CorrectionLetter();
+    void VoidNumbers();
+    void ImportNotes();
+    void RemoveNote();
+    // The status window "Status do Emissor NFe": shown with a text, hidden
+    // with an empty one.
+    void ShowStatus(const QString& text);
+    QFrame* statusWindow() const { return m_status; }
+    // The folder chooser of the import (tests give their own).
+    std::function<QString()> selectFolder;
+
     // Controls.
     QLabel* lblTitulo = nullptr;
     QAction* actCriar = nullptr;
     QAction* actFiltrar = nullptr;
     QAction* actConfig = nullptr;
+    // the operations on the selected note (TfrmListaNFeOperations.cpp)
+    QAction* actEnviar = nullptr;
+    QAction* actConsultar = nullptr;
+    QAction* actStatus = nullptr;
+    QAction* actImprimir = nullptr;
+    QAction* actEmail = nullptr;
+    QAction* actCancelar = nullptr;
+    QAction* actCartaCorrecao = nullptr;
+    QAction* actInutilizar = nullptr;
+    QAction* actImportar = nullptr;
+    QAction* actRemover = nullptr;
     QTableWidget* grdNFe = nullptr;
     std::array<QLabel*, 6> panels{};
     // filter panel
@@ -100,6 +132,7 @@ public:
     QLineEdit* edtEmitIM = nullptr;
     QLineEdit* edtEmitCNAE = nullptr;
     QLineEdit* edtEmitCodigo = nullptr;
+    QPushButton* btnPesqEmitente = nullptr;
     QLineEdit* edtEmitCRT = nullptr;
     QLineEdit* edtEmitSerieNFe = nullptr;
     QLineEdit* edtSenha = nullptr;
@@ -141,6 +174,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildOperations(class QToolBar* tools);
     void buildFilterPanel();
     void buildSettingsPanel();
     void showRows();
@@ -157,4 +191,6 @@ private:
     TfrmNFe* m_entry = nullptr;
     QTimer* m_clock = nullptr;
     QWidget* m_wait = nullptr;
+    QFrame* m_status = nullptr;
+    QLabel* m_statusText = nullptr;
 };

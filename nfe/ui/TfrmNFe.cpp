@@ -1,4 +1,5 @@
 #include "nfe/ui/TfrmNFe.h"
+#include "nfe/ui/PickLists.h"
 
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -206,6 +207,11 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     extraLayout->addWidget(memAdic);
     pgDados->addTab(extra, QStringLiteral("Adicionais"));
     pgDados->addTab(buildReferencesPage(), QStringLiteral("NF-e Referenciada"));
+    pgDados->addTab(buildPaperNotesPage(), QStringLiteral("Nota Fiscal Referenciada"));
+    connect(pgDados, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pgDados->widget(index) == grdNFRef->parentWidget())
+            ShowPaperNotes();
+    });
     main->addWidget(pgDados, 1);
 
     StatusBar1 = new QStatusBar(this);
@@ -222,7 +228,9 @@ TfrmNFe::TfrmNFe(nfe::NFeEntry& rules, QWidget* parent) : QDialog(parent), m_rul
     connect(cmbFinalidade, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { ApplyPurpose(); });
     connect(grdItens, &QTableWidget::cellChanged, this, &TfrmNFe::cellEdited);
     for (QWidget* w : std::initializer_list<QWidget*>{cbEmitente, edtNFe, cmbNatureza, edtRedBase, cmbFinalidade, edtDestCodigo,
-                                                      edtTransCodigo, edtDestLogradouro, edtDestBairro, grdItens, edtPedido})
+                                                      edtTransCodigo, edtDestLogradouro, edtDestBairro, grdItens, edtPedido,
+                                                      edtNFeComp, edtChaveNfeComp, listaNFeRef, grdNFRef, edtEmbUF, edtEmbLocal,
+                                                      edtEmbDespacho, edtPesoBruto, edtPesoLiquido, edtQtdVolume})
         w->installEventFilter(this);
     formkeys::EnterMovesOn(this);
     for (QWidget* w : std::initializer_list<QWidget*>{edtDestCodigo, edtTransCodigo, edtPedido})
@@ -376,6 +384,11 @@ QWidget* TfrmNFe::buildRecipientPage()
     cmbDestUF = combo(GroupBox3, "cmbDestUF");
     cmbDestMunicipio = combo(GroupBox3, "cmbDestMunicipio");
     edtDestEmail = box(GroupBox3, "edtDestEmail", 100);
+    btnPesqDest = new QPushButton(QStringLiteral("..."), GroupBox3);
+    btnPesqDest->setObjectName(QStringLiteral("btnPesqDest"));
+    btnPesqDest->setToolTip(QStringLiteral("Pesquisar Destinatário"));
+    connect(btnPesqDest, &QPushButton::clicked, this, &TfrmNFe::btnPesqDestClick);
+    g->addWidget(btnPesqDest, 9, 4);
     nfeui::placeCaptioned(g, GroupBox3, {
         {"CÓDIGO", edtDestCodigo, 0, 0, 1},          {"*RAZÃO SOCIAL", edtDestRazao, 0, 1, 3},
         {"*CNPJ/CPF/ID EX.", edtDestDoc, 0, 4, 1},   {"*LOGRADOURO", edtDestLogradouro, 2, 0, 2},
@@ -414,6 +427,11 @@ QWidget* TfrmNFe::buildCarrierPage()
     edtTransCidade = box(GroupBox4, "edtTransCidade", 60);
     edtTransPlaca = box(GroupBox4, "edtTransPlaca", 8);
     edtTransUFPlaca = box(GroupBox4, "edtTransUFPlaca", 2);
+    btnPesqTransportador = new QPushButton(QStringLiteral("..."), GroupBox4);
+    btnPesqTransportador->setObjectName(QStringLiteral("btnPesqTransportador"));
+    btnPesqTransportador->setToolTip(QStringLiteral("Pesquisar Transportador"));
+    connect(btnPesqTransportador, &QPushButton::clicked, this, &TfrmNFe::btnPesqTransportadorClick);
+    g->addWidget(btnPesqTransportador, 5, 4);
     nfeui::placeCaptioned(g, GroupBox4, {
         {"FRETE POR CONTA", cmbTipoFrete, 0, 0, 1}, {"CÓDIGO", edtTransCodigo, 0, 1, 1},
         {"RAZÃO SOCIAL", edtTransRazao, 0, 2, 3},    {"LOGRADOURO", edtTransLogradouro, 2, 0, 3},
@@ -458,8 +476,134 @@ QWidget* TfrmNFe::buildReferencesPage()
     listaNFeRef->setObjectName(QStringLiteral("listaNFeRef"));
     f->addRow(QStringLiteral("PESQUISA NFe"), edtNFeComp);
     f->addRow(QStringLiteral("*CHAVE NF-e REFERENCIADA"), edtChaveNfeComp);
+    btnAddChave = new QPushButton(QStringLiteral("&Adicionar"), page);
+    btnAddChave->setObjectName(QStringLiteral("btnAddChave"));
+    f->addRow(QString(), btnAddChave);
     f->addRow(QStringLiteral("LISTA DE NOTAS REFERENCIADAS"), listaNFeRef);
+    connect(btnAddChave, &QPushButton::clicked, this, &TfrmNFe::btnAddChaveClick);
     return page;
+}
+
+QWidget* TfrmNFe::buildPaperNotesPage()
+{
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    UFNFRef = combo(page, "UFNFRef");
+    CnpjRef = box(page, "CnpjRef");
+    CnpjRef->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    ModeloRef = box(page, "ModeloRef", 2);
+    ModeloRef->setText(QStringLiteral("01"));
+    ModeloRef->setReadOnly(true);
+    SerieRef = box(page, "SerieRef", 3);
+    SerieRef->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), SerieRef));
+    NFRef = box(page, "NFRef", 6);
+    NFRef->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), NFRef));
+    dtEmissaoRef = box(page, "dtEmissaoRef");
+    inputboxes::date(dtEmissaoRef);
+    btnAddNFRef = new QPushButton(QStringLiteral("Adicionar &Nota"), page);
+    btnAddNFRef->setObjectName(QStringLiteral("btnAddNFRef"));
+    nfeui::placeCaptioned(g, page, {{"UF", UFNFRef, 0, 0, 1}, {"CNPJ", CnpjRef, 0, 1, 1}, {"MODELO", ModeloRef, 0, 2, 1},
+                                    {"SÉRIE", SerieRef, 0, 3, 1}, {"NOTA", NFRef, 0, 4, 1}, {"EMISSÃO", dtEmissaoRef, 0, 5, 1}});
+    g->addWidget(btnAddNFRef, 1, 6);
+    v->addLayout(g);
+    grdNFRef = new QTableWidget(0, 6, page);
+    grdNFRef->setObjectName(QStringLiteral("grdNFRef"));
+    grdNFRef->setHorizontalHeaderLabels({QStringLiteral("UF"), QStringLiteral("CNPJ"), QStringLiteral("MODELO"), QStringLiteral("SÉRIE"),
+                                         QStringLiteral("NOTA"), QStringLiteral("EMISSÃO")});
+    grdNFRef->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdNFRef->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->addWidget(grdNFRef, 1);
+    connect(btnAddNFRef, &QPushButton::clicked, this, &TfrmNFe::btnAddNFRefClick);
+    return page;
+}
+
+void TfrmNFe::ShowPaperNotes()
+{
+    const RowSet& rows = m_rules.dm().RefreshReferencedNotes();
+    grdNFRef->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r) {
+        const QSqlRecord& rec = rows.rows.at(r);
+        int c = 0;
+        for (const char* field : {"UF", "Cnpj", "Modelo", "Serie", "NotaFiscal", "AAMM"})
+            grdNFRef->setItem(r, c++, new QTableWidgetItem(rec.value(QString::fromLatin1(field)).toString()));
+    }
+}
+
+void TfrmNFe::btnAddChaveClick()
+{
+    // the key as its digits; the same key may be listed twice
+    listaNFeRef->addItem(digits(edtChaveNfeComp));
+}
+
+void TfrmNFe::btnAddNFRefClick()
+{
+    if (m_rules.AddPaperNote(keyOf(UFNFRef), digits(CnpjRef), ModeloRef->text(), SerieRef->text(), NFRef->text(), dtEmissaoRef->text()))
+        ShowPaperNotes();
+}
+
+void TfrmNFe::ClearReferencedNotes()
+{
+    for (QLineEdit* e : {edtNFeComp, edtChaveNfeComp, CnpjRef, SerieRef, NFRef, dtEmissaoRef})
+        e->clear();
+    listaNFeRef->clear();
+    UFNFRef->setCurrentIndex(-1);
+    m_rules.dm().DropReferencedNotesTable();
+    m_rules.dm().CreateReferencedNotesTable();
+    ShowPaperNotes();
+}
+
+bool TfrmNFe::referenceFieldExit(QObject* watched)
+{
+    // the focus leaving for the box a check shows checks nothing again
+    if (m_inAddressCheck)
+        return true;
+    m_inAddressCheck = true;
+    const auto done = qScopeGuard([this] { m_inAddressCheck = false; });
+    auto refuse = [](QLineEdit* e, bool select) {
+        if (select)
+            e->selectAll();
+        e->setFocus();
+        return false;
+    };
+    if (watched == edtNFeComp) {
+        QString rewritten;
+        const std::optional<QString> key = m_rules.StoredNoteKey(edtNFeComp->text(), edtSerie->text(), rewritten);
+        edtNFeComp->setText(rewritten);
+        if (key)
+            edtChaveNfeComp->setText(*key);
+        return true;
+    }
+    if (watched == edtChaveNfeComp) {
+        const QString key = digits(edtChaveNfeComp);
+        return key.isEmpty() || nfe::NFeEntry::CheckReferencedKey(key) || refuse(edtChaveNfeComp, true);
+    }
+    if (watched == edtEmbUF && edtEmbUF->text().trimmed().toUpper() == u"EX") {
+        prompts::info(QStringLiteral("UF DO LOCAL DE EMBARQUE NÃO PODE SER EX"), Tmsn::defaultCaption());
+        return refuse(edtEmbUF, false);
+    }
+    const bool exporting = !edtEmbUF->text().trimmed().isEmpty();
+    if (watched == edtEmbLocal && exporting && edtEmbLocal->text().trimmed().isEmpty()) {
+        prompts::info(QStringLiteral("É NECESSÁRIO INFORMAR O LOCAL DE EMBARQUE."), Tmsn::defaultCaption());
+        return refuse(edtEmbLocal, false);
+    }
+    if (watched == edtEmbDespacho && exporting && edtEmbDespacho->text().trimmed().isEmpty()) {
+        prompts::info(QStringLiteral("É NECESSÁRIO INFORMAR O LOCAL DE DESPACHO."), Tmsn::defaultCaption());
+        return refuse(edtEmbDespacho, false);
+    }
+    if (watched == edtPesoBruto && !nfe::NFeEntry::IsMoneyText(edtPesoBruto->text())) {
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VALOR DE PESO BRUTO INVÁLIDO."), Tmsn::defaultCaption());
+        return refuse(edtPesoBruto, true);
+    }
+    if (watched == edtPesoLiquido && !nfe::NFeEntry::IsMoneyText(edtPesoLiquido->text())) {
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VALOR DE PESO LÍQUIDO INVÁLIDO."), Tmsn::defaultCaption());
+        return refuse(edtPesoLiquido, true);
+    }
+    if (watched == edtQtdVolume && !nfe::NFeEntry::IsIntegerText(edtQtdVolume->text())) {
+        prompts::cancelBox(Prompt::Icon::Warning, QStringLiteral("VALOR INFORMADO PARA QTD. DE VOLUMES É INVÁLIDO."), Tmsn::defaultCaption());
+        return refuse(edtQtdVolume, false);
+    }
+    return true;
 }
 
 // --- lists ------------------------------------------------------------------------
@@ -491,6 +635,11 @@ void TfrmNFe::fillLookups()
         if (c->currentIndex() < 0 && c->count() > 0)
             c->setCurrentIndex(0);
     }
+    const QString paperState = keyOf(UFNFRef);
+    UFNFRef->clear();
+    for (const QSqlRecord& r : states.rows)
+        UFNFRef->addItem(r.value(QStringLiteral("SiglaUF")).toString(), r.value(QStringLiteral("UF")).toString());
+    selectKey(UFNFRef, paperState);
     fillMunicipalities(cmbMun, keyOf(cmbUF));
     fillMunicipalities(cmbDestMunicipio, keyOf(cmbDestUF));
     const QString country = keyOf(cmbDestPais);
@@ -780,8 +929,7 @@ void TfrmNFe::btnApagarDadosClick()
     // 1.
     ClearRecipient();
     ClearCarrier();
-    m_rules.dm().CreateReferencedNotesTable();
-    listaNFeRef->clear();
+    ClearReferencedNotes();
     ClearTotalLabels();
     // 2.
     m_rules.ClearItems();
@@ -1012,6 +1160,7 @@ nfe::BuildInput TfrmNFe::BuildValues() const
 {
     nfe::BuildInput b;
     b.sourceNumber = sourceNumber;
+    b.recipientCode = edtDestCodigo->text().trimmed();
     b.natureza = cmbNatureza->currentText();
     b.cfop = chosenCfop();
     b.pagamento = cmbPagamento->currentText();
@@ -1142,7 +1291,7 @@ void TfrmNFe::btnGerarClick()
     prompts::info(QStringLiteral("Arquivo gerado em: ") + g.fileName, Tmsn::defaultCaption());
     ClearRecipient();
     ClearCarrier();
-    listaNFeRef->clear();
+    ClearReferencedNotes();
     ShowItems();
     accept();
 }
@@ -1175,6 +1324,24 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
             checkAddress(edtDestLogradouro, QStringLiteral("Logradouro menor que 3 caracteres!"));
         else if (watched == edtDestBairro)
             checkAddress(edtDestBairro, QStringLiteral("Bairro menor que 3 caracteres!"));
+        else
+            referenceFieldExit(watched);
+    }
+    if (k && k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+        if (watched == listaNFeRef) {
+            if (QListWidgetItem* item = listaNFeRef->currentItem(); item && item->isSelected())
+                delete listaNFeRef->takeItem(listaNFeRef->row(item));
+            return true;
+        }
+        if (watched == grdNFRef) {
+            const int r = grdNFRef->currentRow();
+            if (r >= 0) {
+                auto cell = [&](int c) { return grdNFRef->item(r, c) ? grdNFRef->item(r, c)->text() : QString(); };
+                m_rules.dm().RemoveReferencedNote(cell(0), cell(1), cell(4), cell(3), cell(2));
+                ShowPaperNotes();
+            }
+            return true;
+        }
     }
     if (enter) {
         if (watched == edtPedido) {
@@ -1183,6 +1350,11 @@ bool TfrmNFe::eventFilter(QObject* watched, QEvent* e)
         }
         if (watched == edtDestCodigo) {
             LoadRecipientByCode();
+            return true;
+        }
+        if (watched == edtChaveNfeComp) {
+            if (referenceFieldExit(watched))
+                btnAddChaveClick();
             return true;
         }
         if (watched == edtTransCodigo) {
@@ -1215,7 +1387,45 @@ void TfrmNFe::gridKey(QKeyEvent* k, bool& consumed)
         m_rules.dm().DeleteTempItem(cell->data(Qt::UserRole).toInt());
         ShowItems();
         btnTotalizarClick();
+    } else if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+        consumed = true;
+        {
+            const QString movement = cbMov->currentText().section(u' ', 0, 0);
+            const nfe::CfopContext context{chosenCfop(), cbMov->currentText(), issuerState(), recipientState(), m_rules.console().issuer().codigo};
+            nfeui::TfrmPesquisaProduto search(m_rules, digits(edtNFe), edtSerie->text(), movement, context, this);
+            if (productSearchAnswer)
+                productSearchAnswer(search);
+            else
+                search.exec();
+        }
+        ShowItems();
+        btnTotalizarClick();
+    } else if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
+        consumed = true;
+        {
+            nfeui::TfrmAjusteTributacao dialog(m_rules.dm(), m_rules.console().nucleo().parametro().GetGeralPadraoConfigWin() == 1, this);
+            if (taxAdjustmentAnswer)
+                taxAdjustmentAnswer(dialog);
+            else
+                dialog.exec();
+        }
+        ShowItems();
+        btnTotalizarClick();
     }
+}
+
+void TfrmNFe::btnPesqDestClick()
+{
+    const QString code = nfeui::PickCode(nfeui::NewRecipientList(m_rules.dm(), this));
+    edtDestCodigo->setFocus();
+    edtDestCodigo->setText(code);
+}
+
+void TfrmNFe::btnPesqTransportadorClick()
+{
+    const QString code = nfeui::PickCode(nfeui::NewCarrierList(m_rules.dm(), this));
+    edtTransCodigo->setFocus();
+    edtTransCodigo->setText(code);
 }
 
 void TfrmNFe::done(int r)

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace nfeui {
+class TfrmAjusteTributacao;
+class TfrmPesquisaProduto;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -178,7 +182,35 @@ public:
     QLineEdit* edtNFeComp = nullptr;
     QLineEdit* edtChaveNfeComp = nullptr;
     QListWidget* listaNFeRef = nullptr;
+    QPushButton* btnAddChave = nullptr;
+    // referenced paper notes (model 01)
+    QComboBox* UFNFRef = nullptr;
+    QLineEdit* CnpjRef = nullptr;
+    QLineEdit* ModeloRef = nullptr;
+    QLineEdit* SerieRef = nullptr;
+    QLineEdit* NFRef = nullptr;
+    QLineEdit* dtEmissaoRef = nullptr;
+    QPushButton* btnAddNFRef = nullptr;
+    QTableWidget* grdNFRef = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+
+    // The referenced notes emptied: the fields, the key list and the paper
+    // notes' list made anew.
+    void ClearReferencedNotes();
+    // The pick-lists of the recipient and carrier: the code chosen goes into
+    // the code box (empty when the list was left with Esc).
+    QPushButton* btnPesqDest = nullptr;
+    QPushButton* btnPesqTransportador = nullptr;
+    void btnPesqDestClick();
+    void btnPesqTransportadorClick();
+    // The tax adjustment of F3 in the items grid (tests answer it here).
+    std::function<void(nfeui::TfrmAjusteTributacao&)> taxAdjustmentAnswer;
+    // The product search of Insert in the items grid (tests answer it here).
+    std::function<void(nfeui::TfrmPesquisaProduto&)> productSearchAnswer;
+    void btnAddChaveClick();
+    void btnAddNFRefClick();
+    // The paper notes' grid read again.
+    void ShowPaperNotes();
 
 
     // The source document of the last load (type letter and number), and
@@ -199,6 +231,10 @@ private:
     QWidget* buildRecipientPage();
     QWidget* buildCarrierPage();
     QWidget* buildReferencesPage();
+    QWidget* buildPaperNotesPage();
+    // The field exits of the references, export places and volumes; false
+    // keeps the focus in the field.
+    bool referenceFieldExit(QObject* watched);
     void fillLookups();
     void fillMunicipalities(QComboBox* box, const QString& stateCode);
     void setGroupsEnabled(bool on);

@@ -2,6 +2,7 @@
 // product searches of the till and the attendance programs.
 
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/CampaignPrice.h"
 #include "schema/procedures/Support.h"
 
 #include "core/StatementCache.h"
@@ -361,6 +362,49 @@ Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, con
     return Money::fromDb(db::scalarKept(db, sql, p));
 }
 
+} // namespace
+
+std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& codProduto, const QString& store,
+                                             const QString& exceptDoc, bool anyRunning)
+{
+    const QDateTime now = serverNow(db);
+    const QString base =
+        u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
+        "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
+        "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
+        "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
+        "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
+    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
+    std::optional<CampaignOffer> found;
+    auto take = [&](const QList<QSqlRecord>& rows, bool byQuantity) {
+        for (const QSqlRecord& r : rows) {
+            if (byQuantity) {
+                // what is left: promoted, less sold, less what the store's
+                // other open pre-sales hold
+                // whole quantities (int columns)
+                const Money promo = Money::fromUnits(r.value(3).toLongLong());
+                const Money sold = Money::fromUnits(r.value(4).toLongLong());
+                if (!(promo > sold + reserved(db, r.value(2).toString(), store, exceptDoc.isEmpty() ? QString() : exceptDoc)))
+                    continue;
+            }
+            found = CampaignOffer{r.value(0).toString(), Money::fromDb(r.value(1))};
+        }
+    };
+    if (anyRunning) {
+        take(db::fetchAllKept(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
+        return found;
+    }
+    take(db::fetchAllKept(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
+                          {codProduto, store, now, now}),
+         false);
+    take(db::fetchAllKept(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
+    take(db::fetchAllKept(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
+         true);
+    return found;
+}
+
+namespace {
+
 // Product rows of the sale search, before reservation and campaigns.
 QString pesqSelect(bool perLine)
 {
@@ -378,47 +422,6 @@ QString pesqSelect(bool perLine)
            u"FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod JOIN Linhas l ON l.Codlin = p.Codlin "_s;
 }
 
-struct Campaign {
-    QString id;
-    Money price;
-};
-
-// The campaign price of a product in a store, by the three rules in turn.
-std::optional<Campaign> campaignPrice(QSqlDatabase db, const QString& codProduto, const QString& store, bool anyRunning)
-{
-    const QDateTime now = serverNow(db);
-    const QString base =
-        u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
-        "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
-        "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
-        "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
-        "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
-    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
-    std::optional<Campaign> found;
-    auto take = [&](const QList<QSqlRecord>& rows, bool byQuantity) {
-        for (const QSqlRecord& r : rows) {
-            if (byQuantity) {
-                const Money promo = Money::fromDb(r.value(3));
-                const Money sold = Money::fromUnits(r.value(4).toLongLong());
-                if (!(promo > sold + reserved(db, r.value(2).toString(), store, QString())))
-                    continue;
-            }
-            found = Campaign{r.value(0).toString(), Money::fromDb(r.value(1))};
-        }
-    };
-    if (anyRunning) {
-        take(db::fetchAllKept(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
-        return found;
-    }
-    take(db::fetchAllKept(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
-                      {codProduto, store, now, now}),
-         false);
-    take(db::fetchAllKept(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
-    take(db::fetchAllKept(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
-         true);
-    return found;
-}
-
 QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, const QString& exceptDoc, bool anyRunning,
                    const QVariantList& extraValues = {}, const QStringList& extraNames = {})
 {
@@ -427,7 +430,7 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
     const Money reserva = reserved(db, r.value(u"Codprd"_s).toString(), store, exceptDoc);
     QVariant precoCampanha, idCampanha;
     int promocao = r.value(u"Promocao"_s).toInt();
-    if (const auto c = campaignPrice(db, r.value(u"Cod_Produto"_s).toString(), store, anyRunning)) {
+    if (const auto c = CampaignPriceOf(db, r.value(u"Cod_Produto"_s).toString(), store, exceptDoc, anyRunning)) {
         precoCampanha = QVariant::fromValue(c->price);
         idCampanha = c->id;
         promocao = 1;

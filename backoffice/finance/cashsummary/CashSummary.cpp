@@ -3,6 +3,7 @@
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/stock/SheetExport.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -10,6 +11,8 @@
 #include "core/TdmDataAccess.h"
 #include "core/Tparametro.h"
 #include "report/Bands.h"
+
+#include <QDir>
 
 #include <stdexcept>
 
@@ -108,10 +111,8 @@ bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
 {
     if (output < 0 || output > 3)
         return false;
-    if (output == 2) {
-        prompts::info(u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s, finance::Caption());
-        return false;
-    }
+    if (output == 2)
+        return !ExportSheet(entry).isEmpty();
     const Selection& s = m_selection;
     // the reports take the workstation's short dates, the data module dd/mm/yyyy
     const QString start = date(s.start), end = date(s.end);
@@ -167,6 +168,60 @@ bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
     }
     prompts::info(u"\""_s + entry + u"\" NÃO ESTÁ DISPONÍVEL NESTA TELA."_s, finance::Caption());
     return false;
+}
+
+QString CashSummary::ExportSheet(const QString& entry)
+{
+    const Selection& s = m_selection;
+    const QString from = s.start.toString(u"dd/MM/yyyy"_s), to = s.end.toString(u"dd/MM/yyyy"_s);
+    TdtmVenda venda(m_nucleo);
+    QString name;
+    QList<QSqlRecord> rows;
+    QList<sheets::Column> columns;
+    // the receivables lists: their instalment value is the money column
+    auto instalments = [&](const RowSet& set) {
+        rows = set.rows;
+        columns = sheets::AllFields(rows, {u"ValParc"_s});
+    };
+    if (entry == u"Resumo do Caixa"_s) {
+        name = u"RESUMO DE CAIXA"_s;
+        Summarise();
+        rows = this->rows().rows;
+        columns = {{u"Codope"_s, u"Codope"_s}, {u"Descri"_s, u"Descri"_s}, {u"Notas"_s, u"Notas"_s}, {u"Soma"_s, u"Soma"_s, true},
+                   {u"Media"_s, u"Media"_s, true}};
+    } else if (entry == u"Lista de Cartões"_s) {
+        name = u"LISTA DE CARTÕES"_s;
+        venda.OpenCardReceivables(s.operatorCode, s.store, s.till, from, to);
+        instalments(venda.qrCartoes());
+    } else if (entry == u"Lista de Cheques"_s) {
+        name = u"LISTA DE CHEQUES"_s;
+        venda.OpenChequeReceivables(s.operatorCode, s.store, s.till, from, to);
+        instalments(venda.qrCheques());
+    } else if (entry == u"Lista de Convênios"_s) {
+        name = u"LISTA DE CONVENIOS"_s;
+        venda.OpenAgreementReceivables(s.operatorCode, s.store, s.till, from, to);
+        instalments(venda.qrConv());
+    } else if (entry == u"Lista de Crediários"_s) {
+        name = u"LISTA DE CREDIARIOS"_s;
+        venda.OpenStoreCreditReceivables(s.operatorCode, s.store, s.till, from, to);
+        instalments(venda.qrCred());
+    } else {
+        prompts::info(u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s, finance::Caption());
+        return {};
+    }
+    const QString folder = chooseFolder ? chooseFolder() : QString();
+    if (folder.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(name + u".xlsx"_s);
+    try {
+        sheets::WriteSheet(path, {name + u" - PERÍODO: "_s + from + u" à "_s + to}, columns, rows);
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), finance::Caption());
+        return {};
+    }
+    if (openFile)
+        openFile(path);
+    return path;
 }
 
 } // namespace cashsummary

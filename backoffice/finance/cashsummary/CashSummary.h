@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include <functional>
 #include <QStringList>
 
 class TNucleo;
@@ -50,9 +52,17 @@ public:
     QString totalsLine() const { return m_totals; }
 
     // A print-menu entry in the output the print set-up gave (0 text file,
-    // 1 printer, 3 sheet printer; 2 the spreadsheet is not offered here and
-    // says so); eightyColumns: checkoutColuna. False when nothing printed.
+    // 1 printer, 2 spreadsheet, 3 sheet printer); eightyColumns:
+    // checkoutColuna. False when nothing printed.
     bool Print(const QString& entry, int output, bool eightyColumns);
+    // The spreadsheet of an entry: its heading line ("RESUMO DE CAIXA -
+    // PERÍODO: start à end") and rows, written as "<NAME>.xlsx" into the
+    // folder chooseFolder gives (nothing when it gives none), then opened.
+    // The summary and the four receivables lists have one; the others say
+    // they have none. The written path, empty when none was written.
+    QString ExportSheet(const QString& entry);
+    std::function<QString()> chooseFolder;
+    std::function<void(const QString&)> openFile;
 
 private:
     QString date(const QDate& d) const;

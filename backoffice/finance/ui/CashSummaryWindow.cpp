@@ -4,12 +4,19 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/Pickers.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/Tconexao.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +32,8 @@ using namespace Qt::StringLiterals;
 TfrmResumoCaixa::TfrmResumoCaixa(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo)
 {
     setObjectName(u"frmResumoCaixa"_s);
+    m_rules.chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, finance::Caption()); };
+    m_rules.openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     setWindowTitle(u"Resumo de Venda"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(finui::heading(cashsummary::CashSummary::Heading()));
@@ -189,4 +199,194 @@ void TfrmResumoCaixa::print(const QString& entry)
     }
     m_rules.Print(entry, output, m_nucleo.parametro().GetCheckoutColuna());
     EdInicio->setFocus();
+}
+
+// ====================================================================== sales per store
+
+TfrmResumoCaixaLojas::TfrmResumoCaixaLojas(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
+{
+    setObjectName(u"frmResumoCaixaLojas"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(cashsummary::StoreSummary::Heading()));
+    auto* g = new QGridLayout;
+    EdInicio = finui::dateBox();
+    EdFim = finui::dateBox();
+    const QString today = finui::serverToday(nucleo).toString(u"dd/MM/yyyy"_s);
+    EdInicio->setText(today);
+    EdFim->setText(today);
+    cbEstado = new QComboBox;
+    cbEstado->setObjectName(u"cbEstado"_s);
+    // the states of the companies' cities
+    finui::fill(cbEstado,
+                db::fetchAll(nucleo.conexao().GetAdoConnection(),
+                             u"SELECT DISTINCT M.SiglaUF, M.NomeUf FROM Empresas E JOIN tbMunicipio M ON (M.UF = E.idEstado AND M.Munic = E.IDCidade) "
+                             "ORDER BY M.NomeUf"_s),
+                u"SiglaUF"_s, u"NomeUf"_s);
+    cbEstado->installEventFilter(this);
+    ckFranquias = new QCheckBox(u"Mostrar Franquias"_s);
+    ckFranquias->setChecked(true);
+    g->addWidget(new QLabel(u"PERÍODO"_s), 0, 0);
+    g->addWidget(EdInicio, 0, 1);
+    g->addWidget(EdFim, 0, 2);
+    g->addWidget(new QLabel(u"ESTADO"_s), 1, 0);
+    g->addWidget(cbEstado, 1, 1, 1, 2);
+    g->addWidget(ckFranquias, 2, 1);
+    auto* types = new QGroupBox(u"TIPOS"_s);
+    auto* tl = new QHBoxLayout(types);
+    const QStringList typeNames{u"Dinheiro"_s, u"Cheque"_s, u"Débito"_s, u"Crédito"_s, u"Crediário"_s, u"Convênio"_s};
+    for (int i = 0; i < 6; ++i) {
+        ckTipos[size_t(i)] = new QCheckBox(typeNames.at(i));
+        ckTipos[size_t(i)]->setChecked(true);
+        tl->addWidget(ckTipos[size_t(i)]);
+    }
+    g->addWidget(types, 0, 3, 3, 1);
+    btnOk = finui::button(u"&OK"_s);
+    btnImprimir = finui::button(u"&IMPRIMIR"_s);
+    g->addWidget(btnOk, 0, 4);
+    g->addWidget(btnImprimir, 1, 4);
+    layout->addLayout(g);
+    DBGrid1 = finui::readOnlyGrid({u"Loja"_s, u"Dinheiro"_s, u"Cheque"_s, u"Débito"_s, u"Crédito"_s, u"Crediário"_s, u"Convênio"_s, u"Total"_s});
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->installEventFilter(this);
+    layout->addWidget(DBGrid1, 1);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmResumoCaixaLojas::summarise);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmResumoCaixaLojas::print);
+    formkeys::EnterMovesOn(this);
+    resize(900, 520);
+    summarise();
+    EdInicio->setFocus();
+}
+
+std::array<bool, 6> TfrmResumoCaixaLojas::shownKinds() const
+{
+    std::array<bool, 6> shown{};
+    for (size_t i = 0; i < 6; ++i)
+        shown[i] = ckTipos[i]->isChecked();
+    return shown;
+}
+
+void TfrmResumoCaixaLojas::summarise()
+{
+    const bool monthFirst = m_nucleo.parametro().GetGeralPadraoConfigWin();
+    const QDate from = finance::DateOfText(finui::dateText(EdInicio), monthFirst);
+    const QDate to = finance::DateOfText(finui::dateText(EdFim), monthFirst);
+    if (!from.isValid() || !to.isValid()) {
+        prompts::error(u"Data Inválida"_s, finance::Caption());
+        return;
+    }
+    m_rules.Open(finui::keyOf(cbEstado), ckFranquias->isChecked(), from, to);
+    const RowSet& rows = m_rules.rows();
+    DBGrid1->setRowCount(rows.count());
+    QStringList fields = cashsummary::StoreSummary::Kinds();
+    fields.prepend(u"Loja"_s);
+    fields << u"Total"_s;
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < fields.size(); ++c)
+            DBGrid1->setItem(r, c,
+                             c == 0 ? finui::cell(rows.rows.at(r).value(fields.at(c)).toString())
+                                    : finui::cell(finui::moneyText(rows.rows.at(r).value(fields.at(c))), true));
+    const std::array<bool, 6> shown = shownKinds();
+    for (int k = 0; k < 6; ++k)
+        DBGrid1->setColumnHidden(k + 1, !shown[size_t(k)]);
+}
+
+void TfrmResumoCaixaLojas::print()
+{
+    pickers::PreviewOnChosenPrinter(m_rules.Layout(shownKinds()).render(), u"TfrmRelResumoCaixaLojas"_s, this);
+}
+
+bool TfrmResumoCaixaLojas::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cbEstado && finui::isKey(e, Qt::Key_Escape)) {
+        finui::setKey(cbEstado, QString());
+        return true;
+    }
+    if (watched == DBGrid1) {
+        if (finui::isEnter(e)) {
+            EdInicio->setFocus();
+            return true;
+        }
+        if (finui::isKey(e, Qt::Key_Escape)) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// ====================================================================== sales per year
+
+TfrmResumoCaixaAnual::TfrmResumoCaixaAnual(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo), m_rules(nucleo)
+{
+    setObjectName(u"frmResumoCaixaAnual"_s);
+    setWindowTitle(finance::Caption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(finui::heading(cashsummary::YearSummary::Heading()));
+    auto* g = new QHBoxLayout;
+    edLoja = new QLineEdit(nucleo.parametro().GetIdEstoqueAcabado());
+    edLoja->setObjectName(u"edLoja"_s);
+    edLoja->setInputMask(u"99;_"_s);
+    cbAno = new QComboBox;
+    cbAno->setObjectName(u"cbAno"_s);
+    // from 2005 to the current year
+    const int year = finui::serverToday(nucleo).year();
+    for (int y = 2005; y <= year; ++y)
+        cbAno->addItem(QString::number(y), y);
+    cbAno->setCurrentIndex(cbAno->count() - 1);
+    g->addWidget(new QLabel(u"LOJA"_s));
+    g->addWidget(edLoja);
+    g->addWidget(new QLabel(u"ANO"_s));
+    g->addWidget(cbAno);
+    btnOk = finui::button(u"&OK"_s);
+    btnImprimir = finui::button(u"&IMPRIMIR"_s);
+    g->addWidget(btnOk);
+    g->addWidget(btnImprimir);
+    g->addStretch(1);
+    layout->addLayout(g);
+    QStringList titles{u"Pagamento"_s};
+    titles << cashsummary::YearSummary::Months() << u"Tot"_s << u"Med"_s;
+    DBGrid1 = finui::readOnlyGrid(titles);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->installEventFilter(this);
+    layout->addWidget(DBGrid1, 1);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmResumoCaixaAnual::summarise);
+    connect(btnImprimir, &QPushButton::clicked, this, &TfrmResumoCaixaAnual::print);
+    formkeys::EnterMovesOn(this);
+    resize(1100, 520);
+    edLoja->setFocus();
+}
+
+void TfrmResumoCaixaAnual::summarise()
+{
+    m_rules.Open(edLoja->text().trimmed(), cbAno->currentData().toInt());
+    const RowSet& rows = m_rules.rows();
+    QStringList fields{u"Descri"_s};
+    fields << cashsummary::YearSummary::Months() << u"Tot"_s << u"Med"_s;
+    DBGrid1->setRowCount(rows.count());
+    for (int r = 0; r < rows.count(); ++r)
+        for (int c = 0; c < fields.size(); ++c)
+            DBGrid1->setItem(r, c,
+                             c == 0 ? finui::cell(rows.rows.at(r).value(fields.at(c)).toString())
+                                    : finui::cell(finui::moneyText(rows.rows.at(r).value(fields.at(c))), true));
+}
+
+void TfrmResumoCaixaAnual::print()
+{
+    pickers::PreviewOnChosenPrinter(m_rules.Layout().render(), u"TfrmRelResumoCaixaAnual"_s, this);
+}
+
+bool TfrmResumoCaixaAnual::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1) {
+        if (finui::isEnter(e)) {
+            edLoja->setFocus();
+            return true;
+        }
+        if (finui::isKey(e, Qt::Key_Escape)) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }

@@ -49,3 +49,62 @@ private:
     cashsummary::CashSummary m_rules;
     bool m_opened = false;
 };
+
+#include "backoffice/finance/cashsummary/SalesSummaries.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+
+// "RESUMO DE VENDAS POR LOJA" (TfrmResumoCaixaLojas, screen 69).
+class TfrmResumoCaixaLojas : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmResumoCaixaLojas(TNucleo& nucleo, QWidget* parent = nullptr);
+
+    cashsummary::StoreSummary& rules() { return m_rules; }
+    QLineEdit* EdInicio = nullptr;
+    QLineEdit* EdFim = nullptr;
+    QComboBox* cbEstado = nullptr;
+    QCheckBox* ckFranquias = nullptr;
+    std::array<QCheckBox*, 6> ckTipos{};
+    QTableWidget* DBGrid1 = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnImprimir = nullptr;
+
+    void summarise();
+    void print();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    std::array<bool, 6> shownKinds() const;
+    TNucleo& m_nucleo;
+    cashsummary::StoreSummary m_rules;
+};
+
+// "RESUMO DE VENDAS ANUAL" (TfrmResumoCaixaAnual, screen 68).
+class TfrmResumoCaixaAnual : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmResumoCaixaAnual(TNucleo& nucleo, QWidget* parent = nullptr);
+
+    cashsummary::YearSummary& rules() { return m_rules; }
+    QLineEdit* edLoja = nullptr;
+    QComboBox* cbAno = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnImprimir = nullptr;
+
+    void summarise();
+    void print();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TNucleo& m_nucleo;
+    cashsummary::YearSummary m_rules;
+};

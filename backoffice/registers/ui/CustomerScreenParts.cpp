@@ -156,6 +156,12 @@ QHBoxLayout* disabledKeys(QWidget* parent, std::initializer_list<std::pair<QPush
     return row;
 }
 
+PurchaseHistoryOpener& purchaseHistoryOpener()
+{
+    static PurchaseHistoryOpener opener;
+    return opener;
+}
+
 DueInstalmentsOpener& dueInstalmentsOpener()
 {
     static DueInstalmentsOpener opener;

@@ -32,6 +32,10 @@ namespace customerui {
 // F5 keys stay off.
 using DueInstalmentsOpener = std::function<void(const QString& customer, QWidget* parent)>;
 DueInstalmentsOpener& dueInstalmentsOpener();
+// How the customer identification opens a customer's purchase history (F4)
+// with the vehicle-plate pattern, as the program sets it.
+using PurchaseHistoryOpener = std::function<void(const QString& customer, const QString& platePattern, QWidget* parent)>;
+PurchaseHistoryOpener& purchaseHistoryOpener();
 // The purchases tab's "F5 - Vencimentos": the button and F5 on the grid open
 // the customer's open instalments when the program set the opener.
 void connectDueInstalments(QPushButton* button, QTableWidget* grid, std::function<QString()> customer, QWidget* parent);

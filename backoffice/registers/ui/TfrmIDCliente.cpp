@@ -190,9 +190,12 @@ bool TfrmIDCliente::gridKey(int key)
             openAgreementPurchases(code);
         return true;
     case Qt::Key_F4:
-        if (!code.isEmpty() && openPurchaseHistory) {
+        if (!code.isEmpty() && (openPurchaseHistory || customerui::purchaseHistoryOpener())) {
             const QString plate = m_mode == 2 ? m_rules.qrPesqCliente().rows[grid()->currentRow()].value(u"Codmat"_s).toString() : QString();
-            openPurchaseHistory(code, u"%"_s + plate + u"%"_s);
+            if (openPurchaseHistory)
+                openPurchaseHistory(code, u"%"_s + plate + u"%"_s);
+            else
+                customerui::purchaseHistoryOpener()(code, u"%"_s + plate + u"%"_s, this);
         }
         return true;
     case Qt::Key_F5:

@@ -155,7 +155,7 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {2006})
+    for (int tag : {1201})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {3002, 3003, 3006, 3007, 200505})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
@@ -165,7 +165,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
     // a disabled entry's number opens nothing, and neither do 50 and 52
     logIn(QStringLiteral("000"));
-    for (int n : {2006, 50, 52})
+    for (int n : {1201, 50, 52})
         d().Abre_Tela(n);
     EXPECT_TRUE(responder->shown().isEmpty());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 0);
@@ -175,6 +175,20 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Compras, Pagar, Receber, Caixa, Resumo de Vendas,
     // Logoff and the two "Sair"
     EXPECT_EQ(enabledButtons, 14);
+}
+
+TEST_F(Dispatcher, CampaignAndCommissionScreensOpenFromTheirEntries)
+{
+    logIn(QStringLiteral("000"));
+    QStringList seen;
+    for (int n : {2006, 40, 41, 64, 104}) {
+        closeActiveModalSoon(seen);
+        d().Abre_Tela(n);
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("campaignsui::TfrmListaCampanhas"), QStringLiteral("commissionsui::TfrmDlgComissao"),
+                                 QStringLiteral("commissionsui::TfrmDlgComissaoExecutor"),
+                                 QStringLiteral("commissionsui::TfrmdlgComissaoEntregas"),
+                                 QStringLiteral("commissionsui::TfrmDlgComissaoCobrador")}));
 }
 
 TEST_F(Dispatcher, FinanceScreensOpenFromTheirEntries)

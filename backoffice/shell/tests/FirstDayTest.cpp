@@ -14,6 +14,7 @@
 #include "core/ui/FormKeys.h"
 #include "core/ui/Screens.h"
 #include "core/ui/ScreenFit.h"
+#include "schema/procedures/Procedures.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,6 +94,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(shopScreen().size(), QSize(1366, 768));
+        // the database routines, as the program installs them at start-up
+        schema::procedures::installCaller();
         coreui::installLook();
         RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
         ScreenDispatcher& d = m_menu->dispatcher();

@@ -9,6 +9,8 @@
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/ui/ExpensesWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
@@ -27,6 +29,8 @@
 #include "core/Tparametro.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/stock/transfers/ui/TransferWindows.h"
+#include "backoffice/reports/campaigns/ui/CampaignWindows.h"
+#include "backoffice/reports/commissions/ui/CommissionDialogs.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
 #include "core/AppPaths.h"
@@ -201,6 +205,24 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         const ProgramValues& pv = ProgramValues::instance();
         return new TfrmListaTransferencia(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
     });
+    // the sales campaigns (2006)
+    d.registerScreen(QStringLiteral("TfrmListaCampanhas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new campaignsui::TfrmListaCampanhas(nucleo, pv.systemName, pv.profileCode, owner);
+    });
+    // the commission reports (40, 41, 64, 104)
+    d.registerScreen(QStringLiteral("TfrmDlgComissao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissao(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoExecutor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoExecutor(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgComissaoEntregas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmdlgComissaoEntregas(nucleo, ProgramValues::instance().companyName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmDlgComissaoCobrador"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new commissionsui::TfrmDlgComissaoCobrador(nucleo, ProgramValues::instance().companyName, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmListaInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
         auto* list = new TfrmListaInventario(nucleo, pv.systemName, pv.userName, pv.profileCode, owner);
@@ -310,16 +332,38 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmResumoCaixa"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmResumoCaixa(nucleo, owner);
     });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaLojas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaLojas(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmResumoCaixaAnual"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmResumoCaixaAnual(nucleo, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmNotificacaoICMS"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmNotificacaoICMS(nucleo, financeSession(), owner);
     });
     d.registerScreen(QStringLiteral("TfrmFaturaConvenio"), [&nucleo, financeSession](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmFaturaConvenio(nucleo, financeSession(), owner);
     });
+    d.registerScreen(QStringLiteral("TfrmDlgRelatorioDespesas"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmDlgRelatorioDespesas(nucleo, owner);
+    });
+    // the agreement lists by period and by due date
+    for (const auto& [name, kind] : QList<std::pair<QString, agreements::ListKind>>{
+             {QStringLiteral("TfrmListaComprasConvenio"), agreements::ListKind::Period},
+             {QStringLiteral("TfrmListaConvFechado"), agreements::ListKind::Closed}})
+        d.registerScreen(name, [&nucleo, kind](QWidget* owner, const menu::ScreenRow&) {
+            auto* w = new TfrmListaConvenio(nucleo, kind, owner);
+            w->useSubstitutionBase = GeneralSettings::instance().useSubstitutionBase;
+            return w;
+        });
     for (const auto& [name, kind] : settlements)
         d.registerScreen(name, [&nucleo, financeSession, kind](QWidget* owner, const menu::ScreenRow&) {
             return new TfrmFechaVendas(nucleo, financeSession(), kind, owner);
         });
+    customerui::purchaseHistoryOpener() = [&nucleo](const QString& customer, const QString& plate, QWidget* parent) {
+        TfrmInfCompraValCliente w(nucleo, customer, plate, parent);
+        finui::show(w);
+    };
     customerui::dueInstalmentsOpener() = [&nucleo, financeSession](const QString& customer, QWidget* parent) {
         TfrmInfVencCliente w(nucleo, financeSession(), customer, parent);
         finui::show(w);

@@ -1,5 +1,6 @@
 #include "backoffice/shell/ui/GeneralSettings.h"
 
+#include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/ui/Tfabertura.h"
@@ -51,6 +52,8 @@ void ReadIniSettings(const IniFile& ini, GeneralSettings& s)
     // the text printer and the nota-fiscal form, and where the roll documents print
     textprint::Settings::instance() = textprint::ReadSettings(ini);
     RollPrinterSettings::instance() = ReadRollPrinterSettings(ini);
+    // where the agreement partners' files go
+    agreements::ExportSettings::instance() = agreements::ReadExportSettings(ini);
     s.printPath = textprint::Settings::instance().printerPath;
     s.codebarPrintPath = ini.readString(orc, QStringLiteral("PATH_PRINT_CODEBAR"), QStringLiteral("Lpt1:"));
     s.labelColumns = ini.readInt(orc, QStringLiteral("COL_ETIQ_CODEBAR"), 2);

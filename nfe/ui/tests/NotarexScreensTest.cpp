@@ -4,6 +4,17 @@
 // hand, its totals, its numbering and the sequence guard.
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "NFCeIssueFixture.h"
+#include "TestPki.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "core/IniFile.h"
+#include "core/SecretStore.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/testing/MockSefaz.h"
+#include "report/PageOutput.h"
 #include "core/Tconexao.h"
 #include "core/TdtmSistema.h"
 #include "core/access/LoginSession.h"
@@ -14,6 +25,7 @@
 #include "nfe/ui/NotarexStartup.h"
 #include "nfe/ui/TfrmListaNFe.h"
 #include "nfe/tests/NFeRows.h"
+#include "nfe/ui/PickLists.h"
 #include "nfe/ui/TfrmNFe.h"
 
 #include <QApplication>
@@ -23,6 +35,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,6 +43,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <filesystem>
 
 namespace {
 
@@ -398,4 +416,240 @@ TEST_F(NotarexScreens, GenerationWithoutALoadableCertificateStopsBeforeAnythingI
     EXPECT_TRUE(responder->lastText().startsWith(QStringLiteral("CERTIFICADO INVALIDO! "))) << responder->lastText().toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe")).toInt(), 0);
     EXPECT_EQ(dm.TempItems().size(), 1);
+}
+
+// End to end: sale 123 keyed into the entry form becomes a signed note,
+// "Enviar" sends it to the stand-in SEFAZ and the list shows it green.
+TEST_F(NotarexScreens, ANoteKeyedInTheEntryFormIsSentAndShowsGreen)
+{
+    const std::string pki = (folder() + QStringLiteral("/pki")).toStdString();
+    std::filesystem::create_directories(pki);
+    const testpki::Certificate cert = testpki::Make(pki, "empresa", "senha123");
+    for (int env : {0, 1}) {
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificateFileSecret(QStringLiteral("0001"), env),
+                               QString::fromStdString(cert.pfxPath));
+        nucleo().secrets().set(FscDFeSSL::TDFeSSL::CertificatePasswordSecret(QStringLiteral("0001"), env), QStringLiteral("senha123"));
+    }
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
+                   {{QStringLiteral("WebService"), QStringLiteral("AguardarConsultaRet"), QStringLiteral("200")},
+                    {QStringLiteral("WebService"), QStringLiteral("IntervaloTentativas"), QStringLiteral("200")},
+                    {QStringLiteral("WebService"), QStringLiteral("AjustaAguardaConsultaRet"), QStringLiteral("0")},
+                    {QStringLiteral("WebService"), QStringLiteral("UF"), QStringLiteral("SP")},
+                    {QStringLiteral("Geral"), QStringLiteral("PathNFe"), folder() + QLatin1Char('/')}});
+    // the program's schema folder under its NF-e folder
+    ASSERT_TRUE(QFile::link(QStringLiteral(NFE_XSD_DIR), folder() + QStringLiteral("/Schemas")));
+    // a state registration of São Paulo that passes its check
+    sql(QStringLiteral("update Empresas set INSEST = '110.042.490.114' where Codemp = '0001'"));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("12.345.678/0001-95")},
+                                           {QStringLiteral("Ie1"), QStringLiteral("ISENTO")},
+                                           {QStringLiteral("End1"), QStringLiteral("RUA AUGUSTA")},
+                                           {QStringLiteral("Numero"), QStringLiteral("50")},
+                                           {QStringLiteral("Baidados"), QStringLiteral("CONSOLACAO")},
+                                           {QStringLiteral("Cep1"), QStringLiteral("01305-000")},
+                                           {QStringLiteral("idPais"), QStringLiteral("1058")},
+                                           {QStringLiteral("idEstado"), QStringLiteral("35")},
+                                           {QStringLiteral("idCidade"), QStringLiteral("50308")}});
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("Cod_produto"), QStringLiteral("1")},
+                                         {QStringLiteral("Codlin"), QStringLiteral("L1")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("CSTORIGEM"), QStringLiteral("0")},
+                                         {QStringLiteral("CSTPIS"), QStringLiteral("01")},
+                                         {QStringLiteral("CSTCOFINS"), QStringLiteral("01")},
+                                         {QStringLiteral("NCM"), QStringLiteral("22021000")}});
+    insertRow(QStringLiteral("Notven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("Dtanfi"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Cupom"), 1},
+                                         {QStringLiteral("Descon"), QVariant::fromValue(Money::fromUnits(1))},
+                                         {QStringLiteral("Codcli"), QStringLiteral("0100000042")}});
+    insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("DTASAI"), today},
+                                         {QStringLiteral("Codloj"), QStringLiteral("01")}, {QStringLiteral("Status"), 1},
+                                         {QStringLiteral("ITENS"), 1}, {QStringLiteral("entsai"), QStringLiteral("S")},
+                                         {QStringLiteral("Codprd"), QStringLiteral("7891000100103")},
+                                         {QStringLiteral("CODLIN"), QStringLiteral("L1")},
+                                         {QStringLiteral("DESPRD"), QStringLiteral("REFRIGERANTE 2L")},
+                                         {QStringLiteral("UND"), QStringLiteral("UN")},
+                                         {QStringLiteral("CSTICMS"), QStringLiteral("60")},
+                                         {QStringLiteral("Quanti"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("Qtdped"), QVariant::fromValue(Money::fromUnits(2))},
+                                         {QStringLiteral("PRCVEN"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Prcped"), QVariant::fromValue(Money::fromUnits(10))},
+                                         {QStringLiteral("Servico"), 0}});
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    const auto restore = qScopeGuard([previous] { report::installPageOutput(previous); });
+
+    TfrmListaNFe& w = running();
+    nfe::NFeConsole& console = *m_notarex->console();
+    auto& conf = console.component().Configuracoes();
+    const dfetesting::ServerPki server = dfetesting::MakeServerPki(pki, "sefaz", "AC SEFAZ TESTE", {"localhost"}, {"127.0.0.1"});
+    conf.WebServices().SetCABundle(server.caPem);
+
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    f.cbMov->setCurrentIndex(0);
+    f.edtPedido->setText(QStringLiteral("123"));
+    QTest::keyClick(f.edtPedido, Qt::Key_Return);
+    ASSERT_EQ(f.lblAviso->text(), QStringLiteral("DOCUMENTO ENCONTRADO."));
+    ASSERT_EQ(f.edtDestRazao->text(), QStringLiteral("MERCADO BOM PRECO LTDA"));
+    f.edtDestFone->setText(QStringLiteral("1133334444"));
+    f.cmbNatureza->setCurrentIndex(f.cmbNatureza->findData(QStringLiteral("5102")));
+    f.btnTotalizar->click();
+    ASSERT_TRUE(f.btnGerar->isEnabled());
+    responder->clear();
+    f.btnGerar->click();
+    ASSERT_TRUE(responder->lastText().startsWith(QStringLiteral("Arquivo gerado em: "))) << responder->texts().join(u" | ").toStdString();
+    const QString file = f.generatedFile;
+    const std::string xml = testpki::ReadFile(file.toStdString());
+    const std::string key = QFileInfo(file).fileName().left(44).toStdString();
+    const std::string digest = nfcetest::tag(xml, "DigestValue");
+
+    dfetesting::MockSefaz::Options o;
+    o.server = server;
+    o.clientCaPem = cert.caPem;
+    int n = 0;
+    for (const auto& [path, reply] : std::vector<std::pair<std::string, std::string>>{
+             {"/ws/NFeAutorizacao4.asmx", nfcetest::receivedReply()},
+             {"/ws/NFeRetAutorizacao4.asmx", nfcetest::batchResult({{key, digest}})},
+             {"/ws/NFeConsultaProtocolo4.asmx", nfcetest::consultation(key, digest, 100, "Autorizado o uso da NF-e")}}) {
+        const std::string name = pki + "/reply" + std::to_string(++n) + ".xml";
+        testpki::WriteFile(name, reply);
+        o.replies[path] = name;
+    }
+    dfetesting::MockSefaz sefaz(o);
+    std::vector<std::string> params{"[NFe_SP_P]"};
+    for (const auto& [k, path] : std::vector<std::pair<std::string, std::string>>{
+             {"NFeAutorizacao_4.00", "/ws/NFeAutorizacao4.asmx"},
+             {"NFeRetAutorizacao_4.00", "/ws/NFeRetAutorizacao4.asmx"},
+             {"NfeConsultaProtocolo_4.00", "/ws/NFeConsultaProtocolo4.asmx"}})
+        params.push_back(k + "=" + sefaz.url(path));
+    conf.WebServices().Params = params;
+    console.component().LoadServiceParams(false);
+
+    w.RefreshList();
+    ASSERT_EQ(w.grdNFe->rowCount(), 1);
+    w.grdNFe->selectRow(0);
+    w.actEnviar->trigger();
+    const int situation = int(TfrmListaNFe::listColumns().indexOf(QStringLiteral("Sit_NFe")));
+    EXPECT_EQ(w.grdNFe->item(0, situation)->text(), QStringLiteral("Autorizado o uso da NF-e")) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(w.grdNFe->item(0, situation)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_FALSE(w.statusWindow()->isVisible());
+    EXPECT_EQ(output->jobs.size(), 1);
+}
+
+// Leaving the export-place and volume fields checks them; the keys and
+// paper notes of the references tabs are listed and removed with Delete.
+TEST_F(NotarexScreens, ExportPlaceVolumesAndReferencesCheckTheirFields)
+{
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    f.FormShow();
+    auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    responder->clear();
+    f.edtEmbUF->setText(QStringLiteral("EX"));
+    leave(f.edtEmbUF);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("UF DO LOCAL DE EMBARQUE NÃO PODE SER EX"));
+    f.edtEmbUF->setText(QStringLiteral("SP"));
+    leave(f.edtEmbLocal);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("É NECESSÁRIO INFORMAR O LOCAL DE EMBARQUE."));
+    responder->clear();
+    f.edtEmbUF->clear();
+    leave(f.edtEmbLocal);
+    leave(f.edtEmbDespacho);
+    f.edtPesoBruto->setText(QStringLiteral("12,5"));
+    leave(f.edtPesoBruto);
+    EXPECT_TRUE(responder->shown().isEmpty()) << responder->texts().join(u" | ").toStdString();
+    f.edtPesoBruto->setText(QStringLiteral("12a"));
+    leave(f.edtPesoBruto);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VALOR DE PESO BRUTO INVÁLIDO."));
+    f.edtQtdVolume->setText(QStringLiteral("2,5"));
+    leave(f.edtQtdVolume);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("VALOR INFORMADO PARA QTD. DE VOLUMES É INVÁLIDO."));
+
+    // the same key twice gives two lines; Delete removes the selected one
+    f.edtChaveNfeComp->setText(QStringLiteral("35261211222333000181550010000000151000000155"));
+    f.btnAddChave->click();
+    f.btnAddChave->click();
+    ASSERT_EQ(f.listaNFeRef->count(), 2);
+    f.listaNFeRef->setCurrentRow(0);
+    QTest::keyClick(f.listaNFeRef, Qt::Key_Delete);
+    EXPECT_EQ(f.listaNFeRef->count(), 1);
+
+    f.UFNFRef->setCurrentIndex(f.UFNFRef->findData(QStringLiteral("35")));
+    f.CnpjRef->setText(QStringLiteral("11222333000181"));
+    f.SerieRef->setText(QStringLiteral("1"));
+    f.NFRef->setText(QStringLiteral("123"));
+    f.dtEmissaoRef->setText(QStringLiteral("05/03/2024"));
+    f.btnAddNFRef->click();
+    ASSERT_EQ(f.grdNFRef->rowCount(), 1);
+    EXPECT_EQ(f.grdNFRef->item(0, 5)->text(), QStringLiteral("2403"));
+    f.grdNFRef->setCurrentCell(0, 0);
+    QTest::keyClick(f.grdNFRef, Qt::Key_Delete);
+    EXPECT_EQ(f.grdNFRef->rowCount(), 0);
+    f.ClearReferencedNotes();
+    EXPECT_EQ(f.listaNFeRef->count(), 0);
+}
+
+// F3 in the items grid: the adjustment shows the first item, discards a
+// letter typed in a rate and sets its codes and rates on every item; the
+// recipient pick-list hands its code to the entry form.
+TEST_F(NotarexScreens, TheTaxAdjustmentAndThePickListsServeTheEntryForm)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000042")},
+                                           {QStringLiteral("Nomcli"), QStringLiteral("MERCADO BOM PRECO LTDA")}});
+    running();
+    TfrmNFe& f = *m_notarex->entry();
+    nfe::TdmNFe& dm = *m_notarex->dm();
+    f.FormShow();
+    for (int i = 1; i <= 3; ++i)
+        dm.AddTempItem(nfetest::handItem(i, "1", "10"), false);
+    f.ShowDocumentFound();
+    f.grdItens->setCurrentCell(2, 0);
+    f.taxAdjustmentAnswer = [](nfeui::TfrmAjusteTributacao& d) {
+        d.edICMS->clear();
+        QTest::keyClicks(d.edICMS, QStringLiteral("1a7.5"));
+        EXPECT_EQ(d.edICMS->text(), QStringLiteral("17,5"));
+        d.edCSTicms->setText(QStringLiteral("20"));
+        d.btnOK->click();
+    };
+    QTest::keyClick(f.grdItens, Qt::Key_F3);
+    for (const nfe::TempItem& t : dm.TempItems()) {
+        EXPECT_EQ(t.icms, *Money::parseSql(QStringLiteral("17.5")));
+        EXPECT_EQ(t.cstIcms, QStringLiteral("20"));
+    }
+
+    // Insert opens the product search; F2 on an empty result adds nothing
+    bool searched = false;
+    f.productSearchAnswer = [&](nfeui::TfrmPesquisaProduto& search) {
+        searched = true;
+        search.show();
+        search.txtLinha->setText(QStringLiteral("NADA"));
+        QTest::keyClick(search.ckNegativos, Qt::Key_Return);
+        EXPECT_EQ(search.dbgprodutos->rowCount(), 0);
+        QTest::keyClick(search.dbgprodutos, Qt::Key_F2);
+    };
+    QTest::keyClick(f.grdItens, Qt::Key_Insert);
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(dm.TempItems().size(), 3);
+
+    nfeui::pickListAnswer = [](nfeui::TfrmListaCadastro& list) {
+        list.show();
+        list.filters[1]->setText(QStringLiteral("PRECO"));
+        QTest::keyClick(list.filters[1], Qt::Key_Return);
+        EXPECT_EQ(list.grid->rowCount(), 1);
+        list.grid->setCurrentCell(0, 0);
+        QTest::keyClick(list.grid, Qt::Key_Return);
+        return list.chosenCode;
+    };
+    const auto reset = qScopeGuard([] { nfeui::pickListAnswer = nullptr; });
+    f.btnPesqDestClick();
+    EXPECT_EQ(f.edtDestCodigo->text(), QStringLiteral("0100000042"));
 }

@@ -4,6 +4,8 @@
 #include "backoffice/finance/cashsummary/CashSummary.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -59,4 +61,31 @@ TEST_F(CashSummaryTest, SumsTheCouponPaymentsOfTheStoreAndChecksItsFields)
     s.selection().operatorCode.clear();
     EXPECT_EQ(s.Summarise(), 0);
     EXPECT_EQ(s.totalsLine(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
+}
+
+TEST_F(CashSummaryTest, TheSummaryAndTheInstalmentListsGoToASpreadsheet)
+{
+    const QDate day(2025, 3, 10);
+    testrows::insert(db(), u"Operac"_s, {{u"Codope"_s, u"071"_s}, {u"Descri"_s, u"PIX"_s}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"CodCaixa"_s, u"01"_s}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, u"071"_s},
+                             {u"Vlrpag"_s, QVariant::fromValue(Money::fromUnits(30))}, {u"Troco"_s, QVariant::fromValue(Money())}});
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    cashsummary::CashSummary s(nucleo());
+    s.Open(day);
+    const QString dir = folder();
+    QString opened;
+    s.chooseFolder = [&] { return dir; };
+    s.openFile = [&](const QString& p) { opened = p; };
+    const QString path = s.ExportSheet(u"Resumo do Caixa"_s);
+    ASSERT_EQ(path, QDir(dir).filePath(u"RESUMO DE CAIXA.xlsx"_s));
+    EXPECT_EQ(opened, path);
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(s.ExportSheet(u"Lista de Cheques"_s).isEmpty());
+    // a report without a sheet says so; no folder, no file
+    EXPECT_TRUE(s.ExportSheet(u"Analítico do Caixa"_s).isEmpty());
+    EXPECT_EQ(responder->lastText(), u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s);
+    s.chooseFolder = [] { return QString(); };
+    EXPECT_TRUE(s.ExportSheet(u"Resumo do Caixa"_s).isEmpty());
 }

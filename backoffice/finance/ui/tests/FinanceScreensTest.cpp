@@ -8,6 +8,7 @@
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
@@ -78,6 +79,7 @@ protected:
     {
         pickers::shower() = [](QDialog& d) { d.exec(); };
         customerui::dueInstalmentsOpener() = nullptr;
+        customerui::purchaseHistoryOpener() = nullptr;
         RollPrinterSettings::instance() = RollPrinterSettings();
         ShellTest::TearDown();
     }
@@ -367,4 +369,71 @@ TEST_F(FinanceScreens, TheCashSummaryShowsThePaymentsOfTheDay)
         EXPECT_EQ(w.lblTotal->text(), u"Pagtos.: 0 Total: 0,00  Ticket Médio: 0,00"_s);
     });
     ASSERT_TRUE(shown);
+}
+
+TEST_F(FinanceScreens, TheAgreementPurchasesOfAPeriodAreListedFromTheMenu)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"P1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1},
+                              {u"Desconto"_s, QVariant::fromValue(units(10))}, {u"DescAuto"_s, 0}, {u"OrdLisConv"_s, 0}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"M1"_s}, {u"Nomcli"_s, u"ANA"_s}, {u"Codass"_s, u"P1"_s}, {u"Codmat"_s, u"345"_s}});
+    const QDate day(today.year(), today.month(), 1);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"M1"_s}});
+    insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000700"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Item"_s, 1},
+                             {u"Codope"_s, u"050"_s}, {u"Codcli"_s, u"M1"_s}, {u"Vlrpag"_s, QVariant::fromValue(units(200))}, {u"Troco"_s, 0}});
+    const bool shown = fromMenu<TfrmListaConvenio>(210301, [&](TfrmListaConvenio& w) {
+        EXPECT_EQ(w.objectName(), u"frmListaComprasConvenio"_s);
+        EXPECT_FALSE(w.btnExportar->isEnabled());
+        finui::setKey(w.cbAssociacoes, u"P1"_s);
+        w.DataI->setText(day.toString(u"dd/MM/yyyy"_s));
+        w.DataF->setText(day.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+        key(w.DataF, Qt::Key_Return);
+        ASSERT_EQ(w.GridConvenio->rowCount(), 1);
+        EXPECT_EQ(w.GridConvenio->item(0, 4)->text(), u"ANA"_s);
+        EXPECT_EQ(w.lblSubTotal->text(), u"200,00"_s);
+        EXPECT_EQ(w.lblDesconto->text(), u"20,00"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"180,00"_s);
+        EXPECT_EQ(w.lblTituloDes->text(), u"Desconto (10,00%):"_s);
+        EXPECT_TRUE(w.btnExportar->isEnabled());
+        // the nota fiscal dialog for the listed document: the partner's
+        // register lacks its address, so "&OK" goes
+        bool notaFiscal = false;
+        pickers::shower() = [&](QDialog& d) {
+            auto* nf = qobject_cast<Tfrmdlgnotafiscal*>(&d);
+            ASSERT_TRUE(nf);
+            notaFiscal = true;
+            EXPECT_EQ(nf->NumNfi->text(), u"000700"_s);
+            EXPECT_EQ(nf->Vlrnfi->text(), u"180,00"_s);
+            EXPECT_FALSE(nf->ok->isVisibleTo(nf));
+            EXPECT_EQ(nf->rules().opening().documents.size(), 1);
+        };
+        w.btnNFiscal->click();
+        EXPECT_TRUE(notaFiscal);
+        EXPECT_TRUE(responder->lastText().contains(u"EXISTEM DADOS CADASTRAIS DO CLIENTE"_s));
+        // a period that is no date
+        w.DataF->setText(u"31/02/2024"_s);
+        key(w.DataF, Qt::Key_Return);
+        EXPECT_TRUE(responder->lastText().endsWith(u" É Uma Data Inválida!!!"_s)) << responder->lastText().toStdString();
+    });
+    ASSERT_TRUE(shown);
+}
+
+TEST_F(FinanceScreens, TheCustomerIdentificationOpensThePurchaseHistory)
+{
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000800"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}, {u"Vlrnfi"_s, QVariant::fromValue(units(80))}});
+    ASSERT_TRUE(customerui::purchaseHistoryOpener());
+    bool shown = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* w = qobject_cast<TfrmInfCompraValCliente*>(&d);
+        ASSERT_TRUE(w);
+        shown = true;
+        ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w->DBGrid1->item(0, 2)->text(), u"000800"_s);
+        EXPECT_EQ(w->lblTotal->text(), u"TOTAL EM COMPRAS : R$ 80,00"_s);
+    };
+    customerui::purchaseHistoryOpener()(u"C1"_s, u"%%"_s, nullptr);
+    EXPECT_TRUE(shown);
 }

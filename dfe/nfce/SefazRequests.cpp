@@ -1,0 +1,158 @@
+#include "dfe/nfce/SefazRequests.h"
+
+#include "core/Prompt.h"
+#include "core/Tmsn.h"
+#include "dfe/component/FscNFe.h"
+#include "dfe/component/FscNFeWebServices.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace sefazops {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+dfe::DateTime nowStamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return dfe::DateTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute(),
+                         now.time().second());
+}
+
+// The event batch sent; the first event's answer. A batch SEFAZ did not
+// process raises the component's text.
+EventOutcome sendEvents(FscNFe::TFscNFe& component, long long batch)
+{
+    FscNFe::TNFeEnvEvento& s = component.WebServices().EventSending;
+    if (!component.EnviarEvento(batch)) {
+        const auto& events = component.EventoNFe().Evento;
+        const int organ = events.empty() ? 0 : events.front().InfEvento.cOrgao;
+        throw std::runtime_error((u"Ocorreram erros ao tentar efetuar o cancelamento:\r\nLote: "_s + QString::number(s.idLote)
+                                  + u"\r\nAmbiente: "_s + QString::number(int(s.tpAmb) + 1) + u"\r\nOrgao: "_s
+                                  + QString::number(organ) + u"\r\n\r\nStatus: "_s + QString::number(s.cStat)
+                                  + u"\r\nMotivo: "_s + q(s.xMotivo))
+                                     .toStdString());
+    }
+    if (!s.EventReply || s.EventReply->retEvento.empty())
+        throw std::runtime_error("A SEFAZ não devolveu o resultado do evento.");
+    const auto& ret = s.EventReply->retEvento.front();
+    EventOutcome o;
+    o.cStat = ret.cStat;
+    o.reason = q(ret.xMotivo);
+    o.protocol = q(ret.nProt);
+    o.registered = ret.dhRegEvento;
+    return o;
+}
+
+} // namespace
+
+std::optional<QString> AskJustification(const QString& caption, const QString& label)
+{
+    for (;;) {
+        QString value;
+        if (!prompts::input(caption, label, value))
+            return std::nullopt;
+        const QString justification = value.trimmed();
+        if (justification.size() >= 15)
+            return justification;
+        prompts::warning(u"Justificativa menor que 15 caracteres!"_s, Tmsn::defaultCaption());
+    }
+}
+
+long long CancelBatchNumber(const QDateTime& at)
+{
+    return at.toString(u"yyMMddHHmm"_s).toLongLong();
+}
+
+EventOutcome SendCancellation(FscNFe::TFscNFe& component, long long batch, const QString& justification)
+{
+    FscNFe::NotaFiscal& n = component.NotasFiscais().Items(0);
+    auto& ev = component.EventoNFe();
+    ev.Evento.clear();
+    auto& e = ev.Evento.emplace_back().InfEvento;
+    const std::string key = n.GetAccessKey();
+    // the state is the key's first two digits
+    e.cOrgao = std::stoi(key.substr(0, 2));
+    e.chNFe = key;
+    e.CNPJ = n.NFe().emit.CNPJCPF;
+    e.dhEvento = nowStamp();
+    e.tpEvento = fscConversao::teCancelamento;
+    e.nSeqEvento = 1;
+    e.detEvento.nProt = n.NFe().procNFe.nProt;
+    e.detEvento.xJust = justification.toStdString();
+    const EventOutcome o = sendEvents(component, batch);
+    if (o.cStat != 135)
+        throw std::runtime_error(
+            QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
+                .arg(o.cStat)
+                .arg(o.reason)
+                .toStdString());
+    return o;
+}
+
+QString DateTimeText(const dfe::DateTime& d)
+{
+    return QStringLiteral("%1/%2/%3 %4:%5:%6")
+        .arg(d.day, 2, 10, QLatin1Char('0'))
+        .arg(d.month, 2, 10, QLatin1Char('0'))
+        .arg(d.year)
+        .arg(d.hour, 2, 10, QLatin1Char('0'))
+        .arg(d.minute, 2, 10, QLatin1Char('0'))
+        .arg(d.second, 2, 10, QLatin1Char('0'));
+}
+
+QString CancellationRegisteredText(const EventOutcome& o)
+{
+    return u"CANCELAMENTO REGISTRADO\r\n\r\nPROTOCOLO: "_s + o.protocol + u"\r\nDATA E HORA: "_s + DateTimeText(o.registered)
+        + u"\r\nSTATUS: "_s + QString::number(o.cStat);
+}
+
+EventOutcome SendCorrectionLetter(FscNFe::TFscNFe& component, int sequence, const QString& correction)
+{
+    FscNFe::NotaFiscal& n = component.NotasFiscais().Items(0);
+    auto& ev = component.EventoNFe();
+    ev.Evento.clear();
+    auto& e = ev.Evento.emplace_back().InfEvento;
+    e.chNFe = n.GetAccessKey();
+    e.CNPJ = n.NFe().emit.CNPJCPF;
+    e.dhEvento = nowStamp();
+    e.tpEvento = fscConversao::teCCe;
+    e.nSeqEvento = sequence;
+    e.detEvento.xCorrecao = correction.toStdString();
+    return sendEvents(component, 1);
+}
+
+VoidingReply RequestVoiding(FscNFe::TFscNFe& component, const QString& issuerDocument, const QString& justification, int year,
+                            int model, int series, qint64 first, qint64 last)
+{
+    VoidingReply r;
+    FscNFe::TNFeInutilizacao& v = component.WebServices().Voiding;
+    // the reply read below is this request's own
+    v.Limpar();
+    try {
+        component.WebServices().Inutiliza(issuerDocument.toStdString(), justification.toUpper().toStdString(), year, model,
+                                          series, int(first), int(last));
+        r.reason = q(v.Retorno.xMotivo);
+        r.answered = true;
+    } catch (const std::exception& e) {
+        r.answered = v.Retorno.cStat != 0;
+        r.reason = r.answered ? q(v.Retorno.xMotivo) : QString::fromUtf8(e.what());
+    }
+    r.voided = r.answered
+        && (r.reason == u"Inutilizacao de numero homologado"_s
+            || r.reason == u"Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ"_s);
+    return r;
+}
+
+QList<QPair<qint64, qint64>> VoidingBlocks(qint64 first, qint64 last)
+{
+    QList<QPair<qint64, qint64>> blocks;
+    for (qint64 from = first; from <= last; from += 1000)
+        blocks.append({from, std::min(last, from + 999)});
+    return blocks;
+}
+
+} // namespace sefazops

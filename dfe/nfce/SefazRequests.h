@@ -1,0 +1,72 @@
+#pragma once
+// The requests to SEFAZ that the NFC-e console and the NF-e issuer make
+// alike: the justification box of a cancellation or voiding, the
+// cancellation event with its reply checked, the correction letter, the
+// voiding of one range with the reading of its reply, and the cutting of a
+// long range into the blocks SEFAZ takes.
+
+#include "dfe/model/DateTime.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace FscNFe {
+class TFscNFe;
+}
+
+namespace sefazops {
+
+// The box asked again while the answer has fewer than 15 characters (each
+// short answer followed by "Justificativa menor que 15 caracteres!"); none
+// when the user gives up.
+std::optional<QString> AskJustification(const QString& caption, const QString& label);
+
+// The cancellation batch number: the moment written "yymmddhhmm", read as
+// one number.
+long long CancelBatchNumber(const QDateTime& at);
+
+// "dd/mm/yyyy hh:mm:ss".
+QString DateTimeText(const dfe::DateTime& d);
+
+// What SEFAZ answered for the first event of a request.
+struct EventOutcome {
+    int cStat = 0;
+    QString reason, protocol;
+    dfe::DateTime registered;
+};
+
+// Sends the cancellation of the note loaded first in the component (its
+// key, issuer and authorisation protocol). A batch SEFAZ did not process
+// raises the component's text; an event not registered (any status but
+// 135) raises "Ocorreu o seguinte erro ao cancelar a nota fiscal
+// eletrônica:..." with its status and reason.
+EventOutcome SendCancellation(FscNFe::TFscNFe& component, long long batch, const QString& justification);
+// "CANCELAMENTO REGISTRADO ... PROTOCOLO: ... DATA E HORA: ... STATUS: ...".
+QString CancellationRegisteredText(const EventOutcome& o);
+
+// Sends a correction letter of the note loaded first, batch 1.
+EventOutcome SendCorrectionLetter(FscNFe::TFscNFe& component, int sequence, const QString& correction);
+
+// One voiding request. `reason` is the reason of this request's reply, or
+// the error's text when no reply came; `voided` when the reply says the
+// numbers are voided, now or earlier (SEFAZ's "already voided" reply
+// arrives as an error and still counts); a request that got no reply is
+// never voided.
+struct VoidingReply {
+    QString reason;
+    bool answered = false;
+    bool voided = false;
+};
+VoidingReply RequestVoiding(FscNFe::TFscNFe& component, const QString& issuerDocument, const QString& justification, int year,
+                            int model, int series, qint64 first, qint64 last);
+
+// The range in consecutive blocks of 1000 numbers from `first`, the last
+// ending at `last`.
+QList<QPair<qint64, qint64>> VoidingBlocks(qint64 first, qint64 last);
+
+} // namespace sefazops

@@ -1,0 +1,32 @@
+#pragma once
+// The one rule of a sales campaign's price, read by every product search
+// that prices a sale line (the back office's, the till's and the attendance
+// program's, through Sp_PesqProd): a product of a campaign item in force
+// gets the item's price in the campaign's stores, by period while the
+// server's time lies in [dtInicial, dtFinal), by quantity while the
+// promotional quantity exceeds what was sold plus what open pre-sales of
+// the store hold, or by both.
+
+#include "core/Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace schema::procedures {
+
+struct CampaignOffer {
+    QString id;   // IdCampanha
+    Money price;  // PrecoCampanha
+};
+
+// codProduto: the product's internal number; store: the selling store's two
+// characters; exceptDoc: the pre-sale being keyed (its own lines do not use
+// up the quantity), empty for none. anyRunning: any campaign of the store
+// whose end has not passed, whatever its kind (the price shown to a
+// purchase check-in).
+std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& codProduto, const QString& store,
+                                             const QString& exceptDoc = QString(), bool anyRunning = false);
+
+} // namespace schema::procedures
