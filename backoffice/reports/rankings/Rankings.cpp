@@ -1,4 +1,5 @@
 #include "backoffice/reports/rankings/Rankings.h"
+#include "core/RowSet.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -22,17 +23,6 @@ QString u8(const char* t) { return QString::fromUtf8(t); }
 QVariantList wholeDays(const QDate& from, const QDate& to)
 {
     return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
-}
-
-QSqlRecord record(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        QSqlField f(names.at(i), values.at(i).metaType());
-        f.setValue(values.at(i));
-        r.append(f);
-    }
-    return r;
 }
 
 int fill(RowSet& set, QList<QSqlRecord> rows)
@@ -170,7 +160,7 @@ int Rankings::OpenCustomerRanking(const Filter& f, const QDate& registeredFrom, 
     });
     QList<QSqlRecord> out;
     for (const Line& l : lines)
-        out << record({QStringLiteral("Nomcli"), QStringLiteral("NOTAS"), QStringLiteral("SOMA_NOTAS"), QStringLiteral("MEDIA_NOTAS"),
+        out << recordOf({QStringLiteral("Nomcli"), QStringLiteral("NOTAS"), QStringLiteral("SOMA_NOTAS"), QStringLiteral("MEDIA_NOTAS"),
                        QStringLiteral("PART"), QStringLiteral("Desde")},
                       {l.name, l.notes, l.sum.toDb(), l.mean.toDb(), l.part.toDb(), l.since});
     return fill(m_customers, out);
@@ -268,7 +258,7 @@ int Rankings::OpenGroupRanking(const Filter& f, GroupKind kind)
         std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sum > b.sum; });
     QList<QSqlRecord> out;
     for (const Line& l : lines)
-        out << record({QStringLiteral("Nomcli"), QStringLiteral("NOTAS"), QStringLiteral("ATUAL"), QStringLiteral("SOMA_NOTAS"),
+        out << recordOf({QStringLiteral("Nomcli"), QStringLiteral("NOTAS"), QStringLiteral("ATUAL"), QStringLiteral("SOMA_NOTAS"),
                        QStringLiteral("MEDIA_NOTAS"), QStringLiteral("PART")},
                       {l.name, l.notes, 0, l.sum.toDb(), l.mean.toDb(), l.part.toDb()});
     return fill(m_groups, out);
@@ -382,7 +372,7 @@ RowSet OpenReplenishment(QSqlDatabase db, const ReplenishmentFilter& f)
         l.secao = r.value(QStringLiteral("secao")).toString();
         l.produto = r.value(QStringLiteral("produto")).toString();
         l.qtd = qtd;
-        l.r = record({QStringLiteral("codprd"), QStringLiteral("Produto"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Qtd"),
+        l.r = recordOf({QStringLiteral("codprd"), QStringLiteral("Produto"), QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Qtd"),
                       QStringLiteral("EstoqLoja"), QStringLiteral("CD"), QStringLiteral("Sugestao"), QStringLiteral("Depto"),
                       QStringLiteral("Secao")},
                      {r.value(QStringLiteral("codprd")), l.produto, r.value(QStringLiteral("emin")), max, qtd.toDb(),
