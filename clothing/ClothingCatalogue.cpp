@@ -215,6 +215,116 @@ void ClothingCatalogue::SaveSizeProduct(const SizeProduct& p)
     t.commit();
 }
 
+ClothingCatalogue::SizeCodes ClothingCatalogue::GenerateSizeCodes()
+{
+    SizeCodes codes;
+    codes.productId = NextProductCode();
+    const QString twelve = u"20"_s + codes.productId;
+    codes.barcode = twelve + Ean13CheckDigit(twelve);
+    return codes;
+}
+
+void ClothingCatalogue::saveStockRows(const SizeProduct& p, const SizeStock& s)
+{
+    Dataset& companies = m_dmProd.dataset(u"qrEmpresas"_s);
+    companies.Open();
+    QStringList stores;
+    for (int i = 0; i < companies.RecordCount(); ++i)
+        stores << companies.value(i, u"Codemp"_s).toString().mid(2, 2);
+    companies.Close();
+    for (const QString& store : stores) {
+        TdtmProduto::StockRecord r;
+        r.storePattern = store;
+        r.productId = p.productId;
+        r.barcode = p.barcode;
+        r.line = p.line;
+        r.size = p.size;
+        r.colour = p.colourCode;
+        r.model = p.model;
+        r.location = s.location;
+        r.responsible = s.user;
+        r.purchasePrice = p.purchasePrice;
+        r.salePrice = p.salePrice;
+        r.margin = p.margin;
+        r.wholesalePrice = s.wholesalePrice;
+        r.minimum = s.minimum;
+        r.maximum = s.maximum;
+        m_produto.SaveStoreStockRecord(r);
+    }
+}
+
+void ClothingCatalogue::SaveSizeInEveryStore(const SizeProduct& p, const SizeStock& s, const QString& originalBarcode)
+{
+    SaveSizeProduct(p);
+    if (!originalBarcode.isEmpty() && originalBarcode != p.barcode)
+        m_log.WriteSystemLog(connection(), s.module, s.user, u"Realizando troca de código: "_s + originalBarcode + u" por "_s + p.barcode);
+    saveStockRows(p, s);
+}
+
+QString ClothingCatalogue::WholeGradeRefusal(const WholeGrade& g)
+{
+    if (m_nucleo.parametro().GetCompanyCRT() == 1 && g.csosn.trimmed().isEmpty())
+        return u"VOCÊ PRECISA INFORMAR UM CSOSN VÁLIDO, POIS SUA EMPRESA ESTÁ CADASTRADA COMO SIMPLES NACIONAL"_s;
+    return {};
+}
+
+QStringList ClothingCatalogue::RegisterWholeGrade(const WholeGrade& g)
+{
+    if (const QString refusal = WholeGradeRefusal(g); !refusal.isEmpty())
+        throw ProductError(refusal);
+    const Money margin = TdtmProduto::MarginOver(g.purchasePrice, g.salePrice).round2();
+    QSqlDatabase c = connection();
+    QStringList created;
+    for (const QString& raw : g.sizes) {
+        const QString size = raw.trimmed();
+        if (size.isEmpty())
+            continue;
+        SizeProduct p;
+        p.barcode = NextModelBarcode(u"20"_s + g.brand, g.brand);
+        p.productId = NextProductCode();
+        p.line = g.line;
+        p.reference = g.reference;
+        p.size = size;
+        p.colourCode = u"0000"_s;   // the colour belongs to the model
+        p.model = g.model;
+        p.cstOrigin = g.cstOrigin;
+        p.cstIcms = g.cstIcms;
+        p.cstIpi = g.cstIpi;
+        p.cstPis = g.cstPis;
+        p.cstCofins = g.cstCofins;
+        p.csosn = g.csosn;
+        p.ncm = g.ncm;
+        p.cest = g.cest;
+        p.purchasePrice = g.purchasePrice;
+        p.salePrice = g.salePrice;
+        p.margin = margin;
+        p.icms = g.icms;
+        p.ii = g.ii;
+        p.ipi = g.ipi;
+        p.pis = g.pis;
+        p.cofins = g.cofins;
+        p.maximumDiscount = g.maximumDiscount;
+        p.baseReduction = g.baseReduction;
+        p.fraction = 1;
+        p.fractional = g.fractional;
+        p.variablePrice = g.variablePrice;
+        p.promotion = g.promotion;
+        p.kit = false;
+        SaveSizeProduct(p);
+        m_log.WriteSystemLog(c, g.module, g.user,
+                             u"Inserindo produto - Barras:"_s + p.barcode + u" Linha:"_s + g.line + u" Ref.:"_s + g.reference
+                                 + u" Tam.:"_s + size);
+        SizeStock st;
+        st.location = g.location;
+        st.user = g.user;
+        st.module = g.module;
+        st.wholesalePrice = g.wholesalePrice;
+        saveStockRows(p, st);
+        created << p.barcode;
+    }
+    return created;
+}
+
 void ClothingCatalogue::ApplyModelPricesAndTaxes(const ModelPrices& p)
 {
     auto rate = [](const QString& text, const QString& name) {
@@ -374,6 +484,19 @@ bool ClothingCatalogue::IsKitComponent(const QString& kit, const QString& compon
 {
     return db::fetchOne(connection(), u"SELECT idProduto FROM LinhasKit WHERE idProduto = ? AND idInsumo = ?"_s, {kit, component})
         .has_value();
+}
+
+int ClothingCatalogue::AddProductsToKit(const QString& kit, const QStringList& productIds)
+{
+    int added = 0;
+    for (const QString& id : productIds) {
+        // a product already in the kit (or listed twice) is skipped
+        if (IsKitComponent(kit, id))
+            continue;
+        m_produto.AddKitComponent(kit, id, Money::fromUnits(1));
+        ++added;
+    }
+    return added;
 }
 
 QList<QSqlRecord> ClothingCatalogue::OpenLineProductList(const QString& line)

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 class TDmProd;
 class TNucleo;
@@ -65,6 +66,39 @@ public:
     // another product or stock row already has it.
     void SaveSizeProduct(const SizeProduct& p);
 
+    // "&Código" of the size panel: the next internal code and the in-store
+    // bar code "20" + that code + its EAN-13 check digit.
+    struct SizeCodes {
+        QString productId, barcode;
+    };
+    SizeCodes GenerateSizeCodes();
+    struct SizeStock {
+        QString location, user, module;
+        Money wholesalePrice, minimum, maximum;
+    };
+    // One size saved from the size panel: the product row, an audit entry
+    // when its bar code replaces originalBarcode, and its stock row in every
+    // company's store with the same prices and limits (a new row starts at 0).
+    void SaveSizeInEveryStore(const SizeProduct& p, const SizeStock& s, const QString& originalBarcode = QString());
+
+    struct WholeGrade {
+        QString line, brand, model, reference;   // brand: the line's four-digit brand code
+        QStringList sizes;                       // in field order; empty texts are skipped
+        QString ncm, cest, location, cstOrigin, cstIcms, cstIpi, cstPis, cstCofins, csosn;
+        Money purchasePrice, salePrice, wholesalePrice, maximumDiscount, baseReduction;
+        Money icms, ii, ipi, pis, cofins;
+        bool fractional = false, variablePrice = false, promotion = false;
+        QString module, user;
+    };
+    // Refusal text for a grade that cannot be written (a Simples Nacional
+    // company without a CSOSN); empty when it can.
+    QString WholeGradeRefusal(const WholeGrade& g);
+    // One new product per size typed, in order, each with a new internal code
+    // and the brand's next in-store bar code, its audit entry and one stock
+    // row at quantity 0 in every company's store with the grade's prices. The
+    // margin is recomputed from the prices. The new bar codes, in order.
+    QStringList RegisterWholeGrade(const WholeGrade& g);
+
     struct ModelPrices {
         QString line, model;        // an empty model: the whole line
         QString cstOrigin, cstIcms, cstIpi, cstPis, cstCofins, csosn, ncm, cest;
@@ -98,11 +132,16 @@ public:
     bool BarcodeHasMovements(const QString& barcode);
     bool BarcodeHasStockRows(const QString& barcode);
     bool IsKitComponent(const QString& kit, const QString& component);
+    // The item picker's kit kind: each product not yet a component of the
+    // kit joins it with quantity 1 (the current row, or every listed one);
+    // the number added.
+    int AddProductsToKit(const QString& kit, const QStringList& productIds);
     // Cod_produto, Codprd, Codtam of the line's products, by Cod_produto.
     QList<QSqlRecord> OpenLineProductList(const QString& line);
 
 private:
     QSqlDatabase connection() const;
+    void saveStockRows(const SizeProduct& p, const SizeStock& s);
     TNucleo& m_nucleo;
     TdtmProduto& m_produto;
     TDmProd& m_dmProd;

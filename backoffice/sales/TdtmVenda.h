@@ -264,6 +264,23 @@ public:
     void ApplyCartAdjustmentsToItems(const QString& store, const QString& number, int status, const QDate& date,
                                      const QString& session, const QString& terminal);
 
+    // ---- the attendance's reads of stock, prices and its work lines
+    // What the open pre-sales (status 1, not cancelled, no coupon) of the
+    // store hold of the product on their sold items, the document
+    // exceptDocument left out (empty: none); 0 when the read fails.
+    Money GetReservedQuantity(const QString& store, const QString& product, const QString& exceptDocument);
+    // The store's stock of the product less that reservation; 0 without a
+    // stock row or when the read fails.
+    Money GetAvailableStock(const QString& store, const QString& product, const QString& exceptDocument);
+    // Retail less wholesale (less special) price, each rounded to cents; 0
+    // without a stock row.
+    Money GetWholesalePriceDifference(const QString& product, const QString& store);
+    Money GetSpecialPriceDifference(const QString& product, const QString& store);
+    // Every line of the session goes.
+    void DeleteSessionLines(const QString& terminal, const QString& session);
+    // The sale quantity of the session's sold lines; 0 without them.
+    Money SumCartQuantity(const QString& terminal, const QString& session);
+
     QString GetCustomerName(const QString& customer);
     // Prodto.DescMaximo (percent); 0 when the product is missing.
     Money GetProductMaxDiscount(const QString& product);

@@ -601,11 +601,13 @@ void TdtmProduto::SaveStoreStockRecord(const StockRecord& r)
         if (r.storePattern.trimmed().isEmpty() || isPattern(r.storePattern) || r.storePattern.size() > 2)
             throw ProductError(u"Informe a loja do estoque do produto: "_s + r.storePattern);
         db::exec(c,
-                 u"INSERT INTO Estoq (Codloj, Cod_Produto, Atual, Codprd, Codlin, Codtam, Codcor, Minimo, Maximo, PrecoCompra, "
+                 u"INSERT INTO Estoq (Codloj, Cod_Produto, Atual, Codprd, Codlin, Codmod, Codtam, Codcor, Minimo, Maximo, PrecoCompra, "
                  "Margem, PrecoVenda, PrecoVenda2"_s
-                     + (withLocation ? u", Endereco"_s : QString()) + u") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"_s
+                     + (withLocation ? u", Endereco"_s : QString()) + u") VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"_s
                      + (withLocation ? u", ?"_s : QString()) + u')',
-                 QVariantList{r.storePattern, r.productId, r.barcode, r.line, r.size, r.colour, r.minimum.toDb(),
+                 QVariantList{r.storePattern, r.productId, r.barcode, r.line,
+                              r.model.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.model), r.size, r.colour,
+                              r.minimum.toDb(),
                               r.maximum.toDb(), r.purchasePrice.toDb(), r.margin.toDb(), r.salePrice.toDb(),
                               r.wholesalePrice.toDb()}
                      + (withLocation ? QVariantList{r.location} : QVariantList{}));

@@ -344,3 +344,172 @@ TEST_F(Catalogue, TheProductModulesSearchLeavesInactiveModelsAndSizesOutInTheEdi
     // the back office's search keeps them
     EXPECT_EQ(m_produto->OpenClothingSearch({}), 3);
 }
+
+class WholeGrade : public Catalogue {
+protected:
+    void SetUp() override
+    {
+        Catalogue::SetUp();
+        if (HasFatalFailure())
+            return;
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}});
+    }
+    ClothingCatalogue::WholeGrade grade(const QStringList& sizes)
+    {
+        ClothingCatalogue::WholeGrade g;
+        g.line = u"000001"_s;
+        g.brand = u"0123"_s;
+        g.model = u"000001"_s;
+        g.reference = u"R10"_s;
+        g.sizes = sizes;
+        g.ncm = u"61091000"_s;
+        g.location = u"A1"_s;
+        g.cstOrigin = u"0"_s;
+        g.cstIcms = u"00"_s;
+        g.purchasePrice = Money::fromUnits(40);
+        g.salePrice = Money::fromUnits(60);
+        g.wholesalePrice = Money::fromUnits(50);
+        g.baseReduction = Money::fromUnits(100);
+        g.icms = Money::fromUnits(18);
+        g.module = u"WJX"_s;
+        g.user = u"MARIA"_s;
+        return g;
+    }
+};
+
+TEST_F(WholeGrade, EachSizeTypedBecomesAProductWithConsecutiveCodesAndAStockRowPerCompany)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    const QString modelCode = m_catalogue->InsertModel(u"000001"_s, u"R10"_s, u"AZUL"_s, u"ALGODAO"_s, u"ADULTO"_s, u"WJX"_s, u"MARIA"_s);
+    ASSERT_EQ(modelCode, u"000001"_s);
+    m_catalogue->SaveLineSpecification(u"000001"_s, u"/fotos/camisa.jpg"_s, u"WJX"_s);
+    // empty fields are skipped, the others taken in field order
+    const QStringList barcodes = m_catalogue->RegisterWholeGrade(grade({u"P"_s, QString(), u"M"_s, u"  "_s, u"G"_s}));
+    ASSERT_EQ(barcodes, (QStringList{u"2001230000011"_s, u"2001230000028"_s, u"2001230000035"_s}));
+    for (const QString& b : barcodes)
+        EXPECT_EQ(b.right(1), ClothingCatalogue::Ean13CheckDigit(b.left(12))) << b.toStdString();
+    const QList<QSqlRecord> products = db::fetchAll(
+        db(), u"SELECT Cod_Produto, Codprd, Codtam, Codcor, Fracao, Kit, CodMod, Reffab FROM Prodto ORDER BY Cod_Produto"_s);
+    ASSERT_EQ(products.size(), 3);
+    const QStringList sizes{u"P"_s, u"M"_s, u"G"_s};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(products[i].value(0).toString(), QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')));
+        EXPECT_EQ(products[i].value(1).toString(), barcodes[i]);
+        EXPECT_EQ(products[i].value(2).toString(), sizes[i]);
+        EXPECT_EQ(products[i].value(3).toString(), u"0000"_s);
+        EXPECT_EQ(Money::fromDb(products[i].value(4)), Money::fromUnits(1));
+        EXPECT_EQ(products[i].value(5).toInt(), 0);
+        EXPECT_EQ(products[i].value(6).toString(), modelCode);
+        EXPECT_EQ(products[i].value(7).toString(), u"R10"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ? AND Usuario = 'MARIA'"_s,
+                        {u"Inserindo produto - Barras:"_s + barcodes[i] + u" Linha:000001 Ref.:R10 Tam.:"_s + sizes[i]}),
+                  1);
+    }
+    // one stock row per company, at 0, with the same prices and the model
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq"_s), 6);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Atual = 0 AND Minimo = 0 AND Maximo = 0 AND Codmod = ? AND Endereco = 'A1' "
+                    "AND PrecoCompra = ? AND PrecoVenda = ? AND PrecoVenda2 = ? AND Margem = ?"_s,
+                    {modelCode, Money::fromUnits(40).toDb(), Money::fromUnits(60).toDb(), Money::fromUnits(50).toDb(),
+                     Money::fromUnits(50).toDb()}),
+              6);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT Codloj) FROM Estoq"_s), 2);
+    // the new prices are recorded per store
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE CodBarra = ?"_s, {barcodes[0]}), 2);
+    EXPECT_EQ(value(u"SELECT CaminhoFoto FROM Especifica WHERE Codlin = '000001'"_s).toString(), u"/fotos/camisa.jpg"_s);
+    // the same reference and colour under the brand is refused naming the line
+    EXPECT_TRUE(m_catalogue->CheckModelExistsForBrand(u"0123"_s, u"R10"_s, u"AZUL"_s));
+    EXPECT_EQ(responder->lastText(), u"MODELO JÁ CADASTRADO PARA A SEGUINTE LINHA\r\nLINHA: 000001\r\nDESCR.: CAMISA"_s);
+    // a second grade goes on from the brand's highest sequence
+    EXPECT_EQ(m_catalogue->RegisterWholeGrade(grade({u"GG"_s})), QStringList{u"2001230000042"_s});
+}
+
+TEST_F(WholeGrade, NoSizeWritesNothingAndSimplesNacionalNeedsACsosn)
+{
+    EXPECT_TRUE(m_catalogue->RegisterWholeGrade(grade({QString(), QString()})).isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prodto"_s), 0);
+    sql(u"UPDATE Empresas SET CRT = 1"_s);
+    EXPECT_EQ(m_catalogue->WholeGradeRefusal(grade({u"P"_s})),
+              u"VOCÊ PRECISA INFORMAR UM CSOSN VÁLIDO, POIS SUA EMPRESA ESTÁ CADASTRADA COMO SIMPLES NACIONAL"_s);
+    EXPECT_THROW(m_catalogue->RegisterWholeGrade(grade({u"P"_s})), ProductError);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Prodto"_s), 0);
+    ClothingCatalogue::WholeGrade withCsosn = grade({u"P"_s});
+    withCsosn.csosn = u"102"_s;
+    EXPECT_TRUE(m_catalogue->WholeGradeRefusal(withCsosn).isEmpty());
+}
+
+TEST_F(WholeGrade, ASingleSizeGetsGeneratedCodesAndAPriceChangeInOneStoreIsRecorded)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R10"_s, u"AZUL"_s);
+    const ClothingCatalogue::SizeCodes codes = m_catalogue->GenerateSizeCodes();
+    EXPECT_EQ(codes.productId, u"0000000001"_s);
+    EXPECT_EQ(codes.barcode, u"2000000000015"_s);
+    ClothingCatalogue::SizeProduct p;
+    p.productId = codes.productId;
+    p.barcode = codes.barcode;
+    p.line = u"000001"_s;
+    p.reference = u"R10"_s;
+    p.size = u"U"_s;
+    p.colourCode = u"0000"_s;
+    p.model = u"000001"_s;
+    p.purchasePrice = Money::fromUnits(10);
+    p.salePrice = Money::fromUnits(20);
+    p.margin = Money::fromUnits(100);
+    ClothingCatalogue::SizeStock st;
+    st.user = u"MARIA"_s;
+    st.module = u"WJX"_s;
+    st.minimum = Money::fromUnits(2);
+    m_catalogue->SaveSizeInEveryStore(p, st);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Cod_Produto = '0000000001' AND Minimo = ?"_s, {Money::fromUnits(2).toDb()}), 2);
+    const int before = count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s);
+    TdtmProduto::StockRecord r;
+    r.storePattern = u"02"_s;
+    r.productId = p.productId;
+    r.barcode = p.barcode;
+    r.line = p.line;
+    r.size = p.size;
+    r.colour = p.colourCode;
+    r.model = p.model;
+    r.responsible = u"MARIA"_s;
+    r.purchasePrice = p.purchasePrice;
+    r.salePrice = Money::fromUnits(25);
+    m_produto->SaveStoreStockRecord(r);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s), before + 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '02' AND CodBarra = ? AND PrecoVendaAnterior = ? "
+                    "AND PrecoVenda = ?"_s,
+                    {p.barcode, Money::fromUnits(20).toDb(), Money::fromUnits(25).toDb()}),
+              1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '01' AND Cod_Produto = '0000000001'"_s)),
+              Money::fromUnits(20));
+    // a changed bar code is audited
+    p.barcode = u"2001230000011"_s;
+    m_catalogue->SaveSizeInEveryStore(p, st, codes.barcode);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Realizando troca de código: 2000000000015 por 2001230000011"_s}),
+              1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = '2001230000011'"_s), 2);
+}
+
+TEST_F(WholeGrade, TheKitKindOfThePickerAddsEachProductOnceAndTheKitTakesItsSumsInEveryStore)
+{
+    line(u"000001"_s, u"CONJUNTO"_s);
+    model(u"000001"_s, u"000001"_s, u"K1"_s, u"AZUL"_s);
+    const QStringList codes = m_catalogue->RegisterWholeGrade(grade({u"KIT"_s, u"P"_s, u"M"_s}));
+    ASSERT_EQ(codes.size(), 3);
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Cod_Produto = '0000000002'"_s,
+        {Money::fromUnits(10).toDb(), Money::fromUnits(25).toDb()});
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ? WHERE Cod_Produto = '0000000003'"_s,
+        {Money::fromUnits(30).toDb(), Money::fromUnits(45).toDb()});
+    // the listed rows, one already in the kit and one listed twice
+    m_produto->AddKitComponent(u"0000000001"_s, u"0000000002"_s, Money::fromUnits(1));
+    EXPECT_EQ(m_catalogue->AddProductsToKit(u"0000000001"_s, {u"0000000002"_s, u"0000000003"_s, u"0000000003"_s}), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001'"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001' AND quantidade = ?"_s, {Money::fromUnits(1).toDb()}), 2);
+    m_produto->OpenKitComponents(u"01"_s, u"0000000001"_s);
+    m_catalogue->SaveKitDecomposeAndPrices(u"0000000001"_s, true);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Cod_Produto = '0000000001' AND PrecoCompra = ? AND PrecoVenda = ? AND Margem = ?"_s,
+                    {Money::fromUnits(40).toDb(), Money::fromUnits(70).toDb(), Money::fromUnits(75).toDb()}),
+              2);
+}

@@ -4,6 +4,10 @@
 
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/stock/PriceFormation.h"
+#include "clothing/ClothingCatalogue.h"
+#include "clothing/TDmProd.h"
+#include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 #include "clothing/ui/VestraneScreens.h"
@@ -372,4 +376,52 @@ TEST_F(Vestrane, TheProductSearchHandsTheChosenRowBack)
     EXPECT_EQ(form.result().model, u"000005"_s);
     EXPECT_EQ(form.result().barcode, u"2001230000011"_s);
     EXPECT_EQ(form.result().line.isEmpty(), false);
+}
+
+TEST_F(Vestrane, AWholeGradeIsRegisteredFromTheForm)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Codmar"_s, u"0123"_s}, {u"NCM"_s, u"61091000"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+    TDmProd dmProd;
+    ClothingCatalogue catalogue(nucleo(), *m_produto, dmProd, *m_log);
+    dmProd.dataset(u"tblinha"_s).Open();
+    PriceFormationValues::instance() = PriceFormationValues();
+    TfrmCadastrarVariosTamanhos form(nucleo(), catalogue, *m_produto, dmProd);
+    form.SetModel(u"000001"_s, u"R10"_s, u"AZUL"_s, u"61091000"_s);
+    form.show();
+    EXPECT_EQ(form.field(u"NCM"_s)->text(), u"61091000"_s);
+    EXPECT_EQ(form.field(u"edtRedbase"_s)->text(), u"100,00"_s);
+    QTest::keyClicks(form.edTam(1), u"P"_s);
+    QTest::keyClicks(form.edTam(3), u"M"_s);
+    QTest::keyClicks(form.edTam(4), u"G"_s);
+    form.field(u"edCompra"_s)->setText(u"40,00"_s);
+    form.field(u"edMargem"_s)->setText(u"50"_s);
+    form.edMargemExit();
+    EXPECT_EQ(form.field(u"edVenda"_s)->text(), u"60,00"_s);
+    // too large: warned, kept and reformatted
+    form.field(u"edAtacado"_s)->setText(u"789000000,01"_s);
+    form.edAtacadoExit();
+    EXPECT_EQ(responder->lastText(), u"VALOR INFORMADO MUITO GRANDE PARA SER UM VALOR VÁLIDO"_s);
+    EXPECT_EQ(form.field(u"edAtacado"_s)->text(), u"789000000,01"_s);
+    form.field(u"edAtacado"_s)->setText(u"abc"_s);
+    EXPECT_FALSE(form.edAtacadoExit());
+    EXPECT_EQ(responder->lastText(), u"VALOR NÚMERICO INVÁLIDO"_s);
+    form.field(u"edAtacado"_s)->setText(u"50,00"_s);
+    // F2 toggles the fiscal fields' lock
+    EXPECT_FALSE(form.fiscalLocked());
+    QTest::keyClick(form.field(u"Icms"_s), Qt::Key_F2);
+    EXPECT_TRUE(form.fiscalLocked());
+    QTest::keyClick(form.field(u"edtRedbase"_s), Qt::Key_F2);
+    EXPECT_FALSE(form.fiscalLocked());
+    QTest::keyClick(form.field(u"CSOSN"_s), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.created(), (QStringList{u"2001230000011"_s, u"2001230000028"_s, u"2001230000035"_s}));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE CodMod = '000001' AND Codcor = '0000'"_s).toInt(), 3);
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000028'"_s).toString(), u"M"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Atual = 0 AND PrecoVenda = ? AND PrecoVenda2 = ?"_s,
+                    {Money::fromUnits(60).toDb(), Money::fromUnits(50).toDb()})
+                  .toInt(),
+              6);
 }

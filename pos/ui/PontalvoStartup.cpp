@@ -54,6 +54,10 @@ bool TillLoginHost::saleScreenAccess(int level, const QString&, const QString&)
 
 void TillLoginHost::setSaleScreenLabels(const QString& userLabel, const QString& openingLabel)
 {
+    if (m_labels) {
+        m_labels(userLabel, openingLabel);
+        return;
+    }
     if (!m_screen)
         return;
     m_screen->lblUsuario->setText(userLabel);

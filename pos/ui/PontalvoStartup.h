@@ -42,6 +42,11 @@ class TillLoginHost : public login::LoginHost {
 public:
     explicit TillLoginHost(TNucleo& nucleo) : m_nucleo(nucleo) {}
     void setScreen(TfrmOrcamento* screen) { m_screen = screen; }
+    // Another program's sale screen (the attendance's) writes the labels.
+    void setLabelWriter(std::function<void(const QString& userLabel, const QString& openingLabel)> writer)
+    {
+        m_labels = std::move(writer);
+    }
 
     void mainMenuAccess(int, int, const QString&, const QString&) override {}
     void setMainStatusText(const QString&) override {}
@@ -52,6 +57,7 @@ public:
 private:
     TNucleo& m_nucleo;
     TfrmOrcamento* m_screen = nullptr;
+    std::function<void(const QString&, const QString&)> m_labels;
 };
 
 class PontalvoStartup {

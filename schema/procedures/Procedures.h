@@ -97,6 +97,9 @@ void Sp_Update_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
                               const QString& idDoc);
 QList<QSqlRecord> Sp_PesqProdComposto(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo);
+// What the open pre-sales (status 1, not cancelled, no coupon) of the store
+// hold of the product on their sold items; exceptDoc (not null) is left out.
+Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc);
 QList<QSqlRecord> Sp_Pesquisa_Produtos(QSqlDatabase db, const QVariantMap& params);
 QList<QSqlRecord> Sp_Pesquisa_Produtos_Vestrane(QSqlDatabase db, const QVariantMap& params);
 

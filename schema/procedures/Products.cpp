@@ -351,15 +351,7 @@ const QStringList& pesqColumns()
 // Reserved quantity of a product in a store: exit items of open sales.
 Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
 {
-    QString sql = u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
-                  "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = ? AND "
-                  "i.Codloj = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Cupom, 0) = 0"_s;
-    QVariantList p{codprd, store};
-    if (!exceptDoc.isNull()) {
-        sql += u" AND i.Numnfi <> ?"_s;
-        p << exceptDoc;
-    }
-    return Money::fromDb(db::scalarKept(db, sql, p));
+    return ReservedByOpenPresales(db, codprd, store, exceptDoc);
 }
 
 } // namespace
@@ -449,6 +441,19 @@ QSqlRecord pesqRow(QSqlDatabase db, const QSqlRecord& r, const QString& store, c
 }
 
 } // namespace
+
+Money ReservedByOpenPresales(QSqlDatabase db, const QString& codprd, const QString& store, const QString& exceptDoc)
+{
+    QString sql = u"SELECT COALESCE(SUM(i.Quanti), 0) FROM Iteven i JOIN Notven n ON n.Numnfi = i.Numnfi AND n.Codloj = "
+                  "i.Codloj AND n.Dtanfi = i.DTASAI AND n.Status = i.Status WHERE i.entsai = 'S' AND i.Codprd = ? AND "
+                  "i.Codloj = ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 AND COALESCE(n.Cupom, 0) = 0"_s;
+    QVariantList p{codprd, store};
+    if (!exceptDoc.isNull()) {
+        sql += u" AND i.Numnfi <> ?"_s;
+        p << exceptDoc;
+    }
+    return Money::fromDb(db::scalarKept(db, sql, p));
+}
 
 QList<QSqlRecord> Sp_PesqProd(QSqlDatabase db, const QString& vpesq, const QString& loja, const QString& tipo,
                               const QString& idDoc)

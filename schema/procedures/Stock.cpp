@@ -682,6 +682,67 @@ int insertStockMovement(QSqlDatabase db, const QVariantMap& params)
     return int(id);
 }
 
+// A production order moved into stock ("C") or back ("E") in one
+// transaction: each item's component leaves (returns to) the process store
+// and the finished product enters (leaves) the finished-goods store, one
+// "PRODUCAO" ("ESTORNO PRODUCAO") movement row each, and the order's Status
+// becomes 1 (0). A product without a stock row in the store concerned
+// starts the movement row from 0 and no stock row is created. An order
+// already in the asked state is refused, so no order moves twice.
+void moveProductionOrder(QSqlDatabase db, const QVariantMap& params)
+{
+    const Args a(u"Sp_Movimenta_Producao"_s, params);
+    const bool confirm = a.str("tpOperacao") != u"E"_s;
+    const QString origin = a.str("idOrigem"), destination = a.str("idDestino"), resp = a.str("NomeResp");
+    db::Transaction tx(db);
+    lockCounter(db, u"tbPCP01"_s, QString::number(a.integer("idxpcp01")));
+    lockMovements(db);
+    const auto order = db::fetchOne(db, u"SELECT numpcp, dtapcp, idProduto, qtdproduzido, status FROM tbPCP01 WHERE idxpcp01 = ?"_s,
+                                    {a.integer("idxpcp01")});
+    if (!order)
+        throw ProcedureError(u"ORDEM DE PRODUÇÃO NÃO LOCALIZADA."_s);
+    if (order->value(4).toInt() == (confirm ? 1 : 0))
+        throw ProcedureError(confirm ? u"Nota já confirmada No Estoque!"_s : u"Nota não confirmada no Estoque!"_s);
+    const QString number = order->value(0).toString();
+    const QDateTime date = db::toDateTime(order->value(1));
+    const QDateTime now = serverNow(db);
+    MovementWriter writer(db);
+    qint64 id = highestMovement(db);
+    auto move = [&](const QString& store, const QString& codProduto, Money quantity, bool entry, const QString& type,
+                    const QString& obs, const QString& destinationStore) {
+        const auto product = db::fetchOne(db, u"SELECT Codprd FROM Prodto WHERE Cod_Produto = ?"_s, {codProduto});
+        const QString codprd = product ? product->value(0).toString() : QString();
+        const auto row = db::fetchOne(db, u"SELECT Atual FROM Estoq WHERE Codloj = ? AND Codprd = ?"_s
+                                              + db::Dialect::of(db).forUpdate(), {store, codprd});
+        MovementRow m;
+        m.codemp = company(origin);
+        m.numdoc = number;
+        m.dtadoc = date;
+        m.tipdoc = type;
+        m.obs = obs;
+        m.resp = resp;
+        m.codprd = codprd;
+        m.codProduto = codProduto;
+        m.before = row ? Money::fromDb(row->value(0)) : Money();
+        m.quantity = quantity;
+        m.after = entry ? m.before + quantity : m.before - quantity;
+        m.origem = origin;
+        m.destino = destinationStore;
+        if (row)
+            db::exec(db, u"UPDATE Estoq SET Atual = ? WHERE Codloj = ? AND Codprd = ?"_s, {QVariant::fromValue(m.after), store, codprd});
+        writer.write(++id, m, now);
+    };
+    for (const QSqlRecord& item : db::fetchAll(db, u"SELECT codite, QtdProduzido FROM tbPCP02 WHERE numpcp = ? ORDER BY numite"_s, {number}))
+        move(origin, item.value(0).toString(), Money::fromDb(item.value(1)), !confirm,
+             confirm ? u"PRODUCAO"_s : u"ESTORNO PRODUCAO"_s,
+             confirm ? u"ITEM UTILIZADO NA PRODUCAO"_s : u"ESTORNO ITEM UTILIZADO NA PRODUCAO"_s, origin);
+    move(destination, order->value(2).toString(), Money::fromDb(order->value(3)), confirm,
+         confirm ? u"PRODUCAO"_s : u"ESTORNO PRODUCAO"_s,
+         confirm ? u"PRODUTO FINALIZADO EM PRODUCAO"_s : u"ESTORNO PRODUTO FINALIZADO EM PRODUCAO"_s, destination);
+    db::exec(db, u"UPDATE tbPCP01 SET status = ? WHERE idxpcp01 = ?"_s, {confirm ? 1 : 0, a.integer("idxpcp01")});
+    tx.commit();
+}
+
 // The stock of an inventory's products rebuilt from its date: each product
 // stands at the counted quantity of the inventory day and every later
 // movement of the store (purchases, transfers out and in, sales and
@@ -862,6 +923,12 @@ const QList<RoutineEntry>& detail::stockAdjustmentRoutines()
          QStringList{"Codemp varchar(4)", "C_Inv varchar(10)", "DtaInv datetime"} + log,
          [](QSqlDatabase db, const QVariantMap& p) {
              rebuildFromInventory(db, p);
+             return Result();
+         }},
+        {u"Sp_Movimenta_Producao"_s,
+         {"idxpcp01 int", "idOrigem varchar(2)", "idDestino varchar(2)", "NomeResp varchar(50)", "tpOperacao varchar(1)"},
+         [](QSqlDatabase db, const QVariantMap& p) {
+             moveProductionOrder(db, p);
              return Result();
          }},
         {u"Sp_Insere_Movimento_Estoque"_s,

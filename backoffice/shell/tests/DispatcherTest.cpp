@@ -267,6 +267,8 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     EXPECT_EQ(responder->lastText(), QStringLiteral("O módulo do SPED Fiscal não localizado na pasta do sistema"));
     d().Abre_Tela(102);
     EXPECT_EQ(responder->lastText(), QStringLiteral("HelpWJX não Localizado."));
+    d().Abre_Tela(73);
+    EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de Atendimento não Localizado."));
     d().Abre_Tela(74);
     EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de ECF não Localizado."));
     d().Abre_Tela(4001);
@@ -277,13 +279,14 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     EXPECT_EQ(responder->lastText(), QStringLiteral("Módulo de Boletos não Localizado."));
     EXPECT_TRUE(m_started.isEmpty());
 
-    for (const char* name : {"transdal", "livrofix", "pontalvo", "notarex", "cobrix"}) {
+    for (const char* name : {"transdal", "livrofix", "clivora", "pontalvo", "notarex", "cobrix"}) {
         QFile f(QDir(folder()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     apppaths::setConfigOverride(QDir(folder()).filePath(QStringLiteral("config.ini")));
     d().Abre_Tela(46);
     d().Abre_Tela(99);
+    d().Abre_Tela(73);
     d().Abre_Tela(74);
     // Fiscal > NFe starts the NF-e issuer
     m_menu->menuAction(4001)->trigger();
@@ -292,6 +295,7 @@ TEST_F(Dispatcher, ProgramsStartFromTheProgramFolder)
     const QString args = QStringLiteral(" --config ") + QDir(folder()).filePath(QStringLiteral("config.ini"));
     EXPECT_EQ(m_started, (QStringList{QDir(folder()).filePath(QStringLiteral("transdal")) + args,
                                       QDir(folder()).filePath(QStringLiteral("livrofix")) + args,
+                                      QDir(folder()).filePath(QStringLiteral("clivora")) + args,
                                       QDir(folder()).filePath(QStringLiteral("pontalvo")) + args,
                                       QDir(folder()).filePath(QStringLiteral("notarex")) + args,
                                       QDir(folder()).filePath(QStringLiteral("cobrix")) + args}));

@@ -33,6 +33,8 @@
 #include "backoffice/reports/commissions/ui/CommissionDialogs.h"
 #include "backoffice/stock/ui/InventoryWindows.h"
 #include "backoffice/stock/ui/TfrmEtiquetaProdutos.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "core/AppPaths.h"
 #include "backoffice/registers/ui/TfrmBancos.h"
 #include "backoffice/registers/ui/TfrmEmpresa.h"
@@ -50,9 +52,11 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/purchasing/ui/TfrmNotasdeCompra.h"
 #include "backoffice/purchasing/ui/TfrmListaNotasdeCompra.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/TfrmCadastroProduto.h"
 
 #include <QEventLoop>
+#include <QMenu>
 #include <QScopeGuard>
 
 #include <memory>
@@ -180,7 +184,7 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return customerforms::CreateCustomerForm(nucleo, QString(), {pv.systemName, pv.userName, pv.profileCode}, owner,
                                                  [&d](int number) { d.Abre_Tela(number); });
     });
-    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    const auto labelScreen = [&nucleo](QWidget* owner) {
         auto* form = new TfrmEtiquetaProdutos(nucleo, labelSettings(), owner);
         // F5: the detailed search of the label screen's store, in label mode
         form->productSearch = [&nucleo, form](const QString& store) {
@@ -190,6 +194,84 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
             productsearchui::show(productsearchui::create(productsearch::Member::Detailed, nucleo, settings, form));
         };
         return form;
+    };
+    d.registerScreen(QStringLiteral("TfrmEtiquetaProdutos"), [labelScreen](QWidget* owner, const menu::ScreenRow&) {
+        return labelScreen(owner);
+    });
+    // the stock tools: calculator (15), readjustment (16), rebuild (94),
+    // stock listing (1203, 1204, 1206) and the changed-prices list (1207)
+    d.registerScreen(QStringLiteral("TFrmInfPrecoCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmInfPrecoCompra(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TFrmReajustaPrecos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TFrmReajustaPrecos(nucleo, GeneralSettings::instance().product, ProgramValues::instance().userName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmReprocessoMovimentacaoEstoq"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmReprocessoMovimentacaoEstoq(nucleo, pv.systemName, pv.userName, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelEstoque"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        auto* dialog = new TfrmdlgRelEstoque(nucleo, row.stockReportKind > 0 ? row.stockReportKind : 1, owner);
+        dialog->askPrintType = [dialog, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, dialog);
+            return PrintChoice::instance().kind;
+        };
+        return dialog;
+    });
+    // production orders (1009), requisitions (37) and cargo manifests (47)
+    d.registerScreen(QStringLiteral("TfrmListaOrdemProducao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaOrdemProducao(nucleo, GeneralSettings::instance().product, ProgramValues::instance().userName, owner);
+        list->askPrintColumns = [list] {
+            QMenu menu(list);
+            const QAction* cost = menu.addAction(QStringLiteral("Nota Somente Preço de Custo"));
+            const QAction* sale = menu.addAction(QStringLiteral("Nota Somente com Preço de Venda"));
+            const QAction* both = menu.addAction(QStringLiteral("Nota com Preço de Custo e Venda"));
+            const QAction* chosen = menu.exec(list->grid->mapToGlobal(QPoint(0, 0)));
+            return chosen == cost ? 0 : chosen == sale ? 1 : chosen == both ? 2 : -1;
+        };
+        return list;
+    });
+    d.registerScreen(QStringLiteral("TfrmListaRequisicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmListaRequisicao(nucleo, owner);
+        list->showItems = [&nucleo](QWidget* parent, const QSqlRecord& r) {
+            ShowNoteItems(parent, nucleo, ProgramValues::instance().userName, r.value(QStringLiteral("Numnfi")).toString(),
+                          r.value(QStringLiteral("Codloj")).toString(), r.value(QStringLiteral("Dtanfi")).toDateTime(), 7,
+                          r.value(QStringLiteral("Fornecedor")).toString(), r.value(QStringLiteral("Codcli")).toString());
+        };
+        return list;
+    });
+    // purchase orders (11, 1011)
+    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        const ProgramValues& pv = ProgramValues::instance();
+        return new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmListaManifestoCarga(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmPrecosAlterados"), [&nucleo, labelScreen](QWidget* owner, const menu::ScreenRow&) {
+        auto* list = new TfrmPrecosAlterados(nucleo, true, owner);
+        list->askPrintType = [list, &nucleo] {
+            pickers::ShowPrintSetup(nucleo, list);
+            return PrintChoice::instance().kind;
+        };
+        // "&Etiquetas": the label screen, modal, with the changed products
+        list->openLabels = [labelScreen](QWidget* parent, const QString& company, const QList<QSqlRecord>& rows) {
+            TfrmEtiquetaProdutos* form = labelScreen(parent);
+            form->SetStore(company);
+            for (const QSqlRecord& r : rows) {
+                const QString date = r.value(QStringLiteral("Data")).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+                form->AddProductToLabelList(r.value(QStringLiteral("CodBarra")).toString(), date.mid(3, 2) + date.mid(6, 4),
+                                            Money::fromUnits(1), date);
+            }
+            form->setWindowFlag(Qt::Window);
+            form->setWindowModality(Qt::ApplicationModal);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            QEventLoop loop;
+            QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+            form->show();
+            loop.exec();
+        };
+        return list;
     });
     // the product searches of the menu (1101 by tipoPesquisaProduto, 97)
     for (const auto& [cls, member] : QList<QPair<QString, productsearch::Member>>{

@@ -74,6 +74,11 @@ QList<ScreenRow> buildRows()
     using S = QString;
     QList<ScreenRow> rows;
     rows << box(modal(10, S("Conciliação de Caixa > Dinheiro"), S("WJXFaturarVendasAcessar"), S("TfrmConciliarDinheiro")), SecondBox::None)
+         << modal(11, S("Pedidos de Compra"), S("WJXListaPedidoAcessar"), S("TfrmListaPedidosCompra"))
+         << modal(15, S("Preço de Aquisição"), QString(), S("TFrmInfPrecoCompra"))
+         << modal(16, S("Reajuste de Preços"), QString(), S("TFrmReajustaPrecos"))
+         << modal(37, S("Requisições"), QString(), S("TfrmListaRequisicao"))
+         << modal(47, S("Manifestos de Carga"), S("WJXListaManifestoAcessar"), S("TfrmListaManifestoCarga"))
          << modal(40, S("Comissão Vendedor"), S("WJXFaturamentoRelatorioComissao"), S("TfrmDlgComissao"))
          << modal(41, S("Comissão Executor"), S("WJXFaturamentoRelatorioComissao"), S("TfrmDlgComissaoExecutor"))
          << modal(43, S("Lista de Clientes"), S("WJXClienteImprimir"), S("TfrmdlgRelacaoClientes"))
@@ -115,7 +120,8 @@ QList<ScreenRow> buildRows()
         r.program = S("marlune");
         rows << r;
     }
-    rows << program(74, S("Frente de Caixa"), QString(), S("pontalvo"), S("Módulo de ECF não Localizado."))
+    rows << program(73, S("Atendimento"), QString(), S("clivora"), S("Módulo de Atendimento não Localizado."))
+         << program(74, S("Frente de Caixa"), QString(), S("pontalvo"), S("Módulo de ECF não Localizado."))
          << modal(76, S("Notas Emitidas"), S("GeralListadeNotasAcessar"), S("TfrmListaNotas"))
          << mode(modal(79, S("Rankings > Produtos Vendidos"), S("WJXFaturamentoRankProdutos"), S("TfrmdlgRankVendas")), 6)
          << titled(mode(modal(80, S("Ranking Departamentos"), S("WJXFaturamentoRankProdutos"), S("TfrmRankProdutos")), 2),
@@ -261,7 +267,9 @@ QList<MenuNode> buildTree()
                   own(S("Cadastros Auxiliares..."), 1010), own(S("Nota de Compra"), 1012)}),
              sub(S("Consultas"), 11,
                  {own(S("Estoque de Produtos"), 1101), own(S("Histórico de Movimentação por item"), 1102),
-                  own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104)}),
+                  own(S("Reposição de Produtos (CD)"), 1103), own(S("Reposição de Produtos (Loja)"), 1104),
+                  untagged(S("Requisições"), 37), untagged(S("Manifestos de Carga"), 47),
+                  untagged(S("Preço de Aquisição"), 15), untagged(S("Reajuste de Preços"), 16)}),
              sub(S("Relatórios"), 12,
                  {own(S("Tabela de Preços"), 1201), own(S("Etiquetas"), 1202), own(S("Saldo Estoque"), 1203),
                   own(S("Valor do Estoque"), 1204), own(S("Inventário"), 1205), own(S("Lista de Conferência"), 1206),
@@ -297,7 +305,7 @@ QList<MenuNode> buildTree()
         sub(S("Sistema"), 99,
             {item(S("Usuários"), 99001, 45), item(S("Trocar de Usuários"), 99002, 72), untagged(S("Log do Sistema"), 101),
              untagged(S("Log de Erros"), 98), untagged(S("Reprocesso Movimentação de Estoque"), 94),
-             item(S("Movimentação de Dados"), 99003, 46), untagged(S("Frente de Caixa"), 74),
+             item(S("Movimentação de Dados"), 99003, 46), untagged(S("Atendimento"), 73), untagged(S("Frente de Caixa"), 74),
              sub(S("Janela"), 99006, {command(S("Cascata"), 9900601, Command::Cascade), command(S("Lado a Lado"), 9900602, Command::Tile)}),
              untagged(S("HelpWJX"), 102), item(S("Sobre o ") + TAboutMarlune::productName(), 99004, 93),
              command(S("Sair"), 99005, Command::Close)}),

@@ -9,8 +9,21 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/AppPaths.h"
+#include "core/Db.h"
 #include "core/Money.h"
 #include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/ui/InputBoxes.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSqlRecord>
+#include <QTableWidget>
 
 #include <exception>
 #include <initializer_list>
@@ -97,6 +110,87 @@ bool savedOrShown(Save save)
         prompts::error(QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+// A named box; with a length it takes at most that many characters.
+inline QLineEdit* namedEdit(QWidget* parent, const QString& name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+// A box that turns what is typed into capitals.
+inline QLineEdit* upperEdit(QWidget* parent, const QString& name, int maxLength = 0)
+{
+    QLineEdit* e = namedEdit(parent, name, maxLength);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+    return e;
+}
+
+// A date box (dd/mm/yyyy) holding the text.
+inline QLineEdit* dateBox(QWidget* parent, const QString& name, const QString& text)
+{
+    QLineEdit* e = namedEdit(parent, name);
+    inputboxes::date(e);
+    e->setText(text);
+    return e;
+}
+
+// A grid of whole rows under the titles, read-only unless told otherwise.
+inline QTableWidget* listTable(QWidget* parent, const QString& name, const QStringList& titles, bool readOnly = true)
+{
+    auto* g = new QTableWidget(0, int(titles.size()), parent);
+    g->setObjectName(name);
+    g->setHorizontalHeaderLabels(titles);
+    if (readOnly)
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+// A lookup box over (key, caption) rows, an empty entry first; the chosen
+// key is kept when it is still there.
+inline void fillCombo(QComboBox* box, TNucleo& nucleo, const QString& sql)
+{
+    const QString keep = box->currentData().toString();
+    box->clear();
+    box->addItem(QString(), QString());
+    for (const QSqlRecord& r : db::fetchAll(nucleo.conexao().GetAdoConnection(), sql))
+        box->addItem(r.value(1).toString(), r.value(0).toString());
+    const int i = box->findData(keep);
+    box->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+// Chooses the entry of the key (the empty one when it is missing).
+inline void chooseData(QComboBox* box, const QString& key)
+{
+    const int i = box->findData(key);
+    box->setCurrentIndex(i < 0 ? 0 : i);
+}
+
+// A file of the program folder's "Temp" sub-folder, the folder made.
+inline QString tempFile(const QString& name)
+{
+    const QString folder = QDir(apppaths::programFolder()).filePath(QStringLiteral("Temp"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
+}
+
+inline bool isEnterKey(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<const QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
 } // namespace stockui

@@ -1,0 +1,70 @@
+#pragma once
+// The attendance in progress, held by the attendance screen for the whole
+// run and cleared by its reset: the session's keys, the price table and
+// its margin, the salesperson, customer and reseller, the sale figures and
+// the flags the item entry, the line rules and the totals read and write.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace attendance {
+
+struct CustomerFigures {
+    QString code, name, state, address, district, reference, phones, company, memberCode;
+    QString cards[3], cardValidity[3];
+    QDate registered;
+    int birthDay = 0, birthMonth = 0, birthYear = 0;
+    bool autoDiscount = false, fortnightlyClosing = false, needsAuthorisation = false;
+    Money discountPercent;
+    int creditDays = 0, creditInstalments = 0;
+    QDate agreementDue;
+    Money bonusBalance, agreementBalance, storeCreditBalance;
+};
+
+struct SaleFigures {
+    Money gross, saleDiscount, itemDiscounts, saleSurcharge, itemSurcharges, extraSurcharge, paid;
+    Money netTotal() const { return gross + saleSurcharge + itemSurcharges + extraSurcharge - saleDiscount - itemDiscounts; }
+    Money shownDiscount() const { return saleDiscount + itemDiscounts; }
+    Money shownSurcharge() const { return saleSurcharge + itemSurcharges + extraSurcharge; }
+    Money change() const
+    {
+        const Money c = paid - netTotal();
+        return c.isPositive() ? c : Money();
+    }
+};
+
+struct AttendanceState {
+    // the keys of the session's work tables
+    QString terminal, session, store;
+
+    QString documentNumber;
+    int status = 1;
+    QString operation = QStringLiteral("VENDA");   // lblOperacao
+    QString currentPriceTable = QStringLiteral("VAREJO");
+    Money priceTableMargin;                         // percent
+    QString salespersonCode, salespersonName, resellerCode;
+    CustomerFigures customer;
+    bool customerIdentified = false;
+    SaleFigures figures;
+    Money documentDiscount;                         // the discount field of the screen
+    // the nature of the operation work record
+    QString natureCode, natureName, natureType = QStringLiteral("S");
+    bool natureMovesStock = true, entryNature = false;
+
+    // item entry
+    QString codeBoxText;   // the code box's text while a code is entered
+    QString lastCode;      // the code of the last product entered
+    QString lastProductCode;
+    Money lastWeight;
+    bool priceChoiceActive = false, fromSearchList = false;
+    bool deliveryFlag = false;
+    int deliveryStatus = 0;
+    bool exchangeMode = false, saved = false, paymentRegistered = false;
+    bool retrievingDocument = false, editingRetrievedDocument = false;
+    QString executorCode;
+    QString doctorCrm;
+};
+
+} // namespace attendance

@@ -1,0 +1,180 @@
+#include "attendance/ui/AttendanceStartup.h"
+
+#include "attendance/AttendanceSettings.h"
+#include "attendance/ui/TfrmOrcamento.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/registers/TdmVeiculo.h"
+#include "backoffice/registers/Tdmclientes.h"
+#include "backoffice/registers/TdtmEmpresa.h"
+#include "backoffice/registers/TdtmFuncionario.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/WorkSessions.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/ui/GeneralSettings.h"
+#include "backoffice/shell/ui/Tfabertura.h"
+#include "backoffice/stock/TdtmInventario.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include <QLabel>
+#include "core/Prompt.h"
+#include "core/TDmCaixa.h"
+#include "core/TNucleo.h"
+#include "core/TdmAuxiliares.h"
+#include "core/TdmContas.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "pos/TillCore.h"
+
+#include <QGuiApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace attendanceui {
+
+void AttendanceLoginHost::setScreen(TfrmOrcamento* screen)
+{
+    if (!screen) {
+        setLabelWriter({});
+        return;
+    }
+    setLabelWriter([screen](const QString& userLabel, const QString& openingLabel) {
+        screen->lblUsuario->setText(userLabel);
+        screen->lblDataAbt->setText(openingLabel);
+    });
+}
+
+AttendanceStartup::AttendanceStartup(TNucleo& nucleo) : m_nucleo(nucleo) {}
+
+AttendanceStartup::~AttendanceStartup()
+{
+    m_screen.reset();
+    // the session ends with the program; its lines stay for the next start
+    if (!m_session.isEmpty()) {
+        try {
+            worksessions::Unregister(m_nucleo.conexao().GetAdoConnection(), m_session);
+        } catch (const db::Error&) {
+            // a lost connection leaves the row: the next start finds the process gone
+        }
+    }
+    m_venda.reset();
+    m_dm2.reset();
+    m_auxiliares.reset();
+    m_caixa.reset();
+    m_contas.reset();
+    m_clientes.reset();
+    m_pedidos.reset();
+    m_finance.reset();
+    m_inventario.reset();
+    m_veiculo.reset();
+    m_produto.reset();
+    m_empresa.reset();
+    m_fiscal.reset();
+    m_funcionario.reset();
+    m_log.reset();
+}
+
+void AttendanceStartup::splash(const QString& text)
+{
+    m_splash << text;
+    geral::ShowSplashMessage(text);
+}
+
+namespace {
+AttendanceStartup* g_running = nullptr;
+void progress(const QString& text)
+{
+    if (g_running)
+        geral::ShowSplashMessage(text);
+}
+} // namespace
+
+bool AttendanceStartup::Run(const QStringList& arguments)
+{
+    GeneralSettings& gs = GeneralSettings::instance();
+    // 1.-3.
+    QGuiApplication::setApplicationDisplayName(u"Clivora"_s);
+    geral::ShowSplash(new Tfabertura);
+    geral::LoadConfigIniConnection(gs);
+    // 4.-5.
+    splash(u"Aguarde... Conectando ao Banco de Dados..."_s);
+    splash(u"Criando Objeto oNucleo"_s);
+    m_nucleo.SetStartupMode(1);
+    // 6. the connection as "Atendimento"; without it nothing is created
+    splash(u"Iniciando Conexão ao Banco"_s);
+    Tconexao& c = m_nucleo.conexao();
+    if (!c.Connect(u"Atendimento"_s, QString(), true, QString())) {
+        geral::CloseSplash();
+        return false;
+    }
+    // 7.
+    splash(u"Conexão efetivada com sucesso..."_s);
+    m_nucleo.GetServerDate();
+    // 8.
+    splash(u"parametrizando Cliente..."_s);
+    splash(u"Parametrizando BD..."_s);
+    tillcore::EnsureParameterRow(m_nucleo);
+    // the session of this run: unique, owned by this process
+    try {
+        m_session = worksessions::Register(c.GetAdoConnection(), u"ATD"_s, m_nucleo.parametro().GetTerminal(), u"ATENDIMENTO"_s);
+    } catch (const db::Error& e) {
+        geral::CloseSplash();
+        prompts::error(attendance::AttendanceScreenRules::WorkTablesErrorText(e.message()), Tmsn::defaultCaption());
+        return false;
+    }
+    // 9.-10.
+    splash(u"Caregando Parametros de Inicialização..."_s);
+    geral::LoadGeneralSettings(2, gs, &m_nucleo);
+    login::session().systemName = u"ATENDIMENTO"_s;
+    ProgramValues::instance().systemName = login::session().systemName;
+    splash(u"Caregando Parametros do Clivora..."_s);
+    g_running = this;
+    attendance::Carrega_Parametros_Atendimento(arguments, attendance::AttendanceSettings::instance(), &progress);
+    g_running = nullptr;
+    // 11. the data modules
+    splash(u"Criando Módulos: dmEntradas..."_s);
+    m_log = std::make_unique<TdtmSistema>(m_nucleo);
+    m_funcionario = std::make_unique<TdtmFuncionario>(m_nucleo);
+    m_fiscal = std::make_unique<TdtmFiscal>(m_nucleo);
+    m_empresa = std::make_unique<TdtmEmpresa>(m_nucleo);
+    splash(u"Criando Módulos: dtmEscolar..."_s);
+    splash(u"Criando Módulos: dtmProduto..."_s);
+    m_produto = std::make_unique<TdtmProduto>(m_nucleo);
+    splash(u"Criando Módulos: dmVeiculos..."_s);
+    m_veiculo = std::make_unique<TdmVeiculo>(m_nucleo);
+    splash(u"Criando Módulos: dtmInventário..."_s);
+    m_inventario = std::make_unique<TdtmInventario>(m_nucleo);
+    splash(u"Criando Módulos: dtmFinanceiro..."_s);
+    m_finance = std::make_unique<TdmFinanceiro>(m_nucleo);
+    splash(u"Criando Módulos: dtmEstoque..."_s);
+    splash(u"Criando Módulos: dmPedidos..."_s);
+    m_pedidos = std::make_unique<Tdmpedidos>(m_nucleo);
+    splash(u"Criando Módulos: dmProdutos..."_s);
+    splash(u"Criando Módulos: dmClientes..."_s);
+    m_clientes = std::make_unique<Tdmclientes>(m_nucleo);
+    splash(u"Criando Módulos: dmContas..."_s);
+    m_contas = std::make_unique<TdmContas>();
+    splash(u"Criando Módulos: dmCaixa..."_s);
+    m_caixa = std::make_unique<TDmCaixa>();
+    splash(u"Criando Módulos: dmProd..."_s);
+    splash(u"Criando Módulos: dmAuxiliares..."_s);
+    m_auxiliares = std::make_unique<TdmAuxiliares>();
+    splash(u"Criando Módulos: dm2..."_s);
+    m_dm2 = std::make_unique<Tdm2>(m_nucleo);
+    splash(u"Criando Módulos: dmFinanceiro..."_s);
+    splash(u"Criando Módulos: dtmVenda..."_s);
+    m_venda = std::make_unique<TdtmVenda>(m_nucleo);
+    // 12. the main form (it closes the splash)
+    splash(u"Criando Formulários Básicos..."_s);
+    m_screen = std::make_unique<TfrmOrcamento>(m_nucleo, *m_log, *m_venda, *m_produto, *m_dm2, *m_empresa, *m_fiscal, *m_clientes,
+                                               *m_finance, m_session);
+    geral::CloseSplash();
+    return true;
+}
+
+} // namespace attendanceui

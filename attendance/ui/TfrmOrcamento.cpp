@@ -1,0 +1,640 @@
+#include "attendance/ui/TfrmOrcamento.h"
+
+#include "attendance/AttendanceSettings.h"
+#include "attendance/ui/ProductDialogs.h"
+#include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
+#include "backoffice/general/SaleSupport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "backoffice/stock/products/ui/SearchWindows.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "pos/TillParameters.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "pos/ui/TillCartDialogs.h"
+#include "pos/ui/TillSaleDialogs.h"
+#include "pos/CashMovements.h"
+#include "pos/ScaleReading.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace attendance;
+
+namespace attendanceui {
+
+namespace {
+
+enum Column { ColQtd, ColUnd, ColTroca, ColProduto, ColPreco, ColSubtotal, ColDesc, ColAcres, ColTotal, ColIcms, ColCodigo, ColExecutor, ColCrm, ColumnCount };
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(u"font-weight: bold;"_s);
+    return l;
+}
+
+} // namespace
+
+TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
+                             TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
+                             const QString& session, QWidget* parent)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance)
+{
+    setObjectName(u"frmOrcamento"_s);
+    m_rules = std::make_unique<AttendanceScreenRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance, session);
+    m_produtos = std::make_unique<TdmProdutos>(nucleo, produto);
+    requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
+    openOperator = [this] {
+        TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
+        dlg.SetMovementKind(ShiftMovementRules::Opening);
+        dlg.exec();
+        return dlg.confirmed();
+    };
+    confirmOpeningDate = [this] {
+        TfrmDataAbertura dlg(m_nucleo, u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), m_nucleo.parametro().GetCaixa(), this);
+        dlg.exec();
+    };
+    buildScreen();
+    installDialogs();
+    // the serial counter scale of the workstation, unless the program
+    // installed another reading device
+    if (!scale::installedDevice()) {
+        m_scale = std::make_unique<scale::SerialScale>();
+        scale::installedDevice() = m_scale.get();
+    }
+    productsearch::installSaleScreen(this);
+    // the errors no window handles: a lost connection is reconnected as
+    // "Atendimento"; any other is logged and shown
+    m_errorHandler = std::make_unique<errors::ErrorHandler>(m_nucleo, m_log);
+    m_errorHandler->reconnect = [this] { return m_nucleo.conexao().Connect(u"Atendimento"_s, QString(), true, QString()); };
+    m_errorHandler->systemName = [] { return login::session().systemName; };
+    m_errorHandler->userName = [this] { return m_nucleo.GetUserName(); };
+    m_errorHandler->install();
+}
+
+TfrmOrcamento::~TfrmOrcamento()
+{
+    if (m_scale && scale::installedDevice() == m_scale.get())
+        scale::installedDevice() = nullptr;
+    if (m_errorHandler)
+        m_errorHandler->uninstall();
+    if (&productsearch::saleScreen() == this)
+        productsearch::installSaleScreen(nullptr);
+}
+
+void TfrmOrcamento::installDialogs()
+{
+    LoaderDialogs& d = m_rules->loader().dialogs;
+    d.basePrice = [this](const QString& title, Money) -> std::optional<TypedPrice> {
+        TFrmPrecoBase dlg(title, this);
+        dlg.exec();
+        if (!dlg.answer())
+            return std::nullopt;
+        return TypedPrice{dlg.answer()->value, dlg.answer()->reference, QString()};
+    };
+    d.unitConversion = [this](const QString& code) {
+        pickers::ShowUnitConversion(m_nucleo, code, this);
+        return true;
+    };
+    // Informa_Medico_Item: the doctor chosen for the sale serves its later
+    // lines; the search again when none was chosen
+    d.prescriber = [this]() -> std::optional<QString> {
+        AttendanceState& st = m_rules->state();
+        if (st.doctorCrm.isEmpty()) {
+            currentSale().ChosenDoctorCrm.clear();
+            TfrmPesquisaMedicos search(m_nucleo, this);
+            search.exec();
+            st.doctorCrm = currentSale().ChosenDoctorCrm;
+        }
+        if (st.doctorCrm.isEmpty())
+            return std::nullopt;
+        return st.doctorCrm;
+    };
+    m_rules->lines().requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    SessionDialogs& s = m_rules->dialogs;
+    s.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    s.openOperator = [this] { return openOperator(); };
+    s.confirmOpeningDate = [this] { confirmOpeningDate(); };
+    EntryHooks& h = m_rules->entry().hooks;
+    h.openProductSearch = [this](const QString& text) { openProductSearch(text); };
+    h.salespeopleList = [this] {
+        pickers::ShowSalespeopleList(m_nucleo, u"ATENDIMENTO"_s, this);
+        SaleState& sale = SaleState::instance();
+        if (sale.salespersonChosen) {
+            m_rules->state().salespersonCode = sale.salespersonCode;
+            m_rules->state().salespersonName = sale.salespersonName;
+        }
+    };
+    h.totalsChanged = [this] { m_rules->totals().RecalculateSaleTotals(); };
+}
+
+void TfrmOrcamento::buildScreen()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* root = new QVBoxLayout(central);
+    // the upper band: picture, customer, reseller, code, salesperson, operation
+    auto* top = new QHBoxLayout;
+    ImFoto = new QLabel(central);
+    ImFoto->setFixedSize(150, 110);
+    ImFoto->setScaledContents(true);
+    ImFoto->setFrameShape(QFrame::Box);
+    top->addWidget(ImFoto);
+    auto* fields = new QGridLayout;
+    fields->addWidget(caption(u"CLIENTE"_s, central), 0, 0);
+    lblCliente = new QLabel(u"CONSUMIDOR"_s, central);
+    fields->addWidget(lblCliente, 0, 1, 1, 3);
+    fields->addWidget(caption(u"REVENDEDOR"_s, central), 1, 0);
+    lblRevendedor = new QLabel(central);
+    fields->addWidget(lblRevendedor, 1, 1, 1, 3);
+    fields->addWidget(caption(u"CÓDIGO"_s, central), 2, 0);
+    txtcod = new QLineEdit(central);
+    txtcod->setObjectName(u"txtcod"_s);
+    txtcod->setMaxLength(20);
+    txtcod->setFixedWidth(280);
+    txtcod->setStyleSheet(u"background: yellow; font-size: 18px; font-weight: bold;"_s);
+    txtcod->installEventFilter(this);
+    fields->addWidget(txtcod, 2, 1);
+    fields->addWidget(caption(u"VENDEDOR"_s, central), 2, 2);
+    lblVendedor = new QLabel(central);
+    fields->addWidget(lblVendedor, 2, 3);
+    fields->addWidget(caption(u"OPERAÇÃO"_s, central), 3, 0);
+    lblOperacao = new QLabel(u"VENDA"_s, central);
+    fields->addWidget(lblOperacao, 3, 1);
+    fields->addWidget(caption(u"PRODUTO"_s, central), 4, 0);
+    lblProduto = new QLabel(central);
+    fields->addWidget(lblProduto, 4, 1, 1, 3);
+    lblMarca = new QLabel(central);
+    lblDepartamento = new QLabel(central);
+    fields->addWidget(lblMarca, 5, 1);
+    fields->addWidget(lblDepartamento, 5, 2, 1, 2);
+    top->addLayout(fields, 1);
+    auto* clock = new QVBoxLayout;
+    lblIDPrevenda = new QLabel(central);
+    lblIDPrevenda->setStyleSheet(u"color: red; font-weight: bold; font-size: 16px;"_s);
+    lblData = new QLabel(central);
+    lblHora = new QLabel(central);
+    clock->addWidget(lblIDPrevenda, 0, Qt::AlignRight);
+    clock->addWidget(lblData, 0, Qt::AlignRight);
+    clock->addWidget(lblHora, 0, Qt::AlignRight);
+    clock->addStretch();
+    top->addLayout(clock);
+    root->addLayout(top);
+    // the item grid
+    grOrcamento = new QTableWidget(0, ColumnCount, central);
+    grOrcamento->setObjectName(u"grOrcamento"_s);
+    grOrcamento->setHorizontalHeaderLabels({u"Qtd"_s, u"UND."_s, u"E/S"_s, u"PRODUTO"_s, u"PREÇO"_s, u"S.TOTAL"_s, u"DESC."_s,
+                                            u"ACRES."_s, u"TOTAL"_s, u"ICMS"_s, u"CÓDIGO"_s, u"EXECUTOR"_s, u"CRM"_s});
+    const int columnWidths[ColumnCount] = {70, 50, 40, 300, 80, 90, 70, 70, 90, 60, 80, 80, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        grOrcamento->setColumnWidth(c, columnWidths[c]);
+    grOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grOrcamento->verticalHeader()->hide();
+    grOrcamento->installEventFilter(this);
+    // a double click shows the product line's specification
+    connect(grOrcamento, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row < 0 || row >= m_rules->lines().count())
+            return;
+        TfrmLinhasEspecificacao spec(m_nucleo, this);
+        spec.SetProductLine(m_rules->lines().lines().at(row).codlin);
+        spec.exec();
+    });
+    connect(grOrcamento, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (m_drawing || row < 0 || row >= m_rules->lines().count())
+            return;
+        const QTableWidgetItem* it = grOrcamento->item(row, column);
+        const std::optional<Money> v = it ? Money::parse(it->text()) : std::nullopt;
+        QuoteLines& ql = m_rules->lines();
+        ql.setCurrentIndex(row);
+        bool keep = true;
+        if (!v) {
+            keep = false;
+        } else if (column == ColQtd) {
+            keep = ql.SetQuantity(*v);
+        } else if (column == ColDesc) {
+            ql.SetDiscount(*v);
+        } else if (column == ColAcres) {
+            ql.SetSurcharge(*v);
+        } else if (column == ColIcms) {
+            ql.Edit().icms = *v;
+        } else if (column == ColPreco) {
+            keep = ql.SetPrice(*v);
+        }
+        if (keep && ql.editing())
+            ql.PostCartLine();
+        else
+            ql.Cancel();
+        QTimer::singleShot(0, this, [this] {
+            m_rules->lines().OpenCartLines();
+            m_rules->totals().RecalculateSaleTotals();
+            refresh();
+        });
+    });
+    root->addWidget(grOrcamento, 1);
+    // the session, the balances, the counts and the totals
+    auto* bottom = new QHBoxLayout;
+    auto* session = new QGridLayout;
+    labTerminal = new QLabel(central);
+    labCaixa = new QLabel(central);
+    lblOperador = new QLabel(central);
+    lblDataAbt = new QLabel(central);
+    lblUsuario = new QLabel(central);
+    session->addWidget(labTerminal, 0, 0);
+    session->addWidget(labCaixa, 0, 1);
+    session->addWidget(lblOperador, 1, 0, 1, 2);
+    session->addWidget(lblDataAbt, 2, 0, 1, 2);
+    session->addWidget(lblUsuario, 3, 0, 1, 2);
+    bottom->addLayout(session);
+    auto* balances = new QGridLayout;
+    auto pair = [&](QGridLayout* g, int row, const QString& text, QLabel*& value) {
+        g->addWidget(caption(text, central), row, 0);
+        value = new QLabel(u"0,00"_s, central);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(value, row, 1);
+    };
+    pair(balances, 0, u"Convênio:"_s, lblConvCliente);
+    pair(balances, 1, u"Bônus:"_s, lblBonusCliente);
+    pair(balances, 2, u"Crediário:"_s, lblCredCliente);
+    bottom->addLayout(balances);
+    auto* counts = new QGridLayout;
+    pair(counts, 0, u"Itens:"_s, itens);
+    pair(counts, 1, u"Unidades:"_s, Qtde);
+    pair(counts, 2, u"Produtos:"_s, lblTotalProdutos);
+    bottom->addLayout(counts);
+    auto* totals = new QGridLayout;
+    pair(totals, 0, u"Desconto:"_s, lblDesconto);
+    pair(totals, 1, u"Acréscimo:"_s, lblAcrescimo);
+    pair(totals, 2, u"Total:"_s, TotalCupom);
+    TotalCupom->setStyleSheet(u"font-size: 26px; font-weight: bold; color: navy;"_s);
+    bottom->addLayout(totals);
+    root->addLayout(bottom);
+    // the function keys
+    auto* keys = new QGridLayout;
+    for (int k = 0; k < 12; ++k) {
+        lblF[k] = new QLabel(u"F"_s + QString::number(k + 1) + u" - "_s, central);
+        keys->addWidget(lblF[k], k / 6, k % 6);
+    }
+    root->addLayout(keys);
+    // the status bar's four panels
+    const int widths[4] = {200, 150, 300, 150};
+    for (int i = 0; i < 4; ++i) {
+        statusPanel[i] = new QLabel(this);
+        statusPanel[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(statusPanel[i]);
+    }
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { lblHora->setText(QTime::currentTime().toString(u"hh:mm:ss"_s)); });
+    resize(1024, 600);
+}
+
+QString TfrmOrcamento::captionText() const
+{
+    return u"Quorvel ATENDIMENTO - "_s + m_nucleo.parametro().GetCompanyNomfan() + u" (Terminal "_s + m_rules->state().terminal
+           + u")"_s;
+}
+
+bool TfrmOrcamento::FormShow()
+{
+    setWindowTitle(captionText());
+    // the work tables: what a gone run of this terminal left comes back
+    if (!m_rules->OpenWorkTables())
+        return false;
+    ResetSale();
+    if (!m_rules->CheckOperatorDay() || !m_rules->CheckOperatorSession())
+        return false;
+    const QStringList captions = m_rules->FunctionKeyCaptions();
+    for (int k = 0; k < 12 && k < captions.size(); ++k)
+        lblF[k]->setText(captions.at(k));
+    showSessionInfo();
+    Timer1->start();
+    refresh();
+    txtcod->setFocus();
+    m_shown = true;
+    if (AttendanceSettings::instance().menuMode && !ShowStartScreen())
+        return false;
+    return true;
+}
+
+void TfrmOrcamento::showSessionInfo()
+{
+    Tparametro& p = m_nucleo.parametro();
+    labTerminal->setText(u"Terminal: "_s + p.GetTerminal());
+    labCaixa->setText(u"Caixa: "_s + p.GetCaixa());
+    lblOperador->setText(u"Operador: "_s + m_rules->operatorLabel());
+    lblDataAbt->setText(m_rules->openingLabel());
+    lblUsuario->setText(u"OPERADOR: "_s + m_nucleo.GetUserName());
+    lblData->setText(m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s));
+    lblHora->setText(QTime::currentTime().toString(u"hh:mm:ss"_s));
+    const QString picture = m_rules->totals().Carrega_Imagem_Prevenda();
+    if (!picture.isEmpty())
+        ImFoto->setPixmap(QPixmap(picture));
+    statusPanel[0]->setText(objectName().mid(3) + u" [ \""_s + QSysInfo::machineHostName() + u"\" ]"_s);
+    statusPanel[1]->setText(u"Servidor: ["_s + AttendanceSettings::instance().server + u"] "_s);
+    statusPanel[2]->setText(u"Banco: ["_s + m_nucleo.conexao().GetAdoConnection().databaseName() + u"] - Natureza: ["_s
+                            + m_rules->state().natureName + u"]"_s);
+    statusPanel[3]->setText(u"   B150 "_s);
+}
+
+void TfrmOrcamento::ResetSale()
+{
+    showTotals(m_rules->ResetSale());
+    refresh();
+    txtcod->clear();
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::FinishAttendance()
+{
+    ResetSale();
+    if (AttendanceSettings::instance().menuMode && !ShowStartScreen())
+        closeWithoutAsking();
+}
+
+bool TfrmOrcamento::ShowStartScreen()
+{
+    TfrmTelaInicial start(TfrmTelaInicial::CaptionText(m_nucleo.parametro().GetCompanyNomfan(), m_rules->state().terminal),
+                          [this](int n) { ExecuteFunction(n); }, this);
+    start.exec();
+    return !start.programEnds();
+}
+
+void TfrmOrcamento::ExecuteFunction(int n)
+{
+    m_log.WriteSystemLog(u"ATENDIMENTO"_s, m_nucleo.GetUserName(),
+                         u"Solicitação da Função "_s + QString::number(n) + u" - "_s + AttendanceParameters::GetFunctionCaption(n));
+    switch (n) {
+    case 3:
+        grOrcamento->setFocus();
+        break;
+    case 4: {
+        TfrmCalculadora calc(this);
+        calc.exec();
+        break;
+    }
+    case 5:
+        openProductSearch(QString());
+        break;
+    case 16: {
+        // the chosen line goes through item entry
+        TfrmLinhasFiltro filter(m_nucleo, this);
+        filter.exec();
+        txtcod->setText(filter.GetChosenLine());
+        if (filter.WasChosen())
+            codeEnter();
+        break;
+    }
+    default:
+        break;
+    }
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::openProductSearch(const QString& text)
+{
+    productsearch::Settings settings = productsearch::Settings::fromProgram(m_nucleo);
+    settings.operationMode = 2;
+    ProgramValues::instance().openingMode = 2;
+    std::optional<productsearch::Member> member = productsearchui::memberOfParameter(m_nucleo.parametro().GetTipoPesquisaProduto());
+    if (!member)
+        return;
+    m_produto.CloseProductSearch();
+    auto* window = productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this);
+    Q_UNUSED(text);
+    productsearchui::show(window);
+}
+
+void TfrmOrcamento::setCodeField(const QString& code) { txtcod->setText(code); }
+QString TfrmOrcamento::codeField() const { return txtcod->text(); }
+
+void TfrmOrcamento::ChecaCodigo(const QString& code, const QString& operation, Money quantity)
+{
+    m_rules->entry().EnterItemCode(code, operation.isEmpty() ? u"S"_s : operation,
+                                   quantity.isPositive() ? quantity : Money::fromUnits(1));
+    refresh();
+}
+
+void TfrmOrcamento::codeEnter()
+{
+    const QString text = txtcod->text().trimmed().toUpper();
+    m_rules->entry().CodeBoxEnter(text);
+    txtcod->clear();
+    refresh();
+    txtcod->setFocus();
+}
+
+void TfrmOrcamento::drawLine(int row, const QuoteLine& l)
+{
+    auto cell = [&](int column, const QString& text, bool editable, bool right) {
+        auto* it = new QTableWidgetItem(text);
+        if (!editable)
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+        if (right)
+            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // another sale unit than the product's: red; a campaign's price: green
+        if (l.undped != l.und)
+            it->setForeground(Qt::red);
+        else if (l.tipoVenda.compare(u"CAMPANH"_s, Qt::CaseInsensitive) == 0)
+            it->setForeground(Qt::darkGreen);
+        grOrcamento->setItem(row, column, it);
+    };
+    const QString m2 = u"###,###,##0.00"_s;
+    const bool priceEditable = AttendanceParameters(m_nucleo).GetPermiteAlteraPreco();
+    cell(ColQtd, l.qtdped.format(u"###,###,##0.###"), true, true);
+    cell(ColUnd, l.undped, false, false);
+    cell(ColTroca, l.troca, false, false);
+    cell(ColProduto, l.desprd, false, false);
+    cell(ColPreco, l.precoped.format(m2), priceEditable, true);
+    cell(ColSubtotal, l.subtotal.format(u"###,###,##0.0000"), false, true);
+    cell(ColDesc, l.ndesc.format(m2), true, true);
+    cell(ColAcres, l.nacres.format(m2), true, true);
+    cell(ColTotal, l.vlrtot.format(m2), false, true);
+    cell(ColIcms, l.icms.format(m2), true, true);
+    cell(ColCodigo, l.codprd, false, false);
+    cell(ColExecutor, l.idExecutor, false, false);
+    cell(ColCrm, l.crm, false, false);
+}
+
+void TfrmOrcamento::showTotals(const TotalsTexts& t)
+{
+    lblTotalProdutos->setText(t.products);
+    lblDesconto->setText(t.discount);
+    lblAcrescimo->setText(t.surcharge);
+    TotalCupom->setText(t.total);
+    itens->setText(t.items);
+    Qtde->setText(t.units);
+}
+
+void TfrmOrcamento::refresh()
+{
+    const AttendanceState& s = m_rules->state();
+    const QList<QuoteLine>& lines = m_rules->lines().lines();
+    m_drawing = true;
+    grOrcamento->setRowCount(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        drawLine(i, lines.at(i));
+    m_drawing = false;
+    if (!lines.isEmpty()) {
+        const int current = m_rules->lines().currentIndex() >= 0 ? m_rules->lines().currentIndex() : int(lines.size()) - 1;
+        const QuoteLine& l = lines.at(current);
+        lblProduto->setText(l.desprd.left(70));
+        lblMarca->setText(l.marca);
+        lblDepartamento->setText(l.departamento);
+        grOrcamento->selectRow(current);
+    } else {
+        lblProduto->clear();
+        lblMarca->clear();
+        lblDepartamento->clear();
+    }
+    lblCliente->setText(s.customer.name.isEmpty() ? u"CONSUMIDOR"_s : s.customer.name);
+    lblVendedor->setText(s.salespersonName);
+    lblRevendedor->setText(s.resellerCode);
+    lblOperacao->setText(s.operation);
+    const QString m = u"###,###,##0.00"_s;
+    lblConvCliente->setText(s.customer.agreementBalance.format(m));
+    lblBonusCliente->setText(s.customer.bonusBalance.format(m));
+    lblCredCliente->setText(s.customer.storeCreditBalance.format(m));
+    showTotals(m_rules->totals().ShowTotals());
+}
+
+bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == txtcod && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            codeEnter();
+            return true;
+        }
+        if (watched == grOrcamento && k->key() == Qt::Key_Insert && m_rules->lines().count() > 0) {
+            addCurrentLineToShortages();
+            return true;
+        }
+        if (watched == grOrcamento && k->key() == Qt::Key_F3 && m_rules->lines().count() > 0) {
+            changeCurrentDescription();
+            return true;
+        }
+        if (watched == grOrcamento && k->key() == Qt::Key_Delete && m_rules->lines().count() > 0) {
+            const int row = grOrcamento->currentRow();
+            if (row >= 0 && row < m_rules->lines().count()) {
+                if (AttendanceParameters(m_nucleo).GetCheckoutPedirSenhaparaExcluirItem()
+                    && !requestAccess(2, 7, u"AtendimentoExcluirItemCotado"_s))
+                    return true;
+                m_rules->lines().DeleteCartLine(m_rules->lines().lines().at(row).item);
+                m_venda.ClearSessionPayments(m_rules->state().terminal, m_rules->state().session);
+                m_rules->state().paymentRegistered = false;
+                m_rules->totals().RecalculateSaleTotals();
+                refresh();
+                txtcod->setFocus();
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TfrmOrcamento::addCurrentLineToShortages()
+{
+    const int row = grOrcamento->currentRow();
+    if (row < 0 || row >= m_rules->lines().count())
+        return;
+    if (!prompts::confirm(u"Tem Certeza de incluir este item na Lista de Faltas?"_s, u"FALTAS"_s))
+        return;
+    const QuoteLine& l = m_rules->lines().lines().at(row);
+    const QString opening = m_rules->openingLabel().section(u'-', 0, 0);
+    QDate day = QDate::fromString(opening, u"dd/MM/yyyy"_s);
+    if (!day.isValid())
+        day = m_nucleo.GetServerDate();
+    m_rules->totals().Registra_Item_Falta(l.codprd, l.desprd, l.referencia, l.precoCusto, l.qtdped, day,
+                                          u"00"_s + m_rules->state().store, AttendanceSettings::instance().shortageArea);
+    m_rules->state().paymentRegistered = false;
+}
+
+void TfrmOrcamento::changeCurrentDescription()
+{
+    const int row = grOrcamento->currentRow();
+    if (row < 0 || row >= m_rules->lines().count())
+        return;
+    if (AttendanceSettings::instance().askPassword && !requestAccess(2, 6, u"AtendimentoAlterarDescricao"_s))
+        return;
+    QuoteLines& ql = m_rules->lines();
+    ql.setCurrentIndex(row);
+    TfrmMudaDescriProduto dlg(ql.lines().at(row).desprd, this);
+    dlg.exec();
+    if (dlg.confirmed()) {
+        ql.Edit().desprd = dlg.description();
+        ql.PostCartLine();
+    }
+    m_rules->state().paymentRegistered = false;
+    refresh();
+}
+
+void TfrmOrcamento::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
+        const int key = e->key() - Qt::Key_F1 + 1;
+        ExecuteFunction(AttendanceParameters(m_nucleo).GetFunctionKey(key));
+        return;
+    }
+    if (e->key() == Qt::Key_End) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void TfrmOrcamento::closeWithoutAsking()
+{
+    m_closing = true;
+    close();
+}
+
+void TfrmOrcamento::closeEvent(QCloseEvent* e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (AttendanceSettings::instance().menuMode) {
+        if (!ShowStartScreen())
+            closeWithoutAsking();
+        return;
+    }
+    if (m_rules->lines().count() > 0 && !requestAccess(2, 7, u"AtendimentoEncerrarAplicativo"_s))
+        return;
+    if (TfrmTelaInicial::AskEndProgram()) {
+        m_rules->state().saved = true;
+        closeWithoutAsking();
+    }
+}
+
+} // namespace attendanceui

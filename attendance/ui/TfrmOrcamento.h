@@ -1,0 +1,151 @@
+#pragma once
+// The attendance's main window: the customer, reseller, salesperson and
+// operation areas, the yellow code box every code goes through, the last
+// product's labels, the item grid over the session's work lines, the
+// operator session's labels, the customer's balances, the counts and
+// totals, the function-key captions and the status bar. Its show steps
+// open the work tables (adopting what a gone run of the terminal left),
+// reset the attendance and check the operator session; in menu mode the
+// start screen comes between attendances and instead of closing. The
+// rules are AttendanceScreenRules'; the window draws what they leave.
+
+#include "attendance/AttendanceScreenRules.h"
+#include "backoffice/stock/products/ProductSearch.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class TNucleo;
+class Tdm2;
+class TdmFinanceiro;
+class TdmProdutos;
+class TdtmEmpresa;
+class TdtmFiscal;
+class TdtmProduto;
+class TdtmSistema;
+class TdtmVenda;
+class Tdmclientes;
+
+namespace errors {
+class ErrorHandler;
+}
+namespace scale {
+class SerialScale;
+}
+
+namespace attendanceui {
+
+class TfrmOrcamento : public QMainWindow, public productsearch::SaleScreen {
+    Q_OBJECT
+public:
+    TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts, TdtmEmpresa& empresa,
+                  TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance, const QString& session,
+                  QWidget* parent = nullptr);
+    ~TfrmOrcamento() override;
+
+    attendance::AttendanceScreenRules& rules() { return *m_rules; }
+
+    // The show steps; false when the program ends.
+    bool FormShow();
+    // ResetSale, then the screen redrawn.
+    void ResetSale();
+    // The attendance finished: reset, then the start screen in menu mode.
+    void FinishAttendance();
+    // The start screen, modal; false when its close button ended the
+    // program.
+    bool ShowStartScreen();
+    // ExecuteFunction: the audit row "Solicitação da Função n - NAME",
+    // then the function.
+    void ExecuteFunction(int n);
+    // The lines, labels and totals redrawn from the rules' state.
+    void refresh();
+
+    // productsearch::SaleScreen
+    void setCodeField(const QString& code) override;
+    QString codeField() const override;
+    void ChecaCodigo(const QString& code, const QString& operation, Money quantity) override;
+
+    QLabel* ImFoto = nullptr;
+    QLabel* lblCliente = nullptr;
+    QLabel* lblRevendedor = nullptr;
+    QLineEdit* txtcod = nullptr;
+    QLabel* lblVendedor = nullptr;
+    QLabel* lblOperacao = nullptr;
+    QLabel* lblProduto = nullptr;
+    QLabel* lblMarca = nullptr;
+    QLabel* lblDepartamento = nullptr;
+    QLabel* lblIDPrevenda = nullptr;
+    QLabel* lblData = nullptr;
+    QLabel* lblHora = nullptr;
+    QTableWidget* grOrcamento = nullptr;
+    QLabel* labTerminal = nullptr;
+    QLabel* labCaixa = nullptr;
+    QLabel* lblOperador = nullptr;
+    QLabel* lblDataAbt = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QLabel* lblConvCliente = nullptr;
+    QLabel* lblBonusCliente = nullptr;
+    QLabel* lblCredCliente = nullptr;
+    QLabel* itens = nullptr;
+    QLabel* Qtde = nullptr;
+    QLabel* lblTotalProdutos = nullptr;
+    QLabel* lblDesconto = nullptr;
+    QLabel* lblAcrescimo = nullptr;
+    QLabel* TotalCupom = nullptr;
+    QLabel* lblF[12] = {};
+    QLabel* statusPanel[4] = {};
+    QTimer* Timer1 = nullptr;
+
+    // The supervisor's authorisation (RequestAccessPermission by default).
+    std::function<bool(int, int, const QString&)> requestAccess;
+    // The operator's opening dialog and the opening date's confirmation
+    // (the till's dialogs by default).
+    std::function<bool()> openOperator;
+    std::function<void()> confirmOpeningDate;
+    // The session check's start-up: set when FormShow ran to its end.
+    bool shown() const { return m_shown; }
+    // Closing without asking (the program ends).
+    void closeWithoutAsking();
+
+    // "Quorvel ATENDIMENTO - " + company + " (Terminal nn)".
+    QString captionText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildScreen();
+    void codeEnter();
+    void openProductSearch(const QString& text);
+    void drawLine(int row, const attendance::QuoteLine& line);
+    void showTotals(const attendance::TotalsTexts& t);
+    void showSessionInfo();
+    void installDialogs();
+    // Grid keys: Insert (the line into the shortage list), F3 (its
+    // description in the description dialog).
+    void addCurrentLineToShortages();
+    void changeCurrentDescription();
+
+    TNucleo& m_nucleo;
+    TdtmSistema& m_log;
+    TdtmVenda& m_venda;
+    TdtmProduto& m_produto;
+    TdmFinanceiro& m_finance;
+    std::unique_ptr<TdmProdutos> m_produtos;
+    std::unique_ptr<attendance::AttendanceScreenRules> m_rules;
+    std::unique_ptr<errors::ErrorHandler> m_errorHandler;
+    std::unique_ptr<scale::SerialScale> m_scale;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_drawing = false;   // the grid is being filled: no cell rule runs
+};
+
+} // namespace attendanceui

@@ -1,0 +1,176 @@
+// The attendance program from its start in menu mode: connection, session,
+// the operator's login and opening, the opening date, the start screen's
+// "&VENDAS", then three items keyed in the code box of the main screen.
+// ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
+
+#include "attendance/AttendanceSettings.h"
+#include "attendance/ui/AttendanceStartup.h"
+#include "attendance/ui/ProductDialogs.h"
+#include "attendance/ui/TfrmOrcamento.h"
+#include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/access/LoginHost.h"
+#include "core/access/PasswordHash.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "pos/TillCore.h"
+#include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmDlgMovCaixaLoja.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+class AttendanceScreen : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
+        m_password = firstadmin::CreateFirstAdministrator(db());
+        m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
+        m_host = std::make_unique<attendanceui::AttendanceLoginHost>(nucleo());
+        login::installHost(m_host.get());
+    }
+    void TearDown() override
+    {
+        login::installHost(nullptr);
+        m_startup.reset();
+        m_host.reset();
+        tillcore::installClockSetter(m_previousClock);
+        attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
+        BackOfficeTest::TearDown();
+    }
+    void product(const QString& code, const QString& name, int cents)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Codprd"_s, code}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Codlin"_s, code}, {u"Cod_Produto"_s, code}, {u"DescMaximo"_s, Money::fromUnits(10).toDb()}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, nucleo().parametro().GetIdEstoqueAcabado()}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code},
+                               {u"Atual"_s, Money::fromUnits(40).toDb()}, {u"PrecoVenda"_s, Money::fromCents(cents).toDb()},
+                               {u"PrecoCompra"_s, Money::fromUnits(1).toDb()}});
+    }
+    // Answers the start-up's dialogs as a salesperson would.
+    void driveDialogs()
+    {
+        m_driver.setInterval(20);
+        QObject::connect(&m_driver, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+                m_seen << u"login"_s;
+                login->txtnome->setText(firstadmin::kUserName);
+                login->txtsenha->setText(m_password);
+                login->cmdOK->click();
+            } else if (auto* shift = qobject_cast<TfrmDlgMovCaixaLoja*>(modal)) {
+                m_seen << u"shift"_s;
+                shift->edtOperador->setFocus();
+                shift->edtOperador->setText(u"1"_s);
+                QTest::keyClick(shift->edtOperador, Qt::Key_Return);
+                shift->edtValor->setText(u"50,00"_s);
+                shift->btnConfirmar->click();
+            } else if (auto* date = qobject_cast<TfrmDataAbertura*>(modal)) {
+                m_seen << u"date"_s;
+                date->Data->setFocus();
+                date->Data->setText(nucleo().GetServerDate().toString(u"dd/MM/yyyy"_s));
+                QTest::keyClick(date->Data, Qt::Key_Return);
+                QTest::keyClick(date->Hora, Qt::Key_Return);
+            } else if (auto* filter = qobject_cast<attendanceui::TfrmLinhasFiltro*>(modal)) {
+                // "&VENDAS" runs function 16, the product filter: left without a choice
+                m_seen << u"filter"_s;
+                filter->reject();
+            } else if (auto* start = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); start && !m_startClicked) {
+                m_startClicked = true;
+                m_seen << u"start"_s;
+                m_startTitle = start->windowTitle();
+                // clicked after this tick: the function it runs opens a dialog of its own
+                QTimer::singleShot(0, start->sbVenda, &QPushButton::click);
+            }
+        });
+        m_driver.start();
+    }
+
+    QString m_password;
+    tillcore::ClockSetter m_previousClock;
+    std::unique_ptr<attendanceui::AttendanceLoginHost> m_host;
+    std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
+    QTimer m_driver;
+    QStringList m_seen;
+    QString m_startTitle;
+    bool m_startClicked = false;
+};
+
+TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"terminal"_s, u"07"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"vendedorPadrao"_s, 1);
+    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+    setParameter(u"acumulativoItem"_s, 1);
+    setParameter(u"pesqProdResumido"_s, 1);
+    setParameter(u"modoCheckOut"_s, 0);
+    for (int k = 1; k <= 12; ++k)
+        setParameter(u"F"_s + QString::number(k), k);
+    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
+    ASSERT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(attendance::AttendanceSettings::instance().menuMode);
+    EXPECT_EQ(m_startup->splashTexts().first(), u"Aguarde... Conectando ao Banco de Dados..."_s);
+    EXPECT_EQ(m_startup->splashTexts().last(), u"Criando Formulários Básicos..."_s);
+    EXPECT_TRUE(m_startup->session().startsWith(u"ATD"_s));
+    EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
+
+    attendanceui::TfrmOrcamento& screen = *m_startup->screen();
+    m_host->setScreen(&screen);
+    screen.show();
+    driveDialogs();
+    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s, u"start"_s, u"filter"_s}));
+    EXPECT_TRUE(m_startTitle.startsWith(u"PEROLAX ATENDIMENTO - "_s));
+    EXPECT_EQ(screen.lblF[0]->text(), u"F1 - AJUDA"_s);
+    EXPECT_EQ(screen.lblVendedor->text(), u"ANA"_s);
+    EXPECT_EQ(screen.lblCliente->text(), u"CONSUMIDOR"_s);
+    // the start screen's "&VENDAS" ran function 16 after its audit row
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = ?"_s,
+                    {u"Solicitação da Função 16 - FILTRO DEPARTAMENTO/SEÇÃO"_s})
+                  .toInt(),
+              1);
+
+    for (const char* code : {"101", "102", "103", "102"}) {
+        screen.txtcod->setText(QString::fromLatin1(code));
+        QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    }
+    EXPECT_TRUE(screen.txtcod->text().isEmpty());
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 3) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->item(0, 3)->text(), u"CAFE TORRADO 500G"_s);
+    EXPECT_EQ(screen.grOrcamento->item(1, 0)->text(), u"2"_s);
+    EXPECT_EQ(screen.grOrcamento->item(1, 8)->text(), u"9,50"_s);
+    EXPECT_EQ(screen.itens->text(), u"3"_s);
+    EXPECT_EQ(screen.lblTotalProdutos->text(), u"33,69"_s);
+    EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
+    // the lines reopened stand on the last one, whose labels show
+    EXPECT_EQ(screen.lblProduto->text(), u"LEITE INTEGRAL 1L"_s);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Terminal = '07' and Sessao = ?"_s, {m_startup->session()}).toInt(), 3);
+    const QString folder = qEnvironmentVariable("ATTENDANCE_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QCoreApplication::processEvents();
+        screen.grab().save(QDir(folder).filePath(u"attendance-main-screen.png"_s));
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+// Purchase orders without their widgets: the order number "nnnnnn/yy", the
+// header's save with its audit rows, the totals with freight and the three
+// chained discounts, the lines (plain and size grid), the four suggestion
+// lists that add lines, and the orders listing's terms, due dates and
+// monthly buckets. Header tbPedidos01, lines tbPedidos02; an order moves no
+// stock and creates no payable.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class TNucleo;
+class Tdmpedidos;
+
+namespace purchaseorders {
+
+namespace texts {
+inline const QString DeleteItem = QStringLiteral("Deseja realmente Excluir este Item do Pedido");
+inline const QString DeleteOrder = QStringLiteral("Deseja realmente Excluir este Pedido");
+inline const QString DeleteTitle = QStringLiteral("Exclusão");
+inline const QString AddOne = QStringLiteral("Deseja realmente Inserir este(s) Item(ns) no Pedido?");
+inline const QString AddAll = QStringLiteral("Deseja realmente Inserir estes Itens no Pedido?");
+inline const QString AddTitle = QStringLiteral("Inclusão");
+inline const QString InvalidQuantity = QStringLiteral(
+    "ATENÇÃO\r\n\r\nVOCÊ PRECISA INFORMAR UM VALOR NUMÉRICO VÁLIDO\r\nPARA REGISTRAR ESTE ITEM NO PEDIDO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO");
+inline const QString NothingListed = QStringLiteral(
+    "ATENCAO\r\n \r\nNAO FOI ENCONTRADO NENHUM REGISTROS COM OS\r\nPARAMETROS ATUALMENTE DETERMINADOS.\r\n \r\n"
+    "POR FAVOR VERIFIQUE OS MESMOS E VOLTE A\r\nA REALIZAR ESTA CONSULTA OU CANCELE ESTA ACAO.");
+} // namespace texts
+
+// The number after the highest stored one (its first six digits) with the
+// year's two digits; "000001/yy" when there is none or it is not numeric.
+QString NextOrderNumber(const QString& highest, int year);
+
+// Freight and the three chained discounts over the table value.
+struct Totals {
+    Money table;          // sum of the line totals
+    Money freight, discount1, discount2, discount3;
+    Money freightPct, discount1Pct, discount2Pct, discount3Pct;
+    Money total;          // freight + table - the three discounts
+};
+// From the four values: the percentages (0 where the base is 0).
+Totals FromValues(Money table, Money freight, Money d1, Money d2, Money d3);
+// From the four percentages: each value rounded to cents before the next
+// step uses it.
+Totals FromPercentages(Money table, Money freightPct, Money d1Pct, Money d2Pct, Money d3Pct);
+
+// A line posted from the plain grid: quantity x price less the discount.
+Money LineTotal(Money quantity, Money price, Money discountPct);
+
+struct Header {
+    QString number;
+    QDate date, expected;
+    QString company, supplier, carrier, shipment, transport, supplierOrder, comment;
+    std::array<QString, 9> terms;
+    Money freight, discount1, discount2, discount3;
+};
+
+struct Candidate {
+    QString codprd, description, reference;
+    Money quantity, cost;
+};
+
+class PurchaseOrders {
+public:
+    explicit PurchaseOrders(TNucleo& nucleo);
+
+    // The next number, from the highest stored one and this year.
+    QString NewNumber(const QDate& today);
+
+    // Inserts (loadedNumber empty) or rewrites the header with the totals
+    // read from its lines, rewrites the lines' company, and writes the audit
+    // row; returns the totals.
+    Totals Save(const Header& h, const QString& loadedNumber, const QString& user);
+    std::optional<QSqlRecord> ReadHeader(const QString& number);
+    // The lines with the store's stock columns (ViewItensPedidos), by item.
+    QList<QSqlRecord> Lines(const QString& number);
+    // Count, quantity sum and table value of the order's lines.
+    void LineSums(const QString& number, int& count, Money& quantity, Money& table);
+
+    int NextItem(const QString& number);
+    // A line from a suggestion list or the item picker.
+    void AddLine(const Header& h, const Candidate& c);
+    // F2 in the plain grid, or the plain dialog: the line's columns.
+    void UpdatePlainLine(const QString& number, int item, const QString& codprd, const QString& description,
+                         const QString& reference, Money quantity, Money price, Money discountPct, Money total);
+    // The size-grid dialog's line (insert when item is 0); the quantity is
+    // the sum of the sizes, the total price x quantity.
+    int SaveSizeLine(const Header& h, int item, const QString& reference, const QStringList& descriptors,
+                     const QString& grade, Money price, Money discountPct, const std::array<QString, 20>& sizes);
+    void DeleteLine(const QString& number, int item);
+    void Renumber(const QString& number);
+    // The list's DEL: lines and header in one transaction, the audit row.
+    void DeleteOrder(const QString& number, const QString& user);
+
+    // The orders of the list.
+    QList<QSqlRecord> List(const QDate& from, const QDate& to, const QString& supplier, const QString& company,
+                           const QString& orderClause);
+
+    // ---- suggestion lists (the company's store is characters 3-4)
+    struct Filter {
+        QString line, reference, brand, maker, size, colour, department, sector;
+        QDate from, to;
+        Money maximumStock = Money::fromUnits(999999);
+        int coverage = 0, period = 0;
+    };
+    QList<Candidate> Shortages(const QString& company, const QString& description, const QString& reference);
+    QList<Candidate> Replenishment(const QString& company, const Filter& f);
+    QList<Candidate> ZeroStock(const QString& company, const Filter& f);
+    QList<Candidate> Suggestion(const QString& company, const Filter& f);
+    // DEL in the shortages list: the shortage leaves the list.
+    void DismissShortage(const QString& company, const QString& codprd, const QDate& day);
+
+private:
+    QList<Candidate> salesCandidates(const QString& company, const Filter& f, bool suggestion);
+
+    TNucleo& m_nucleo;
+};
+
+// ---- the orders listing
+struct ListedOrder {
+    QString number;
+    QDate expected;
+    Money value;
+    std::array<QString, 9> terms;
+};
+// "30 - 60 - 90   09/04/2024 - 09/05/2024 - 08/06/2024": the leading terms
+// (at most five) other than "0" and their due dates after the expected date.
+QString TermsText(const ListedOrder& o);
+// The order's instalments added to the month buckets ("mm/yy" -> value, in
+// order of appearance; "00/00" for an order without terms). A term that is
+// not a whole number is refused.
+void AddInstalments(const ListedOrder& o, QList<QPair<QString, Money>>& buckets);
+// The buckets into the purchase-order summary work table.
+void WriteSummary(Tdmpedidos& dm, const QList<QPair<QString, Money>>& buckets);
+
+} // namespace purchaseorders

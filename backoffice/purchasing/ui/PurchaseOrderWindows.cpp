@@ -1,0 +1,941 @@
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/purchasing/PurchaseNoteOperations.h"
+#include "backoffice/purchasing/PurchaseOrderPrintouts.h"
+#include "backoffice/sales/Tdmpedidos.h"
+#include "backoffice/stock/SheetExport.h"
+#include "backoffice/stock/ui/FormParts.h"
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tparametro.h"
+#include "core/ui/FormKeys.h"
+#include "core/ui/InputBoxes.h"
+#include "report/ui/ReportPrinter.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace po = purchaseorders;
+
+namespace {
+
+template <class F>
+bool guarded(F&& f)
+{
+    return stockui::savedOrShown(std::forward<F>(f));
+}
+
+const QString kDate = u"dd/MM/yyyy"_s;
+QString amount(Money m) { return m.format(u"########0.00"); }
+Money parsed(const QLineEdit* e) { return Money::parse(e->text()).value_or(Money()); }
+
+
+
+
+
+
+
+
+} // namespace
+
+// ================================================================ editor
+
+TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const QString& user, const QSqlRecord* current,
+                                         QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_orders(nucleo), m_mode(productMode), m_user(user)
+{
+    setObjectName(u"TfrmPedidosdeCompra"_s);
+    setWindowTitle(u"PEDIDO DE COMPRA DE PRODUTOS"_s);
+    cbemp = new QComboBox(this);
+    cbforn = new QComboBox(this);
+    cbTransp = new QComboBox(this);
+    stockui::fillCombo(cbemp, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s);
+    stockui::fillCombo(cbforn, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbTransp, nucleo, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s);
+    edEmbarque = stockui::upperEdit(this, u"edEmbarque"_s, 20);
+    edTransporte = stockui::upperEdit(this, u"edTransporte"_s, 20);
+    edNumpedForn = stockui::upperEdit(this, u"edNumpedForn"_s, 30);
+    edData = stockui::dateBox(this, u"edData"_s, QDate::currentDate().toString(kDate));
+    edPrevisao = stockui::dateBox(this, u"edPrevisao"_s, QDate::currentDate().toString(kDate));
+    edObservacao = stockui::upperEdit(this, u"edObservacao"_s, 60);
+    for (int i = 0; i < 9; ++i) {
+        edPrazo[size_t(i)] = stockui::namedEdit(this, u"edPrazo%1"_s.arg(i + 1, 2, 10, QChar(u'0')), 4);
+        edPrazo[size_t(i)]->setText(u"0"_s);
+    }
+    const auto money = [this](const QString& name) {
+        QLineEdit* e = stockui::numberEdit(this, name, false);
+        e->setText(u"0,00"_s);
+        return e;
+    };
+    edFrete = money(u"edFrete"_s);
+    edPFrete = money(u"edPFrete"_s);
+    edDesc1 = money(u"edDesc1"_s);
+    edPDesc1 = money(u"edPDesc1"_s);
+    edDesc2 = money(u"edDesc2"_s);
+    edPDesc2 = money(u"edPDesc2"_s);
+    edDesc3 = money(u"edDesc3"_s);
+    edPDesc3 = money(u"edPDesc3"_s);
+    lblNumero = new QLabel(u"0000000/00"_s, this);
+    QFont big = lblNumero->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    lblNumero->setFont(big);
+    lblItens = new QLabel(u"0"_s, this);
+    lblQtd = new QLabel(u"0"_s, this);
+    lblTabela = new QLabel(u"0,00"_s, this);
+    lblTotal = new QLabel(u"0,00"_s, this);
+    if (m_mode == 1)
+        grid = stockui::listTable(this, u"DBGrid3"_s, {u"ITEM"_s, u"REFERÊNCIA"_s, u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"GRADE"_s, u"QTD"_s,
+                                          u"PREÇO"_s, u"DESC.%"_s, u"TOTAL"_s});
+    else
+        grid = stockui::listTable(this, u"DBGrid0"_s, {u"ITEM"_s, u"DESCRIÇÃO"_s, u"REFERÊNCIA"_s, u"QTD"_s, u"UND."_s, u"ATUAL"_s, u"MÍNIMO"_s,
+                                          u"MÁXIMO"_s, u"FACE"_s, u"PREÇO"_s, u"DESC.%"_s, u"TOTAL"_s},
+                                  false);
+    grid->installEventFilter(this);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int, int, int previous, int) {
+        if (previous >= 0 && !m_filling && m_mode == 0)
+            postLine(previous);
+    });
+
+    auto* header = new QGridLayout;
+    int r = 0;
+    const auto add = [&](const QString& caption, QWidget* w, int col) {
+        header->addWidget(new QLabel(caption, this), r, col);
+        header->addWidget(w, r + 1, col);
+    };
+    add(u"EMPRESA"_s, cbemp, 0);
+    add(u"FORNECEDOR"_s, cbforn, 1);
+    add(u"EMBARQUE"_s, edEmbarque, 2);
+    header->addWidget(lblNumero, 0, 3, 2, 1);
+    r = 2;
+    add(u"TRANSPORTADOR"_s, cbTransp, 0);
+    add(u"TRANSPORTE"_s, edTransporte, 1);
+    add(u"Nº PEDIDO FORN."_s, edNumpedForn, 2);
+    r = 4;
+    add(u"DATA"_s, edData, 0);
+    add(u"PREVISÃO"_s, edPrevisao, 1);
+    add(u"COMENTÁRIO SOBRE ESTE PEDIDO"_s, edObservacao, 2);
+    auto* terms = new QHBoxLayout;
+    for (int i = 0; i < 9; ++i) {
+        terms->addWidget(new QLabel(u"Prazo %1"_s.arg(i + 1, 2, 10, QChar(u'0')), this));
+        terms->addWidget(edPrazo[size_t(i)]);
+    }
+    auto* totals = new QGridLayout;
+    const QList<std::tuple<QString, QLineEdit*, QLineEdit*>> pairs{{u"FRETE"_s, edFrete, edPFrete}, {u"DESC.(1)"_s, edDesc1, edPDesc1},
+                                                                   {u"DESC.(2)"_s, edDesc2, edPDesc2}, {u"DESC.(3)"_s, edDesc3, edPDesc3}};
+    int c = 0;
+    for (const auto& [caption, value, pct] : pairs) {
+        totals->addWidget(new QLabel(caption, this), 0, c);
+        totals->addWidget(value, 1, c);
+        totals->addWidget(new QLabel(u"%"_s, this), 0, c + 1);
+        totals->addWidget(pct, 1, c + 1);
+        c += 2;
+    }
+    for (auto [caption, label] : {std::pair{u"ITENS"_s, lblItens}, std::pair{u"QTD"_s, lblQtd}, std::pair{u"VLR. TABELA"_s, lblTabela},
+                                  std::pair{u"VALOR TOTAL"_s, lblTotal}}) {
+        totals->addWidget(new QLabel(caption, this), 0, c);
+        totals->addWidget(label, 1, c++);
+    }
+    auto* legend = new QLabel(u"INS - Inserir   F2 - Editar   F3 - Sugerir Itens\nDEL - Excluir Item"_s, this);
+    auto* salvar = new QPushButton(u"&Salvar"_s, this);
+    auto* sair = new QPushButton(u"&Sai&r"_s, this);
+    auto* imprimir = new QPushButton(this);
+    imprimir->setObjectName(u"BitBtn1"_s);
+    imprimir->setIcon(QIcon::fromTheme(u"document-print"_s));
+    connect(salvar, &QPushButton::clicked, this, [this] { save(); });
+    connect(imprimir, &QPushButton::clicked, this, &TfrmPedidosdeCompra::print);
+    connect(sair, &QPushButton::clicked, this, [this] {
+        guarded([&] { m_orders.Renumber(m_number); });
+        accept();
+    });
+    auto* body = new QVBoxLayout;
+    body->addLayout(header);
+    body->addLayout(terms);
+    body->addWidget(grid);
+    body->addLayout(totals);
+    body->addWidget(legend);
+    stockui::bodyAndButtons(this, body, {imprimir, salvar, sair});
+    formkeys::EnterMovesOn(this);
+
+    if (current) {
+        m_number = m_loaded = current->value(u"Numped"_s).toString();
+        stockui::chooseData(cbemp, current->value(u"CODEMP"_s).toString());
+        stockui::chooseData(cbforn, current->value(u"CodForn"_s).toString());
+        stockui::chooseData(cbTransp, current->value(u"CodTrans"_s).toString());
+        edObservacao->setText(current->value(u"Observacao"_s).toString());
+        edData->setText(db::toDate(current->value(u"Dtaped"_s)).toString(kDate));
+        edPrevisao->setText(db::toDate(current->value(u"DtaPrev"_s)).toString(kDate));
+        edNumpedForn->setText(current->value(u"NumpedForn"_s).toString());
+        edEmbarque->setText(current->value(u"Embarque"_s).toString());
+        edTransporte->setText(current->value(u"Transporte"_s).toString());
+        edFrete->setText(amount(Money::fromDb(current->value(u"VlrFrete"_s))));
+        edDesc1->setText(amount(Money::fromDb(current->value(u"DescComercial"_s))));
+        edDesc2->setText(amount(Money::fromDb(current->value(u"DescIcms"_s))));
+        edDesc3->setText(amount(Money::fromDb(current->value(u"DescAdicional"_s))));
+        for (int i = 0; i < 9; ++i)
+            edPrazo[size_t(i)]->setText(current->value(u"Prazo%1"_s.arg(i + 1, 2, 10, QChar(u'0'))).toString());
+    } else {
+        m_number = m_orders.NewNumber(QDate::currentDate());
+    }
+    lblNumero->setText(m_number);
+    // the header is on disk from the moment the editor shows
+    save();
+    cbemp->setFocus();
+}
+
+po::Header TfrmPedidosdeCompra::header() const
+{
+    po::Header h;
+    h.number = m_number;
+    h.date = QDate::fromString(edData->text(), kDate);
+    h.expected = QDate::fromString(edPrevisao->text(), kDate);
+    h.company = cbemp->currentData().toString();
+    h.supplier = cbforn->currentData().toString();
+    h.carrier = cbTransp->currentData().toString();
+    h.shipment = edEmbarque->text();
+    h.transport = edTransporte->text();
+    h.supplierOrder = edNumpedForn->text();
+    h.comment = edObservacao->text();
+    for (int i = 0; i < 9; ++i)
+        h.terms[size_t(i)] = edPrazo[size_t(i)]->text();
+    h.freight = parsed(edFrete);
+    h.discount1 = parsed(edDesc1);
+    h.discount2 = parsed(edDesc2);
+    h.discount3 = parsed(edDesc3);
+    return h;
+}
+
+bool TfrmPedidosdeCompra::save()
+{
+    const po::Header h = header();
+    if (!h.date.isValid() || !h.expected.isValid()) {
+        prompts::error(u"Data Inválida"_s);
+        return false;
+    }
+    po::Totals t;
+    if (!guarded([&] { t = m_orders.Save(h, m_loaded, m_user); }))
+        return false;
+    m_loaded = h.number;
+    Ativa_Consulta_ItensPedidosCompra();
+    return true;
+}
+
+void TfrmPedidosdeCompra::Ativa_Consulta_ItensPedidosCompra()
+{
+    const int keep = grid->currentRow();
+    guarded([&] { m_lines = m_orders.Lines(m_number); });
+    m_filling = true;
+    grid->setRowCount(int(m_lines.size()));
+    const auto q = [](const QVariant& v) { return Money::fromDb(v).format(u"0.####"); };
+    const auto p = [](const QVariant& v) { return Money::fromDb(v).format(u"###,###,##0.00"); };
+    for (int r = 0; r < m_lines.size(); ++r) {
+        const QSqlRecord& l = m_lines[r];
+        QStringList t;
+        if (m_mode == 1)
+            t = {l.value(u"Item"_s).toString(), l.value(u"Reffab"_s).toString(), l.value(u"Descor"_s).toString(),
+                 l.value(u"Desmaterial"_s).toString(), l.value(u"DesSolado"_s).toString(), l.value(u"CodGrade"_s).toString(),
+                 q(l.value(u"Qtdped"_s)), p(l.value(u"Prccom"_s)), p(l.value(u"DescItem"_s)), p(l.value(u"PrcTotal"_s))};
+        else
+            t = {l.value(u"Item"_s).toString(), l.value(u"Desprd"_s).toString(), l.value(u"Reffab"_s).toString(),
+                 q(l.value(u"Qtdped"_s)), l.value(u"Und"_s).toString(), q(l.value(u"Atual"_s)), q(l.value(u"Minimo"_s)),
+                 q(l.value(u"Maximo"_s)), q(l.value(u"Face"_s)), p(l.value(u"Prccom"_s)), p(l.value(u"DescItem"_s)),
+                 p(l.value(u"PrcTotal"_s))};
+        for (int c = 0; c < t.size(); ++c) {
+            auto* item = new QTableWidgetItem(t[c]);
+            const bool editable = m_mode == 0 && (c == 3 || c == 4 || c == 9 || c == 10);
+            if (!editable)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid->setItem(r, c, item);
+        }
+    }
+    if (!m_lines.isEmpty())
+        grid->setCurrentCell(std::clamp(keep, 0, int(m_lines.size()) - 1), 0);
+    m_filling = false;
+    Atualiza_Total_Pedido();
+}
+
+void TfrmPedidosdeCompra::postLine(int row)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    const QSqlRecord& l = m_lines[row];
+    const auto cell = [this, row](int c) { return grid->item(row, c) ? grid->item(row, c)->text() : QString(); };
+    const auto qty = Money::parse(cell(3)), price = Money::parse(cell(9)), disc = Money::parse(cell(10));
+    if (!qty || !price || !disc) {
+        prompts::error(u"VALOR INVÁLIDO"_s);
+        return;
+    }
+    const Money total = po::LineTotal(*qty, *price, *disc);
+    if (*qty == Money::fromDb(l.value(u"Qtdped"_s)) && *price == Money::fromDb(l.value(u"Prccom"_s))
+        && *disc == Money::fromDb(l.value(u"DescItem"_s)) && cell(4) == l.value(u"Und"_s).toString()
+        && total == Money::fromDb(l.value(u"PrcTotal"_s)))
+        return;
+    guarded([&] {
+        m_orders.UpdatePlainLine(m_number, l.value(u"Item"_s).toInt(), l.value(u"Codprd"_s).toString(), l.value(u"Desprd"_s).toString(),
+                                 l.value(u"Reffab"_s).toString(), *qty, *price, *disc, total);
+        db::exec(m_nucleo.conexao().GetAdoConnection(), u"UPDATE tbPedidos02 SET Und = ? WHERE Numped = ? AND Item = ?"_s,
+                 {cell(4).left(6), m_number, l.value(u"Item"_s)});
+    });
+    Ativa_Consulta_ItensPedidosCompra();
+}
+
+void TfrmPedidosdeCompra::Atualiza_Total_Pedido()
+{
+    int count = 0;
+    Money qty, table;
+    guarded([&] { m_orders.LineSums(m_number, count, qty, table); });
+    const po::Totals t = po::FromValues(table, parsed(edFrete), parsed(edDesc1), parsed(edDesc2), parsed(edDesc3));
+    lblItens->setText(QString::number(count));
+    lblQtd->setText(qty.format(u"0"));
+    lblTabela->setText(amount(table));
+    edFrete->setText(amount(t.freight));
+    edDesc1->setText(amount(t.discount1));
+    edDesc2->setText(amount(t.discount2));
+    edDesc3->setText(amount(t.discount3));
+    edPFrete->setText(amount(t.freightPct));
+    edPDesc1->setText(amount(t.discount1Pct));
+    edPDesc2->setText(amount(t.discount2Pct));
+    edPDesc3->setText(amount(t.discount3Pct));
+    lblTotal->setText(amount(t.total));
+}
+
+void TfrmPedidosdeCompra::Atualiza_Total_Percentual_Pedido()
+{
+    int count = 0;
+    Money qty, table;
+    guarded([&] { m_orders.LineSums(m_number, count, qty, table); });
+    const po::Totals t = po::FromPercentages(table, parsed(edPFrete), parsed(edPDesc1), parsed(edPDesc2), parsed(edPDesc3));
+    edFrete->setText(amount(t.freight));
+    edDesc1->setText(amount(t.discount1));
+    edDesc2->setText(amount(t.discount2));
+    edDesc3->setText(amount(t.discount3));
+    Atualiza_Total_Pedido();
+}
+
+void TfrmPedidosdeCompra::editLine()
+{
+    const int row = grid->currentRow();
+    const bool inserting = m_mode == 1 && row < 0;
+    const QSqlRecord line = row >= 0 && row < m_lines.size() ? m_lines[row] : QSqlRecord();
+    if (m_mode == 0 && line.isEmpty())
+        return;
+    QDialog d(this);
+    const int item = line.isEmpty() ? 0 : line.value(u"Item"_s).toInt();
+    d.setObjectName(m_mode == 1 ? u"TfrmItensPedidodeCompraVestrane"_s : u"TfrmItensPedidodeCompra"_s);
+    d.setWindowTitle((item ? u"EDITANDO ITEM No. "_s : u"INSERINDO ITEM No. "_s)
+                     + QString::number(item ? item : m_orders.NextItem(m_number)).rightJustified(3, u'0'));
+    auto* form = new QGridLayout;
+    QMap<QString, QLineEdit*> f;
+    const QStringList fields = m_mode == 1 ? QStringList{u"REFERÊNCIA"_s, u"COR"_s, u"MATERIAL"_s, u"SOLADO"_s, u"PALMILHA"_s,
+                                                         u"COR FORRO"_s, u"TALONEIRA"_s, u"GRADE"_s, u"PREÇO"_s, u"DESC.(%)"_s}
+                                           : QStringList{u"CÓDIGO"_s, u"DESCRIÇÃO"_s, u"REFERÊNCIA"_s, u"PREÇO"_s, u"QTD. TOTAL"_s,
+                                                         u"DESC.(%)"_s};
+    const QStringList columns = m_mode == 1 ? QStringList{u"Reffab"_s, u"Descor"_s, u"Desmaterial"_s, u"DesSolado"_s, u"DesPalmilha"_s,
+                                                          u"DesCorForro"_s, u"DesTaloneira"_s, u"CodGrade"_s, u"Prccom"_s, u"DescItem"_s}
+                                            : QStringList{u"Codprd"_s, u"Desprd"_s, u"Reffab"_s, u"Prccom"_s, u"Qtdped"_s, u"DescItem"_s};
+    for (int i = 0; i < fields.size(); ++i) {
+        QLineEdit* e = stockui::upperEdit(&d, columns[i], 40);
+        const QVariant v = line.isEmpty() ? QVariant() : line.value(columns[i]);
+        const bool number = columns[i] == u"Prccom"_s || columns[i] == u"DescItem"_s || columns[i] == u"Qtdped"_s;
+        e->setText(number ? Money::fromDb(v).format(columns[i] == u"Qtdped"_s ? u"0" : u"0.0000") : v.toString());
+        f.insert(columns[i], e);
+        form->addWidget(new QLabel(fields[i], &d), (i / 4) * 2, i % 4);
+        form->addWidget(e, (i / 4) * 2 + 1, i % 4);
+    }
+    std::array<QLineEdit*, 20> sizes{};
+    if (m_mode == 1)
+        for (int i = 0; i < 20; ++i) {
+            sizes[size_t(i)] = stockui::namedEdit(&d, u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0')));
+            sizes[size_t(i)]->setText(line.isEmpty() ? u"0"_s : line.value(sizes[size_t(i)]->objectName()).toString());
+            form->addWidget(new QLabel(u"%1"_s.arg(i + 1, 2, 10, QChar(u'0')), &d), 6 + (i / 10) * 2, i % 10);
+            form->addWidget(sizes[size_t(i)], 7 + (i / 10) * 2, i % 10);
+        }
+    auto* ok = new QPushButton(u"&OK"_s, &d);
+    auto* l = new QVBoxLayout(&d);
+    l->addLayout(form);
+    l->addWidget(ok);
+    connect(ok, &QPushButton::clicked, &d, [&] {
+        const auto price = Money::parse(f.value(u"Prccom"_s)->text()), disc = Money::parse(f.value(u"DescItem"_s)->text());
+        if (!price || !disc) {
+            prompts::error(u"VALOR INVÁLIDO"_s);
+            return;
+        }
+        if (m_mode == 1) {
+            std::array<QString, 20> s;
+            for (int i = 0; i < 20; ++i)
+                s[size_t(i)] = sizes[size_t(i)]->text();
+            QStringList descriptors;
+            for (const char* c : {"Descor", "Desmaterial", "DesSolado", "DesPalmilha", "DesCorForro", "DesTaloneira"})
+                descriptors << f.value(QString::fromLatin1(c))->text();
+            if (guarded([&] {
+                    m_orders.SaveSizeLine(header(), inserting ? 0 : item, f.value(u"Reffab"_s)->text(), descriptors,
+                                          f.value(u"CodGrade"_s)->text(), *price, *disc, s);
+                }))
+                d.accept();
+            return;
+        }
+        const auto qty = Money::parse(f.value(u"Qtdped"_s)->text());
+        if (!qty || qty->isZero()) {
+            prompts::warning(po::texts::InvalidQuantity);
+            f.value(u"Qtdped"_s)->setFocus();
+            return;
+        }
+        const Money whole = qty->rounded(0, Money::Rounding::HalfAwayFromZero);
+        if (guarded([&] {
+                m_orders.UpdatePlainLine(m_number, item, f.value(u"Codprd"_s)->text(), f.value(u"Desprd"_s)->text(),
+                                         f.value(u"Reffab"_s)->text(), whole, *price, *disc, price->mul(whole));
+            }))
+            d.accept();
+    });
+    formkeys::EnterMovesOn(&d);
+    d.exec();
+    Ativa_Consulta_ItensPedidosCompra();
+}
+
+void TfrmPedidosdeCompra::openSuggestions(int kind)
+{
+    TfrmSugestaoPedido list(m_nucleo, kind, header(), this);
+    list.exec();
+    Ativa_Consulta_ItensPedidosCompra();
+}
+
+void TfrmPedidosdeCompra::print()
+{
+    if (!save())
+        return;
+    QList<QSqlRecord> rows;
+    if (!guarded([&] { rows = po::OrderPrintRows(m_nucleo, m_number); }) || rows.isEmpty())
+        return;
+    reportui::ReportPreview preview(po::OrderPrintout(rows, QDateTime::currentDateTime()), this);
+    preview.setObjectName(u"TfrmrelPedidoCompra"_s);
+    preview.exec();
+}
+
+bool TfrmPedidosdeCompra::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && event->type() == QEvent::KeyPress) {
+        if (stockui::decimalKeyTyped(e, static_cast<QKeyEvent*>(event)->text(), m_nucleo.parametro().GetGeralPadraoConfigWin() == 1))
+            return true;
+        if (stockui::isEnterKey(event)) {
+            if (e == edPFrete || e == edPDesc1 || e == edPDesc2 || e == edPDesc3)
+                Atualiza_Total_Percentual_Pedido();
+            else
+                Atualiza_Total_Pedido();
+        }
+    }
+    if (watched == grid && event->type() == QEvent::FocusIn)
+        save();
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        switch (k) {
+        case Qt::Key_Insert:
+            if (!save())
+                return true;
+            if (m_mode == 1) {
+                grid->setCurrentCell(-1, -1);
+                editLine();
+            } else {
+                picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
+                const po::Header h = header();
+                TfrmFiltroItensCadastrados picker(m_nucleo, picker::DocumentKind::PurchaseOrder,
+                                                  {h.number, h.date.startOfDay(), h.company.mid(2, 2), 0, h.company}, this);
+                picker.linesAdded = [this] { Ativa_Consulta_ItensPedidosCompra(); };
+                pickers::shower()(picker);
+                Ativa_Consulta_ItensPedidosCompra();
+            }
+            return true;
+        case Qt::Key_Delete: {
+            const int row = grid->currentRow();
+            if (row >= 0 && row < m_lines.size() && prompts::confirm(po::texts::DeleteItem, po::texts::DeleteTitle, false)) {
+                guarded([&] {
+                    m_orders.DeleteLine(m_number, m_lines[row].value(u"Item"_s).toInt());
+                    if (m_mode == 1)
+                        m_orders.Renumber(m_number);
+                });
+                Ativa_Consulta_ItensPedidosCompra();
+            }
+            return true;
+        }
+        case Qt::Key_F2:
+            if (grid->currentRow() >= 0)
+                editLine();
+            return true;
+        case Qt::Key_F3:
+            if (m_mode == 0) {
+                QMenu menu(this);
+                const QStringList entries{u"Faltas"_s, u"Reposição de Vendas"_s, u"Zerados"_s, u"Sugestão"_s};
+                QList<QAction*> actions;
+                for (const QString& e : entries)
+                    actions << menu.addAction(e);
+                if (QAction* a = menu.exec(grid->mapToGlobal(QPoint(0, 0))))
+                    openSuggestions(int(actions.indexOf(a)));
+            }
+            return true;
+        case Qt::Key_Escape:
+            (m_mode == 1 ? edFrete : edDesc1)->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_mode == 0)
+                postLine(grid->currentRow());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ================================================================ suggestions
+
+TfrmSugestaoPedido::TfrmSugestaoPedido(TNucleo& nucleo, int kind, const po::Header& order, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_orders(nucleo), m_kind(kind), m_order(order)
+{
+    static const QStringList titles{u"FILTRO DE PRODUTOS EM FALTA"_s, u"PRODUTOS PARA REPOSIÇÃO"_s, u"PRODUTOS ZERADOS EM ESTOQUE"_s,
+                                    u"SUGESTÃO DE COMPRA PRODUTOS"_s};
+    static const QStringList names{u"TfrmFiltroFaltas"_s, u"TfrmFiltroReposicao"_s, u"TfrmFiltroZerados"_s, u"TfrmFiltroSugestao"_s};
+    setObjectName(names.value(kind));
+    setWindowTitle(titles.value(kind));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    auto* fields = new QGridLayout;
+    int col = 0;
+    const auto add = [&](QLineEdit*& e, const QString& caption, const QString& name) {
+        e = stockui::upperEdit(this, name);
+        e->installEventFilter(this);
+        fields->addWidget(new QLabel(caption, this), 0, col);
+        fields->addWidget(e, 1, col++);
+    };
+    if (kind == 0) {
+        add(edLinha, u"Produto"_s, u"edLinha"_s);
+        add(edRef, u"Referência"_s, u"edRef"_s);
+    } else {
+        add(edLinha, u"Linha"_s, u"edLinha"_s);
+        add(edRef, u"Referência"_s, u"edRef"_s);
+        add(edMarca, u"Marca"_s, u"edMarca"_s);
+        add(edFabricante, u"Fabricante"_s, u"edFabricante"_s);
+        if (kind != 3) {
+            add(edTamanho, u"Tamanho"_s, u"edTamanho"_s);
+            add(edCor, u"Cor"_s, u"edCor"_s);
+        }
+        add(edDepto, u"Departamento"_s, u"edDepto"_s);
+        add(edSetor, u"Setor"_s, u"edSetor"_s);
+        if (kind != 2) {
+            add(edInicio, u"Data Inicial"_s, u"edInicio"_s);
+            add(edFim, u"Data Final"_s, u"edFim"_s);
+            for (QLineEdit* e : {edInicio, edFim}) {
+                inputboxes::date(e);
+                e->setText(yesterday.toString(kDate));
+            }
+            if (kind == 3) {
+                add(edCobertura, u"Cobertura (Dias)"_s, u"edCobertura"_s);
+                edCobertura->setReadOnly(true);
+                edCobertura->setText(u"0"_s);
+            }
+            add(edMaximo, u"Estoque Máximo"_s, u"edMaximo"_s);
+            edMaximo->setText(u"999999"_s);
+        }
+    }
+    QLineEdit* last = kind == 0 ? edRef : kind == 2 ? edSetor : edMaximo;
+    formkeys::keepOnEnter(last);
+    if (edFim)
+        formkeys::keepOnEnter(edFim);
+    grid = stockui::listTable(this, u"grid"_s, kind == 0 ? QStringList{u"Código"_s, u"Produto"_s, u"Quantidade"_s}
+                                  : QStringList{u"Código"_s, u"Produto"_s, u"Pedido"_s, u"Custo"_s});
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->installEventFilter(this);
+    QString legend = u"ENTER - Lança Falta no Pedido    F2 - Lança Todas as Faltas no Pedido"_s;
+    if (kind == 3)
+        legend += u"   F10 - Lançar itens para Planilha"_s;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(grid);
+    layout->addWidget(new QLabel(legend, this));
+    formkeys::EnterMovesOn(this);
+    resize(900, 500);
+}
+
+int TfrmSugestaoPedido::rowCount() const { return int(m_rows.size()); }
+
+void TfrmSugestaoPedido::read()
+{
+    po::PurchaseOrders::Filter f;
+    const auto text = [](QLineEdit* e) { return e ? e->text() : QString(); };
+    f.line = text(edLinha);
+    f.reference = text(edRef);
+    f.brand = text(edMarca);
+    f.maker = text(edFabricante);
+    f.size = text(edTamanho);
+    f.colour = text(edCor);
+    f.department = text(edDepto);
+    f.sector = text(edSetor);
+    if (edInicio) {
+        f.from = QDate::fromString(edInicio->text(), kDate);
+        f.to = QDate::fromString(edFim->text(), kDate);
+        if (!f.from.isValid() || !f.to.isValid()) {
+            prompts::error(u"Data Inválida"_s);
+            return;
+        }
+    }
+    if (edMaximo)
+        f.maximumStock = Money::parse(edMaximo->text()).value_or(Money::fromUnits(999999));
+    if (edCobertura) {
+        f.coverage = edCobertura->text().toInt();
+        f.period = int(f.from.daysTo(f.to)) + 1;
+    }
+    prompts::responder().showWait(u"Aguarde..."_s);
+    guarded([&] {
+        switch (m_kind) {
+        case 0: m_rows = m_orders.Shortages(m_order.company, f.line, f.reference); break;
+        case 1: m_rows = m_orders.Replenishment(m_order.company, f); break;
+        case 2: m_rows = m_orders.ZeroStock(m_order.company, f); break;
+        default: m_rows = m_orders.Suggestion(m_order.company, f); break;
+        }
+    });
+    prompts::responder().closeWait();
+    grid->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const po::Candidate& c = m_rows[r];
+        QStringList t{c.codprd, c.description, c.quantity.format(u"0.####")};
+        if (m_kind != 0)
+            t << c.cost.format(u"###,###,##0.00");
+        for (int i = 0; i < t.size(); ++i)
+            grid->setItem(r, i, new QTableWidgetItem(t[i]));
+    }
+    if (!m_rows.isEmpty())
+        grid->setCurrentCell(0, 0);
+    grid->setFocus();
+}
+
+bool TfrmSugestaoPedido::write(const po::Candidate& c)
+{
+    try {
+        m_orders.AddLine(m_order, c);
+        return true;
+    } catch (const std::exception& e) {
+        prompts::error(u"URGENTE !!!\n\r \n\rOCORREU UM ERRO NA TENTATIVA DE GRAVAR DADOS\n\rNA TEBELA DE PEDIDOS OU FALTAS.\n\r \n\rERRO:\r\n"_s
+                           + QString::fromUtf8(e.what())
+                           + u"\r\nVERIFIQUE SE OS VALORES DA LISTA DE FALTAS\n\rESTÃO CORRETAMENTE PREENCHIDOS OU \n\r"
+                             "SE A CONEXÃO COM O SERVIDOR DO BANCO DE DADOS\n\rESTÁ NO AR.\n\r \n\rEM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s,
+                       u"ERRO DE SISTEMA"_s);
+        return false;
+    }
+}
+
+bool TfrmSugestaoPedido::addCurrent()
+{
+    const int r = grid->currentRow();
+    if (m_rows.isEmpty() || r < 0 || !prompts::confirm(po::texts::AddOne, po::texts::AddTitle, false))
+        return false;
+    if (m_kind == 3 && !m_rows[r].quantity.isPositive())
+        return false;
+    const bool ok = write(m_rows[r]);
+    if (m_kind == 0)
+        read();
+    return ok;
+}
+
+bool TfrmSugestaoPedido::addAll()
+{
+    if (m_rows.isEmpty() || !prompts::confirm(po::texts::AddAll, po::texts::AddTitle, false))
+        return false;
+    bool any = false;
+    for (const po::Candidate& c : m_rows) {
+        if (m_kind == 3 && !c.quantity.isPositive())
+            continue;
+        if (!write(c))
+            break;
+        any = true;
+    }
+    accept();
+    return any;
+}
+
+void TfrmSugestaoPedido::dismissCurrent()
+{
+    const int r = grid->currentRow();
+    if (m_kind != 0 || m_rows.isEmpty() || r < 0 || !prompts::confirm(po::texts::AddAll, po::texts::AddTitle, false))
+        return;
+    // the shortage's day: the first listed one of that product
+    const auto day = db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                                u"SELECT MIN(DtaFalta) FROM tbFaltas02 WHERE Codemp = ? AND Codprd = ? AND COALESCE(Pedido, 0) = 0"_s,
+                                {m_order.company, m_rows[r].codprd});
+    guarded([&] { m_orders.DismissShortage(m_order.company, m_rows[r].codprd, db::toDate(day)); });
+    read();
+}
+
+bool TfrmSugestaoPedido::eventFilter(QObject* watched, QEvent* event)
+{
+    if (stockui::isEnterKey(event)) {
+        if (watched == edFim && edCobertura) {
+            const QDate a = QDate::fromString(edInicio->text(), kDate), b = QDate::fromString(edFim->text(), kDate);
+            if (a.isValid() && b.isValid())
+                edCobertura->setText(QString::number(a.daysTo(b) + 1));
+            edMaximo->setFocus();
+            return true;
+        }
+        if (watched == edFim) {
+            formkeys::focusNext(this);
+            return true;
+        }
+        if ((m_kind == 0 && watched == edRef) || (m_kind == 2 && watched == edSetor) || ((m_kind == 1 || m_kind == 3) && watched == edMaximo)) {
+            read();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched != grid
+        && qobject_cast<QLineEdit*>(watched)) {
+        reject();
+        return true;
+    }
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: addCurrent(); return true;
+        case Qt::Key_F2: addAll(); return true;
+        case Qt::Key_Delete: dismissCurrent(); return true;
+        case Qt::Key_Escape: reject(); return true;
+        case Qt::Key_F10:
+            if (m_kind == 3 && !m_rows.isEmpty()) {
+                QList<QSqlRecord> rows;
+                for (const po::Candidate& c : m_rows) {
+                    QSqlRecord r;
+                    for (const auto& [name, v] : {std::pair{u"Codigo"_s, QVariant(c.codprd)}, std::pair{u"Produto"_s, QVariant(c.description)},
+                                                  std::pair{u"Pedido"_s, c.quantity.toDb()}, std::pair{u"Custo"_s, c.cost.toDb()}}) {
+                        QSqlField f(name, v.metaType());
+                        f.setValue(v);
+                        r.append(f);
+                    }
+                    rows << r;
+                }
+                const QString path = stockui::tempFile(u"PEDIDO.XLSX"_s);
+                if (guarded([&] {
+                        sheets::WriteSheet(path,
+                                           {u"RELAÇÃO DE ITENS A SEREM PEDIDOS"_s,
+                                            u"PERÍODO: "_s + edInicio->text() + u" a "_s + edFim->text(),
+                                            u"DEMANDA PARA: "_s + edCobertura->text() + u" Dias "_s},
+                                           sheets::AllFields(rows, {u"Pedido"_s, u"Custo"_s}), rows);
+                    }))
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            }
+            return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ================================================================ report dialog
+
+TfrmDlgRelPedidosCompra::TfrmDlgRelPedidosCompra(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
+{
+    setObjectName(u"TfrmDlgRelPedidosCompra"_s);
+    setWindowTitle(u"PEDIDOS DE COMPRA"_s);
+    cbEmpresa = new QComboBox(this);
+    cbFornecedor = new QComboBox(this);
+    stockui::fillCombo(cbEmpresa, nucleo, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Razsoc"_s);
+    stockui::fillCombo(cbFornecedor, nucleo, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s);
+    cbEmpresa->setEnabled(false);
+    cbFornecedor->setEnabled(false);
+    edDe = stockui::dateBox(this, u"edDe"_s, QDate::currentDate().toString(kDate));
+    edAte = stockui::dateBox(this, u"edAte"_s, QDate::currentDate().toString(kDate));
+    auto* kind = new QGroupBox(u"Tipo Listagem"_s, this);
+    rbGeral = new QRadioButton(u"Geral"_s, kind);
+    rbEmpresa = new QRadioButton(u"Por Empresa"_s, kind);
+    rbFornecedor = new QRadioButton(u"Por Fornecedor"_s, kind);
+    rbAmbos = new QRadioButton(u"Empresa e Fornecedor"_s, kind);
+    auto* kl = new QVBoxLayout(kind);
+    for (QRadioButton* b : {rbGeral, rbEmpresa, rbFornecedor, rbAmbos}) {
+        kl->addWidget(b);
+        connect(b, &QRadioButton::toggled, this, [this] {
+            cbEmpresa->setEnabled(rbEmpresa->isChecked() || rbAmbos->isChecked());
+            cbFornecedor->setEnabled(rbFornecedor->isChecked() || rbAmbos->isChecked());
+        });
+    }
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(u"Empresa"_s, this), 0, 0);
+    form->addWidget(cbEmpresa, 0, 1);
+    form->addWidget(new QLabel(u"Fornecedor"_s, this), 1, 0);
+    form->addWidget(cbFornecedor, 1, 1);
+    form->addWidget(new QLabel(u"Previsão de Chegada"_s, this), 2, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(edDe);
+    dates->addWidget(edAte);
+    form->addLayout(dates, 2, 1);
+    form->addWidget(kind, 3, 0, 1, 2);
+    auto* ok = new QPushButton(u"&Ok"_s, this);
+    auto* cancel = new QPushButton(u"&Cancelar"_s, this);
+    connect(ok, &QPushButton::clicked, this, &TfrmDlgRelPedidosCompra::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    stockui::bodyAndButtons(this, form, {ok, cancel});
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmDlgRelPedidosCompra::okClicked()
+{
+    const QDate from = QDate::fromString(edDe->text(), kDate), to = QDate::fromString(edAte->text(), kDate);
+    if (!from.isValid() || !to.isValid()) {
+        prompts::warning(u"Data Inválida, verifique o período!"_s, u"Aviso"_s);
+        return;
+    }
+    const po::ListingKind kind = rbEmpresa->isChecked()      ? po::ListingKind::ByCompany
+                                 : rbFornecedor->isChecked() ? po::ListingKind::BySupplier
+                                 : rbAmbos->isChecked()      ? po::ListingKind::CompanyAndSupplier
+                                                             : po::ListingKind::General;
+    if (!guarded([&] {
+            last = po::ListOrders(m_nucleo, kind, from, to, cbEmpresa->currentData().toString(), cbFornecedor->currentData().toString());
+        }))
+        return;
+    if (last.rows.isEmpty()) {
+        prompts::info(po::texts::NothingListed);
+        return;
+    }
+    Tdmpedidos dm(m_nucleo);
+    report::Document doc;
+    if (!guarded([&] { doc = po::OrdersListing(last, from, to, dm, QDateTime::currentDateTime()); }) || !preview)
+        return;
+    reportui::ReportPreview p(doc, this);
+    p.setObjectName(u"TfrmrelPedidosCompraGeral"_s);
+    p.exec();
+}
+
+// ================================================================ list
+
+TfrmListaPedidosCompra::TfrmListaPedidosCompra(TNucleo& nucleo, int productMode, const QString& user, const QString& profile,
+                                               QWidget* parent)
+    : DocumentListWindow(nucleo, u"TfrmListaPedidosCompra"_s, u"LISTA DE PEDIDOS DE COMPRA"_s,
+                         u"INS - Inserir DEL - Excluir F2 - Editar F3 - Gerar Relatório F4 - Muda Ordem F5 - Pesquisa"_s,
+                         {u"Pedido"_s, u"Data"_s, u"Fornecedor"_s, u"Comentário"_s, u"Valor"_s, u"Prev."_s}, parent),
+      m_orders(nucleo), m_mode(productMode), m_user(user), m_profile(profile)
+{
+    m_state = DocumentListState::currentMonth(u"ORDER BY P1.Numped, P1.Dtaped, F.Razsoc, E.Razsoc"_s);
+    setFilterLabel(false);
+    refresh();
+}
+
+QList<QSqlRecord> TfrmListaPedidosCompra::read()
+{
+    return m_orders.List(m_state.from(), m_state.to(), m_state.supplier, m_state.company, m_state.order);
+}
+
+QString TfrmListaPedidosCompra::keyOf(const QSqlRecord& r) const { return r.value(u"Numped"_s).toString(); }
+
+QStringList TfrmListaPedidosCompra::cells(const QSqlRecord& r) const
+{
+    return {r.value(u"Numped"_s).toString(), db::toDate(r.value(u"Dtaped"_s)).toString(kDate), r.value(u"Fornecedor"_s).toString(),
+            r.value(u"Observacao"_s).toString(), Money::fromDb(r.value(u"Vlrped"_s)).format(u"###,###,##0.00"),
+            db::toDate(r.value(u"DtaPrev"_s)).toString(kDate)};
+}
+
+void TfrmListaPedidosCompra::sortBy(int column)
+{
+    if (column == 0)
+        m_state.order = u"ORDER BY P1.Dtaped, P1.Numped, F.Razsoc"_s;
+    else if (column == 1)
+        m_state.order = u"ORDER BY P1.Numped, P1.Dtaped, F.Razsoc"_s;
+    else if (column == 2)
+        m_state.order = u"ORDER BY F.Razsoc, P1.Dtaped, P1.Numped"_s;
+}
+
+bool TfrmListaPedidosCompra::allowed(const QString& right, const QString& action)
+{
+    if (m_nucleo.conexao().CheckAccessRight(right, m_profile, true))
+        return true;
+    prompts::cancelBox(Prompt::Icon::Warning, purchaselist::texts::Blocked(action));
+    return false;
+}
+
+bool TfrmListaPedidosCompra::gridKey(int key)
+{
+    const QSqlRecord* row = current();
+    const auto edit = [this](const QSqlRecord* r) {
+        if (runEditor) {
+            runEditor(this, r);
+        } else {
+            TfrmPedidosdeCompra editor(m_nucleo, m_mode, m_user, r, this);
+            editor.exec();
+        }
+    };
+    switch (key) {
+    case Qt::Key_Insert:
+        if (allowed(u"WJXListaPedidoInserir"_s, u"INSERÇÃO (INS)"_s)) {
+            if (!m_rows.isEmpty())
+                m_state.relocate = keyOf(m_rows.last());
+            edit(nullptr);
+            refresh();
+        }
+        return true;
+    case Qt::Key_Delete:
+        if (row && allowed(u"WJXListaPedidoExcluir"_s, u"EXCLUSÃO (DEL)"_s)
+            && prompts::confirm(po::texts::DeleteOrder, po::texts::DeleteTitle, false)) {
+            const QString number = keyOf(*row);
+            guarded([&] { m_orders.DeleteOrder(number, m_user); });
+            remember();
+            refresh();
+        }
+        return true;
+    case Qt::Key_F2:
+        if (allowed(u"WJXListaPedidoEditar"_s, u"EDIÇÃO (F2)"_s) && row) {
+            const QSqlRecord copy = *row;
+            remember();
+            edit(&copy);
+            refresh();
+        }
+        return true;
+    case Qt::Key_F3:
+        if (allowed(u"WJXListaPedidoImprimir"_s, u"RELATÓRIO (F3)"_s)) {
+            remember();
+            TfrmDlgRelPedidosCompra dialog(m_nucleo, this);
+            dialog.exec();
+            refresh();
+        }
+        return true;
+    case Qt::Key_F5:
+        if (allowed(u"WJXListaPedidoPesquisar"_s, u"PESQUISA (F5)"_s)) {
+            TfrmPesquisaDocumentos search(
+                u"PESQUISA DE PEDIDOS DE COMPRA"_s, {u"Pedido"_s, u"Data"_s, u"Fornecedor"_s},
+                {{u"Numped"_s, u"PEDIDO"_s}, {u"Dtaped"_s, u"DATA"_s}, {u"Fornecedor"_s, u"FORNECEDOR"_s}, {u"Empresa"_s, u"EMPRESA"_s},
+                 {u"Vlrped"_s, u"VALOR"_s, true}},
+                [this](const QString& n, const QDate& d, const QString& t) {
+                    QList<QSqlRecord> out;
+                    for (const QSqlRecord& r : m_orders.List(d, QDate(9999, 12, 30), t, QString(), u"ORDER BY P1.Dtaped, F.Razsoc, E.Razsoc"_s))
+                        if (r.value(u"Numped"_s).toString().contains(n))
+                            out << r;
+                    return out;
+                },
+                this);
+            search.exec();
+            if (const auto chosen = search.chosen())
+                m_state.relocate = keyOf(*chosen);
+            refresh();
+        }
+        return true;
+    case Qt::Key_F6:
+        if (allowed(u"WJXListaPedidoFiltrar"_s, u"FILTRO (F6)"_s)) {
+            runFilter(u"FILTRO PEDIDOS"_s, true, u"FORNEC."_s);
+        }
+        return true;
+    default:
+        return false;
+    }
+}

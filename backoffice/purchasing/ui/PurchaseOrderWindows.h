@@ -1,0 +1,133 @@
+#pragma once
+// The purchase orders list (screens 11 and 1011), the order editor with its
+// plain and size-grid lines, the item dialogs, the four suggestion lists
+// and the orders report dialog.
+
+#include "backoffice/purchasing/PurchaseOrderPrintouts.h"
+#include "backoffice/stock/ui/StockDocumentWindows.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableWidget;
+class TNucleo;
+
+class TfrmPedidosdeCompra : public QDialog {
+    Q_OBJECT
+public:
+    // `current`: the list's row (null: a new order); productMode 1 shows the
+    // size grid.
+    TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const QString& user, const QSqlRecord* current, QWidget* parent = nullptr);
+    // "&Salvar": false (with the box) when a date is not valid.
+    bool save();
+    void Ativa_Consulta_ItensPedidosCompra();
+    void Atualiza_Total_Pedido();
+    void Atualiza_Total_Percentual_Pedido();
+    purchaseorders::Header header() const;
+    QString number() const { return m_number; }
+    // Shows one of the suggestion lists (0 shortages, 1 replenishment, 2 zero
+    // stock, 3 suggestion) over this order.
+    void openSuggestions(int kind);
+    void print();
+
+    QComboBox *cbemp = nullptr, *cbforn = nullptr, *cbTransp = nullptr;
+    QLineEdit *edEmbarque = nullptr, *edTransporte = nullptr, *edNumpedForn = nullptr, *edData = nullptr, *edPrevisao = nullptr,
+              *edObservacao = nullptr;
+    std::array<QLineEdit*, 9> edPrazo{};
+    QLineEdit *edFrete = nullptr, *edPFrete = nullptr, *edDesc1 = nullptr, *edPDesc1 = nullptr, *edDesc2 = nullptr,
+              *edPDesc2 = nullptr, *edDesc3 = nullptr, *edPDesc3 = nullptr;
+    QLabel *lblNumero = nullptr, *lblItens = nullptr, *lblQtd = nullptr, *lblTabela = nullptr, *lblTotal = nullptr;
+    QTableWidget* grid = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void postLine(int row);
+    void editLine();
+
+    TNucleo& m_nucleo;
+    purchaseorders::PurchaseOrders m_orders;
+    int m_mode;
+    QString m_user, m_number, m_loaded;
+    QList<QSqlRecord> m_lines;
+    bool m_filling = false;
+};
+
+// "Faltas", "Reposição de Vendas", "Zerados", "Sugestão".
+class TfrmSugestaoPedido : public QDialog {
+    Q_OBJECT
+public:
+    TfrmSugestaoPedido(TNucleo& nucleo, int kind, const purchaseorders::Header& order, QWidget* parent = nullptr);
+    void read();
+    // Enter: the current candidate; F2: every candidate (the suggestion list
+    // skips proposals of 0); true when lines were written.
+    bool addCurrent();
+    bool addAll();
+    void dismissCurrent();
+    int rowCount() const;
+
+    QLineEdit *edLinha = nullptr, *edRef = nullptr, *edMarca = nullptr, *edFabricante = nullptr, *edTamanho = nullptr,
+              *edCor = nullptr, *edDepto = nullptr, *edSetor = nullptr, *edInicio = nullptr, *edFim = nullptr,
+              *edCobertura = nullptr, *edMaximo = nullptr;
+    QTableWidget* grid = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool write(const purchaseorders::Candidate& c);
+
+    TNucleo& m_nucleo;
+    purchaseorders::PurchaseOrders m_orders;
+    int m_kind;
+    purchaseorders::Header m_order;
+    QList<purchaseorders::Candidate> m_rows;
+    QList<QSqlRecord> m_shortageKeys;
+};
+
+class TfrmDlgRelPedidosCompra : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDlgRelPedidosCompra(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&Ok": the listing of the chosen kind, or the box when nothing is found.
+    void okClicked();
+    purchaseorders::Listing last;
+
+    QComboBox *cbEmpresa = nullptr, *cbFornecedor = nullptr;
+    QLineEdit *edDe = nullptr, *edAte = nullptr;
+    QRadioButton *rbGeral = nullptr, *rbEmpresa = nullptr, *rbFornecedor = nullptr, *rbAmbos = nullptr;
+    // tests skip the preview
+    bool preview = true;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmListaPedidosCompra : public DocumentListWindow {
+    Q_OBJECT
+public:
+    TfrmListaPedidosCompra(TNucleo& nucleo, int productMode, const QString& user, const QString& profile, QWidget* parent = nullptr);
+    bool gridKey(int key) override;
+    // How the editor is shown (the shell adds its item picker and screens).
+    std::function<void(QWidget* parent, const QSqlRecord* current)> runEditor;
+
+protected:
+    QList<QSqlRecord> read() override;
+    QString keyOf(const QSqlRecord& r) const override;
+    QStringList cells(const QSqlRecord& r) const override;
+    void sortBy(int column) override;
+
+private:
+    bool allowed(const QString& right, const QString& action);
+
+    purchaseorders::PurchaseOrders m_orders;
+    int m_mode;
+    QString m_user, m_profile;
+};

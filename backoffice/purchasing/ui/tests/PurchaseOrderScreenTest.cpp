@@ -1,0 +1,102 @@
+// The purchase order screens: the editor's save on showing with its number,
+// the discounts typed as percentages, a suggestion list writing its
+// proposals, the list's rights and deletion, and the orders listing.
+
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/access/LoginSession.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+Money units(qint64 n) { return Money::fromUnits(n); }
+} // namespace
+
+class PurchaseOrderScreens : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        schema::procedures::installCaller();
+        login::session().profileCode = u"000"_s;
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM"_s}});
+        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"000001"_s}, {u"Razsoc"_s, u"ATACADO"_s}});
+        insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"FABRICA"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"F1"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"SETOR"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"DEPTO"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CANETA"_s}, {u"Reffab"_s, u"AZ"_s}, {u"Codmar"_s, u"01"_s},
+                                {u"Codgrp"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s},
+                                {u"CodMod"_s, u"000001"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"000001"_s}, {u"Cod_Produto"_s, u"000001"_s},
+                               {u"Atual"_s, Money().toDb()}, {u"PrecoCompra"_s, units(10).toDb()}});
+    }
+};
+
+TEST_F(PurchaseOrderScreens, EditorSuggestionsListAndListing)
+{
+    const QString year = QString::number(QDate::currentDate().year()).right(2);
+    QString number;
+    {
+        TfrmPedidosdeCompra editor(nucleo(), 0, u"ANA"_s, nullptr);
+        number = editor.number();
+        EXPECT_EQ(number, u"000001/"_s + year);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 1);   // saved on showing
+        editor.cbemp->setCurrentIndex(editor.cbemp->findData(u"0001"_s));
+        editor.edPrazo[0]->setText(u"30"_s);
+        ASSERT_TRUE(editor.save());
+        // the zero-stock list proposes the product with quantity 1 at its cost
+        TfrmSugestaoPedido zero(nucleo(), 2, editor.header());
+        key(zero.edSetor, Qt::Key_Return);
+        ASSERT_EQ(zero.rowCount(), 1);
+        responder->yes();
+        EXPECT_TRUE(zero.addCurrent());
+        editor.Ativa_Consulta_ItensPedidosCompra();
+        ASSERT_EQ(editor.grid->rowCount(), 1);
+        EXPECT_EQ(editor.lblTabela->text(), u"10,00"_s);
+        // 10 % of discount (1) typed as a percentage
+        editor.edPDesc1->setText(u"10"_s);
+        editor.Atualiza_Total_Percentual_Pedido();
+        EXPECT_EQ(editor.edDesc1->text(), u"1,00"_s);
+        EXPECT_EQ(editor.lblTotal->text(), u"9,00"_s);
+        ASSERT_TRUE(editor.save());
+    }
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrped FROM tbPedidos01"_s)), units(9));
+    sql(u"UPDATE tbPedidos01 SET CodForn = '000001'"_s);
+
+    TfrmDlgRelPedidosCompra dialog(nucleo());
+    dialog.preview = false;
+    dialog.rbGeral->setChecked(true);
+    dialog.okClicked();
+    ASSERT_EQ(dialog.last.rows.size(), 1);
+    EXPECT_EQ(dialog.last.title, u"PEDIDOS DE COMPRA - GERAL"_s);
+    dialog.edDe->setText(u"01/01/2000"_s);
+    dialog.edAte->setText(u"02/01/2000"_s);
+    dialog.okClicked();
+    EXPECT_TRUE(responder->lastText().startsWith(u"ATENCAO"_s));
+
+    TfrmListaPedidosCompra list(nucleo(), 0, u"ANA"_s, u"000"_s);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->item(0, 2)->text(), u"ATACADO"_s);
+    responder->yes();
+    key(list.grid, Qt::Key_Delete);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 0);
+    EXPECT_EQ(list.grid->rowCount(), 0);
+}

@@ -1,0 +1,241 @@
+#include "backoffice/stock/StockDocuments.h"
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/Counters.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace requisitions {
+
+QString OrderFor(int column)
+{
+    if (column == 0)
+        return DefaultOrder;
+    if (column == 1)
+        return u"ORDER BY P1.Dtanfi, P1.Numnfi, E.Razsoc"_s;
+    return u"ORDER BY E.Razsoc, P1.Dtanfi, P1.Numnfi"_s;
+}
+
+QList<QSqlRecord> List(TNucleo& nucleo, const QDate& from, const QDate& to, const QString& name, const QString& company,
+                       const QString& orderClause)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT E.Razsoc AS Empresa, F.Razsoc AS Fornecedor, P1.* FROM Notven P1 "
+                        "INNER JOIN Empresas E ON E.Codemp = '00' || P1.Codloj "
+                        "LEFT JOIN tbDistribuidor F ON F.Codforn = P1.Codcli "
+                        "WHERE P1.Dtanfi >= ? AND P1.Dtanfi < ? AND ("_s
+                            + d.ciLike(u"F.Razsoc"_s, u"?"_s) + u" OR F.Razsoc IS NULL) AND "_s
+                            + d.ciLike(u"COALESCE(E.Razsoc, '')"_s, u"?"_s) + u" AND P1.Status = 7 "_s
+                            + (orderClause.isEmpty() ? DefaultOrder : orderClause),
+                        {from.startOfDay(), to.addDays(1).startOfDay(), u'%' + name + u'%', u'%' + company + u'%'});
+}
+
+int Confirm(TNucleo& nucleo, const QString& number, const QDateTime& date, const QString& store)
+{
+    return db::execAffected(nucleo.conexao().GetAdoConnection(),
+                            u"UPDATE Notven SET Cupom = 1 WHERE Numnfi = ? AND Dtanfi = ? AND Codloj = ? AND Status = 7"_s,
+                            {number, date, store});
+}
+
+QList<QSqlRecord> Search(TNucleo& nucleo, const QString& number, const QDate& from, const QString& company)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT E.Razsoc AS Empresa, F.Razsoc AS Fornecedor, P1.Numnfi, P1.Dtanfi, P1.Vlrnfi, P1.Codloj FROM Notven P1 "
+                        "INNER JOIN Empresas E ON E.Codemp = '00' || P1.Codloj LEFT JOIN tbDistribuidor F ON F.Codforn = P1.Codcli "
+                        "WHERE P1.Dtanfi >= ? AND "_s
+                            + d.ciLike(u"COALESCE(E.Razsoc, '')"_s, u"?"_s) + u" AND P1.Status = 7 AND P1.Numnfi LIKE ? "
+                                                                                "ORDER BY P1.Dtanfi, P1.Numnfi, E.Razsoc, F.Razsoc"_s,
+                        {(from.isValid() ? from : QDate(1900, 1, 1)).startOfDay(), u'%' + company + u'%', u'%' + number + u'%'});
+}
+
+} // namespace requisitions
+
+namespace production {
+
+QList<QSqlRecord> Search(TNucleo& nucleo, const QString& number, const QDate& from, const QString& product)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT P1.* FROM tbPCP01 P1 WHERE P1.dtapcp >= ? AND "_s + d.ciLike(u"P1.desprd"_s, u"?"_s)
+                            + u" AND P1.numpcp LIKE ? ORDER BY P1.dtapcp, P1.numpcp"_s,
+                        {(from.isValid() ? from : QDate(1900, 1, 1)).startOfDay(), u'%' + product + u'%', u'%' + number + u'%'});
+}
+
+} // namespace production
+
+namespace manifests {
+
+Totals ReadTotals(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
+{
+    const auto r = db::fetchOne(nucleo.conexao().GetAdoConnection(),
+                                u"SELECT SUM(Qtdpes), SUM(QtdVol), SUM(Vlrped) FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+                                {manifest, date, company});
+    Totals t;
+    t.weight = Money::fromDb(r->value(0));
+    t.volumes = r->value(1).toInt();
+    t.value = Money::fromDb(r->value(2));
+    return t;
+}
+
+Totals SaveTotals(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    const Totals t = ReadTotals(nucleo, manifest, date, company);
+    db::exec(c, u"UPDATE tbMancar01 SET Vlrtot = ?, Qtdpes = ?, Qtdvol = ? WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+             {t.value.toDb(), t.weight.toDb(), t.volumes, manifest, date, company});
+    tx.commit();
+    return t;
+}
+
+QString OrderFor(int column)
+{
+    if (column == 0)
+        return u"ORDER BY M1.Codman, M1.Dtaman, E.Razsoc"_s;
+    if (column == 1)
+        return u"ORDER BY M1.Dtaman, M1.Codman, E.Razsoc"_s;
+    return u"ORDER BY E.Razsoc, M1.Dtaman, M1.Codman"_s;
+}
+
+QList<QSqlRecord> List(TNucleo& nucleo, const QDate& from, const QDate& to, const QString& company, const QString& orderClause)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT E.Razsoc AS Empresa, M1.* FROM tbMancar01 M1 INNER JOIN Empresas E ON E.Codemp = M1.Codemp "
+                        "WHERE M1.Dtaman >= ? AND M1.Dtaman < ? AND "_s
+                            + d.ciLike(u"COALESCE(E.Razsoc, '')"_s, u"?"_s) + u' ' + (orderClause.isEmpty() ? DefaultOrder : orderClause),
+                        {from.startOfDay(), to.addDays(1).startOfDay(), u'%' + company + u'%'});
+}
+
+void Confirm(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    if (db::scalar(c, u"SELECT COALESCE(Lancado, 0) FROM tbMancar01 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+                   {manifest, date, company})
+            .toInt()
+        == 1)
+        throw std::runtime_error("Manifesto já confirmado Na Expedição");
+    db::exec(c, u"UPDATE tbMancar01 SET Lancado = 1 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s, {manifest, date, company});
+    tx.commit();
+}
+
+QList<QSqlRecord> Search(TNucleo& nucleo, const QString& number, const QDate& from, const QString& company)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT M1.*, E.Razsoc FROM tbMancar01 M1 INNER JOIN Empresas E ON E.Codemp = M1.Codemp "
+                        "WHERE M1.Dtaman >= ? AND "_s
+                            + d.ciLike(u"COALESCE(E.Razsoc, '')"_s, u"?"_s)
+                            + u" AND M1.Codman LIKE ? ORDER BY M1.Dtaman, M1.Codman, E.Razsoc"_s,
+                        {(from.isValid() ? from : QDate(1900, 1, 1)).startOfDay(), u'%' + company + u'%', u'%' + number + u'%'});
+}
+
+QString Save(TNucleo& nucleo, const Header& h, const QString& previousNumber, const QDateTime& previousDate, const QString& previousCompany)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    const bool isNew = previousNumber.isEmpty();
+    const QVariantList values{h.number, h.company, h.emission, h.emission.time().toString(u"HH:mm"_s), h.responsible.left(6),
+                              h.carrier.left(4), h.driver.left(20), h.departure, h.departure.time().toString(u"HH:mm"_s)};
+    if (isNew) {
+        db::exec(c, u"INSERT INTO tbMancar01 (Codman, Codemp, Dtaman, Horman, Codfun, Transp, Nommot, Dtasai, Horsai, Codvei, Cidori, "
+                    "Ciddes, Vlrtot, Qtdpes, Qtdvol, Lancado, Cancelado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', 0, 0, 0, 0, 0)"_s,
+                 values);
+    } else {
+        QVariantList v = values;
+        v << previousNumber << previousDate << previousCompany;
+        db::exec(c, u"UPDATE tbMancar01 SET Codman = ?, Codemp = ?, Dtaman = ?, Horman = ?, Codfun = ?, Transp = ?, Nommot = ?, "
+                    "Dtasai = ?, Horsai = ? WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+                 v);
+        // the notes follow their header's key
+        db::exec(c, u"UPDATE tbMancar02 SET Codman = ?, Dtaman = ?, Codemp = ? WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+                 {h.number, h.emission, h.company, previousNumber, previousDate, previousCompany});
+    }
+    SaveTotals(nucleo, h.number, h.emission, h.company);
+    tx.commit();
+    return h.number;
+}
+
+QList<QSqlRecord> Notes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
+{
+    return db::fetchAll(nucleo.conexao().GetAdoConnection(),
+                        u"SELECT M2.Numite, CASE WHEN COALESCE(N.NumeroNF, '') = '' THEN M2.Numped || ' - PC' ELSE N.NumeroNF END AS Numdoc, "
+                        "M2.Dtaped, C.Nomcli, M2.Vlrped, M2.Qtdpes, M2.QtdVol, M2.Recebido, M2.Numped, M2.Codest FROM tbMancar02 M2 "
+                        "LEFT JOIN Notven N ON N.Numnfi = M2.Numped AND N.Dtanfi = M2.Dtaped AND N.Codloj = M2.Codest AND N.Status = 1 "
+                        "LEFT JOIN Clientes C ON C.Codcli = N.Codcli WHERE M2.Codman = ? AND M2.Dtaman = ? AND M2.Codemp = ? ORDER BY M2.Numite"_s,
+                        {manifest, date, company});
+}
+
+QList<QSqlRecord> AvailableNotes(TNucleo& nucleo, const QDate& from, const QDate& to, const QString& number,
+                                 const QString& fiscalNumber, const QString& customer, const QString& store)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(c);
+    return db::fetchAll(c,
+                        u"SELECT N.Dtanfi, N.Numnfi, N.NumeroNF, N.Codloj, C.Nomcli FROM Notven N LEFT JOIN Clientes C ON C.Codcli = N.Codcli "
+                        "WHERE N.Numnfi LIKE ? AND COALESCE(N.NumeroNF, '') LIKE ? AND "_s
+                            + d.ciLike(u"COALESCE(C.Nomcli, '')"_s, u"?"_s)
+                            + u" AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Status = 1 AND COALESCE(N.Cancelado, 0) = 0 AND N.Cupom = 1 "
+                              "AND N.Codloj LIKE ? AND NOT EXISTS (SELECT 1 FROM tbMancar02 M2 INNER JOIN tbMancar01 M1 ON "
+                              "M1.Codman = M2.Codman AND M1.Dtaman = M2.Dtaman AND M1.Codemp = M2.Codemp "
+                              "WHERE M2.Numped = N.Numnfi AND COALESCE(M1.Cancelado, 0) = 0) ORDER BY N.Dtanfi, N.Numnfi"_s,
+                        {u'%' + number + u'%', u'%' + fiscalNumber + u'%', u'%' + customer + u'%', from.startOfDay(),
+                         to.addDays(1).startOfDay(), u'%' + store + u'%'});
+}
+
+void AddNotes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company, const QList<QSqlRecord>& notes)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    counters::lock(c, u"tbMancar02"_s, company + u'|' + manifest);
+    for (const QSqlRecord& n : notes) {
+        const auto note = db::fetchOne(c, u"SELECT Vlrnfi, QtdVolume, P_Bruto FROM Notven WHERE Numnfi = ? AND Dtanfi = ? AND Codloj = ? "
+                                          "AND Status = 1"_s,
+                                       {n.value(u"Numnfi"_s), n.value(u"Dtanfi"_s), n.value(u"Codloj"_s)});
+        if (!note)
+            continue;
+        const int item = db::scalar(c, u"SELECT COALESCE(MAX(Numite), 0) FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ?"_s,
+                                    {manifest, date, company})
+                             .toInt()
+            + 1;
+        bool ok = false;
+        const auto weight = Money::parse(note->value(1 + 1).toString().trimmed());
+        const int volumes = note->value(1).toString().trimmed().toInt(&ok);
+        db::exec(c, u"INSERT INTO tbMancar02 (Codman, Dtaman, Codemp, Numite, Numped, Dtaped, Codest, Vlrped, Qtdpes, QtdVol, Recebido) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
+                 {manifest, date, company, item, n.value(u"Numnfi"_s), n.value(u"Dtanfi"_s), n.value(u"Codloj"_s),
+                  Money::fromDb(note->value(0)).toDb(), weight.value_or(Money()).toDb(), ok ? volumes : 0});
+    }
+    SaveTotals(nucleo, manifest, date, company);
+    tx.commit();
+}
+
+void DeleteNotes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company, const QList<int>& lines)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    for (int l : lines)
+        db::exec(c, u"DELETE FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ? AND Numite = ?"_s, {manifest, date, company, l});
+    int n = 0;
+    for (const QSqlRecord& r : db::fetchAll(c, u"SELECT Numite FROM tbMancar02 WHERE Codman = ? AND Dtaman = ? AND Codemp = ? ORDER BY Numite"_s,
+                                            {manifest, date, company}))
+        db::exec(c, u"UPDATE tbMancar02 SET Numite = ? WHERE Codman = ? AND Dtaman = ? AND Codemp = ? AND Numite = ?"_s,
+                 {++n, manifest, date, company, r.value(0)});
+    SaveTotals(nucleo, manifest, date, company);
+    tx.commit();
+}
+
+} // namespace manifests

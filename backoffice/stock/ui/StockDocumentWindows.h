@@ -1,0 +1,229 @@
+#pragma once
+// The production orders (screen 1009), cargo manifests (47) and
+// requisitions (37) lists with their editors, and the search and filter
+// dialogs the three lists share.
+
+#include "backoffice/stock/ProductionOrders.h"
+#include "backoffice/stock/StockDocuments.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+#include <QSqlRecord>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TNucleo;
+
+// The state a list keeps while it is open: the period texts, the name
+// filters, the order clause and the document to find again.
+struct DocumentListState {
+    QString start, end, supplier, company, order, relocate;
+    int sortedColumn = 0;
+    // The current month of today, "01/m/yyyy" to its last day.
+    static DocumentListState currentMonth(const QString& order);
+    QDate from() const;
+    QDate to() const;
+};
+
+// "FILTRO DE ...": the period and the company (and supplier) texts.
+class TfrmFiltroDocumentos : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFiltroDocumentos(const QString& title, DocumentListState& state, bool supplierBox, bool usFormat, QWidget* parent = nullptr,
+                         const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
+    void okClicked();
+    bool filterActive() const { return m_active; }
+
+    QLineEdit *edData1 = nullptr, *edData2 = nullptr, *edEmpresa = nullptr, *edFornecedor = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DocumentListState& m_state;
+    bool m_active = false;
+    bool m_us = false;
+    class QCheckBox *m_data = nullptr, *m_company = nullptr, *m_supplier = nullptr;
+};
+
+// "PESQUISA DE ...": three fields, the results; Enter on a result chooses it.
+class TfrmPesquisaDocumentos : public QDialog {
+    Q_OBJECT
+public:
+    using Query = std::function<QList<QSqlRecord>(const QString& number, const QDate& from, const QString& text)>;
+    struct Column {
+        QString field, title;
+        bool money = false;
+    };
+    TfrmPesquisaDocumentos(const QString& title, const QStringList& captions, const QList<Column>& columns, Query query,
+                           QWidget* parent = nullptr);
+    void search();
+    std::optional<QSqlRecord> chosen() const { return m_chosen; }
+
+    QLineEdit *edNumero = nullptr, *edData = nullptr, *edTexto = nullptr;
+    QTableWidget* grid = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<Column> m_columns;
+    Query m_query;
+    QList<QSqlRecord> m_rows;
+    std::optional<QSqlRecord> m_chosen;
+};
+
+// A list screen's grid, legend and filter label, and the relocating refresh.
+class DocumentListWindow : public QDialog {
+    Q_OBJECT
+public:
+    DocumentListWindow(TNucleo& nucleo, const QString& objectName, const QString& title, const QString& legend,
+                       const QStringList& titles, QWidget* parent);
+    // Runs the key as the list's grid does; true when it was the list's.
+    virtual bool gridKey(int key) = 0;
+    const QSqlRecord* current() const;
+    void refresh();
+    DocumentListState& state() { return m_state; }
+    QTableWidget* grid = nullptr;
+    QLabel* lblFiltro = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual QList<QSqlRecord> read() = 0;
+    virtual QString keyOf(const QSqlRecord& r) const = 0;
+    virtual QStringList cells(const QSqlRecord& r) const = 0;
+    virtual QColor colourOf(const QSqlRecord& r) const;
+    virtual void sortBy(int column) = 0;
+    void remember();
+    void setFilterLabel(bool active);
+    // F6: the filter dialog over the list's state, then the list read again.
+    void runFilter(const QString& title, bool supplierBox, const QString& supplierCaption = QStringLiteral("FORNECEDOR"));
+
+    TNucleo& m_nucleo;
+    DocumentListState m_state;
+    QList<QSqlRecord> m_rows;
+};
+
+// ---------------------------------------------------------------- production
+
+class TfrmOrdemProducao : public QDialog {
+    Q_OBJECT
+public:
+    // `current`: the list's row in edit mode (null: a new order).
+    TfrmOrdemProducao(TNucleo& nucleo, int productMode, const QString& user, const QSqlRecord* current, QWidget* parent = nullptr);
+    bool lookUpProduct();
+    bool RefreshKitItems();
+    void Ativa_Consulta_ItensPCP();
+    bool save();
+    void print(bool cost, bool sale);
+    const QString& number() const { return m_number; }
+
+    QLineEdit *edDtaPCP = nullptr, *edCodprd = nullptr, *edQtdPr = nullptr, *edUndPrd = nullptr;
+    QLabel *lblProduto = nullptr, *lblNumPCP = nullptr, *lblTotCompra = nullptr, *lblTotVenda = nullptr;
+    QTableWidget* dbgrd1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TNucleo& m_nucleo;
+    production::ProductionOrders m_orders;
+    QString m_user, m_number;
+    bool m_new = true;
+    QList<QSqlRecord> m_items;
+};
+
+class TfrmListaOrdemProducao : public DocumentListWindow {
+    Q_OBJECT
+public:
+    TfrmListaOrdemProducao(TNucleo& nucleo, int productMode, const QString& user, QWidget* parent = nullptr);
+    bool gridKey(int key) override;
+    // The print menu's choice: 0 cost only, 1 sale only, 2 both (the
+    // shell's menu; tests answer it).
+    std::function<int()> askPrintColumns;
+
+protected:
+    QList<QSqlRecord> read() override;
+    QString keyOf(const QSqlRecord& r) const override;
+    QStringList cells(const QSqlRecord& r) const override;
+    QColor colourOf(const QSqlRecord& r) const override;
+    void sortBy(int column) override;
+
+private:
+    production::ProductionOrders m_orders;
+    int m_mode;
+    QString m_user;
+};
+
+// ---------------------------------------------------------------- requisitions
+
+class TfrmListaRequisicao : public DocumentListWindow {
+    Q_OBJECT
+public:
+    TfrmListaRequisicao(TNucleo& nucleo, QWidget* parent = nullptr);
+    bool gridKey(int key) override;
+    // F2 on a confirmed requisition: the note-lines viewer (the shell's).
+    std::function<void(QWidget* parent, const QSqlRecord& requisition)> showItems;
+
+protected:
+    QList<QSqlRecord> read() override;
+    QString keyOf(const QSqlRecord& r) const override;
+    QStringList cells(const QSqlRecord& r) const override;
+    QColor colourOf(const QSqlRecord& r) const override;
+    void sortBy(int column) override;
+};
+
+// ---------------------------------------------------------------- manifests
+
+class TfrmManifestoCarga : public QDialog {
+    Q_OBJECT
+public:
+    // `current`: the list's row (null: a new manifest); `readOnly` for a
+    // confirmed one.
+    TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* current, bool readOnly, QWidget* parent = nullptr);
+    bool save();
+    void refreshNotes();
+    // INS: the notes dialog; `pick` chooses among the available notes
+    // (the dialog's selection; tests pass their own).
+    void addNotes(const std::function<QList<QSqlRecord>(const QList<QSqlRecord>& available)>& pick = {});
+    void deleteSelected();
+    manifests::Totals totals() const { return m_totals; }
+    QString number() const { return m_number; }
+
+    QLineEdit *edDtaman = nullptr, *edHorman = nullptr, *edDtasai = nullptr, *edHorsai = nullptr;
+    QComboBox *cbemp = nullptr, *cbTransportador = nullptr, *cbResponsavel = nullptr, *cbMotorista = nullptr;
+    QLabel *lblCodman = nullptr, *edQtdpes = nullptr, *edQtdVol = nullptr, *edVlrped = nullptr;
+    QTableWidget* grManifesto = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDateTime emission() const;
+    TNucleo& m_nucleo;
+    QString m_number, m_company;
+    QDateTime m_date;
+    bool m_new = true, m_readOnly = false;
+    QList<QSqlRecord> m_notes;
+    manifests::Totals m_totals;
+};
+
+class TfrmListaManifestoCarga : public DocumentListWindow {
+    Q_OBJECT
+public:
+    TfrmListaManifestoCarga(TNucleo& nucleo, QWidget* parent = nullptr);
+    bool gridKey(int key) override;
+
+protected:
+    QList<QSqlRecord> read() override;
+    QString keyOf(const QSqlRecord& r) const override;
+    QStringList cells(const QSqlRecord& r) const override;
+    QColor colourOf(const QSqlRecord& r) const override;
+    void sortBy(int column) override;
+};

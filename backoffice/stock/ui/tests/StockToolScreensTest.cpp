@@ -1,0 +1,268 @@
+// The stock tools and the production, requisition and manifest screens on
+// screen: fields typed and left, keys of the lists answered through the
+// message service, and what each writes.
+
+#include "backoffice/stock/ui/StockDocumentWindows.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void key(QWidget* w, int k, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void leave(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+Money units(qint64 n) { return Money::fromUnits(n); }
+Money dec(const char* t) { return *Money::parseSql(QString::fromLatin1(t)); }
+
+} // namespace
+
+class StockScreens : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        schema::procedures::installCaller();
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"idEstoqueprocesso"_s, u"02"_s);
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM"_s}, {u"Nomfan"_s, u"UM"_s}});
+        insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"FABRICA"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"01"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"F1"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"SETOR"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"DEPTO"_s}});
+    }
+    void product(const QString& code, const QString& name, const QString& store, Money atual, Money cost, Money price)
+    {
+        if (value(u"SELECT COUNT(*) FROM Linhas WHERE Codlin = ?"_s, {code}).toInt() == 0) {
+            insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Reffab"_s, u"R"_s}, {u"Und"_s, u"UN"_s},
+                                    {u"Codmar"_s, u"01"_s}, {u"Codgrp"_s, u"01"_s}, {u"Codseg"_s, u"01"_s}});
+            insertRow(u"Modelo"_s, {{u"Codmod"_s, code}, {u"Codlin"_s, code}, {u"Reffab"_s, u"R"_s}});
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code}, {u"CodMod"_s, code},
+                                    {u"PrecoCompra"_s, cost.toDb()}, {u"PrecoVenda"_s, price.toDb()}});
+        }
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, code},
+                               {u"Atual"_s, atual.toDb()}, {u"PrecoCompra"_s, cost.toDb()}, {u"PrecoVenda"_s, price.toDb()},
+                               {u"PrecoVenda2"_s, price.toDb()}});
+    }
+};
+
+TEST_F(StockScreens, CalculatorWorksOutThePurchasePrice)
+{
+    TFrmInfPrecoCompra form(nucleo());
+    EXPECT_EQ(form.windowTitle(), u"PREÇO DE AQUISIÇÃO"_s);
+    form.field(u"edtPrecoVenda"_s)->setText(u"100"_s);
+    form.field(u"edtPIcms"_s)->setText(u"18"_s);
+    form.field(u"edtPLucro"_s)->setText(u"20"_s);
+    QLineEdit* credit = form.field(u"edtPCredIcms"_s);
+    credit->setText(u"12"_s);
+    key(credit, Qt::Key_Period, u"."_s);   // a typed point becomes the workstation's comma
+    EXPECT_EQ(credit->text(), u"12,"_s);
+    credit->setText(u"18"_s);
+    leave(credit);
+    EXPECT_EQ(form.findChild<QLabel*>(u"lblPrecoCompra"_s)->text(), u"75,61"_s);
+    EXPECT_EQ(form.field(u"v_( = ) Preço Aquisição"_s)->text(), u"62,00"_s);
+    // an empty price stops the calculation with the error box
+    form.field(u"edtPrecoVenda"_s)->clear();
+    EXPECT_FALSE(form.calcularPrecoCompra());
+    EXPECT_FALSE(responder->texts().isEmpty());
+}
+
+TEST_F(StockScreens, RebuildChecksTheDatesAndAsksTwice)
+{
+    TfrmReprocessoMovimentacaoEstoq form(nucleo(), u"Marlune"_s, u"ANA"_s);
+    form.mdti->setText(u"31/02/2025"_s);
+    form.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
+    EXPECT_FALSE(form.btnOk->isEnabled());
+    form.mdti->setText(u"01/03/2025"_s);
+    form.mdtf->setText(u"02/03/2025"_s);
+    form.cbemp->setCurrentIndex(form.cbemp->findData(u"0001"_s));
+    responder->clear();
+    responder->yes().yes();
+    form.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Procedimento Realizado com Sucesso!!!"_s);
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Reprocessando%Lj: 01'"_s).toInt(), 1);
+}
+
+TEST_F(StockScreens, ReadjustmentPreviewsAndApplies)
+{
+    product(u"000001"_s, u"CANETA"_s, u"01"_s, units(1), units(5), dec("9.99"));
+    TFrmReajustaPrecos form(nucleo(), 0, u"ANA"_s);
+    EXPECT_FALSE(form.btnConfirmar->isEnabled());
+    form.edtValor->clear();
+    key(form.txtLinha, Qt::Key_Return);
+    EXPECT_EQ(responder->lastText(), u"Informe o valor a ser reajustado!"_s);
+    form.edtValor->setText(u"7"_s);
+    key(form.txtLinha, Qt::Key_Return);
+    ASSERT_EQ(form.grid->rowCount(), 1);
+    EXPECT_EQ(form.grid->item(0, 4)->text(), u"10,6893"_s);
+    EXPECT_TRUE(form.btnConfirmar->isEnabled());
+    form.btnConfirmar->click();
+    EXPECT_EQ(responder->lastText(), u"ATUALIZAÇÃO REALIZADA COM SUCESSO"_s);
+    EXPECT_FALSE(form.btnConfirmar->isEnabled());
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '01'"_s)), dec("10.6893"));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s).toInt(), 1);
+}
+
+TEST_F(StockScreens, StockListingWritesTheSheetAndTheText)
+{
+    product(u"000001"_s, u"CANETA"_s, u"01"_s, units(4), units(5), units(9));
+    TfrmdlgRelEstoque dialog(nucleo(), 2);
+    int kind = 2;
+    dialog.askPrintType = [&kind] { return kind; };
+    dialog.okClicked();
+    ASSERT_FALSE(dialog.lastFile.isEmpty());
+    EXPECT_TRUE(QFile::exists(dialog.lastFile));
+    kind = 1;
+    responder->no();   // "Deseja Imprimir Relatório Agora?"
+    dialog.okClicked();
+    QFile text(dialog.lastFile);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(text.readAll());
+    EXPECT_TRUE(content.contains(u"PRODUTOS COM SALDO EM ESTOQUE"_s));
+    EXPECT_TRUE(content.contains(u"CANETA - R ( ACME )"_s));
+    // "POR DATA" refuses today; negatives find nothing here
+    dialog.cbData->setChecked(true);
+    dialog.okClicked();
+    EXPECT_TRUE(responder->lastText().startsWith(u"Data Informada Acima do Limite Permitido"_s));
+    dialog.cbNegativos->setChecked(true);
+    EXPECT_FALSE(dialog.cbData->isChecked());
+    dialog.okClicked();
+    EXPECT_EQ(responder->lastText(), u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s);
+}
+
+TEST_F(StockScreens, ChangedPricesListAndLabels)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 2; ++i)
+        insertRow(u"tbProdutoPrecoAlterado"_s, {{u"Data"_s, now.addSecs(-60 * i)}, {u"idLoja"_s, u"01"_s}, {u"idModelo"_s, u"M1"_s},
+                                                {u"CodBarra"_s, u"000001"_s}, {u"PrecoVenda"_s, units(2).toDb()}});
+    TfrmPrecosAlterados form(nucleo(), true);
+    EXPECT_EQ(form.rowCount(), 1);   // the store's latest change of the model
+    EXPECT_EQ(form.lblTotal->text(), u"Total: 1"_s);
+    form.edtLoja->clear();
+    form.btnOkClick();
+    EXPECT_EQ(form.rowCount(), 2);
+    QString company;
+    int labels = 0;
+    form.openLabels = [&](QWidget*, const QString& c, const QList<QSqlRecord>& rows) {
+        company = c;
+        labels = int(rows.size());
+    };
+    form.edtLoja->setText(u"01"_s);
+    form.cmdEtiqClick();
+    EXPECT_EQ(company, u"0001"_s);
+    EXPECT_EQ(labels, 2);
+}
+
+TEST_F(StockScreens, ProductionEditorAndListConfirm)
+{
+    product(u"000010"_s, u"CESTA"_s, u"01"_s, Money(), Money(), Money());
+    product(u"000011"_s, u"CAIXA"_s, u"02"_s, units(10), units(2), units(3));
+    product(u"000012"_s, u"FITA"_s, u"02"_s, units(10), units(1), units(2));
+    insertRow(u"LinhasKit"_s, {{u"idProduto"_s, u"000010"_s}, {u"idInsumo"_s, u"000011"_s}, {u"quantidade"_s, units(1).toDb()}});
+    insertRow(u"LinhasKit"_s, {{u"idProduto"_s, u"000012"_s}, {u"idInsumo"_s, u"000012"_s}, {u"quantidade"_s, units(1).toDb()}});
+    insertRow(u"LinhasKit"_s, {{u"idProduto"_s, u"000010"_s}, {u"idInsumo"_s, u"000012"_s}, {u"quantidade"_s, units(2).toDb()}});
+    {
+        TfrmOrdemProducao editor(nucleo(), 0, u"ANA"_s, nullptr);
+        EXPECT_EQ(editor.number(), u"0000001"_s);
+        editor.edCodprd->setText(u"99"_s);
+        key(editor.edCodprd, Qt::Key_Return);
+        EXPECT_EQ(responder->lastText(), u"CÓDIGO NÃO LOCALIZADO!!!"_s);
+        editor.edCodprd->setText(u"10"_s);
+        key(editor.edCodprd, Qt::Key_Return);
+        EXPECT_EQ(editor.edCodprd->text(), u"000010"_s);
+        editor.edQtdPr->setText(u"6"_s);   // 12 ribbons needed, 10 held
+        leave(editor.edQtdPr);
+        EXPECT_EQ(responder->shown().last().caption, u"SEM ESTOQUE DISPONÍVEL"_s);
+        EXPECT_EQ(editor.dbgrd1->rowCount(), 0);
+        editor.edQtdPr->setText(u"3"_s);
+        leave(editor.edQtdPr);
+        ASSERT_EQ(editor.dbgrd1->rowCount(), 2);
+        EXPECT_EQ(editor.dbgrd1->item(1, 5)->text(), u"6"_s);
+        EXPECT_TRUE(editor.save());
+        EXPECT_EQ(editor.lblTotCompra->text(), u"Total Custo: R$ 12,00"_s);
+    }
+    TfrmListaOrdemProducao list(nucleo(), 0, u"ANA"_s);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    responder->yes();
+    key(list.grid, Qt::Key_F4);
+    EXPECT_EQ(value(u"SELECT status FROM tbPCP01"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMovEstoq WHERE Tipdoc = 'PRODUCAO'"_s).toInt(), 3);
+    key(list.grid, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), u"Nota já confirmada No Estoque!"_s);
+    key(list.grid, Qt::Key_Delete);
+    EXPECT_EQ(responder->lastText(), u"Nota já confirmada No Estoque!"_s);
+    responder->yes();
+    key(list.grid, Qt::Key_F10);
+    EXPECT_EQ(value(u"SELECT status FROM tbPCP01"_s).toInt(), 0);
+    responder->yes();
+    key(list.grid, Qt::Key_Delete);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPCP01"_s).toInt(), 0);
+}
+
+TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000007"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today}, {u"Status"_s, 7}, {u"Codcli"_s, u"R1"_s},
+                            {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}});
+    TfrmListaRequisicao requisitions(nucleo());
+    ASSERT_EQ(requisitions.grid->rowCount(), 1);
+    responder->yes();
+    key(requisitions.grid, Qt::Key_F4);
+    EXPECT_EQ(value(u"SELECT Cupom FROM Notven WHERE Numnfi = '000007'"_s).toInt(), 1);
+
+    for (auto [number, amount] : {std::pair{"000101", 100}, std::pair{"000102", 50}})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today}, {u"Status"_s, 1},
+                                {u"Codcli"_s, u"C1"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, units(amount).toDb()},
+                                {u"QtdVolume"_s, u"2"_s}, {u"P_Bruto"_s, u"1,5"_s}});
+    {
+        TfrmManifestoCarga editor(nucleo(), nullptr, false);
+        EXPECT_EQ(editor.number(), u"0000001"_s);
+        int offered = 0;
+        editor.addNotes([&offered](const QList<QSqlRecord>& available) {
+            offered = int(available.size());
+            return available;
+        });
+        EXPECT_EQ(offered, 2);
+        EXPECT_EQ(editor.totals().value, units(150));
+        EXPECT_EQ(editor.totals().volumes, 4);
+        EXPECT_EQ(editor.edVlrped->text(), u"150,00"_s);
+        // notes already on a manifest are not offered again
+        editor.addNotes([&offered](const QList<QSqlRecord>& available) {
+            offered = int(available.size());
+            return available;
+        });
+        EXPECT_EQ(offered, 0);
+    }
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrtot FROM tbMancar01"_s)), units(150));
+    TfrmListaManifestoCarga list(nucleo());
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    responder->yes();
+    key(list.grid, Qt::Key_F4);
+    EXPECT_EQ(value(u"SELECT Lancado FROM tbMancar01"_s).toInt(), 1);
+    key(list.grid, Qt::Key_F4);
+    EXPECT_EQ(responder->lastText(), u"Manifesto já confirmado Na Expedição"_s);
+}

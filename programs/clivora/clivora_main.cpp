@@ -1,0 +1,45 @@
+// clivora: the attendance program. "--config PATH" names the config.ini to
+// use; the single argument "MENU" (any case) shows the start screen between
+// attendances. The program ends with its main screen.
+
+#include "attendance/ui/AttendanceStartup.h"
+#include "attendance/ui/TfrmOrcamento.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/access/LoginHost.h"
+#include "core/ui/Screens.h"
+#include "schema/Catalogue.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Clivora"));
+    coreui::installScreens();
+    schema::procedures::installCaller();
+    schema::installColumnWidths();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    attendanceui::AttendanceLoginHost loginHost(nucleo);
+    login::installHost(&loginHost);
+    attendanceui::AttendanceStartup startup(nucleo);
+    if (!startup.Run(args))
+        return 1;
+    attendanceui::TfrmOrcamento& screen = *startup.screen();
+    loginHost.setScreen(&screen);
+    QApplication::setQuitOnLastWindowClosed(true);
+    screen.showMaximized();
+    if (!screen.FormShow() || nucleo.TerminationRequested())
+        return 1;
+    const int code = app.exec();
+    login::installHost(nullptr);
+    return code;
+}
