@@ -1,5 +1,7 @@
 #include "devices/FscECF.h"
 
+#include "devices/FscRFD.h"
+
 #include "devices/FscAAC.h"
 #include "devices/FscECFDaruma.h"
 #include "devices/FscECFFiscNET.h"
@@ -57,6 +59,7 @@ TFscECF::~TFscECF()
         Desativar();
     } catch (...) {
     }
+    SetRFD(nullptr);
     m_driver.reset();
 }
 
@@ -209,7 +212,30 @@ void TFscECF::Ativar()
         } catch (...) {
         }
     }
+    if (m_rfd && m_modelo != TFscECFModelo::ecfNaoFiscal && m_modelo != TFscECFModelo::ecfECFVirtual
+        && !(PossuiMFD() && m_rfd->IgnoraEcfMfd)) {
+        try {
+            m_rfd->Ativar();
+        } catch (...) {
+            Desativar();
+            throw;
+        }
+    }
 }
+
+void TFscECF::SetRFD(TFscRFD* rfd)
+{
+    if (rfd == m_rfd)
+        return;
+    TFscRFD* antigo = m_rfd;
+    m_rfd = rfd;
+    if (antigo && antigo->ECF() == this)
+        antigo->SetECF(nullptr);
+    if (rfd && rfd->ECF() != this)
+        rfd->SetECF(this);
+}
+
+bool TFscECF::RFDAtivo() const { return m_rfd && m_rfd->Ativo(); }
 
 void TFscECF::Desativar()
 {
@@ -218,6 +244,8 @@ void TFscECF::Desativar()
     SetComando(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" Desativar"));
     m_driver->Desativar();
     m_ativo = false;
+    if (m_rfd)
+        m_rfd->Desativar();
 }
 
 bool TFscECF::AcharPorta(int timeOut)
@@ -604,6 +632,8 @@ void TFscECF::SubtotalizaCupom(Money descontoAcrescimo, const QString& mensagemR
            [&] { m_driver->SubtotalizaCupom(valor, m_mensagemRodape); }, OnErrorSubtotalizaCupom);
     if (valor.isPositive())
         AtualizarGTnoAAC();
+    if (RFDAtivo())
+        m_rfd->SubTotalizaCupom(valor);
     if (BobinaEmUso()) {
         SubtotalBobina = novoSubtotal;
         BlocoSubtotalBobina(valor);
@@ -637,6 +667,8 @@ void TFscECF::EfetuaPagamento(const QString& codFormaPagto, Money valor, const Q
         throw EFscECFErro(fscecf::Format(QStringLiteral("Forma de Pagamento: %s \nnão permite Cupom Vinculado"), {cod}));
     Guarda([&] { if (OnAntesEfetuaPagamento) OnAntesEfetuaPagamento(cod, v, obs, imprimeVinculado); },
            [&] { m_driver->EfetuaPagamento(cod, v, obs, imprimeVinculado, codMeioPagamento); }, OnErrorEfetuaPagamento);
+    if (RFDAtivo())
+        m_rfd->EfetuaPagamento(fpg->Descricao, v);
     if (BobinaEmUso()) {
         TotalPagoBobina = novoPago;
         BlocoPagamentoBobina(fpg->Descricao, obs, v);
@@ -678,6 +710,8 @@ void TFscECF::FechaCupom(const QString& observacao, int indiceBMP)
     RecarregaAAC();
     Guarda([&] { if (OnAntesFechaCupom) OnAntesFechaCupom(obs, indiceBMP); },
            [&] { m_driver->FechaCupom(DecodificarTagsFormatacao(obs, true), indiceBMP); }, OnErrorFechaCupom);
+    if (RFDAtivo())
+        m_rfd->FechaCupom();
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("fechacupom");
         AdicionaLinhasBobina(fscecf::QuebraLinhas(obs, ColunasBobina, m_driver->MaxLinhasRodape) + QStringLiteral("\r\n")
@@ -695,8 +729,12 @@ void TFscECF::AbreNaoFiscal(const QString& cpfCnpj, const QString& nome, const Q
     SetComando(QStringLiteral("AbreNaoFiscal( ") + cpfCnpj + u',' + nome + u',' + endereco + QStringLiteral(" )"));
     m_numSerieCache.clear();
     VerificarECFnoAAC();
+    if (RFDAtivo())
+        m_rfd->VerificaParametros();
     Guarda([&] { if (OnAntesAbreNaoFiscal) OnAntesAbreNaoFiscal(cpfCnpj, nome, endereco); },
            [&] { m_driver->AbreNaoFiscal(cpfCnpj, nome, endereco); }, OnErrorAbreNaoFiscal);
+    if (RFDAtivo())
+        m_rfd->Documento(QStringLiteral("CN"));
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("abrenaofiscal");
         NovoDocumentoBobina();
@@ -769,6 +807,8 @@ void TFscECF::EfetuaPagamentoNaoFiscal(const QString& codFormaPagto, Money valor
     Guarda([&] { if (OnAntesEfetuaPagamentoNaoFiscal) OnAntesEfetuaPagamentoNaoFiscal(cod, v, obs, imprimeVinculado); },
            [&] { m_driver->EfetuaPagamentoNaoFiscal(cod, v, obs, imprimeVinculado); },
            OnErrorEfetuaPagamentoNaoFiscal);
+    if (RFDAtivo())
+        m_rfd->EfetuaPagamento(fpg->Descricao, v);
     if (BobinaEmUso())
         BlocoPagamentoBobina(fpg->Descricao, obs, v);
     if (OnDepoisEfetuaPagamentoNaoFiscal)
@@ -806,6 +846,8 @@ void TFscECF::CancelaNaoFiscal()
         SetComando(QStringLiteral("CancelaNaoFiscal"));
     }
     Guarda(OnAntesCancelaNaoFiscal, [&] { m_driver->CancelaNaoFiscal(); }, OnErrorCancelaNaoFiscal);
+    if (RFDAtivo())
+        m_rfd->Documento(QStringLiteral("NC"));
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("CancelaNaoFiscal");
         if (estado != TFscECFEstado::estNaoFiscal)
@@ -857,10 +899,14 @@ void TFscECF::AbreRelatorioGerencial(int indice)
     m_numSerieCache.clear();
     VerificarECFnoAAC();
     m_indiceUltimoRelatorio = indice;
+    if (RFDAtivo())
+        m_rfd->VerificaParametros();
     Guarda([&] { if (OnAntesAbreRelatorioGerencial) OnAntesAbreRelatorioGerencial(indice); },
            [&] { m_driver->AbreRelatorioGerencial(indice); },
            OnErrorAbreRelatorioGerencial ? std::function<void(bool&)>([&](bool& t) { OnErrorAbreRelatorioGerencial(t, indice); })
                                          : std::function<void(bool&)>());
+    if (RFDAtivo())
+        m_rfd->Documento(QStringLiteral("RG"));
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("abrerelatoriogerencial");
         NovoDocumentoBobina();
@@ -948,6 +994,8 @@ void TFscECF::AbreCupomVinculado(const QString& coo, const QString& codFormaPagt
     SetComando(QStringLiteral("AbreCupomVinculado( ") + coo + QStringLiteral(" , ") + fpg + QStringLiteral(" , ") + cnf
                + QStringLiteral(" , ") + fscecf::FloatToStr(v) + QStringLiteral(" )"));
     m_driver->AbreCupomVinculado(coo, fpg, cnf, v);
+    if (RFDAtivo())
+        m_rfd->Documento(QStringLiteral("CC"));
     if (BobinaEmUso()) {
         OperacaoBobina = QStringLiteral("abrecupomvinculado");
         NovoDocumentoBobina();

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TFscAAC;
+class TFscRFD;
 
 enum class TFscECFModelo : quint8 {
     ecfNenhum, ecfNaoFiscal, ecfBematech, ecfSweda, ecfDaruma, ecfSchalter, ecfMecaf, ecfYanco,
@@ -240,6 +241,12 @@ public:
     void VerificarECFnoAAC();
     void AtualizarGTnoAAC();
 
+    // ----- daily fiscal record: linked both ways (TFscRFD::SetECF), not
+    // owned; activated with the printer and fed by the document operations.
+    TFscRFD* RFD() const { return m_rfd; }
+    void SetRFD(TFscRFD* rfd);
+    bool RFDAtivo() const;
+
     // ----- events
     TFscECFOnSubtotaliza OnAntesSubtotalizaCupom, OnDepoisSubtotalizaCupom;
     TFscECFEventoOnError OnErrorSubtotalizaCupom;
@@ -282,6 +289,7 @@ private:
     std::unique_ptr<TFscECFClass> m_driver;
     QStringList* m_memoBobina = nullptr;
     TFscAAC* m_aac = nullptr;
+    TFscRFD* m_rfd = nullptr;
     TFscECFModelo m_modelo = TFscECFModelo::ecfNenhum;
     bool m_ativo = false;
     bool m_procurandoPorta = false;

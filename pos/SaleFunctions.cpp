@@ -66,10 +66,12 @@ std::optional<QString> SaleScreenRules::ToggleFiscalMode(const QString& caption,
         }
         next = QStringLiteral("## QUORVEL CAIXA - ") + name + QStringLiteral(" () ##");
         m_sale.fiscalMode = m_sale.fiscalPrinterInUse = false;
+        m_nucleo.parametro().SetFiscalPrinterActivated(false);
         auditText = QStringLiteral("Documento fiscal desligado no Caixa:") + registerCode;
     } else {
         next = QStringLiteral("QUORVEL CAIXA - ") + name + QStringLiteral(" ()");
         m_sale.fiscalMode = m_sale.fiscalPrinterInUse = true;
+        m_nucleo.parametro().SetFiscalPrinterActivated(m_fiscal.model() != 0);
         auditText = QStringLiteral("Documento fiscal religado no Caixa:") + registerCode;
     }
     m_fiscal.context().form.caption = next;

@@ -6,6 +6,7 @@
 #include "backoffice/registers/TdtmEmpresa.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/StatementCache.h"
 #include "core/ProcedureCall.h"
 #include "core/Prompt.h"
@@ -613,7 +614,12 @@ void TillCart::RegistraItens(const QString& number, const QString& store, int st
     }
 }
 
-void TillCart::RegisterSaleOrder(QString& number)
+QString TillCart::PresaleTakenText(const QString& number)
+{
+    return QStringLiteral("NOTA JÁ EMITIDA OU CANCELADA: ") + number;
+}
+
+void TillCart::RegisterSaleOrder(QString& number, bool replacePresale)
 {
     const Registration r = prepareRegistration();
     if (!r.movement.isValid())
@@ -627,6 +633,18 @@ void TillCart::RegisterSaleOrder(QString& number)
     QString sale = m_sale.saleNumber;
     if (r.mode == 0 || m_sale.couponOpenedByCommand)
         m_venda.AssignNextDocumentNumber(r.store, m_terminal, QString::number(workingDate().year()), r.status, sale);
+    else if (replacePresale) {
+        // the pre-sale's row held until the end: a second till waits here
+        // and then finds it issued
+        const auto head = db::fetchOne(db,
+                                       QStringLiteral("SELECT COALESCE(Cupom, 0), COALESCE(Cancelado, 0) FROM Notven WHERE Numnfi = ? AND "
+                                                      "Codloj = ? AND Status = ? AND Dtanfi >= ? AND Dtanfi < ?")
+                                           + db::Dialect::of(db).forUpdate(),
+                                       {sale, r.store, r.status, r.today.startOfDay(), r.today.addDays(1).startOfDay()});
+        if (!head || head->value(0).toInt() != 0 || head->value(1).toInt() != 0)
+            throw db::Error(PresaleTakenText(sale));
+        m_venda.RemoveDocument(r.store, sale, r.status, r.today, user, system, QStringLiteral("PREVENDA REMOVIDA"));
+    }
     m_venda.DeleteDocumentPayments(r.store, sale, r.today.startOfDay(), user, system,
                                    QStringLiteral("Exclusão de pagamentos anteriores registrados no Documento:") + sale
                                        + QStringLiteral(";Dt:") + r.today.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(";Lj:")
@@ -676,6 +694,7 @@ void TillCart::RegisterSaleOrder(QString& number)
         {QStringLiteral("BaixaEstoque"), true},
     });
     m_venda.FinalizeDocument(values);
+    m_venda.MarkDocumentIssued(r.store, sale, r.status, r.today);
     tx.commit();
     m_sale.saleNumber = sale;
     number = sale;

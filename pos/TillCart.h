@@ -118,7 +118,13 @@ public:
 
     // The sale through sp_Finalizacao_Documento; number receives the
     // number registered. Errors reach the caller, with nothing written.
-    void RegisterSaleOrder(QString& number);
+    // replacePresale: the pre-sale of the sale's number (items were added
+    // at the till) is removed and registered anew with the cart, in the
+    // same transaction; a pre-sale issued or cancelled meanwhile (by
+    // another till) is refused. The document is marked issued in it too, so
+    // no second till registers it again.
+    void RegisterSaleOrder(QString& number, bool replacePresale = false);
+    static QString PresaleTakenText(const QString& number);
     void CreditResellerLoyalty(const QString& number);
 
     // The till's money rule.

@@ -1,5 +1,7 @@
 #include "pos/TillFiscal.h"
 
+#include "backoffice/general/FiscalCouponRequest.h"
+
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/StatementCache.h"
@@ -44,6 +46,8 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
     m_ctx.saleLine = [this](const QString& item) { return WorkLine(item); };
     m_ctx.endProgram = [this] { m_nucleo.RequestTermination(); };
 
+    m_rfd.SetECF(&m_component);
+    m_rfd.UsarChaveDoCofre(nucleo.secrets());
     m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });
@@ -129,11 +133,5 @@ std::optional<SaleLine> TillFiscal::WorkLine(const QString& item)
 
 std::optional<QString> TillFiscal::RateCode(Money icms)
 {
-    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
-        return std::nullopt;
-    const auto rate = db::fetchOneKept(db::connection(Tconexao::localConnectionName()),
-                                       QStringLiteral("select Aliq from Aliquota where Icms = ?"), {icms.toDb()});
-    if (!rate)
-        return std::nullopt;
-    return rate->value(0).toString().trimmed();
+    return FiscalCouponRequest::PrinterRateCode(icms);
 }

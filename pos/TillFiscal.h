@@ -13,6 +13,7 @@
 // program folder (one printer per workstation, kept between runs).
 
 #include "devices/FscECF.h"
+#include "devices/FscRFD.h"
 #include "devices/till/FiscalDriver.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
@@ -41,6 +42,9 @@ public:
     FiscalContext& context() { return m_ctx; }
     SimulatedPrinter& printer() { return m_printers->printer(); }
     TFscECF& component() { return m_component; }
+    // The daily fiscal record linked to the component (printers without
+    // detail memory); its signing key is "fiscal.chaveEAD" of the secret store.
+    TFscRFD& dailyRecord() { return m_rfd; }
 
     // The simulated printer's state file of this workstation.
     static QString printerStateFile();
@@ -64,6 +68,7 @@ private:
     QString m_session;
     FiscalContext m_ctx;
     TFscECF m_component;
+    TFscRFD m_rfd;
     std::unique_ptr<TillFiscalPrinters> m_printers;
     std::unique_ptr<RotinasECF> m_dispatcher;
 };

@@ -729,6 +729,18 @@ public:
     bool OpenCollectionLetterData(int instalmentId);
     RowSet& qryVencCliente() { return m_qryVencCliente; }
 
+    // ============================================ receipts summary
+
+    // The receipts of the period per company, kind and payment form
+    // (qrResumoRecebimentos): Codemp, Tipo, Operacao (company, a blank and
+    // "RECEBIMENTO LOJA", "EST. RECEB. LOJA", "RECEBIMENTO RETAGUARDA",
+    // "EST. RECEB. RETAGUARDA", "VENDA", "DEVOLUÇÕES", "TROCA" or "TROCA
+    // NEGATIVA"), PagVenda, PagRecebimento, Qtd, Total and Media. company
+    // is "00" and the store, or "%%" for every company. Rows whose document
+    // has no salesperson are not counted. Returns the row count.
+    int OpenReceiptsSummary(const QString& company, const QDate& end, const QDate& start);
+    const RowSet& qrResumoRecebimentos() const { return m_qrResumoRecebimentos; }
+
     // ============================================ receivable titles keyed by hand
 
     struct ReceivableTitle {
@@ -787,7 +799,7 @@ private:
     Dataset m_qrLstParcPendentes;
     int m_paymentFormRow = -1;
     RowSet m_qrContasPagar, m_qrContasReceber, m_qryListaPagtos;
-    RowSet m_qryVencCliente;
+    RowSet m_qryVencCliente, m_qrResumoRecebimentos;
     bool openLetterRows(const QString& condition, const QVariantList& params);
     std::unique_ptr<TParcelaReceber> m_installment;
     std::unique_ptr<TPagtoEscolar> m_schoolPayment;

@@ -10,8 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Money.h"
+
+#include <QList>
+
 #include <array>
 #include <functional>
+#include <optional>
 
 class RotinasECF;
 class TNucleo;
@@ -37,8 +42,55 @@ public:
     const RowSet& qrPagamentos() const { return m_payments; }
 
     // Checks the printer and the day, finds the document and its payments,
-    // refuses an exchange. Every message through the message service.
+    // refuses an exchange, then prints the registered sale as a complete
+    // coupon (opening, items, closing, payments, footer) and stores the
+    // coupon's number in the document. Every message through the message
+    // service.
     void IssueFiscalCoupon(const QString& document, const QString& store, const QDateTime& date);
+
+    // ---- the stages of a coupon, shared by the till's finalisation.
+    // Each stage goes on only while the driver result is "OK" and leaves the
+    // printer's answer in it (status()).
+
+    // The progress texts of the stages ("ABRINDO CUPOM...", ...).
+    std::function<void(const QString& text)> showStatus;
+    // The printer's rate code of an ICMS rate (the local table Aliquota);
+    // nullopt when the rate is not registered.
+    static std::optional<QString> PrinterRateCode(Money icms);
+    // "ALÍQUOTA NÃO CADASTRADA" with the item and the rate.
+    static QString RateNotRegisteredText(const QString& item, Money icms);
+    // The order held in TPedido opened as a coupon with its items; an item
+    // whose rate is not registered stops the coupon before it is sent
+    // (the refusal shown, the driver result the refusal). The coupon stays
+    // open for its payments.
+    void ImprimeCupomFiscal();
+    // The subtotal: the coupon's discount over the items' gross.
+    void StartClosing(Money discount, Money itemsGross);
+    // One payment a (payment form, value) pair: each form's credit type
+    // registered with its value, then the payments step finished.
+    struct CouponPayment {
+        QString form;
+        Money value;
+    };
+    void RegisterCouponPayments(const QList<CouponPayment>& payments);
+    // One payment (false when the printer refused it) and the end of the
+    // payments step (false when refused).
+    bool RegisterCouponPayment(const CouponPayment& payment);
+    bool FinishCouponPayments();
+    // The document's payment lines (qrPagamentos) as coupon payments.
+    QList<CouponPayment> NotePayments() const;
+    // The five footer lines, the coupon ended with them; closed tells
+    // whether the printer ended it. The footer is given back in every case.
+    QString CouponFooterText(Money approximateTax, Money saleTotal, const QString& operatorCode,
+                             const QString& operatorName, bool& closed);
+    // The approximate taxes of the order in TPedido: each item's total at
+    // its product's rates (the NCM's federal rate for its origin, the state
+    // and municipal rates) of the code tables.
+    Money ApproximateTax() const;
+    // The program's identification on the footer: its MD5 (32 upper-case
+    // hexadecimal characters) and its name and version.
+    static QString ProgramHash();
+    static QString ProgramIdentification();
 
 private:
     TNucleo& m_nucleo;
@@ -47,6 +99,7 @@ private:
     QString m_status;
     RowSet m_document, m_payments;
     bool m_exchange = false;   // the document's TROCA
+    QString m_paymentTexts;   // the printer's answers to the payments
 };
 
 // The collector's seven communication settings, passed on as text.

@@ -338,6 +338,16 @@ public:
     // being finalised; false on error.
     bool IsTerminalFinalising(const QString& terminal);
     void SetCartFinalising(const QString& terminal, const QString& session, bool finalising);
+    // The terminal's finalisation claim for the session, taken in one
+    // statement: true when no other session holds it, or its claim began
+    // before staleBefore (a till that stopped half way). Given back by
+    // ReleaseTerminalFinalising (only by the session holding it).
+    bool ClaimTerminalFinalising(const QString& terminal, const QString& session, const QDateTime& now,
+                                 const QDateTime& staleBefore);
+    void ReleaseTerminalFinalising(const QString& terminal, const QString& session);
+    // Notven.NumeroNF := the coupon number (nothing when it is empty).
+    void StoreFiscalCouponNumber(const QString& number, const QDate& date, const QString& store, int status,
+                                 const QString& couponNumber);
 
     // The plain decimal form of an amount on this workstation ("10,5").
     static QString PlainDecimal(Money m);

@@ -76,7 +76,8 @@ int TdtmVenda::OpenCardReceivables(const QString& op, const QString& store, cons
     return openReceivables(m_cards,
                            QStringLiteral("(t.TipCart = 1 OR t.TipDeb = 1) AND EXISTS (SELECT 1 FROM Notven3 p WHERE p.Numnfi = n.Numnfi "
                                           "AND p.Codloj = n.Codloj)"),
-                           QStringLiteral("r.NumCartao AS Numcartao, r.NumAutorizacao AS Numautorizacao, r.NumLote AS Numlote, r.numparc AS Numparc"),
+                           QStringLiteral("r.NumCartao AS Numcartao, r.NumAutorizacao AS Numautorizacao, r.NumLote AS Numlote, r.numparc AS Numparc, "
+                                          "n.NumeroNF AS NumeroNF"),
                            true, op, store, till, from, to);
 }
 

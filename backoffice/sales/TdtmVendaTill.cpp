@@ -365,3 +365,33 @@ void TdtmVenda::SetCartFinalising(const QString& terminal, const QString& sessio
     db::exec(connection(), QStringLiteral("UPDATE Orc2 SET Finalizando = ? WHERE terminal = ? AND sessao = ?"),
              {finalising, terminal, session});
 }
+
+bool TdtmVenda::ClaimTerminalFinalising(const QString& terminal, const QString& session, const QDateTime& now,
+                                        const QDateTime& staleBefore)
+{
+    QSqlDatabase d = connection();
+    db::exec(d, QStringLiteral("INSERT INTO tbFinalizacaoTerminal (Terminal) VALUES (?) ON CONFLICT (Terminal) DO NOTHING"), {terminal});
+    // the test and the claim are one statement: of two sessions asking at
+    // once, the second finds the row taken
+    return db::execAffected(d,
+                            QStringLiteral("UPDATE tbFinalizacaoTerminal SET Sessao = ?, Inicio = ? WHERE Terminal = ? AND "
+                                           "(Sessao IS NULL OR Sessao = ? OR Inicio IS NULL OR Inicio < ?)"),
+                            {session, now, terminal, session, staleBefore})
+        == 1;
+}
+
+void TdtmVenda::ReleaseTerminalFinalising(const QString& terminal, const QString& session)
+{
+    db::exec(connection(),
+             QStringLiteral("UPDATE tbFinalizacaoTerminal SET Sessao = NULL, Inicio = NULL WHERE Terminal = ? AND Sessao = ?"),
+             {terminal, session});
+}
+
+void TdtmVenda::StoreFiscalCouponNumber(const QString& number, const QDate& date, const QString& store, int status,
+                                        const QString& couponNumber)
+{
+    if (couponNumber.trimmed().isEmpty())
+        return;
+    db::exec(connection(), QStringLiteral("UPDATE Notven SET NumeroNF = ? WHERE ") + headerKey(),
+             QVariantList{couponNumber.trimmed()} + keyParams(number, store, status, date));
+}

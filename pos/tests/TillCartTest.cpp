@@ -433,3 +433,25 @@ TEST_F(TillCartTest, TheResellerIsCreditedTheCartsNetLoyaltyCredit)
     EXPECT_EQ(entry->value(2).toString(), QStringLiteral("Crédito de Revenda ao cliente: 0000000004"));
     EXPECT_EQ(Money::fromDb(entry->value(3)), Money::fromCents(90));
 }
+
+// The terminal's finalisation claim: one session at a time, taken again by
+// its holder, taken over once it is stale, given back only by its holder.
+TEST_F(TillCartTest, OneSessionOfATerminalFinalisesAtATimeAndAStaleClaimIsTakenOver)
+{
+    TdtmVenda venda(nucleo());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime stale = now.addSecs(-120);
+    EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"), now, stale));
+    EXPECT_FALSE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S2"), now, stale));
+    EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"), now, stale));
+    // another terminal has its own claim
+    EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("02"), QStringLiteral("S2"), now, stale));
+    // S1's claim, three minutes later, is stale
+    const QDateTime later = now.addSecs(180);
+    EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S2"), later, later.addSecs(-120)));
+    venda.ReleaseTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"));   // not the holder: nothing
+    EXPECT_FALSE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"), later, later.addSecs(-120)));
+    venda.ReleaseTerminalFinalising(QStringLiteral("01"), QStringLiteral("S2"));
+    EXPECT_TRUE(venda.ClaimTerminalFinalising(QStringLiteral("01"), QStringLiteral("S1"), later, later.addSecs(-120)));
+    EXPECT_EQ(count(QStringLiteral("tbFinalizacaoTerminal")), 2);
+}

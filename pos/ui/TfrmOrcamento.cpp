@@ -35,6 +35,7 @@
 #include "devices/till/RotinasECF.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/MfeMonitor.h"
+#include "pos/SaleFinalisation.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TLogOperadorCaixa.h"
@@ -43,6 +44,7 @@
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmFundoTroco.h"
 #include "pos/ui/TfrmListaPrevenda.h"
@@ -277,6 +279,11 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         if (prompts::ask(q).button == PromptAnswer::Button::Yes)
             close();
     });
+    cmdconfirmar = new QPushButton(QStringLiteral("Efetivar"), central);
+    cmdconfirmar->setObjectName(QStringLiteral("cmdconfirmar"));
+    cmdconfirmar->setFocusPolicy(Qt::NoFocus);
+    connect(cmdconfirmar, &QPushButton::clicked, this, [this] { cmdconfirmarClick(); });
+    entry->addWidget(cmdconfirmar);
     entry->addWidget(Fecha);
     layout->addLayout(entry);
 
@@ -329,6 +336,42 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_rules = std::make_unique<SaleScreenRules>(m_nucleo, m_venda, m_carts, m_produto, m_fiscal.dispatcher(), m_sale, *this,
                                                 m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
     productsearch::installSaleScreen(this);
+    m_finalisation = std::make_unique<SaleFinalisation>(m_nucleo, m_venda, m_fiscal.dispatcher(), *m_rules,
+                                                        m_nucleo.parametro().GetTerminal(), TillSettings::instance().sessionId);
+    m_rules->presaleLookup = [this](const QString& number) { return m_finalisation->Busca_Prevenda(number); };
+    finalise = [this] { cmdconfirmarClick(); };
+    automaticProcessing = [this] {
+        m_finalisation->ProcessaModoAutomatico([this] {
+            if (openFiscalMenu)
+                openFiscalMenu();
+        });
+    };
+    m_finalisation->chooseSalesperson = [this] {
+        pickers::ShowSalespeopleList(m_nucleo, login::session().systemName, this);
+        m_sale.salespersonCode = SaleState::instance().salespersonCode;
+        m_sale.salespersonName = SaleState::instance().salespersonName;
+        if (!m_sale.salespersonName.isEmpty())
+            lblVendedor->setText(QStringLiteral("VENDEDOR: ") + m_sale.salespersonCode + QLatin1Char('-') + m_sale.salespersonName);
+        return !m_sale.salespersonName.isEmpty();
+    };
+    m_finalisation->rateSalesperson = [this](const QString& store, const QString& number, int status, const QDate& date) {
+        TfrmAvaliacaoVendedor dialog(m_nucleo, store, number, status, date, this);
+        pickers::shower()(dialog);
+    };
+    m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
+    m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
+    m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
+        if (nfceList)
+            nfceList->ShowHosted();
+    };
+    m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
+        notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
+    };
+    openStoredCouponIssue = [this] {
+        TfrmEmitirCupom dialog(m_nucleo, m_fiscal.dispatcher(), this);
+        dialog.printed = [this] { m_sale.couponClosed = false; };
+        pickers::shower()(dialog);
+    };
     cancelNfce = [this](const QSqlRecord& nfce) {
         if (!nfceList)
             return;
@@ -377,6 +420,7 @@ TfrmOrcamento::~TfrmOrcamento()
         productsearch::installSaleScreen(nullptr);
     TillCartDialogs::installed().priceList = nullptr;
     TillCartDialogs::installed().exchangeReason = nullptr;
+    m_finalisation.reset();
     m_rules.reset();
     if (m_scale && scale::installedDevice() == m_scale.get())
         scale::installedDevice() = nullptr;
@@ -785,6 +829,8 @@ bool TfrmOrcamento::FormShow()
         return false;
     const int model = m_fiscal.dispatcher().model();
     m_sale.fiscalPrinterInUse = m_sale.fiscalMode = model != 0;
+    // the parameter object's flag the shared routines read (model 0: none)
+    m_nucleo.parametro().SetFiscalPrinterActivated(model != 0);
     if (!CheckIntegratorAlive())
         return false;
     // 6.-8.
@@ -1288,10 +1334,32 @@ void TfrmOrcamento::showNotesList()
     loop.exec();
 }
 
+// ---------------------------------------------------------------- the confirmation
+
+void TfrmOrcamento::cmdconfirmarClick()
+{
+    tmrDescansoTela->stop();
+    try {
+        m_finalisation->Confirm();
+    } catch (...) {
+        txtcod->setEnabled(true);
+        tmrDescansoTela->start();
+        throw;
+    }
+    txtcod->setEnabled(true);
+    tmrDescansoTela->start();
+}
+
 // ---------------------------------------------------------------- the code box
 
 void TfrmOrcamento::onEnter()
 {
+    // a new sale starts only within the cash cap and with the NFC-e sent
+    if (lblAviso->text() == availableText()
+        && (!m_finalisation->CashBalanceAlert(m_finance) || !m_finalisation->CheckPendingNfce())) {
+        txtcod->clear();
+        return;
+    }
     if (m_rules->EnterCode(txtcod->text())) {
         // an empty box with a sale open: the sale's finalisation
         if (finalise)

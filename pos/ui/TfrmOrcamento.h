@@ -33,6 +33,7 @@ class TdtmSistema;
 class TdtmVenda;
 class TdmProdutos;
 class TillFiscal;
+class SaleFinalisation;
 namespace nfceui {
 class TfrmListaNFCe;
 }
@@ -57,6 +58,12 @@ public:
     // The sale in progress and its rules.
     TillSale& sale() { return m_sale; }
     SaleScreenRules& rules() { return *m_rules; }
+    // The confirmation and finalisation of the sale, the pre-sale's
+    // recovery and the automatic mode.
+    SaleFinalisation& finalisation() { return *m_finalisation; }
+    // "Efetivar": the sale confirmed and finalised.
+    QPushButton* cmdconfirmar = nullptr;
+    void cmdconfirmarClick();
 
     // productsearch::SaleScreen: the code box, and a product chosen in a
     // search screen, which goes through item entry at once.
@@ -204,6 +211,7 @@ private:
     std::unique_ptr<TdmProdutos> m_produtos;
     TillSale m_sale;
     std::unique_ptr<SaleScreenRules> m_rules;
+    std::unique_ptr<SaleFinalisation> m_finalisation;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     QSystemTrayIcon* m_tray = nullptr;
     // FscBAL1, the till's scale, installed as the reading device unless

@@ -419,7 +419,12 @@ void fiscalCodeTables(CatalogueBuilder& b)
     // NCM, NBS and service-list codes that products and lines may carry;
     // the description was widened to 255 by build 1600
     b.table(u"tbFiscalNCM"_s).progress(u"Criando tabela: tbFiscalNCM."_s)
-        .cols({"NCM varchar(9) NOT NULL", "descricao varchar(255) NOT NULL"})
+        .cols({"NCM varchar(9) NOT NULL", "descricao varchar(255) NOT NULL",
+               // the approximate tax rates of the code (percent) in the
+               // published table of the consumers' tax information: federal
+               // for national and imported goods, state and municipal
+               "AliqNacional money NULL default 0", "AliqImportado money NULL default 0",
+               "AliqEstadual money NULL default 0", "AliqMunicipal money NULL default 0"})
         .pk(u"PK_tbFiscalCSDF3"_s, {u"NCM"_s});
     // the current editions of the three lists; codes a shop added stay, and
     // a code kept with an empty description takes the list's

@@ -146,6 +146,15 @@ void salesTables(CatalogueBuilder& b)
         .pk(u"PK_tbSessaoTerminal"_s, {u"Sessao"_s})
         .index(u"IX_tbSessaoTerminal_Terminal"_s, {u"Terminal"_s});
 
+    // The finalisation claim of a terminal: the one session of the terminal
+    // finalising a sale, since when (a claim older than the timeout is
+    // stale and may be taken over). Taken and given back by one statement.
+    b.table(u"tbFinalizacaoTerminal"_s).progress(u"Criando: tbFinalizacaoTerminal"_s)
+        .cols({"Terminal varchar(10) NOT NULL",
+               "Sessao varchar(20) NULL",
+               "Inicio datetime NULL"})
+        .pk(u"PK_tbFinalizacaoTerminal"_s, {u"Terminal"_s});
+
     // Cargo manifests: a header per company numbered "0000001" onward and
     // the sale notes it carries, numbered 1, 2, ... without gaps.
     b.table(u"tbMancar01"_s).progress(u"Criando: tbMancar01."_s)

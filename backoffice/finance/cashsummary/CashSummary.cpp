@@ -1,9 +1,11 @@
 #include "backoffice/finance/cashsummary/CashSummary.h"
 
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/stock/SheetExport.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -147,7 +149,27 @@ bool CashSummary::Print(const QString& entry, int output, bool eightyColumns)
             reports.PrintCancelledNotes40(start, end, s.operatorName, s.store, s.till, s.startHour, s.endHour);
         return true;
     }
+    if (entry == u"Resumo de Recebimentos"_s) {
+        TdmFinanceiro finance(m_nucleo);
+        finance.OpenReceiptsSummary(s.store.trimmed().isEmpty() ? u"%%"_s : u"00"_s + s.store.trimmed(), s.end, s.start);
+        reports.PreviewReceiptsSummary(finance.qrResumoRecebimentos(), s.store.trimmed(), s.operatorCode, start, end);
+        return true;
+    }
+    if (entry == u"Itens de Troca"_s || entry == u"Itens de Troca com Avarias"_s) {
+        TdtmProduto produto(m_nucleo);
+        produto.OpenExchangedProducts(s.store, s.till, s.operatorCode, s.startHour, s.endHour, s.start, s.end,
+                                      entry == u"Itens de Troca com Avarias"_s);
+        RowSet items;
+        items.rows = produto.qrProdutoTroca();
+        reports.PreviewExchangedProducts(items, start, end);
+        return true;
+    }
     TdtmVenda venda(m_nucleo);
+    if (entry == u"Lista de Cartões"_s) {
+        venda.OpenCardReceivables(s.operatorCode, s.store, s.till, from, to);
+        reports.PreviewCards(venda.qrCartoes(), roll ? 40 : 80, s.store, s.till, s.operatorName, start, end);
+        return true;
+    }
     if (entry == u"Lista de Cheques"_s) {
         venda.OpenChequeReceivables(s.operatorCode, s.store, s.till, from, to);
         reports.PreviewInstalments(cashreports::InstalmentList::Cheques, venda.qrCheques(), s.store, s.operatorName, start, end);
@@ -189,6 +211,22 @@ QString CashSummary::ExportSheet(const QString& entry)
         rows = this->rows().rows;
         columns = {{u"Codope"_s, u"Codope"_s}, {u"Descri"_s, u"Descri"_s}, {u"Notas"_s, u"Notas"_s}, {u"Soma"_s, u"Soma"_s, true},
                    {u"Media"_s, u"Media"_s, true}};
+    } else if (entry == u"Resumo de Caixa p/ Conferência"_s) {
+        name = u"RESUMO DE CAIXA PARA CONFERENCIA"_s;
+        access().OpenCashSummaryQueries(s.store, s.till, s.operatorCode, from, to);
+        rows = access().spConsVendas().rows;
+        columns = sheets::AllFields(rows, {u"Soma"_s, u"Desconto"_s, u"Media"_s, u"TotDin"_s});
+    } else if (entry == u"Analítico do Caixa"_s) {
+        name = u"ANALITICO DE CAIXA"_s;
+        prompts::WaitNotice wait(u"Aguarde..."_s);
+        access().OpenCashAnalytic(s.store, s.till, s.operatorCode, from, to, s.startHour, s.endHour, u"WJX"_s, QString());
+        rows = access().spAnaliticoCaixa().rows;
+        columns = sheets::AllFields(rows, {u"Soma"_s, u"Desconto"_s, u"Media"_s});
+    } else if (entry == u"Notas Canceladas"_s) {
+        name = u"NOTAS CANCELADAS"_s;
+        venda.OpenCancelledDocuments(s.store, s.till, date(s.start), date(s.end), s.startHour, s.endHour);
+        rows = venda.sp_NotasCancel().rows;
+        columns = sheets::AllFields(rows, {u"Valor_Nota"_s});
     } else if (entry == u"Lista de Cartões"_s) {
         name = u"LISTA DE CARTÕES"_s;
         venda.OpenCardReceivables(s.operatorCode, s.store, s.till, from, to);

@@ -58,8 +58,10 @@ public:
     // The spreadsheet of an entry: its heading line ("RESUMO DE CAIXA -
     // PERÍODO: start à end") and rows, written as "<NAME>.xlsx" into the
     // folder chooseFolder gives (nothing when it gives none), then opened.
-    // The summary and the four receivables lists have one; the others say
-    // they have none. The written path, empty when none was written.
+    // The summary, its conference, the analytic, the cancelled notes and
+    // the four receivables lists have one (the receipts summary and the
+    // exchanged items go to the preview alone). The written path, empty
+    // when none was written.
     QString ExportSheet(const QString& entry);
     std::function<QString()> chooseFolder;
     std::function<void(const QString&)> openFile;

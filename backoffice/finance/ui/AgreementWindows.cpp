@@ -1,5 +1,7 @@
 #include "backoffice/finance/ui/AgreementWindows.h"
 
+#include "textprint/TextPrinter.h"
+
 #include "backoffice/finance/payables/FinanceScreens.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/general/Pickers.h"
@@ -221,6 +223,11 @@ void TfrmListaConvenio::notaFiscal()
         }
     }
     Tfrmdlgnotafiscal d(m_nucleo, o, this);
+    d.issueBase.companyText = edEmpresa->text();
+    if (period) {
+        d.issueBase.dateText = finui::dateText(DataI);
+        d.issueBase.secondDateText = finui::dateText(DataF);
+    }
     finui::show(d);
 }
 
@@ -375,6 +382,14 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     g->addWidget(rbEmitir, row, 1);
     g->addWidget(rbOmitir, row, 3);
     ++row;
+    g->addWidget(new QLabel(u"TIPO"_s), row, 0);
+    const std::array<QString, 3> kinds{u"Nota Fiscal de &Produtos"_s, u"Nota Fiscal do &Valor em Convênio"_s, u"Nota Fiscal de Produtos em &Convênio"_s};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        rgTipo[i] = new QRadioButton(kinds[i]);
+        rgTipo[i]->setObjectName(u"rgTipo"_s + QString::number(i));
+        g->addWidget(rgTipo[i], row, 1 + int(i) * 2);
+    }
+    ++row;
     edtBIcms = box("edtBIcms", 15);
     edtVIcms = box("edtVIcms", 15);
     edtBSIcms = box("edtBSIcms", 15);
@@ -444,9 +459,20 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     buttons->addWidget(ok);
     buttons->addWidget(Fechar);
     layout->addLayout(buttons);
+    issueBase.origin = opening.operationType == u"E"_s ? u"E"_s : u"S"_s;
+    issueBase.listRow = opening.note;
+    issueBase.orderNumber = opening.note.number;
+    issueBase.agreementNotes = opening.documents;
+    issueBase.store = nucleo.GetStoreCode();
+    issueBase.model = textprint::Settings::instance().notaFiscalModel;
+    issueBase.screenMode = opening.mode;
+    issueBase.agreementCompany = opening.recipientCode;
+    issueBase.totalText = opening.productsTotal;
     connect(ok, &QPushButton::clicked, this, [this] {
         if (issue)
             issue(*this);
+        else
+            okClick();
     });
     connect(Fechar, &QPushButton::clicked, this, [this] {
         m_result = false;
@@ -460,6 +486,44 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     if (!gap.isEmpty()) {
         prompts::warning(gap);
         ok->setVisible(false);
+    }
+}
+
+void Tfrmdlgnotafiscal::okClick()
+{
+    notafiscal::IssueInput in = issueBase;
+    in.nf = NF->text();
+    in.seal = Selo->text();
+    in.cfop = finui::keyOf(cbNatureza);
+    in.kind = -1;
+    for (size_t i = 0; i < rgTipo.size(); ++i)
+        if (rgTipo[i]->isChecked())
+            in.kind = int(i);
+    in.printDueDates = rbEmitir->isChecked();
+    for (size_t i = 0; i < in.instalments.size(); ++i)
+        in.instalments[i] = edVVenc[i]->text();
+    in.productsTotal = Vlrnfi->text();
+    if (in.screenMode == 2) {
+        in.dateText = Data->text();
+        in.secondDateText = edDVenc[0]->text();
+    }
+    notafiscal::NotaFiscalIssue issuing(m_nucleo, m_nucleo.conexao().GetAdoConnection(), m_rules);
+    switch (issuing.Confirm(in, typedFields())) {
+    case notafiscal::IssueOutcome::Refused:
+        if (in.cfop.trimmed().isEmpty())
+            cbNatureza->setFocus();
+        else if (in.kind < 0)
+            rgTipo[0]->setFocus();
+        return;
+    case notafiscal::IssueOutcome::Issued:
+        m_result = true;
+        accept();
+        return;
+    case notafiscal::IssueOutcome::NotIssued:
+        // only cancelling remains
+        m_result = false;
+        ok->setEnabled(false);
+        return;
     }
 }
 

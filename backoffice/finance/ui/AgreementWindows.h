@@ -85,6 +85,7 @@ private:
 };
 
 #include "backoffice/finance/agreements/NotaFiscalData.h"
+#include "backoffice/reports/documents/notafiscal/NotaFiscalIssue.h"
 
 #include <array>
 #include <functional>
@@ -93,8 +94,9 @@ class QRadioButton;
 
 // "NOTA FISCAL" (Tfrmdlgnotafiscal): the data of a printed nota fiscal for
 // the documents the opener names; checks the recipient, the carrier and the
-// operation. "&OK" runs the edition's issuing handler where one is set (the
-// back office has none, so there it writes nothing); "&CANCELAR" closes.
+// operation. "&OK" issues the note (marks the documents, stores the data,
+// prints the form of the configured model and asks whether it came out
+// right) or runs the handler an opener sets instead; "&CANCELAR" closes.
 class Tfrmdlgnotafiscal : public QDialog {
     Q_OBJECT
 public:
@@ -104,6 +106,11 @@ public:
     // The fields as typed (amounts that are no number read 0).
     agreements::NotaFiscalFields typedFields() const;
     std::function<void(Tfrmdlgnotafiscal&)> issue;
+    // What the opener knows of the note (the notes list's amounts, the
+    // origin, the documents); okClick adds what was typed.
+    notafiscal::IssueInput issueBase;
+    // "&OK": the confirm step.
+    void okClick();
 
     QLineEdit *NF = nullptr, *Selo = nullptr, *Data = nullptr;
     QComboBox* cbNatureza = nullptr;
@@ -117,6 +124,8 @@ public:
     std::array<QLineEdit*, 6> edAdic{};
     QLabel *Vlrnfi = nullptr, *VlrNota = nullptr, *NumNfi = nullptr;
     QRadioButton *rbEmitir = nullptr, *rbOmitir = nullptr;
+    // "TIPO": products, the agreement's value, products in agreement
+    std::array<QRadioButton*, 3> rgTipo{};
     QPushButton *ok = nullptr, *Fechar = nullptr;
 
     bool result() const { return m_result; }

@@ -508,6 +508,23 @@ Layout CancelledNotesSheet(const report::DataSet& notes)
     return l;
 }
 
+namespace {
+
+// The summary of the instalment lists: the print time and the total of
+// ValParc ending totalEnd from the left edge x.
+void instalmentTotal(Layout& l, double x, double w, double totalEnd)
+{
+    Band& s = l.summary;
+    s = Band(QStringLiteral("summary"), Ln + 3);
+    s.rule({x, 0.3, w, 0});
+    s.label(QStringLiteral("lblEmissao"), {x, 1.5, 80, Ln}, PrintedAt(), SheetPlain);
+    s.label({}, {x + 120, 1.5, 20, Ln}, QStringLiteral("TOTAL:"), SheetBold);
+    s.aggregate(QStringLiteral("fldTotal"), {x + 140, 1.5, totalEnd - 140, Ln}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney,
+                SheetBoldRight);
+}
+
+} // namespace
+
 Layout Instalments(const report::DataSet& instalments, int kind)
 {
     static const char* titles[] = {"MOVIMENTO DE CAIXA - CHEQUES", "MOVIMENTO DE CAIXA - CREDIÁRIO", "MOVIMENTO DE CAIXA - CONVÊNIO"};
@@ -526,12 +543,136 @@ Layout Instalments(const report::DataSet& instalments, int kind)
     if (kind == 2)
         cols << Col{QStringLiteral("EMPRESA"), 26, fieldOf(QStringLiteral("Nomemp"))};
     Layout l = columnSheet(QString::fromLatin1(names[kind]), instalments, Letter, x, w, QString::fromUtf8(titles[kind]), cols);
+    instalmentTotal(l, x, w, 180);
+    return l;
+}
+
+namespace {
+
+std::function<QString(const Row&)> documentNumber(bool fiscalNumber)
+{
+    return fieldOf(fiscalNumber ? QStringLiteral("NumeroNF") : QStringLiteral("Numnfi"));
+}
+
+} // namespace
+
+Layout Cards(const report::DataSet& instalments, bool fiscalNumber)
+{
+    const double x = 5, w = 200.9;
+    const QList<Col> cols{{QStringLiteral("Nº DOC."), 18, documentNumber(fiscalNumber)},
+                          {QStringLiteral("DATA"), 20, dateField(QStringLiteral("DTANFI"))},
+                          {QStringLiteral("CARTÃO"), 34, fieldOf(QStringLiteral("Descri"))},
+                          {QStringLiteral("Nº CARTÃO"), 30, fieldOf(QStringLiteral("Numcartao"))},
+                          {QStringLiteral("AUTORIZ."), 22, fieldOf(QStringLiteral("Numautorizacao"))},
+                          {QStringLiteral("LOTE"), 16, fieldOf(QStringLiteral("Numlote"))},
+                          {QStringLiteral("PRC."), 10, fieldOf(QStringLiteral("Numparc"))},
+                          {QStringLiteral("VCTO."), 22, dateField(QStringLiteral("Dtavct"))},
+                          {QStringLiteral("VALOR"), 28.9, moneyOf(QStringLiteral("ValParc")), true}};
+    Layout l = columnSheet(QStringLiteral("TfrmRelNotasCartao"), instalments, Letter, x, w, QStringLiteral("MOVIMENTO DE CAIXA - CARTÕES DE CRÉDITO"),
+                           cols);
+    instalmentTotal(l, x, w, w);
+    return l;
+}
+
+Layout Cards40(const report::DataSet& instalments, bool fiscalNumber)
+{
+    Layout l = roll(QStringLiteral("TfrmRelNotasCartao40"), instalments);
+    Band& t = l.title;
+    double y = rollHeading(t, QStringLiteral("MOVIMENTO DE CAIXA - CARTÕES"),
+                           {{QStringLiteral("Loja"), QStringLiteral("lblLoja")}, {QStringLiteral("Caixa:"), QStringLiteral("lblCaixa")},
+                            {QStringLiteral("Operador:"), QStringLiteral("lblOperador")}});
+    t.label(QStringLiteral("lblPeriodo"), {1, y, Roll - 2, RL}, QString(), Plain);
+    y += RL;
+    rule(t, y, Roll);
+    // two lines a card: the document, date, card and value over the card's
+    // number, authorisation, batch, instalment and due date
+    const QList<Col> first{{QStringLiteral("Nº DOC"), 14, documentNumber(fiscalNumber)},
+                           {QStringLiteral("DATA"), 16, dateField(QStringLiteral("DTANFI"))},
+                           {QStringLiteral("CARTÃO"), 28.4, fieldOf(QStringLiteral("Descri"))},
+                           {QStringLiteral("VALOR"), 20, moneyOf(QStringLiteral("ValParc")), true}};
+    const QList<Col> second{{QStringLiteral("Nº CARTÃO"), 24, fieldOf(QStringLiteral("Numcartao"))},
+                            {QStringLiteral("AUT"), 14, fieldOf(QStringLiteral("Numautorizacao"))},
+                            {QStringLiteral("LOTE"), 12, fieldOf(QStringLiteral("Numlote"))},
+                            {QStringLiteral("PARC"), 10.4, fieldOf(QStringLiteral("Numparc"))},
+                            {QStringLiteral("VCTO"), 18, dateField(QStringLiteral("Dtavct"))}};
+    y = heads(t, y, 1, first, Bold, BoldRight);
+    y = heads(t, y, 1, second, Bold, BoldRight);
+    rule(t, y, Roll);
+    t.height = y;
+    Band& d = l.detail;
+    d = Band(QStringLiteral("detail"), 2 * RL + 0.5);
+    fields(d, 0, 1, first, Plain, Right);
+    fields(d, RL, 1, second, Plain, Right);
+    Band& s = l.summary;
+    s = Band(QStringLiteral("summary"), 5 * RL + 2);
+    s.rule({1, 0.3, Roll - 2, 0});
+    s.label({}, {1, 1, 30, RL}, QStringLiteral("TOTAL:"), Bold);
+    s.aggregate(QStringLiteral("fldTotal"), {31, 1, Roll - 32, RL}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney, BoldRight);
+    s.label({}, {1, 1 + RL + 1, Roll - 2, RL}, QStringLiteral("NÃO É DOCUMENTO FISCAL"), CentreBold);
+    s.label({}, {1, 1 + 2 * RL + 1, 16, RL}, QStringLiteral("Emissão:"), Bold);
+    s.label(QStringLiteral("lblEmissao"), {17, 1 + 2 * RL + 1, Roll - 18, RL}, PrintedAt(), Plain);
+    s.label({}, {1, 1 + 3 * RL + 2, Roll - 2, RL}, QStringLiteral("CAIXA"), CentreBold);
+    return l;
+}
+
+Layout ExchangedProducts(const report::DataSet& items)
+{
+    const double x = 10, w = 190;
+    Layout l = page(QStringLiteral("TfrmRelProdutosTroca"), items, A4);
+    Band& h = l.pageHeader;
+    h = Band(QStringLiteral("pageHeader"), 2 * Ln + 8);
+    h.label({}, {x, 0, 60, Ln}, QDate::currentDate().toString(nucleo::ShortDateFormat()), SheetPlain);
+    h.label({}, {x + w - 40, 0, 40, Ln}, QStringLiteral("Página: {PAGE}"), SheetRight);
+    h.label(QStringLiteral("lblTitulo"), {x, Ln, w, 6}, QStringLiteral("PRODUTOS DE TROCA"), style(11, true, Align::Center));
+    h.label(QStringLiteral("lblPeriodo"), {x, Ln + 6, w, Ln}, QString(), style(8, false, Align::Center));
+    const QList<Col> cols{{QStringLiteral("Código"), 30, fieldOf(QStringLiteral("codprd"))},
+                          {QStringLiteral("Produto"), 100, fieldOf(QStringLiteral("DESPRD"))},
+                          {QStringLiteral("Ent/Sai"), 16, fieldOf(QStringLiteral("entsai"))},
+                          {QStringLiteral("Qtd."), 20, moneyOf(QStringLiteral("QUANTI"), u"###,##0.000"), true},
+                          {QStringLiteral("Preço"), 24, moneyOf(QStringLiteral("Prcped")), true}};
+    Band& c = l.columnHeader;
+    c = Band(QStringLiteral("columnHeader"), Ln + 1.5);
+    heads(c, 0, x, cols, SheetBold, SheetBoldRight);
+    c.rule({x, Ln + 0.5, w, 0});
+    report::Group g;
+    g.name = QStringLiteral("nota");
+    g.key = fieldOf(QStringLiteral("NUMNFI"));
+    g.header = Band(QStringLiteral("groupHeader"), 2 * Ln + 1.5);
+    Band& gh = g.header;
+    captioned(gh, x, 0.5, 14, 40, QStringLiteral("NOTA: "), {}, fieldOf(QStringLiteral("NUMNFI")), SheetBold, SheetPlain);
+    captioned(gh, x + 40, 0.5, 16, 50, QStringLiteral("TOTAL: "), {}, moneyOf(QStringLiteral("VLRNFI")), SheetBold, SheetPlain);
+    captioned(gh, x + 90, 0.5, 14, 40, QStringLiteral("DATA: "), {}, dateField(QStringLiteral("DTASAI")), SheetBold, SheetPlain);
+    captioned(gh, x, 0.5 + Ln, 18, 90, QStringLiteral("CLIENTE: "), {}, fieldOf(QStringLiteral("Nomcli")), SheetBold, SheetPlain);
+    captioned(gh, x + 90, 0.5 + Ln, 18, w - 90, QStringLiteral("MOTIVO: "), {}, fieldOf(QStringLiteral("MotivoTroca")), SheetBold,
+              SheetPlain);
+    g.footer = Band(QStringLiteral("groupFooter"), 1.5);
+    g.footer.rule({x, 0.5, w, 0}, 0.1);
+    l.groups << g;
+    Band& d = l.detail;
+    d = Band(QStringLiteral("detail"), Ln + 0.3);
+    fields(d, 0, x, cols, SheetPlain, SheetRight);
+    return l;
+}
+
+Layout ReceiptsSummary(const report::DataSet& rows, bool withPrintedAt)
+{
+    const double x = 5, w = 200.9;
+    const QList<Col> cols{{QStringLiteral("OPERAÇÃO"), 62, fieldOf(QStringLiteral("Operacao"))},
+                          {QStringLiteral("Pag. da Venda"), 34, fieldOf(QStringLiteral("PagVenda"))},
+                          {QStringLiteral("Pag. do Recibo"), 34, fieldOf(QStringLiteral("PagRecebimento"))},
+                          {QStringLiteral("QTD."), 16, fieldOf(QStringLiteral("Qtd")), true},
+                          {QStringLiteral("TOTAL"), 28, moneyOf(QStringLiteral("Total")), true},
+                          {QStringLiteral("MÉDIA"), 26.9, moneyOf(QStringLiteral("Media")), true}};
+    Layout l = columnSheet(QStringLiteral("TfrmRelMovimentoRecebimentos"), rows, Letter, x, w, QStringLiteral("RECEBIMENTOS"), cols);
     Band& s = l.summary;
     s = Band(QStringLiteral("summary"), Ln + 3);
     s.rule({x, 0.3, w, 0});
-    s.label(QStringLiteral("lblEmissao"), {x, 1.5, 80, Ln}, PrintedAt(), SheetPlain);
-    s.label({}, {x + 120, 1.5, 20, Ln}, QStringLiteral("TOTAL:"), SheetBold);
-    s.aggregate(QStringLiteral("fldTotal"), {x + 140, 1.5, 40, Ln}, Aggregate::Sum, valueOf(QStringLiteral("ValParc")), kMoney, SheetBoldRight);
+    if (withPrintedAt)
+        s.label(QStringLiteral("lblEmissao"), {x, 1.5, 60, Ln}, PrintedAt(), SheetPlain);
+    s.label({}, {x + 116, 1.5, 14, Ln}, QStringLiteral("(=)"), SheetBold);
+    s.aggregate(QStringLiteral("fldQtd"), {x + 130, 1.5, 16, Ln}, Aggregate::Sum, unitsOf(QStringLiteral("Qtd")), kCount, SheetBoldRight);
+    s.aggregate(QStringLiteral("fldTotal"), {x + 146, 1.5, 28, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Total")), kMoney, SheetBoldRight);
+    s.aggregate(QStringLiteral("fldMedia"), {x + 174, 1.5, 26.9, Ln}, Aggregate::Sum, valueOf(QStringLiteral("Media")), kMoney, SheetBoldRight);
     return l;
 }
 

@@ -32,6 +32,19 @@ report::Layout CancelledNotesSheet(const report::DataSet& notes);
 // TfrmRelNotasCheque, TfrmRelNotasCrediario, TfrmRelNotasConvenio: kind 0
 // cheques, 1 store credit, 2 agreements.
 report::Layout Instalments(const report::DataSet& instalments, int kind);
+// TfrmRelNotasCartao (Letter) and TfrmRelNotasCartao40 over the card
+// instalments (TdtmVenda::qrCartoes); the document column shows NumeroNF
+// with fiscalNumber, else Numnfi. The roll fills the company block, lblLoja,
+// lblCaixa, lblOperador, lblPeriodo and lblEmissao.
+report::Layout Cards(const report::DataSet& instalments, bool fiscalNumber);
+report::Layout Cards40(const report::DataSet& instalments, bool fiscalNumber);
+// TfrmRelProdutosTroca (A4): the exchanged items (TdtmProduto::
+// qrProdutoTroca) grouped per document; lblPeriodo.
+report::Layout ExchangedProducts(const report::DataSet& items);
+// TfrmRelMovimentoRecebimentos (Letter) over the receipts summary
+// (TdmFinanceiro::qrResumoRecebimentos): lblLoja, lblOperador, lblPeriodo,
+// lblEmissao (left out with withPrintedAt false).
+report::Layout ReceiptsSummary(const report::DataSet& rows, bool withPrintedAt);
 // TfrmRelSangriaSuprimento40 and TfrmRelSangriaSuprimento80 (two vouchers
 // on one sheet): lblTitulo, lblOperacao, lblValor, lblDataHora, lblMotivo,
 // lblVistoCaixa, lblVistoGerente (each twice on the sheet, the second

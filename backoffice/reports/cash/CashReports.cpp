@@ -9,6 +9,7 @@
 #include "core/TNucleo.h"
 #include "core/TdmDataAccess.h"
 #include "core/Tparametro.h"
+#include "core/TWinini.h"
 
 using report::Composite;
 using report::Element;
@@ -265,6 +266,42 @@ void CashReports::PreviewInstalments(InstalmentList kind, const RowSet& instalme
     setText(l, QStringLiteral("lblOperador"), operatorName);
     setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
     docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);
+}
+
+void CashReports::PreviewCards(const RowSet& instalments, int columns, const QString& store, const QString& till, const QString& operatorName,
+                               const QString& startDate, const QString& endDate)
+{
+    const RowSetData rows(instalments);
+    // the fiscal number with plain products, the sale's number with size grids
+    const bool fiscalNumber = m_nucleo.winini().ini().readInt(QStringLiteral("Marlune"), QStringLiteral("Produto"), 0) == 0;
+    Layout l = columns == 40 ? cashlayouts::Cards40(rows, fiscalNumber) : cashlayouts::Cards(rows, fiscalNumber);
+    if (columns == 40) {
+        rolldocs::SetCompanyBlock(l, rolldocs::ReadCompanyBlock(m_nucleo.parametro(), false, true));
+        setText(l, QStringLiteral("lblCaixa"), till);
+    }
+    setText(l, QStringLiteral("lblLoja"), storeLine(store, false));
+    setText(l, QStringLiteral("lblOperador"), operatorName);
+    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
+    docoutput::PreviewSheets(l.render(), PrintChoice::instance().copies);
+}
+
+void CashReports::PreviewReceiptsSummary(const RowSet& rows, const QString& store, const QString& operatorCode, const QString& startDate,
+                                         const QString& endDate)
+{
+    const RowSetData data(rows);
+    Layout l = cashlayouts::ReceiptsSummary(data, !m_nucleo.parametro().GetGeralRelatorioOmitirDataEmissaoResumoCaixa());
+    setText(l, QStringLiteral("lblLoja"), storeLine(store, false));
+    setText(l, QStringLiteral("lblOperador"), operatorCode);
+    setText(l, QStringLiteral("lblPeriodo"), period(startDate, endDate));
+    docoutput::PreviewSheets(l.render(), 1);
+}
+
+void CashReports::PreviewExchangedProducts(const RowSet& items, const QString& startDate, const QString& endDate)
+{
+    const RowSetData rows(items);
+    Layout l = cashlayouts::ExchangedProducts(rows);
+    setText(l, QStringLiteral("lblPeriodo"), startDate + QStringLiteral(" à ") + endDate);
+    docoutput::PreviewSheets(l.render(), 1);
 }
 
 // ---------------------------------------------------------------- vouchers

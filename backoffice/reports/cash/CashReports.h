@@ -67,6 +67,16 @@ public:
     // The instalments of the period (TdtmVenda::qrCheques, qrCred, qrConv).
     void PreviewInstalments(InstalmentList kind, const RowSet& instalments, const QString& store, const QString& operatorName,
                             const QString& startDate, const QString& endDate);
+    // The card instalments of the period (TdtmVenda::qrCartoes): columns 40
+    // the roll TfrmRelNotasCartao40, else the Letter sheet; both previewed.
+    void PreviewCards(const RowSet& instalments, int columns, const QString& store, const QString& till, const QString& operatorName,
+                      const QString& startDate, const QString& endDate);
+    // The receipts summary (TdmFinanceiro::qrResumoRecebimentos) of the
+    // store (every company of the group without one), previewed.
+    void PreviewReceiptsSummary(const RowSet& rows, const QString& store, const QString& operatorCode, const QString& startDate,
+                                const QString& endDate);
+    // The exchanged items (TdtmProduto::qrProdutoTroca), previewed.
+    void PreviewExchangedProducts(const RowSet& items, const QString& startDate, const QString& endDate);
     // layout 0: the roll, printed copies times; 1: A4, two vouchers a sheet,
     // previewed with its copies; any other prints nothing.
     void PrintCashWithdrawalSupplySlip(int layout, const QString& title, const QString& operation, const QString& value,

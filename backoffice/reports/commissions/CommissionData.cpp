@@ -329,23 +329,6 @@ int CommissionData::OpenOrderCommission(const QString& seller, const QDate& from
 
 // ---------------------------------------------------------------- employee dialog
 
-void CommissionData::repairReceivables(QSqlDatabase c)
-{
-    // receivables without customer take their document's; titles without
-    // issue date take the date of the receivable of one of their
-    // instalments' documents
-    db::exec(c,
-             u"UPDATE tbContasReceber SET Codcli = (SELECT MAX(n.Codcli) FROM Notven n WHERE n.Numnfi = tbContasReceber.Numnfi AND "
-             "n.Dtanfi = tbContasReceber.Dtanfi AND n.Codloj = tbContasReceber.Codloj AND COALESCE(n.Codcli, '') <> '') "
-             "WHERE COALESCE(Codcli, '') = '' AND EXISTS (SELECT 1 FROM Notven n WHERE n.Numnfi = tbContasReceber.Numnfi AND "
-             "n.Dtanfi = tbContasReceber.Dtanfi AND n.Codloj = tbContasReceber.Codloj AND COALESCE(n.Codcli, '') <> '')"_s);
-    db::exec(c,
-             u"UPDATE tbContas00 SET DtEmissao = (SELECT MAX(r.Dtanfi) FROM tbContasReceber r JOIN tbContas01 p ON p.NumLote = r.Numnfi "
-             "WHERE p.idxcr0 = tbContas00.idxcr0 AND r.Codope = tbContas00.Codope) WHERE DtEmissao IS NULL AND EXISTS (SELECT 1 "
-             "FROM tbContasReceber r JOIN tbContas01 p ON p.NumLote = r.Numnfi WHERE p.idxcr0 = tbContas00.idxcr0 AND "
-             "r.Codope = tbContas00.Codope)"_s);
-}
-
 QList<CommissionData::Movement> CommissionData::receiptMovements(QSqlDatabase c, const QString& company, bool byTitleCompany,
                                                                  const QDate& from, const QDate& to)
 {
@@ -357,7 +340,11 @@ QList<CommissionData::Movement> CommissionData::receiptMovements(QSqlDatabase c,
     const QString title = u"JOIN tbContas01 p ON p.idxcr1 = x.idxCR JOIN tbContas00 t ON t.idxcr0 = p.idxcr0 "
                           "LEFT JOIN Clientes cl ON cl.Codcli = t.Codcli WHERE "_s;
     const QString store = d.like(byTitleCompany ? u"t.Codemp"_s : u"x.Codemp"_s, u"?"_s);
-    const QString columns = u"cl.Nomcli, p.NumLote, p.NumParc, t.DtEmissao, p.CodCob, t.Codemp, "_s;
+    // a title without its issue date is read with the date of the receivable
+    // of one of its instalments' documents (the stored row is left as it is)
+    const QString columns = u"cl.Nomcli, p.NumLote, p.NumParc, COALESCE(t.DtEmissao, (SELECT MAX(r.Dtanfi) FROM tbContasReceber r "
+                            "JOIN tbContas01 q ON q.NumLote = r.Numnfi WHERE q.idxcr0 = t.idxcr0 AND r.Codope = t.Codope)) AS DtEmissao, "
+                            "p.CodCob, t.Codemp, "_s;
     auto text = [](const QString& caption, const QSqlRecord& r) {
         return caption + r.value(1).toString().trimmed() + u" Parc."_s + r.value(2).toString().trimmed() + u" "_s + dmy(r.value(3));
     };
@@ -480,7 +467,6 @@ int CommissionData::OpenCollectorCommission(const QString& collector, const QStr
 {
     QSqlDatabase c = connection();
     db::Transaction tx(c);
-    repairReceivables(c);
     QMap<QString, Employee> staff;
     QList<QVariantList> out;
     QList<std::tuple<QString, QDateTime, QString, QVariantList>> sorted;
@@ -511,7 +497,6 @@ int CommissionData::liquidity(const QString& manager, const QString& seller, con
 {
     QSqlDatabase c = connection();
     db::Transaction tx(c);
-    repairReceivables(c);
     QList<Movement> moves = receiptMovements(c, company, true, from, to);
     // the receipts take the seller of their originating sale
     for (Movement& mv : moves) {

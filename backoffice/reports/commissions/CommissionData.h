@@ -79,7 +79,6 @@ public:
 
 private:
     QSqlDatabase connection() const;
-    void repairReceivables(QSqlDatabase c);
     struct Movement;
     QList<Movement> receiptMovements(QSqlDatabase c, const QString& company, bool byTitleCompany, const QDate& from,
                                      const QDate& to);

@@ -13,7 +13,13 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Tparametro.h"
+#include "backoffice/registers/Tdm2.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
+#include "devices/till/SimulatedPrinter.h"
+#include "pos/SaleFinalisation.h"
 #include "pos/TillCart.h"
+#include "pos/TillSale.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "pos/TillFiscal.h"
@@ -21,6 +27,7 @@
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
@@ -638,4 +645,361 @@ TEST_F(TillStartup, TheFunctionKeysCancelAnItemAndTheCouponWithTheirRights)
     EXPECT_TRUE(screen->windowTitle().startsWith(QStringLiteral("## QUORVEL CAIXA - ")));
     EXPECT_TRUE(screen->fiscal().dispatcher().printerSwitchedOff());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Documento fiscal desligado%'")).toInt(), 1);
+}
+
+// ---------------------------------------------------------------- the sale's end
+
+namespace {
+
+// Pays the open payment form with cash ("1") of the value typed.
+void payInCash(TfrmPagamento& form, const QString& value)
+{
+    form.txtCodOpe->setFocus();
+    QTest::keyClicks(form.txtCodOpe, QStringLiteral("1"));
+    QTest::keyClick(form.txtCodOpe, Qt::Key_Return);
+    form.txtVlrpag->selectAll();
+    QTest::keyClicks(form.txtVlrpag, value);
+    for (QLineEdit* box : {form.txtVlrpag, form.txtQtdprc, form.txtPrazo, form.txtIntervalo}) {
+        if (!form.isVisible())
+            break;
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    if (form.isVisible())
+        form.cmdOK->click();
+}
+
+} // namespace
+
+class TillSaleEnd : public TillStartup {
+protected:
+    void SetUp() override
+    {
+        TillStartup::SetUp();
+        // the program's routines, as pontalvo installs them
+        schema::procedures::installCaller();
+    }
+    // The payment function with a cashier paying value in cash at its form.
+    void payAtTheForm(TfrmOrcamento* screen, const QString& value)
+    {
+        const pickers::Shower previous = pickers::shower();
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* form = qobject_cast<TfrmPagamento*>(&d)) {
+                form->show();
+                QCoreApplication::processEvents();
+                payInCash(*form, value);
+                if (form->isVisible())
+                    form->reject();
+                return;
+            }
+            previous(d);
+        };
+        screen->RunFunction(7);
+        pickers::shower() = previous;
+    }
+    void key(TfrmOrcamento* screen, const QString& text)
+    {
+        screen->txtcod->setFocus();
+        QTest::keyClicks(screen->txtcod, text);
+        QTest::keyClick(screen->txtcod, Qt::Key_Return);
+    }
+    Money stock(const QString& product)
+    {
+        return Money::fromDb(value(QStringLiteral("select Atual from Estoq where Codprd = ?"), {product}));
+    }
+    int rows(const QString& table, const QString& number)
+    {
+        return value(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where Numnfi = ?"), {number}).toInt();
+    }
+};
+
+// A sale keyed in checkout mode and paid in cash at the payment form: the
+// document with its items, payment and stock, the coupon closed on the
+// printer with its payment and footer, the coupon's number in the document,
+// and the screen ready for the next sale.
+TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    setParameter(QStringLiteral("GeralBalancaTruncarValor"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    key(screen, QStringLiteral("123"));
+    key(screen, QStringLiteral("1234"));
+    ASSERT_EQ(screen->TotalCupom->text(), QStringLiteral("20,50"));
+    payAtTheForm(screen, QStringLiteral("30,00"));
+
+    const auto note = db::fetchOne(db(), QStringLiteral("select Numnfi, NumeroNF, Vlrnfi, Cupom, COALESCE(NotaAberta, 0) from Notven"));
+    ASSERT_TRUE(note) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const QString number = note->value(0).toString();
+    EXPECT_EQ(Money::fromDb(note->value(2)), Money::fromCents(2050));
+    EXPECT_EQ(rows(QStringLiteral("Iteven"), number), 2);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(49));
+    EXPECT_EQ(stock(QStringLiteral("001234")), Money::fromUnits(49));
+
+    const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_FALSE(printer.couponOpen);
+    EXPECT_EQ(printer.items.size(), 2u);
+    ASSERT_EQ(printer.payments.size(), 1u);
+    EXPECT_EQ(printer.payments[0].value, Money::fromUnits(30));
+    const QStringList footer = printer.footer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(footer.size(), 5) << printer.footer.toStdString();
+    EXPECT_TRUE(footer[0].startsWith(QStringLiteral("MD5: ")));
+    EXPECT_EQ(footer[0].size(), 5 + 32);
+    EXPECT_EQ(footer[1], QStringLiteral("QUORVEL CAIXA V. 1.00.0001"));
+    EXPECT_TRUE(footer[2].startsWith(QStringLiteral("Vlr Aprox Tribut R$ "))) << footer[2].toStdString();
+    EXPECT_TRUE(footer[2].endsWith(QStringLiteral("%)Fonte: IBPT")));
+    EXPECT_TRUE(footer[3].startsWith(QStringLiteral("OPERADOR: 00001-")));
+    EXPECT_EQ(footer[4], QStringLiteral("OBRIGADO E VOLTE SEMPRE! "));
+    EXPECT_EQ(note->value(1).toString(), QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
+
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_FALSE(screen->finalisation().pending());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFinalizacaoTerminal where Sessao is not null")).toInt(), 0);
+    const QString folder = screenshotFolder();
+    if (!folder.isEmpty()) {
+        screen->resize(1024, 768);
+        QCoreApplication::processEvents();
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("till-sale-finished.png")));
+    }
+}
+
+// The printer fails as the coupon closes: the sale stays pending on the
+// screen, registered once; confirming again finishes the coupon and
+// registers nothing twice.
+TEST_F(TillSaleEnd, APrinterFailureAtTheClosingLeavesTheSalePendingUntilTheRetry)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    key(screen, QStringLiteral("123"));
+    SimulatedPrinter::State s = screen->fiscal().printer().load();
+    s.failNext = -1;   // the driver's "execution error" at the next command, the closing
+    screen->fiscal().printer().save(s);
+    payAtTheForm(screen, QStringLiteral("10,50"));
+
+    EXPECT_TRUE(screen->finalisation().pending());
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("A VENDA FOI REGISTRADA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+    EXPECT_TRUE(screen->fiscal().printer().load().couponOpen);
+    // the terminal is free for its other sessions meanwhile
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFinalizacaoTerminal where Sessao is not null")).toInt(), 0);
+
+    responder->clear();
+    screen->cmdconfirmar->click();
+    EXPECT_FALSE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Iteven")).toInt(), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(49));
+    const SimulatedPrinter::State done = screen->fiscal().printer().load();
+    EXPECT_FALSE(done.couponOpen);
+    EXPECT_EQ(done.payments.size(), 1u);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_FALSE(value(QStringLiteral("select NumeroNF from Notven")).toString().isEmpty());
+}
+
+// A pre-sale of the attendance program (status 1, not issued) typed by its
+// number: marked open at the till, printed on the coupon, then paid and
+// finalised, the mark cleared; a second till cannot register it again.
+TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Notven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
+               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("NotaAberta"), 0}, {QStringLiteral("Troca"), 0},
+               {QStringLiteral("Vlrnfi"), Money::fromUnits(21).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(21).toDb()},
+               {QStringLiteral("Descon"), Money().toDb()}, {QStringLiteral("Acrescimo"), Money().toDb()},
+               {QStringLiteral("Codven"), QStringLiteral("00001")}});
+    insertRow(QStringLiteral("Iteven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+               {QStringLiteral("Codprd"), QStringLiteral("000123")}, {QStringLiteral("CodigoPadrao"), QStringLiteral("000123")},
+               {QStringLiteral("Desprd"), QStringLiteral("CAFE TORRADO")}, {QStringLiteral("Und"), QStringLiteral("UN")},
+               {QStringLiteral("Undped"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+               {QStringLiteral("Qtdped"), Money::fromUnits(2).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(2).toDb()},
+               {QStringLiteral("Prcven"), Money::fromCents(1050).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(21).toDb()},
+               {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
+               {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
+
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select NotaAberta from Notven where Numnfi = '000015'")).toInt(), 1);
+    const SimulatedPrinter::State printed = screen->fiscal().printer().load();
+    EXPECT_TRUE(printed.couponOpen);
+    EXPECT_EQ(printed.items.size(), 1u);
+
+    payAtTheForm(screen, QStringLiteral("21,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const auto note = db::fetchOne(db(), QStringLiteral("select COALESCE(NotaAberta, 0), Cupom, NumeroNF from Notven where Numnfi = '000015'"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->value(0).toInt(), 0);
+    EXPECT_EQ(note->value(1).toInt(), 1);
+    EXPECT_FALSE(note->value(2).toString().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+
+    // a second till (another terminal) holding the same pre-sale finds it
+    // registered: nothing is written twice
+    TdtmVenda venda(nucleo());
+    Tdm2 carts(nucleo());
+    TillSale other;
+    other.saleNumber = QStringLiteral("000015");
+    TillCart second(nucleo(), venda, carts, other, QStringLiteral("02"), QStringLiteral("ECF-OTHER"));
+    QString number = other.saleNumber;
+    EXPECT_THROW(second.RegisterSaleOrder(number, true), db::Error);
+    EXPECT_THROW(second.RegisterSaleOrder(number, false), db::Error);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+}
+
+// A pre-sale whose item has a rate the printer does not know is refused
+// before anything reaches the printer, and left free for another till.
+TEST_F(TillSaleEnd, APreSaleWithARateThePrinterLacksIsRefused)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Notven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000016")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
+               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()}});
+    insertRow(QStringLiteral("Iteven"),
+              {{QStringLiteral("Numnfi"), QStringLiteral("000016")}, {QStringLiteral("Codloj"), store},
+               {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+               {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+               {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+               {QStringLiteral("Qtdped"), Money::fromUnits(1).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()},
+               {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()},
+               {QStringLiteral("Icms"), Money::fromUnits(12).toDb()}});
+    key(screen, QStringLiteral("16"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("ALÍQUOTA NÃO CADASTRADA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(screen->fiscal().printer().load().couponOpen);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000016'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2")).toInt(), 0);
+}
+
+// Function 32 lists the store's sales marked issued that have no coupon
+// number yet, and prints the chosen one as a whole coupon.
+TEST_F(TillSaleEnd, TheStoredSalesCouponIsPrintedAndItsNumberStored)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    struct Sale {
+        const char* number;
+        bool cancelled;
+        const char* coupon;
+        int daysAgo;
+    };
+    for (const Sale& s : {Sale{"000030", false, "", 1}, Sale{"000031", false, "000007", 1}, Sale{"000032", true, "", 1},
+                          Sale{"000033", false, "", 40}}) {
+        const QDate day = today.addDays(-s.daysAgo);
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 1},
+                   {QStringLiteral("Cancelado"), s.cancelled ? 1 : 0}, {QStringLiteral("NumeroNF"), QString::fromLatin1(s.coupon)},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(10).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("Codcai"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), day.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("001234")}, {QStringLiteral("Desprd"), QStringLiteral("QUEIJO MINAS")},
+                   {QStringLiteral("Und"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Quanti"), Money::fromUnits(1).toDb()}, {QStringLiteral("Prcven"), Money::fromUnits(10).toDb()},
+                   {QStringLiteral("PrecoTotal"), Money::fromUnits(10).toDb()}, {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}});
+        insertRow(QStringLiteral("Notven3"),
+                  {{QStringLiteral("Numnfi"), QString::fromLatin1(s.number)}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), day.startOfDay()}, {QStringLiteral("Item"), 1}, {QStringLiteral("Codope"), QStringLiteral("001")},
+                   {QStringLiteral("Vlrpag"), Money::fromUnits(10).toDb()}});
+    }
+    TfrmEmitirCupom dialog(nucleo(), screen->fiscal().dispatcher());
+    dialog.show();
+    ASSERT_EQ(dialog.grdPedidos->rowCount(), 1);
+    EXPECT_EQ(dialog.grdPedidos->item(0, 2)->text(), QStringLiteral("000030"));
+    EXPECT_EQ(dialog.grdPedidos->item(0, 4)->text(), QStringLiteral("10,00"));
+    ASSERT_TRUE(dialog.btnPrint->isEnabled());
+    responder->clear();
+    dialog.btnPrint->click();
+    const SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_EQ(printer.items.size(), 1u) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(printer.couponOpen) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(printer.items.size(), 1u);
+    EXPECT_EQ(printer.payments.size(), 1u);
+    EXPECT_EQ(printer.footer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 5);
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000030'")).toString(),
+              QString::number(printer.couponNumber).rightJustified(6, QLatin1Char('0')));
+    EXPECT_EQ(dialog.grdPedidos->rowCount(), 0);
+    EXPECT_FALSE(dialog.btnPrint->isEnabled());
+}
+
+// Before a new sale: the day's cash at the cap (equal counts as above) and
+// NFC-e left unsent too long keep the idle till from starting one.
+TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString session = TillSettings::instance().sessionId;
+    int withdrawals = 0;
+    QList<QDate> listed;
+    screen->finalisation().cashWithdrawal = [&] { ++withdrawals; };
+    screen->finalisation().showPendingNfce = [&](const QDate& from, const QDate& to) { listed << from << to; };
+    // the shift opened with 50,00 of float
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromUnits(50).toDb());
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("VALOR DE SALDO DE CAIXA")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    EXPECT_EQ(withdrawals, 1);
+
+    setParameter(QStringLiteral("ECFValorMaximoSaldoCaixa"), Money::fromCents(5001).toDb());
+    setParameter(QStringLiteral("ObrigarEnvioNotasValidadas"), 1);
+    setParameter(QStringLiteral("DiasPendentes"), 3);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    sql(QStringLiteral("update Empresas set codcgc = ? where Codemp = ?"), {QStringLiteral("11222333000181"), QStringLiteral("00") + store});
+    insertRow(QStringLiteral("tbNFCe"), {{QStringLiteral("Numnfce"), QStringLiteral("000000101")}, {QStringLiteral("Serie"), QStringLiteral("001")},
+                                         {QStringLiteral("Doc_Emit"), QStringLiteral("11222333000181")},
+                                         {QStringLiteral("idCaixa"), nucleo().parametro().GetCaixa()},
+                                         {QStringLiteral("Situacao"), QStringLiteral("VALIDADA")},
+                                         {QStringLiteral("Ambiente"), QStringLiteral("PRODUCAO")},
+                                         {QStringLiteral("DATA"), QDate::currentDate().addDays(-5).startOfDay()}});
+    responder->clear();
+    key(screen, QStringLiteral("123"));
+    EXPECT_TRUE(responder->texts().join(QStringLiteral(" | ")).contains(QStringLiteral("NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)")))
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao LIKE 'Aviso no Obrigar Envio%'")).toInt(), 1);
+    EXPECT_EQ(listed, (QList<QDate>{QDate(2000, 1, 1), nucleo().GetServerDate().addDays(-3)}));
+
+    // sent: the sale starts
+    sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
+    key(screen, QStringLiteral("123"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
 }

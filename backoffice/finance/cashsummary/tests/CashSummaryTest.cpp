@@ -84,7 +84,7 @@ TEST_F(CashSummaryTest, TheSummaryAndTheInstalmentListsGoToASpreadsheet)
     EXPECT_GT(QFileInfo(path).size(), 0);
     EXPECT_FALSE(s.ExportSheet(u"Lista de Cheques"_s).isEmpty());
     // a report without a sheet says so; no folder, no file
-    EXPECT_TRUE(s.ExportSheet(u"Analítico do Caixa"_s).isEmpty());
+    EXPECT_TRUE(s.ExportSheet(u"Itens de Troca"_s).isEmpty());
     EXPECT_EQ(responder->lastText(), u"A EXPORTAÇÃO PARA PLANILHA DESTE RELATÓRIO NÃO ESTÁ DISPONÍVEL."_s);
     s.chooseFolder = [] { return QString(); };
     EXPECT_TRUE(s.ExportSheet(u"Resumo do Caixa"_s).isEmpty());

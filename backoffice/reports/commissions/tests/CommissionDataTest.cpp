@@ -366,3 +366,15 @@ TEST_F(Commissions, TheDialogsRefuseAndPrint)
     }
     report::installPageOutput(before);
 }
+
+TEST_F(Commissions, ATitleWithoutIssueDateIsReadWithItsSalesDateAndLeftAsStored)
+{
+    sql(u"UPDATE tbContas00 SET dtEmissao = NULL WHERE idxcr0 = 1"_s, {});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000001"_s}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"codope"_s, u"003"_s},
+                                     {u"numparc"_s, u"01"_s}, {u"valparc"_s, money("40").toDb()}});
+    CommissionData data(nucleo());
+    ASSERT_EQ(data.OpenCollectorCommission(u"00020"_s, u"0001"_s, from, today), 1);
+    EXPECT_EQ(data.rows().rows.first().value(u"local"_s).toString(), u"RECEB. RETAGUARDA: 000001 Parc.2 "_s + day.date().toString(u"dd/MM/yyyy"_s));
+    // a query reads: the stored title keeps its empty issue date
+    EXPECT_TRUE(db::scalar(db(), u"SELECT dtEmissao FROM tbContas00 WHERE idxcr0 = 1"_s).isNull());
+}

@@ -1,0 +1,179 @@
+#include "backoffice/reports/documents/notafiscal/NotaFiscalIssue.h"
+
+#include "backoffice/registers/Tdmclientes.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "textprint/TextPrinter.h"
+#include "textprint/documents/NotaFiscalForms.h"
+#include "textprint/documents/TextColumns.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace notafiscal {
+
+namespace {
+
+bool AllDigits(const QString& s)
+{
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !s.isEmpty();
+}
+
+Money Cents(Money m) { return m.round2(); }
+
+}  // namespace
+
+NotaFiscalIssue::NotaFiscalIssue(TNucleo& nucleo, QSqlDatabase db, agreements::NotaFiscalData& data)
+    : m_nucleo(nucleo), m_db(std::move(db)), m_data(data)
+{
+}
+
+QString NotaFiscalIssue::CheckedNumber(const QString& typed, QString* problem)
+{
+    const QString t = typed.trimmed();
+    if (!AllDigits(t) || t.size() > 6) {
+        if (problem)
+            *problem = u"Número da nota fiscal inválido: \""_s + typed + u"\". Digite até 6 algarismos."_s;
+        return QString();
+    }
+    return t.rightJustified(6, QLatin1Char('0'));
+}
+
+bool NotaFiscalIssue::SealIsValid(const QString& typed, QString* problem)
+{
+    const QString t = typed.trimmed();
+    if (AllDigits(t) && t.size() <= 10)
+        return true;
+    if (problem)
+        *problem = u"Número do selo inválido: \""_s + typed + u"\". Digite até 10 algarismos."_s;
+    return false;
+}
+
+void NotaFiscalIssue::mark(const agreements::NoteKey& key, const QString& nf, const QString& seal)
+{
+    const QDate day = key.date.date();
+    db::exec(m_db,
+             u"UPDATE Notven SET Emitido = '1', NumeroNF = ?, Selo = ?, Tipo_Nota = 'N' "
+             "WHERE Numnfi = ? AND Dtanfi >= ? AND Dtanfi < ? AND Codloj = ? AND Status = ?"_s,
+             {nf, seal, key.number, QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), key.store, key.status});
+}
+
+IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFiscalFields fields)
+{
+    fields.printDueDates = in.printDueDates;
+    // the instalments must add up to the note's total
+    Money sum;
+    for (const QString& text : in.instalments) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const auto v = Money::parse(text.trimmed());
+        if (!v) {
+            prompts::warning(u"Valor de parcela inválido: \""_s + text + u"\"."_s);
+            return IssueOutcome::Refused;
+        }
+        sum += *v;
+    }
+    if (sum > Money()) {
+        const auto total = Money::parse(in.productsTotal.trimmed());
+        if (!total || Cents(*total) != Cents(sum)) {
+            prompts::warning(u"A SOMA DE PARCELAS A VENCER NÃO CONFERE COM O TOTAL DA NOTA!!!"_s);
+            return IssueOutcome::Refused;
+        }
+    }
+    if (in.cfop.trimmed().isEmpty()) {
+        prompts::warning(u"Você Precisa Selecionar o CFOP da Nota"_s);
+        return IssueOutcome::Refused;
+    }
+    if (in.kind < 0 || in.kind > 2) {
+        prompts::warning(u"Você Precisa Selecionar o Tipo da Nota"_s);
+        return IssueOutcome::Refused;
+    }
+    // the number names the form's file and the counter: nothing else passes
+    QString problem;
+    const QString nf = CheckedNumber(in.nf, &problem);
+    if (nf.isEmpty() || !SealIsValid(in.seal, &problem)) {
+        prompts::warning(problem);
+        return IssueOutcome::Refused;
+    }
+    const QString seal = in.seal.trimmed();
+    fields.number = nf;
+    fields.seal = seal;
+    fields.cfop = in.cfop;
+
+    {
+        db::Transaction tx(m_db);
+        if (in.kind == 0) {
+            if (in.origin == u"E"_s) {
+                mark(in.listRow, nf, seal);
+            } else if (in.origin == u"S"_s) {
+                agreements::NoteKey k = in.listRow;
+                k.store = in.store;
+                k.status = 1;
+                mark(k, nf, seal);
+            }
+        } else if (in.kind == 1) {
+            mark({in.orderNumber, in.store, QDateTime(QDate::currentDate(), QTime(0, 0)), 1}, nf, seal);
+        } else {
+            for (agreements::NoteKey k : in.agreementNotes) {
+                k.store = in.store;
+                k.status = 1;
+                mark(k, nf, seal);
+            }
+        }
+        db::exec(m_db, u"UPDATE ContaNotas SET CodNotaFiscal = ?, selo = ?"_s, {nf, seal});
+        tx.commit();
+    }
+    m_data.Save(fields);
+
+    try {
+        print(in, nf);
+    } catch (const textprint::TextPrintError& e) {
+        // the form did not come out: what was stored goes back, as on No
+        prompts::error(QString::fromStdString(e.what()));
+        m_data.Clear(fields);
+        return IssueOutcome::NotIssued;
+    }
+    if (prompts::confirm(Question(), QuestionCaption(), false))
+        return IssueOutcome::Issued;
+    m_data.Clear(fields);
+    return IssueOutcome::NotIssued;
+}
+
+void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
+{
+    if (in.kind == 2) {
+        // the agreement form of model 4 from either agreement list
+        if (in.model != 4 || (in.screenMode != 2 && in.screenMode != 3))
+            return;
+        Tdmclientes clientes(m_nucleo, m_db);
+        textdocs::nf::NotaFiscalForms(clientes).PrintAgreementNotaFiscalModel4(
+            {nf, in.seal.trimmed(), in.agreementCompany, in.dateText, in.secondDateText, in.totalText, in.companyText});
+        return;
+    }
+    if (in.kind != 0)
+        return;
+    const textdocs::nf::FormLayout* layout = textdocs::nf::ModelLayout(in.model);
+    if (!layout)
+        return;
+    Tdmclientes clientes(m_nucleo, m_db);
+    textdocs::nf::SaleNote note;
+    note.number = in.listRow.number;
+    note.dateText = textdocs::cols::DateText(in.listRow.date.date());
+    note.store = in.origin == u"S"_s ? in.store : in.listRow.store;
+    note.nf = nf;
+    note.seal = in.seal.trimmed();
+    note.tableValue = in.tableValue;
+    note.discount = in.discount;
+    note.noteValue = in.noteValue;
+    note.icmsBase = in.icmsBase;
+    note.icmsValue = in.icmsValue;
+    note.printDueDates = in.printDueDates;
+    textdocs::nf::NotaFiscalForms(clientes).PrintNotaFiscal(*layout, note);
+}
+
+}  // namespace notafiscal

@@ -1,0 +1,618 @@
+#include "pos/SaleFinalisation.h"
+
+#include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/sales/TdtmFiscal.h"
+#include "backoffice/sales/TdtmVenda.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/Tmsn.h"
+#include "core/Tparametro.h"
+#include "core/access/AuditLog.h"
+#include "devices/till/RotinasECF.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/TillCart.h"
+#include "pos/TillCore.h"
+#include "pos/TillParameters.h"
+#include "pos/TillSale.h"
+#include "pos/TillSettings.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTimer>
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+
+QString dayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString field(const QSqlRecord& r, const char* name)
+{
+    return r.value(QString::fromLatin1(name)).toString().trimmed();
+}
+
+bool flag(const QSqlRecord& r, const char* name)
+{
+    const QVariant v = r.value(QString::fromLatin1(name));
+    return v.typeId() == QMetaType::Bool ? v.toBool() : v.toInt() != 0;
+}
+
+} // namespace
+
+SaleFinalisation::SaleFinalisation(TNucleo& nucleo, TdtmVenda& venda, RotinasECF& fiscal, SaleScreenRules& screen,
+                                   const QString& terminal, const QString& session)
+    : m_nucleo(nucleo), m_venda(venda), m_fiscal(fiscal), m_screen(screen), m_sale(screen.sale()), m_terminal(terminal),
+      m_session(session)
+{
+}
+
+QString SaleFinalisation::SalespersonMissingText()
+{
+    return QStringLiteral("Você precisa definir Vendedor para esta Venda!!!");
+}
+
+QString SaleFinalisation::PaymentMissingText()
+{
+    return QStringLiteral("Pressione F7 para Definir a Forma de Pagamento!!!");
+}
+
+QString SaleFinalisation::OtherSessionText()
+{
+    return QStringLiteral("FINALIZANDO PEDIDO EM OUTRA SESSÃO...");
+}
+
+QString SaleFinalisation::PendingText(const QString& printerAnswer)
+{
+    return QStringLiteral("ATENÇÃO!!!\r\n\r\nA VENDA FOI REGISTRADA, MAS O ECF NÃO CONCLUIU O CUPOM FISCAL.\r\nRESPOSTA DO ECF: ")
+        + printerAnswer
+        + QStringLiteral("\r\n\r\nVERIFIQUE O ECF E PRESSIONE <EFETIVAR> NOVAMENTE PARA CONCLUIR O CUPOM,\r\n"
+                         "OU CANCELE O CUPOM FISCAL.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO.");
+}
+
+QString SaleFinalisation::AutomaticSuspendedText()
+{
+    return FiscalCouponRequest::PrinterProblemText();
+}
+
+QDate SaleFinalisation::today() const
+{
+    return QDate::currentDate();
+}
+
+void SaleFinalisation::status(const QString& text)
+{
+    m_screen.setStatus(text);
+}
+
+// ---------------------------------------------------------------- the confirmation
+
+bool SaleFinalisation::ValidarVenda()
+{
+    if (m_screen.status() != SaleScreenRules::OpenCouponText())
+        return true;
+    if (m_sale.salespersonName.isEmpty() && TillParameters(m_nucleo).GetECFInformarVendedornaVenda()) {
+        Tmsn::ShowNoticeDialog(SalespersonMissingText(), 12);
+        if (!chooseSalesperson || !chooseSalesperson() || m_sale.salespersonName.isEmpty())
+            return false;
+    }
+    if (m_sale.amountPaid.isZero() && !m_sale.exchangeSale) {
+        Tmsn::ShowNoticeDialog(PaymentMissingText(), 12);
+        return false;
+    }
+    return true;
+}
+
+SaleFinalisation::Result SaleFinalisation::Confirm()
+{
+    if (!ValidarVenda() || !m_sale.paymentStepStarted || m_sale.finalising)
+        return Result::NotStarted;
+    m_sale.finalising = true;
+    if (!m_pending)
+        m_sale.saleChange = Money();
+    status(QStringLiteral("REGISTRANDO VENDA..."));
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    QString document = m_nucleo.CustomerDocument();
+    document.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const int documentStatus = m_sale.documentStatus;
+    const Result r = FinalizaVenda(m_sale.saleNumber, store, document, m_sale.couponOpen);
+    if (r == Result::Done) {
+        // the document's open mark goes once the sale is documented; a
+        // pending or failed sale keeps it
+        const QString number = m_registeredNumber;
+        m_venda.ReleaseDocument(store, number, today().startOfDay(), 1);
+        audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
+                     QStringLiteral("Sinalizando Doc. Fechado após finalização do mesmo:") + number + QStringLiteral(";Dt:")
+                         + dayText(today()) + QStringLiteral(";Lj:") + store + QStringLiteral(";Status:")
+                         + QString::number(documentStatus));
+        if (TillParameters(m_nucleo).GetGeralAvaliacaoVendedor() && rateSalesperson)
+            rateSalesperson(store, m_registeredNumber, 1, m_nucleo.GetServerDate());
+        if (printTefReceipts)
+            printTefReceipts();
+    }
+    m_sale.finalising = false;
+    return r;
+}
+
+// ---------------------------------------------------------------- the claim
+
+bool SaleFinalisation::claim()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return m_venda.ClaimTerminalFinalising(m_terminal, m_session, now, now.addSecs(-staleClaimSeconds));
+}
+
+void SaleFinalisation::release()
+{
+    m_venda.SetCartFinalising(m_terminal, m_session, false);
+    m_venda.ReleaseTerminalFinalising(m_terminal, m_session);
+}
+
+SaleFinalisation::Result SaleFinalisation::keepPending(const QString& answer)
+{
+    // the sale stays on the screen, registered, for the cashier to finish
+    // the coupon or cancel it
+    release();
+    m_sale.finalising = false;
+    status(SaleScreenRules::OpenCouponText());
+    prompts::warning(PendingText(answer));
+    return Result::Pending;
+}
+
+// ---------------------------------------------------------------- the finalisation
+
+SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, const QString& store,
+                                                         const QString& customerDocument, bool couponOpen)
+{
+    Tparametro& p = m_nucleo.parametro();
+    TillParameters till(m_nucleo);
+    FiscalContext& ctx = m_fiscal.context();
+    const QDate day = today();
+    const Money total = m_sale.documentTotal();
+    const int model = m_fiscal.model();
+
+    // 1. the change, on the last temporary payment
+    Money change;
+    if (m_sale.amountPaid > total) {
+        change = m_sale.amountPaid - total;
+        m_sale.saleChange = change;
+        m_venda.OpenSessionPayments(m_terminal, m_session);
+        m_venda.SetLastPaymentChange(change);
+    }
+    // 2.-4. one finalisation per terminal at a time
+    status(QStringLiteral("VERIFICANDO FINALIZAÇÃO DE VENDAS..."));
+    while (!claim()) {
+        status(OtherSessionText());
+        prompts::info(OtherSessionText());
+        if (pause)
+            pause(1000);
+        else {
+            QEventLoop wait;
+            QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    status(QStringLiteral("REGISTRANDO PEDIDO..."));
+    m_venda.SetCartFinalising(m_terminal, m_session, true);
+
+    // 5.-6. the order with its payments, once: a pending sale was
+    // registered already
+    if (!m_pending) {
+        Progress progress;
+        progress.change = change;
+        const bool replace = m_screen.cart().SaleSettings().mode == 1 && till.GetECFPermiteIncluirItemnaPrevenda()
+            && !m_sale.couponOpenedByCommand;
+        try {
+            QString registered = number;
+            m_screen.cart().RegisterSaleOrder(registered, replace);
+            progress.number = registered;
+        } catch (const std::exception& e) {
+            release();
+            m_sale.finalising = false;
+            status(SaleScreenRules::OpenCouponText());
+            prompts::error(TillCart::RegistrationErrorText(QString::fromUtf8(e.what())));
+            return Result::Failed;
+        }
+        // 7. the exchange mark of what was registered
+        progress.exchange = db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                                       QStringLiteral("SELECT COALESCE(TROCA, 0) FROM Notven WHERE Numnfi = ? AND Codloj = ? AND "
+                                                      "Status = ? AND Dtanfi >= ? AND Dtanfi < ?"),
+                                       {progress.number, store, m_sale.documentStatus, day.startOfDay(), day.addDays(1).startOfDay()})
+                                .toInt()
+            != 0;
+        m_sale.exchangeSale = progress.exchange;
+        // 8. the reseller's loyalty credit
+        if (p.GetGeralCreditoRevendedor() && !m_venda.GetCartReseller(m_terminal, m_session).trimmed().isEmpty())
+            m_screen.cart().CreditResellerLoyalty(progress.number);
+        // 9. the drawer
+        if (till.GetAbriGaveta()) {
+            status(QStringLiteral("ACIONANDO GAVETA DE TROCO..."));
+            QString drawer;
+            m_fiscal.OpenDrawer(drawer);
+        }
+        m_pending = progress;
+    }
+    Progress& progress = *m_pending;
+    m_registeredNumber = progress.number;
+
+    // 10. the coupon's end: closing, payments, footer, each stage once
+    status(QStringLiteral("FINALIZANDO CUPOM FISCAL..."));
+    FiscalCouponRequest coupon(m_nucleo, m_fiscal);
+    coupon.showStatus = [this](const QString& t) { status(t); };
+    const bool issueAtEnd = m_screen.cart().SaleSettings().issueAtEnd;
+    if (progress.exchange || !m_sale.fiscalPrinterInUse) {
+        ctx.result = kOk;
+    } else {
+        m_sale.fiscalMode = true;
+        if (!issueAtEnd || couponOpen) {
+            ctx.result = kOk;
+            if (!progress.closingStarted) {
+                coupon.StartClosing(m_sale.couponDiscount + m_sale.itemDiscountsTotal - m_sale.couponSurcharge
+                                        - m_sale.itemSurchargesTotal,
+                                    m_sale.itemsGrossTotal);
+                if (ctx.result != kOk)
+                    return keepPending(ctx.result);
+                progress.closingStarted = true;
+            }
+            coupon.LoadCouponPayments(progress.number, store, day.startOfDay());
+            const QList<FiscalCouponRequest::CouponPayment> all = coupon.NotePayments();
+            // one at a time, so a retry sends only what the printer did not take
+            for (; progress.paymentsRegistered < all.size(); ++progress.paymentsRegistered)
+                if (!coupon.RegisterCouponPayment(all.at(progress.paymentsRegistered)))
+                    return keepPending(ctx.result);
+            if (!progress.paymentsFinished) {
+                if (!coupon.FinishCouponPayments())
+                    return keepPending(ctx.result);
+                progress.paymentsFinished = true;
+            }
+            if (!progress.couponClosed) {
+                coupon.LoadCouponDocument(progress.number, store, day.startOfDay());
+                bool closed = false;
+                coupon.CouponFooterText(coupon.ApproximateTax(), total, m_sale.operatorCode, m_sale.operatorName, closed);
+                if (!closed)
+                    return keepPending(ctx.result);
+                progress.couponClosed = true;
+                m_sale.couponClosed = true;
+            }
+        }
+    }
+    // 11. the CF-e of the MF-e
+    if (model == 10 && m_sale.fiscalPrinterInUse) {
+        status(QStringLiteral("REGISTRANDO MFE..."));
+        const bool issued = (progress.exchange && !total.isPositive())
+            || (issueElectronicDocument && issueElectronicDocument(model, progress.number, store, customerDocument, progress.change));
+        if (!issued) {
+            status(QStringLiteral("ERRO AO ENVIAR MFE..."));
+            release();
+            m_pending.reset();
+            m_screen.LimpaOrcamento();
+            return Result::Failed;
+        }
+    }
+    // 12. the coupon's totals on the screen; the exchange reason
+    m_screen.ImprimiTotal(m_sale.couponDiscount);
+    m_screen.Exibe_Fecha_CupomFiscal();
+    if (progress.exchange && till.GetPedirMotivoTroca()) {
+        if (const auto ask = TillCartDialogs::installed().exchangeReason) {
+            if (const std::optional<QString> reason = ask())
+                m_venda.SaveExchangeReason(m_sale.saleNumber, store, m_sale.documentStatus, day, *reason);
+        }
+    }
+    // 13. the whole coupon at the end
+    if (issueAtEnd && !couponOpen && !progress.exchange && m_sale.fiscalPrinterInUse) {
+        coupon.IssueFiscalCoupon(progress.number, store, day.startOfDay());
+        if (coupon.status() != kOk)
+            return keepPending(coupon.status());
+    }
+    // 14.-15. the NFC-e
+    status(QStringLiteral("VERIFICANDO STATUS..."));
+    if (!m_sale.fiscalPrinterInUse) {
+        m_sale.finalising = false;
+    } else if (model == 8 && (!progress.exchange || total.isPositive())) {
+        status(QStringLiteral("EMITINDO NFCe..."));
+        if (!issueElectronicDocument || !issueElectronicDocument(model, progress.number, store, customerDocument, progress.change))
+            prompts::warning(QStringLiteral("A NFC-e DA VENDA ") + progress.number
+                             + QStringLiteral(" NÃO FOI EMITIDA.\r\nEMITA-A PELA LISTA DE NFC-e."));
+    }
+    // 16.-17. the screen's reset and the coupon's number in the document
+    const QString couponNumber = ctx.couponNumber;
+    m_screen.LimpaOrcamento();
+    if (model != 0) {
+        status(QStringLiteral("GRAVANDO No.CUPOM..."));
+        m_venda.StoreFiscalCouponNumber(progress.number, day, store, 1, couponNumber);
+        ctx.couponNumber.clear();
+    }
+    // 18. the non-fiscal coupon
+    if (ctx.result == kOk && till.GetEmiteCupomNaoFiscal()) {
+        bool print = true;
+        if (till.GetPerguntaImpCNFnoCaixa()) {
+            Prompt q;
+            q.icon = Prompt::Icon::Question;
+            q.buttons = Prompt::Buttons::YesNo;
+            q.defaultYes = false;
+            q.text = QStringLiteral("Deseja realmente imprimir Cupom Não Fiscal");
+            print = prompts::ask(q).button == PromptAnswer::Button::Yes;
+        }
+        if (print && printNonFiscalCoupon) {
+            status(QStringLiteral("EMITINDO CUPOM NÃO FISCAL..."));
+            printNonFiscalCoupon(store, progress.number, day);
+        }
+    }
+    // 19. the claim given back, the screen ready for the next sale
+    release();
+    m_pending.reset();
+    m_sale.couponClosed = false;
+    m_screen.LimpaOrcamento();
+    return Result::Done;
+}
+
+// ---------------------------------------------------------------- the sale-start checks
+
+bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
+{
+    if (m_screen.status() != SaleScreenRules::AvailableText())
+        return true;
+    const Money cap = TillParameters(m_nucleo).GetECFValorMaximoSaldoCaixa();
+    if (!cap.isPositive())
+        return true;
+    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = m_nucleo.parametro().GetCaixa();
+    auto balance = [&] { return finance.CashBalanceOfDay(store, till, m_nucleo.GetServerDate(), QString()).round2(); };
+    const Money before = balance();
+    if (before < cap)
+        return true;
+    // equal counts as above
+    Tmsn::ShowNoticeDialog(QStringLiteral("      ATENÇÃO!\r\nVALOR DE SALDO DE CAIXA \r\nACIMA DO PERMITIDO\r\n TOTAL EM CAIXA: ")
+                               + before.format(u"###,###,##0.00") + QStringLiteral("\r\n") + QStringLiteral(" VALOR PERMITIDO: ")
+                               + cap.format(u"###,###,##0.00"),
+                           20);
+    if (cashWithdrawal)
+        cashWithdrawal();
+    return balance() < cap;
+}
+
+bool SaleFinalisation::CheckPendingNfce()
+{
+    if (m_screen.status() != SaleScreenRules::AvailableText())
+        return true;
+    TillParameters till(m_nucleo);
+    if (!till.GetObrigarEnvioNotasValidadas())
+        return true;
+    const int days = till.GetDiasPendentes();
+    const QString registerCode = m_nucleo.parametro().GetCaixa();
+    const int environment = nfceEnvironment ? nfceEnvironment() : 0;
+    const int pending = TdtmFiscal(m_nucleo).CountPendingValidatedNfce(QStringLiteral("00") + m_nucleo.parametro().GetIdEstoqueAcabado(),
+                                                                       registerCode, environment, days);
+    if (pending == 0)
+        return true;
+    Prompt w;
+    w.icon = Prompt::Icon::Warning;
+    w.buttons = Prompt::Buttons::Cancel;
+    w.text = QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTE(M) ") + Money::fromUnits(pending).format(u"###,###,##0")
+        + QStringLiteral(" NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)") + QStringLiteral("\r\n") + QStringLiteral("A MAIS DE  ")
+        + Money::fromUnits(days).format(u"###,###,##0") + QStringLiteral(" DIAS. POR FAVOR ENVIE-AS ASSIM QUE POSSÍVEL.")
+        + QStringLiteral("\r\n\r\nEM CASO DE DÚVIDA CONTATE O RESPONSÁVEL");
+    prompts::ask(w);
+    audit::write(QStringLiteral("CAIXA"), m_nucleo.GetUserName(),
+                 QStringLiteral("Aviso no Obrigar Envio Notas Validadas com ") + QString::number(pending)
+                     + QStringLiteral(" NFCe(s) validadas e não enviadas a mais de ") + QString::number(days)
+                     + QStringLiteral(" dia(s)."));
+    if (showPendingNfce)
+        showPendingNfce(QDate(2000, 1, 1), m_nucleo.GetServerDate().addDays(-days));
+    return false;
+}
+
+// ---------------------------------------------------------------- the pre-sale
+
+bool SaleFinalisation::Busca_Prevenda(const QString& typedNumber)
+{
+    bool isNumber = false;
+    const qlonglong n = typedNumber.trimmed().toLongLong(&isNumber);
+    const QString number = isNumber && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : typedNumber.trimmed();
+    Tparametro& p = m_nucleo.parametro();
+    const QString store = p.GetIdEstoqueAcabado();
+    const QString user = m_nucleo.GetUserName();
+    const QString system = QStringLiteral("CAIXA");
+    const QDate movement = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, QStringLiteral("00") + store, p.GetCaixa()),
+                                             QStringLiteral("dd/MM/yyyy"));
+    const QString fields = number + QStringLiteral(";Dt:") + dayText(movement) + QStringLiteral(";Lj:") + store
+        + QStringLiteral(";Status:") + QStringLiteral("1");
+    try {
+        // 2. held by another program
+        if (m_venda.ReadDocumentOpenFlag(store, number, movement.startOfDay(), 1, user, system,
+                                         QStringLiteral("Verificação se Documento aberto antes de Baixar a Pre-Venda no Caixa:") + fields)) {
+            prompts::warning(TdtmVenda::DocumentOpenElsewhereText());
+            return false;
+        }
+        // 3. the movement date is today's
+        if (movement != today()) {
+            prompts::info(QStringLiteral("ATENÇÃO\n\r \n\rDATA DE MOVIMENTO DO SISTEMA ESTÁ DIFERENTE DA DATA\r\nATUAL DO COMPUTADOR.\r\n \r\n"
+                                         "POR FAVOR VERIFIQUE ESTA SITUAÇÃO E TENTE CORRIGÍ-LA\r\nPARA PODER OPERAR NORMALMENTE O REGISTRO DE VENDAS\r\n"
+                                         "COM A DATA DE MOVIMENTO ATUALMENTE REGISTRADA NO SISTEMA.\r\nDATA DO MOV. NO COMPUTADOR: ")
+                              + dayText(today()) + QStringLiteral("\r\nDATA DO MOV. NO SISTEMA   : ") + dayText(movement)
+                              + QStringLiteral("\r\n \r\nEM CASO DE DUVIDA CONTATE O SUPORTE TÉCNICO."),
+                          Tmsn::defaultCaption());
+            return false;
+        }
+        // 4. the document
+        auto load = [&] {
+            return m_nucleo.conexao()
+                .CallProcedure(QStringLiteral("Sp_Ver_Pedido"), {{QStringLiteral("NumBoleto"), number},
+                                                                 {QStringLiteral("LOJA"), store},
+                                                                 {QStringLiteral("DATA"), movement.startOfDay()},
+                                                                 {QStringLiteral("ImprimirServico"), true}})
+                .rows;
+        };
+        QList<QSqlRecord> rows = load();
+        QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+        const QVariantList key{number, store, movement.startOfDay(), movement.addDays(1).startOfDay()};
+        const QString where = QStringLiteral(" WHERE Numnfi = ? AND Codloj = ? AND Status = 1 AND Dtanfi >= ? AND Dtanfi < ?");
+        // 5. a checked document is checked again
+        if (!rows.isEmpty() && flag(rows.first(), "Conferido"))
+            db::exec(d, QStringLiteral("UPDATE Notven SET Conferido = 0") + where, key);
+        // 6. not found
+        if (rows.isEmpty()) {
+            Tmsn::ShowNoticeDialog(QStringLiteral("NOTA NÃO LOCALIZADA!\r\nPOR FAVOR CHEQUE A DATA E NÚMERO DA MESMA"), 12);
+            return false;
+        }
+        // 8. the items check
+        if (TillParameters(m_nucleo).GetWJXECFCheckinCaixaPrevenda()) {
+            const bool checked = checkItems && checkItems(number, field(rows.first(), "codcli"), store, movement);
+            rows = load();
+            if (!checked || rows.isEmpty()
+                || db::scalar(d, QStringLiteral("SELECT COALESCE(Conferido, 0) FROM Notven") + where, key).toInt() == 0)
+                return true;
+        }
+        // the header's own marks (the items' columns of these names come first in the rows)
+        const auto head = db::fetchOne(d, QStringLiteral("SELECT COALESCE(TROCA, 0), COALESCE(CUPOM, 0), COALESCE(StatusEntrega, 0), "
+                                                         "DataEntrega, HoraEntrega, IDEntregador, Endentrega, Baientrega, Refentrega, "
+                                                         "InfAdicional1, InfAdicional2, InfAdicional3, CODVEN, idRevendedor, Codcli FROM Notven")
+                                              + where,
+                                       key);
+        if (!head)
+            return false;
+        const bool exchange = head->value(0).toInt() != 0;
+        const int model = m_fiscal.model();
+        // 9. an exchange receipt makes no fiscal coupon
+        if (exchange && m_sale.fiscalPrinterInUse && model != 8 && model != 10) {
+            prompts::warning(QStringLiteral("ATEÇÃO\r\n\r\nCOMPROVANTE DE TROCA NÃO GERA CUPOM FISCAL"));
+            return true;
+        }
+        // 10. issued already
+        if (head->value(1).toInt() != 0) {
+            Tmsn::ShowNoticeDialog(QStringLiteral("NOTA JÁ EMITIDA! "), 20);
+            return true;
+        }
+        // 11. the document is the till's now: taken in one statement, so
+        // two tills never bring it at once
+        if (!m_venda.OpenDocumentExclusive(store, number, movement.startOfDay(), 1, user, system,
+                                           QStringLiteral("Sinalizando Doc. aberto ao Baixar a Pre-Venda no Caixa:") + fields))
+            return false;
+        // 12.-16. the reseller, the lines, the delivery, the salesperson
+        m_sale.saleNumber = number;
+        m_sale.resellerCode = head->value(13).toString().trimmed();
+        m_screen.Exibe_Corpo_CupomFiscal(rows);
+        m_sale.exchangeSale = exchange;
+        m_screen.view().setLabel(SaleView::Label::Comanda, number);
+        if (head->value(2).toInt() > 0) {
+            m_sale.delivery = true;
+            m_sale.deliveryStatus = 1;
+            m_sale.deliveryAddress = head->value(6).toString();
+            m_sale.deliveryDistrict = head->value(7).toString();
+            m_sale.deliveryReference = head->value(8).toString();
+        }
+        for (int i = 0; i < 3; ++i)
+            m_sale.additionalInfo[size_t(i)] = head->value(9 + i).toString();
+        m_sale.salespersonCode = head->value(12).toString().trimmed();
+        m_sale.salespersonName =
+            db::scalar(d, QStringLiteral("SELECT Nomabv FROM tbFuncionarios WHERE Codfun = ?"), {m_sale.salespersonCode}).toString().trimmed();
+        if (!m_sale.salespersonName.isEmpty())
+            m_screen.view().setLabel(SaleView::Label::Vendedor, QStringLiteral("VENDEDOR: ") + m_sale.salespersonName);
+        // 17. the customer
+        const QString customer = head->value(14).toString().trimmed();
+        const auto c = db::fetchOne(d, QStringLiteral("SELECT Nomcli, Cpf, Cgc FROM Clientes WHERE Codcli = ?"), {customer});
+        if (c) {
+            m_sale.customerCode = customer;
+            m_sale.customerName = c->value(0).toString().trimmed();
+            m_screen.view().setLabel(SaleView::Label::Cliente, m_sale.customerName);
+            QString taxId = c->value(1).toString().trimmed();
+            if (!c->value(2).toString().trimmed().isEmpty())
+                taxId = c->value(2).toString().trimmed();
+            if (!taxId.isEmpty()) {
+                m_screen.view().setLabel(SaleView::Label::CPF, taxId);
+                m_nucleo.SetCustomerDocument(taxId);
+            }
+        } else if (TillSettings::instance().askCustomerName == 1) {
+            m_sale.customerName = m_sale.additionalInfo[0];
+            m_screen.view().setLabel(SaleView::Label::Cliente, m_sale.customerName);
+            m_sale.customerCode.clear();
+        }
+        // 18. the coupon printed at once
+        m_sale.couponOpen = true;
+        if (m_screen.cart().SaleSettings().mode == 1 && !m_screen.cart().SaleSettings().issueAtEnd && m_sale.fiscalPrinterInUse
+            && model != 0 && model != 8 && model != 10) {
+            FiscalCouponRequest coupon(m_nucleo, m_fiscal);
+            coupon.showStatus = [this](const QString& t) { status(t); };
+            coupon.LoadCouponDocument(number, store, movement.startOfDay());
+            coupon.ImprimeCupomFiscal();
+            if (coupon.status() != kOk) {
+                // nothing of the sale stays at the till: the document is free again
+                m_venda.ReleaseDocument(store, number, movement.startOfDay(), 1);
+                m_screen.LimpaOrcamento();
+                return false;
+            }
+        }
+        // 19.
+        status(SaleScreenRules::OpenCouponText());
+        return true;
+    } catch (const std::exception&) {
+        m_sale.couponOpenedByCommand = false;
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- the automatic mode
+
+void SaleFinalisation::ProcessaModoAutomatico(const std::function<void()>& openFiscalMenu)
+{
+    m_sale.automaticModePaused = true;
+    const QDate day = today();
+    const QList<QSqlRecord> rows = m_nucleo.conexao()
+                                       .CallProcedure(QStringLiteral("Sp_Notas_Prevendas"),
+                                                      {{QStringLiteral("DataInicio"), day.startOfDay()},
+                                                       {QStringLiteral("DataFim"), day.startOfDay()},
+                                                       {QStringLiteral("Loja"), m_nucleo.parametro().GetIdEstoqueAcabado()},
+                                                       {QStringLiteral("Caixa"), m_nucleo.parametro().GetCaixa()},
+                                                       {QStringLiteral("HoraInicio"), QStringLiteral("00:00")},
+                                                       {QStringLiteral("HoraFim"), QStringLiteral("23:59")}})
+                                       .rows;
+    if (rows.isEmpty()) {
+        m_sale.automaticModePaused = false;
+        return;
+    }
+    const QString printer = m_fiscal.context().result;
+    if (!printer.isEmpty() && printer != kOk) {
+        prompts::warning(AutomaticSuspendedText());
+        // the mode stays suspended until the fiscal menu is left
+        if (openFiscalMenu) {
+            openFiscalMenu();
+            m_fiscal.context().result = kOk;
+            m_sale.automaticModePaused = false;
+        }
+        return;
+    }
+    const QString number = field(rows.first(), "NUMNFI");
+    if (!Busca_Prevenda(number) || !m_sale.couponOpen) {
+        // a refused pre-sale suspends the mode: the next tick would take it again
+        prompts::warning(AutomaticSuspendedText());
+        return;
+    }
+    // the pre-sale comes paid by the attendance program: its payment lines
+    // become the session's payments, which the registration writes again
+    m_venda.ClearSessionPayments(m_terminal, m_session);
+    m_sale.amountPaid = Money();
+    const QList<QSqlRecord> paid = db::fetchAll(
+        m_nucleo.conexao().GetAdoConnection(),
+        QStringLiteral("SELECT Codope, Codcli, Vlrpag, Troco FROM Notven3 WHERE Numnfi = ? AND Codloj = ? AND Dtanfi >= ? AND Dtanfi < ? "
+                       "ORDER BY Item"),
+        {number, m_nucleo.parametro().GetIdEstoqueAcabado(), day.startOfDay(), day.addDays(1).startOfDay()});
+    for (const QSqlRecord& r : paid) {
+        const Money value = Money::fromDb(r.value(2));
+        m_venda.AppendSessionPayment(m_terminal, m_session, field(r, "Codope"), field(r, "Codcli"), QString(), QString(), QString(),
+                                     QString(), value, Money::fromDb(r.value(3)), Money(), 1, 0, 0, day.startOfDay());
+        m_sale.amountPaid += value;
+    }
+    m_sale.paymentStepStarted = true;
+    const Result r = Confirm();
+    if (r != Result::Done) {
+        m_sale.automaticModePaused = true;
+        prompts::warning(AutomaticSuspendedText());
+    }
+}

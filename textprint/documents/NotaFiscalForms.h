@@ -1,0 +1,127 @@
+#pragma once
+// The pre-printed nota-fiscal forms filled on a text printer (models 4, 5
+// and 6). Each form is data: the lines of its header, of its item line, of
+// the totals and closing rows of the last form and of the continuation
+// sequence, every field with its line, column, width, alignment and mask.
+// One writer fills any of them: the file NOTAS/<nota fiscal>.Txt in the
+// program folder, further forms with "-002", "-003" ... and the seal + 1
+// when the items do not fit, then the question and the sending.
+
+#include "core/Money.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+class Tdmclientes;
+
+namespace textdocs::nf {
+
+enum class Align { Left, Right, AsIs };
+
+// One value on a line. Source: "'text" a fixed text, "$name" a value of
+// the note being written (nota-fiscal number and form, seal, totals, ...),
+// anything else a column of the current data row. Columns with a mask are
+// read as amounts and written with the mask; first > 0 keeps that many
+// characters. A text longer than its width is written whole and pushes the
+// rest of the line to the right.
+struct Field {
+    int column = 1;
+    int width = 0;   // 0 with AsIs: the text as it is
+    Align align = Align::Left;
+    QString source;
+    QString mask = {};
+    int first = 0;
+};
+
+enum class LineKind { Text, Empty, SiOnly, FormFeed };
+
+struct Line {
+    int number = 0;
+    LineKind kind = LineKind::Text;
+    bool si = true;   // starts with SI; columns count after it
+    QList<Field> fields = {};
+};
+
+// Lines first..last; a number without a line of its own is a blank line.
+struct Block {
+    int first = 0;
+    int last = 0;
+    QList<Line> lines;
+};
+
+struct FormLayout {
+    int model = 0;
+    Block firstHeader;        // the first form down to the item area
+    int itemLines = 0;        // lines of the item area
+    QList<Field> itemLine;    // no SI
+    // Descriptions longer than the item line's piece are cut into
+    // description lines of pieceLength characters (model 5); 0: one line.
+    int pieceLength = 0;
+    QList<Field> descriptionLine;
+    Block footer;             // totals and closing rows of the last form
+    Block closing;            // the closing rows of a full form
+    Block nextHeader;         // the header of the next form
+};
+
+const FormLayout& Model4();
+const FormLayout& Model5();
+const FormLayout& Model6();
+const FormLayout* ModelLayout(int model);
+
+// The values of a line: the named values and the current data row.
+struct Values {
+    QHash<QString, QString> named;
+    QSqlRecord row;
+};
+// The text of a line, without its line end.
+QString RenderLine(const Line& line, const Values& values);
+
+// The sale note's arguments (amount texts as the notes list formats them).
+struct SaleNote {
+    QString number, dateText, store;
+    QString nf, seal;
+    QString tableValue, discount, noteValue;
+    Money icmsBase, icmsValue;   // model 5
+    bool printDueDates = true;   // model 5's instalment line
+};
+
+// The agreement note's arguments: the purchases of an agreement company's
+// members whose receivables fall due on dueDate, billed to the company.
+struct AgreementNote {
+    QString nf, seal;
+    QString company;       // the agreement company's customer code
+    QString issueDate;     // not printed: the recipient line carries today
+    QString dueDate;       // dd/mm/yyyy
+    QString total;         // printed as the caller shows it
+    QString companyText;   // part of the store company's name
+};
+
+// The lines an item takes on a form with description pieces: the
+// description lines and the item line.
+int ItemLineCount(const FormLayout& layout, const QString& description);
+
+class NotaFiscalForms {
+public:
+    explicit NotaFiscalForms(Tdmclientes& clientes);
+
+    // Writes the note on its form model into NOTAS/<nf>.Txt and returns the
+    // file's path; TextPrintError for a nota-fiscal number that is no plain
+    // file name, a seal that is no whole number when a further form is
+    // needed, or a file that cannot be written.
+    QString WriteSaleNote(const FormLayout& layout, const SaleNote& note);
+    // PrintNotaFiscalModel4/5/6: writes the file, asks "Deseja Imprimir a
+    // Nota Fiscal Agora?" and on Yes sends it to the text printer.
+    void PrintNotaFiscal(const FormLayout& layout, const SaleNote& note);
+    // PrintAgreementNotaFiscalModel4: the company as recipient, nature
+    // "SAIDA OUTRAS MERCADORIAS" 5.949, the purchases as items, the ICMS
+    // base and value added up over the items with a rate above zero.
+    QString WriteAgreementNoteModel4(const AgreementNote& note);
+    void PrintAgreementNotaFiscalModel4(const AgreementNote& note);
+
+private:
+    Tdmclientes& m_clientes;
+};
+
+}  // namespace textdocs::nf
