@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
 #include <QVariant>
 
 // A dataset kept open between calls: its rows and the current one.
@@ -30,4 +32,16 @@ inline void setRecordValue(QSqlRecord& r, const QString& name, const QVariant& v
     QSqlField f(name, v.metaType());
     f.setValue(v);
     r.append(f);
+}
+
+// A record of named values: a row computed in the program.
+inline QSqlRecord recordOf(const QStringList& names, const QVariantList& values)
+{
+    QSqlRecord r;
+    for (int i = 0; i < names.size(); ++i) {
+        QSqlField f(names.at(i), values.at(i).metaType());
+        f.setValue(values.at(i));
+        r.append(f);
+    }
+    return r;
 }

@@ -4,6 +4,7 @@
 // movements.
 
 #include "core/TdmDataAccess.h"
+#include "core/RowSet.h"
 
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -59,17 +60,6 @@ int fill(RowSet& set, QList<QSqlRecord> rows)
     set.rows = std::move(rows);
     set.first();
     return set.count();
-}
-
-QSqlRecord record(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        QSqlField f(names.at(i), values.at(i).metaType());
-        f.setValue(values.at(i));
-        r.append(f);
-    }
-    return r;
 }
 
 // Till-passed sale documents, not cancelled.
@@ -145,7 +135,7 @@ int TdmDataAccess::OpenYearlyCashSummary(const QString& company, int year)
         }
         names << u"Tot"_s << u"Med"_s;
         values << tot.toDb() << (tot.isPositive() ? tot.div(Money::fromUnits(12)) : Money()).toDb();
-        rows << record(names, values);
+        rows << recordOf(names, values);
     }
     return fill(m_cash.resumoCaixaAnual, rows);
 }
@@ -245,7 +235,7 @@ int TdmDataAccess::OpenCashPaymentSummary(const QString& store, const QString& t
     for (const QSqlRecord& r : forms) {
         const Money soma = Money::fromDb(r.value(u"Soma"_s));
         const qint64 notas = r.value(u"Notas"_s).toLongLong();
-        rows << record({u"Codope"_s, u"Descri"_s, u"Notas"_s, u"Soma"_s, u"Media"_s, u"TotPag"_s, u"ContPag"_s},
+        rows << recordOf({u"Codope"_s, u"Descri"_s, u"Notas"_s, u"Soma"_s, u"Media"_s, u"TotPag"_s, u"ContPag"_s},
                        {r.value(u"Codope"_s), r.value(u"Descri"_s), notas, soma.toDb(), soma.div(Money::fromUnits(notas)).toDb(),
                         totPag.toDb(), contPag});
     }
@@ -303,7 +293,7 @@ int TdmDataAccess::openRanking(RowSet& set, const QString& name, Money total, co
     std::stable_sort(customers.begin(), customers.end(), [](const Customer& x, const Customer& y) { return x.soma > y.soma; });
     QList<QSqlRecord> rows;
     for (const Customer& c : customers)
-        rows << record({u"Nome"_s, u"Notas"_s, u"Total"_s, u"Media"_s, u"Percen"_s},
+        rows << recordOf({u"Nome"_s, u"Notas"_s, u"Total"_s, u"Media"_s, u"Percen"_s},
                        {c.nome, c.notas, c.soma.toDb(), c.soma.div(Money::fromUnits(c.notas)).toDb(),
                         (total.isZero() ? Money() : c.soma.mul(Money::fromUnits(100)).div(total)).toDb()});
     return fill(set, rows);

@@ -3,6 +3,7 @@
 // data module.
 
 #include "backoffice/finance/FinanceSql.h"
+#include "core/RowSet.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 
 #include "core/Db.h"
@@ -28,18 +29,6 @@ QString like(const QString& column) { return column + QStringLiteral(" LIKE ?") 
 QString ciLike(const db::Dialect& x, const QString& column)
 {
     return x.ciLike(QStringLiteral("COALESCE(") + column + QStringLiteral(", '')"), QStringLiteral("?"));
-}
-
-// A record of named values, as the lists keep their rows.
-QSqlRecord record(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        QSqlField f(names.at(i), values.at(i).metaType());
-        f.setValue(values.at(i));
-        r.append(f);
-    }
-    return r;
 }
 
 void reopen(RowSet& set, QList<QSqlRecord> rows)
@@ -247,7 +236,7 @@ int TdmFinanceiro::OpenPeriodCashFlow(const QDate& from, const QDate& to)
         const Money opening = first ? it->opening : balance;
         first = false;
         balance = opening + it->in - it->out;
-        rows << record({QStringLiteral("Data"), QStringLiteral("SaldoIni"), QStringLiteral("Receber"), QStringLiteral("Pagar"),
+        rows << recordOf({QStringLiteral("Data"), QStringLiteral("SaldoIni"), QStringLiteral("Receber"), QStringLiteral("Pagar"),
                         QStringLiteral("SaldoDia"), QStringLiteral("SaldoFin")},
                        {dayStart(it.key()), money4(opening), money4(it->in), money4(it->out), money4(it->in - it->out), money4(balance)});
     }
@@ -281,7 +270,7 @@ int TdmFinanceiro::OpenCashBookByAccount(const QString& account, const QString& 
     });
     QList<QSqlRecord> rows;
     for (const Sum& s : sums)
-        rows << record({QStringLiteral("Conta"), QStringLiteral("Descricao"), QStringLiteral("Tipo"), QStringLiteral("VlrCredito"),
+        rows << recordOf({QStringLiteral("Conta"), QStringLiteral("Descricao"), QStringLiteral("Tipo"), QStringLiteral("VlrCredito"),
                         QStringLiteral("VlrDebito"), QStringLiteral("VlrSaldo")},
                        {s.number, s.description, sideOf(s.credit, s.debit), money4(s.credit), money4(s.debit), money4(s.credit - s.debit)});
     reopen(m_qrMovCaixaDRE, rows);
@@ -356,7 +345,7 @@ int TdmFinanceiro::OpenAnnualCashSummary(const QString& account, const QString& 
             total += m;
         }
         v << money4(total);
-        rows << record(names, v);
+        rows << recordOf(names, v);
     }
     reopen(m_qryMovCaixaAnual, rows);
     return m_qryMovCaixaAnual.count();

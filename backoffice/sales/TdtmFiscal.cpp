@@ -1,4 +1,5 @@
 #include "backoffice/sales/TdtmFiscal.h"
+#include "core/RowSet.h"
 
 #include "core/Counters.h"
 #include "core/DateRange.h"
@@ -29,16 +30,6 @@ bool allStores(const QString& store)
 {
     const QString s = store.trimmed();
     return s.isEmpty() || s == QStringLiteral("%") || s == QStringLiteral("%%");
-}
-
-QSqlRecord makeRecord(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        r.append(QSqlField(names[i], values[i].metaType()));
-        r.setValue(i, values[i]);
-    }
-    return r;
 }
 
 // Authorised, cancelled or denied, told by the first ten characters.
@@ -261,7 +252,7 @@ int TdtmFiscal::openNfce(RowSet& set, const QString& from, const QString& to, co
         const QString key = shop + QLatin1Char('|') + r.value(QStringLiteral("Numnfi")).toString() + QLatin1Char('|')
                             + db::toDate(r.value(QStringLiteral("Data"))).toString(Qt::ISODate);
         const QString name = r.value(tradeName ? QStringLiteral("Nomfan") : QStringLiteral("Nomcli")).toString().left(100);
-        set.rows << makeRecord(names, {shop, QStringLiteral("NFCe"), r.value(QStringLiteral("NUMNFCE")).toString(), name,
+        set.rows << recordOf(names, {shop, QStringLiteral("NFCe"), r.value(QStringLiteral("NUMNFCE")).toString(), name,
                                        r.value(QStringLiteral("idEstado")).toString(), r.value(QStringLiteral("Numnfi")).toString(),
                                        db::toDateTime(r.value(QStringLiteral("Data"))), r.value(QStringLiteral("CFOP")).toString(), situation,
                                        Money::fromDb(r.value(QStringLiteral("VLR_BRUTO"))).toDb(), Money::fromDb(r.value(QStringLiteral("Desconto"))).toDb(),
@@ -313,7 +304,7 @@ int TdtmFiscal::openNfe(RowSet& set, const QString& from, const QString& to, con
     for (const QSqlRecord& r : found) {
         const QString situation = r.value(QStringLiteral("sit_nfe")).toString();
         const bool noIcms = carriesNoIcms(situation);
-        set.rows << makeRecord(names, {QStringLiteral("NFe"), r.value(QStringLiteral("Num_NFe")).toString(),
+        set.rows << recordOf(names, {QStringLiteral("NFe"), r.value(QStringLiteral("Num_NFe")).toString(),
                                        r.value(QStringLiteral("Nomcli")).toString().left(100), r.value(QStringLiteral("idEstado")).toString(),
                                        db::toDateTime(r.value(QStringLiteral("Emt_NFe"))), r.value(QStringLiteral("CFOP_NFe")).toString(), situation,
                                        Money::fromDb(r.value(QStringLiteral("Total_Produtos"))).toDb(),
@@ -373,7 +364,7 @@ int TdtmFiscal::OpenEntryIcmsList(const QString& companyPattern, const QDate& fr
         const Money rate = Money::fromDb(v[8]);
         v[7] = base.toDb();
         v[9] = base.mul(rate).divInt(100).toDb();
-        m_qry.rows << makeRecord(names, v);
+        m_qry.rows << recordOf(names, v);
     }
     sortRows(m_qry.rows, {QStringLiteral("dtEntrada"), QStringLiteral("Destinatario")});
     m_qry.first();
@@ -551,7 +542,7 @@ int TdtmFiscal::OpenTaxationReport(const QString& cnpjPattern, int grouping, con
     m_taxation.rows.clear();
     for (const QString& key : keys) {
         const Group& g = groups[key];
-        m_taxation.rows << makeRecord(names, {g.kind, g.cls, g.operation, g.code, g.gross.toDb(), g.discount.toDb(), g.net.toDb(),
+        m_taxation.rows << recordOf(names, {g.kind, g.cls, g.operation, g.code, g.gross.toDb(), g.discount.toDb(), g.net.toDb(),
                                               (grouping == 0 ? Money() : g.rate).toDb(), (grouping == 0 ? Money() : g.tax).toDb()});
     }
     sortRows(m_taxation.rows, {QStringLiteral("operacao"), QStringLiteral("tipoCFOP"), QStringLiteral("CFOPCST"), QStringLiteral("Tipo")});

@@ -1,6 +1,7 @@
 // The sales report and cash-summary queries of the sales-document module.
 
 #include "backoffice/sales/TdtmVenda.h"
+#include "core/RowSet.h"
 #include "backoffice/sales/CommissionMatrix.h"
 
 #include "core/DateRange.h"
@@ -34,16 +35,6 @@ QString exactOrAll(const QString& column, const QString& value, QVariantList& pa
         return QStringLiteral("1 = 1");
     params << v;
     return column + QStringLiteral(" = ?");
-}
-
-QSqlRecord makeRecord(const QStringList& names, const QVariantList& values)
-{
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        r.append(QSqlField(names[i], values[i].metaType()));
-        r.setValue(i, values[i]);
-    }
-    return r;
 }
 
 } // namespace
@@ -232,7 +223,7 @@ int TdtmVenda::OpenProductMovementSummary(const QString& store, const QString& f
             values << q.toDb();
         }
         if (any)
-            kept << makeRecord(names, values);
+            kept << recordOf(names, values);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const QSqlRecord& l, const QSqlRecord& r) {
         const int c = QString::localeAwareCompare(l.value(4).toString(), r.value(4).toString());
@@ -313,7 +304,7 @@ int TdtmVenda::OpenSellerCommissionByDepartment(const QString& seller, const QSt
     for (const QSqlRecord& r : rows) {
         const Money total = Money::fromDb(r.value(4)), table = Money::fromDb(r.value(6)), discount = Money::fromDb(r.value(5));
         const Money share = table == Money() ? Money() : Money::fromRatio(discount.raw(), table.raw()).mul(total);
-        m_commissionByDepartment.rows << makeRecord(names, {r.value(0), r.value(1), r.value(2), Money::fromDb(r.value(3)).toDb(), total.toDb(), share.toDb()});
+        m_commissionByDepartment.rows << recordOf(names, {r.value(0), r.value(1), r.value(2), Money::fromDb(r.value(3)).toDb(), total.toDb(), share.toDb()});
     }
     m_commissionByDepartment.first();
     return m_commissionByDepartment.count();
@@ -355,7 +346,7 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
     m_commissionRates = RowSet();
     if (!m_commissionSummary.isEmpty()) {
         for (const commissions::Rate& r : m.rates)
-            m_commissionRates.rows << makeRecord({QStringLiteral("VlrComissao")}, {r ? r->toDb() : QVariant()});
+            m_commissionRates.rows << recordOf({QStringLiteral("VlrComissao")}, {r ? r->toDb() : QVariant()});
         m_commissionRates.first();
     }
     return m_commissionSummary.count();

@@ -1,4 +1,5 @@
 #include "schema/procedures/Support.h"
+#include "core/RowSet.h"
 
 #include "core/Counters.h"
 #include "core/StatementCache.h"
@@ -323,14 +324,7 @@ Result rowsOf(QList<QSqlRecord> rows)
 
 QSqlRecord record(const QStringList& names, const QVariantList& values)
 {
-    QSqlRecord r;
-    for (int i = 0; i < names.size(); ++i) {
-        const QVariant& v = values.at(i);
-        QSqlField f(names.at(i), v.metaType());
-        f.setValue(v);
-        r.append(f);
-    }
-    return r;
+    return recordOf(names, values);
 }
 
 } // namespace schema::procedures::detail

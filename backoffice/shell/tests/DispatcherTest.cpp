@@ -173,8 +173,8 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
     for (QToolButton* b : m_menu->pictureButtons())
         enabledButtons += b->isEnabled() ? 1 : 0;
     // Clientes, Estabelecimentos, Fabricantes, Usuários, Dados, Produtos, Compras, Pagar, Receber, Caixa, Resumo de Vendas,
-    // Logoff and the two "Sair"
-    EXPECT_EQ(enabledButtons, 14);
+    // Rank Vendedores, Rank Produtos, Logoff and the two "Sair"
+    EXPECT_EQ(enabledButtons, 16);
 }
 
 TEST_F(Dispatcher, CampaignAndCommissionScreensOpenFromTheirEntries)

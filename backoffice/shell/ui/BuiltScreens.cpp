@@ -13,6 +13,8 @@
 #include "backoffice/finance/ui/ExpensesWindow.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -141,6 +143,20 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return new TfrmConciliarDinheiro(nucleo, financeSession(), owner);
     });
     d.registerScreen(QStringLiteral("TfrmDRE"), [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmDRE(nucleo, owner); });
+    // the rankings: the group ranking takes its kind and title from the row
+    d.registerScreen(QStringLiteral("TfrmRankVendedores"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new rankingui::TfrmRankVendedores(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmRankClientes"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new rankingui::TfrmRankClientes(nucleo, owner); });
+    d.registerScreen(QStringLiteral("TfrmRankProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        return new rankingui::TfrmRankProdutos(nucleo, row.openingMode, row.title, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRankVendas"), [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        return new rankingui::TfrmdlgRankVendas(nucleo, row.openingMode, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmRankProdutosReposicao"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new rankingui::TfrmRankProdutosReposicao(nucleo, GeneralSettings::instance().centralStore, owner);
+    });
     // the customer screens' F2 and F3 on a document: the sales screens' views
     InstallNoteViews(nucleo);
     registerRegister<TfrmcCargo>(d, nucleo, QStringLiteral("TfrmcCargo"));

@@ -124,6 +124,11 @@ QList<ScreenRow> buildRows()
          << program(74, S("Frente de Caixa"), QString(), S("pontalvo"), S("Módulo de ECF não Localizado."))
          << modal(76, S("Notas Emitidas"), S("GeralListadeNotasAcessar"), S("TfrmListaNotas"))
          << mode(modal(79, S("Rankings > Produtos Vendidos"), S("WJXFaturamentoRankProdutos"), S("TfrmdlgRankVendas")), 6)
+         << titled(mode(modal(80, S("Ranking Departamentos"), S("WJXFaturamentoRankProdutos"), S("TfrmRankProdutos")), 2),
+                   S("RANKING DEPARTAMENTOS"))
+         << titled(mode(modal(81, S("Ranking Marcas"), S("WJXFaturamentoRankProdutos"), S("TfrmRankProdutos")), 3), S("RANKING MARCAS"))
+         << titled(mode(modal(82, S("Ranking Fabricantes"), S("WJXFaturamentoRankProdutos"), S("TfrmRankProdutos")), 4),
+                   S("RANKING FABRICANTES"))
          << modal(83, S("Rankings > Clientes"), S("WJXFaturamentoRankClientes"), S("TfrmRankClientes"))
          << titled(mode(modal(84, S("Rankings > Estabelecimentos"), S("WJXFaturamentoRankEmpresas"), S("TfrmRankProdutos")), 5),
                    S("RANKING EMPRESAS"))

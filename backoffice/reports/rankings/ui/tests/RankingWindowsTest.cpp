@@ -1,0 +1,245 @@
+// The ranking screens opened from the back office's dispatcher: the seller
+// ranking with its evaluation breakdown and summary, the period check, the
+// group ranking in the kind and title of its row, and the store
+// replenishment list with its refusals.
+
+#include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/shell/ProgramValues.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class RankingScreens : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+        setParameter(u"caixa"_s, u"03"_s);
+        insertRow(u"Empresas"_s, {{u"codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"ALFA COMERCIO LTDA"_s}, {u"Nomfan"_s, u"ALFA"_s}});
+        insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomfun"_s, u"MARIA"_s}, {u"Nomabv"_s, u"MARIA"_s}});
+        for (const auto& [number, grade, value] : {std::tuple{"000001", 9, 60}, std::tuple{"000002", 4, 40}})
+            insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                    {u"Status"_s, 1}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Codven"_s, u"00001"_s},
+                                    {u"CodCaixa"_s, u"03"_s}, {u"Horven"_s, u"10:00:00"_s}, {u"Avaliacao"_s, grade},
+                                    {u"Vlrtab"_s, QVariant::fromValue(Money::fromUnits(value))},
+                                    {u"Vlrnfi"_s, QVariant::fromValue(Money::fromUnits(value))}});
+        logIn(u"000"_s);
+        RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+        m_menu->refreshAvailability();
+    }
+    void TearDown() override
+    {
+        pickers::shower() = [](QDialog& d) { d.exec(); };
+        ShellTest::TearDown();
+    }
+
+    // Opens the screen by number and runs `drive` on the modal screen.
+    template <class Form>
+    bool open(int number, const std::function<void(Form&)>& drive)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        m_menu->dispatcher().Abre_Tela(number);
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(RankingScreens, TheSellerRankingShowsItsSummaryAndTheEvaluationsOfTheSeller)
+{
+    QString subtitle, total;
+    int grades = 0;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* e = qobject_cast<rankingui::TfrmRankAvaliacoesVendedor*>(&d)) {
+            subtitle = e->lblSubTitulo->text();
+            total = e->lblTotalNotas->text();
+            grades = e->grid->rowCount();
+        }
+    };
+    const bool shown = open<rankingui::TfrmRankVendedores>(71, [&](rankingui::TfrmRankVendedores& w) {
+        EXPECT_EQ(w.edLoja->text(), u"01"_s);
+        EXPECT_EQ(w.edCaixa->text(), u"03"_s);
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"MARIA"_s);
+        EXPECT_EQ(w.DBGrid1->item(0, 7)->text(), u"100,00"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"Notas: 2 Total: 100,00 Ticket Médio: 50,00 "_s);
+        key(w.DBGrid1, Qt::Key_F2);
+        // an end before the start is refused and the start date selected
+        w.EdFim->setText(today.addDays(-1).toString(u"dd/MM/yyyy"_s));
+        key(w.EdFim, Qt::Key_Return);
+        EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"PERÍODO INVÁLIDO!!!"_s)) << responder->texts().join(u" | "_s).toStdString();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(subtitle, u"MARIA"_s);
+    EXPECT_EQ(grades, 2);
+    EXPECT_EQ(total, u"Total Notas Avaliadas: 2"_s);
+}
+
+TEST_F(RankingScreens, TheStoresRankingOpensInItsKindWithItsTitle)
+{
+    const bool shown = open<rankingui::TfrmRankProdutos>(84, [&](rankingui::TfrmRankProdutos& w) {
+        EXPECT_EQ(w.lblTitulo->text(), u"RANKING EMPRESAS"_s);
+        EXPECT_EQ(w.DBGrid1->horizontalHeaderItem(0)->text(), u"EMPRESA"_s);
+        // documents, not items: the share against an item total of 0 reads 0
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->item(0, 0)->text(), u"ALFA COMERCIO LTDA"_s);
+        EXPECT_EQ(w.DBGrid1->item(0, 4)->text(), u"0,00"_s);
+        EXPECT_EQ(w.lblTotal->text(), u"Itens: 2 Total: 100,00 Val.Médio: 50,00 "_s);
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(RankingScreens, TheReplenishmentListAsksForAStoreFirst)
+{
+    GeneralSettings::instance().centralStore = u"09"_s;
+    const bool shown = open<rankingui::TfrmRankProdutosReposicao>(1103, [&](rankingui::TfrmRankProdutosReposicao& w) {
+        EXPECT_EQ(w.lblCentral->text(), u"ID Depósito Central: 09"_s);
+        EXPECT_EQ(w.cbemp->count(), 1);
+        w.btnOk->click();
+        EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"Você precisa Selecionar um Estabelecimento"_s));
+        w.cbemp->setCurrentIndex(0);
+        w.btnOk->click();
+        EXPECT_EQ(w.lblItens->text(), u"Total de Itens: 0"_s);
+    });
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+class SalesRankingScreens : public RankingScreens {
+protected:
+    // A line sold at twice its cost: 2 bought, 1 sold at 200 over a cost of 100.
+    void shop()
+    {
+        // the product-line grouping lists lines with a brand, a supplier, a department and a sector
+        insertRow(u"Fornecedor"_s, {{u"codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"CONFECCOES"_s}, {u"Nomfan"_s, u"CONFECCOES"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"M1"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"F1"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"FEMININO"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"ROUPAS"_s}});
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, u"L1"_s}, {u"Nomlin"_s, u"CAMISA"_s}, {u"Und"_s, u"UN"_s}, {u"Codmar"_s, u"M1"_s},
+                                {u"Codseg"_s, u"S1"_s}, {u"Codgrp"_s, u"G1"_s}});
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Codlin"_s, u"L1"_s}});
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, u"P1"_s}, {u"Cod_Produto"_s, u"P1"_s}, {u"Atual"_s, m(1)},
+                               {u"PrecoCompra"_s, m(100)}});
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"DataMov"_s, QDateTime(today, QTime(10, 0))}, {u"TROCA"_s, 0}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, QDateTime(today, QTime())}, {u"Status"_s, 1},
+                                {u"ITENS"_s, m(1)}, {u"Codprd"_s, u"P1"_s}, {u"Quanti"_s, m(1)}, {u"Qtdped"_s, m(1)}, {u"prcven"_s, m(200)},
+                                {u"prccus"_s, m(100)}, {u"entsai"_s, u"S"_s}, {u"Desprd"_s, u"CAMISA"_s}});
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Item"_s, 1},
+                                 {u"Codope"_s, u"001"_s}, {u"Vlrpag"_s, m(200)}, {u"Troco"_s, m(0)}});
+    }
+    static QVariant m(qint64 units) { return Money::fromUnits(units).toDb(); }
+};
+
+TEST_F(SalesRankingScreens, TheRankingShowsTheMarkupAndTheReplenishmentNeed)
+{
+    shop();
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal);
+        setParameter(u"WJXVendaMarkupDecimal"_s, decimal ? 1 : 0);
+        QString markup, need, title, refused;
+        pickers::shower() = [&](QDialog& d) {
+            if (auto* r = qobject_cast<rankingui::TfrmRankVendas*>(&d)) {
+                title = r->lblTitulo->text();
+                ASSERT_EQ(r->grdCMV->rowCount(), 1);
+                markup = r->grdCMV->item(0, 8)->text();
+                EXPECT_EQ(r->totalSales(), Money::fromUnits(200));
+                r->key(Qt::Key_F6);
+            } else if (auto* calc = qobject_cast<rankingui::TfrmRankVendasReposicao*>(&d)) {
+                calc->edMeta->setText(u"1.000,00"_s);
+                calc->compute();
+                need = calc->lblQtdNecessaria->text();
+                EXPECT_EQ(calc->edMeta->text(), u"1.000,00"_s);
+            }
+        };
+        const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+            w.btnOk->click();
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(title, u"ANÁLISE DE PERFORMANCE DE PRODUTO"_s) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(markup, decimal ? u"2,00"_s : u"100,00"_s);
+        EXPECT_EQ(need, u"5"_s);   // 1.000 x 1 / 200
+    }
+}
+
+TEST_F(SalesRankingScreens, NoSalesKeepTheDialogWithItsMessage)
+{
+    const bool shown = open<rankingui::TfrmdlgRankVendas>(79, [&](rankingui::TfrmdlgRankVendas& w) {
+        w.txtMin->setText(u"3x"_s);
+        w.btnOk->click();
+        EXPECT_FALSE(responder->texts().isEmpty());
+        w.txtMin->setText(u"30"_s);
+        responder->clear();
+        w.btnOk->click();
+        EXPECT_TRUE(responder->texts().join(u" "_s).contains(u"Não foram Encontrados registros de Vendas"_s));
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST(SalesRankingRules, StoresAndSellersOnlyForLinesAndBrands)
+{
+    salesranking::DrillDown d;
+    d.code = u"L1"_s;
+    for (const auto& [grouping, available] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, true}, std::pair{3, false},
+                                              std::pair{4, false}, std::pair{5, false}}) {
+        d.grouping = grouping;
+        const auto p = salesranking::StoreOrSellerParameters(d);
+        ASSERT_EQ(p.has_value(), available) << grouping;
+        if (p) {
+            EXPECT_EQ(p->value(grouping == 0 ? u"Linha"_s : u"Marca"_s).toString(), u"L1"_s);
+        }
+    }
+    salesranking::Selection s;
+    s.from = s.to = QDate(2024, 3, 1);
+    EXPECT_EQ(salesranking::StoreOf(s), u"%%"_s);
+    s.byStore = true;
+    s.company = u"0003"_s;
+    EXPECT_EQ(salesranking::StoreOf(s), u"03"_s);
+    EXPECT_EQ(salesranking::PeriodLine(s), u"Período: 01/03/2024 Até 01/03/2024 - LOJA: 0003"_s);
+    s.saleKind = salesranking::Wholesale;
+    EXPECT_EQ(salesranking::Title(s), u"ANÁLISE DE PERFORMANCE DE PRODUTO - ATACADO"_s);
+    // without cost the financial line keeps its caption
+    EXPECT_EQ(salesranking::FinancialLine(salesranking::Totals{}, false), u"TOTAL: "_s);
+}
+
+}  // namespace
