@@ -243,9 +243,11 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return list;
     });
     // purchase orders (11, 1011)
-    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
-        return new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+        auto* list = new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);
