@@ -76,6 +76,15 @@ Money paraValor(const QString& t)
 
 QStringList partes(const QString& texto) { return texto.split(u'|'); }
 
+// A text kept in one line of the memory file: line breaks would end the
+// line and a "|" would split a record's fields, so both become blanks.
+QString umaLinha(QString t)
+{
+    t.replace(u'\r', u' ').replace(u'\n', u' ');
+    return t;
+}
+QString campo(const QString& t) { return umaLinha(t).replace(u'|', u' '); }
+
 QString boolIni(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // An INI text written section by section, in order.
@@ -88,7 +97,7 @@ public:
             m_linhas << QString();
         m_linhas << u'[' + nome + u']';
     }
-    void valor(const QString& k, const QString& v) { m_linhas << k + u'=' + v; }
+    void valor(const QString& k, const QString& v) { m_linhas << k + u'=' + umaLinha(v); }
     void valor(const QString& k, int v) { valor(k, QString::number(v)); }
     void valor(const QString& k, Money v) { valor(k, FloatToStr(v)); }
 
@@ -172,8 +181,8 @@ Money TFscECFVirtualClassItemCupom::ValorLiquido(bool arredonda) const
 
 QString TFscECFVirtualClassItemCupom::AsString() const
 {
-    return QString::number(Sequencia) + u'|' + Codigo + u'|' + Descricao + u'|' + FloatToStr(Qtd) + u'|'
-           + FloatToStr(ValorUnitario) + u'|' + FloatToStr(DescAcres) + u'|' + Unidade + u'|'
+    return QString::number(Sequencia) + u'|' + campo(Codigo) + u'|' + campo(Descricao) + u'|' + FloatToStr(Qtd)
+           + u'|' + FloatToStr(ValorUnitario) + u'|' + FloatToStr(DescAcres) + u'|' + campo(Unidade) + u'|'
            + QString::number(CodDepartamento) + u'|' + QString::number(PosAliq) + u'|';
 }
 
@@ -197,7 +206,7 @@ void TFscECFVirtualClassItemCupom::SetAsString(const QString& texto)
 
 QString TFscECFVirtualClassPagamentoCupom::AsString() const
 {
-    return QString::number(PosFPG) + u'|' + FloatToStr(Valor) + u'|' + Observacao + u'|';
+    return QString::number(PosFPG) + u'|' + FloatToStr(Valor) + u'|' + campo(Observacao) + u'|';
 }
 
 void TFscECFVirtualClassPagamentoCupom::SetAsString(const QString& texto)
@@ -215,7 +224,7 @@ void TFscECFVirtualClassPagamentoCupom::SetAsString(const QString& texto)
 QString TFscECFVirtualClassCNFCupom::AsString() const
 {
     return QString::number(Sequencia) + u'|' + QString::number(PosCNF) + u'|' + FloatToStr(Valor) + u'|'
-           + Observacao + u'|';
+           + campo(Observacao) + u'|';
 }
 
 void TFscECFVirtualClassCNFCupom::SetAsString(const QString& texto)
