@@ -1005,6 +1005,15 @@ void TFscECFVirtualClass::LerTotaisComprovanteNaoFiscal() { RegistraLog(QStringL
 
 namespace {
 QString descricao20(const QString& d) { return d.trimmed().left(20); }
+
+template <typename Lista>
+bool temDescricao(const Lista& tabela, const QString& d)
+{
+    for (const auto& e : tabela)
+        if (e.Descricao.trimmed().toUpper() == d.toUpper())
+            return true;
+    return false;
+}
 } // namespace
 
 void TFscECFVirtualClass::ProgramaAliquota(Money aliquota, QChar tipo, const QString&)
@@ -1015,66 +1024,57 @@ void TFscECFVirtualClass::ProgramaAliquota(Money aliquota, QChar tipo, const QSt
     for (const auto& a : tabela)
         if (a.Aliquota == aliquota && a.Tipo == t)
             return;
+    TFscECFAliquota a;
+    a.Indice = dois(int(tabela.size()) + 1);
+    a.Aliquota = aliquota;
+    a.SetTipo(t);
     Guardado([&] {
-        TFscECFAliquota a;
-        a.Indice = dois(int(tabela.size()) + 1);
-        a.Aliquota = aliquota;
-        a.SetTipo(t);
         tabela.Add(a);
         GravaArqINI();
     });
 }
 
+// Each table gets an entry only when none has the description; the new
+// entry is saved at once.
 void TFscECFVirtualClass::ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado, const QString&)
 {
     RegistraOperacao(QStringLiteral("ProgramaFormaPagamento"));
-    const QString d = descricao20(descricao);
     TFscECFFormasPagamento& tabela = FormasPagamento();
-    for (const auto& f : tabela)
-        if (f.Descricao.trimmed().toUpper() == d.toUpper())
-            return;
-    Guardado([&] {
-        TFscECFFormaPagamento f;
-        f.Indice = dois(int(tabela.size()));
-        f.Descricao = d;
-        f.PermiteVinculado = permiteVinculado;
-        tabela.push_back(f);
-        GravaArqINI();
-    });
+    TFscECFFormaPagamento f;
+    f.Indice = dois(int(tabela.size()));
+    f.Descricao = descricao20(descricao);
+    f.PermiteVinculado = permiteVinculado;
+    AcrescentaNaTabela(tabela, f);
 }
 
 void TFscECFVirtualClass::ProgramaRelatoriosGerenciais(const QString& descricao, const QString&)
 {
     RegistraOperacao(QStringLiteral("ProgramaRelatoriosGerenciais"));
-    const QString d = descricao20(descricao);
     TFscECFRelatoriosGerenciais& tabela = RelatoriosGerenciais();
-    for (const auto& r : tabela)
-        if (r.Descricao.trimmed().toUpper() == d.toUpper())
-            return;
-    Guardado([&] {
-        TFscECFRelatorioGerencial r;
-        r.Indice = dois(int(tabela.size()) + 1);
-        r.Descricao = d;
-        tabela.push_back(r);
-        GravaArqINI();
-    });
+    TFscECFRelatorioGerencial r;
+    r.Indice = dois(int(tabela.size()) + 1);
+    r.Descricao = descricao20(descricao);
+    AcrescentaNaTabela(tabela, r);
 }
 
 void TFscECFVirtualClass::ProgramaComprovanteNaoFiscal(const QString& descricao, const QString& tipo, const QString&)
 {
     RegistraOperacao(QStringLiteral("ProgramaComprovanteNaoFiscal"));
-    const QString d = descricao20(descricao);
-    const QString t = tipo.trimmed().isEmpty() ? QStringLiteral("V") : tipo.toUpper();
     TFscECFComprovantesNaoFiscais& tabela = ComprovantesNaoFiscais();
-    for (const auto& c : tabela)
-        if (c.Descricao.trimmed().toUpper() == d.toUpper())
-            return;
+    TFscECFComprovanteNaoFiscal c;
+    c.Indice = dois(int(tabela.size()) + 1);
+    c.Descricao = descricao20(descricao);
+    c.PermiteVinculado = tipo.trimmed().isEmpty() || tipo.toUpper() == QLatin1String("V");
+    AcrescentaNaTabela(tabela, c);
+}
+
+template <typename Lista, typename Entrada>
+void TFscECFVirtualClass::AcrescentaNaTabela(Lista& tabela, const Entrada& e)
+{
+    if (temDescricao(tabela, e.Descricao))
+        return;
     Guardado([&] {
-        TFscECFComprovanteNaoFiscal c;
-        c.Indice = dois(int(tabela.size()) + 1);
-        c.Descricao = d;
-        c.PermiteVinculado = t == QLatin1String("V");
-        tabela.push_back(c);
+        tabela.push_back(e);
         GravaArqINI();
     });
 }
@@ -1085,7 +1085,8 @@ void TFscECFVirtualClass::AbreCupom()
 {
     RegistraLog(QStringLiteral("AbreCupom"));
     EstadoAtual();
-    TestaPodeAbrirCupom();
+    if (!TestaPodeAbrirCupom())
+        return;   // the error hook took the refusal
     Guardado([&] {
         m_cupom.Clear();
         SetEstado(TFscECFEstado::estVenda);
@@ -1401,7 +1402,8 @@ void TFscECFVirtualClass::AbreNaoFiscal(const QString& cpfCnpj, const QString& n
 {
     RegistraOperacao(QStringLiteral("AbreNaoFiscal"));
     EstadoAtual();
-    TestaPodeAbrirCupom();
+    if (!TestaPodeAbrirCupom())
+        return;   // the error hook took the refusal
     Guardado([&] {
         m_cupom.Clear();
         SetEstado(TFscECFEstado::estNaoFiscal);
@@ -1483,8 +1485,8 @@ void TFscECFVirtualClass::LeituraX()
 {
     RegistraOperacao(QStringLiteral("LeituraX"));
     const TFscECFEstado s = EstadoAtual();
-    if (s != TFscECFEstado::estRequerX)
-        TestaPodeAbrirCupom();
+    if (s != TFscECFEstado::estRequerX && !TestaPodeAbrirCupom())
+        return;
     Guardado([&] {
         m_cupom.Clear();
         ++LeiturasX;

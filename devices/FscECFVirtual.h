@@ -318,6 +318,8 @@ protected:
 private:
     void RegistraOperacao(const QString& fixo);
     void CriaTabelasPadrao();
+    template <typename Lista, typename Entrada>
+    void AcrescentaNaTabela(Lista& tabela, const Entrada& e);
     void ZeraMemoria();
     TFscECFVirtual* m_virtual;
     TFscECFVirtualClassCupom m_cupom;
