@@ -401,6 +401,28 @@ TEST_F(VirtualPrinter, AFailingOperationLeavesTheLastSavedMemory)
     EXPECT_EQ(ecf.Subtotal(), M("2.00"));
 }
 
+TEST_F(VirtualPrinter, TheCouponHoldsAtMost999ItemsAndPayments)
+{
+    auto& cupom = virt.Driver().Cupom();
+    const TFscECFAliquota rate = ecf.ECF().Aliquotas()[0];
+    for (int i = 0; i < 999; ++i) {
+        cupom.VendeItem(QStringLiteral("1"), QStringLiteral("A"), 0, QString(), rate, M("1"), M("0.01"));
+        cupom.EfetuaPagamento(QString(), 1, M("0.01"));
+    }
+    EXPECT_EQ(Message([&] { cupom.VendeItem(QStringLiteral("1"), QStringLiteral("A"), 0, QString(), rate, M("1"), M("1")); }),
+              QStringLiteral("Máximo de Itens já atingido (999)"));
+    EXPECT_EQ(Message([&] { cupom.EfetuaPagamento(QString(), 1, M("1")); }),
+              QStringLiteral("Máximo de Pagamentos já atingido (999)"));
+    EXPECT_EQ(cupom.Subtotal, M("9.99"));
+    EXPECT_EQ(Message([&] { cupom.RegistraCNF(QString(), 0, M("1")); }), QStringLiteral("Cupom de venda já iniciado"));
+    // a second, different subtotal adjustment is refused; the same one again changes nothing
+    cupom.SubTotaliza(M("-0.99"));
+    EXPECT_EQ(Message([&] { cupom.SubTotaliza(M("-0.50")); }),
+              QStringLiteral("Desconto/Acrescimo de SubTotal já foi informado"));
+    cupom.SubTotaliza(M("-0.99"));
+    EXPECT_EQ(cupom.Subtotal, M("9.00"));
+}
+
 TEST_F(VirtualPrinter, AnOldRateTableIsRebuilt)
 {
     ecf.Desativar();
