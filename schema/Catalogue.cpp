@@ -453,6 +453,16 @@ const Catalogue& Catalogue::atBuild(int build)
                     for (ColumnDef& col : t.columns)
                         if (col.name.compare(QLatin1String(w.column), Qt::CaseInsensitive) == 0 && col.isText())
                             col.length = col.length > 0 ? std::min(col.length, w.length) : w.length;
+        // columns that build 420 brought, with first values of their own
+        struct Column { const char* table; const char* column; };
+        static const Column added[] = {
+            {"tbComputador", "TI"}, {"Iteven", "tmpCusto"}, {"Iteven", "prccusmedio"},
+            {"Tipcrd", "PermiteSangriaSuprimento"}, {"Notven", "ResponsavelMov"},
+        };
+        for (const Column& a : added)
+            for (TableDef& t : c.m_tables)
+                if (t.name.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0)
+                    t.columns.removeIf([&](const ColumnDef& col) { return col.name.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0; });
         return c;
     }();
     static const Catalogue at500 = built(declareBuild500);

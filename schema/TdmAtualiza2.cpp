@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include <csignal>
+
 namespace schema {
 
 namespace {
@@ -280,8 +282,10 @@ void TdmAtualiza2::CriarNovasTabelas()
         AtualizarDireitos();
     // a database of a build before 500 has narrower text columns than the
     // rows step 4 loads and the programs write
-    if (firstRung(GetDatabaseSprint()) == 0)
+    if (firstRung(GetDatabaseSprint()) == 0) {
         widenTextColumns();
+        addColumnsWithFirstValues();
+    }
     createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
     RemoverDireitosObsoletos();
     registerParameterRows(true);
@@ -353,6 +357,8 @@ void TdmAtualiza2::AtualizarBuilds()
         // that predate its columns and ends by stamping its sprint
         if (i == 0)
             AtualizarBuild420();
+        else if (i == 1)
+            AtualizarBuild500();
         GravarSprint(ladder.at(i).sprint);
     }
     m_sink.SetBuildLine(QString());
@@ -367,6 +373,11 @@ void TdmAtualiza2::step(const QString& text, const std::function<void()>& work)
         say(text);
     db::Transaction tr(m_db);
     work();
+    // VERSIX_KILL_AT_STEP=n ends the process with SIGKILL in the n-th data
+    // step, its work done and not committed: how the crash tests stop a run
+    static const int killAt = qEnvironmentVariableIntValue("VERSIX_KILL_AT_STEP");
+    if (++m_steps == killAt)
+        ::raise(SIGKILL);
     tr.commit();
 }
 
@@ -527,12 +538,6 @@ void TdmAtualiza2::reportPaidInstalmentMismatches()
             .arg(shown.join(QStringLiteral(", ")), ids.size() > shown.size() ? u8(", ...") : QString()));
 }
 
-void TdmAtualiza2::AtualizarBuild420()
-{
-    numberStockMovements();
-    renumberChartOfAccounts();
-    reportPaidInstalmentMismatches();
-}
 
 // --- step 6: obsolete tables ----------------------------------------------------
 
