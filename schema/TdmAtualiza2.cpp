@@ -254,9 +254,12 @@ void TdmAtualiza2::registerParameterRows(bool afterCreation)
                                              : QStringList{QStringLiteral("tbParametroSistemaDef"), QStringLiteral("tbParametroSistema")};
     if (afterCreation)
         m_parameterRowsPending.clear();
+    // a database older than build 500 lacks columns the rows are written
+    // with: its rows are created once step 4 has completed the tables
+    const bool old = !afterCreation && firstRung(GetDatabaseSprint()) == 0;
     for (const QString& t : tables) {
         // the rows of a table that does not exist yet are created once step 4 has made it
-        if (!ops::TableExists(m_db, t)) {
+        if (old || !ops::TableExists(m_db, t)) {
             m_parameterRowsPending.append(t);
             continue;
         }

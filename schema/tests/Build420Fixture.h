@@ -147,7 +147,7 @@ inline QStringList contents(QSqlDatabase d)
             QStringList f;
             for (int i = 0; i < r.count(); ++i) {
                 const QString name = r.fieldName(i).toLower();
-                if (name.startsWith(u"dtinser"_s) || name == u"dtatualizacao"_s)
+                if (name.startsWith(u"dtinser"_s) || name == u"dtatualizacao"_s || name == u"dtalterar"_s)
                     continue;
                 f << name + u'=' + (r.isNull(i) ? u"NULL"_s : r.value(i).toString());
             }
