@@ -47,6 +47,15 @@ int widthOf(const QString& table, const QString& column)
     return c && c->isText() && c->type != db::ColumnType::Text ? c->length : 0;
 }
 
+// The first values of a report's rows, for the log line that names them.
+QString firstOf(const QList<QSqlRecord>& rows)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < rows.size() && i < 20; ++i)
+        shown << rows.at(i).value(0).toString();
+    return shown.join(QStringLiteral(", ")) + (rows.size() > shown.size() ? u8(", ...") : QString());
+}
+
 } // namespace
 
 bool TdmAtualiza2::has(const QString& table, const QString& column)
@@ -336,6 +345,26 @@ void TdmAtualiza2::numberPaymentLines()
     });
 }
 
+void TdmAtualiza2::reportPaidInstalmentMismatches()
+{
+    // a settled instalment whose paid value differs from its value with
+    // interest, protest and discount keeps what was paid: the amount
+    // recorded at the till is the fact, and the difference is reported
+    const QString t = QStringLiteral("tbContas01");
+    for (const char* c : {"Status", "Dtapag", "Vlrpag", "Valor", "TotJuros", "Protesto", "Desconto", "idxcr1"})
+        if (!ops::ColumnExists(m_db, t, u8(c)))
+            return;
+    say(u8("tabela: tbContas01.Vlrpag"));
+    const QList<QSqlRecord> ids = db::fetchAll(m_db, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE Status = 1 AND Dtapag IS NOT NULL "
+                                                             "AND COALESCE(Vlrpag, 0) <> COALESCE(Valor, 0) + COALESCE(TotJuros, 0) "
+                                                             "+ COALESCE(Protesto, 0) - COALESCE(Desconto, 0) ORDER BY idxcr1"));
+    if (!ids.isEmpty())
+        say(u8("Parcelas pagas com valor pago diferente do calculado (mantido o valor pago): %1 (idxcr1 %2)")
+                .arg(ids.size())
+                .arg(firstOf(ids)));
+}
+
+
 void TdmAtualiza2::AtualizarBuild420()
 {
     build420Products();
@@ -362,15 +391,11 @@ void TdmAtualiza2::repairMargins(const QString& table, const QString& cost, cons
                 .arg(table, cost, price));
         const QList<QSqlRecord> unknown = db::fetchAll(
             m_db, QStringLiteral("SELECT %2 FROM %1 WHERE %3 IS NULL OR %3 = 0 ORDER BY %2").arg(table, key, cost));
-        if (unknown.isEmpty())
-            return;
-        QStringList shown;
-        for (qsizetype i = 0; i < unknown.size() && i < 20; ++i)
-            shown << unknown.at(i).value(0).toString();
-        say(u8("%1 sem preço de custo (custo mantido vazio, margem não calculada): %2 (%3%4)")
-                .arg(table)
-                .arg(unknown.size())
-                .arg(shown.join(QStringLiteral(", ")), unknown.size() > shown.size() ? u8(", ...") : QString()));
+        if (!unknown.isEmpty())
+            say(u8("%1 sem preço de custo (custo mantido vazio, margem não calculada): %2 (%3)")
+                    .arg(table)
+                    .arg(unknown.size())
+                    .arg(firstOf(unknown)));
     });
 }
 

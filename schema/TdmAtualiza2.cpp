@@ -518,30 +518,6 @@ void TdmAtualiza2::renumberChartOfAccounts()
         });
 }
 
-void TdmAtualiza2::reportPaidInstalmentMismatches()
-{
-    // a settled instalment whose paid value differs from its value with
-    // interest, protest and discount keeps what was paid: the amount
-    // recorded at the till is the fact, and the difference is reported
-    const QString t = QStringLiteral("tbContas01");
-    for (const char* c : {"Status", "Dtapag", "Vlrpag", "Valor", "TotJuros", "Protesto", "Desconto", "idxcr1"})
-        if (!ops::ColumnExists(m_db, t, u8(c)))
-            return;
-    say(u8("tabela: tbContas01.Vlrpag"));
-    const QList<QSqlRecord> ids = db::fetchAll(m_db, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE Status = 1 AND Dtapag IS NOT NULL "
-                                                             "AND COALESCE(Vlrpag, 0) <> COALESCE(Valor, 0) + COALESCE(TotJuros, 0) "
-                                                             "+ COALESCE(Protesto, 0) - COALESCE(Desconto, 0) ORDER BY idxcr1"));
-    if (ids.isEmpty())
-        return;
-    QStringList shown;
-    for (qsizetype i = 0; i < ids.size() && i < 20; ++i)
-        shown << ids.at(i).value(0).toString();
-    say(u8("Parcelas pagas com valor pago diferente do calculado (mantido o valor pago): %1 (idxcr1 %2%3)")
-            .arg(ids.size())
-            .arg(shown.join(QStringLiteral(", ")), ids.size() > shown.size() ? u8(", ...") : QString()));
-}
-
-
 // --- step 6: obsolete tables ----------------------------------------------------
 
 void TdmAtualiza2::RemoverTabelasAntigas()

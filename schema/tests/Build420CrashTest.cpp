@@ -3,7 +3,7 @@
 // kill completes and leaves the database an uninterrupted run leaves.
 
 #include "core/testing/TestDatabase.h"
-#include "schema/tests/Build420Fixture.h"
+#include "schema/tests/OldBuildFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,15 +77,15 @@ protected:
 
 TEST_F(Build420Crash, AKilledRunResumesAtTheStepItWasIn)
 {
-    testdb::TestDatabase uninterrupted(u"build-420-fixture"_s, build420::fillBuild420);
+    testdb::TestDatabase uninterrupted(u"build-420-fixture"_s, oldbuilds::fillBuild420);
     const Outcome whole = update(configFor(uninterrupted, u"whole.ini"_s), 0);
     ASSERT_FALSE(whole.killed);
     ASSERT_EQ(whole.exitCode, 0) << qPrintable(whole.err);
-    const QStringList expected = build420::contents(uninterrupted.db());
+    const QStringList expected = oldbuilds::contents(uninterrupted.db());
 
-    testdb::TestDatabase crashed(u"build-420-fixture"_s, build420::fillBuild420);
+    testdb::TestDatabase crashed(u"build-420-fixture"_s, oldbuilds::fillBuild420);
     // the program registers its workstation: that row is its own
-    QStringList before = build420::totals(crashed.db());
+    QStringList before = oldbuilds::totals(crashed.db());
     before.removeIf([](const QString& l) { return l.startsWith(u"tbComputador"_s); });
     const QString config = configFor(crashed, u"crashed.ini"_s);
     int kills = 0;
@@ -100,10 +100,10 @@ TEST_F(Build420Crash, AKilledRunResumesAtTheStepItWasIn)
         ASSERT_LT(step, 1000);
     }
     EXPECT_GT(kills, 30);
-    QStringList after = build420::totals(crashed.db());
+    QStringList after = oldbuilds::totals(crashed.db());
     after.removeIf([](const QString& l) { return l.startsWith(u"tbComputador"_s); });
     EXPECT_EQ(after.join(u'\n'), before.join(u'\n'));
-    const QStringList got = build420::contents(crashed.db());
+    const QStringList got = oldbuilds::contents(crashed.db());
     ASSERT_EQ(got.size(), expected.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         EXPECT_EQ(got.at(i).toStdString(), expected.at(i).toStdString());

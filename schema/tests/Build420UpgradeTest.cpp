@@ -9,7 +9,7 @@
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
 #include "schema/TdmAtualiza2.h"
-#include "schema/tests/Build420Fixture.h"
+#include "schema/tests/OldBuildFixtures.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -20,31 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace schema;
-using build420::fillBuild420;
-using build420::m;
+using namespace oldbuilds;
 
 namespace {
-
-class Sink : public UpdateSink {
-public:
-    QStringList lines;
-    void ExibirMensagem(const QString& text) override { lines << text; }
-    void MarcarEtapa(int) override {}
-};
-
-QStringList runUpdate(QSqlDatabase db)
-{
-    Sink sink;
-    TdmAtualiza2::Options o;
-    o.databaseName = db.databaseName();
-    o.versionText = versionText(u"2019.5.31.2500"_s);
-    try {
-        TdmAtualiza2(db, sink, o).ExecutarAtualizacao();
-    } catch (const db::Error& e) {
-        ADD_FAILURE() << e.what() << " after: " << sink.lines.mid(sink.lines.size() - 3).join(u" / "_s).toStdString();
-    }
-    return sink.lines;
-}
 
 class Build420Upgrade : public ::testing::Test {
 protected:
@@ -60,8 +38,8 @@ protected:
     }
     QVariant value(const QString& sql, const QVariantList& p = {}) { return db::scalar(db, sql, p); }
 
-    QString totals() { return build420::totals(db).join(u"\n"_s); }
-    QString contents() { return build420::contents(db).join(u"\n"_s); }
+    QString totals() { return oldbuilds::totals(db).join(u"\n"_s); }
+    QString contents() { return oldbuilds::contents(db).join(u"\n"_s); }
 
     std::unique_ptr<testdb::TestDatabase> m_test;
     QSqlDatabase db;
@@ -120,12 +98,7 @@ TEST_F(Build420Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
 TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
 {
     const QStringList log = runUpdate(db);
-    auto money = [&](const QString& sql) {
-        const QVariant v = value(sql);
-        return v.isNull() ? u"NULL"_s : Money::fromDb(v).toDecimalString(2);
-    };
-    struct Case { const char* what; const char* sql; QString expected; bool isMoney = false; };
-    const Case cases[] = {
+    expectValues(db, {
         {"NCM without dots", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"12345678"_s},
         {"NCM cut to eight digits", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"12345678"_s},
         {"unit without blanks", "SELECT Und FROM Linhas WHERE Codlin = 'L1'", u"UN"_s},
@@ -164,9 +137,7 @@ TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
         {"unknown cost", "SELECT precocompra FROM Prodto WHERE Codprd = 'P2'", u"NULL"_s, true},
         {"no margin without a cost", "SELECT Margem FROM Prodto WHERE Codprd = 'P2'", u"0.00"_s, true},
         {"stock margin", "SELECT Margem FROM Estoq WHERE Codprd = 'P3'", u"50.00"_s, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.isMoney ? money(QString::fromLatin1(c.sql)) : value(QString::fromLatin1(c.sql)).toString(), c.expected) << c.what;
+    });
     EXPECT_TRUE(log.filter(u"Prodto sem preço de custo"_s).join(u""_s).contains(u"(P2)"_s)) << log.join(u'\n').toStdString();
     EXPECT_TRUE(ops::HasKeyConstraint(db, u"P"_s, u"Notven3"_s));
 }
@@ -176,13 +147,7 @@ TEST_F(Build420Upgrade, TheFixtureHasTheOldWidths)
     // a text longer than the old column is refused where the engine keeps widths
     if (db::engineOf(db) != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite keeps no widths of text columns";
-    bool refused = false;
-    try {
-        db::exec(db, u"INSERT INTO tbComputador (Computador, IP) VALUES ('X', ?)"_s, {u"192.168.100.200:5432"_s});
-    } catch (const db::Error&) {
-        refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refuses(db, u"INSERT INTO tbComputador (Computador, IP) VALUES ('X', ?)"_s, {u"192.168.100.200:5432"_s}));
 }
 
 } // namespace

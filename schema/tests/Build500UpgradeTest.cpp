@@ -8,6 +8,7 @@
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/TdmAtualiza2.h"
+#include "schema/tests/OldBuildFixtures.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -18,20 +19,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace schema;
+using namespace oldbuilds;
 
 namespace {
-
-class Sink : public UpdateSink {
-public:
-    QStringList lines;
-    void ExibirMensagem(const QString& text) override { lines << text; }
-    void MarcarEtapa(int) override {}
-};
-
-QVariant m(int units)
-{
-    return Money::fromUnits(units).toDb();
-}
 
 void fillBuild500(QSqlDatabase d)
 {
@@ -69,26 +59,6 @@ protected:
         m_test.reset();
     }
     QVariant value(const QString& sql) { return db::scalar(db, sql); }
-    QString money(const QString& sql)
-    {
-        const QVariant v = value(sql);
-        return v.isNull() ? u"NULL"_s : Money::fromDb(v).toDecimalString(2);
-    }
-
-    QStringList runUpdate()
-    {
-        Sink sink;
-        TdmAtualiza2::Options o;
-        o.databaseName = db.databaseName();
-        o.versionText = versionText(u"2019.5.31.2500"_s);
-        try {
-            TdmAtualiza2(db, sink, o).ExecutarAtualizacao();
-        } catch (const db::Error& e) {
-            ADD_FAILURE() << e.what() << " after: " << sink.lines.mid(sink.lines.size() - 3).join(u" / "_s).toStdString();
-        }
-        return sink.lines;
-    }
-
     // Rows and sums of amounts, and every row, of the fixture's tables.
     QString totals()
     {
@@ -130,12 +100,11 @@ protected:
 TEST_F(Build500Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
 {
     const QString before = totals();
-    const QStringList log = runUpdate();
+    const QStringList log = runUpdate(db);
     EXPECT_EQ(totals(), before);
     EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
 
-    struct Case { const char* what; const char* sql; QString expected; bool isMoney = false; };
-    const Case cases[] = {
+    expectValues(db, {
         {"menu without accents", "SELECT msDescricao FROM tbMenus ORDER BY msDescricao", u"Emissao de Cotacao"_s},
         {"menu without the accent sign", "SELECT MAX(msDescricao) FROM tbMenus", u"Relatorio Fiscal"_s},
         // an unknown cost stays empty: never half the sale price
@@ -151,9 +120,7 @@ TEST_F(Build500Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
         {"distributor", "SELECT Cgc || ' ' || InscEst FROM tbDistribuidor", u"12345678000190 987654"_s},
         {"item surcharge", "SELECT vlrAcrescimoItem FROM Iteven", u"0.00"_s, true},
         {"unit commission", "SELECT Comissao FROM tbConversaoUND", u"0.00"_s, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.isMoney ? money(QString::fromLatin1(c.sql)) : value(QString::fromLatin1(c.sql)).toString(), c.expected) << c.what;
+    });
     EXPECT_TRUE(log.filter(u"Prodto sem preço de custo"_s).join(u""_s).contains(u"(P1)"_s)) << log.join(u'\n').toStdString();
 
     // the widened columns hold what did not fit before
@@ -174,7 +141,7 @@ TEST_F(Build500Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
 
     // a second run changes nothing
     const QString after = contents();
-    runUpdate();
+    runUpdate(db);
     EXPECT_EQ(contents(), after);
 }
 
@@ -182,13 +149,7 @@ TEST_F(Build500Upgrade, TheFixtureHasTheOldWidths)
 {
     if (db::engineOf(db) != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite keeps no widths of text columns";
-    bool refused = false;
-    try {
-        db::exec(db, u"UPDATE Iteven SET tipovenda = ?"_s, {u"ATACADO-ESPECIAL"_s});
-    } catch (const db::Error&) {
-        refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refuses(db, u"UPDATE Iteven SET tipovenda = ?"_s, {u"ATACADO-ESPECIAL"_s}));
 }
 
 } // namespace

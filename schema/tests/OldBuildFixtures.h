@@ -1,14 +1,16 @@
 #pragma once
-// A database made at build 420: the catalogue of that build (its narrower
-// columns, without the columns build 420 brought), tables without the keys
-// databases of that build lacked, and rows of the kind such databases hold.
-// Shared by the upgrade tests and the crash tests of the updater.
+// Databases made by older builds, for the upgrade and crash tests of the
+// updater, and the checks those tests share. The build 420 one: the
+// catalogue of that build (its narrower columns, without the columns build
+// 420 brought), tables without the keys databases of that build lacked, and
+// rows of the kind such databases hold.
 
 #include "core/Db.h"
 #include "core/Money.h"
 #include "schema/Catalogue.h"
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
+#include "schema/TdmAtualiza2.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -16,10 +18,63 @@
 
 #include <algorithm>
 
-namespace build420 {
+#include <gtest/gtest.h>
+
+namespace oldbuilds {
 
 using namespace Qt::StringLiterals;
 using namespace schema;
+
+class Sink : public UpdateSink {
+public:
+    QStringList lines;
+    void ExibirMensagem(const QString& text) override { lines << text; }
+    void MarcarEtapa(int) override {}
+};
+
+// The updater's whole run on d; its progress texts.
+inline QStringList runUpdate(QSqlDatabase d)
+{
+    Sink sink;
+    TdmAtualiza2::Options o;
+    o.databaseName = d.databaseName();
+    o.versionText = versionText(u"2019.5.31.2500"_s);
+    try {
+        TdmAtualiza2(d, sink, o).ExecutarAtualizacao();
+    } catch (const db::Error& e) {
+        ADD_FAILURE() << e.what() << " after: " << sink.lines.mid(sink.lines.size() - 3).join(u" / "_s).toStdString();
+    }
+    return sink.lines;
+}
+
+// What one query reads, as text (money as a decimal with two places).
+struct Expected {
+    const char* what;
+    const char* sql;
+    QString value;
+    bool isMoney = false;
+};
+
+inline void expectValues(QSqlDatabase d, std::initializer_list<Expected> cases)
+{
+    for (const Expected& c : cases) {
+        const QVariant v = db::scalar(d, QString::fromLatin1(c.sql));
+        const QString got = !c.isMoney ? v.toString() : v.isNull() ? u"NULL"_s : Money::fromDb(v).toDecimalString(2);
+        EXPECT_EQ(got, c.value) << c.what;
+    }
+}
+
+// Whether the engine refuses a text longer than an old column (PostgreSQL
+// keeps the widths; SQLite none).
+inline bool refuses(QSqlDatabase d, const QString& sql, const QVariantList& params)
+{
+    try {
+        db::exec(d, sql, params);
+    } catch (const db::Error&) {
+        return true;
+    }
+    return false;
+}
 
 inline QVariant m(int units)
 {
@@ -172,4 +227,4 @@ inline QStringList contents(QSqlDatabase d)
     return out;
 }
 
-} // namespace build420
+} // namespace oldbuilds
