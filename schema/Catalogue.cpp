@@ -457,7 +457,7 @@ const Catalogue& Catalogue::atBuild(int build)
         struct Column { const char* table; const char* column; };
         static const Column added[] = {
             {"tbComputador", "TI"}, {"Iteven", "tmpCusto"}, {"Iteven", "prccusmedio"},
-            {"Tipcrd", "PermiteSangriaSuprimento"}, {"Notven", "ResponsavelMov"},
+            {"Tipcrd", "PermiteSangriaSuprimento"}, {"Notven", "ResponsavelMov"}, {"Clientes", "PlacaVeiculo"},
         };
         for (const Column& a : added)
             for (TableDef& t : c.m_tables)

@@ -131,6 +131,14 @@ void TdmAtualiza2::addColumnsWithFirstValues()
         {"Notven", "ResponsavelMov", "tabela: Notven.ResponsavelMov", {u8("RespCancel"), u8("MotivCancel"), u8("Cancelado")},
          {u8("UPDATE Notven SET ResponsavelMov = ''"),
           u8("UPDATE Notven SET ResponsavelMov = COALESCE(RespCancel, '') WHERE COALESCE(MotivCancel, '') = '' AND Cancelado = 0")}},
+        {"Operac", "LOTE", "tabela: Operac.Lote", {}, {u8("UPDATE Operac SET LOTE = '0'")}},
+        {"Notven", "MOTIVCANCEL", "tabela: Notven.MotivCancel", {}, {u8("UPDATE Notven SET MOTIVCANCEL = ''")}},
+        {"Notven", "ResponsavelEstorno", "tabela: Notven.ResponsavelEstorno", {}, {u8("UPDATE Notven SET ResponsavelEstorno = ''")}},
+        {"Notven", "CLIENTEDESC", "tabela: Notven.ClienteDesc", {}, {u8("UPDATE Notven SET CLIENTEDESC = ''")}},
+        {"Clientes", "PlacaVeiculo", "tabela: Clientes.PlacaVeiculo", {}, {u8("UPDATE Clientes SET PlacaVeiculo = ''")}},
+        {"Clientes", "MarcaVeiculo", "tabela: Clientes.MarcaVeiculo", {}, {u8("UPDATE Clientes SET MarcaVeiculo = ''")}},
+        {"Clientes", "ModeloVeiculo", "tabela: Clientes.ModeloVeiculo", {}, {u8("UPDATE Clientes SET ModeloVeiculo = ''")}},
+        {"Clientes", "CorVeiculo", "tabela: Clientes.CorVeiculo", {}, {u8("UPDATE Clientes SET CorVeiculo = ''")}},
     };
     const db::Dialect d = db::Dialect::of(m_db);
     for (const FirstValues& f : list) {

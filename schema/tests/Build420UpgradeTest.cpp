@@ -126,6 +126,7 @@ TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
         {"customer CPF", "SELECT Cpf FROM Clientes", u"12345678901"_s},
         {"customer CNPJ", "SELECT Cgc FROM Clientes", u"12345678000190"_s},
         {"customer IE", "SELECT Ie1 FROM Clientes", u"123456789"_s},
+        {"vehicle plate", "SELECT COUNT(*) FROM Clientes WHERE PlacaVeiculo = ''", u"1"_s},
         {"supplier CNPJ", "SELECT Cgc || ' ' || InscEst FROM Fornecedor", u"1234567890 123456789"_s},
         {"cash withdrawals", "SELECT CODTIP FROM Tipcrd WHERE PermiteSangriaSuprimento = 1", u"01"_s},
         {"workstation", "SELECT TI FROM tbComputador WHERE computador = 'CAIXA01'", u"1"_s},
