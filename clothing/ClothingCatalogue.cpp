@@ -490,8 +490,9 @@ int ClothingCatalogue::AddProductsToKit(const QString& kit, const QStringList& p
 {
     int added = 0;
     for (const QString& id : productIds) {
-        // a product already in the kit (or listed twice) is skipped
-        if (IsKitComponent(kit, id))
+        // a product already in the kit (or listed twice) is skipped, and so
+        // is the kit itself when the listing shows it
+        if (id == kit || IsKitComponent(kit, id))
             continue;
         m_produto.AddKitComponent(kit, id, Money::fromUnits(1));
         ++added;

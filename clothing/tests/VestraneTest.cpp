@@ -10,6 +10,9 @@
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
+#include "clothing/ui/TfrmProdutoKit.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
@@ -17,6 +20,8 @@
 #include "core/Prompt.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -424,4 +429,89 @@ TEST_F(Vestrane, AWholeGradeIsRegisteredFromTheForm)
                     {Money::fromUnits(60).toDb(), Money::fromUnits(50).toDb()})
                   .toInt(),
               6);
+}
+
+// The kit form over a kit and two sizes of the finished-goods store: INS
+// opens the picker in its kit kind, whose F2 adds each listed product once
+// (the kit itself is skipped); the totals and the kit's prices in every
+// store follow the components; DEL removes one after its question.
+TEST_F(Vestrane, AKitIsComposedThroughThePicker)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CONJUNTO"_s}, {u"Codmar"_s, u"0123"_s}, {u"Codseg"_s, u"01"_s},
+                            {u"Codgrp"_s, u"01"_s}, {u"Und"_s, u"PC"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"K1"_s}, {u"Descor"_s, u"AZUL"_s}});
+    const QList<std::tuple<QString, QString, QString, int, int>> sizes{
+        {u"0000000001"_s, u"KIT"_s, u"U"_s, 0, 0}, {u"0000000002"_s, u"C1"_s, u"P"_s, 10, 25}, {u"0000000003"_s, u"C2"_s, u"M"_s, 30, 45}};
+    for (const auto& [id, barcode, size, cost, price] : sizes) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000001"_s},
+                                {u"Codtam"_s, size}});
+        for (const QString& store : {u"01"_s, u"02"_s})
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                                   {u"Codmod"_s, u"000001"_s}, {u"Codtam"_s, size}, {u"Atual"_s, Money().toDb()},
+                                   {u"PrecoCompra"_s, Money::fromUnits(cost).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(price).toDb()}});
+    }
+    TDmProd dmProd;
+    ClothingCatalogue catalogue(nucleo(), *m_produto, dmProd, *m_log);
+    TfrmProdutoKit form(nucleo(), catalogue, *m_produto);
+    form.Define_Kit(u"0000000001"_s, true);
+    form.show();
+    // no components yet: the design-time totals, nothing stored
+    EXPECT_EQ(form.grdKit->rowCount(), 0);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Compra: R$ 0000,00"_s);
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+
+    int listed = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& picker = dynamic_cast<TfrmFiltroItensCadastrados&>(d);
+        picker.search();
+        listed = picker.grid->rowCount();
+        responder->yes();
+        QTest::keyClick(picker.grid, Qt::Key_F2);
+    };
+    QTest::keyClick(form.grdKit, Qt::Key_Insert);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(picker::DocumentScreenKind(), picker::DocumentKind::Kit);
+    EXPECT_TRUE(responder->texts().contains(u"Deseja realmente Inserir estes Itens no Kit?"_s)) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(form.grdKit->rowCount(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001' AND quantidade = ?"_s, {Money::fromUnits(1).toDb()}).toInt(), 2);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Custo: R$ 40,00"_s);
+    EXPECT_EQ(form.lblTotVenda->text(), u"Total Venda: R$ 70,00"_s);
+    for (const QString& store : {u"01"_s, u"02"_s}) {
+        EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'KIT' AND Codloj = ?"_s, {store})), Money::fromUnits(40));
+        EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = ?"_s, {store})), Money::fromUnits(70));
+    }
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 1);
+
+    // the picker again: Enter on a component already in the kit adds nothing
+    pickers::shower() = [&](QDialog& d) {
+        auto& picker = dynamic_cast<TfrmFiltroItensCadastrados&>(d);
+        picker.search();
+        picker.grid->setCurrentCell(1, 0);
+        responder->yes();
+        QTest::keyClick(picker.grid, Qt::Key_Return);
+    };
+    QTest::keyClick(form.grdKit, Qt::Key_Insert);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM LinhasKit"_s).toInt(), 2);
+
+    // a quantity typed in the grid is stored at once (the list goes by size: M, then P)
+    ASSERT_EQ(form.grdKit->item(1, 0)->text(), u"0000000002"_s);
+    form.grdKit->item(1, 2)->setText(u"2"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT quantidade FROM LinhasKit WHERE idInsumo = '0000000002'"_s)), Money::fromUnits(2));
+    form.ckbDecomporNaVenda->setChecked(false);
+    QTest::keyClick(form.grdKit, Qt::Key_Return);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Custo: R$ 50,00"_s);
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+
+    // DEL, answered Yes, removes the current component and lowers the prices
+    form.grdKit->setCurrentCell(1, 2);
+    responder->yes();
+    QTest::keyClick(form.grdKit, Qt::Key_Delete);
+    EXPECT_EQ(responder->lastText(), u"Deseja realmente Excluir este Item"_s);
+    ASSERT_EQ(form.grdKit->rowCount(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
+    pickers::shower() = [](QDialog& d) { d.exec(); };
 }
