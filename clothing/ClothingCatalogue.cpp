@@ -422,6 +422,39 @@ int ClothingCatalogue::OpenProductSearchByModel(const QString& linePattern, cons
     return m_produto.OpenClothingSearch(s);
 }
 
+QString ClothingCatalogue::SaveLine(const Line& l, bool inserting)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const std::optional<QSqlRecord> brand = db::fetchOne(c, u"SELECT Codforn FROM Marcas WHERE Codmar = ?"_s, {l.brand});
+    const QString supplier = brand ? brand->value(0).toString() : QString();
+    QString code = l.code;
+    const QVariantList values{l.name, l.ncm, l.unit, l.brand, l.department, l.sector, l.photoPath, l.usage, supplier};
+    if (inserting) {
+        code = NextLineCodeText();
+        db::exec(c, u"INSERT INTO Linhas (Nomlin, NCM, Und, Codmar, Codseg, Codgrp, LocalFotoLinha, obsLinha, Codforn, Codlin) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 values + QVariantList{code});
+    } else {
+        db::exec(c, u"UPDATE Linhas SET Nomlin = ?, NCM = ?, Und = ?, Codmar = ?, Codseg = ?, Codgrp = ?, LocalFotoLinha = ?, "
+                    "obsLinha = ?, Codforn = ? WHERE Codlin = ?"_s,
+                 values + QVariantList{code});
+    }
+    t.commit();
+    return code;
+}
+
+bool ClothingCatalogue::DeleteLine(const QString& line)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    if (db::scalar(c, u"SELECT COUNT(*) FROM Modelo WHERE Codlin = ? AND Reffab NOT LIKE '*%'"_s, {line}).toLongLong() > 0)
+        return false;
+    db::exec(c, u"DELETE FROM Linhas WHERE Codlin = ?"_s, {line});
+    t.commit();
+    return true;
+}
+
 void ClothingCatalogue::SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application)
 {
     QSqlDatabase c = connection();

@@ -121,6 +121,16 @@ public:
     int OpenProductSearchByModel(const QString& linePattern, const QString& referencePattern, const QString& brandPattern,
                                  const QString& codePattern);
 
+    // The register's line header. Saving a new line gives it the next code
+    // (highest + 1, six digits); the line takes the supplier of its brand.
+    // The line's code either way.
+    struct Line {
+        QString code, name, ncm, unit, brand, department, sector, photoPath, usage;
+    };
+    QString SaveLine(const Line& l, bool inserting);
+    // A line without active models is deleted (inactive models stay); false
+    // when it has active ones.
+    bool DeleteLine(const QString& line);
     void SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application);
     void PropagateLineFiscalAndClass(const QString& line, const QString& cest, const QString& ncm, const QString& department,
                                      const QString& brand, const QString& group);

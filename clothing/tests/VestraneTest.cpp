@@ -11,6 +11,7 @@
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 #include "clothing/ui/TfrmProdutoKit.h"
+#include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "clothing/ui/VestraneScreens.h"
@@ -21,6 +22,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QApplication>
 #include <QDialog>
@@ -514,4 +518,110 @@ TEST_F(Vestrane, AKitIsComposedThroughThePicker)
     ASSERT_EQ(form.grdKit->rowCount(), 1);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
     pickers::shower() = [](QDialog& d) { d.exec(); };
+}
+
+// The clothing register from a new line to its sizes: the line is refused
+// without a photo that loads, then confirmed with one; a new model flows
+// into the whole-grade form (P, M, G: three products, a stock row in each
+// store); the same reference and colour again is refused naming the line;
+// a single size gets the next codes from "&Código"; F8 opens the kit form.
+TEST_F(Vestrane, TheRegisterTakesALineItsModelAndItsSizes)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"0007"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    // the fiscal tables come seeded; the NCM and the unit the line uses
+    if (value(u"SELECT COUNT(*) FROM tbFiscalNCM WHERE NCM = '61091000'"_s).toInt() == 0)
+        insertRow(u"tbFiscalNCM"_s, {{u"NCM"_s, u"61091000"_s}, {u"Descricao"_s, u"CAMISETAS"_s}});
+    if (value(u"SELECT COUNT(*) FROM tbFiscalUndTributavel WHERE Und = 'PC'"_s).toInt() == 0)
+        insertRow(u"tbFiscalUndTributavel"_s, {{u"Und"_s, u"PC"_s}, {u"nmUnd"_s, u"PECA"_s}});
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(u"camisa.png"_s);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(photo));
+    PriceFormationValues::instance() = PriceFormationValues();
+
+    TDmProd dmProd;
+    dmProd.dataset(u"tblinha"_s).Open();
+    TfrmCadProdutoVestrane form(nucleo(), *m_produto, dmProd, *m_log);
+    QStringList opened;
+    form.showModal = [&](QDialog& dialog) {
+        opened << dialog.objectName();
+        if (auto* grade = qobject_cast<TfrmCadastrarVariosTamanhos*>(&dialog)) {
+            grade->show();
+            QTest::keyClicks(grade->edTam(1), u"P"_s);
+            QTest::keyClicks(grade->edTam(2), u"M"_s);
+            QTest::keyClicks(grade->edTam(3), u"G"_s);
+            grade->field(u"edCompra"_s)->setText(u"40,00"_s);
+            grade->field(u"edMargem"_s)->setText(u"50"_s);
+            grade->edMargemExit();
+            EXPECT_TRUE(grade->CSOSNKeyPress()) << responder->texts().join(u" | "_s).toStdString();
+        }
+    };
+    form.show();
+    EXPECT_EQ(form.lblcodlin->text(), u"000001"_s);
+    EXPECT_EQ(form.dbgmodelo3->rowCount(), 0);
+    EXPECT_FALSE(form.dbgmodelo3->isEnabled());
+    EXPECT_FALSE(form.dbgProdto3->isEnabled());
+    QTest::keyClicks(form.txtDesc, u"camisa"_s);
+    form.edNCM->setText(u"61091000"_s);
+    for (auto [box, key] : {std::pair{form.cbbUnd, u"PC"_s}, {form.cbmarca, u"0123"_s}, {form.cbseg, u"01"_s}, {form.cbgrupo, u"01"_s}})
+        box->setCurrentIndex(box->findData(key));
+    // no photo: refused, the photo's message last
+    EXPECT_FALSE(form.cmdslClick());
+    EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UM CAMINHO VÁLIDO PARA FOTO DA LINHA"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Linhas"_s).toInt(), 0);
+    form.choosePicture = [&] { return photo; };
+    form.btnImagemClick();
+    EXPECT_EQ(form.localfotoLinha->text(), photo);
+    // Enter in the sector confirms the new line and opens its first model
+    QTest::keyClick(form.cbgrupo, Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT Nomlin FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"CAMISA"_s);
+    EXPECT_EQ(value(u"SELECT Codforn FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"0007"_s);
+    EXPECT_EQ(value(u"SELECT LocalFotoLinha FROM Linhas WHERE Codlin = '000001'"_s).toString(), photo);
+    EXPECT_EQ(value(u"SELECT CaminhoFoto FROM Especifica WHERE Codlin = '000001'"_s).toString(), photo);
+    EXPECT_GE(auditRows(u"Cadastrando nova linha: 000001 - CAMISA"_s), 1);
+    EXPECT_GE(auditRows(u"Ins. Foto na Linha: 000001"_s), 1);
+    ASSERT_TRUE(form.PModelo->isVisible());
+    EXPECT_EQ(form.lblModelo->text(), u"INSERINDO NOVOS MODELOS"_s);
+
+    QTest::keyClicks(form.edReffab, u"r10"_s);
+    QTest::keyClicks(form.edCor, u"azul"_s);
+    form.btnSalvarModeloClick();
+    EXPECT_EQ(opened, QStringList{u"frmCadastrarVariosTamanhos"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Modelo WHERE Codlin = '000001' AND Reffab = 'R10' AND Descor = 'AZUL'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codlin = '000001'"_s).toInt(), 3);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codlin = '000001' AND Atual = 0"_s).toInt(), 6);
+    EXPECT_EQ(form.dbgmodelo3->rowCount(), 1);
+    EXPECT_EQ(form.dbgProdto3->rowCount(), 3);
+    EXPECT_TRUE(form.edCor->text().isEmpty());
+    // the same reference and colour under the brand: refused naming the line
+    responder->clear();
+    form.edCor->setText(u"AZUL"_s);
+    form.btnSalvarModeloClick();
+    EXPECT_TRUE(responder->lastText().contains(u"CAMISA"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Modelo"_s).toInt(), 1);
+
+    // one size more through the size panel and "&Código"
+    form.dbgProdto3->setEnabled(true);
+    form.startSizeInsertion();
+    EXPECT_EQ(form.sizeField(u"edPVenda"_s)->text(), u"60,00"_s);
+    QTest::keyClicks(form.sizeField(u"edTamanho"_s), u"gg"_s);
+    form.btnGerarCodigoClick();
+    EXPECT_EQ(form.sizeField(u"EDCodProduto"_s)->text(), u"0000000004"_s);
+    const QString barcode = form.sizeField(u"EdCodBarra"_s)->text();
+    EXPECT_EQ(barcode.left(12), u"200000000004"_s);
+    EXPECT_EQ(barcode.right(1), ClothingCatalogue::Ean13CheckDigit(barcode.left(12)));
+    form.btSalvaProdtoClick();
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = ?"_s, {barcode}).toString(), u"GG"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = ?"_s, {barcode}).toInt(), 2);
+    EXPECT_EQ(form.dbgProdto3->rowCount(), 4);
+
+    // F8: the kit composition of the current size
+    QTest::keyClick(form.dbgProdto3, Qt::Key_F8);
+    EXPECT_EQ(opened.last(), u"frmProdutoKit"_s);
 }

@@ -5,7 +5,11 @@
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "clothing/TDmProd.h"
+#include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "core/TdtmSistema.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 
 namespace vestrane {
@@ -238,12 +242,25 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     if (list)
         dispatcher.registerScreen(QStringLiteral("TfrmListaProdutos"), [list, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = list(owner, row);
-            if (auto* products = qobject_cast<TfrmListaProdutos*>(w))
+            if (auto* products = qobject_cast<TfrmListaProdutos*>(w)) {
                 products->searchWindow = [products, &nucleo] {
                     TfrmPesquisaProduto search(nucleo, products);
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
                 };
+                // Ins and F2 open the clothing register over the line table
+                products->registerWindow = [products, &nucleo](int mode, const QString& line) {
+                    TDmProd dmProd;
+                    TdtmProduto produto(nucleo);
+                    TdtmSistema log(nucleo);
+                    dmProd.dataset(QStringLiteral("tblinha")).Open();
+                    TfrmCadProdutoVestrane form(nucleo, produto, dmProd, log, products);
+                    form.AbrirEmEdicao = mode == 1;
+                    if (form.AbrirEmEdicao)
+                        form.Editar_Linha(line);
+                    form.exec();
+                };
+            }
             return w;
         });
     dispatcher.registerScreen(QStringLiteral("TfrmGradesdeProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {

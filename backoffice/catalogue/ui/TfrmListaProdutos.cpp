@@ -260,6 +260,13 @@ void TfrmListaProdutos::showRows()
 
 void TfrmListaProdutos::OpenRegister(int mode)
 {
+    if (registerWindow) {
+        registerWindow(mode, mode == 1 ? m_rules->currentValue(u"Codlin"_s) : QString());
+        m_rules->CodlinSelecionado = m_rules->currentValue(u"Codlin"_s);
+        m_rules->Ativa_Consulta_PrdSimples();
+        showRows();
+        return;
+    }
     // the parameter GeralProdutoTipoCadastro 2 chooses the grain dealers' register
     openRegisterOf(m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2, mode);
 }
