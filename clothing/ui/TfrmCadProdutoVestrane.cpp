@@ -968,8 +968,8 @@ void TfrmCadProdutoVestrane::btSalvaProdtoClick()
                          "PARA CORRETO CADASTRO DO PRODUTO.\n \nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s);
         sizeField(u"edTamanho"_s)->setFocus();
     } else {
-        prompts::responder().showWait(QString());
-        try {
+        {
+            prompts::WaitNotice wait{QString()};
             ClothingCatalogue::SizeProduct p;
             p.productId = text("EDCodProduto");
             p.barcode = text("EdCodBarra");
@@ -1010,11 +1010,7 @@ void TfrmCadProdutoVestrane::btSalvaProdtoClick()
             s.maximum = valueOf(sizeField(u"edEstmaximo"_s));
             audit(lblProdto->text() + u" - Barras:"_s + p.barcode + u" Linha:"_s + p.line + u" Ref.:"_s + p.reference + u" Tam.:"_s + p.size);
             d->catalogue.SaveSizeInEveryStore(p, s, inserting ? QString() : runState().CodBarraOriginal);
-        } catch (...) {
-            prompts::responder().closeWait();
-            throw;
         }
-        prompts::responder().closeWait();
     }
     d->catalogue.OpenModelProductsInStore(currentModelValue(u"CodMod"_s), store);
     showSizes();
