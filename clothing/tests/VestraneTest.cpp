@@ -13,6 +13,8 @@
 #include "clothing/ui/TfrmProdutoKit.h"
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/stock/StoreStock.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
@@ -78,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        // the edition's hooks hold this test's objects
+        StoreStockEditor::editionSave() = {};
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -624,4 +628,44 @@ TEST_F(Vestrane, TheRegisterTakesALineItsModelAndItsSizes)
     // F8: the kit composition of the current size
     QTest::keyClick(form.dbgProdto3, Qt::Key_F8);
     EXPECT_EQ(opened.last(), u"frmProdutoKit"_s);
+}
+
+// The edition's prices list: per store for a line (summed quantity, highest
+// prices), per stock row for a bar code; F2's store stock form then writes
+// one product when opened for a size and records the changed sale price.
+TEST_F(Vestrane, ThePricesListAndTheStoreStockFormWorkTheEditionsWay)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"LOJA UM"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Nomfan"_s, u"LOJA DOIS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    for (auto [id, barcode, price] : {std::tuple{u"0000000001"_s, u"B1"_s, 20}, {u"0000000002"_s, u"B2"_s, 22}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000001"_s}});
+        for (const QString& store : {u"01"_s, u"02"_s})
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                                   {u"Codmod"_s, u"000001"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                                   {u"PrecoCompra"_s, Money::fromUnits(10).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(price).toDb()}});
+    }
+    TfrmExibeVariosPrecos prices(nucleo(), u"000001"_s);
+    prices.SetListTarget(0, u"000001"_s, 2);
+    ASSERT_EQ(prices.rules().rows.size(), 2);
+    EXPECT_EQ(Money::fromDb(prices.rules().rows.at(0).value(u"Atual"_s)), Money::fromUnits(4));
+    EXPECT_EQ(Money::fromDb(prices.rules().rows.at(0).value(u"PrecoVenda"_s)), Money::fromUnits(22));
+    EXPECT_EQ(prices.findChildren<QLabel*>().first()->text(), u"8,00"_s);
+    prices.SetListTarget(1, u"B1"_s);
+    ASSERT_EQ(prices.rules().rows.size(), 2);
+    EXPECT_EQ(prices.rules().rows.at(1).value(u"Loja"_s).toString(), u"LOJA DOIS"_s);
+
+    picker::DocumentScreenKind() = picker::DocumentKind::SaleNote;
+    StoreStockEditor editor(nucleo(), StoreStockEditor::Edit, prices.rules().detailOf(1), u"000001"_s);
+    EXPECT_EQ(editor.store(), u"02"_s);
+    editor.setPurchasePrice(Money::fromUnits(10));
+    editor.setSalePrice(Money::fromUnits(25));
+    editor.Save();
+    EXPECT_EQ(editor.margin(), Money::fromUnits(150));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '02' AND CodBarra = 'B1' AND PrecoVenda = ?"_s,
+                    {Money::fromUnits(25).toDb()}).toInt(), 1);
+    // only that product in that store
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(25).toDb()}).toInt(), 1);
+    picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
 }

@@ -1,6 +1,10 @@
 #include "clothing/ui/TfrmCadProdutoVestrane.h"
 
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/catalogue/ui/TfrmExibeUndProdutos.h"
+#include "backoffice/general/ItemPicker.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "core/TWinini.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/stock/PriceFormation.h"
 #include "backoffice/stock/TdtmProduto.h"
@@ -1125,8 +1129,24 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
             if (right(u"WJXListaProdutoEditar"_s))
                 startSizeAlteration();
             return true;
+        case Qt::Key_F7:
+            if (GeneralSettings::instance().severalPrices && !currentSizeValue(u"Codprd"_s).isEmpty()) {
+                picker::DocumentScreenKind() = picker::DocumentKind::SaleNote;
+                TfrmExibeVariosPrecos prices(d->nucleo, d->line,
+                                             d->nucleo.winini().ini().readInt(u"Marlune"_s, u"Segmento"_s, 0), this);
+                prices.SetListTarget(1, currentSizeValue(u"Codprd"_s), vestrane::Settings::instance().quantityDecimals);
+                showModal(prices);
+            }
+            return true;
         case Qt::Key_F8:
             openKit();
+            return true;
+        case Qt::Key_F9:
+            if (!currentSizeValue(u"Cod_Produto"_s).isEmpty()) {
+                TfrmExibeUndProdutos units(d->nucleo, d->produto, currentSizeValue(u"Cod_Produto"_s), login::session().systemName,
+                                           d->nucleo.GetUserName(), this);
+                showModal(units);
+            }
             return true;
         default:
             return false;

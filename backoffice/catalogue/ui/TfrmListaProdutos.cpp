@@ -412,8 +412,12 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
             return true;
         case Qt::Key_F7:
             if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEstoque"_s)) {
-                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), m_options.segment, this);
-                form.exec();
+                if (pricesWindow) {
+                    pricesWindow(m_rules->currentValue(u"Codlin"_s));
+                } else {
+                    TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), m_options.segment, this);
+                    form.exec();
+                }
                 m_rules->Atualiza_Consulta();
                 showRows();
             }
