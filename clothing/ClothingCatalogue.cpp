@@ -433,6 +433,15 @@ Money storeMargin(const ClothingCatalogue::StorePrices& p)
     return TdtmProduto::MarginOver(p.purchasePrice, p.salePrice).round2();
 }
 
+// The audit text of a price written to a store's stock row.
+QString storePriceAudit(const ClothingCatalogue::StorePrices& p, const QString& codeLabel, const QString& barcode, Money margin,
+                        Money oldRetail)
+{
+    return u"Realizando Ajuste de Preço no Estoque da Loja:"_s + p.store + u"; "_s + codeLabel + u':' + barcode + u"; prcCusto:"_s
+           + p.purchasePrice.format(u"0.00") + u"; Margem:"_s + margin.format(u"0.00") + u"; prcVendaAtual:"_s
+           + p.salePrice.format(u"0.00") + u"; prcVendaAnterior:"_s + oldRetail.toPlainText();
+}
+
 } // namespace
 
 Money ClothingCatalogue::InsertLineInStore(const StorePrices& p, const QString& line)
@@ -470,10 +479,7 @@ Money ClothingCatalogue::AdjustProductPricesInStore(const StorePrices& p, const 
     if (oldRetail != p.salePrice)
         m_produto.LogPriceChange(p.store, old->value(2).toString(), barcode, old->value(4).toString(), old->value(5).toString(), p.user,
                                  oldRetail, p.salePrice, wholesale, wholesale);
-    m_log.WriteSystemLog(c, p.module, p.user,
-                         u"Realizando Ajuste de Preço no Estoque da Loja:"_s + p.store + u"; CodPrd:"_s + barcode + u"; prcCusto:"_s
-                             + p.purchasePrice.format(u"0.00") + u"; Margem:"_s + margin.format(u"0.00") + u"; prcVendaAtual:"_s
-                             + p.salePrice.format(u"0.00") + u"; prcVendaAnterior:"_s + oldRetail.toPlainText());
+    m_log.WriteSystemLog(c, p.module, p.user, storePriceAudit(p, u"CodPrd"_s, barcode, margin, oldRetail));
     t.commit();
     return margin;
 }
@@ -501,10 +507,7 @@ Money ClothingCatalogue::AdjustLinePricesInStore(const StorePrices& p, const QSt
         if (old && oldRetail != p.salePrice)
             m_produto.LogPriceChange(p.store, r.value(0).toString(), barcode, r.value(2).toString(), r.value(3).toString(), p.user,
                                      oldRetail, p.salePrice, oldWholesale, moneyOf(r.value(5)));
-        m_log.WriteSystemLog(c, p.module, p.user,
-                             u"Realizando Ajuste de Preço no Estoque da Loja:"_s + p.store + u"; Codprd:"_s + barcode + u"; prcCusto:"_s
-                                 + p.purchasePrice.format(u"0.00") + u"; Margem:"_s + margin.format(u"0.00") + u"; prcVendaAtual:"_s
-                                 + p.salePrice.format(u"0.00") + u"; prcVendaAnterior:"_s + oldRetail.toPlainText());
+        m_log.WriteSystemLog(c, p.module, p.user, storePriceAudit(p, u"Codprd"_s, barcode, margin, oldRetail));
     }
     t.commit();
     return margin;

@@ -702,11 +702,7 @@ void TfrmCadProdutoVestrane::cmdelClick()
         prompts::info(u"Impossível Exclusão. Há Dados Relacionados em Outras Tabelas!"_s);
         return;
     }
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.text = u"Deseja Realmente Excluir esta Linha de Produto?"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Deseja Realmente Excluir esta Linha de Produto?"_s))
         return;
     if (!d->catalogue.DeleteLine(d->line)) {
         prompts::info(u"Impossível Exclusão. Há Dados Relacionados em Outras Tabelas!"_s);
@@ -837,12 +833,7 @@ void TfrmCadProdutoVestrane::inactivateModel()
     const QString model = currentModelValue(u"CodMod"_s), reference = currentModelValue(u"Reffab"_s);
     if (model.isEmpty())
         return;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.caption = u"Atenção!"_s;
-    p.text = u"Tem Certeza que quer Inativar esse Modelo?"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Tem Certeza que quer Inativar esse Modelo?"_s, u"Atenção!"_s))
         return;
     d->catalogue.MarkModelInactive(model);
     d->catalogue.OpenLineModelsAt(d->line, QString(), QString());
@@ -1037,12 +1028,7 @@ void TfrmCadProdutoVestrane::inactivateSize()
         prompts::info(u"Impossível Exclusão. Existe Movimentação Com Este Produto!"_s);
         return;
     }
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.caption = u"Atenção!"_s;
-    p.text = u"Tem Certeza que quer Inativar esse Item?"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Tem Certeza que quer Inativar esse Item?"_s, u"Atenção!"_s))
         return;
     d->catalogue.MarkSizeInactive(barcode);
     d->catalogue.OpenModelProductsInStore(currentModelValue(u"CodMod"_s), d->nucleo.parametro().GetIdEstoqueAcabado());

@@ -161,13 +161,7 @@ void TfrmProdutoKit::deleteCurrent()
     const auto& rows = m_produto.qryItensdoKit();
     if (row < 0 || row >= rows.size())
         return;
-    Prompt p;
-    p.icon = Prompt::Icon::Question;
-    p.buttons = Prompt::Buttons::YesNo;
-    p.defaultYes = false;
-    p.caption = u"Exclusão"_s;
-    p.text = u"Deseja realmente Excluir este Item"_s;
-    if (prompts::ask(p).button != PromptAnswer::Button::Yes)
+    if (!prompts::confirm(u"Deseja realmente Excluir este Item"_s, u"Exclusão"_s, false))
         return;
     m_produto.RemoveKitComponent(m_codigoKit, rows.at(row).value(u"idInsumo"_s).toString());
     refresh();
