@@ -101,7 +101,9 @@ const char* const kRights[] = {
     "WJXSistemaReprocessarDados", "WJXSistemaAcessarLogSistema", "WJXSistemaAcessarLogErros",
     "AvisoProdutoEstoqueMinimo", "AvisoProdutoEstoqueMaximo", "AvisoProdutoParados", "AvisoProdutoemFalta",
     "AvisoProdutoNegativo", "AvisoFinanceiroPagaremAtraso", "AvisoFinanceiroPagaraVencer",
-    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer"
+    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer",
+    // the technicians' configuration program
+    "ConfigAcessar"
 };
 
 // The columns of the parameter template, in the order of its creation; the
