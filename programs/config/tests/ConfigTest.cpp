@@ -6,6 +6,7 @@
 
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "core/SecretStore.h"
 #include "core/access/PasswordHash.h"
 #include "core/access/ProfileRights.h"
 #include "devices/tests/FakeScale.h"
@@ -120,6 +121,13 @@ TEST_F(Config, TheTechnicianLogsInWithTheRightOfTheProgramOnly)
     // no support secret on this installation: the support account has no code of the day
     config::TechnicianLogin support(nucleo());
     EXPECT_EQ(support.ValidaLogin(u"ADMIN"_s, QString()), config::TechnicianLogin::Result::WrongPassword);
+    // with one, the code of the day opens, and a previous day's code does not
+    nucleo().secrets().set(SecretStore::supportSecretName(), u"segredo-do-suporte"_s);
+    const QString today = nucleo().BuildDailySupportPassword();
+    ASSERT_EQ(today.size(), 8);
+    EXPECT_EQ(support.ValidaLogin(u"admin"_s, nucleo().BuildDailySupportPassword(QDate::currentDate().addDays(-1))),
+              config::TechnicianLogin::Result::WrongPassword);
+    EXPECT_EQ(support.ValidaLogin(u"admin"_s, today), config::TechnicianLogin::Result::Accepted);
     // the right has its box on the profile form
     EXPECT_TRUE(std::any_of(rights::boxes().cbegin(), rights::boxes().cend(),
                             [](const rights::RightBox& b) { return b.key == config::kConfigRight; }));
@@ -204,8 +212,19 @@ TEST_F(Config, DispositivosListsTheComputersWithTheirModesAndCopiesTheTemplate)
     EXPECT_EQ(w.CopyTemplate(u"SEMPARAM"_s, u"2"_s), u"05"_s);
     EXPECT_EQ(parameterRow(u"SEMPARAM"_s, 2).value(u"terminal"_s).toString(), u"05"_s);
 
-    // removal takes exactly that computer and TI
+    // removal takes exactly that computer and TI, after the question
     addComputer(kComputer, 2, u"08"_s);
+    list->Open();
+    for (int r = 0; r < list->rows().size(); ++r)
+        if (list->rows()[r].computador == kComputer && list->rows()[r].ti == u"1")
+            list->selectRow(r);
+    responder->no();
+    list->btnExcluirClick();
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'CAIXA01'"_s).toInt(), 2);
+    // closing the list only minimises it
+    list->parentWidget()->close();
+    EXPECT_EQ(menu.lista(), list);
+    EXPECT_TRUE(list->parentWidget()->isMinimized());
     w.DeleteComputer(kComputer, u"1"_s);
     EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'CAIXA01'"_s).toInt(), 1);
     EXPECT_EQ(value(u"select TI from tbComputador where computador = 'CAIXA01'"_s).toInt(), 2);
@@ -281,8 +300,10 @@ TEST_F(Config, TheEditorLogsEachChangedColumnAndKeepsEveryOtherOne)
     EXPECT_EQ(editor.txtComputador->text(), kComputer);
     ASSERT_TRUE(editor.row().found());
     EXPECT_FALSE(editor.cmxNomeVendedorPadrao->isEnabled());
-    if (!qEnvironmentVariable("CONFIG_SCREENSHOTS").isEmpty())
+    if (!qEnvironmentVariable("CONFIG_SCREENSHOTS").isEmpty()) {
+        QApplication::processEvents();
         editor.grab().save(QDir(qEnvironmentVariable("CONFIG_SCREENSHOTS")).filePath(u"config-parametros.png"_s));
+    }
     // nothing changed: nothing to log
     EXPECT_EQ(editor.row().ChangeEntries(editor.State()), QStringList());
 
@@ -454,4 +475,86 @@ TEST_F(Config, TheScaleTestShowsTheAnswerOfTheScale)
     EXPECT_EQ(editor.sttResposta->text(), u"Última Resposta: #2 0 1 5 0 0 #3 "_s);
     EXPECT_TRUE(responder->texts().contains(u"Leitura OK !"_s)) << responder->texts().join(u" | "_s).toStdString();
     EXPECT_GE(fake.requests(), 1);
+}
+
+TEST_F(Config, PadraoOpensTheEditorOnTheTemplateRow)
+{
+    configui::TfrmMenu menu(nucleo());
+    QString seen;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget())) {
+            seen = editor->row().tabela() + u'/' + editor->txtComputador->text() + u'/' + QString::number(editor->row().ti());
+            // "Acabados" goes to both store columns; an amount with thousands is kept to two decimals
+            editor->as<QComboBox>(u"Loja"_s)->setEditText(u"03"_s);
+            editor->as<QLineEdit>(u"GeralPermitirDescontoAPartirDe"_s)->setText(u"1.234,5"_s);
+            editor->cmdSalvar->click();
+        }
+    });
+    driver.start();
+    menu.btnPadraoClick();
+    driver.stop();
+    EXPECT_EQ(seen, u"tbParametroSistemaDef/PADRAO/1"_s);
+    const QSqlRecord r = *db::fetchOne(db(), u"select * from tbParametroSistemaDef where computador = 'PADRAO'"_s);
+    EXPECT_EQ(r.value(u"loja"_s).toString(), u"03"_s);
+    EXPECT_EQ(r.value(u"idEstoqueAcabado"_s).toString(), u"03"_s);
+    EXPECT_EQ(Money::fromDb(r.value(u"GeralPermitirDescontoAPartirDe"_s)), Money::fromCents(123450));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+        return l.startsWith(u"Alt. Loja na configuração no computador-TI:PADRAO-1: de "_s) && l.endsWith(u" para 03"_s);
+    })) << lines.join(u" | "_s).toStdString();
+
+    // "Dispositivos" on a database without the template table opens nothing
+    sql(u"drop table tbParametroSistemaDef"_s);
+    menu.btnParamClick();
+    EXPECT_FALSE(menu.lista());
+    EXPECT_TRUE(responder->texts().contains(u"PRIMEIRO CRIAR O PADRÃO"_s));
+}
+
+TEST_F(Config, WithoutTheDatabaseTheLoginIsNeverShownAndTheProgramEnds)
+{
+    m_nucleo.reset();
+    for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+        if (QSqlDatabase::contains(n))
+            db::close(n);
+    QFile f(QDir(folder()).filePath(u"config.ini"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[Conexao]\nDriver=SQLITE\nDatabase=") + QDir(folder()).filePath(u"falta.db"_s).toUtf8()
+            + "\nPassword=0\nTI=1\n");
+    f.close();
+    m_nucleo = std::make_unique<TNucleo>();
+    bool loginShown = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<configui::TfrmSenha*>(QApplication::activeModalWidget())) {
+            loginShown = true;
+            login->reject();
+        }
+    });
+    driver.start();
+    configui::TfrmMenu menu(nucleo());
+    EXPECT_FALSE(menu.Start());
+    driver.stop();
+    EXPECT_FALSE(loginShown);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_FALSE(responder->texts().isEmpty());
+}
+
+TEST_F(Config, ClosingTheLoginEndsTheProgram)
+{
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<configui::TfrmSenha*>(QApplication::activeModalWidget()))
+            login->cmdCancel->click();
+    });
+    driver.start();
+    configui::TfrmMenu menu(nucleo());
+    EXPECT_FALSE(menu.Start());
+    driver.stop();
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    // the configuration program does not register the workstation it runs on
+    EXPECT_EQ(value(u"select count(*) from tbComputador where Sistema = 'Config'"_s).toInt(), 0);
 }

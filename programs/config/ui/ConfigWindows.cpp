@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -369,16 +370,21 @@ void TfrmParametroSistema::build()
     pgcCheckout->setObjectName(u"pgcCheckout"_s);
 
     // one scrolling page per page of the field table, one per inner tab
-    QHash<QString, QVBoxLayout*> areas;
+    // the groups of a page fill two columns
+    struct Area {
+        QGridLayout* grid = nullptr;
+        int count = 0;
+    };
+    QHash<QString, Area> areas;
     QHash<QString, QGroupBox*> groups;
     auto pageArea = [&](const QString& key, QTabWidget* tabs, const QString& caption) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         auto* inner = new QWidget;
-        auto* v = new QVBoxLayout(inner);
+        auto* grid = new QGridLayout(inner);
         scroll->setWidget(inner);
         tabs->addTab(scroll, caption);
-        areas.insert(key, v);
+        areas.insert(key, Area{grid, 0});
     };
     for (const QString& page : config::pages()) {
         if (page == u"Atendimento") {
@@ -391,13 +397,14 @@ void TfrmParametroSistema::build()
     }
     for (const config::Field& f : config::fields()) {
         const QString key = f.tab.isEmpty() ? f.page : f.page + u'/' + f.tab;
-        QVBoxLayout* area = areas.value(key);
+        Area& area = areas[key];
         const QString groupKey = key + u'|' + f.group;
         QGroupBox* group = groups.value(groupKey);
         if (!group) {
             group = new QGroupBox(f.group);
             new QFormLayout(group);
-            area->addWidget(group);
+            area.grid->addWidget(group, area.count / 2, area.count % 2, Qt::AlignTop);
+            ++area.count;
             groups.insert(groupKey, group);
         }
         auto* form = static_cast<QFormLayout*>(group->layout());
@@ -427,9 +434,10 @@ void TfrmParametroSistema::build()
     // the servers of the local work database
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(u"DBGrid1"_s);
-    areas.value(u"Parâmetros"_s)->addWidget(DBGrid1);
-    for (QVBoxLayout* v : std::as_const(areas))
-        v->addStretch();
+    areas[u"Parâmetros"_s].grid->addWidget(DBGrid1, 0, 0, 1, 2);
+    areas[u"Parâmetros"_s].count = 2;
+    for (const Area& a : std::as_const(areas))
+        a.grid->setRowStretch((a.count + 1) / 2, 1);
 
     auto* buttons = new QHBoxLayout;
     cmdSalvar = new QPushButton(u"&Confirmar"_s, this);
@@ -686,9 +694,12 @@ void TfrmParametroSistema::cmdSalvarClick()
         // nothing was written: the value is put right in its box
         message(Prompt::Icon::Error, e.text(), u"Atualização de Parâmetros"_s);
         if (QWidget* w = control(e.column())) {
-            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-                    tabs->setCurrentWidget(p->parentWidget());
+            // the pages that hold the box come to the front
+            for (QWidget* page = w; page; page = page->parentWidget()) {
+                QWidget* stack = page->parentWidget();
+                if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
+                    tabs->setCurrentWidget(page);
+            }
             w->setFocus();
         }
         return;
