@@ -29,6 +29,16 @@ bool secretColumn(const QString& column)
         || column.compare(u"MFeChaveValidador"_s, Qt::CaseInsensitive) == 0;
 }
 
+void warnNotFound()
+{
+    Prompt p;
+    p.icon = Prompt::Icon::Warning;
+    p.buttons = Prompt::Buttons::Cancel;
+    p.caption = Tmsn::defaultCaption();
+    p.text = ParameterRow::NotFoundText();
+    prompts::ask(p);
+}
+
 bool isColumn(const Field& f, const char16_t* name) { return f.column.compare(QStringView(name), Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -54,12 +64,7 @@ bool ParameterRow::Load()
     m_row = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
                          u"select * from "_s + m_table + u" where computador = ? and TI = ?"_s, {m_computer, m_ti});
     if (!m_row) {
-        Prompt p;
-        p.icon = Prompt::Icon::Warning;
-        p.buttons = Prompt::Buttons::Cancel;
-        p.caption = Tmsn::defaultCaption();
-        p.text = NotFoundText();
-        prompts::ask(p);
+        warnNotFound();
         return false;
     }
     return true;
@@ -201,12 +206,7 @@ QStringList ParameterRow::ChangeEntries(const EditorState& state) const
 void ParameterRow::RegistraAlteracoes(const EditorState& state)
 {
     if (!m_row) {
-        Prompt p;
-        p.icon = Prompt::Icon::Warning;
-        p.buttons = Prompt::Buttons::Cancel;
-        p.caption = Tmsn::defaultCaption();
-        p.text = NotFoundText();
-        prompts::ask(p);
+        warnNotFound();
         return;
     }
     TdtmSistema log(m_nucleo);

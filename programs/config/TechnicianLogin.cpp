@@ -2,22 +2,10 @@
 
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/access/PasswordHash.h"
 #include "core/access/UserPassword.h"
 
-#include <openssl/crypto.h>
-
 namespace config {
-
-namespace {
-
-bool sameSecret(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
-}
-
-} // namespace
 
 TechnicianLogin::TechnicianLogin(TNucleo& nucleo) : m_nucleo(nucleo) {}
 
@@ -27,7 +15,7 @@ TechnicianLogin::Result TechnicianLogin::ValidaLogin(const QString& user, const 
     if (name == QStringLiteral("ADMIN")) {
         // without a support secret on this installation there is no code of the day
         const QString daily = m_nucleo.BuildDailySupportPassword();
-        m_accepted = !daily.isEmpty() && sameSecret(password, daily);
+        m_accepted = !daily.isEmpty() && passwordhash::sameSecret(password, daily);
         if (m_accepted)
             m_nucleo.SetUserName(name);
         return m_accepted ? Result::Accepted : Result::WrongPassword;

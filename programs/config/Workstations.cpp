@@ -71,8 +71,9 @@ QList<ComputerRow> Workstations::List()
         u"select c.macAddress, c.computador, c.usuario, c.TI, c.dtInserir, c.dtAlterar, c.Sistema, p.caixa, "
         "p.IdCentralTransdal as IdCentral, p.terminal as pterminal, p.modoCheckout, p.modoCaixa, p.ECF, "
         "p.computador as pcomputador "
+        // computers without a parameter row first on both engines
         "from tbComputador c left join tbParametroSistema p on c.computador = p.computador and c.TI = p.TI "
-        "order by p.terminal, c.computador, c.TI"_s);
+        "order by case when p.terminal is null then 0 else 1 end, p.terminal, c.computador, c.TI"_s);
     QList<ComputerRow> rows;
     for (const QSqlRecord& r : records) {
         ComputerRow row;
