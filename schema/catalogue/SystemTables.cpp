@@ -101,9 +101,7 @@ const char* const kRights[] = {
     "WJXSistemaReprocessarDados", "WJXSistemaAcessarLogSistema", "WJXSistemaAcessarLogErros",
     "AvisoProdutoEstoqueMinimo", "AvisoProdutoEstoqueMaximo", "AvisoProdutoParados", "AvisoProdutoemFalta",
     "AvisoProdutoNegativo", "AvisoFinanceiroPagaremAtraso", "AvisoFinanceiroPagaraVencer",
-    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer",
-    // the technicians' configuration program
-    "ConfigAcessar"
+    "AvisoFinanceiroReceberemAtraso", "AvisoFinanceiroReceberaVencer"
 };
 
 // The columns of the parameter template, in the order of its creation; the
