@@ -99,6 +99,37 @@ void checkForUpdate(TNucleo& nucleo, QWidget* window)
         }));
 }
 
+// A bold title, larger by grow points.
+QLabel* titleLabel(const QString& text, QWidget* parent, int grow)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + grow);
+    l->setFont(f);
+    return l;
+}
+
+// A toolbar button showing its hint.
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(hint);
+    b->setToolTip(hint);
+    return b;
+}
+
+// What is typed in the box appears in upper case.
+void typeInUpperCase(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const int pos = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(pos);
+    });
+}
+
 // The password column of the servers grid shows its text masked.
 class MaskedDelegate : public QStyledItemDelegate {
 public:
@@ -125,12 +156,7 @@ TfrmSenha::TfrmSenha(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_logi
     setObjectName(u"frmSenha"_s);
     setWindowTitle(u"Permissão de Acesso"_s);
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QLabel(u"PERMISSÃO"_s, this);
-    QFont f = header->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    header->setFont(f);
-    layout->addWidget(header);
+    layout->addWidget(titleLabel(u"PERMISSÃO"_s, this, 4));
     auto* form = new QFormLayout;
     txtUsuario = new QLineEdit(this);
     txtUsuario->setObjectName(u"txtUsuario"_s);
@@ -153,11 +179,7 @@ TfrmSenha::TfrmSenha(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_logi
     layout->addLayout(buttons);
     status = statusBarOf(nucleo, this, layout);
     // the user name is typed and compared in upper case
-    connect(txtUsuario, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = txtUsuario->cursorPosition();
-        txtUsuario->setText(t.toUpper());
-        txtUsuario->setCursorPosition(pos);
-    });
+    typeInUpperCase(txtUsuario);
     txtUsuario->installEventFilter(this);
     txtSenha->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmSenha::ValidaLogin);
@@ -307,11 +329,7 @@ QWidget* TfrmParametroSistema::makeControl(const config::Field& f, QWidget* pare
             if (f.has(F::Masked))
                 e->setEchoMode(QLineEdit::Password);
             if (f.has(F::Upper))
-                connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                    const int pos = e->cursorPosition();
-                    e->setText(t.toUpper());
-                    e->setCursorPosition(pos);
-                });
+                typeInUpperCase(e);
             if (f.has(F::FilePath) || f.has(F::FolderPath)) {
                 // quotes typed or pasted around a path are dropped
                 connect(e, &QLineEdit::editingFinished, e,
@@ -348,12 +366,7 @@ QWidget* TfrmParametroSistema::makeControl(const config::Field& f, QWidget* pare
 void TfrmParametroSistema::build()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(u"CADASTRO  DE  PARÂMETROS DO SISTEMA"_s, this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 4);
-    title->setFont(tf);
-    layout->addWidget(title);
+    layout->addWidget(titleLabel(u"CADASTRO  DE  PARÂMETROS DO SISTEMA"_s, this, 4));
     auto* strip = new QHBoxLayout;
     lbComputador = new QLabel(u"Computador"_s, this);
     txtComputador = new QLineEdit(this);
@@ -422,10 +435,7 @@ void TfrmParametroSistema::build()
 
     // the scale test under the scale settings
     QGroupBox* scale = groups.value(u"Balança|Parâmetros para Balança Serial"_s);
-    btnCommBal = new QToolButton(scale);
-    btnCommBal->setObjectName(u"btnCommBal"_s);
-    btnCommBal->setText(u"Comunicar"_s);
-    btnCommBal->setToolTip(u"Comunicar"_s);
+    btnCommBal = toolButton(scale, u"btnCommBal"_s, u"Comunicar"_s);
     sttResposta = new QLabel(u"Última Resposta:"_s, scale);
     sttResposta->setObjectName(u"sttResposta"_s);
     static_cast<QFormLayout*>(scale->layout())->addRow(btnCommBal);
@@ -792,10 +802,7 @@ TfrmListaComputador::TfrmListaComputador(TNucleo& nucleo, QWidget* parent) : QWi
     bar->addWidget(new QLabel(u"DISPOSITIVOS"_s, this));
     bar->addStretch();
     auto button = [&](const QString& name, const QString& hint) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(hint);
-        b->setToolTip(hint);
+        QToolButton* b = toolButton(this, name, hint);
         bar->addWidget(b);
         return b;
     };
@@ -954,18 +961,10 @@ TfrmMenu::TfrmMenu(TNucleo& nucleo, QWidget* parent) : QMainWindow(parent), m_nu
     setWindowTitle(u"Quorvel - Configuração"_s);
     auto* tools = addToolBar(u"CONFIG"_s);
     tools->setMovable(false);
-    auto* label = new QLabel(u"  CONFIG  "_s, tools);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 6);
-    label->setFont(f);
-    tools->addWidget(label);
+    tools->addWidget(titleLabel(u"  CONFIG  "_s, tools, 6));
     tools->addWidget(new QLabel(u"2019  "_s, tools));
     auto button = [&](const QString& name, const QString& hint) {
-        auto* b = new QToolButton(tools);
-        b->setObjectName(name);
-        b->setText(hint);
-        b->setToolTip(hint);
+        QToolButton* b = toolButton(tools, name, hint);
         tools->addWidget(b);
         return b;
     };
