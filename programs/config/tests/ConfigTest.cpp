@@ -558,3 +558,33 @@ TEST_F(Config, ClosingTheLoginEndsTheProgram)
     // the configuration program does not register the workstation it runs on
     EXPECT_EQ(value(u"select count(*) from tbComputador where Sistema = 'Config'"_s).toInt(), 0);
 }
+
+TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
+{
+    addComputer(u"LOJA01"_s, 1, u"01"_s);
+    addComputer(kComputer, 3, u"02"_s);
+    configui::TfrmListaComputador list(nucleo());
+    list.show();
+    int row = -1;
+    for (int r = 0; r < list.rows().size(); ++r)
+        if (list.rows()[r].computador == kComputer)
+            row = r;
+    ASSERT_GE(row, 0);
+    list.selectRow(row);
+    QString seen;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget())) {
+            seen = editor->row().tabela() + u'/' + editor->row().computador() + u'/' + editor->lbComputador->text();
+            editor->TeButton1->click();
+        }
+    });
+    driver.start();
+    list.btnEditarClick();
+    driver.stop();
+    EXPECT_EQ(seen, u"tbParametroSistema/CAIXA01/Computador 3"_s);
+    // "Cancelar" writes nothing
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
+    EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);
+}
