@@ -85,6 +85,7 @@ FSC_CODES(kCSTPisCofins, "01", "02", "03", "04", "05", "06", "07", "08", "09", "
 FSC_CODES(kISSQNcSitTrib, "", "N", "R", "S", "I");
 FSC_CODES(kIndISS, "1", "2", "3", "4", "5", "6", "7");
 FSC_CODES(kIndIncentivo, "1", "2");
+FSC_CODES(kIndicadorSimNao, "1", "0");
 
 FSC_CODES(kIndIEDest, "1", "2", "9", "");
 FSC_CODES(kTpViaTransp, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13");
@@ -256,6 +257,7 @@ FSC_ROUTINES(TfscISSQNcSitTrib, ISSQNcSitTribToStr, StrToISSQNcSitTrib, kISSQNcS
 FSC_ROUTINES(TfscCRegTrib, CRegTribToStr, StrToCRegTrib, kCRegTrib)
 FSC_ROUTINES(TfscIndISS, IndISSToStr, StrToIndISS, kIndISS)
 FSC_ROUTINES(TfscIndIncentivo, IndIncentivoToStr, StrToIndIncentivo, kIndIncentivo)
+FSC_ROUTINES(TfscIndicadorSimNao, IndicadorSimNaoToStr, StrToIndicadorSimNao, kIndicadorSimNao)
 FSC_ROUTINES(TfscIndIEDest, IndIEDestToStr, StrToIndIEDest, kIndIEDest)
 FSC_ROUTINES(TfscTpViaTransp, TpViaTranspToStr, StrToTpViaTransp, kTpViaTransp)
 FSC_ROUTINES(TfscTpIntermedio, TpIntermedioToStr, StrToTpIntermedio, kTpIntermedio)
