@@ -2,7 +2,10 @@
 
 #include "dfe/xml/DFeException.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -518,21 +521,25 @@ constexpr const char* kSchemaNames[] = {
 
 std::string LayOutToServico(TLayOutNFe v)
 {
+    std::string result;
     for (const auto& row : kLayouts)
         if (row.layout == v)
-            return row.service;
-    return {};
+            result = row.service;
+    return result;
 }
 
 TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s)
 {
-    for (const auto& row : kLayouts)
-        if (s == row.service) {
-            ok = true;
-            return row.layout;
-        }
+    // The table rule: letter case ignored, the last match wins.
     ok = false;
-    return LayNfeRecepcao;
+    TLayOutNFe result = LayNfeRecepcao;
+    for (const auto& row : kLayouts)
+        if (std::equal(s.begin(), s.end(), row.service, row.service + std::strlen(row.service),
+                       [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); })) {
+            ok = true;
+            result = row.layout;
+        }
+    return result;
 }
 
 TSchemaNFe LayOutToSchema(TLayOutNFe v)

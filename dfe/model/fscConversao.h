@@ -357,7 +357,8 @@ enum TSchemaNFe : uint8_t {
     schManifDestDesconhecimento, schManifDestOperNaoRealizada
 };
 std::string LayOutToServico(TLayOutNFe v);
-// The first layout listed under the name; ok false for an unknown name.
+// The last layout listed under the name (letter case ignored); ok false for
+// an unknown name.
 TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s);
 TSchemaNFe LayOutToSchema(TLayOutNFe v);
 // The schema's file-name stem ("consReciNFe" for schconsReciNFe).
