@@ -1,0 +1,38 @@
+#include "sped/app/LivrofixSettings.h"
+
+#include "core/IniFile.h"
+#include "core/TWinini.h"
+
+namespace spedapp {
+
+namespace {
+
+QStringList taxIds(const QString& text)
+{
+    QStringList out;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString id = CleanTaxId(part.trimmed());
+        if (!id.isEmpty())
+            out << id;
+    }
+    return out;
+}
+
+} // namespace
+
+QString LivrofixSettings::FilePath() { return TWinini::ResolveIniPath(QStringLiteral("Config.ini")); }
+
+LivrofixSettings LivrofixSettings::Read(const QString& path)
+{
+    const IniFile ini(path);
+    LivrofixSettings s;
+    s.database = ini.readString(QStringLiteral("Conexao"), QStringLiteral("DATABASE"), QString());
+    s.server = ini.readString(QStringLiteral("Conexao"), QStringLiteral("SERVER"), QString());
+    s.store = ini.readString(QStringLiteral("Emitente"), QStringLiteral("Loja"), QString()).trimmed();
+    s.cards.establishmentTaxIds =
+        taxIds(ini.readString(QStringLiteral("Cartoes"), QStringLiteral("EstabelecimentosCNPJ"), QString()));
+    s.cards.operatorTaxIds = taxIds(ini.readString(QStringLiteral("Cartoes"), QStringLiteral("OperadorasCNPJ"), QString()));
+    return s;
+}
+
+} // namespace spedapp
