@@ -339,7 +339,9 @@ void SpedFeeding::fillUnitsAndItems(const QString& taxId)
     };
     for (const QSqlRecord& r : db::fetchAll(
              m_db,
-             QStringLiteral("SELECT DISTINCT i.Codlin, l.Nomlin, l.Und, l.Ncm") + purchases +
+             QStringLiteral("SELECT DISTINCT i.Codlin, l.Nomlin, l.Und, l.Ncm") +
+                 QString(purchases).replace(QStringLiteral(" WHERE"),
+                                            QStringLiteral(" LEFT JOIN Linhas l ON l.Codlin = i.Codlin WHERE")) +
                  QStringLiteral(" AND n.Cancelado = 0 AND n.Cupom = 1 ORDER BY i.Codlin"),
              {from(), until(), m_store}))
         addItem(r);

@@ -4,9 +4,14 @@
 #include "core/Db.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/cte/FscCTe.h"
+#include "sped/app/SpedFeeding.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+
+#include <stdexcept>
 
 namespace spedapp {
 
@@ -70,6 +75,17 @@ int XmlImport::ImportFolder(const QString& folder, const std::function<void(int,
 
 bool XmlImport::ImportarDocumentoXML(const QString& file)
 {
+    // A folder can hold both kinds: a file of the other kind is left for
+    // the import of its own kind.
+    if (m_kind == ImportKind::None)
+        return false;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Não foi possível abrir o arquivo: " + file.toStdString());
+    const QByteArray head = in.read(4096);
+    const bool isCTe = head.contains("<infCte") || head.contains("<CTe");
+    if (isCTe != (m_kind == ImportKind::CTe))
+        return false;
     switch (m_kind) {
     case ImportKind::None:
         return false;
@@ -173,9 +189,17 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
     if (!carrierTaxId.isEmpty())
         registerCarrierOfNFe(nfe);
 
-    const QString company =
-        db::scalar(m_db, QStringLiteral("SELECT codemp FROM Empresas WHERE CodCgc = ?"), {q(nfe.dest.CNPJCPF)}).toString();
-    const QString store = company.mid(2, 2);
+    // The store of the company the note is addressed to; tax ids are
+    // compared without their separators.
+    QString store;
+    for (const QSqlRecord& e : db::fetchAll(m_db, QStringLiteral("SELECT codemp, CodCgc FROM Empresas ORDER BY codemp")))
+        if (CleanTaxId(e.value(1).toString()) == q(nfe.dest.CNPJCPF)) {
+            store = e.value(0).toString().mid(2, 2);
+            break;
+        }
+    if (store.isEmpty())
+        throw dfe::EFscDFeException("O destinatário da NF-e " + nfe.procNFe.chNFe + " (" + nfe.dest.CNPJCPF
+                                    + ") não é uma das empresas: a nota não tem loja.");
     const QString supplier =
         db::scalar(m_db, QStringLiteral("SELECT Codforn FROM tbDistribuidor WHERE Cgc = ? ORDER BY Codforn"),
                    {q(nfe.emit.CNPJCPF)})
