@@ -1,6 +1,8 @@
 #include "sped/app/LivrofixSettings.h"
 
 #include "core/IniFile.h"
+#include "core/Db.h"
+#include "core/SecretStore.h"
 #include "core/TWinini.h"
 
 namespace spedapp {
@@ -33,6 +35,29 @@ LivrofixSettings LivrofixSettings::Read(const QString& path)
         taxIds(ini.readString(QStringLiteral("Cartoes"), QStringLiteral("EstabelecimentosCNPJ"), QString()));
     s.cards.operatorTaxIds = taxIds(ini.readString(QStringLiteral("Cartoes"), QStringLiteral("OperadorasCNPJ"), QString()));
     return s;
+}
+
+bool ConnectDatabase(const QString& connectionName)
+{
+    try {
+        db::close(connectionName);
+        TWinini reader;
+        if (!reader.LoadConnectionKeys(QStringLiteral("Config.ini"), true))
+            return false;
+        db::Settings settings = reader.connectionSettings();
+        settings.user = QStringLiteral("MARLUNE");
+        settings.applicationName = QStringLiteral("Livrofix");
+        if (reader.UsesPassword()) {
+            const SecretStore secrets = SecretStore::fromIni(reader.ini());
+            settings.password = secrets.get(SecretStore::databasePasswordName())
+                                    .value_or(secrets.get(SecretStore::databaseDefaultPasswordName()).value_or(QString()));
+        }
+        db::open(settings, connectionName);
+        return true;
+    } catch (const std::exception&) {
+        db::close(connectionName);
+        return false;
+    }
 }
 
 } // namespace spedapp
