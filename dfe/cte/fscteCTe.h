@@ -437,6 +437,26 @@ using TValePedCollection = TOwnedList<TValePedCollectionItem>;
 class TMotoCollectionItem { public: std::string xNome, CPF; };
 using TMotoCollection = TOwnedList<TMotoCollectionItem>;
 
+// Owner of a vehicle: the shared codes "0", "1", "2" as written.
+class TProp {
+public:
+    std::string CNPJCPF, RNTRC, xNome, IE, UF;
+    std::string tpProp;
+};
+
+class TVeicCollectionItem {
+public:
+    std::string cInt, RENAVAM, placa;
+    int tara = 0, capKG = 0, capM3 = 0;
+    TTipoProprietarioCTe tpProp = tpProprio;
+    TTipoVeiculoCTe tpVeic = tvTracao;
+    // Wheel set ("00" to "06") and body ("00" to "05"), as written.
+    std::string tpRod, tpCar;
+    std::string UF;
+    TProp prop;
+};
+using TVeicCollection = TOwnedList<TVeicCollectionItem>;
+
 class TRodo {
 public:
     std::string RNTRC;
@@ -445,9 +465,140 @@ public:
     std::string CIOT;
     TOccCollection occ;
     TValePedCollection valePed;
+    TVeicCollection veic;
     TLacreCollection lacRodo;
     TMotoCollection moto;
 };
+
+// ---- road modal of the CT-e OS ----
+class TPropOS {
+public:
+    std::string CNPJCPF, TAF, NroRegEstadual, xNome, IE, UF;
+    std::string tpProp;
+};
+class TVeicOS {
+public:
+    std::string placa, RENAVAM, UF;
+    TPropOS prop;
+};
+class TinfFretamento {
+public:
+    TTipoFretamentoCTe tpFretamento = tfNenhum;
+    DateTime dhViagem;
+};
+class TRodoOS {
+public:
+    std::string NroRegEstadual, TAF;
+    TVeicOS veic;
+    TinfFretamento infFretamento;
+};
+
+// ---- air modal ----
+class TTarifa { public: std::string CL, cTar; Money vTar; };
+class TpInfManuCollectionItem { public: TInfManuseioCTe cInfManu = im01; };
+using TpInfManuCollection = TOwnedList<TpInfManuCollectionItem>;
+class TNatCarga {
+public:
+    std::string xDime;
+    TpInfManuCollection cInfManu;
+    std::string cIMP;
+};
+class TAereo {
+public:
+    int nMinu = 0;
+    std::string nOCA;
+    DateTime dPrevAereo;
+    std::string xLAgEmi, IdT;
+    TTarifa tarifa;
+    TNatCarga natCarga;
+};
+
+// ---- waterway modal ----
+class TBalsaCollectionItem { public: std::string xBalsa; };
+using TBalsaCollection = TOwnedList<TBalsaCollectionItem>;
+class TInfNFAquavCollectionItem { public: std::string serie, nDoc; double unidRat = 0; };
+using TInfNFAquavCollection = TOwnedList<TInfNFAquavCollectionItem>;
+class TInfNFeAquavCollectionItem { public: std::string chave; double unidRat = 0; };
+using TInfNFeAquavCollection = TOwnedList<TInfNFeAquavCollectionItem>;
+class TInfDocAquav {
+public:
+    TInfNFAquavCollection infNF;
+    TInfNFeAquavCollection infNFe;
+};
+class TdetContCollectionItem {
+public:
+    std::string nCont;
+    TLacreCollection Lacre;
+    TInfDocAquav infDoc;
+};
+using TdetContCollection = TOwnedList<TdetContCollectionItem>;
+class TAquav {
+public:
+    Money vPrest, vAFRMM;
+    std::string nBooking, nCtrl, xNavio;
+    TBalsaCollection balsa;
+    std::string nViag;
+    TDirecaoCTe direc = drNorte;
+    std::string prtEmb, prtTrans, prtDest;
+    // Navigation kind "0" or "1", as written.
+    std::string tpNav;
+    std::string irin;
+    TdetContCollection detCont;
+};
+
+// ---- rail, pipeline and multimodal ----
+class TTrafMut { public: TFerroviaCTe respFat = fvOrigem, ferrEmi = fvOrigem; };
+class TEnderFerro {
+public:
+    std::string xLgr, nro, xCpl, xBairro;
+    int cMun = 0;
+    std::string xMun;
+    int CEP = 0;
+    std::string UF;
+};
+class TFerroEnvCollectionItem {
+public:
+    std::string xNome, IE, CNPJ, cInt;
+    TEnderFerro enderFerro;
+};
+using TFerroEnvCollection = TOwnedList<TFerroEnvCollectionItem>;
+class TDetVagCollectionItem {
+public:
+    int nVag = 0;
+    Money cap;
+    std::string tpVag;
+    Money pesoR, pesoBC;
+};
+using TDetVagCollection = TOwnedList<TDetVagCollectionItem>;
+class TFerrov {
+public:
+    TTipoTrafegoCTe tpTraf = ttProprio;
+    TTrafMut trafMut;
+    std::string fluxo, idTrem;
+    Money vFrete;
+    TFerroEnvCollection ferroEnv;
+    TDetVagCollection detVag;
+};
+class TDuto { public: Money vTar; DateTime dIni, dFim; };
+class TMultimodal {
+public:
+    std::string COTM;
+    TNegociavelCTe indNegociavel = ngNaoNegociavel;
+    std::string xSeg, CNPJ, nApol, nAver;
+};
+
+class TPeriCollectionItem {
+public:
+    std::string nONU, xNomeAE, xClaRisco, grEmb, qTotProd, qVolTipo, pontoFulgor, qTotEmb;
+    TUnidadePerigosoCTe uniAP = upKg;
+};
+using TPeriCollection = TOwnedList<TPeriCollectionItem>;
+class TVeicNovosCollectionItem {
+public:
+    std::string chassi, cCor, xCor, cMod;
+    Money vUnit, vFrete;
+};
+using TVeicNovosCollection = TOwnedList<TVeicNovosCollectionItem>;
 
 // ---- billing and substitution ----
 class TFat { public: std::string nFat; Money vOrig, vDesc, vLiq; };
@@ -485,6 +636,14 @@ public:
     TDocAnt docAnt;
     TSegCollection seg;
     TRodo rodo;
+    TRodoOS rodoOS;
+    TAereo aereo;
+    TAquav aquav;
+    TFerrov ferrov;
+    TDuto duto;
+    TMultimodal multimodal;
+    TPeriCollection peri;
+    TVeicNovosCollection veicNovos;
     TCobr cobr;
     TInfCteSub infCteSub;
     TinfGlobalizado infGlobalizado;

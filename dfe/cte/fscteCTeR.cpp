@@ -363,6 +363,163 @@ void readDocuments(xmlNodePtr g, TInfDoc& d)
     }
 }
 
+void readDangerous(xmlNodePtr g, TPeriCollection& list)
+{
+    for (xmlNodePtr p : children(g, "peri")) {
+        TPeriCollectionItem& item = list.New();
+        str(p, "nONU", item.nONU);
+        str(p, "xNomeAE", item.xNomeAE);
+        str(p, "xClaRisco", item.xClaRisco);
+        str(p, "grEmb", item.grEmb);
+        str(p, "qTotProd", item.qTotProd);
+        str(p, "qVolTipo", item.qVolTipo);
+        str(p, "pontoFulgor", item.pontoFulgor);
+        str(p, "qTotEmb", item.qTotEmb);
+        if (xmlNodePtr i = child(p, "infTotAP"))
+            code(i, "uniAP", item.uniAP, conv::StrToUniAP);
+        else
+            code(p, "uniAP", item.uniAP, conv::StrToUniAP);
+    }
+}
+
+// The modal groups other than the road group of the CT-e: the CT-e OS road
+// group, air, waterway, rail, pipeline and multimodal.
+void readModals(xmlNodePtr m, TInfCTeNorm& n, double versao)
+{
+    if (xmlNodePtr r = child(m, "rodoOS")) {
+        TRodoOS& os = n.rodoOS;
+        str(r, "TAF", os.TAF);
+        str(r, "NroRegEstadual", os.NroRegEstadual);
+        if (xmlNodePtr v = child(r, "veic")) {
+            str(v, "placa", os.veic.placa);
+            str(v, "RENAVAM", os.veic.RENAVAM);
+            str(v, "UF", os.veic.UF);
+            if (xmlNodePtr p = child(v, "prop")) {
+                TPropOS& prop = os.veic.prop;
+                prop.CNPJCPF = cnpjOrCpf(p);
+                str(p, "TAF", prop.TAF);
+                str(p, "NroRegEstadual", prop.NroRegEstadual);
+                str(p, "xNome", prop.xNome);
+                str(p, "IE", prop.IE);
+                str(p, "UF", prop.UF);
+                codeText(p, "tpProp", prop.tpProp, {"0", "1", "2"});
+            }
+        }
+        if (xmlNodePtr f = child(r, "infFretamento")) {
+            code(f, "tpFretamento", os.infFretamento.tpFretamento, conv::StrToTpFretamento);
+            date(f, "dhViagem", os.infFretamento.dhViagem);
+        }
+    }
+    if (xmlNodePtr a = child(m, "aereo")) {
+        TAereo& air = n.aereo;
+        integer(a, "nMinu", air.nMinu);
+        str(a, "nOCA", air.nOCA);
+        date(a, "dPrevAereo", air.dPrevAereo);
+        str(a, "xLAgEmi", air.xLAgEmi);
+        str(a, "IdT", air.IdT);
+        if (xmlNodePtr t = child(a, "tarifa")) {
+            str(t, "CL", air.tarifa.CL);
+            str(t, "cTar", air.tarifa.cTar);
+            money(t, "vTar", air.tarifa.vTar);
+        }
+        if (xmlNodePtr c = child(a, "natCarga")) {
+            str(c, "xDime", air.natCarga.xDime);
+            str(c, "cIMP", air.natCarga.cIMP);
+            air.natCarga.cInfManu.Clear();
+            for (xmlNodePtr i : children(c, "cInfManu")) {
+                bool ok = false;
+                const std::string t = content(i);
+                const TInfManuseioCTe v = versao >= 3 ? conv::StrToInfManuseio(ok, t) : conv::StrToInfManuseioV2(ok, t);
+                if (!ok)
+                    refuse(c, "cInfManu", "Código desconhecido", t);
+                air.natCarga.cInfManu.New().cInfManu = v;
+            }
+        }
+        readDangerous(a, n.peri);
+    }
+    if (xmlNodePtr a = child(m, "aquav")) {
+        TAquav& w = n.aquav;
+        money(a, "vPrest", w.vPrest);
+        money(a, "vAFRMM", w.vAFRMM);
+        str(a, "nBooking", w.nBooking);
+        str(a, "nCtrl", w.nCtrl);
+        str(a, "xNavio", w.xNavio);
+        str(a, "nViag", w.nViag);
+        code(a, "direc", w.direc, conv::StrToDirec);
+        str(a, "prtEmb", w.prtEmb);
+        str(a, "prtTrans", w.prtTrans);
+        str(a, "prtDest", w.prtDest);
+        codeText(a, "tpNav", w.tpNav, {"0", "1"});
+        str(a, "irin", w.irin);
+        for (xmlNodePtr b : children(a, "balsa"))
+            str(b, "xBalsa", w.balsa.New().xBalsa);
+        for (xmlNodePtr d : children(a, "detCont")) {
+            TdetContCollectionItem& item = w.detCont.New();
+            str(d, "nCont", item.nCont);
+            readSeals(d, "lacre", item.Lacre);
+            readSeals(d, "Lacre", item.Lacre);
+            if (xmlNodePtr docs = child(d, "infDoc")) {
+                for (xmlNodePtr f : children(docs, "infNF")) {
+                    TInfNFAquavCollectionItem& nf = item.infDoc.infNF.New();
+                    str(f, "serie", nf.serie);
+                    str(f, "nDoc", nf.nDoc);
+                    decimalValue(f, "unidRat", nf.unidRat);
+                }
+                for (xmlNodePtr f : children(docs, "infNFe")) {
+                    TInfNFeAquavCollectionItem& nfe = item.infDoc.infNFe.New();
+                    str(f, "chave", nfe.chave);
+                    decimalValue(f, "unidRat", nfe.unidRat);
+                }
+            }
+        }
+    }
+    if (xmlNodePtr f = child(m, "ferrov")) {
+        TFerrov& rail = n.ferrov;
+        code(f, "tpTraf", rail.tpTraf, conv::StrToTpTraf);
+        str(f, "fluxo", rail.fluxo);
+        str(f, "idTrem", rail.idTrem);
+        money(f, "vFrete", rail.vFrete);
+        if (xmlNodePtr t = child(f, "trafMut")) {
+            code(t, "respFat", rail.trafMut.respFat, conv::StrToFerrovia);
+            code(t, "ferrEmi", rail.trafMut.ferrEmi, conv::StrToFerrovia);
+            for (xmlNodePtr e : children(t, "ferroEnv")) {
+                TFerroEnvCollectionItem& item = rail.ferroEnv.New();
+                str(e, "CNPJ", item.CNPJ);
+                str(e, "cInt", item.cInt);
+                str(e, "IE", item.IE);
+                str(e, "xNome", item.xNome);
+                readAddress(child(e, "enderFerro"), item.enderFerro);
+            }
+        }
+        for (xmlNodePtr v : children(f, "detVag")) {
+            TDetVagCollectionItem& item = rail.detVag.New();
+            integer(v, "nVag", item.nVag);
+            money(v, "cap", item.cap);
+            str(v, "tpVag", item.tpVag);
+            money(v, "pesoR", item.pesoR);
+            money(v, "pesoBC", item.pesoBC);
+        }
+    }
+    if (xmlNodePtr d = child(m, "duto")) {
+        money(d, "vTar", n.duto.vTar);
+        date(d, "dIni", n.duto.dIni);
+        date(d, "dFim", n.duto.dFim);
+    }
+    if (xmlNodePtr u = child(m, "multimodal")) {
+        TMultimodal& mm = n.multimodal;
+        str(u, "COTM", mm.COTM);
+        code(u, "indNegociavel", mm.indNegociavel, conv::StrToIndNegociavel);
+        if (xmlNodePtr seg = child(u, "seg")) {
+            if (xmlNodePtr i = child(seg, "infSeg")) {
+                str(i, "xSeg", mm.xSeg);
+                str(i, "CNPJ", mm.CNPJ);
+            }
+            str(seg, "nApol", mm.nApol);
+            str(seg, "nAver", mm.nAver);
+        }
+    }
+}
+
 void readNorm(xmlNodePtr g, TInfCTeNorm& n, double versao)
 {
     str(g, "refCTeCanc", n.refCTeCanc);
@@ -467,12 +624,45 @@ void readNorm(xmlNodePtr g, TInfCTeNorm& n, double versao)
             str(v, "CNPJPg", item.CNPJPg);
             money(v, "vValePed", item.vValePed);
         }
+        for (xmlNodePtr v : children(r, "veic")) {
+            TVeicCollectionItem& item = rodo.veic.New();
+            str(v, "cInt", item.cInt);
+            str(v, "RENAVAM", item.RENAVAM);
+            str(v, "placa", item.placa);
+            integer(v, "tara", item.tara);
+            integer(v, "capKG", item.capKG);
+            integer(v, "capM3", item.capM3);
+            code(v, "tpProp", item.tpProp, conv::StrToTpProp);
+            code(v, "tpVeic", item.tpVeic, conv::StrToTpVeic);
+            codeText(v, "tpRod", item.tpRod, {"00", "01", "02", "03", "04", "05", "06"});
+            codeText(v, "tpCar", item.tpCar, {"00", "01", "02", "03", "04", "05"});
+            str(v, "UF", item.UF);
+            if (xmlNodePtr p = child(v, "prop")) {
+                item.prop.CNPJCPF = cnpjOrCpf(p);
+                str(p, "RNTRC", item.prop.RNTRC);
+                str(p, "xNome", item.prop.xNome);
+                str(p, "IE", item.prop.IE);
+                str(p, "UF", item.prop.UF);
+                codeText(p, "tpProp", item.prop.tpProp, {"0", "1", "2"});
+            }
+        }
         readSeals(r, "lacRodo", rodo.lacRodo);
         for (xmlNodePtr m : children(r, "moto")) {
             TMotoCollectionItem& item = rodo.moto.New();
             str(m, "xNome", item.xNome);
             str(m, "CPF", item.CPF);
         }
+    }
+    readModals(modal ? modal : g, n, versao);
+    readDangerous(g, n.peri);
+    for (xmlNodePtr v : children(g, "veicNovos")) {
+        TVeicNovosCollectionItem& item = n.veicNovos.New();
+        str(v, "chassi", item.chassi);
+        str(v, "cCor", item.cCor);
+        str(v, "xCor", item.xCor);
+        str(v, "cMod", item.cMod);
+        money(v, "vUnit", item.vUnit);
+        money(v, "vFrete", item.vFrete);
     }
     if (xmlNodePtr c = child(g, "cobr")) {
         if (xmlNodePtr f = child(c, "fat")) {

@@ -215,3 +215,69 @@ TEST(CTeReader, DocumentListSplitsAndRefuses)
                  dfe::EFscDFeException);
     EXPECT_THROW(list.LoadFromFile("/nonexistent/cte.xml"), std::runtime_error);
 }
+
+TEST(CTeReader, GroupsAndVersionsAsWritten)
+{
+    const std::string base = fixture("cte-300-rodoviario-proc.xml");
+    auto edited = [&](std::initializer_list<std::pair<std::string, std::string>> edits) {
+        std::string text = base;
+        for (const auto& [from, to] : edits) {
+            const size_t p = text.find(from);
+            EXPECT_NE(p, std::string::npos) << from;
+            if (p != std::string::npos)
+                text.replace(p, from.size(), to);
+        }
+        FscCTe::TFscCTe component;
+        component.Conhecimentos().LoadFromString(text);
+        return std::make_unique<fscteCTe::TCTe>(std::move(component.Conhecimentos().Items(0).CTe()));
+    };
+    const std::string icms00 = "<ICMS00>\n<CST>00</CST>\n<vBC>500.00</vBC>\n<pICMS>12.00</pICMS>\n<vICMS>60.00</vICMS>\n</ICMS00>";
+
+    auto c = edited({{icms00, "<ICMS45><CST>41</CST></ICMS45>"}});
+    EXPECT_EQ(c->imp.ICMS.grupoICMS, fscConversao::cst41);
+    EXPECT_EQ(c->imp.ICMS.ICMS45.CST, fscConversao::cst41);
+    c = edited({{icms00, "<ICMS45><CST>50</CST></ICMS45>"}});
+    EXPECT_EQ(c->imp.ICMS.grupoICMS, fscConversao::cst00);
+    c = edited({{icms00, "<ICMSOutraUF><CST>90</CST><vBCOutraUF>10.00</vBCOutraUF></ICMSOutraUF>"}});
+    EXPECT_EQ(c->imp.ICMS.grupoICMS, fscConversao::cstICMSOutraUF);
+    EXPECT_EQ(c->imp.ICMS.ICMSOutraUF.vBCOutraUF, Money::fromUnits(10));
+
+    c = edited({{"<toma3>\n<toma>3</toma>\n</toma3>",
+                 "<toma4><toma>4</toma><CNPJ>11444777000161</CNPJ><xNome>PAGADOR</xNome><enderToma><xLgr>R</xLgr>"
+                 "<nro>1</nro><xBairro>B</xBairro><cMun>1302603</cMun><xMun>MANAUS</xMun><CEP>69010-001</CEP>"
+                 "<UF>AM</UF></enderToma></toma4>"}});
+    EXPECT_EQ(c->ide.toma4.toma, tmOutros);
+    EXPECT_EQ(c->ide.toma03.toma, tmOutros);
+    EXPECT_EQ(c->ide.toma4.CNPJCPF, "11444777000161");
+    EXPECT_EQ(c->ide.toma4.enderToma.CEP, 69010001);
+
+    const size_t eb = base.find("<Entrega>"), ee = base.find("</Entrega>") + 10;
+    c = edited({{base.substr(eb, ee - eb), ""}});
+    EXPECT_EQ(c->compl_.Entrega.grupoData, tdNaoInformado);
+    EXPECT_EQ(c->compl_.Entrega.grupoHora, thNaoInformado);
+    const size_t cb = base.find("<compl>"), ce = base.find("</compl>") + 8;
+    c = edited({{base.substr(cb, ce - cb), ""}});
+    EXPECT_EQ(c->compl_.Entrega.grupoData, tdSemData);
+
+    // Layout 2.00: forPag read, indGlobalizado left at its preset.
+    c = edited({{"versao=\"3.00\" Id=", "versao=\"2.00\" Id="},
+                {"<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>",
+                 "<natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp><forPag>1</forPag>"},
+                {"<verProc>TRANSP 2.1</verProc>", "<verProc>TRANSP 2.1</verProc><indGlobalizado>1</indGlobalizado>"}});
+    EXPECT_EQ(c->infCTe.versao, 2);
+    EXPECT_EQ(c->ide.forPag, fpAPagar);
+    EXPECT_EQ(c->ide.indGlobalizado, fscConversao::tieNao);
+
+    // The air modal and the supplement.
+    c = edited({{"<rodo>\n<RNTRC>12345678</RNTRC>\n</rodo>",
+                 "<aereo><nMinu>123</nMinu><natCarga><xDime>1X2X3</xDime><cInfManu>10</cInfManu>"
+                 "<cInfManu>99</cInfManu></natCarga><tarifa><CL>G</CL><vTar>9.50</vTar></tarifa></aereo>"},
+                {"</infCte>", "</infCte><infCTeSupl><qrCodCTe><![CDATA[https://x.example/cte?chCTe=1&tpAmb=1]]>"
+                              "</qrCodCTe></infCTeSupl>"}});
+    EXPECT_EQ(c->infCTeNorm.aereo.nMinu, 123);
+    ASSERT_EQ(c->infCTeNorm.aereo.natCarga.cInfManu.Count(), 2);
+    EXPECT_EQ(c->infCTeNorm.aereo.natCarga.cInfManu[0].cInfManu, im10);
+    EXPECT_EQ(c->infCTeNorm.aereo.natCarga.cInfManu[1].cInfManu, im99);
+    EXPECT_EQ(c->infCTeNorm.aereo.tarifa.vTar, Money::parse(QStringLiteral("9,50")).value());
+    EXPECT_EQ(c->infCTeSupl.qrCodCTe, "https://x.example/cte?chCTe=1&tpAmb=1");
+}
