@@ -12,6 +12,7 @@
 #include "sped/app/XmlImport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -323,6 +324,84 @@ TEST_F(LivrofixFeeding, AssessmentBalancesAndInventory)
     }
     EXPECT_EQ(spedapp::EntryCfopOf(u"5353"_s), u"1353"_s);
     EXPECT_EQ(spedapp::EntryCfopOf(u"7358"_s), QString());
+}
+
+TEST_F(LivrofixFeeding, ImportVariants)
+{
+    QFile in(QStringLiteral(SPED_TEST_DATA) + u"/import/nfe-45678.xml"_s);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString base = QString::fromUtf8(in.readAll());
+    QTemporaryDir folder;
+    auto write = [&](const QString& name, const QString& text) {
+        QFile out(folder.filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    };
+
+    // A note without carrier, eight instalments and a first item under
+    // situation 60: no carrier, six instalments, the note value as base.
+    QString text = base;
+    const qsizetype tb = text.indexOf(u"<transporta>"_s), te = text.indexOf(u"</transporta>"_s) + 13;
+    text.remove(tb, te - tb);
+    QString dups;
+    for (int i = 1; i <= 8; ++i)
+        dups += u"<dup><nDup>%1</nDup><dVenc>2020-0%2-01</dVenc><vDup>25.00</vDup></dup>"_s
+                    .arg(i, 3, 10, QLatin1Char('0')).arg(i);
+    const qsizetype db0 = text.indexOf(u"<dup>"_s), de = text.lastIndexOf(u"</dup>"_s) + 6;
+    text.replace(db0, de - db0, dups);
+    text.replace(u"<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>200.00</vBC><pICMS>18.0000</pICMS>"
+                 "<vICMS>36.00</vICMS></ICMS00>"_s,
+                 u"<ICMS60><orig>0</orig><CST>60</CST></ICMS60>"_s);
+    text.replace(u"<CFOP>6102</CFOP>"_s, u"<CFOP>5102</CFOP>"_s);
+    write(u"nota.xml"_s, text);
+    spedapp::XmlImport import(db);
+    import.SetKind(spedapp::ImportKind::PurchaseNFe);
+    EXPECT_EQ(import.ImportFolder(folder.path()), 1);
+    const auto note = db::fetchOne(db, u"SELECT * FROM Notven"_s);
+    ASSERT_TRUE(note.has_value());
+    EXPECT_EQ(note->value(u"CodTrans"_s).toString(), QString());
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Transportadora"_s).toInt(), 0);
+    EXPECT_EQ(note->value(u"tVenc6"_s).toString(), u"006"_s);
+    EXPECT_EQ(Money::fromDb(note->value(u"BcIcms"_s)), Money::fromUnits(200));
+    EXPECT_EQ(note->value(u"Codope"_s).toString(), u"1102"_s);
+    EXPECT_EQ(note->value(u"Codloj"_s).toString(), u"01"_s);
+
+    // Customers: an individual by CPF and a company by CNPJ.
+    QTemporaryDir customers;
+    QString person = base;
+    person.replace(u"<dest><CNPJ>44555666000181</CNPJ><xNome>LOJA CENTRO MANAUS LTDA</xNome>"_s,
+                   u"<dest><CPF>52998224725</CPF><xNome>MARIA DA SILVA</xNome>"_s);
+    QFile a(customers.filePath(u"a.xml"_s)), b(customers.filePath(u"b.xml"_s));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    a.write(person.toUtf8());
+    b.write(base.toUtf8());
+    a.close();
+    b.close();
+    import.SetKind(spedapp::ImportKind::Customer);
+    EXPECT_EQ(import.ImportFolder(customers.path()), 2);
+    EXPECT_EQ(import.ImportFolder(customers.path()), 2);
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Clientes"_s).toInt(), 2);
+    EXPECT_EQ(db::scalar(db, u"SELECT TipCli FROM Clientes WHERE CPF = '52998224725'"_s).toInt(), 0);
+    EXPECT_EQ(db::scalar(db, u"SELECT TipCli FROM Clientes WHERE CGC = '44555666000181'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT CodCli FROM Clientes WHERE CPF = '52998224725'"_s).toString(), u"000001"_s);
+
+    // A recipient that is none of the companies is refused by name.
+    QTemporaryDir other;
+    QString foreign = base;
+    foreign.replace(u"<dest><CNPJ>44555666000181</CNPJ>"_s, u"<dest><CNPJ>11444777000161</CNPJ>"_s);
+    QFile f(other.filePath(u"x.xml"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(foreign.toUtf8());
+    f.close();
+    import.SetKind(spedapp::ImportKind::PurchaseNFe);
+    db::exec(db, u"DELETE FROM Notven"_s);
+    try {
+        import.ImportFolder(other.path());
+        ADD_FAILURE() << "imported";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("não é uma das empresas"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
 }
 
 } // namespace
