@@ -77,6 +77,13 @@ TEST_F(LivrofixWindow, WriteAsFedGrowsTheFileBlockByBlock)
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>(u"memoTXT"_s)->toPlainText().contains(u"|9999|"_s));
     EXPECT_TRUE(w.findChild<QCheckBox*>(u"cbConcomitante"_s)->isEnabled());
     EXPECT_TRUE(responder->shown().isEmpty()) << responder->lastText().toStdString();
+
+    // A second file in the same run starts afresh.
+    click("btnB_0");
+    const QByteArray second = file();
+    EXPECT_TRUE(second.startsWith("|0000|"));
+    EXPECT_FALSE(second.contains("|9999|"));
+    EXPECT_LT(second.size(), bytes.size());
 }
 
 TEST_F(LivrofixWindow, WholeFileModeWritesOnGerarTxtAndImportsAFolder)

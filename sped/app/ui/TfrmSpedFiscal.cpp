@@ -472,7 +472,7 @@ void TfrmSpedFiscal::btnB_9Click()
         m_sped.WriteBlock9();
         ReloadPreview();
         // The file is complete: the next press of block 0 starts a new one.
-        m_sped.ResetAllRecords();
+        m_sped.EncerraGeracao();
         setBlocks({btnB_0, btnB_1, btnB_C, btnB_D, btnB_E, btnB_H}, true);
         cbConcomitante->setEnabled(true);
     });
