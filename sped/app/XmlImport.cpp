@@ -262,11 +262,15 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
     for (const fscNFe::TDetCollectionItem& d : nfe.det) {
         const fscNFe::TProd& p = d.prod;
         const Money unit = p.vUnCom.rescaled(4).toMoney();
+        // The product line of a product registered under the bar code, so
+        // that the item reaches block C under an item code of block 0.
+        const QString line =
+            db::scalar(m_db, QStringLiteral("SELECT Codlin FROM Prodto WHERE Codprd = ?"), {q(p.cEAN)}).toString().trimmed();
         db::exec(m_db,
                  QStringLiteral("INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Itens, CodPrd, Codlin, Desprd, Reffab,"
                                 " Quanti, Qtdped, Und, UndPed, PrcCus, PrcPed, PrecoTotal, Icms, EntSai, Multiplo,"
                                 " Referencia, Cancelado, Cupom) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {number, issued, store, 3, Money::fromUnits(++item).toDb(), q(p.cEAN), QString(), q(p.xProd),
+                 {number, issued, store, 3, Money::fromUnits(++item).toDb(), q(p.cEAN), line, q(p.xProd),
                   q(p.cProd), p.qCom.toDb(), p.qCom.toDb(), q(p.uCom), q(p.uCom), unit.toDb(), unit.toDb(),
                   p.vProd.toDb(), itemRate(d).toDb(), QStringLiteral("E"), Money::fromUnits(1).toDb(), q(p.NCM), 0, 1});
     }

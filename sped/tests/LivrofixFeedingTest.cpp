@@ -203,6 +203,7 @@ TEST_F(LivrofixFeeding, GoodsDocumentsOfTheMonth)
 TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
 {
     insertMonth();
+    db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_produto, Codlin) VALUES ('7891234567895', '1', '000101')"_s);
     const QString folder = QStringLiteral(SPED_TEST_DATA) + u"/import"_s;
     spedapp::XmlImport import(db);
     for (int round = 0; round < 2; ++round)
@@ -224,6 +225,7 @@ TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
     EXPECT_EQ(note->value(u"tVenc2"_s).toString(), u"002"_s);
     EXPECT_TRUE(note->value(u"dVenc3"_s).isNull());
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = '000002'"_s).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, u"SELECT Codlin FROM Iteven WHERE Numnfi = '000002'"_s).toString(), u"000101"_s);
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM tbDistribuidor WHERE Cgc = '77888999000181'"_s).toInt(), 1);
     EXPECT_EQ(db::scalar(db, u"SELECT Codforn FROM tbDistribuidor WHERE Cgc = '77888999000181'"_s).toString(), u"0008"_s);
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Transportadora"_s).toInt(), 1);
@@ -237,6 +239,10 @@ TEST_F(LivrofixFeeding, ImportedFolderTwiceThenTheMonthsFile)
 
     const QList<QByteArray> lines = generate();
     efdtest::expectStructure(bytes);
+    // The imported note's item under the line of its product.
+    EXPECT_EQ(records(lines, "C170").size(), 2);
+    for (const auto& f : records(lines, "C170"))
+        EXPECT_EQ(f[3], "000101");
     const auto d190 = records(lines, "D190");
     ASSERT_EQ(d190.size(), 1);
     EXPECT_EQ(d190[0][2], "000");
