@@ -410,4 +410,29 @@ TEST_F(LivrofixFeeding, ImportVariants)
     EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
 }
 
+TEST_F(LivrofixFeeding, CardOperatorsOnlyForTheListedEstablishments)
+{
+    db::exec(db, u"INSERT INTO Clientes (CodCli, TipCli, NomCli, CGC, CPF, idPais, idEstado, idCidade)"
+                 " VALUES ('000900', 1, 'OPERADORA DE CARTOES SA', '01425787000104', '', 1058, '35', '50308')"_s);
+    for (bool listed : {false, true}) {
+        sped::TFscSPEDFiscal s;
+        spedapp::SpedFeeding feed(db, s);
+        feed.SetStore(u"01"_s);
+        feed.SetPeriod(QDate(2019, 12, 1), QDate(2019, 12, 31));
+        feed.SetCardOperators({listed ? QStringList{kShop} : QStringList{u"11444777000161"_s},
+                               {u"01425787000104"_s}});
+        feed.FillBlock0();
+        const auto& participants = s.Bloco_0()->Registro0001()->Registro0150;
+        ASSERT_EQ(participants.Count(), listed ? 1 : 0);
+        if (listed) {
+            EXPECT_EQ(participants[0]->COD_PART, u"C000900"_s);
+            EXPECT_EQ(participants[0]->CNPJ, u"01425787000104"_s);
+            EXPECT_EQ(participants[0]->COD_MUN, 3550308);
+        }
+        // No accountant row: an empty 0100 in the establishment's municipality.
+        EXPECT_EQ(s.Bloco_0()->Registro0100()->NOME, QString());
+        EXPECT_EQ(s.Bloco_0()->Registro0100()->COD_MUN, 1302603);
+    }
+}
+
 } // namespace
