@@ -8,6 +8,7 @@
 #include "backoffice/registers/ui/TfrmIDCliente.h"
 #include "backoffice/reports/cash/CashReports.h"
 #include "backoffice/reports/cash/FiscalLists.h"
+#include "backoffice/reports/documents/PageDocuments.h"
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
@@ -16,6 +17,8 @@
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
+#include "core/TdtmSistema.h"
+#include "core/TextRoutines.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
@@ -213,6 +216,8 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
     reprintMenu->addAction(u"Pedido de Venda"_s, this, [this] { Reprint(currentPage()); });
     reprintMenu->addAction(u"Recibo Geral"_s, this, [this] { GeneralReceipt(false); });
     reprintMenu->addAction(u"Recibo Serviços"_s, this, [this] { GeneralReceipt(true); });
+    reprintMenu->addAction(u"Contrato de Venda"_s, this, [this] { SaleContract(); });
+    reprintMenu->addAction(u"Carnê de Venda"_s, this, [this] { PaymentBooklet(currentPage()); });
     nfceMenu = new QMenu(this);
     nfceMenu->addAction(u"Lista de NFCe (Numeração)"_s, this, [this] { fiscalList(0); });
     nfceMenu->addAction(u"Lista de NFCe (Pagamento)"_s, this, [this] { fiscalList(1); });
@@ -518,6 +523,38 @@ void TfrmListaNotas::GeneralReceipt(bool services)
     pickers::PrintGeneralReceipt(m_nucleo, receipt, this);
 }
 
+void TfrmListaNotas::Observations(Page page)
+{
+    const std::optional<QSqlRecord> row = currentRow(page);
+    if (!row)
+        return;
+    const login::Session& session = login::session();
+    TfrmEntregaCliente dialog(m_nucleo, 1, session.systemName, session.userName,
+                              {salenotes::NumberOf(*row), salenotes::DateOf(*row), salenotes::StoreOf(*row), salenotes::StatusOf(*row)}, this);
+    pickers::shower()(dialog);
+    TdtmSistema(m_nucleo).WriteSystemLog(session.systemName, session.userName,
+                                         u"Função F7 - Alterar Observações da Nota:"_s + DocumentActions::LogKey(*row));
+}
+
+void TfrmListaNotas::SaleContract()
+{
+    const std::optional<QSqlRecord> row = currentRow(Confirmed);
+    if (!row)
+        return;
+    const Money value = salenotes::MoneyOf(*row, u"Valor_Nota"_s);
+    PageDocuments(m_nucleo).PreviewSaleContract(m_nucleo.parametro().GetCompanyRazsoc(), row->value(u"NomCli"_s).toString(),
+                                                salenotes::NumberOf(*row), salenotes::DateOf(*row).date(), textroutines::AmountInWords(value),
+                                                value.format(u"###,###,##0.00"), salenotes::StoreOf(*row), QString());
+}
+
+void TfrmListaNotas::PaymentBooklet(Page page)
+{
+    const std::optional<QSqlRecord> row = currentRow(page);
+    if (!row)
+        return;
+    PageDocuments(m_nucleo).PreviewDocumentBooklet(salenotes::StoreOf(*row), salenotes::NumberOf(*row), salenotes::DateOf(*row).date());
+}
+
 void TfrmListaNotas::WriteSintegra()
 {
     readFilters();
@@ -697,12 +734,17 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
     case Qt::Key_F6:
         if (page == Pending || page == Confirmed) {
             const QList<QAction*> acts = reprintMenu->actions();
-            for (int i = 1; i < acts.size(); ++i)
+            // the pre-sales reprint the document and the booklet
+            for (int i = 1; i + 1 < acts.size(); ++i)
                 acts[i]->setEnabled(page == Confirmed);
             reprintMenu->popup(grids[page]->mapToGlobal(QPoint(0, 0)));
         } else if (page == Quotes || page == OtherExits || page == Cancelled) {
             run([&] { Reprint(page); });
         }
+        return true;
+    case Qt::Key_F7:
+        if (page == Pending || page == Confirmed)
+            run([&] { Observations(page); });
         return true;
     case Qt::Key_F9:
         if (page == Confirmed)

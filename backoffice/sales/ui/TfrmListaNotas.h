@@ -53,6 +53,9 @@ public:
     void ShowPayments();
     void Reprint(documentlist::Page page);
     void GeneralReceipt(bool services);
+    void Observations(documentlist::Page page);
+    void SaleContract();
+    void PaymentBooklet(documentlist::Page page);
     void WriteSintegra();
     void ExportCustomers();
     void LocateNote();
