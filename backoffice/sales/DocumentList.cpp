@@ -241,7 +241,7 @@ QList<QSqlRecord> DocumentList::confirmed()
                   + (byPayment ? u"COALESCE(c.Nomcli, n.InfAdicional1)"_s : u"c.Nomcli"_s) + u" AS NomCli, "_s + kVehicle
                   + u" AS Veiculo, COALESCE((SELECT SUM(i.PrecoTotal)"_s + items
                   + u" AND COALESCE(pr.Servico, 0) = 1), 0) AS TotalServicos, COALESCE((SELECT SUM(i.PrecoTotal)"_s + items
-                  + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS TotalProdutos, COALESCE((SELECT SUM(i.prccus * i.Quanti)"_s + items
+                  + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS TotalProdutos, COALESCE((SELECT SUM(i.prccus * i.Quanti / 10000)"_s + items
                   + u" AND COALESCE(pr.Servico, 0) = 0), 0) AS CustoProdutos, (SELECT COUNT(*)"_s + items
                   + u") AS QtdItens FROM Notven n LEFT JOIN Clientes c ON c.Codcli = n.Codcli LEFT JOIN tbFuncionarios f ON f.Codfun = n.Codven "
                     "LEFT JOIN tbFuncionarios o ON o.Codfun = n.Codcai WHERE COALESCE(n.Cancelado, 0) = 0 AND n.Cupom = 1 AND n.Status = 1 "

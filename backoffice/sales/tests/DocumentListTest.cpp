@@ -78,6 +78,10 @@ TEST_F(DocumentListTest, PagesListTheirDocumentsWithTheirTotals)
     ASSERT_NE(row(documentlist::Confirmed, u"000010"_s), nullptr);
     EXPECT_EQ(row(documentlist::Confirmed, u"000010"_s)->value(u"QtdItens"_s).toInt(), 2);
     EXPECT_EQ(row(documentlist::Confirmed, u"000010"_s)->value(u"Nomabv"_s).toString(), u"JOAO"_s);
+    // the products' cost: 1 x 25,00 + 2 x 30,00
+    sql(u"UPDATE Iteven SET prccus = PRCVEN / 2"_s);
+    list->Refresh(documentlist::Confirmed);
+    EXPECT_EQ(Money::fromDb(row(documentlist::Confirmed, u"000010"_s)->value(u"CustoProdutos"_s)), Money::fromUnits(85));
     // 170,00 + 30,00 summed over the two positive rows; the return counted
     // on the page but not in the average
     EXPECT_EQ(documentlist::TotalsText(documentlist::Confirmed, list->rows(documentlist::Confirmed)),
@@ -201,6 +205,31 @@ TEST_F(DocumentListTest, AuthorisingAPreSaleTwiceTurnsItBack)
     actions->AuthorisePreSale(*row(documentlist::Pending, u"000013"_s), now.addSecs(60));
     EXPECT_EQ(flagOf(u"Autorizado"_s, u"000013"_s), 0);
     EXPECT_EQ(db::toDateTime(value(u"SELECT dtAutorizacao FROM Notven WHERE Numnfi = '000013'"_s)), now.addSecs(60));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentListTest, ReceiptsNameTheItemsAndTheServicesAfterTheDiscountShare)
+{
+    sql(u"UPDATE Prodto SET Servico = 1 WHERE Codprd = 'P2'"_s);
+    sql(u"UPDATE Iteven SET PrecoTotal = PRCVEN * Quanti / 10000, Undped = 'UN', DESPRD = Codprd"_s);
+    sql(u"UPDATE Notven SET Vlrtab = ?, Descon = ? WHERE Numnfi = '000010'"_s,
+        {Money::fromUnits(170).toDb(), Money::fromUnits(17).toDb()});
+    list->Refresh(documentlist::Confirmed);
+    const QSqlRecord sale = *row(documentlist::Confirmed, u"000010"_s);
+    const documentlist::ReceiptText general = documentlist::GeneralReceiptOf(nucleo(), sale);
+    EXPECT_EQ(general.text, u"REFERENTE A VENDA DO(S) SEGUINTE(S) ITEM(NS): 1 UN de P1, 2 UN de P2"_s);
+    EXPECT_EQ(general.value, Money::fromUnits(170));
+    // 120,00 of services less the document's 10 %
+    const documentlist::ReceiptText services = documentlist::ServicesReceiptOf(nucleo(), sale);
+    EXPECT_EQ(services.text, u"REFERENTE A EXECUÇÃO DO(S) SEGUINTE(S) SERVIÇO(S): P2"_s);
+    EXPECT_EQ(services.value, Money::fromUnits(108));
+    // a document without a table value has no share to take
+    sql(u"UPDATE Notven SET Vlrtab = 0 WHERE Numnfi = '000010'"_s);
+    list->Refresh(documentlist::Confirmed);
+    EXPECT_EQ(documentlist::ServicesReceiptOf(nucleo(), *row(documentlist::Confirmed, u"000010"_s)).value, Money::fromUnits(120));
 }
 
 } // namespace

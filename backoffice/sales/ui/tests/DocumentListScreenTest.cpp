@@ -35,7 +35,7 @@ protected:
         if (HasFatalFailure())
             return;
         sql(u"UPDATE Notven SET Cupom = 1, CodCaixa = '01', Horven = '10:30:00', NumeroNF = '000123' WHERE Numnfi = '000010'"_s);
-        sql(u"UPDATE Iteven SET PrecoTotal = PRCVEN * Quanti, Icms = 18"_s);
+        sql(u"UPDATE Iteven SET PrecoTotal = PRCVEN * Quanti / 10000, Icms = 18"_s);
         salenotes::PostDocumentStock(nucleo(), *db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = '000010'"_s), u"C"_s,
                                      u"VENDA"_s, u"ANA"_s, u"WJX"_s);
         insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000011"_s}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
