@@ -1,6 +1,5 @@
 #include "backoffice/sales/DocumentActions.h"
 
-#include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -56,6 +55,16 @@ std::optional<QSqlRecord> DocumentActions::reload(const QSqlRecord& document)
 
 void DocumentActions::log(const QString& text) { TdtmSistema(m_nucleo).WriteSystemLog(m_system, m_user, text); }
 
+void DocumentActions::setColumn(const QSqlRecord& document, const QString& column, const QString& value, const QString& logText)
+{
+    QVariantList p{value};
+    p << keyOf(document);
+    db::Transaction t(database(m_nucleo));
+    db::exec(database(m_nucleo), u"UPDATE Notven SET "_s + column + u" = ?"_s + kWhereKey, p);
+    log(logText);
+    t.commit();
+}
+
 void DocumentActions::AuthorisePreSale(const QSqlRecord& document, const QDateTime& now)
 {
     if (!m_nucleo.parametro().ReadBoolParameter(u"permiteRecuparaPrevenda"_s))
@@ -88,12 +97,7 @@ void DocumentActions::ChangeCustomer(Page page, const QSqlRecord& document, int 
     const std::optional<QString> customer = m_hooks.askCustomer ? m_hooks.askCustomer() : std::nullopt;
     if (!customer || customer->isEmpty())
         return;
-    QVariantList p{*customer};
-    p << keyOf(*d);
-    db::Transaction t(database(m_nucleo));
-    db::exec(database(m_nucleo), u"UPDATE Notven SET Codcli = ?"_s + kWhereKey, p);
-    log(u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
-    t.commit();
+    setColumn(*d, u"Codcli"_s, *customer, u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
     m_list.Refresh(page);
 }
 
@@ -114,12 +118,7 @@ void DocumentActions::ChangeSeller(const QList<QSqlRecord>& selected)
         const std::optional<QString> seller = m_hooks.askSeller ? m_hooks.askSeller(*d) : std::nullopt;
         if (!seller || seller->isEmpty())
             continue;
-        QVariantList p{*seller};
-        p << keyOf(*d);
-        db::Transaction t(database(m_nucleo));
-        db::exec(database(m_nucleo), u"UPDATE Notven SET Codven = ?"_s + kWhereKey, p);
-        log(u"Trocar o Vendedor do Documento:"_s + LogKey(*d) + u";IdVendedor:"_s + *seller);
-        t.commit();
+        setColumn(*d, u"Codven"_s, *seller, u"Trocar o Vendedor do Documento:"_s + LogKey(*d) + u";IdVendedor:"_s + *seller);
     }
     m_list.Refresh(Confirmed);
 }

@@ -6,6 +6,7 @@
 // window must ask through the hooks.
 
 #include "backoffice/sales/DocumentList.h"
+#include "backoffice/sales/SaleNoteOperations.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -19,7 +20,8 @@ class TNucleo;
 namespace documentlist {
 
 namespace texts {
-inline const QString AccessDenied = QStringLiteral("DIREITO DE ACESSO NEGADO");
+using salenotes::texts::AccessDenied;
+using salenotes::texts::EarlierDay;
 inline const QString SelectRow = QStringLiteral("PARA ESSA FUNÇÃO É OBRIGATÓRIO SELECIONAR ITEM NO GRID");
 inline const QString ChangeCustomerQuestion = QStringLiteral("Deseja realmente Trocar o Cliente desta nota?");
 inline const QString ChangeCustomerTitle = QStringLiteral("Trocar Cliente");
@@ -27,9 +29,6 @@ inline const QString ChangeSellerQuestion = QStringLiteral("Deseja realmente Tro
 inline const QString ChangeSellerTitle = QStringLiteral("Trocar Vendedor");
 inline const QString CancelQuestion = QStringLiteral("Tem certeza que Deseja Cancelar Essa Nota?");
 inline const QString CancelTitle = QStringLiteral("Cancelamento de Nota");
-inline const QString EarlierDay = QStringLiteral(
-    "MOVIMENTO JÁ ENCERRADO\r\n\r\nVOCÊ ESTÁ TENTANDO CANCELAR UM DOCUMENTO DE VENDA\r\nDE UMA DATA ANTERIOR AO MOVIMENTO "
-    "ATUAL\r\n\r\nPORTANTO SERÁ NECESSÁRIO VERIFICAR SEU DIREITO DE ACESSO");
 inline const QString AlreadyCancelled = QStringLiteral("Documento já cancelado.");
 inline const QString NoPayment = QStringLiteral("NÃO EXISTE PAGAMENTO PARA ESSE CLIENTE");
 } // namespace texts
@@ -40,8 +39,8 @@ inline const QString ChangeCustomer = QStringLiteral("GeralClienteCadastrar");
 inline const QString ChangeSeller = QStringLiteral("GeralPermiteTrocarExecutor");
 inline const QString CancelPreSale = QStringLiteral("GeralListadeNotasCancelarPrevenda");
 inline const QString CancelQuote = QStringLiteral("GeralListadeNotasCancelarOrcamento");
-inline const QString CancelSale = QStringLiteral("GeralListadeNotasCancelarVenda");
-inline const QString CancelEarlierDay = QStringLiteral("GeralCancelarDocDiaAnterior");
+using salenotes::rights::CancelEarlierDay;
+using salenotes::rights::CancelSale;
 inline const QString CancelOtherExit = QStringLiteral("GeralListadeNotasCancelarVendaSaidasDiversas");
 } // namespace rights
 
@@ -81,6 +80,8 @@ private:
     bool permitted(const QString& right);
     std::optional<QSqlRecord> reload(const QSqlRecord& document);
     void log(const QString& text);
+    // column = value on the document, with its audit text, in one transaction.
+    void setColumn(const QSqlRecord& document, const QString& column, const QString& value, const QString& logText);
 
     TNucleo& m_nucleo;
     DocumentList& m_list;

@@ -268,28 +268,27 @@ QStringList DocumentList::issuers()
     return {cnpj, digitsOf(cnpj)};
 }
 
-QList<QSqlRecord> DocumentList::nfce()
+QList<QSqlRecord> DocumentList::issued(const QString& sql, const QString& issuer, const QString& order, QVariantList params)
 {
-    QVariantList p{at(m_filters.from, m_filters.hi), at(m_filters.to, m_filters.hf).addSecs(1)};
-    QString sql = u"SELECT * FROM tbNFCe WHERE ambiente LIKE 'P%' AND Data >= ? AND Data < ?"_s;
+    QString where = sql;
     const QStringList who = issuers();
     if (!m_filters.store.isEmpty()) {
-        sql += u" AND doc_emit IN (?, ?)"_s;
-        p << who.value(0) << who.value(1);
+        where += u" AND "_s + issuer + u" IN (?, ?)"_s;
+        params << who.value(0) << who.value(1);
     }
-    return db::fetchAll(database(m_nucleo), sql + u" ORDER BY numnfce"_s, p);
+    return db::fetchAll(database(m_nucleo), where + u" ORDER BY "_s + order, params);
+}
+
+QList<QSqlRecord> DocumentList::nfce()
+{
+    return issued(u"SELECT * FROM tbNFCe WHERE ambiente LIKE 'P%' AND Data >= ? AND Data < ?"_s, u"doc_emit"_s, u"numnfce"_s,
+                  {at(m_filters.from, m_filters.hi), at(m_filters.to, m_filters.hf).addSecs(1)});
 }
 
 QList<QSqlRecord> DocumentList::nfe()
 {
-    QVariantList p = db::wholeDays(m_filters.from, m_filters.to);
-    QString sql = u"SELECT * FROM tbNFe WHERE Emt_NFe >= ? AND Emt_NFe < ?"_s;
-    const QStringList who = issuers();
-    if (!m_filters.store.isEmpty()) {
-        sql += u" AND Doc_Emit IN (?, ?)"_s;
-        p << who.value(0) << who.value(1);
-    }
-    return db::fetchAll(database(m_nucleo), sql + u" ORDER BY Num_NFe"_s, p);
+    return issued(u"SELECT * FROM tbNFe WHERE Emt_NFe >= ? AND Emt_NFe < ?"_s, u"Doc_Emit"_s, u"Num_NFe"_s,
+                  db::wholeDays(m_filters.from, m_filters.to));
 }
 
 QList<QSqlRecord> DocumentList::cancelled()

@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 
@@ -81,6 +82,9 @@ private:
     QList<QSqlRecord> cancelled();
     QList<QSqlRecord> procedure(const QString& name, bool exits);
     QStringList issuers();
+    // The electronic documents of the query, of the store's issuer when a
+    // store is given.
+    QList<QSqlRecord> issued(const QString& sql, const QString& issuer, const QString& order, QVariantList params);
 
     TNucleo& m_nucleo;
     Filters m_filters;

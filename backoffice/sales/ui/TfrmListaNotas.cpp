@@ -337,14 +337,14 @@ QList<QSqlRecord> TfrmListaNotas::selectedRows(Page page) const
 
 QString TfrmListaNotas::folder() { return chooseFolder ? chooseFolder() : QString(); }
 
-bool TfrmListaNotas::sheetOf(Page page, const QString& file, const QString& name)
+bool TfrmListaNotas::writeFile(const QString& file, const std::function<void(const QString& path)>& write)
 {
     const QString dir = folder();
     if (dir.isEmpty())
         return false;
     const QString path = QDir(dir).filePath(file);
     try {
-        m_list.WriteSheet(page, path, m_list.SheetHeading(name));
+        write(path);
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()));
         return false;
@@ -352,6 +352,11 @@ bool TfrmListaNotas::sheetOf(Page page, const QString& file, const QString& name
     if (openFile)
         openFile(path);
     return true;
+}
+
+bool TfrmListaNotas::sheetOf(Page page, const QString& file, const QString& name)
+{
+    return writeFile(file, [&](const QString& path) { m_list.WriteSheet(page, path, m_list.SheetHeading(name)); });
 }
 
 void TfrmListaNotas::PrintButton()
@@ -421,18 +426,9 @@ void TfrmListaNotas::fiscalList(int kind)
     static const QStringList headings{u"LISTA DE NFCe"_s, u"LISTA DE NFCe POR PAGAMENTO"_s, u"LISTA DE NFCe POR CFOP"_s,
                                       u"LISTA DE NFe EMITIDAS"_s, u"LISTA DE NFe EMITIDAS"_s};
     if (type == 2) {
-        const QString dir = folder();
-        if (dir.isEmpty())
-            return;
-        const QString path = QDir(dir).filePath(files.at(kind));
-        try {
+        writeFile(files.at(kind), [&](const QString& path) {
             sheets::WriteSheet(path, {m_list.SheetHeading(headings.at(kind))}, sheets::AllFields(rows->rows), rows->rows);
-        } catch (const std::exception& e) {
-            prompts::error(QString::fromUtf8(e.what()));
-            return;
-        }
-        if (openFile)
-            openFile(path);
+        });
         return;
     }
     cashreports::FiscalLists lists(m_nucleo, fiscal);
@@ -586,23 +582,11 @@ void TfrmListaNotas::WriteSintegra()
 void TfrmListaNotas::ExportCustomers()
 {
     readFilters();
-    const QString dir = folder();
-    if (dir.isEmpty())
-        return;
-    const QList<QSqlRecord> rows = m_list.CustomerSales();
-    const QString path = QDir(dir).filePath(u"CLIENTES_VENDAS_CONFIRMADAS.xlsx"_s);
-    const Filters& f = m_list.filters();
-    try {
-        sheets::WriteSheet(path,
-                           {u"LISTA DE CLIENTES COM VENDAS CONFIRMADAS - PERÍODO: "_s + f.from.toString(u"dd/MM/yyyy"_s) + u" à "_s
-                            + f.to.toString(u"dd/MM/yyyy"_s)},
-                           sheets::AllFields(rows, {u"Valor"_s}), rows);
-    } catch (const std::exception& e) {
-        prompts::error(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (openFile)
-        openFile(path);
+    writeFile(u"CLIENTES_VENDAS_CONFIRMADAS.xlsx"_s, [this](const QString& path) {
+        const QList<QSqlRecord> rows = m_list.CustomerSales();
+        sheets::WriteSheet(path, {m_list.SheetHeading(u"LISTA DE CLIENTES COM VENDAS CONFIRMADAS"_s)}, sheets::AllFields(rows, {u"Valor"_s}),
+                           rows);
+    });
 }
 
 void TfrmListaNotas::LocateNote()

@@ -82,6 +82,9 @@ private:
     void showPage(documentlist::Page page);
     bool employeeField(QLineEdit* field, QLabel* name);
     void paymentField(bool enter);
+    // A file written into the chosen folder, then opened; false when none
+    // was chosen or the writing failed (after the box that says why).
+    bool writeFile(const QString& file, const std::function<void(const QString& path)>& write);
     bool sheetOf(documentlist::Page page, const QString& file, const QString& name);
     void fiscalList(int kind);
     QString folder();
