@@ -81,23 +81,23 @@ void DocumentActions::AuthorisePreSale(const QSqlRecord& document, const QDateTi
     m_list.Refresh(Pending);
 }
 
-void DocumentActions::ChangeCustomer(Page page, const QSqlRecord& document, int selected)
+void DocumentActions::ChangeCustomer(Page page, const QList<QSqlRecord>& rows)
 {
     if (!permitted(rights::ChangeCustomer))
         return;
-    if (page == Confirmed && selected < 1) {
-        prompts::warning(texts::SelectRow);
+    if (rows.isEmpty()) {
+        if (page == Confirmed)
+            prompts::warning(texts::SelectRow);
         return;
     }
-    const std::optional<QSqlRecord> d = reload(document);
-    if (!d)
-        return;
     if (!prompts::confirm(texts::ChangeCustomerQuestion, texts::ChangeCustomerTitle, false))
         return;
     const std::optional<QString> customer = m_hooks.askCustomer ? m_hooks.askCustomer() : std::nullopt;
     if (!customer || customer->isEmpty())
         return;
-    setColumn(*d, u"Codcli"_s, *customer, u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
+    for (const QSqlRecord& row : rows)
+        if (const std::optional<QSqlRecord> d = reload(row))
+            setColumn(*d, u"Codcli"_s, *customer, u"Trocar o Cliente do Documento:"_s + LogKey(*d) + u";IdCliente:"_s + *customer);
     m_list.Refresh(page);
 }
 
@@ -192,7 +192,8 @@ void DocumentActions::Cancel(Page page, const QSqlRecord& document, const QDate&
         // the reseller's credit of the document being cancelled comes off
         const QString reseller = d->value(u"idRevendedor"_s).toString().trimmed();
         const Money credit = salenotes::MoneyOf(*d, u"VlrCreditoFidelidade"_s);
-        if (page == Confirmed && params.ReadBoolParameter(u"GeralCreditoRevendedor"_s) && !reseller.isEmpty() && credit.isPositive())
+        if ((page == Confirmed || page == OtherExits) && params.ReadBoolParameter(u"GeralCreditoRevendedor"_s) && !reseller.isEmpty()
+            && credit.isPositive())
             TdtmVenda(m_nucleo).PostLoyaltyEntry(u"00"_s + salenotes::StoreOf(*d), reseller, salenotes::NumberOf(*d),
                                                  u"Débito de Cancelamento de Revenda ao cliente: "_s + d->value(u"Codcli"_s).toString(),
                                                  salenotes::DateOf(*d), Money(), credit, m_user, m_system);

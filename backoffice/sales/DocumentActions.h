@@ -66,9 +66,9 @@ public:
     // F4 on the pre-sales: authorised becomes not authorised and back, with
     // the user and the server's time.
     void AuthorisePreSale(const QSqlRecord& document, const QDateTime& now);
-    // The current row's customer; on the confirmed page a selection is
-    // required (selected: the count of selected rows).
-    void ChangeCustomer(Page page, const QSqlRecord& document, int selected);
+    // The customer of the rows (the pre-sales page: its current row; the
+    // confirmed page: every selected row, a selection required), asked once.
+    void ChangeCustomer(Page page, const QList<QSqlRecord>& rows);
     // The salesperson of every selected row, asked for each in turn.
     void ChangeSeller(const QList<QSqlRecord>& selected);
     // "&CANCEL." on pages 0, 1, 2 and 5. today: the server's date.

@@ -233,3 +233,36 @@ TEST_F(DocumentListTest, ReceiptsNameTheItemsAndTheServicesAfterTheDiscountShare
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentListTest, TheCustomerOfEverySelectedRowChanges)
+{
+    actions->hooks().askCustomer = [] { return std::optional<QString>(u"0100000009"_s); };
+    list->Refresh(documentlist::Confirmed);
+    responder->yes();
+    actions->ChangeCustomer(documentlist::Confirmed,
+                            {*row(documentlist::Confirmed, u"000010"_s), *row(documentlist::Confirmed, u"000011"_s)});
+    EXPECT_EQ(count(u"Notven"_s, u"Codcli = '0100000009'"_s), 2);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Trocar o Cliente do Documento:000011;Dt:02/03/2026;Lj:01;Status:1;IdCliente:0100000009'"_s), 1);
+    responder->clear();
+    actions->ChangeCustomer(documentlist::Confirmed, {});
+    EXPECT_EQ(responder->texts(), QStringList{documentlist::texts::SelectRow});
+}
+
+TEST_F(DocumentListTest, CancellingAResellersSaleDebitsTheCreditOfThatSale)
+{
+    setParameter(u"GeralCreditoRevendedor"_s, 1);
+    sql(u"UPDATE Notven SET idRevendedor = '0100000005', VlrCreditoFidelidade = ? WHERE Numnfi = '000010'"_s, {Money::fromUnits(7).toDb()});
+    list->Refresh(documentlist::Confirmed);
+    responder->yes();
+    actions->Cancel(documentlist::Confirmed, *row(documentlist::Confirmed, u"000010"_s), noteDate.date());
+    const auto debit = db::fetchOne(db(), u"SELECT idCliente, idDoc, Descricao, vlrDebito FROM tbClienteFidelidade"_s);
+    ASSERT_TRUE(debit.has_value());
+    EXPECT_EQ(debit->value(0).toString(), u"0100000005"_s);
+    EXPECT_EQ(debit->value(1).toString(), u"000010"_s);
+    EXPECT_EQ(debit->value(2).toString(), u"Débito de Cancelamento de Revenda ao cliente: 0100000001"_s);
+    EXPECT_EQ(Money::fromDb(debit->value(3)), Money::fromUnits(7));
+}
+
+} // namespace

@@ -73,7 +73,6 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
 {
     setObjectName(u"frmListaNotas"_s);
     setWindowTitle(u"WJX Quorvel"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
 
@@ -701,17 +700,11 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         if (page == Pending)
             run([&] { if (auto r = currentRow(page)) m_actions.AuthorisePreSale(*r, QDateTime::currentDateTime()); showPage(page); });
         else if (page == Confirmed)
-            run([&] {
-                if (auto r = currentRow(page))
-                    m_actions.ChangeCustomer(page, *r, int(selectedRows(page).size()));
-                else
-                    prompts::warning(texts::SelectRow);
-                showPage(page);
-            });
+            run([&] { m_actions.ChangeCustomer(page, selectedRows(page)); showPage(page); });
         return true;
     case Qt::Key_F5:
         if (page == Pending)
-            run([&] { if (auto r = currentRow(page)) m_actions.ChangeCustomer(page, *r, 1); showPage(page); });
+            run([&] { if (auto r = currentRow(page)) m_actions.ChangeCustomer(page, {*r}); showPage(page); });
         else if (page == Confirmed)
             run([&] { LocateNote(); });
         return true;

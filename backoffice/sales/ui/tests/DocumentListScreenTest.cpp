@@ -42,7 +42,6 @@ protected:
                                 {u"Vlrnfi"_s, Money::fromUnits(30).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0},
                                 {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"11:00:00"_s}});
         window = std::make_unique<TfrmListaNotas>(nucleo());
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto& h = window->actions().hooks();
         h.askPermission = [](const QString&) { return true; };
         h.askReason = [] { return std::optional<QString>(u"DESISTIU"_s); };
