@@ -72,6 +72,7 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
       m_actions(nucleo, m_list, login::session().systemName, login::session().userName)
 {
     setObjectName(u"frmListaNotas"_s);
+    m_till = login::session().systemName == u"CAIXA"_s;
     setWindowTitle(u"WJX Quorvel"_s);
     openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, windowTitle(), apppaths::programFolder()); };
@@ -176,6 +177,13 @@ TfrmListaNotas::TfrmListaNotas(TNucleo& nucleo, QWidget* parent)
         g->setSelectionMode(page == Confirmed ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
         g->verticalHeader()->hide();
         g->installEventFilter(this);
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, page](int row) {
+            // the row of the page that was clicked
+            if (!m_till || (page != Pending && page != Quotes && page != Confirmed) || row >= m_list.rows(page).size())
+                return;
+            m_chosen = SaleScreenNumber{salenotes::NumberOf(m_list.rows(page).at(row)), false};
+            accept();
+        });
         v->addWidget(g, 1);
         if (page == Nfce || page == Nfe) {
             auto& states = page == Nfce ? nfceStates : nfeStates;
@@ -299,6 +307,10 @@ void TfrmListaNotas::showPage(Page page)
         }
     if (!rows.isEmpty())
         g->setCurrentCell(std::clamp(keep, 0, int(rows.size()) - 1), 0);
+    // the till totals its sales pages only when the parameter says so
+    if ((page == Confirmed || page == Nfce || page == Nfe) && m_till
+        && !m_nucleo.parametro().ReadBoolParameter(u"ECFExibirResumoListaNotas"_s))
+        return;
     if (page == Nfce || page == Nfe) {
         const auto states = StateTotals(page, rows);
         auto& labels = page == Nfce ? nfceStates : nfeStates;
@@ -561,6 +573,7 @@ void TfrmListaNotas::WriteSintegra()
     rq.from = f.from;
     rq.to = f.to;
     rq.store = f.store;
+    rq.serial = printerSerial;
     bool ok = false;
     const int order = m_nucleo.parametro().GetCaixa().toInt(&ok);
     rq.printerOrder = ok ? order : 1;
@@ -727,8 +740,18 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         if (page == Confirmed)
             run([&] { WriteSintegra(); });
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_till && page == Pending) {
+            if (const std::optional<QSqlRecord> r = currentRow(page)) {
+                m_chosen = SaleScreenNumber{salenotes::NumberOf(*r), true};
+                accept();
+            }
+            return true;
+        }
+        return QDialog::eventFilter(watched, e);
     case Qt::Key_F11:
-        if (page == Confirmed)
+        if (page == Confirmed && !m_till)
             run([&] { ExportCustomers(); });
         return true;
     default:

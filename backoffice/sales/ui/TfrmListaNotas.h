@@ -40,6 +40,17 @@ public:
     // office reaches no printer and leaves it empty.
     std::function<std::optional<sintegra::PrinterDay>(const QDate&)> printerCounters;
 
+    // The till ("CAIXA"): Enter on a pre-sale, or a double-click on a row of
+    // the pre-sales, quotes or confirmed pages, closes the list and hands
+    // that row's number to the sale screen (with Enter its pre-sale search
+    // runs); the serial number of the till's printer for the Sintegra file.
+    struct SaleScreenNumber {
+        QString number;
+        bool search = false;
+    };
+    const std::optional<SaleScreenNumber>& chosenForSale() const { return m_chosen; }
+    QString printerSerial;
+
     void RefreshAll();
     void RefreshPage(documentlist::Page page);
     documentlist::Page currentPage() const;
@@ -93,4 +104,6 @@ private:
     documentlist::DocumentList m_list;
     documentlist::DocumentActions m_actions;
     bool m_shown = false;
+    bool m_till = false;
+    std::optional<SaleScreenNumber> m_chosen;
 };

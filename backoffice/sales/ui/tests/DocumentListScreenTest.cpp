@@ -6,6 +6,7 @@
 #include "backoffice/sales/SaleNoteOperations.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "core/access/LoginSession.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -115,6 +116,37 @@ TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
     EXPECT_EQ(lines.size(), 14);
     for (int i = 0; i + 1 < lines.size(); ++i)
         EXPECT_EQ(lines[i].size(), 127) << lines[i].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
+{
+    const QString system = login::session().systemName;
+    login::session().systemName = u"CAIXA"_s;
+    TfrmListaNotas till(nucleo());
+    till.show();
+    till.edDataIni->setDate(noteDate.date());
+    till.edDataFim->setDate(noteDate.date());
+    till.edLoja->setText(u"01"_s);
+    till.edCaixa->clear();
+    till.edOperador->clear();
+    till.btnOK->click();
+    login::session().systemName = system;
+    // without ECFExibirResumoListaNotas the till leaves the sales totals alone
+    EXPECT_EQ(till.totals[documentlist::Confirmed]->text(), u"Total:"_s);
+    QTableWidget* g = till.grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    emit g->cellDoubleClicked(1, 0);
+    ASSERT_TRUE(till.chosenForSale().has_value());
+    EXPECT_EQ(till.chosenForSale()->number, u"000011"_s);
+    EXPECT_FALSE(till.chosenForSale()->search);
+    EXPECT_EQ(till.result(), QDialog::Accepted);
+    // the back office takes no number
+    emit window->grids[documentlist::Confirmed]->cellDoubleClicked(1, 0);
+    EXPECT_FALSE(window->chosenForSale().has_value());
 }
 
 } // namespace
