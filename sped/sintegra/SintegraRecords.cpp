@@ -1,5 +1,7 @@
 #include "sped/sintegra/SintegraRecords.h"
 
+#include "core/TaxIds.h"
+
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +160,8 @@ bool IsTaxed(const QString& situation) { return !situation.isEmpty() && situatio
 
 QString Record10(const Company& c, const QDate& from, const QDate& to, QChar purpose)
 {
+    if (!taxids::ValidCNPJ(onlyDigits(c.cnpj)))
+        throw LayoutError(u"Sintegra, registro 10: o CNPJ da empresa (\""_s + c.cnpj + u"\") não é válido."_s);
     const QString phone = onlyDigits(c.phone);
     Line l(u"10"_s);
     l.text(u"10"_s, 2, u"tipo"_s)

@@ -239,6 +239,7 @@ TEST_F(SintegraExport, ValuesTheLayoutCannotHoldAreRefusedAndNoFileIsLeft)
         {"a coupon number with letters", u"UPDATE Notven SET NumeroNF = 'A12' WHERE Numnfi = '000012'"_s, u"não é numérico"_s},
         {"an unknown CST", u"UPDATE Prodto SET CSTICMS = '99' WHERE Codprd = 'P2'"_s, u"CST de ICMS \"99\" desconhecido"_s},
         {"a taxed CST without a rate", u"UPDATE Prodto SET CSTICMS = '00' WHERE Codprd = 'P2'"_s, u"alíquota de ICMS zero"_s},
+        {"a company without a valid CNPJ", u"UPDATE Empresas SET CODCGC = '12.345.678/0001-00'"_s, u"CNPJ da empresa"_s},
         {"a state registration of 15 digits",
          u"UPDATE Empresas SET INSEST = '123456789012345'"_s, u"inscrição estadual"_s},
     };
