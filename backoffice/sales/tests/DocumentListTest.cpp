@@ -266,3 +266,30 @@ TEST_F(DocumentListTest, CancellingAResellersSaleDebitsTheCreditOfThatSale)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentListTest, NfcePageListsTheStoresProductionDocumentsOfThePeriod)
+{
+    sql(u"UPDATE Empresas SET CODCGC = '12.345.678/0001-95' WHERE Codemp = '0001'"_s);
+    const auto nfce = [this](const QString& number, const QString& issuer, const QString& environment, const QDateTime& when) {
+        insertRow(u"tbNFCe"_s, {{u"NUMNFCE"_s, number}, {u"Doc_Emit"_s, issuer}, {u"ambiente"_s, environment}, {u"SERIE"_s, u"1"_s},
+                                {u"Data"_s, when}, {u"situacao"_s, u"Autorizado o uso da NF-e"_s},
+                                {u"Vlr_Liquido"_s, Money::fromUnits(10).toDb()}});
+    };
+    nfce(u"1"_s, u"12345678000195"_s, u"PRODUCAO"_s, noteDate);
+    nfce(u"2"_s, u"12345678000195"_s, u"HOMOLOGACAO"_s, noteDate);
+    nfce(u"3"_s, u"99999999000191"_s, u"PRODUCAO"_s, noteDate);
+    nfce(u"4"_s, u"12345678000195"_s, u"PRODUCAO"_s, noteDate.addDays(1));
+    list->Refresh(documentlist::Nfce);
+    QStringList numbers;
+    for (const QSqlRecord& r : list->rows(documentlist::Nfce))
+        numbers << r.value(u"NUMNFCE"_s).toString();
+    EXPECT_EQ(numbers, QStringList{u"1"_s});
+    // every issuer without a store
+    list->filters().store.clear();
+    list->Refresh(documentlist::Nfce);
+    EXPECT_EQ(list->rows(documentlist::Nfce).size(), 2);
+}
+
+} // namespace
