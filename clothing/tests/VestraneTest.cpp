@@ -628,6 +628,24 @@ TEST_F(Vestrane, TheRegisterTakesALineItsModelAndItsSizes)
     // F8: the kit composition of the current size
     QTest::keyClick(form.dbgProdto3, Qt::Key_F8);
     EXPECT_EQ(opened.last(), u"frmProdutoKit"_s);
+
+    // a new size with a bar code another product holds: refused, nothing written
+    form.startSizeInsertion();
+    form.sizeField(u"edTamanho"_s)->setText(u"XG"_s);
+    form.btnGerarCodigoClick();
+    form.sizeField(u"EdCodBarra"_s)->setText(barcode);
+    form.btSalvaProdtoClick();
+    EXPECT_TRUE(responder->lastText().contains(barcode)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codtam = 'XG'"_s).toInt(), 0);
+    // altering a size's bar code without PERMITEALTERARCODIGO: refused and restored
+    GeneralSettings::instance().productCodeEditable = false;
+    form.Pcodprd->hide();
+    form.startSizeAlteration();
+    const QString original = form.sizeField(u"EdCodBarra"_s)->text();
+    form.sizeField(u"EdCodBarra"_s)->setText(u"7890000000000"_s);
+    EXPECT_FALSE(form.EdCodBarraExit());
+    EXPECT_EQ(responder->lastText(), u"Alteração de Código de Barra Impossível!!!."_s);
+    EXPECT_EQ(form.sizeField(u"EdCodBarra"_s)->text(), original);
 }
 
 // The edition's prices list: per store for a line (summed quantity, highest

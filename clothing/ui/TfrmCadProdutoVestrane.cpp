@@ -7,6 +7,7 @@
 #include "core/TWinini.h"
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/stock/PriceFormation.h"
+#include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"
 #include "clothing/TDmProd.h"
@@ -1003,8 +1004,16 @@ void TfrmCadProdutoVestrane::btSalvaProdtoClick()
             s.wholesalePrice = valueOf(sizeField(u"edPAtacado"_s));
             s.minimum = valueOf(sizeField(u"edEstMinimo"_s));
             s.maximum = valueOf(sizeField(u"edEstmaximo"_s));
+            try {
+                d->catalogue.SaveSizeInEveryStore(p, s, inserting ? QString() : runState().CodBarraOriginal);
+            } catch (const ProductError& e) {
+                // a bar code another product holds: nothing written, the panel stays
+                wait.close();
+                prompts::warning(e.message(), Tmsn::defaultCaption());
+                sizeField(u"EdCodBarra"_s)->setFocus();
+                return;
+            }
             audit(lblProdto->text() + u" - Barras:"_s + p.barcode + u" Linha:"_s + p.line + u" Ref.:"_s + p.reference + u" Tam.:"_s + p.size);
-            d->catalogue.SaveSizeInEveryStore(p, s, inserting ? QString() : runState().CodBarraOriginal);
         }
     }
     d->catalogue.OpenModelProductsInStore(currentModelValue(u"CodMod"_s), store);
@@ -1017,6 +1026,39 @@ void TfrmCadProdutoVestrane::btSalvaProdtoClick()
         Pcodprd->hide();
         dbgProdto3->setFocus();
     }
+}
+
+bool TfrmCadProdutoVestrane::EdCodBarraExit()
+{
+    QLineEdit* box = sizeField(u"EdCodBarra"_s);
+    const QString barcode = box->text().trimmed();
+    const QString original = runState().CodBarraOriginal;
+    if (barcode.isEmpty())
+        return true;
+    if (barcode != original && d->catalogue.BarcodeHasMovements(barcode)) {
+        d->nucleo.msn().ShowInfo(u"Já Existe Movimentação para o Código de Barra:"_s + barcode + u". Você não pode utilizá-lo"_s);
+        box->setFocus();
+        return false;
+    }
+    if (runState().ModoProduto != u"A" || barcode == original)
+        return true;
+    if (!GeneralSettings::instance().productCodeEditable) {
+        d->nucleo.msn().ShowInfo(u"Alteração de Código de Barra Impossível!!!."_s);
+        box->setText(original);
+        box->setFocus();
+        return false;
+    }
+    QString lineName;
+    if (d->catalogue.IsBarcodeUsedInStore(vestrane::Settings::instance().store, sizeField(u"EDCodProduto"_s)->text().trimmed(), barcode,
+                                          &lineName)) {
+        prompts::warning(u"ATENÇÃO\n \nO CÓDIGO DE BARRAS QUE VOCÊ ESTA TENTANDO\nCADASTRAR JÁ EXISTE CADASTRADO NO SEGUINTE\nPRODUTO: "_s
+                         + lineName
+                         + u"\n \nPOR FAVOR CADASTRE UM NOVO CÓDIGO DE BARRAS, OU\nREPITA O CÓDIGO DO PRODUTO.\n \n"
+                           "EM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s);
+        box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TfrmCadProdutoVestrane::inactivateSize()
@@ -1055,6 +1097,8 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusOut) {
         if (watched == edNCM && edNCM->isEnabled() && isVisible() && !d->line.isEmpty()) {
             fillCest(edNCM->text());
+        } else if (watched == sizeField(u"EdCodBarra"_s) && Pcodprd->isVisible()) {
+            EdCodBarraExit();
         } else if (watched == sizeField(u"edMargem"_s)) {
             recomputeSale();
         } else if (watched == sizeField(u"edPVenda"_s)) {
@@ -1144,6 +1188,12 @@ bool TfrmCadProdutoVestrane::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         return false;
+    }
+    if (watched == sizeField(u"EdCodBarra"_s) && k->key() == Qt::Key_F10) {
+        const QString typed = sizeField(u"EdCodBarra"_s)->text().trimmed();
+        if (prompts::confirm(u"Deseja Gerar Dígito Verificador ?"_s, u"Confirmar"_s, false))
+            prompts::info(ClothingCatalogue::Ean13CheckDigit(typed));
+        return true;
     }
     if (k->key() == Qt::Key_Escape && w && (w->parentWidget() == PModelo || w->parentWidget() == Pcodprd)) {
         w->parentWidget()->hide();

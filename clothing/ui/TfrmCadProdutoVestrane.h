@@ -59,6 +59,10 @@ public:
     void btnGerarCodigoClick();
     void btSalvaProdtoClick();
     void inactivateSize();
+    // Leaving the bar code: refused when it has movements, when an
+    // alteration may not change it, or when another product of the
+    // workstation's store holds it; false keeps the focus there.
+    bool EdCodBarraExit();
     void openKit();
     // How the screens the register opens are shown (modal by default);
     // tests replace it.
