@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QSqlField>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace textdocs::nf {
@@ -224,6 +226,175 @@ FormLayout BuildModel6()
     return f;
 }
 
+// ------------------------------------------------- block-built forms 10, 13, 14
+
+const QString Hashes12 = QStringLiteral("'############");
+const QString Percent = QStringLiteral("00%");
+
+// The two totals lines: the columns and widths of the first line, then of
+// the second; all ten are "############" on a form that is not the last.
+QList<Line> BlockTotals(int first, int second, const std::array<int, 10>& columns, const std::array<int, 10>& widths, bool placeholders)
+{
+    const std::array<QString, 10> sources = {u"$bc"_s,     u"$vicms"_s,   u"'0,00"_s,   u"'0,00"_s, u"$vlrtab"_s,
+                                             u"Vfrete"_s,  u"VSeguro"_s,  u"Out_Desp"_s, u"IPI"_s,   u"$vlrnfi"_s};
+    QList<Field> a, b;
+    for (int i = 0; i < 10; ++i) {
+        const bool column = !sources[i].startsWith(u'$') && !sources[i].startsWith(u'\'');
+        const Field f = placeholders ? Rf(columns[i], widths[i], Hashes12) : Rf(columns[i], widths[i], sources[i], column ? Money2 : QString());
+        (i < 5 ? a : b) << f;
+    }
+    return {T(first, a), T(second, b)};
+}
+
+// Additional data lines 1 to 6 from `first`; the note number and form on
+// the third, the seal on the fifth, both at column 104.
+QList<Line> BlockAdditional(int first)
+{
+    QList<Line> lines;
+    for (int i = 1; i <= 6; ++i) {
+        QList<Field> fields = {Lf(4, 55, QStringLiteral("Adic%1").arg(i), 55)};
+        if (i == 3)
+            fields << Gap(59, 45) << As(104, u"$nfform"_s);
+        if (i == 5)
+            fields << Gap(59, 45) << As(104, u"$seal"_s);
+        lines << T(first + i - 1, fields);
+    }
+    return lines;
+}
+
+// The footer block from `first` to `last`: totals, carrier, volumes,
+// additional data and the number at the foot; a full form's footer runs
+// on over the blank lines before the next form's header.
+struct BlockFooter {
+    int first, last, next;
+    int totals1, totals2;
+    std::array<int, 10> columns, widths;
+    QList<Line> rest;   // carrier, volumes, additional data, foot number
+};
+
+void SetBlockFooter(FormLayout& f, const BlockFooter& b)
+{
+    QList<Line> footer = BlockTotals(b.totals1, b.totals2, b.columns, b.widths, false) + b.rest;
+    f.footer = {b.first, b.last, footer};
+    QList<Line> closing = BlockTotals(b.totals1, b.totals2, b.columns, b.widths, true) + b.rest;
+    f.closing = {b.first, b.next, closing};
+}
+
+QList<Line> Model10Carrier(int line)
+{
+    return {T(line, {Lf(4, 75, u"NomeTrans"_s, 75), Lf(79, 6, u"C_Frete"_s, 6), Lf(85, 17, u"Placa"_s, 17), Lf(102, 5, u"UF_Placa"_s, 5),
+                     Lf(107, 30, u"CnpjTrans"_s, 30)}),
+            T(line + 2, {Lf(4, 75, u"EndTrans"_s, 75), Lf(79, 34, u"CidTrans"_s, 34), Lf(113, 4, u"UfTrans"_s, 4), Lf(117, 20, u"IETrans"_s, 20)})};
+}
+Line Model10Volumes(int line)
+{
+    return T(line, {Lf(4, 25, u"Qtdvolume"_s, 25), Lf(29, 25, u"Especie"_s, 25), Lf(54, 20, u"Marca"_s, 20), Lf(74, 30, u"Numero"_s, 30),
+                    Lf(104, 24, u"P_Bruto"_s, 24), Lf(128, 10, u"P_Liquido"_s, 10)});
+}
+
+FormLayout BuildModel10()
+{
+    FormLayout f;
+    f.model = 10;
+    f.discountLines = DiscountLines::InPlace;
+    f.firstHeader = {1, 16,
+                     {T(3, {Lf(88, 1, u"'X"_s), Gap(89, 36), As(125, u"$nfform"_s)}),
+                      T(8, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}),
+                      T(10, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+                      T(12, {Lf(4, 65, u"End1"_s), Gap(69, 1), Lf(70, 35, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}),
+                      T(14, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 25, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 20;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 55, u"Desprd"_s, 55),
+                  Gap(69, 11),
+                  Rf(80, 6, u"Undped"_s),
+                  Rf(86, 10, u"qtdped"_s, Whole),
+                  Rf(96, 16, u"prcped"_s, Price),
+                  Rf(112, 18, u"Total"_s, Price),
+                  Rf(130, 6, u"icms"_s, Percent)};
+    QList<Line> rest = Model10Carrier(44);
+    rest << Model10Volumes(48);
+    rest += BlockAdditional(51);
+    rest << T(61, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {37, 61, 66, 39, 41, {1, 26, 51, 76, 105, 1, 26, 51, 76, 104}, {25, 25, 25, 29, 29, 25, 25, 25, 28, 29}, rest});
+    return f;
+}
+
+FormLayout BuildModel13()
+{
+    FormLayout f;
+    f.model = 13;
+    f.eighthInch = true;
+    f.discountLines = DiscountLines::PerDiscount;
+    f.firstHeader = {1, 24,
+                     {T(5, {Lf(87, 1, u"$exitMark"_s), Gap(88, 13), Lf(101, 1, u"$entryMark"_s), Gap(102, 22), As(124, u"$nfform"_s)}),
+                      T(11, {Lf(4, 34, u"natureza"_s), Lf(38, 20, u"cfop"_s)}),
+                      T(15, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+                      T(17, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 12)}),
+                      T(20, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 20, u"Fon1"_s), Gap(75, 1), Lf(76, 9, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 27;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 53, u"Desprd"_s, 52),
+                  Lf(67, 4, u"Strib"_s, 3),
+                  Rf(71, 5, u"Undped"_s),
+                  Rf(76, 10, u"qtdped"_s, u"###,##0.##"_s),
+                  Rf(86, 16, u"prcped"_s, Money2),
+                  Rf(102, 18, u"Total"_s, Money2),
+                  Rf(120, 6, u"icms"_s, Percent),
+                  Gap(126, 1)};
+    QList<Line> rest = {T(61, {Lf(4, 71, u"NomeTrans"_s, 75), Lf(75, 2, u"C_Frete"_s, 6), Lf(77, 17, u"Placa"_s, 17), Lf(94, 10, u"UF_Placa"_s, 5),
+                               Lf(104, 30, u"CnpjTrans"_s, 30)})};
+    rest << Model10Carrier(62).last();
+    rest.last().number = 64;
+    rest << Model10Volumes(67);
+    rest += BlockAdditional(71);
+    rest << T(83, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {52, 83, 86, 55, 57, {1, 23, 48, 73, 102, 1, 23, 48, 73, 101}, {22, 25, 25, 29, 29, 22, 25, 25, 28, 29}, rest});
+    return f;
+}
+
+FormLayout BuildModel14()
+{
+    FormLayout f;
+    f.model = 14;
+    f.eighthInch = true;
+    f.discountLines = DiscountLines::InPlace;
+    f.firstHeader = {1, 18,
+                     {T(2, {Lf(91, 1, u"'X"_s), Gap(92, 36), As(128, u"$nfform"_s)}),
+                      T(7, {Lf(4, 52, u"natureza"_s), As(56, u"cfop"_s)}),
+                      T(10, {Lf(4, 90, u"$companyName"_s), Lf(94, 35, u"$doc"_s), Gap(129, 1), As(130, u"$today"_s)}),
+                      T(12, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 35, u"Baidados"_s), Lf(110, 9, u"Cep1"_s), Gap(119, 9)}),
+                      T(14, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 25, u"Fon1"_s), Gap(85, 1), Lf(86, 4, u"SiglaEstado"_s), Gap(90, 3),
+                             Lf(93, 12, u"IE1"_s), Gap(105, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 33;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 55, u"Desprd"_s, 53),
+                  Gap(69, 1),
+                  Rf(70, 5, u"Undped"_s),
+                  Rf(75, 10, u"qtdped"_s, Whole),
+                  Rf(85, 16, u"prcped"_s, Price),
+                  Rf(101, 18, u"Total"_s, Price),
+                  Rf(119, 6, u"icms"_s, Percent),
+                  Gap(125, 1)};
+    QList<Line> rest = {T(61, {Lf(4, 80, u"NomeTrans"_s, 75), Lf(84, 6, u"C_Frete"_s, 6), Lf(90, 12, u"Placa"_s, 17), Lf(102, 6, u"UF_Placa"_s, 5),
+                               Lf(108, 30, u"CnpjTrans"_s, 30)}),
+                        T(63, {Lf(4, 67, u"EndTrans"_s, 75), Lf(71, 30, u"CidTrans"_s, 34), Lf(101, 6, u"UfTrans"_s, 4), Lf(107, 20, u"IETrans"_s, 20)}),
+                        T(65, {Lf(4, 25, u"Qtdvolume"_s, 25), Lf(29, 42, u"Especie"_s, 25), Lf(71, 15, u"Marca"_s, 20), Lf(86, 25, u"Numero"_s, 30),
+                               Lf(111, 15, u"P_Bruto"_s, 24), Lf(126, 10, u"P_Liquido"_s, 10)})};
+    rest += BlockAdditional(68);
+    rest << T(83, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {52, 83, 88, 55, 57, {1, 23, 48, 73, 102, 1, 23, 48, 73, 101}, {22, 25, 25, 29, 29, 22, 25, 25, 28, 29}, rest});
+    return f;
+}
+
 QString ValueOf(const Field& f, const Values& v)
 {
     if (f.source.startsWith(QLatin1Char('\'')))
@@ -269,12 +440,31 @@ const FormLayout& Model6()
     return f;
 }
 
+const FormLayout& Model10()
+{
+    static const FormLayout f = BuildModel10();
+    return f;
+}
+const FormLayout& Model13()
+{
+    static const FormLayout f = BuildModel13();
+    return f;
+}
+const FormLayout& Model14()
+{
+    static const FormLayout f = BuildModel14();
+    return f;
+}
+
 const FormLayout* ModelLayout(int model)
 {
     switch (model) {
     case 4: return &Model4();
     case 5: return &Model5();
     case 6: return &Model6();
+    case 10: return &Model10();
+    case 13: return &Model13();
+    case 14: return &Model14();
     default: return nullptr;
     }
 }
@@ -351,6 +541,8 @@ public:
         m_seal = note.seal;
         m_values.named.insert(u"today"_s, cols::DateText(QDate::currentDate()));
         m_values.named.insert(u"seal"_s, m_seal);
+        m_values.named.insert(u"exitMark"_s, note.purchase ? u""_s : u"X"_s);
+        m_values.named.insert(u"entryMark"_s, note.purchase ? u"X"_s : u""_s);
         setRow(0);
         setForm();
     }
@@ -359,7 +551,7 @@ public:
     {
         m_printer.Create(path);
         try {
-            write(m_layout.firstHeader);
+            writeHeader(m_layout.firstHeader);
             for (int i = 0; i < m_rows.size(); ++i) {
                 setRow(i);
                 const QSqlRecord& r = m_rows[i];
@@ -379,7 +571,9 @@ public:
                 }
             }
             const auto discount = Money::parse(m_note.discount.trimmed());
-            if (discount && *discount > Money()) {
+            if (m_layout.discountLines != DiscountLines::MoveOn) {
+                writeDiscounts(discount.value_or(Money()));
+            } else if (discount && *discount > Money()) {
                 if (m_used + 3 > m_layout.itemLines)
                     nextForm();
                 m_printer.WriteBlankLines(1);
@@ -409,6 +603,9 @@ private:
         m_values.row = !m_header.isEmpty() ? m_header : i >= 0 && i < m_rows.size() ? m_rows[i] : QSqlRecord();
         const bool company = m_values.row.value(u"Tipcli"_s).toString().trimmed() == QLatin1String("1");
         m_values.named.insert(u"doc"_s, m_values.row.value(company ? u"Cgc"_s : u"Cpf"_s).toString());
+        const QString name = m_values.row.value(u"Nomcli"_s).toString();
+        m_values.named.insert(u"companyName"_s, company ? name.left(55) + u"("_s + m_values.row.value(u"NomFan"_s).toString().left(33) + u")"_s
+                                                        : name.left(75));
         if (!m_instalmentsBuilt) {
             m_instalments = instalments();
             m_instalmentsBuilt = true;
@@ -440,6 +637,10 @@ private:
         n.insert(u"icmsBase"_s, !m_header.isEmpty()     ? cols::Fmt(m_base, Money2)
                                 : m_layout.model == 5 ? cols::Fmt(m_note.icmsBase, Money2)
                                                       : cols::Fmt(Money::fromDb(m_values.row.value(u"BCIcms"_s)), Money2));
+        n.insert(u"bc"_s, cols::Fmt(m_note.icmsBase, Money2));
+        n.insert(u"vicms"_s, cols::Fmt(m_note.icmsValue, Money2));
+        n.insert(u"vlrtab"_s, cols::Fmt(Money::parse(m_note.tableValue.trimmed()).value_or(Money()), Money2));
+        n.insert(u"vlrnfi"_s, cols::Fmt(Money::parse(m_note.noteValue.trimmed()).value_or(Money()), Money2));
         n.insert(u"productsTotal"_s, m_note.noteValue);
         n.insert(u"noteTotal"_s, m_note.noteValue);
     }
@@ -476,8 +677,45 @@ private:
         m_seal = QString::number(seal + 1);
         m_values.named.insert(u"seal"_s, m_seal);
         setForm();
-        write(m_layout.nextHeader);
+        writeHeader(m_layout.nextHeader);
         m_used = 0;
+    }
+
+    void writeHeader(const Block& block)
+    {
+        if (m_layout.eighthInch)
+            m_printer.SelectEighthInchSpacing();
+        write(block);
+    }
+
+    // The discount lines of the block-built forms, written where the items
+    // end: they may run past the item area, and the footer moves down.
+    void writeDiscounts(Money discount)
+    {
+        const auto line = [this](const QString& text, Money amount) {
+            m_printer.WriteBlankLines(1);
+            m_printer.WriteLine(cols::SI + text + cols::Fmt(amount, Money2));
+        };
+        if (m_layout.discountLines == DiscountLines::InPlace) {
+            if (discount > Money()) {
+                line(u"Desconto Comercial: "_s, discount);
+                m_printer.WriteBlankLines(1);
+                m_used += 3;
+            }
+            return;
+        }
+        const QSqlRecord first = m_rows.isEmpty() ? QSqlRecord() : m_rows.first();
+        const std::array<std::pair<QString, Money>, 3> discounts = {
+            std::pair{u"DESCONTO COMERCIAL: "_s + cols::Sp(90), discount},
+            std::pair{u"DESCONTO ICMS 12% "_s + cols::Sp(92), Money::fromDb(first.value(u"VDIcms"_s))},
+            std::pair{u"DESC.REF. A PIS DE 1,65% E COFINS DE 7,60% CONFORME LEI 10.996/2004 "_s + cols::Sp(42),
+                      Money::fromDb(first.value(u"VDPis"_s))}};
+        for (const auto& [text, amount] : discounts) {
+            if (amount > Money()) {
+                line(text, amount);
+                m_used += 2;
+            }
+        }
     }
 
     void write(const Block& block)
@@ -523,7 +761,8 @@ QString NotaFiscalForms::WriteSaleNote(const FormLayout& layout, const SaleNote&
 {
     const QString path = textprint::DocumentPath(textprint::Folder::Notas, note.nf + u".Txt"_s);
     const QDate day = detail::DateOf(note.dateText);
-    m_clientes.OpenNoteProducts(note.number, day, note.store, 1);
+    // a purchase note on model 13 is read with its supplier as recipient
+    m_clientes.OpenNoteProducts(note.number, day, note.store, layout.model == 13 && note.purchase ? 3 : 1);
     const QList<QSqlRecord> rows = m_clientes.qrPrdNotaFiscal().rows;
     FormWriter(layout, note, rows).run(path);
     return path;

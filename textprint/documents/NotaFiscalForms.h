@@ -51,8 +51,16 @@ struct Block {
     QList<Line> lines;
 };
 
+// The discount lines after the last item: one block that moves to the
+// next form when it does not fit (models 4 to 6); one block written where
+// the items end, even past the item area (models 10 and 14); or one line
+// per discount above zero, commercial, ICMS and PIS/COFINS (model 13).
+enum class DiscountLines { MoveOn, InPlace, PerDiscount };
+
 struct FormLayout {
     int model = 0;
+    bool eighthInch = false;  // ESC "0" in front of every form's header
+    DiscountLines discountLines = DiscountLines::MoveOn;
     Block firstHeader;        // the first form down to the item area
     int itemLines = 0;        // lines of the item area
     QList<Field> itemLine;    // no SI
@@ -68,6 +76,11 @@ struct FormLayout {
 const FormLayout& Model4();
 const FormLayout& Model5();
 const FormLayout& Model6();
+// The block-built forms: header, items and footer blocks, the footer on
+// every form with "############" totals on all but the last.
+const FormLayout& Model10();
+const FormLayout& Model13();
+const FormLayout& Model14();
 // Model 5 for the agreement note: the products total is the total passed,
 // and the form ends with a form feed.
 const FormLayout& AgreementModel5();
@@ -88,6 +101,9 @@ struct SaleNote {
     QString tableValue, discount, noteValue;
     Money icmsBase, icmsValue;   // model 5
     bool printDueDates = true;   // model 5's instalment line
+    // A purchase note (model 13): the supplier is the recipient, the mark
+    // stands in the entry box.
+    bool purchase = false;
 };
 
 // The agreement note's arguments: the purchases of an agreement company's

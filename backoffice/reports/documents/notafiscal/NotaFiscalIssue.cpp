@@ -203,6 +203,7 @@ void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
     note.icmsBase = in.icmsBase;
     note.icmsValue = in.icmsValue;
     note.printDueDates = in.printDueDates;
+    note.purchase = in.origin == u"E"_s;
     textdocs::nf::NotaFiscalForms(clientes).PrintNotaFiscal(*layout, note);
 }
 

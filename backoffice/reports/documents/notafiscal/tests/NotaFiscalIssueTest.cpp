@@ -473,3 +473,133 @@ TEST_F(NotaFiscalIssueTest, ModelFiveAgreementNoteFromTheInvoiceScreen)
 }
 
 }  // namespace
+
+// Model 10, the block-built form of 66 lines and 20 item lines, read back
+// against its header, item and footer tables: a full form's footer shows
+// "############" for the ten totals, the next form starts after five blank
+// lines with the seal read as a number plus one; a discount block is
+// written where the items end, even past the item area.
+TEST_F(NotaFiscalIssueTest, ModelTenFormsAgainstItsBlocks)
+{
+    struct Case {
+        int items;
+        QString discount;
+        int forms;
+    };
+    const QList<Case> cases{{20, QStringLiteral("0,00"), 2}, {18, QStringLiteral("5,00"), 1}, {17, QStringLiteral("5,00"), 1}, {3, QStringLiteral("0,00"), 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const QString number = QStringLiteral("0010%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString nf = QStringLiteral("0010%1").arg(n, 2, 10, QLatin1Char('0'));
+        note(number, c.items);
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 10, c.discount);
+        in.seal = QStringLiteral("00120");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        int form = 1;
+        QString seal = QStringLiteral("00120");
+        auto nfForm = [&] { return nf + QStringLiteral("-%1").arg(form, 3, 10, QLatin1Char('0')); };
+        auto header = [&] {
+            return QStringList{Blank,
+                               Blank,
+                               SI + sp(87) + QStringLiteral("X") + sp(36) + nfForm(),
+                               Blank,
+                               Blank,
+                               Blank,
+                               Blank,
+                               SI + sp(3) + L(Nature, 40) + Cfop,
+                               Blank,
+                               SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 85) + L(QStringLiteral("12345678909"), 35) + sp(1) + today,
+                               Blank,
+                               SI + sp(3) + L(QStringLiteral("RUA A"), 65) + sp(1) + L(QStringLiteral("VILA NOVA"), 35) + sp(9) + sp(9),
+                               Blank,
+                               SI + sp(3) + sp(50) + sp(1) + L(QStringLiteral("1199990000"), 25) + sp(1) + sp(4) + sp(3) + sp(12) + sp(23),
+                               Blank,
+                               Blank};
+        };
+        auto footer = [&](bool full) {
+            const QString h = QStringLiteral("############");
+            QStringList f{Blank, Blank};
+            f << (full ? SI + R(h, 25) + R(h, 25) + R(h, 25) + R(h, 29) + R(h, 29)
+                       : SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25)
+                             + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("150,00"), 29));
+            f << Blank;
+            f << (full ? SI + R(h, 25) + R(h, 25) + R(h, 25) + R(h, 28) + R(h, 29)
+                       : SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 28) + R(QStringLiteral("145,00"), 29));
+            f << Blank << Blank << SI + sp(3) + sp(75 + 6 + 17 + 5 + 30) << Blank << SI + sp(3) + sp(75 + 34 + 4 + 20) << Blank
+              << SI + sp(3) + sp(25 + 25 + 20 + 30 + 24 + 10) << Blank << Blank;
+            f << SI + sp(3) + L(QStringLiteral("PEDIDO 77"), 55) << SI + sp(3) + sp(55) << SI + sp(3) + sp(55) + sp(45) + nfForm()
+              << SI + sp(3) + sp(55) << SI + sp(3) + sp(55) + sp(45) + seal << SI + sp(3) + sp(55);
+            f << Blank << Blank << Blank << Blank << SI + sp(127) + nfForm();
+            return f;
+        };
+        QStringList expected = header();
+        int used = 0;
+        for (int i = 1; i <= c.items; ++i) {
+            const QString price = amount((10 + i) * 100);
+            expected << sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM %1").arg(i), 55) + sp(11) + R(QStringLiteral("UN"), 6)
+                            + R(QStringLiteral("1"), 10) + R(price, 16) + R(price, 18) + R(QStringLiteral("18%"), 6);
+            if (++used == 20) {
+                expected << footer(true) << Blank << Blank << Blank << Blank << Blank;
+                ++form;
+                seal = QString::number(seal.toInt() + 1);
+                expected << header();
+                used = 0;
+            }
+        }
+        if (c.discount != QStringLiteral("0,00")) {
+            expected << Blank << SI + QStringLiteral("Desconto Comercial: ") + c.discount << Blank;
+            used += 3;
+        }
+        for (; used < 20; ++used)
+            expected << Blank;
+        expected << footer(false);
+        EXPECT_EQ(form, c.forms);
+        if (c.forms == 2) {
+            EXPECT_EQ(seal, QStringLiteral("121"));
+        }
+
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        for (int i = 0; i < std::max(got.size(), expected.size()); ++i)
+            ASSERT_EQ(got.value(i), expected.value(i)) << "line " << i + 1;
+    }
+}
+
+// Model 13 for a purchase note: the supplier is the recipient (the note is
+// read with status 3), every form begins with ESC "0", the mark stands in
+// the entry box at column 101 and the note number at 124; the three
+// discounts each take a blank line and their line, amounts at column 111.
+TEST_F(NotaFiscalIssueTest, ModelThirteenPurchaseNoteMarksTheEntryBox)
+{
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0100000001")},
+                                                 {QStringLiteral("RAZSOC"), QStringLiteral("FORNECEDORA DE TECIDOS LTDA")},
+                                                 {QStringLiteral("Cgc"), QStringLiteral("11222333000181")}});
+    const QString number = QStringLiteral("001301");
+    document(number, 3, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("VDIcms"), m(units(3))}, {QStringLiteral("VDPis"), m(units(2))}});
+    for (int i = 1; i <= 2; ++i)
+        item(number, 3, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+             {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    notafiscal::IssueInput in = input(number, QStringLiteral("1301"), 13, QStringLiteral("5,00"));
+    in.origin = QStringLiteral("E");
+    in.listRow.status = 3;
+    ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+    const QStringList got = lines(path(QStringLiteral("NOTAS/001301.Txt")));
+    ASSERT_EQ(got.size(), 83);
+    EXPECT_EQ(got[0], QStringLiteral("\x1b" "0") + Blank);
+    EXPECT_EQ(got[4], SI + sp(100) + QStringLiteral("X") + sp(22) + QStringLiteral("001301-001"));
+    EXPECT_EQ(got[14], SI + sp(3) + L(QStringLiteral("FORNECEDORA DE TECIDOS LTDA"), 85) + L(QStringLiteral("11222333000181"), 35) + sp(1) + today);
+    EXPECT_EQ(got[24], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 53) + sp(4) + R(QStringLiteral("UN"), 5)
+                           + R(QStringLiteral("1"), 10) + R(QStringLiteral("11,00"), 16) + R(QStringLiteral("11,00"), 18) + R(QStringLiteral("18%"), 6) + sp(1));
+    const QStringList discounts{got.mid(26, 6)};
+    EXPECT_EQ(discounts, (QStringList{Blank, SI + QStringLiteral("DESCONTO COMERCIAL: ") + sp(90) + QStringLiteral("5,00"), Blank,
+                                      SI + QStringLiteral("DESCONTO ICMS 12% ") + sp(92) + QStringLiteral("3,00"), Blank,
+                                      SI + QStringLiteral("DESC.REF. A PIS DE 1,65% E COFINS DE 7,60% CONFORME LEI 10.996/2004 ") + sp(42) + QStringLiteral("2,00")}));
+    EXPECT_EQ(got[54], SI + R(QStringLiteral("150,00"), 22) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25) + R(QStringLiteral("0,00"), 29)
+                           + R(QStringLiteral("150,00"), 29));
+    EXPECT_EQ(got[82], SI + sp(127) + QStringLiteral("001301-001"));
+}
