@@ -3,6 +3,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
+#include "core/TextRoutines.h"
 #include "textprint/TextPrinter.h"
 #include "textprint/documents/TextColumns.h"
 #include "textprint/documents/TextDocumentParts.h"
@@ -226,6 +227,65 @@ FormLayout BuildModel6()
     return f;
 }
 
+// ---------------------------------------------------------------- model 11
+
+FormLayout BuildModel11()
+{
+    FormLayout f;
+    f.model = 11;
+    f.discountLines = DiscountLines::InPlace;
+    f.fitDivisor = 51;
+    f.instalmentTitles = true;
+    const QList<Line> header = {
+        T(2, {As(126, u"$nfform"_s)}),
+        T(4, {Lf(94, 1, u"'X"_s)}),
+        T(8, {Lf(4, 44, u"natureza"_s), As(48, u"cfop"_s)}),
+        T(11, {Lf(4, 90, u"Nomcli"_s, 75), Lf(94, 30, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+        T(13, {Lf(4, 85, u"End1"_s), Gap(89, 1), Lf(90, 20, u"Baidados"_s), Lf(110, 9, u"Cep1"_s), Gap(119, 9)}),
+        T(15, {Lf(4, 56, u"NomCid"_s), Gap(60, 1), Lf(61, 25, u"Fon1"_s), Gap(86, 1), Lf(87, 4, u"SiglaEstado"_s), Gap(91, 1),
+               Lf(92, 12, u"IE1"_s), Gap(104, 23)}),
+        T(18, {As(14, u"$words"_s)}),
+        T(20, {As(14, u"$instalments"_s)})};
+    f.firstHeader = {1, 22, header};
+    // later sheets: the header's lines 2 to 22 after the five blank lines
+    f.nextHeader = {2, 22, header};
+    f.itemLines = 13;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 60, u"Desprd"_s, 60),
+                  Lf(74, 9, u"Undped"_s, 6),
+                  Rf(83, 8, u"qtdped"_s, Whole),
+                  Rf(91, 20, u"prcped"_s, Price),
+                  Rf(111, 21, u"Total"_s, Price),
+                  Rf(132, 4, u"icms"_s, u"0%"_s)};
+    f.footer = {36, 65,
+                {T(39, {Rf(1, 23, u"$bc"_s), Rf(24, 27, u"$vicms"_s), Rf(51, 27, u"'0,00"_s), Rf(78, 28, u"'0,00"_s), Rf(106, 25, u"Vlrtab"_s, Money2)}),
+                 T(41, {Rf(1, 23, u"Vfrete"_s, Money2), Rf(24, 27, u"VSeguro"_s, Money2), Rf(51, 27, u"Out_Desp"_s, Money2),
+                        Rf(78, 28, u"VtIPI"_s, Money2), Rf(106, 25, u"$noteTotal"_s)}),
+                 T(44, {Lf(4, 80, u"NomeTrans"_s), Lf(84, 5, u"C_Frete"_s), Lf(89, 15, u"Placa"_s), Lf(104, 4, u"UF_Placa"_s),
+                        Lf(108, 30, u"CnpjTrans"_s)}),
+                 T(46, {Lf(4, 74, u"EndTrans"_s), Lf(78, 28, u"CidTrans"_s), Lf(106, 14, u"UfTrans"_s), Lf(120, 20, u"IETrans"_s)}),
+                 T(47, {Lf(4, 21, u"Qtdvolume"_s), Lf(25, 25, u"Especie"_s), Lf(50, 25, u"Marca"_s), Lf(75, 32, u"Numero"_s),
+                        Lf(107, 15, u"P_Bruto"_s), Lf(122, 10, u"P_Liquido"_s)}),
+                 T(50, {As(4, u"Adic1"_s)}),
+                 T(51, {As(4, u"Adic2"_s)}),
+                 T(52, {As(4, u"Adic3"_s)}),
+                 T(53, {Lf(4, 50, u"Adic4"_s), Gap(54, 40), As(94, u"$nfform"_s)}),
+                 T(54, {Lf(4, 50, u"Adic5"_s), Gap(54, 40), As(94, u"$seal"_s)}),
+                 T(55, {As(4, u"Adic6"_s)}),
+                 T(61, {As(128, u"$nfform"_s)})}};
+    // the sheet change: the number and seal at column 94 after a full
+    // area, at 71 before an item that does not fit
+    const auto change = [](int column) {
+        return Block{36, 66,
+                     {T(39, M5Placeholders()), T(41, M5Placeholders()), SiOnly(50), SiOnly(51), SiOnly(52), T(53, {As(column, u"$nfform"_s)}),
+                      T(54, {As(column, u"$seal"_s)}), Empty(55), T(61, {As(128, u"$nfform"_s)})}};
+    };
+    f.closing = change(94);
+    f.closingBefore = change(71);
+    return f;
+}
+
 // ------------------------------------------------- block-built forms 10, 13, 14
 
 const QString Hashes12 = QStringLiteral("'############");
@@ -440,6 +500,11 @@ const FormLayout& Model6()
     return f;
 }
 
+const FormLayout& Model11()
+{
+    static const FormLayout f = BuildModel11();
+    return f;
+}
 const FormLayout& Model10()
 {
     static const FormLayout f = BuildModel10();
@@ -463,6 +528,7 @@ const FormLayout* ModelLayout(int model)
     case 5: return &Model5();
     case 6: return &Model6();
     case 10: return &Model10();
+    case 11: return &Model11();
     case 13: return &Model13();
     case 14: return &Model14();
     default: return nullptr;
@@ -558,8 +624,8 @@ public:
                 const QString description = r.value(u"Desprd"_s).toString();
                 // an item that does not fit starts a new form: the totals
                 // stay on their printed lines
-                if (m_used + ItemLineCount(m_layout, description) > m_layout.itemLines)
-                    nextForm();
+                if (doesNotFit(description))
+                    nextForm(true);
                 writeItem(r, description);
                 if (Money::fromDb(r.value(u"icms"_s)) > Money()) {
                     m_icms += Money::fromDb(r.value(u"VIcms"_s));
@@ -611,6 +677,7 @@ private:
             m_instalmentsBuilt = true;
         }
         m_values.named.insert(u"instalments"_s, m_instalments);
+        m_values.named.insert(u"words"_s, textroutines::AmountInWords(Money::fromDb(m_values.row.value(u"Vlrnfi"_s))));
     }
     void setForm() { m_values.named.insert(u"nfform"_s, m_note.nf + u"-"_s + QStringLiteral("%1").arg(m_form, 3, 10, QLatin1Char('0'))); }
 
@@ -624,6 +691,8 @@ private:
             const QString due = DueText(m_values.row.value(QStringLiteral("Dvenc%1").arg(i)));
             if (due.isEmpty())
                 continue;
+            if (m_layout.instalmentTitles)
+                text += cols::L(m_values.row.value(QStringLiteral("Tvenc%1").arg(i)).toString(), 22) + u" "_s;
             text += cols::L(due, 22) + u" "_s + cols::L(cols::Fmt(Money::fromDb(m_values.row.value(QStringLiteral("Vvenc%1").arg(i))),
                                                                   u"###,###,##0.00"), 22) + u" "_s;
         }
@@ -665,10 +734,21 @@ private:
 
     // The continuation: the rest of the item area, the closing rows with
     // placeholders, the next form's number and seal and its header.
-    void nextForm()
+    // Whether the item goes onto the next form. The rounded test of some
+    // forms can ask for more lines than an empty area holds: an item always
+    // goes onto an empty area, so a note never runs on forever.
+    bool doesNotFit(const QString& description) const
+    {
+        if (m_layout.fitDivisor <= 0)
+            return m_used + ItemLineCount(m_layout, description) > m_layout.itemLines;
+        const int count = qRound(double(description.size()) / m_layout.fitDivisor);
+        return m_used > 0 && count + m_used > m_layout.itemLines;
+    }
+
+    void nextForm(bool beforeItem = false)
     {
         m_printer.WriteBlankLines(m_layout.itemLines - m_used);
-        write(m_layout.closing);
+        write(beforeItem && m_layout.closingBefore.last > 0 ? m_layout.closingBefore : m_layout.closing);
         bool ok = false;
         const qint64 seal = m_seal.trimmed().toLongLong(&ok);
         if (!ok || seal < 0)
@@ -730,8 +810,8 @@ private:
                 continue;
             }
             // model 5's instalment line is a blank line when it has nothing
-            if (line->kind == LineKind::Text && line->fields.size() == 1 && line->fields[0].source == u"$instalments"_s
-                && m_instalments.isEmpty()) {
+            if (line->kind == LineKind::Text && line->fields.size() == 1
+                && (line->fields[0].source == u"$instalments"_s || line->fields[0].source == u"$words"_s) && m_instalments.isEmpty()) {
                 m_printer.WriteBlankLines(1);
                 continue;
             }

@@ -70,6 +70,13 @@ struct FormLayout {
     QList<Field> descriptionLine;
     Block footer;             // totals and closing rows of the last form
     Block closing;            // the closing rows of a full form
+    // The closing rows when the next item does not fit (empty: closing).
+    Block closingBefore;
+    // The fit test before an item: the description's length divided by
+    // this, rounded, plus the lines used; 0: the lines the item takes.
+    int fitDivisor = 0;
+    // The instalment text holds the title number before each due date.
+    bool instalmentTitles = false;
     Block nextHeader;         // the header of the next form
 };
 
@@ -81,6 +88,9 @@ const FormLayout& Model6();
 const FormLayout& Model10();
 const FormLayout& Model13();
 const FormLayout& Model14();
+// Model 11: one line per item, the whole header on every sheet with the
+// amount in words and the instalments.
+const FormLayout& Model11();
 // Model 5 for the agreement note: the products total is the total passed,
 // and the form ends with a form feed.
 const FormLayout& AgreementModel5();

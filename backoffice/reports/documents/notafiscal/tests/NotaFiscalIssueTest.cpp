@@ -603,3 +603,76 @@ TEST_F(NotaFiscalIssueTest, ModelThirteenPurchaseNoteMarksTheEntryBox)
                            + R(QStringLiteral("150,00"), 29));
     EXPECT_EQ(got[82], SI + sp(127) + QStringLiteral("001301-001"));
 }
+
+// Model 11 against its tables: one line per item in a 13-line area, the
+// whole header on every sheet with the note total in words and the
+// instalments that have a due date (1 is skipped here), the sheet change
+// with the number and seal at column 94 after a full area and at 71 before
+// an item whose rounded length/51 does not fit.
+TEST_F(NotaFiscalIssueTest, ModelElevenRepeatsAmountInWordsAndInstalmentsOnEverySheet)
+{
+    struct Case {
+        int items;
+        QString longItem;
+        int changeColumn;
+    };
+    const QList<Case> cases{{14, QString(), 94}, {12, QString(77, QLatin1Char('L')), 71}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const QString number = QStringLiteral("0011%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString nf = QStringLiteral("0011%1").arg(n, 2, 10, QLatin1Char('0'));
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Vlrnfi"), m(units(145))}, {QStringLiteral("Vlrtab"), m(units(150))},
+                             {QStringLiteral("TVenc2"), QStringLiteral("DUP-2")}, {QStringLiteral("DVenc2"), QStringLiteral("10/02/2027")},
+                             {QStringLiteral("VVenc2"), m(units(70))}, {QStringLiteral("TVenc3"), QStringLiteral("DUP-3")},
+                             {QStringLiteral("DVenc3"), QStringLiteral("10/03/2027")}, {QStringLiteral("VVenc3"), m(units(75))}});
+        for (int i = 1; i <= c.items; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        if (!c.longItem.isEmpty())
+            item(number, 1, c.items + 1, QStringLiteral("PL"), c.longItem, units(1), units(50), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 11);
+        in.seal = QStringLiteral("00120");
+        in.printDueDates = true;
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        const QString words = SI + sp(13) + QStringLiteral("CENTO E QUARENTA E CINCO REAIS ");
+        // the dialog stores the title numbers as the note number and the instalment
+        const QString instalments = SI + sp(13) + L(number + QStringLiteral("/02"), 22) + sp(1) + L(QStringLiteral("10/02/2027"), 22) + sp(1)
+                                    + L(QStringLiteral("70,00"), 22) + sp(1) + L(number + QStringLiteral("/03"), 22) + sp(1)
+                                    + L(QStringLiteral("10/03/2027"), 22) + sp(1) + L(QStringLiteral("75,00"), 22) + sp(1);
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        // sheets every 65 lines: the second sheet's header lines 2 to 22
+        // follow five blank lines, its closing ends at line 65
+        ASSERT_EQ(got.size(), 130);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet + 1);
+            const int o = sheet * 65;
+            const QString nfForm = nf + QStringLiteral("-00%1").arg(sheet + 1);
+            EXPECT_EQ(got[o + 1], SI + sp(125) + nfForm);
+            EXPECT_EQ(got[o + 3], SI + sp(93) + QStringLiteral("X"));
+            EXPECT_EQ(got[o + 10], SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 90) + L(QStringLiteral("12345678909"), 30) + sp(1) + today);
+            EXPECT_EQ(got[o + 17], words);
+            EXPECT_EQ(got[o + 18], Blank);
+            EXPECT_EQ(got[o + 19], instalments);
+        }
+        EXPECT_EQ(got[22], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 60) + L(QStringLiteral("UN"), 9) + R(QStringLiteral("1"), 8)
+                               + R(QStringLiteral("11,00"), 20) + R(QStringLiteral("11,00"), 21) + R(QStringLiteral("18%"), 4));
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[38], SI + sp(20) + h + sp(20) + h + sp(19) + h + sp(16) + h + sp(16) + h);
+        EXPECT_EQ(got[52], SI + sp(c.changeColumn - 1) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[53], SI + sp(c.changeColumn - 1) + QStringLiteral("00120"));
+        EXPECT_EQ(got[54], QString());
+        EXPECT_EQ(got[60], SI + sp(127) + nf + QStringLiteral("-001"));
+        // the second sheet's item area is lines 88 to 100, its closing from 101
+        EXPECT_EQ(got[87].mid(13, 8), c.longItem.isEmpty() ? QStringLiteral("ITEM 14 ") : QStringLiteral("LLLLLLLL"));
+        EXPECT_EQ(got[103], SI + R(QStringLiteral("150,00"), 23) + R(QStringLiteral("27,00"), 27) + R(QStringLiteral("0,00"), 27) + R(QStringLiteral("0,00"), 28)
+                                + R(QStringLiteral("150,00"), 25));
+        EXPECT_EQ(got[105], SI + R(QStringLiteral("0,00"), 23) + R(QStringLiteral("0,00"), 27).repeated(2) + R(QStringLiteral("0,00"), 28) + R(QStringLiteral("145,00"), 25));
+        EXPECT_EQ(got[117], SI + sp(3) + sp(50) + sp(40) + nf + QStringLiteral("-002"));
+        EXPECT_EQ(got[118], SI + sp(3) + sp(50) + sp(40) + QStringLiteral("121"));
+        EXPECT_EQ(got[125], SI + sp(127) + nf + QStringLiteral("-002"));
+    }
+}
