@@ -37,6 +37,7 @@ const QString Money2 = QStringLiteral("###,##0.00");
 const QString Price = QStringLiteral("#####0.00");
 const QString Whole = QStringLiteral("#####0");
 const QString Rate = QStringLiteral("00");
+const QString Percent = QStringLiteral("00%");
 const QString Hashes = QStringLiteral("'#########");
 
 // Lines moved to another line number (the continuation repeats the header
@@ -235,7 +236,7 @@ FormLayout BuildModel11()
     f.model = 11;
     f.discountLines = DiscountLines::InPlace;
     f.fitDivisor = 51;
-    f.instalmentTitles = true;
+    f.instalments = FormLayout::Instalments::TitleDueValue;
     const QList<Line> header = {
         T(2, {As(126, u"$nfform"_s)}),
         T(4, {Lf(94, 1, u"'X"_s)}),
@@ -286,10 +287,78 @@ FormLayout BuildModel11()
     return f;
 }
 
+// ---------------------------------------------------------------- model 12
+
+Line M12Recipient(int n) { return T(n, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}); }
+Line M12Address(int n) { return T(n, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}); }
+Line M12City(int n, int stateWidth)
+{
+    const int ie = 76 + stateWidth + 1;
+    return T(n, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 20, u"Fon1"_s), Gap(75, 1), Lf(76, stateWidth, u"SiglaEstado"_s), Gap(ie - 1, 1),
+                 Lf(ie, 12, u"IE1"_s), Gap(ie + 12, 23)});
+}
+QList<Line> M12Additional(int first)
+{
+    return {T(first, {As(4, u"Adic1"_s)}),
+            T(first + 1, {As(4, u"Adic2"_s)}),
+            T(first + 2, {As(4, u"Adic3"_s)}),
+            T(first + 3, {Lf(4, 50, u"Adic4"_s), Gap(54, 20), As(74, u"$nfform"_s)}),
+            T(first + 4, {Lf(4, 50, u"Adic5"_s), Gap(54, 20), As(74, u"$seal"_s)}),
+            T(first + 5, {As(4, u"Adic6"_s)})};
+}
+Line M12Carrier2(int n) { return T(n, {Lf(4, 60, u"EndTrans"_s), Lf(64, 40, u"CidTrans"_s), Lf(104, 4, u"UfTrans"_s), Lf(108, 20, u"IETrans"_s)}); }
+
+FormLayout BuildModel12()
+{
+    FormLayout f;
+    f.model = 12;
+    f.discountLines = DiscountLines::InPlace;
+    f.instalments = FormLayout::Instalments::DatesAndValues;
+    f.firstHeader = {1, 18,
+                     {T(2, {As(127, u"$nfform"_s)}), T(4, {Lf(89, 1, u"'X"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M12Recipient(11),
+                      M12Address(13), M12City(14, 7), T(16, {As(16, u"$dates"_s)}), T(17, {As(16, u"$values"_s)})}};
+    f.itemLines = 27;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 51, u"Desprd"_s, 50),
+                  Gap(65, 19),
+                  Rf(84, 6, u"Undped"_s),
+                  Rf(90, 11, u"qtdped"_s, Whole),
+                  Rf(101, 16, u"prcped"_s, Price),
+                  Rf(117, 17, u"Total"_s, Price),
+                  Rf(134, 4, u"icms"_s, Percent)};
+    QList<Line> footer = {
+        T(47, {Rf(1, 25, u"$bc"_s), Rf(26, 25, u"$vicms"_s), Rf(51, 25, u"'0,00"_s), Rf(76, 25, u"'0,00"_s), Rf(101, 35, u"Vlrtab"_s, Money2)}),
+        T(49, {Rf(1, 25, u"Vfrete"_s, Money2), Rf(26, 25, u"VSeguro"_s, Money2), Rf(51, 25, u"Out_Desp"_s, Money2), Rf(76, 25, u"VtIPI"_s, Money2),
+               Rf(101, 35, u"$noteTotal"_s)}),
+        T(51, {Lf(4, 72, u"NomeTrans"_s), Lf(76, 5, u"C_Frete"_s), Lf(81, 19, u"Placa"_s), Lf(100, 4, u"UF_Placa"_s), Lf(104, 30, u"CnpjTrans"_s)}),
+        M12Carrier2(53),
+        T(54, {Lf(4, 20, u"Qtdvolume"_s), Lf(24, 20, u"Especie"_s), Lf(44, 20, u"Marca"_s), Lf(64, 30, u"Numero"_s), Lf(94, 25, u"P_Bruto"_s),
+               Lf(119, 15, u"P_Liquido"_s)})};
+    footer += M12Additional(56);
+    footer << T(67, {As(128, u"$nfform"_s)});
+    f.footer = {46, 71, footer};
+    const QList<Field> marks = {As(17, Hashes), As(42, Hashes), As(67, Hashes), As(92, Hashes), As(127, Hashes)};
+    QList<Line> closing = {
+        T(48, marks),
+        T(50, marks),
+        T(52, {Lf(4, 73, u"NomeTrans"_s), Lf(77, 5, u"C_Frete"_s), Lf(82, 19, u"Placa"_s), Lf(101, 4, u"UF_Placa"_s), Lf(105, 30, u"CnpjTrans"_s)}),
+        M12Carrier2(54),
+        T(55, {Lf(4, 20, u"Qtdvolume"_s), Lf(24, 20, u"Especie"_s), Lf(44, 20, u"Marca"_s), Lf(64, 35, u"Numero"_s), Lf(99, 15, u"P_Bruto"_s),
+               Lf(114, 15, u"P_Liquido"_s)})};
+    closing += M12Additional(57);
+    closing << T(68, {As(128, u"$nfform"_s)});
+    f.closing = {46, 68, closing};
+    // the continuation header: no number line, two lines longer
+    f.nextHeader = {69, 86,
+                    {T(70, {Lf(88, 1, u"'X"_s)}), T(75, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M12Recipient(77), M12Address(79),
+                     M12City(80, 4), T(82, {As(16, u"$dates"_s)}), T(84, {As(16, u"$values"_s)})}};
+    return f;
+}
+
 // ------------------------------------------------- block-built forms 10, 13, 14
 
 const QString Hashes12 = QStringLiteral("'############");
-const QString Percent = QStringLiteral("00%");
 
 // The two totals lines: the columns and widths of the first line, then of
 // the second; all ten are "############" on a form that is not the last.
@@ -505,6 +574,11 @@ const FormLayout& Model11()
     static const FormLayout f = BuildModel11();
     return f;
 }
+const FormLayout& Model12()
+{
+    static const FormLayout f = BuildModel12();
+    return f;
+}
 const FormLayout& Model10()
 {
     static const FormLayout f = BuildModel10();
@@ -529,6 +603,7 @@ const FormLayout* ModelLayout(int model)
     case 6: return &Model6();
     case 10: return &Model10();
     case 11: return &Model11();
+    case 12: return &Model12();
     case 13: return &Model13();
     case 14: return &Model14();
     default: return nullptr;
@@ -673,11 +748,16 @@ private:
         m_values.named.insert(u"companyName"_s, company ? name.left(55) + u"("_s + m_values.row.value(u"NomFan"_s).toString().left(33) + u")"_s
                                                         : name.left(75));
         if (!m_instalmentsBuilt) {
-            m_instalments = instalments();
+            if (m_layout.instalments == FormLayout::Instalments::DatesAndValues)
+                datesAndValues();
+            else
+                m_instalments = instalments();
             m_instalmentsBuilt = true;
         }
         m_values.named.insert(u"instalments"_s, m_instalments);
-        m_values.named.insert(u"words"_s, textroutines::AmountInWords(Money::fromDb(m_values.row.value(u"Vlrnfi"_s))));
+        // the total in words stands with the instalments (model 11)
+        m_values.named.insert(u"words"_s, m_instalments.isEmpty() ? QString()
+                                                                 : textroutines::AmountInWords(Money::fromDb(m_values.row.value(u"Vlrnfi"_s))));
     }
     void setForm() { m_values.named.insert(u"nfform"_s, m_note.nf + u"-"_s + QStringLiteral("%1").arg(m_form, 3, 10, QLatin1Char('0'))); }
 
@@ -691,12 +771,34 @@ private:
             const QString due = DueText(m_values.row.value(QStringLiteral("Dvenc%1").arg(i)));
             if (due.isEmpty())
                 continue;
-            if (m_layout.instalmentTitles)
+            if (m_layout.instalments == FormLayout::Instalments::TitleDueValue)
                 text += cols::L(m_values.row.value(QStringLiteral("Tvenc%1").arg(i)).toString(), 22) + u" "_s;
             text += cols::L(due, 22) + u" "_s + cols::L(cols::Fmt(Money::fromDb(m_values.row.value(QStringLiteral("Vvenc%1").arg(i))),
                                                                   u"###,###,##0.00"), 22) + u" "_s;
         }
         return text;
+    }
+
+    // Model 12's two lines: up to four instalments with a value above
+    // zero, the dates and the values under each other; nothing printed
+    // without the due dates.
+    void datesAndValues()
+    {
+        if (!m_note.printDueDates)
+            return;
+        QString dates = cols::Sp(20), values = cols::Sp(20);
+        for (int i = 1; i <= 4; ++i) {
+            const Money value = Money::fromDb(m_values.row.value(QStringLiteral("Vvenc%1").arg(i)));
+            if (!(value > Money()))
+                continue;
+            dates += cols::L(DueText(m_values.row.value(QStringLiteral("Dvenc%1").arg(i))), 22);
+            values += cols::L(cols::Fmt(value, u"###,###,##0.00"), 22);
+            const QString gap = cols::Sp(i <= 2 ? 7 : i == 3 ? 9 : 0);
+            dates += gap;
+            values += gap;
+        }
+        m_values.named.insert(u"dates"_s, dates);
+        m_values.named.insert(u"values"_s, values);
     }
 
     void setTotals()
@@ -809,9 +911,10 @@ private:
                 m_printer.WriteBlankLines(1);
                 continue;
             }
-            // model 5's instalment line is a blank line when it has nothing
-            if (line->kind == LineKind::Text && line->fields.size() == 1
-                && (line->fields[0].source == u"$instalments"_s || line->fields[0].source == u"$words"_s) && m_instalments.isEmpty()) {
+            // the instalment lines and the total in words are blank lines
+            // when there is nothing to print
+            if (line->kind == LineKind::Text && line->fields.size() == 1 && line->fields[0].source.startsWith(u'$')
+                && m_values.named.value(line->fields[0].source.mid(1)).isEmpty()) {
                 m_printer.WriteBlankLines(1);
                 continue;
             }

@@ -75,8 +75,11 @@ struct FormLayout {
     // The fit test before an item: the description's length divided by
     // this, rounded, plus the lines used; 0: the lines the item takes.
     int fitDivisor = 0;
-    // The instalment text holds the title number before each due date.
-    bool instalmentTitles = false;
+    // The instalments under the recipient: due date and value (model 5),
+    // title number, due date and value (model 11), or a line of due dates
+    // and a line of values (model 12).
+    enum class Instalments { DueValue, TitleDueValue, DatesAndValues };
+    Instalments instalments = Instalments::DueValue;
     Block nextHeader;         // the header of the next form
 };
 
@@ -91,6 +94,9 @@ const FormLayout& Model14();
 // Model 11: one line per item, the whole header on every sheet with the
 // amount in words and the instalments.
 const FormLayout& Model11();
+// Model 12: one line per item, 27 to a sheet, up to four instalments as a
+// line of due dates and a line of values.
+const FormLayout& Model12();
 // Model 5 for the agreement note: the products total is the total passed,
 // and the form ends with a form feed.
 const FormLayout& AgreementModel5();

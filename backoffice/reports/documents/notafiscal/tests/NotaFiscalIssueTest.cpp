@@ -676,3 +676,74 @@ TEST_F(NotaFiscalIssueTest, ModelElevenRepeatsAmountInWordsAndInstalmentsOnEvery
         EXPECT_EQ(got[125], SI + sp(127) + nf + QStringLiteral("-002"));
     }
 }
+
+// Model 12 against its tables: 27 items to a sheet, the four instalment
+// dates at columns 36, 65, 94 and 125 with the values under them, the
+// sheet change repeating the carrier and additional data, and the longer
+// continuation header with the mark on line 70; "&Omitir Venc." leaves
+// both instalment lines blank.
+TEST_F(NotaFiscalIssueTest, ModelTwelveFourInstalmentDatesOnEverySheet)
+{
+    for (const bool dueDates : {true, false}) {
+        SCOPED_TRACE(dueDates);
+        const QString number = dueDates ? QStringLiteral("001201") : QStringLiteral("001202");
+        const QString nf = number;
+        QVariantMap extra{{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Vlrtab"), m(units(150))}};
+        for (int k = 1; k <= 4; ++k) {
+            extra[QStringLiteral("DVenc%1").arg(k)] = QStringLiteral("1%1/0%1/2027").arg(k);
+            extra[QStringLiteral("VVenc%1").arg(k)] = m(units(10 * k));
+        }
+        document(number, 1, extra);
+        for (int i = 1; i <= 28; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 12);
+        in.seal = QStringLiteral("00120");
+        in.printDueDates = dueDates;
+        in.productsTotal = QStringLiteral("100,00");
+        in.instalments = {QStringLiteral("10,00"), QStringLiteral("20,00"), QStringLiteral("30,00"), QStringLiteral("40,00"), {}, {}};
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        // sheet 1: 18 + 27 + 23 lines; sheet 2: 18 + 27 + 26
+        ASSERT_EQ(got.size(), 68 + 71);
+        QString dates = SI + sp(35), values = SI + sp(35);
+        for (int k = 1; k <= 4; ++k) {
+            const int gap = k <= 2 ? 7 : k == 3 ? 9 : 0;
+            dates += L(QStringLiteral("1%1/0%1/2027").arg(k), 22) + sp(gap);
+            values += L(QStringLiteral("%1,00").arg(10 * k), 22) + sp(gap);
+        }
+        if (dueDates) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(got[15].mid(1 + QList<int>{35, 64, 93, 124}[k], 10), QStringLiteral("1%1/0%1/2027").arg(k + 1));
+        }
+        EXPECT_EQ(got[1], SI + sp(126) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[3], SI + sp(88) + QStringLiteral("X"));
+        EXPECT_EQ(got[15], dueDates ? dates : Blank);
+        EXPECT_EQ(got[16], dueDates ? values : Blank);
+        EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 51) + sp(19) + R(QStringLiteral("UN"), 6)
+                               + R(QStringLiteral("1"), 11) + R(QStringLiteral("11,00"), 16) + R(QStringLiteral("11,00"), 17) + R(QStringLiteral("18%"), 4));
+        // the sheet change
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[47], SI + sp(16) + h + sp(16) + h + sp(16) + h + sp(16) + h + sp(26) + h);
+        EXPECT_EQ(got[49], got[47]);
+        EXPECT_EQ(got[59], SI + sp(3) + sp(50) + sp(20) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[60], SI + sp(3) + sp(50) + sp(20) + QStringLiteral("00120"));
+        EXPECT_EQ(got[67], SI + sp(127) + nf + QStringLiteral("-001"));
+        // the continuation header
+        EXPECT_EQ(got[69], SI + sp(87) + QStringLiteral("X"));
+        EXPECT_EQ(got[81], dueDates ? dates : Blank);
+        EXPECT_EQ(got[82], Blank);
+        EXPECT_EQ(got[83], dueDates ? values : Blank);
+        EXPECT_EQ(got[86].mid(13, 7), QStringLiteral("ITEM 28"));
+        // the closing of the second sheet: items 87 to 113, totals on 115
+        EXPECT_EQ(got[114], SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25).repeated(2)
+                                + R(QStringLiteral("150,00"), 35));
+        EXPECT_EQ(got[116].right(6), QStringLiteral("145,00"));
+        EXPECT_EQ(got[126], SI + sp(3) + sp(50) + sp(20) + nf + QStringLiteral("-002"));
+        EXPECT_EQ(got[127], SI + sp(3) + sp(50) + sp(20) + QStringLiteral("121"));
+        EXPECT_EQ(got[134], SI + sp(127) + nf + QStringLiteral("-002"));
+    }
+}
