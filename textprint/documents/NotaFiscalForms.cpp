@@ -228,6 +228,171 @@ FormLayout BuildModel6()
     return f;
 }
 
+// ------------------------------------------------------- models 7, 8 and 9
+
+// The form's lines moved by delta (model 9 repeats model 8's sheet change
+// one line higher).
+Block Shifted(Block block, int delta)
+{
+    block.first += delta;
+    block.last += delta;
+    for (Line& l : block.lines)
+        l.number += delta;
+    return block;
+}
+
+// The sheet change of models 7, 8 and 9: the marks of the two totals
+// lines, the number and seal, the number at the foot; variant A (before an
+// item that does not fit) and B (after a full area) differ in columns.
+Block M7Change(int first, int last, int totals1, int totals2, int si, int foot, bool before)
+{
+    const QList<Field> marks = before ? QList<Field>{As(21, Hashes), As(50, Hashes), As(78, Hashes), As(103, Hashes), As(128, Hashes)}
+                                      : QList<Field>{As(17, Hashes), As(42, Hashes), As(67, Hashes), As(96, Hashes), As(125, Hashes)};
+    const int column = before ? 81 : 71;
+    return {first, last,
+            {T(totals1, marks), T(totals2, marks), SiOnly(si), SiOnly(si + 1), SiOnly(si + 2), T(si + 3, {As(column, u"$nfform"_s)}),
+             T(si + 4, {As(column, u"$seal"_s)}), Empty(si + 5), T(foot, {As(before ? 136 : 128, u"$nfform"_s)})}};
+}
+
+// The continuation header of models 7, 8 and 9 from its mark line.
+Block M7NextHeader(int first, int mark, int last)
+{
+    const int o = mark;
+    return {first, last,
+            {T(o, {Lf(89, 1, u"'X"_s), Gap(90, 38), As(128, u"$nfform"_s)}),
+             T(o + 5, {Lf(4, 44, u"natureza"_s), As(48, u"cfop"_s)}),
+             T(o + 8, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+             T(o + 10, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}),
+             T(o + 12, {Lf(4, 45, u"NomCid"_s), Gap(49, 1), Lf(50, 34, u"Fon1"_s), Gap(84, 1), Lf(85, 4, u"SiglaEstado"_s), Gap(89, 1),
+                        Lf(90, 12, u"IE1"_s), Gap(102, 23)})}};
+}
+
+QList<Field> M7Totals1(const QString& icmsBase, const QString& icms, const QString& third, const QString& fourth, const QString& last)
+{
+    return {Rf(1, 25, icmsBase, icmsBase.startsWith(u'$') ? QString() : Money2), Rf(26, 25, icms), Rf(51, 25, third), Rf(76, 29, fourth),
+            Rf(105, 29, last)};
+}
+QList<Field> M7Totals2()
+{
+    return {Rf(1, 25, u"Vfrete"_s, Money2), Rf(26, 25, u"VSeguro"_s, Money2), Rf(51, 25, u"Out_Desp"_s, Money2), Rf(76, 29, u"VtIPI"_s, Money2),
+            Rf(105, 29, u"$noteTotal"_s)};
+}
+QList<Line> M7Additional(int first, int column)
+{
+    return {T(first, {As(4, u"Adic1"_s)}),
+            T(first + 1, {As(4, u"Adic2"_s)}),
+            T(first + 2, {As(4, u"Adic3"_s)}),
+            T(first + 3, {Lf(4, 50, u"Adic4"_s), Gap(54, column - 54), As(column, u"$nfform"_s)}),
+            T(first + 4, {Lf(4, 50, u"Adic5"_s), Gap(54, column - 54), As(column, u"$seal"_s)}),
+            T(first + 5, {As(4, u"Adic6"_s)})};
+}
+QList<Field> M7ItemLine(int pieceWidth, int gapColumn, const std::array<int, 5>& widths)
+{
+    int c = gapColumn + 8;
+    QList<Field> f = {Gap(1, 3), Lf(4, 10, u"codlin"_s, 6), Lf(14, pieceWidth, u"$piece"_s), Gap(gapColumn, 8)};
+    const std::array<std::pair<QString, QString>, 5> columns = {std::pair{u"Undped"_s, QString()}, std::pair{u"qtdped"_s, Whole},
+                                                                std::pair{u"prcped"_s, Price}, std::pair{u"Total"_s, Price},
+                                                                std::pair{u"icms"_s, Rate}};
+    for (int i = 0; i < 5; ++i) {
+        f << Rf(c, widths[i], columns[i].first, columns[i].second);
+        c += widths[i];
+    }
+    return f;
+}
+void M7Common(FormLayout& f, int itemLines)
+{
+    f.discountLines = DiscountLines::InPlace;
+    f.fitDivisor = 61;
+    f.skipEmptyItems = true;
+    f.pieceLength = 60;
+    f.itemLines = itemLines;
+    f.descriptionLine = {Gap(1, 13), Lf(14, 61, u"$piece"_s), Gap(75, 3)};
+}
+QList<Line> M8Carrier(int n)
+{
+    return {T(n, {Lf(4, 75, u"NomeTrans"_s), Lf(79, 5, u"C_Frete"_s), Lf(84, 18, u"Placa"_s), Lf(102, 5, u"UF_Placa"_s), Lf(107, 30, u"CnpjTrans"_s)}),
+            T(n + 2, {Lf(4, 75, u"EndTrans"_s), Lf(79, 34, u"CidTrans"_s), Lf(113, 4, u"UfTrans"_s), Lf(117, 20, u"IETrans"_s)}),
+            T(n + 4, {Lf(4, 25, u"Qtdvolume"_s), Lf(29, 25, u"Especie"_s), Lf(54, 20, u"Marca"_s), Lf(74, 30, u"Numero"_s), Lf(104, 24, u"P_Bruto"_s),
+                      Lf(128, 10, u"P_Liquido"_s)})};
+}
+Line M8Recipient(int n) { return T(n, {Lf(4, 95, u"Nomcli"_s, 75), Lf(99, 25, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}); }
+Line M8Address(int n) { return T(n, {Lf(4, 75, u"End1"_s), Gap(79, 1), Lf(80, 35, u"Baidados"_s), Lf(115, 9, u"Cep1"_s), Gap(124, 9)}); }
+
+FormLayout BuildModel7()
+{
+    FormLayout f;
+    f.model = 7;
+    M7Common(f, 23);
+    f.firstHeader = {1, 18,
+                     {T(3, {Lf(99, 1, u"'X"_s), Gap(100, 28), As(128, u"$nfform"_s)}), T(9, {Lf(4, 54, u"natureza"_s), As(58, u"cfop"_s)}),
+                      M8Recipient(12),
+                      T(14, {Lf(4, 80, u"End1"_s), Gap(84, 1), Lf(85, 30, u"Baidados"_s), Lf(115, 9, u"Cep1"_s), Gap(124, 9)}),
+                      T(16, {Lf(4, 60, u"NomCid"_s), Gap(64, 1), Lf(65, 28, u"Fon1"_s), Gap(93, 1), Lf(94, 4, u"SiglaEstado"_s), Gap(98, 1),
+                             Lf(99, 12, u"IE1"_s), Gap(111, 23)})}};
+    f.itemLine = M7ItemLine(61, 75, {5, 11, 17, 18, 4});
+    QList<Line> footer = {
+        T(44, M7Totals1(u"BCIcms"_s, u"$icmsValue"_s, u"'0,00"_s, u"'0,00"_s, u"$noteTotal"_s)),
+        T(46, M7Totals2()),
+        T(49, {Lf(4, 85, u"NomeTrans"_s), Lf(89, 5, u"C_Frete"_s), Lf(94, 18, u"Placa"_s), Lf(112, 5, u"UF_Placa"_s), Lf(117, 30, u"CnpjTrans"_s)}),
+        T(50, {Lf(4, 75, u"EndTrans"_s), Lf(79, 34, u"CidTrans"_s), Lf(113, 4, u"UfTrans"_s), Lf(117, 20, u"IETrans"_s)}),
+        T(52, {Lf(4, 25, u"Qtdvolume"_s), Lf(29, 44, u"Especie"_s), Lf(73, 19, u"Marca"_s), Lf(92, 20, u"Numero"_s), Lf(112, 14, u"P_Bruto"_s),
+               Lf(126, 10, u"P_Liquido"_s)})};
+    footer += M7Additional(55, 84);
+    footer << T(70, {As(128, u"$nfform"_s)});
+    f.footer = {42, 74, footer};
+    f.closing = M7Change(42, 72, 44, 46, 56, 67, false);
+    f.closingBefore = M7Change(42, 72, 44, 46, 56, 67, true);
+    f.nextHeader = M7NextHeader(73, 73, 88);
+    return f;
+}
+
+// Model 8's closing, sheet change and continuation header; model 9 has
+// them one line higher.
+void M8Closings(FormLayout& f, int delta)
+{
+    QList<Line> footer = {T(43, {}), T(45, M7Totals2())};
+    footer += M8Carrier(48);
+    footer += M7Additional(54, 84);
+    footer << T(64, {As(128, u"$nfform"_s)});
+    f.footer = Shifted({41, 64, footer}, delta);
+    f.closing = Shifted(M7Change(41, 68, 43, 45, 54, 64, false), delta);
+    f.closingBefore = Shifted(M7Change(41, 68, 43, 45, 54, 64, true), delta);
+    f.nextHeader = Shifted(M7NextHeader(69, 69, 84), delta);
+}
+
+FormLayout BuildModel8()
+{
+    FormLayout f;
+    f.model = 8;
+    M7Common(f, 21);
+    f.firstHeader = {1, 19,
+                     {T(5, {Lf(91, 1, u"'X"_s), Gap(92, 36), As(128, u"$nfform"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}),
+                      M8Recipient(12), M8Address(14),
+                      T(16, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 20, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 1),
+                             Lf(86, 12, u"IE1"_s), Gap(98, 23)})}};
+    f.itemLine = M7ItemLine(48, 62, {5, 11, 18, 20, 4});
+    M8Closings(f, 0);
+    f.footer.lines[0] = T(43, M7Totals1(u"BCIcms"_s, u"$icmsValue"_s, u"'0,00"_s, u"'0,00"_s, u"$noteTotal"_s));
+    return f;
+}
+
+FormLayout BuildModel9()
+{
+    FormLayout f;
+    f.model = 9;
+    M7Common(f, 21);
+    f.firstHeader = {1, 18,
+                     {T(3, {As(124, u"$nfform"_s)}), T(5, {Lf(92, 1, u"'X"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M8Recipient(12),
+                      M8Address(14),
+                      T(16, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 20, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.itemLine = M7ItemLine(50, 64, {5, 11, 18, 20, 4});
+    M8Closings(f, -1);
+    // the ICMS boxes as typed in the dialog, the table value and the note value
+    f.footer.lines[0] = T(42, M7Totals1(u"$bc"_s, u"$vicms"_s, u"$stBase"_s, u"$stValue"_s, u"$tableText"_s));
+    return f;
+}
+
 // ---------------------------------------------------------------- model 11
 
 FormLayout BuildModel11()
@@ -569,6 +734,21 @@ const FormLayout& Model6()
     return f;
 }
 
+const FormLayout& Model7()
+{
+    static const FormLayout f = BuildModel7();
+    return f;
+}
+const FormLayout& Model8()
+{
+    static const FormLayout f = BuildModel8();
+    return f;
+}
+const FormLayout& Model9()
+{
+    static const FormLayout f = BuildModel9();
+    return f;
+}
 const FormLayout& Model11()
 {
     static const FormLayout f = BuildModel11();
@@ -601,6 +781,9 @@ const FormLayout* ModelLayout(int model)
     case 4: return &Model4();
     case 5: return &Model5();
     case 6: return &Model6();
+    case 7: return &Model7();
+    case 8: return &Model8();
+    case 9: return &Model9();
     case 10: return &Model10();
     case 11: return &Model11();
     case 12: return &Model12();
@@ -706,7 +889,9 @@ public:
                     m_icms += Money::fromDb(r.value(u"VIcms"_s));
                     m_base += Money::fromDb(r.value(u"Total"_s));
                 }
-                if (m_used >= m_layout.itemLines) {
+                // after an item that ran past the area only the next item's
+                // test closes the form
+                if (m_layout.fitDivisor > 0 ? m_used == m_layout.itemLines : m_used >= m_layout.itemLines) {
                     setRow(std::min(i + 1, int(m_rows.size()) - 1));
                     nextForm();
                 }
@@ -809,6 +994,9 @@ private:
                                 : m_layout.model == 5 ? cols::Fmt(m_note.icmsBase, Money2)
                                                       : cols::Fmt(Money::fromDb(m_values.row.value(u"BCIcms"_s)), Money2));
         n.insert(u"bc"_s, cols::Fmt(m_note.icmsBase, Money2));
+        n.insert(u"stBase"_s, cols::Fmt(m_note.substitutionBase, Money2));
+        n.insert(u"stValue"_s, cols::Fmt(m_note.substitutionValue, Money2));
+        n.insert(u"tableText"_s, m_note.tableValue);
         n.insert(u"vicms"_s, cols::Fmt(m_note.icmsValue, Money2));
         n.insert(u"vlrtab"_s, cols::Fmt(Money::parse(m_note.tableValue.trimmed()).value_or(Money()), Money2));
         n.insert(u"vlrnfi"_s, cols::Fmt(Money::parse(m_note.noteValue.trimmed()).value_or(Money()), Money2));
@@ -818,6 +1006,8 @@ private:
 
     void writeItem(const QSqlRecord& r, const QString& description)
     {
+        if (m_layout.skipEmptyItems && description.isEmpty())
+            return;
         Values v = m_values;
         v.row = r;
         if (m_layout.pieceLength > 0) {

@@ -60,6 +60,7 @@ enum class DiscountLines { MoveOn, InPlace, PerDiscount };
 struct FormLayout {
     int model = 0;
     bool eighthInch = false;  // ESC "0" in front of every form's header
+    bool skipEmptyItems = false;  // an item without description writes no line
     DiscountLines discountLines = DiscountLines::MoveOn;
     Block firstHeader;        // the first form down to the item area
     int itemLines = 0;        // lines of the item area
@@ -94,6 +95,11 @@ const FormLayout& Model14();
 // Model 11: one line per item, the whole header on every sheet with the
 // amount in words and the instalments.
 const FormLayout& Model11();
+// Models 7, 8 and 9: descriptions over several lines of 60 characters,
+// the sheet change before an item that does not fit or after a full area.
+const FormLayout& Model7();
+const FormLayout& Model8();
+const FormLayout& Model9();
 // Model 12: one line per item, 27 to a sheet, up to four instalments as a
 // line of due dates and a line of values.
 const FormLayout& Model12();
@@ -115,7 +121,8 @@ struct SaleNote {
     QString number, dateText, store;
     QString nf, seal;
     QString tableValue, discount, noteValue;
-    Money icmsBase, icmsValue;   // model 5
+    Money icmsBase, icmsValue;   // models 5, 9, 11 to 14
+    Money substitutionBase, substitutionValue;   // model 9
     bool printDueDates = true;   // model 5's instalment line
     // A purchase note (model 13): the supplier is the recipient, the mark
     // stands in the entry box.

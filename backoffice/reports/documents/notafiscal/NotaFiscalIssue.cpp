@@ -133,7 +133,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
     m_data.Save(fields);
 
     try {
-        print(in, nf);
+        print(in, nf, fields);
     } catch (const textprint::TextPrintError& e) {
         // the form did not come out: what was stored goes back, as on No
         prompts::error(QString::fromStdString(e.what()));
@@ -146,7 +146,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
     return IssueOutcome::NotIssued;
 }
 
-void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
+void NotaFiscalIssue::print(const IssueInput& in, const QString& nf, const agreements::NotaFiscalFields& fields)
 {
     if (in.kind == 2) {
         Tdmclientes clientes(m_nucleo, m_db);
@@ -204,6 +204,15 @@ void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
     note.icmsValue = in.icmsValue;
     note.printDueDates = in.printDueDates;
     note.purchase = in.origin == u"E"_s;
+    if (in.model == 9) {
+        // model 9 prints the dialog's ICMS boxes and its note value
+        note.icmsBase = fields.icmsBase;
+        note.icmsValue = fields.icms;
+        note.substitutionBase = fields.substitutionBase;
+        note.substitutionValue = fields.substitutionValue;
+        if (!in.productsTotal.trimmed().isEmpty())
+            note.noteValue = in.productsTotal;
+    }
     textdocs::nf::NotaFiscalForms(clientes).PrintNotaFiscal(*layout, note);
 }
 

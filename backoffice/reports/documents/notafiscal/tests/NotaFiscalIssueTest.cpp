@@ -747,3 +747,86 @@ TEST_F(NotaFiscalIssueTest, ModelTwelveFourInstalmentDatesOnEverySheet)
         EXPECT_EQ(got[134], SI + sp(127) + nf + QStringLiteral("-002"));
     }
 }
+
+// Models 7 and 8 against their tables: descriptions over lines of 60
+// characters (the last piece up to 61), the sheet change B after a full
+// area with the number and seal at column 71, the continuation header one
+// line longer than model 8's first, so the mark stands on lines 5, 69 and
+// 134; in model 7 an item that runs past the area pushes the closing down
+// and the next item closes the sheet with variant A (column 81).
+TEST_F(NotaFiscalIssueTest, ModelsSevenAndEightSheetsAgainstTheirTables)
+{
+    const QString piece60 = QStringLiteral("ABCDEFGHIJ").repeated(6);
+    {
+        SCOPED_TRACE("model 8");
+        const QString number = QStringLiteral("000801");
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("BcIcms"), m(units(150))}});
+        item(number, 1, 1, QStringLiteral("PX"), piece60 + QStringLiteral("YZ"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 2, QStringLiteral("PE"), QString(), units(1), units(5), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        for (int i = 3; i <= 43; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, number, 8);
+        in.seal = QStringLiteral("00120");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+        const QStringList got = lines(path(QStringLiteral("NOTAS/000801.Txt")));
+        for (const auto& [line, sheet] : {std::pair{5, 1}, std::pair{69, 2}, std::pair{134, 3}})
+            EXPECT_EQ(got.value(line - 1), SI + sp(sheet == 1 ? 90 : 88) + QStringLiteral("X") + sp(sheet == 1 ? 36 : 38) + number + QStringLiteral("-00%1").arg(sheet))
+                << line;
+        EXPECT_EQ(got[11], SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 95) + L(QStringLiteral("12345678909"), 25) + sp(1) + today);
+        // the 62 characters: a description line of 60 and the item line with the last 2;
+        // the item without description writes nothing
+        EXPECT_EQ(got[19], sp(13) + L(piece60, 61) + sp(3));
+        EXPECT_EQ(got[20], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("YZ"), 48) + sp(8) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 11)
+                               + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("10,00"), 20) + R(QStringLiteral("18"), 4));
+        EXPECT_EQ(got[21].mid(13, 6), QStringLiteral("ITEM 3"));
+        // sheet change B after line 40
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[42], SI + sp(16) + h + sp(16) + h + sp(16) + h + sp(20) + h + sp(20) + h);
+        EXPECT_EQ(got[44], got[42]);
+        EXPECT_EQ(got[53], SI);
+        EXPECT_EQ(got[56], SI + sp(70) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[57], SI + sp(70) + QStringLiteral("00120"));
+        EXPECT_EQ(got[58], QString());
+        EXPECT_EQ(got[63], SI + sp(127) + number + QStringLiteral("-001"));
+        // the second sheet: items 85 to 105, its sheet change with the seal plus one
+        EXPECT_EQ(got[84].mid(13, 7), QStringLiteral("ITEM 22"));
+        EXPECT_EQ(got[122], SI + sp(70) + QStringLiteral("121"));
+        // the last sheet ends with its foot number
+        EXPECT_EQ(got.last(), SI + sp(127) + number + QStringLiteral("-003"));
+        EXPECT_EQ(got.size(), 133 + 16 + 21 + 24);
+    }
+    {
+        SCOPED_TRACE("model 7");
+        const QString number = QStringLiteral("000701");
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("BcIcms"), m(units(150))}});
+        for (int i = 1; i <= 22; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 23, QStringLiteral("PL"), piece60 + QString(31, QLatin1Char('Z')), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 24, QStringLiteral("PN"), QStringLiteral("ULTIMO"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, number, 7);
+        in.seal = QStringLiteral("7");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+        const QStringList got = lines(path(QStringLiteral("NOTAS/000701.Txt")));
+        EXPECT_EQ(got[2], SI + sp(98) + QStringLiteral("X") + sp(28) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[40], sp(13) + L(piece60, 61) + sp(3));
+        EXPECT_EQ(got[41].mid(13, 31), QString(31, QLatin1Char('Z')));
+        // 24 lines used: no blank filler, the sheet change A one line lower
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[42], Blank);
+        EXPECT_EQ(got[44], SI + sp(20) + h + sp(20) + h + sp(19) + h + sp(16) + h + sp(16) + h);
+        EXPECT_EQ(got[59], SI + sp(80) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[60], SI + sp(80) + QStringLiteral("7"));
+        EXPECT_EQ(got[67], SI + sp(135) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[73], SI + sp(88) + QStringLiteral("X") + sp(38) + number + QStringLiteral("-002"));
+        EXPECT_EQ(got[89].mid(13, 6), QStringLiteral("ULTIMO"));
+        // the closing: the ICMS sum over all 24 items, the note total on both lines
+        EXPECT_EQ(got[89 + 23 + 2], SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("43,20"), 25) + R(QStringLiteral("0,00"), 25) + R(QStringLiteral("0,00"), 29)
+                                      + R(QStringLiteral("145,00"), 29));
+        // everything of the second sheet one line lower after the overrun
+        EXPECT_EQ(got[89 + 23 + 17], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("8"));
+        EXPECT_EQ(got.size(), 89 + 23 + 33);
+    }
+}
