@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -73,7 +75,8 @@ protected:
         return in;
     }
 
-    notafiscal::IssueOutcome confirm(const notafiscal::IssueInput& in, agreements::NotaFiscalFields* used = nullptr)
+    notafiscal::IssueOutcome confirm(const notafiscal::IssueInput& in, agreements::NotaFiscalFields* used = nullptr,
+                                     const std::function<void(agreements::NotaFiscalFields&)>& typed = {})
     {
         agreements::NotaFiscalOpening o;
         o.mode = 1;
@@ -85,6 +88,8 @@ protected:
         f.cfop = Cfop;
         f.icmsBase = units(150);
         f.additional[0] = QStringLiteral("PEDIDO 77");
+        if (typed)
+            typed(f);
         if (used)
             *used = f;
         notafiscal::NotaFiscalIssue issue(nucleo(), nucleo().conexao().GetAdoConnection(), data);
@@ -829,4 +834,69 @@ TEST_F(NotaFiscalIssueTest, ModelsSevenAndEightSheetsAgainstTheirTables)
         EXPECT_EQ(got[89 + 23 + 17], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("8"));
         EXPECT_EQ(got.size(), 89 + 23 + 33);
     }
+}
+
+// Model 9: the ICMS boxes as typed in the dialog whatever the items add up
+// to, the table value closing the first totals line and the dialog's note
+// value the second; its sheet change and continuation header are model 8's
+// one line higher, so the later sheets' mark shares line 3 with the number.
+TEST_F(NotaFiscalIssueTest, ModelNinePrintsTheDialogsIcmsBoxes)
+{
+    const QString number = QStringLiteral("000901");
+    document(number, 1, {{QStringLiteral("CODOPE"), Cfop}});
+    for (int i = 1; i <= 22; ++i)
+        item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    notafiscal::IssueInput in = input(number, number, 9);
+    in.productsTotal = QStringLiteral("144,00");
+    ASSERT_EQ(confirm(in, nullptr,
+                      [](agreements::NotaFiscalFields& f) {
+                          f.icmsBase = units(100);
+                          f.icms = units(12);
+                          f.substitutionBase = units(30);
+                          f.substitutionValue = units(4);
+                      }),
+              notafiscal::IssueOutcome::Issued)
+        << responder->texts().join(u" | ").toStdString();
+    const QStringList got = lines(path(QStringLiteral("NOTAS/000901.Txt")));
+    EXPECT_EQ(got[2], SI + sp(123) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[4], SI + sp(91) + QStringLiteral("X"));
+    EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 50) + sp(8) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 11)
+                           + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("10,00"), 20) + R(QStringLiteral("18"), 4));
+    // sheet change B after line 39, the next sheet's mark and number on line 68
+    EXPECT_EQ(got[55], SI + sp(70) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[62], SI + sp(127) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[67], SI + sp(88) + QStringLiteral("X") + sp(38) + number + QStringLiteral("-002"));
+    EXPECT_EQ(got[83].mid(13, 7), QStringLiteral("ITEM 22"));
+    // the closing after the second item area (84 to 104)
+    EXPECT_EQ(got[106], SI + R(QStringLiteral("100,00"), 25) + R(QStringLiteral("12,00"), 25) + R(QStringLiteral("30,00"), 25) + R(QStringLiteral("4,00"), 29)
+                            + R(QStringLiteral("150,00"), 29));
+    EXPECT_EQ(got[108], SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("144,00"), 29));
+    EXPECT_EQ(got[121], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("42"));
+    EXPECT_EQ(got.size(), 104 + 24);
+}
+
+// Model 14 for a company: ESC "0" at the top, the name cut to 55 with the
+// trade name cut to 33 in parentheses.
+TEST_F(NotaFiscalIssueTest, ModelFourteenCompanyNameWithTradeName)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")},
+                                           {QStringLiteral("Nomcli"), QString(60, QLatin1Char('N'))},
+                                           {QStringLiteral("Nomfan"), QString(40, QLatin1Char('F'))},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("11222333000181")}});
+    const QString number = QStringLiteral("001401");
+    document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Codcli"), QStringLiteral("0100000009")}});
+    item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(input(number, number, 14)), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+    const QStringList got = lines(path(QStringLiteral("NOTAS/001401.Txt")));
+    ASSERT_EQ(got.size(), 83);
+    EXPECT_EQ(got[0], QStringLiteral("\x1b" "0") + Blank);
+    EXPECT_EQ(got[1], SI + sp(90) + QStringLiteral("X") + sp(36) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[9], SI + sp(3) + L(QString(55, QLatin1Char('N')) + QStringLiteral("(") + QString(33, QLatin1Char('F')) + QStringLiteral(")"), 90)
+                          + L(QStringLiteral("11222333000181"), 35) + sp(1) + today);
+    EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 55) + sp(1) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 10)
+                           + R(QStringLiteral("10,00"), 16) + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("18%"), 6) + sp(1));
+    EXPECT_EQ(got[82], SI + sp(127) + number + QStringLiteral("-001"));
 }
