@@ -689,6 +689,14 @@ FormLayout BuildModel14()
     return f;
 }
 
+// Each form's layout, built once on first use.
+template <FormLayout (*Build)()>
+const FormLayout& Built()
+{
+    static const FormLayout f = Build();
+    return f;
+}
+
 QString ValueOf(const Field& f, const Values& v)
 {
     if (f.source.startsWith(QLatin1Char('\'')))
@@ -734,46 +742,14 @@ const FormLayout& Model6()
     return f;
 }
 
-const FormLayout& Model7()
-{
-    static const FormLayout f = BuildModel7();
-    return f;
-}
-const FormLayout& Model8()
-{
-    static const FormLayout f = BuildModel8();
-    return f;
-}
-const FormLayout& Model9()
-{
-    static const FormLayout f = BuildModel9();
-    return f;
-}
-const FormLayout& Model11()
-{
-    static const FormLayout f = BuildModel11();
-    return f;
-}
-const FormLayout& Model12()
-{
-    static const FormLayout f = BuildModel12();
-    return f;
-}
-const FormLayout& Model10()
-{
-    static const FormLayout f = BuildModel10();
-    return f;
-}
-const FormLayout& Model13()
-{
-    static const FormLayout f = BuildModel13();
-    return f;
-}
-const FormLayout& Model14()
-{
-    static const FormLayout f = BuildModel14();
-    return f;
-}
+const FormLayout& Model7() { return Built<BuildModel7>(); }
+const FormLayout& Model8() { return Built<BuildModel8>(); }
+const FormLayout& Model9() { return Built<BuildModel9>(); }
+const FormLayout& Model11() { return Built<BuildModel11>(); }
+const FormLayout& Model12() { return Built<BuildModel12>(); }
+const FormLayout& Model10() { return Built<BuildModel10>(); }
+const FormLayout& Model13() { return Built<BuildModel13>(); }
+const FormLayout& Model14() { return Built<BuildModel14>(); }
 
 const FormLayout* ModelLayout(int model)
 {
