@@ -204,14 +204,20 @@ void NotaFiscalIssue::print(const IssueInput& in, const QString& nf, const agree
     note.icmsValue = in.icmsValue;
     note.printDueDates = in.printDueDates;
     note.purchase = in.origin == u"E"_s;
+    // the dialog's "VALOR DA NOTA"
+    const QString dialogValue = textdocs::cols::Fmt(agreements::NotaFiscalData::NoteValue(fields), u"###,###,##0.00");
     if (in.model == 9) {
         // model 9 prints the dialog's ICMS boxes and its note value
         note.icmsBase = fields.icmsBase;
         note.icmsValue = fields.icms;
         note.substitutionBase = fields.substitutionBase;
         note.substitutionValue = fields.substitutionValue;
-        if (!in.productsTotal.trimmed().isEmpty())
-            note.noteValue = in.productsTotal;
+        note.noteValue = dialogValue;
+    }
+    if (in.model == 13 && note.purchase) {
+        // a purchase note: the dialog's discount and note value
+        note.discount = textdocs::cols::Fmt(fields.commercialDiscount, u"###,###,##0.00");
+        note.noteValue = dialogValue;
     }
     textdocs::nf::NotaFiscalForms(clientes).PrintNotaFiscal(*layout, note);
 }

@@ -848,7 +848,6 @@ TEST_F(NotaFiscalIssueTest, ModelNinePrintsTheDialogsIcmsBoxes)
         item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
     (*responder).no().yes();
     notafiscal::IssueInput in = input(number, number, 9);
-    in.productsTotal = QStringLiteral("144,00");
     ASSERT_EQ(confirm(in, nullptr,
                       [](agreements::NotaFiscalFields& f) {
                           f.icmsBase = units(100);
@@ -871,7 +870,8 @@ TEST_F(NotaFiscalIssueTest, ModelNinePrintsTheDialogsIcmsBoxes)
     // the closing after the second item area (84 to 104)
     EXPECT_EQ(got[106], SI + R(QStringLiteral("100,00"), 25) + R(QStringLiteral("12,00"), 25) + R(QStringLiteral("30,00"), 25) + R(QStringLiteral("4,00"), 29)
                             + R(QStringLiteral("150,00"), 29));
-    EXPECT_EQ(got[108], SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("144,00"), 29));
+    // the dialog's note value: the table value 50 less the discount 5 plus the substitution ICMS 4
+    EXPECT_EQ(got[108], SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("49,00"), 29));
     EXPECT_EQ(got[121], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("42"));
     EXPECT_EQ(got.size(), 104 + 24);
 }
