@@ -17,6 +17,7 @@
 #include "core/access/LoginSession.h"
 #include "pos/TillCore.h"
 #include "schema/procedures/Procedures.h"
+#include "schema/procedures/Support.h"
 
 #include <QTime>
 
@@ -507,8 +508,8 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
         throw db::Error(u"Pré-venda não encontrada: "_s + presale.number);
     const QDateTime date = db::toDateTime(head->value(0));
     // Itens is a money column
-    const Money before = Money::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key));
-    int item = int(before.units());
+    // Itens is a money column
+    int item = int(Money::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key)).units());
     const QList<QSqlRecord> lines = db::fetchAll(
         d,
         u"SELECT codprd, codlin, codtam, desprd, qtdped, Multiplo, undped, und, troca, PrecoCusto, PrecoPed, nDesc, nAcres, vlrtot, "
@@ -516,47 +517,36 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
         "AND sessao = ? AND COALESCE(deletado, 0) = 0 AND codprd IS NOT NULL AND codprd <> '' ORDER BY item"_s,
         {m_state.terminal, m_state.session});
     Money added, discounts, surcharges;
-    TdtmVenda::DocumentItem i;
-    i.store = m_state.store;
-    i.number = presale.number;
-    i.status = 1;
-    i.date = date.date();
-    i.itemPaid = u"S"_s;
     auto money = [](const QSqlRecord& r, int c) { return Money::fromDb(r.value(c)); };
+    const auto up3 = Money::Rounding::HalfAwayFromZero;
+    // the items are written as the document routine writes them, each value
+    // in its column's type
+    schema::procedures::detail::RowWriter items(
+        d, u"Iteven"_s,
+        {u"Numnfi"_s, u"DTASAI"_s, u"ITENS"_s, u"Codprd"_s, u"CODLIN"_s, u"CODTAM"_s, u"DESPRD"_s, u"PRCVEN"_s, u"Codloj"_s, u"Codcli"_s,
+         u"Quanti"_s, u"Qtdped"_s, u"ITEPAG"_s, u"entsai"_s, u"UND"_s, u"Undped"_s, u"PrecoTotal"_s, u"DescItem"_s, u"vlrAcrescimoItem"_s,
+         u"REFERENCIA"_s, u"tpBase"_s, u"Servico"_s, u"codigopadrao"_s, u"Icms"_s, u"Comissao"_s, u"Status"_s, u"prccus"_s, u"MARGEM"_s,
+         u"Prcped"_s, u"Multiplo"_s, u"tipoVenda"_s, u"idExecutor"_s, u"CRM"_s, u"Cancelado"_s, u"Cupom"_s});
     for (const QSqlRecord& l : lines) {
-        i.item = ++item;
-        i.productCode = l.value(0).toString();
-        i.line = l.value(1).toString();
-        i.size = l.value(2).toString();
-        i.description = l.value(3).toString();
-        i.orderedQuantity = money(l, 4);
-        i.multiple = money(l, 5).isZero() ? Money::fromUnits(1) : money(l, 5);
-        i.quantity = i.orderedQuantity.mul(i.multiple);
-        i.orderUnit = l.value(6).toString();
-        i.unit = l.value(7).toString();
-        i.inOut = l.value(8).toString();
-        i.cost = money(l, 9).rounded(3, Money::Rounding::HalfAwayFromZero);
-        i.orderPrice = money(l, 10).rounded(3, Money::Rounding::HalfAwayFromZero);
-        i.salePrice = i.orderPrice;
-        i.margin = i.cost.isPositive() && i.orderPrice.isPositive() ? (i.orderPrice - i.cost).div(i.cost).mul(Money::fromUnits(100)).rounded(3, Money::Rounding::HalfAwayFromZero)
-                                                                    : Money();
-        i.discount = money(l, 11).rounded(3, Money::Rounding::HalfAwayFromZero);
-        i.surcharge = money(l, 12).rounded(3, Money::Rounding::HalfAwayFromZero);
-        i.total = money(l, 13).rounded(3, Money::Rounding::HalfAwayFromZero);
-        i.reference = l.value(14).toString();
-        i.service = l.value(16).toInt() != 0;
-        i.standardCode = l.value(17).toString();
-        i.saleType = l.value(18).toString();
-        i.icms = money(l, 19);
-        i.commission = money(l, 20);
-        m_venda.InsertDocumentItem(i);
-        added += i.total;
-        discounts += i.discount;
-        surcharges += i.surcharge;
+        const Money qtdped = money(l, 4);
+        const Money multiple = money(l, 5).isZero() ? Money::fromUnits(1) : money(l, 5);
+        const Money cost = money(l, 9).rounded(3, up3);
+        const Money price = money(l, 10).rounded(3, up3);
+        const Money discount = money(l, 11).rounded(3, up3);
+        const Money surcharge = money(l, 12).rounded(3, up3);
+        const Money total = money(l, 13).rounded(3, up3);
+        const QVariant margin = cost.isPositive() && price.isPositive()
+                                    ? m((price - cost).div(cost).mul(Money::fromUnits(100)).rounded(3, up3))
+                                    : QVariant();
+        items.write({presale.number, date, m(Money::fromUnits(++item)), l.value(0), l.value(1), l.value(2), l.value(3), m(price),
+                     m_state.store, presale.customerCode, m(qtdped.mul(multiple)), m(qtdped), u"S"_s, l.value(8), l.value(7),
+                     l.value(6), m(total), m(discount), m(surcharge), l.value(14), l.value(15), l.value(16), l.value(17),
+                     m(money(l, 19)), m(money(l, 20)), 1, m(cost), margin, m(price), m(multiple), l.value(18), l.value(21),
+                     l.value(22), 0, 0});
+        added += total;
+        discounts += discount;
+        surcharges += surcharge;
     }
-    // the added items are the pre-sale's customer's
-    db::exec(d, u"UPDATE Iteven SET Codcli = ?"_s + where + u" AND Itens > ?"_s,
-             QVariantList{presale.customerCode} + key + QVariantList{m(before)});
     db::exec(d,
              u"UPDATE Notven SET Vlrnfi = COALESCE(Vlrnfi, 0) + ?, Vlrtab = COALESCE(Vlrtab, 0) + ?, Descon = COALESCE(Descon, 0) + ?, "
              "Acrescimo = COALESCE(Acrescimo, 0) + ?, Qtdite = COALESCE(Qtdite, 0) + ? WHERE Numnfi = ? AND Codloj = ? AND Status = 1 "

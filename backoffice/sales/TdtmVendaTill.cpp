@@ -107,7 +107,7 @@ void TdtmVenda::InsertDocumentItem(const DocumentItem& i)
                             "AliqFidelidade, VlrCreditoFidelidade, Cancelado, Cupom) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
              {i.store, i.number, i.standardCode, i.productCode, i.line, i.size, i.description, i.orderUnit, i.unit, i.reference,
-              i.itemPaid, i.inOut, i.date.startOfDay(), m(Money::fromUnits(i.item)), i.status, i.saleType, m(i.surcharge), m(i.orderedQuantity),
+              i.itemPaid, i.inOut, i.date.startOfDay(), i.item, i.status, i.saleType, m(i.surcharge), m(i.orderedQuantity),
               m(i.quantity), m(i.cost), m(i.margin), m(i.orderPrice), m(i.salePrice), m(i.discount), m(i.total), m(i.commission),
               m(i.icms), m(i.multiple), i.service, m(i.resellerValue), m(i.loyaltyBase), m(i.loyaltyRate), m(i.loyaltyCredit)});
 }
