@@ -6,7 +6,9 @@
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/sales/TdtmVenda.h"
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "core/Db.h"
+#include "core/TdmDataAccess.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -16,6 +18,7 @@
 #include "core/access/AuditLog.h"
 #include "core/access/LoginSession.h"
 #include "pos/TillCore.h"
+#include "pos/TillParameters.h"
 #include "schema/procedures/Procedures.h"
 #include "schema/procedures/Support.h"
 
@@ -614,6 +617,192 @@ QString DocumentRecovery::RegisterReturn(const WriterContext& context)
         tillcore::RegisterReturnCredit(m_nucleo, u"00"_s + m_state.returnedStore, m_state.returnedCustomer, returned,
                                        m_state.returnedDate, m_state.returnedNumber);
     m_lines.OpenCartLines();
+    return number;
+}
+
+// ---------------------------------------------------------------- making effective
+
+AttendanceConfirmation::AttendanceConfirmation(TNucleo& nucleo, TdtmVenda& venda, QuoteLines& lines, AttendanceTotals& totals,
+                                               AttendanceState& state)
+    : m_nucleo(nucleo), m_venda(venda), m_lines(lines), m_totals(totals), m_state(state)
+{
+}
+
+QString AttendanceConfirmation::NoOperatorText()
+{
+    return u"FALTA REALIZAR ABERTURA DE OPERADOR!!!\r\n\r\nSISTEMA IMPOSSIBILITADO DE REALIZAR VENDAS.\r\nPOR FAVOR CONTATE O "
+           "RESPONSÁVEL.\r\n\r\nEM CASO DE DÚVIDA CONTATE O SUPORTE TÉCNICO."_s;
+}
+QString AttendanceConfirmation::ExitLinesRequiredText() { return u"VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"_s; }
+QString AttendanceConfirmation::ChooseCustomerText() { return u"Você deve Selecionar um Cliente!!!"_s; }
+QString AttendanceConfirmation::NoItemsText() { return u"Favor Informe o Código do Produto!!!"_s; }
+QString AttendanceConfirmation::ConsultationText() { return u"Modo CONSULTA serve apenas para Listar Preços!!!"_s; }
+QString AttendanceConfirmation::QuoteNeedsItemsText() { return u"PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"_s; }
+QString AttendanceConfirmation::QuoteInExchangeText() { return u"ESTE RECURSO ESTÁ BLOQUEADO PARA OPERAÇÃO DE TROCA"_s; }
+
+QString AttendanceConfirmation::PrintQuestion(const AttendanceState& state, const QString& number)
+{
+    if (state.exchangeMode)
+        return u"Emitir Documento de Troca  ["_s + number + u"] ?"_s;
+    return u"Emitir Documento de "_s + state.natureName.trimmed() + u" ["_s + number + u"] ?"_s;
+}
+
+bool AttendanceConfirmation::sale() const { return DocumentWriter::SaleNature(m_state.natureName); }
+
+Money AttendanceConfirmation::paid()
+{
+    m_state.figures.paid = m_venda.SumTemporaryPayments(m_state.terminal, m_state.session);
+    return m_state.figures.paid;
+}
+
+bool AttendanceConfirmation::ValidateBeforeConfirm()
+{
+    const QString customer = m_state.customer.name.trimmed();
+    const bool walkIn = customer.isEmpty() || customer == u"CONSUMIDOR"_s;
+    if (walkIn && AttendanceParameters(m_nucleo).GetIndentificaCliente()) {
+        Tmsn::ShowNoticeDialog(ChooseCustomerText(), 12);
+        return false;
+    }
+    if (walkIn && AttendanceSettings::instance().askCustomerName == 1 && hooks.customerName)
+        hooks.customerName();
+    m_lines.OpenCartLines();
+    if (m_lines.count() == 0) {
+        Tmsn::ShowNoticeDialog(NoItemsText(), 12);
+        return false;
+    }
+    if (AttendanceSettings::instance().askPresaleId && m_state.presaleId.isEmpty() && hooks.presaleId)
+        hooks.presaleId();
+    const int mode = m_nucleo.parametro().GetModoCheckOut();
+    if (mode == 4) {
+        Tmsn::ShowNoticeDialog(ConsultationText(), 12);
+        return false;
+    }
+    if (!sale() || mode == 1 || mode == 3)
+        return true;
+    if (m_state.figures.netTotal().isPositive() && !m_state.paymentDialogShown && !m_state.paymentRegistered
+        && m_state.figures.gross.round2().isPositive()) {
+        if (hooks.paymentEntry && hooks.paymentEntry())
+            m_state.paymentRegistered = true;
+        m_state.paymentDialogShown = true;
+        return false;
+    }
+    return true;
+}
+
+AttendanceConfirmation::Outcome AttendanceConfirmation::cmdconfirmarClick(QString* number)
+{
+    // 1.
+    if (m_state.confirming)
+        return Outcome::Nothing;
+    // 2. the till's open operator session
+    const QString store = m_state.store;
+    if (tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa()).isEmpty()) {
+        prompts::info(NoOperatorText(), Tmsn::defaultCaption());
+        return Outcome::Refused;
+    }
+    // 3.
+    if (TillParameters(m_nucleo).GetObrigarSaidaTroca() && m_venda.CountCartLines(m_state.terminal, m_state.session, u"S"_s) == 0
+        && m_venda.CountCartLines(m_state.terminal, m_state.session, u"E"_s) > 0) {
+        prompts::cancelBox(Prompt::Icon::Information, ExitLinesRequiredText(), Tmsn::defaultCaption());
+        return Outcome::Refused;
+    }
+    // 4.-5.
+    m_totals.RecalculateSaleTotals();
+    const int mode = m_nucleo.parametro().GetModoCheckOut();
+    if ((mode == 0 || mode == 2) && m_state.figures.gross.isPositive() && sale()
+        && m_state.figures.netTotal().round2() > paid()) {
+        if (hooks.paymentEntry && hooks.paymentEntry())
+            m_state.paymentRegistered = true;
+        m_state.paymentDialogShown = true;
+        return Outcome::PaymentOpened;
+    }
+    // 6.
+    if (!ValidateBeforeConfirm())
+        return Outcome::Refused;
+    // 7. the question and the rights
+    if (!m_state.exchangeMode && m_state.natureCode != u"VENDA"_s && !sale()) {
+        const QString question = m_state.natureCode == u"ORC"_s ? u"Tem Certeza de Efetuar Este Orcamento?"_s
+                                                                : u"Tem Certeza de Efetuar Esta "_s + m_state.natureName.trimmed() + u" ?"_s;
+        if (!prompts::confirm(question, u"Quorvel Marlune"_s))
+            return Outcome::Refused;
+    }
+    auto granted = [&](int level, const QString& right) { return hooks.requestAccess && hooks.requestAccess(2, level, right); };
+    if (m_state.exchangeMode && !granted(8, u"AtendimentoRegistrarTrocas"_s))
+        return Outcome::Refused;
+    if (m_state.customer.needsAuthorisation && !granted(6, u"AtendimentoAutorizarVendaConvenio"_s))
+        return Outcome::Refused;
+    // 8.-10.
+    m_state.confirming = true;
+    DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
+    const QString recorded = writer.Gera_Documento();
+    const int status = DocumentWriter::Define_Status_Nota(m_state.natureName);
+    // 11.-12. the change, and what an exchange or return gives back
+    if (mode == 0 && m_state.figures.gross.isPositive() && m_state.figures.paid > m_state.figures.netTotal())
+        Tmsn::ShowNoticeDialog(u"TROCO: "_s + (m_state.figures.paid - m_state.figures.netTotal()).format(u"###,##0.00"), 18);
+    const Money back = Money() - m_state.figures.netTotal();
+    if (back.isPositive()) {
+        const QString day = m_nucleo.GetServerDate().toString(u"dd/MM/yyyy"_s);
+        if (m_nucleo.parametro().GetGeralCreditarAutomaticoTrocaDevolucao() && !m_state.customer.code.isEmpty())
+            TdmDataAccess::InsertCustomerBonus(m_venda.connection(), store, m_state.customer.code, recorded, day,
+                                               u"Crédito Referente a Documento de Troca/Devolução"_s, back, Money());
+        if (mode == 0 && TillParameters(m_nucleo).GetGeralAbaterDevolucaoCaixa()) {
+            TdmFinanceiro finance(m_nucleo, m_venda.connection());
+            StoreCashMovement c;
+            c.company = u"00"_s + store;
+            c.date = m_nucleo.GetServerDate();
+            c.time = QTime::currentTime().toString(u"hh:mm:ss"_s);
+            c.operatorId = tillcore::GetOpenShiftField(m_nucleo, 1, u"00"_s + store, m_nucleo.parametro().GetCaixa());
+            c.operatorName = m_nucleo.GetUserName();
+            c.type = u"S"_s;
+            c.paymentForm = u"001"_s;
+            c.value = back.round2();
+            c.responsible = m_nucleo.GetUserName();
+            c.till = m_nucleo.parametro().GetCaixa();
+            c.note = u"Devolução de Produtos - Nota: "_s + recorded;
+            finance.PostStoreCashMovement(c);
+        }
+    }
+    // 15.-16. printing
+    if (number)
+        *number = recorded;
+    if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
+        && prompts::confirm(PrintQuestion(m_state, recorded), u"Quorvel Marlune"_s) && hooks.print)
+        hooks.print(recorded, status);
+    return Outcome::Recorded;
+}
+
+QString AttendanceConfirmation::SaveQuote(const QString& consumerName)
+{
+    m_lines.OpenCartLines();
+    if (m_lines.count() == 0) {
+        prompts::info(QuoteNeedsItemsText(), Tmsn::defaultCaption());
+        return QString();
+    }
+    if (m_state.exchangeMode) {
+        prompts::info(QuoteInExchangeText(), Tmsn::defaultCaption());
+        return QString();
+    }
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    w.seTransferencia = false;
+    w.idCliente = m_state.customer.code;
+    w.natureza = u"ORC"_s;
+    w.nomNatureza = u"ORCAMENTO DE PRODUTOS"_s;
+    w.tipoNatureza = u"S"_s;
+    w.emitirNF = false;
+    w.baixaEstoq = false;
+    m_state.natureCode = w.natureza;
+    m_state.natureName = w.nomNatureza;
+    m_state.natureType = w.tipoNatureza;
+    m_state.natureMovesStock = false;
+    m_state.operation = u"ORC."_s;
+    m_state.status = 5;
+    m_totals.RecalculateSaleTotals();
+    DocumentWriter writer(m_nucleo, m_venda.connection(), WriterContext::of(m_nucleo, m_state), m_state);
+    const QString number = writer.RecordDocument(5);
+    db::exec(m_venda.connection(),
+             u"UPDATE Notven SET ClienteDesc = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 5 AND Dtanfi >= ? AND Dtanfi < ?"_s,
+             {consumerName.left(50), number, m_state.store, m_nucleo.GetServerDate().startOfDay(),
+              m_nucleo.GetServerDate().addDays(1).startOfDay()});
     return number;
 }
 

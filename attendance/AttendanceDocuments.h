@@ -163,4 +163,56 @@ private:
     AttendanceState& m_state;
 };
 
+// What the confirmation asks of the screen.
+struct ConfirmHooks {
+    // The payment entry (modal); true when it confirmed the payments.
+    std::function<bool()> paymentEntry;
+    // The customer-name window (screen function 17).
+    std::function<void()> customerName;
+    // The pre-sale card number window.
+    std::function<void()> presaleId;
+    // The supervisor's authorisation (mode, level, right).
+    std::function<bool(int, int, const QString&)> requestAccess;
+    // The recorded document printed (number, status).
+    std::function<void(const QString&, int)> print;
+};
+
+// "&Efetivar": the checks, the payment step, the questions and rights, the
+// recording and the steps after it.
+class AttendanceConfirmation {
+public:
+    AttendanceConfirmation(TNucleo& nucleo, TdtmVenda& venda, QuoteLines& lines, AttendanceTotals& totals, AttendanceState& state);
+
+    ConfirmHooks hooks;
+
+    enum class Outcome { Nothing, PaymentOpened, Refused, Recorded };
+    // cmdconfirmarClick; the recorded number in number.
+    Outcome cmdconfirmarClick(QString* number = nullptr);
+    // ValidateBeforeConfirm: true when the attendance may be recorded now
+    // (it may open the payment entry first).
+    bool ValidateBeforeConfirm();
+    // SaveQuote (screen function 29) with the walk-in consumer's name; the
+    // number, empty when nothing was saved.
+    QString SaveQuote(const QString& consumerName);
+
+    static QString NoOperatorText();
+    static QString ExitLinesRequiredText();   // "VOCÊ PRECISA ADICIONAR ITENS DE SAÍDA PARA REALIZAR TROCA!"
+    static QString ChooseCustomerText();      // "Você deve Selecionar um Cliente!!!"
+    static QString NoItemsText();             // "Favor Informe o Código do Produto!!!"
+    static QString ConsultationText();        // "Modo CONSULTA serve apenas para Listar Preços!!!"
+    static QString QuoteNeedsItemsText();     // "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"
+    static QString QuoteInExchangeText();     // "ESTE RECURSO ESTÁ BLOQUEADO PARA OPERAÇÃO DE TROCA"
+    static QString PrintQuestion(const AttendanceState& state, const QString& number);
+
+private:
+    bool sale() const;
+    Money paid();
+
+    TNucleo& m_nucleo;
+    TdtmVenda& m_venda;
+    QuoteLines& m_lines;
+    AttendanceTotals& m_totals;
+    AttendanceState& m_state;
+};
+
 } // namespace attendance

@@ -299,3 +299,69 @@ TEST_F(AttendanceDocumentsTest, EightWorkstationsMakingPreSalesAtOnceGetDistinct
     EXPECT_EQ(value(u"SELECT MAX(Numnfi) FROM Notven"_s).toString(), QString::number(docs).rightJustified(6, u'0'));
     EXPECT_EQ(count(u"Iteven"_s), docs);
 }
+
+TEST_F(AttendanceDocumentsTest, MakingEffectiveOpensThePaymentEntryOnlyWhenASaleIsUnpaid)
+{
+    int paymentEntries = 0;
+    QStringList printed;
+    auto confirmation = [&] {
+        auto c = std::make_unique<AttendanceConfirmation>(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+        c->hooks.paymentEntry = [&] {
+            ++paymentEntries;
+            return false;
+        };
+        c->hooks.requestAccess = [](int, int, const QString&) { return true; };
+        c->hooks.print = [&](const QString& number, int) { printed << number; };
+        return c;
+    };
+    // pre-sale mode: no payment entry; recorded for the till
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    keySale();
+    QString number;
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(paymentEntries, 0);
+    EXPECT_EQ(value(u"SELECT COALESCE(Cupom, 0) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+
+    // checkout mode: a sale paid in part opens the payment entry again; paid in full it is recorded
+    setParameter(u"modoCheckOut"_s, 0);
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(60),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(), AttendanceConfirmation::Outcome::PaymentOpened);
+    EXPECT_EQ(paymentEntries, 1);
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(40),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(paymentEntries, 1);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 2);
+    EXPECT_EQ(stockOf(u"000777"_s), units(8));
+    // without an open operator session nothing is recorded
+    sql(u"DELETE FROM tbLogOperadorCaixa"_s);
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(), AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(responder->lastText(), AttendanceConfirmation::NoOperatorText());
+    // each recorded document was offered for printing
+    EXPECT_EQ(printed.size(), 2);
+}
+
+TEST_F(AttendanceDocumentsTest, AQuoteIsSavedAsStatusFiveIssuedWithTheConsumersName)
+{
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    EXPECT_TRUE(c.SaveQuote(u"JOSE"_s).isEmpty());
+    EXPECT_EQ(responder->lastText(), AttendanceConfirmation::QuoteNeedsItemsText());
+    keySale();
+    const QString number = c.SaveQuote(u"JOSE"_s);
+    const auto head = db::fetchOne(db(), u"SELECT Status, Cupom, CLIENTEDESC FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 5);
+    EXPECT_EQ(head->value(1).toInt(), 1);
+    EXPECT_EQ(head->value(2).toString(), u"JOSE"_s);
+    // a quote moves no stock
+    EXPECT_EQ(stockOf(u"000777"_s), units(10));
+}
