@@ -17,6 +17,7 @@
 #include "core/Tparametro.h"
 #include "core/access/AuditLog.h"
 #include "core/access/LoginSession.h"
+#include "pos/TillCart.h"
 #include "pos/TillCore.h"
 #include "pos/TillParameters.h"
 #include "schema/procedures/Procedures.h"
@@ -102,17 +103,7 @@ QString DocumentWriter::OriginNote(int oldStatus, const QString& oldNumber)
     return (u"DOCUMENTO GERADO APARTIR "_s + kind + oldNumber).left(50);
 }
 
-QString DocumentWriter::OperationWord(int status)
-{
-    switch (status) {
-    case 1: return u"VENDA"_s;
-    case 2: return u"TRANSF"_s;
-    case 3: return u"COMPRA"_s;
-    case 6: return u"DEVOLUÇÃO"_s;
-    case 7: return u"REQUISIÇÃO"_s;
-    default: return u"SAIDA"_s;
-    }
-}
+QString DocumentWriter::OperationWord(int status) { return TillCart::DocumentWord(status); }
 
 void DocumentWriter::audit(const QString& text) { TdtmSistema(m_nucleo).WriteSystemLog(m_db, m_ctx.system, m_ctx.user, text); }
 

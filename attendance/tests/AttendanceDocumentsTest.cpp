@@ -4,6 +4,8 @@
 // its credit, and several workstations numbering pre-sales at once.
 
 #include "attendance/AttendanceDocuments.h"
+#include "attendance/OperationChoice.h"
+#include "backoffice/registers/CurrentSale.h"
 #include "attendance/tests/AttendanceFixture.h"
 #include "pos/PendingPresales.h"
 
@@ -364,4 +366,57 @@ TEST_F(AttendanceDocumentsTest, AQuoteIsSavedAsStatusFiveIssuedWithTheConsumersN
     EXPECT_EQ(head->value(2).toString(), u"JOSE"_s);
     // a quote moves no stock
     EXPECT_EQ(stockOf(u"000777"_s), units(10));
+}
+
+TEST_F(AttendanceDocumentsTest, TheOperationDialogBlocksOverdueCounterpartsAndSetsTheOperation)
+{
+    OperationChoice choice(nucleo(), *m_clientes, state());
+    bool grant = false;
+    QStringList asked;
+    choice.requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return grant;
+    };
+    sql(u"DELETE FROM Natureza WHERE CFOP IN ('5949', '5152', '1102')"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5949"_s}, {u"natureza"_s, u"CAUTELA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5152"_s}, {u"natureza"_s, u"TRANSFERENCIA"_s}, {u"TIPO"_s, u"S"_s}, {u"TRANSFERENCIA"_s, 1}});
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA"_s}, {u"TIPO"_s, u"E"_s}});
+    auto nature = [&](const char* cfop) {
+        for (const OperationNature& n : choice.Natures())
+            if (n.cfop == QString::fromLatin1(cfop))
+                return n;
+        return OperationNature();
+    };
+    // a customer with an instalment due today and unpaid: refused without the supervisor
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 1}, {u"Codcli"_s, u"0000000007"_s}, {u"Status"_s, 0}, {u"Venc"_s, today().startOfDay()},
+                                {u"Vlrtot"_s, units(30).toDb()}, {u"Vlrpag"_s, Money().toDb()}});
+    const OperationNature caution = nature("5949");
+    const QList<Counterpart> found = choice.Search(caution, u"dores"_s);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_FALSE(choice.Confirm(caution, found.first()));
+    EXPECT_EQ(responder->lastText(), OperationChoice::BlockedText(units(30)));
+    EXPECT_EQ(asked, QStringList{u"GeralPermiteMovimentarProdutos"_s});
+    grant = true;
+    ASSERT_TRUE(choice.Confirm(caution, found.first()));
+    EXPECT_EQ(state().operation, u"CAUTELA"_s);
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+    EXPECT_EQ(currentSale().WorkRecord.natureza, u"5949"_s);
+    EXPECT_TRUE(currentSale().WorkRecord.escolheuCliente);
+    // a transfer goes to another store of the company, by its two-digit code
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0003"_s}, {u"Nomfan"_s, u"LOJA NORTE"_s}, {u"Razsoc"_s, u"LOJA NORTE LTDA"_s}});
+    const OperationNature transfer = nature("5152");
+    const QList<Counterpart> stores = choice.Search(transfer, u"norte"_s);
+    ASSERT_EQ(stores.size(), 1);
+    ASSERT_TRUE(choice.Confirm(transfer, stores.first()));
+    EXPECT_EQ(state().customer.code, u"03"_s);
+    EXPECT_EQ(state().operation, u"TRANSF."_s);
+    // an entry nature lists suppliers
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL"_s}});
+    const OperationNature purchase = nature("1102");
+    EXPECT_EQ(OperationChoice::GridTitle(purchase), u"FORNECEDOR"_s);
+    const QList<Counterpart> suppliers = choice.Search(purchase, u"SUL"_s);
+    ASSERT_EQ(suppliers.size(), 1);
+    ASSERT_TRUE(choice.Confirm(purchase, suppliers.first()));
+    EXPECT_EQ(choice.customerLabel(), u"FORN.: DISTRIBUIDORA SUL"_s);
+    EXPECT_EQ(OperationChoice::OperationLabel(u"BRINDE"_s), u"SAIDA"_s);
 }

@@ -6,6 +6,7 @@
 #include "core/Tconexao.h"
 #include "core/Tmsn.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -226,6 +227,97 @@ void TfrmListaPlanos::Choose(int row)
     m_state.currentPriceTable = chosen.name;
     m_state.priceTableMargin = chosen.margin;
     accept();
+}
+
+// ---------------------------------------------------------------- operation and counterpart
+
+TFrmInfCliente::TFrmInfCliente(attendance::OperationChoice& choice, const QString& user, QWidget* parent)
+    : QDialog(parent), m_choice(choice)
+{
+    setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"MOVIMENTAÇÃO DE PRODUTOS"_s, this));
+    layout->addWidget(new QLabel(u"OPERAÇÃO"_s, this));
+    cboOperacao = new QComboBox(this);
+    m_natures = m_choice.Natures();
+    cboOperacao->addItem(QString());
+    for (const attendance::OperationNature& n : m_natures)
+        cboOperacao->addItem(n.description);
+    layout->addWidget(cboOperacao);
+    layout->addWidget(new QLabel(u"RAZÃO SOCIAL"_s, this));
+    txtRazao = new QLineEdit(this);
+    connect(txtRazao, &QLineEdit::textEdited, txtRazao, [this](const QString& t) {
+        const int at = txtRazao->cursorPosition();
+        txtRazao->setText(t.toUpper());
+        txtRazao->setCursorPosition(at);
+    });
+    txtRazao->installEventFilter(new KeyFilter(this, [this] { Search(); }));
+    layout->addWidget(txtRazao);
+    layout->addWidget(new QLabel(u"RESPONSÁVEL: "_s + user, this));
+    grdClientes = listOf(this, {u"CLIENTE / FORNECEDOR"_s, u"ENDEREÇO"_s, u"FONE / FAX"_s});
+    grdClientes->installEventFilter(new KeyFilter(this, [this] {
+        const int row = grdClientes->currentRow();
+        if (row >= 0 && row < m_found.size())
+            txtRazao->setText(m_found.at(row).name);
+    }));
+    layout->addWidget(grdClientes);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(u"&OK"_s, this);
+    auto* close = new QPushButton(u"&FECHAR"_s, this);
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_chosen = false;
+        reject();
+    });
+    resize(640, 420);
+    cboOperacao->setFocus();
+}
+
+const attendance::OperationNature* TFrmInfCliente::nature() const
+{
+    const int i = cboOperacao->currentIndex() - 1;
+    return i >= 0 && i < m_natures.size() ? &m_natures.at(i) : nullptr;
+}
+
+void TFrmInfCliente::Search()
+{
+    const attendance::OperationNature* n = nature();
+    if (!n) {
+        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+        cboOperacao->setFocus();
+        return;
+    }
+    m_found = m_choice.Search(*n, txtRazao->text());
+    grdClientes->setHorizontalHeaderItem(0, new QTableWidgetItem(attendance::OperationChoice::GridTitle(*n)));
+    grdClientes->setRowCount(int(m_found.size()));
+    for (int r = 0; r < m_found.size(); ++r)
+        setRow(grdClientes, r, {m_found.at(r).name, m_found.at(r).address, m_found.at(r).phones});
+    if (!m_found.isEmpty())
+        grdClientes->selectRow(0);
+    grdClientes->setFocus();
+}
+
+bool TFrmInfCliente::Ok()
+{
+    const attendance::OperationNature* n = nature();
+    if (!n) {
+        prompts::info(attendance::OperationChoice::NoNatureText(), Tmsn::defaultCaption());
+        return false;
+    }
+    const int row = grdClientes->currentRow();
+    attendance::Counterpart c;
+    if (row >= 0 && row < m_found.size())
+        c = m_found.at(row);
+    if (!m_choice.Confirm(*n, c)) {
+        txtRazao->setFocus();
+        return false;
+    }
+    m_chosen = true;
+    accept();
+    return true;
 }
 
 } // namespace attendanceui

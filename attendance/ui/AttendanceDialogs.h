@@ -5,12 +5,14 @@
 // created by the main screen, shown modally and freed after it closes.
 
 #include "attendance/AttendanceDocuments.h"
+#include "attendance/OperationChoice.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -98,6 +100,29 @@ private:
         bool password = false;
     };
     QList<Plan> m_plans;
+};
+
+// TFrmInfCliente ("MOVIMENTAÇÃO DE PRODUTOS"): the operation's nature and
+// its counterpart, over OperationChoice.
+class TFrmInfCliente : public QDialog {
+    Q_OBJECT
+public:
+    TFrmInfCliente(attendance::OperationChoice& choice, const QString& user, QWidget* parent = nullptr);
+    QComboBox* cboOperacao = nullptr;
+    QLineEdit* txtRazao = nullptr;
+    QTableWidget* grdClientes = nullptr;
+    // Enter in the name box: the counterparts of the nature.
+    void Search();
+    // "&OK".
+    bool Ok();
+    bool chosen() const { return m_chosen; }
+
+private:
+    const attendance::OperationNature* nature() const;
+    attendance::OperationChoice& m_choice;
+    QList<attendance::OperationNature> m_natures;
+    QList<attendance::Counterpart> m_found;
+    bool m_chosen = false;
 };
 
 } // namespace attendanceui

@@ -71,7 +71,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes)
 {
     setObjectName(u"frmOrcamento"_s);
     m_rules = std::make_unique<AttendanceScreenRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance, session);
@@ -573,6 +573,20 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 5:
         openProductSearch(QString());
         break;
+    case 7: {
+        // Abre_Operacao: the operation and counterpart dialog
+        if (AttendanceParameters(m_nucleo).GetGeralPedirSenhaMovimentarProduto()
+            && !requestAccess(2, 8, u"GeralPermiteMovimentarProdutos"_s))
+            break;
+        OperationChoice choice(m_nucleo, m_clientes, m_rules->state());
+        choice.requestAccess = requestAccess;
+        TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
+        pickers::shower()(dialog);
+        refresh();
+        if (dialog.chosen())
+            lblCliente->setText(choice.customerLabel());
+        break;
+    }
     case 29:
         SaveQuote();
         break;

@@ -161,6 +161,7 @@ private:
     TdtmVenda& m_venda;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_finance;
+    Tdmclientes& m_clientes;
     std::unique_ptr<TdmProdutos> m_produtos;
     std::unique_ptr<attendance::AttendanceScreenRules> m_rules;
     std::unique_ptr<attendance::DocumentRecovery> m_recovery;
