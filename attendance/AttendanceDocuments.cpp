@@ -4,6 +4,9 @@
 #include "attendance/AttendanceTotals.h"
 #include "attendance/QuoteLines.h"
 #include "backoffice/registers/CurrentSale.h"
+#include "backoffice/reports/documents/DocumentOutput.h"
+#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/reports/documents/RollLayouts.h"
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -504,6 +507,7 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
     // Itens is a money column
     // Itens is a money column
     int item = int(Money::fromDb(db::scalar(d, u"SELECT COALESCE(MAX(Itens), 0) FROM Iteven"_s + where, key)).units());
+    m_addedAfter = item;
     const QList<QSqlRecord> lines = db::fetchAll(
         d,
         u"SELECT codprd, codlin, codtam, desprd, qtdped, Multiplo, undped, und, troca, PrecoCusto, PrecoPed, nDesc, nAcres, vlrtot, "
@@ -550,6 +554,33 @@ void DocumentRecovery::AddItemsToPresale(const PendingPresale& presale)
     tx.commit();
     audit::write(login::session().systemName, m_nucleo.GetUserName(),
                  u"Itens Adicionados na Pré-Venda:"_s + presale.number + u";Dt:"_s + dmy(date.date()) + u";Lj:"_s + m_state.store);
+}
+
+void DocumentRecovery::PrintAddedItems(const PendingPresale& presale)
+{
+    Tparametro& p = m_nucleo.parametro();
+    const int kind = p.GetCheckoutTipoImpressao();
+    const QString dateText = dmy(presale.date);
+    try {
+        if ((kind == 0 || kind == 1) && !p.GetCheckoutColuna()) {
+            RowSet rows;
+            rows.rows = db::fetchAll(m_venda.connection(),
+                                     u"SELECT Codprd, Desprd, Qtdped, Undped, Prcped, PrecoTotal FROM Iteven WHERE Numnfi = ? AND Codloj = ? "
+                                     "AND Status = 1 AND Dtasai >= ? AND Dtasai < ? AND Itens > ? ORDER BY Itens"_s,
+                                     {presale.number, m_state.store, presale.date.startOfDay(), presale.date.addDays(1).startOfDay(),
+                                      m(Money::fromUnits(m_addedAfter))});
+            const rolldocs::RowSetData data(rows);
+            report::Layout doc = rolldocs::AddedItems40(data, u"PEDIDO: "_s + presale.number + u"  "_s + dateText,
+                                                        p.GetCheckoutModeloRelatorioVenda() == 6);
+            rolldocs::SetCompanyBlock(doc, rolldocs::ReadCompanyBlock(p, false, p.GetCnpjIEempresa()));
+            docoutput::PrintRoll(report::Composite({&doc}));
+        } else if (kind == 3) {
+            DocumentPrinting printing(m_nucleo);
+            printing.PreviewA4Document(u"VENDA:"_s, presale.number, m_state.store, dateText, u"1"_s, 1);
+        }
+    } catch (const std::exception& e) {
+        docoutput::ReportFailure(e);
+    }
 }
 
 // ---------------------------------------------------------------- returns

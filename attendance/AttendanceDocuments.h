@@ -143,6 +143,11 @@ public:
     // becomes the pre-sale's. One transaction.
     void AddItemsToPresale(const PendingPresale& presale);
     static QString AddedItemsQuestion(const QString& number);
+    // The added-items slip of the last AddItemsToPresale, by
+    // checkoutTipoImpressao: 0 or 1 (checkoutColuna off) the 40-column roll
+    // of the added items, 3 the document on pages ("VENDA:"), otherwise
+    // nothing.
+    void PrintAddedItems(const PendingPresale& presale);
 
     // ValidateReturn: the lines make a return (a negative total) and the
     // nature whose CFOP is "DEV" exists; otherwise its box and false.
@@ -161,6 +166,7 @@ private:
     QuoteLines& m_lines;
     AttendanceTotals& m_totals;
     AttendanceState& m_state;
+    int m_addedAfter = 0;   // the pre-sale's last item before the added ones
 };
 
 // What the confirmation asks of the screen.

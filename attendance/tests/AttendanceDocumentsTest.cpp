@@ -7,6 +7,7 @@
 #include "attendance/OperationChoice.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "attendance/tests/AttendanceFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "pos/PendingPresales.h"
 
 #include <QMutex>
@@ -191,6 +192,19 @@ TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderIts
     EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = ?"_s, {number})), units(2));
     EXPECT_EQ(Money::fromDb(value(u"SELECT MAX(Itens) FROM Iteven WHERE Numnfi = ?"_s, {number})), units(2));
     EXPECT_EQ(value(u"SELECT Codcli FROM Iteven WHERE Itens = ?"_s, {units(2).toDb()}).toString(), u"0000000007"_s);
+    // the 40-column slip lists the added item only
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"checkoutColuna"_s, 0);
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    r.PrintAddedItems(list.first());
+    report::installPageOutput(previous);
+    ASSERT_EQ(output->jobs.size(), 1);
+    const QStringList texts = textsOf(output->jobs.first().doc);
+    EXPECT_TRUE(texts.contains(u"PEDIDO: "_s + number + u"  "_s + today().toString(u"dd/MM/yyyy"_s))) << texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"PRODUTO 000888"_s));
+    EXPECT_FALSE(texts.contains(u"PRODUTO 000777"_s));
+    EXPECT_TRUE(texts.contains(u"20,00"_s));
 }
 
 TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInstalments)

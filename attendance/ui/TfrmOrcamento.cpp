@@ -230,11 +230,8 @@ void TfrmOrcamento::AddItemsToPresale()
     if (!window.saved())
         return;
     // the added items' slip, when asked for
-    if (prompts::confirm(DocumentRecovery::AddedItemsQuestion(window.saved()->number), Tmsn::defaultCaption(), false)) {
-        DocumentPrinting printing(m_nucleo);
-        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules->state().store, window.saved()->number,
-                                                            window.saved()->date.startOfDay(), 1));
-    }
+    if (prompts::confirm(DocumentRecovery::AddedItemsQuestion(window.saved()->number), Tmsn::defaultCaption(), false))
+        m_recovery->PrintAddedItems(*window.saved());
     m_rules->state().addedItems = true;
     m_rules->state().saved = true;
     FinishAttendance();
