@@ -338,7 +338,7 @@ QString DocumentRecovery::CardNotFoundText()
 std::optional<DocumentRecovery::Found> DocumentRecovery::FindPresaleByCard(const QString& card)
 {
     const auto row = db::fetchOne(m_venda.connection(),
-                                  u"SELECT Numnfi, Dtanfi, Codloj FROM Notven WHERE InfAdicional5 = ? AND COALESCE(Cupom, 0) = 0 "
+                                  u"SELECT Numnfi, Dtanfi, Codloj FROM Notven WHERE COALESCE(InfAdicional5, '') = ? AND COALESCE(Cupom, 0) = 0 "
                                   "AND COALESCE(Cancelado, 0) = 0 AND Status = 1 ORDER BY Dtanfi DESC, Numnfi DESC"_s,
                                   {card});
     if (!row)

@@ -95,7 +95,12 @@ protected:
             } else if (auto* retrieval = qobject_cast<attendanceui::TfrmRecuperaPrevenda*>(modal)) {
                 m_seen << u"retrieval"_s;
                 retrieval->txtNumero->setText(m_card);
-                QTimer::singleShot(0, retrieval, [retrieval] { retrieval->Lookup(); });
+                // a card that is not found leaves the window with Esc
+                QTimer::singleShot(0, retrieval, [retrieval] {
+                    retrieval->Lookup();
+                    if (retrieval->isVisible())
+                        retrieval->reject();
+                });
             } else if (auto* again = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); again && m_startClicked && !again->isHidden()) {
                 // the start screen between attendances: back to the sale screen
                 m_seen << u"start again"_s;
