@@ -154,4 +154,44 @@ bool OperationChoice::Confirm(const OperationNature& n, const Counterpart& c)
     return true;
 }
 
+// ---------------------------------------------------------------- reseller
+
+QString ResellerIsCustomerText()
+{
+    return u"REVENDEDOR COMO CLIENTE!!!\r\n\r\nO REVENDEDOR INFORMADO AO SISTEMA FOI ESCOLHIDO COMO CLIENTE\r\n\r\nPOR ESTE MOTIVO O "
+           "SISTEMA AUTOMATICAMENTE BLOQUEOU A ESCOLHA DESTE REVENDEDOR.\r\nEM CASO DE DÚVIDA CONTATE A ADMINISTRAÇÃO."_s;
+}
+
+QList<Reseller> SearchResellers(TNucleo& nucleo, const QString& code, const QString& document, const QString& name)
+{
+    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
+    const db::Dialect x = db::Dialect::of(d);
+    const QString doc = db::likeContains(document);
+    const QList<QSqlRecord> rows = db::fetchAll(
+        d,
+        u"SELECT c.Codcli, c.Nomcli, CASE WHEN c.Cpf IS NULL THEN c.Cgc ELSE c.Cpf END FROM Clientes c LEFT JOIN tbClienteCategoria ct "
+        "ON ct.idCategoria = c.idCategoria WHERE "_s
+            + x.ciLike(u"ct.NomeCategoria"_s, u"?"_s) + u" AND "_s + x.ciLike(u"COALESCE(c.Nomcli, '')"_s, u"?"_s) + u" AND "_s
+            + x.ciLike(u"COALESCE(c.Codcli, '')"_s, u"?"_s) + u" AND ("_s + x.ciLike(u"COALESCE(c.Cgc, '')"_s, u"?"_s) + u" OR "_s
+            + x.ciLike(u"COALESCE(c.Cpf, '')"_s, u"?"_s) + u") ORDER BY c.Nomcli"_s,
+        {db::likeContains(u"REVENDEDOR"_s), db::likeContains(name), db::likeContains(code), doc, doc});
+    QList<Reseller> out;
+    for (const QSqlRecord& r : rows)
+        out.append(Reseller{r.value(0).toString().trimmed(), r.value(1).toString().trimmed(), r.value(2).toString().trimmed()});
+    return out;
+}
+
+bool ChooseReseller(TNucleo& nucleo, AttendanceState& state, const Reseller& reseller)
+{
+    if (!state.customer.code.isEmpty() && reseller.code == state.customer.code) {
+        prompts::cancelBox(Prompt::Icon::Warning, ResellerIsCustomerText(), Tmsn::defaultCaption());
+        return false;
+    }
+    state.resellerCode = reseller.code;
+    currentSale().SaleResellerCode = reseller.code;
+    db::exec(nucleo.conexao().GetAdoConnection(), u"UPDATE Orc2 SET idRevendedor = ? WHERE terminal = ? AND sessao = ?"_s,
+             {reseller.code, state.terminal, state.session});
+    return true;
+}
+
 } // namespace attendance

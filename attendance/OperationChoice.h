@@ -66,4 +66,15 @@ private:
     QString m_customerLabel;
 };
 
+// The reseller who brought the sale (customers of a category named
+// REVENDEDOR), searched by code, CPF/CNPJ and name, each matched anywhere.
+struct Reseller {
+    QString code, name, document;
+};
+QList<Reseller> SearchResellers(TNucleo& nucleo, const QString& code, const QString& document, const QString& name);
+// Takes the reseller into the sale and the session's lines, unless it is
+// the sale's customer (the box, and false).
+bool ChooseReseller(TNucleo& nucleo, AttendanceState& state, const Reseller& reseller);
+QString ResellerIsCustomerText();
+
 } // namespace attendance

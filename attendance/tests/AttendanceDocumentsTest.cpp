@@ -434,3 +434,22 @@ TEST_F(AttendanceDocumentsTest, TheOperationDialogBlocksOverdueCounterpartsAndSe
     EXPECT_EQ(choice.customerLabel(), u"FORN.: DISTRIBUIDORA SUL"_s);
     EXPECT_EQ(OperationChoice::OperationLabel(u"BRINDE"_s), u"SAIDA"_s);
 }
+
+TEST_F(AttendanceDocumentsTest, AResellerIsFoundByPartOfItsDocumentAndIsNeverTheSalesCustomer)
+{
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 95}, {u"NomeCategoria"_s, u"REVENDEDOR OURO"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000020"_s}, {u"Nomcli"_s, u"JOAO REVENDE"_s}, {u"Cpf"_s, u"12345678909"_s}, {u"idCategoria"_s, 95}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000021"_s}, {u"Nomcli"_s, u"ANA REVENDE"_s}, {u"Cgc"_s, u"11222333000181"_s}, {u"idCategoria"_s, 95}});
+    const QList<Reseller> byCpf = SearchResellers(nucleo(), QString(), u"4567"_s, QString());
+    ASSERT_EQ(byCpf.size(), 1);
+    EXPECT_EQ(byCpf.first().code, u"0000000020"_s);
+    EXPECT_EQ(SearchResellers(nucleo(), QString(), QString(), QString()).size(), 2);   // customer 7 has no reseller category
+    enter(u"777"_s);
+    ASSERT_TRUE(ChooseReseller(nucleo(), state(), byCpf.first()));
+    EXPECT_EQ(value(u"SELECT idRevendedor FROM Orc2 WHERE sessao = ?"_s, {m_session}).toString(), u"0000000020"_s);
+    // the sale's own customer is refused and the reseller before kept
+    state().customer.code = u"0000000021"_s;
+    EXPECT_FALSE(ChooseReseller(nucleo(), state(), SearchResellers(nucleo(), u"21"_s, QString(), QString()).first()));
+    EXPECT_EQ(responder->lastText(), ResellerIsCustomerText());
+    EXPECT_EQ(state().resellerCode, u"0000000020"_s);
+}

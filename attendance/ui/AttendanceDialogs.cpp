@@ -320,4 +320,54 @@ bool TFrmInfCliente::Ok()
     return true;
 }
 
+// ---------------------------------------------------------------- reseller
+
+TfrmPesqRevendedor::TfrmPesqRevendedor(TNucleo& nucleo, attendance::AttendanceState& state, QWidget* parent)
+    : QDialog(parent), m_nucleo(nucleo), m_state(state)
+{
+    setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"SELECIONAR REVENDEDOR"_s, this));
+    auto* fields = new QHBoxLayout;
+    txtCodigo = new QLineEdit(this);
+    txtDocumento = new QLineEdit(this);
+    txtNome = new QLineEdit(this);
+    for (auto [caption, box] : {std::pair{u"Código"_s, txtCodigo}, std::pair{u"CPF/CNPJ"_s, txtDocumento}, std::pair{u"Nome"_s, txtNome}}) {
+        fields->addWidget(new QLabel(caption, this));
+        fields->addWidget(box);
+        box->installEventFilter(new KeyFilter(this, [this, box] {
+            if (box == txtNome)
+                Search();
+            focusNextChild();
+        }));
+    }
+    layout->addLayout(fields);
+    grdRevendedores = listOf(this, {u"Código"_s, u"Nome"_s, u"CPF/CNPJ"_s});
+    grdRevendedores->installEventFilter(new KeyFilter(this, [this] { Choose(grdRevendedores->currentRow()); }));
+    layout->addWidget(grdRevendedores);
+    resize(640, 400);
+    Search();
+}
+
+void TfrmPesqRevendedor::Search()
+{
+    m_found = attendance::SearchResellers(m_nucleo, txtCodigo->text().trimmed(), txtDocumento->text().trimmed(), txtNome->text().trimmed());
+    grdRevendedores->setRowCount(int(m_found.size()));
+    for (int r = 0; r < m_found.size(); ++r)
+        setRow(grdRevendedores, r, {m_found.at(r).code, m_found.at(r).name, m_found.at(r).document});
+    if (!m_found.isEmpty())
+        grdRevendedores->selectRow(0);
+}
+
+bool TfrmPesqRevendedor::Choose(int row)
+{
+    if (row < 0 || row >= m_found.size())
+        return false;
+    m_chosen = attendance::ChooseReseller(m_nucleo, m_state, m_found.at(row));
+    if (m_chosen)
+        m_name = m_found.at(row).name;
+    accept();
+    return m_chosen;
+}
+
 } // namespace attendanceui

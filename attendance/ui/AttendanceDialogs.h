@@ -125,4 +125,28 @@ private:
     bool m_chosen = false;
 };
 
+// TfrmPesqRevendedor ("SELECIONAR REVENDEDOR"): the resellers by code,
+// CPF/CNPJ and name; Enter on the list takes one (never the sale's customer).
+class TfrmPesqRevendedor : public QDialog {
+    Q_OBJECT
+public:
+    TfrmPesqRevendedor(TNucleo& nucleo, attendance::AttendanceState& state, QWidget* parent = nullptr);
+    QLineEdit* txtCodigo = nullptr;
+    QLineEdit* txtDocumento = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QTableWidget* grdRevendedores = nullptr;
+    void Search();
+    // Enter on the list; true when the reseller was taken.
+    bool Choose(int row);
+    bool chosen() const { return m_chosen; }
+    QString chosenName() const { return m_name; }
+
+private:
+    TNucleo& m_nucleo;
+    attendance::AttendanceState& m_state;
+    QList<attendance::Reseller> m_found;
+    bool m_chosen = false;
+    QString m_name;
+};
+
 } // namespace attendanceui

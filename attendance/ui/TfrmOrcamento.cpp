@@ -595,6 +595,13 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 39:
         RecoverPresale();
         break;
+    case 47: {
+        TfrmPesqRevendedor search(m_nucleo, m_rules->state(), this);
+        pickers::shower()(search);
+        if (search.chosen())
+            lblRevendedor->setText(search.chosenName());
+        break;
+    }
     case 41:
         RegisterReturn();
         break;
