@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -742,6 +743,92 @@ bool TdtmMFE::CancelCFe(const QString& identifier, const QString& xmlPath)
     return false;
 }
 
+// ---------------------------------------------------------------- the registers
+
+bool TdtmMFE::RegisterAcquirer(const QString& code, const QString& name, const QString& taxId)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    if (db::fetchOne(d, u"SELECT CodigoAdquirente FROM tbFiscalMFeAdquirente WHERE CodigoAdquirente = ?"_s, {code})) {
+        prompts::warning(u"Código de adquirente já registrado!"_s);
+        return false;
+    }
+    try {
+        db::exec(d, u"INSERT INTO tbFiscalMFeAdquirente (CodigoAdquirente, DescricaoAdquirente, CNPJAdquirente) VALUES (?, ?, ?)"_s,
+                 {code, name, taxId});
+    } catch (const std::exception& e) {
+        prompts::error(u"Exceção:"_s + QString::fromUtf8(e.what()));
+        return false;
+    }
+    prompts::info(u"Adquirente cadastrado com sucesso!"_s);
+    return true;
+}
+
+QString TdtmMFE::NewRequestKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+QString TdtmMFE::RequestKeyOf(const QString& acquirer, const QString& company)
+{
+    return db::scalar(m_nucleo.conexao().GetAdoConnection(),
+                      u"SELECT ChaveRequisicao FROM tbFiscalMFeChaveRequisicao WHERE CodigoAdquirente = ? AND IDEmpresa = ?"_s,
+                      {acquirer, company})
+        .toString();
+}
+
+bool TdtmMFE::RegisterRequestKey(const QString& acquirer, const QString& company, const QString& key)
+{
+    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    if (db::fetchOne(d, u"SELECT ChaveRequisicao FROM tbFiscalMFeChaveRequisicao WHERE CodigoAdquirente = ? AND IDEmpresa = ?"_s,
+                     {acquirer, company})) {
+        prompts::warning(u"Chave de requisição já registrada!"_s);
+        return false;
+    }
+    try {
+        db::exec(d, u"INSERT INTO tbFiscalMFeChaveRequisicao (CodigoAdquirente, IDEmpresa, ChaveRequisicao) VALUES (?, ?, ?)"_s,
+                 {acquirer, company, key});
+    } catch (const std::exception& e) {
+        prompts::error(u"Erro:"_s + QString::fromUtf8(e.what()));
+        return false;
+    }
+    prompts::info(u"Chave de requisição cadastrada com sucesso!"_s);
+    return true;
+}
+
+QStringList TdtmMFE::MissingTerminalFields(const Terminal& t)
+{
+    QStringList missing;
+    const std::pair<QString, QString> fields[] = {{t.code, u"Código POS"_s},
+                                                  {t.description, u"Descrição POS"_s},
+                                                  {t.company, u"IDEmpresa"_s},
+                                                  {t.companyTaxId, u"CNPJEmpresa"_s},
+                                                  {t.acquirer, u"Código Adquirente"_s}};
+    for (const auto& [value, name] : fields)
+        if (value.trimmed().isEmpty())
+            missing << name;
+    return missing;
+}
+
+bool TdtmMFE::RegisterTerminal(const Terminal& t)
+{
+    const QStringList missing = MissingTerminalFields(t);
+    if (!missing.isEmpty()) {
+        prompts::error(u"Preencher campos obrigatórios vazios:\r\n"_s + missing.join(u"\r\n"_s));
+        return false;
+    }
+    try {
+        db::exec(m_nucleo.conexao().GetAdoConnection(),
+                 u"INSERT INTO tbFiscalMFePOS (CodigoPOS, DescricaoPOS, IDEmpresa, CNPJEmpresa, CodigoAdquirente, ChaveRequisicao) "
+                 "VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {t.code, t.description, t.company, t.companyTaxId, t.acquirer, t.key});
+    } catch (const std::exception& e) {
+        prompts::error(u"Exceção:"_s + QString::fromUtf8(e.what()));
+        return false;
+    }
+    prompts::info(u"POS "_s + t.code + u" cadastrado com sucesso!"_s);
+    return true;
+}
+
 // ---------------------------------------------------------------- the payment table
 
 void TdtmMFE::InsertPayment(const QString& identifier, const QString& processingId, const QString& statusText)
@@ -911,7 +998,7 @@ bool TdtmMFE::SendCardPaymentToIntegrator(const QString& saleNumber, bool tef, M
     if (pos.isEmpty())
         return false;
     // 2.-3. the payment queued at the Integrador
-    const QString nn = QString::number(m_sequence).rightJustified(2, u'0');
+    const QString nn = QString::number(cardSequence ? cardSequence() : m_sequence).rightJustified(2, u'0');
     const QString identifier = BuildPaymentIdentifier(saleNumber);
     const QString rowId = identifier + nn;
     const QString cnpj = cellText(company(), u"CODCGC"_s);

@@ -86,6 +86,8 @@ public:
     // The card-data dialog, preset with the row; it stores what the
     // operator confirms (UpdatePaymentCardData).
     std::function<void(const mfe::CardData& preset)> editCardData;
+    // The payment form's card-payment sequence (unset: SetCardSequence's).
+    std::function<int()> cardSequence;
     // The bound of every wait for an answer.
     int answerTimeoutMs = 60000;
     // "Now" (tests move it).
@@ -138,6 +140,20 @@ public:
     std::optional<QSqlRecord> FindCancellableCFe(const QString& typedNumber);
     // "SAT.CancelarCFe": true when the monitor answered "7000".
     bool CancelCFe(const QString& identifier, const QString& xmlPath);
+
+    // ---- the registers of the card payments (the messages shown; true
+    // when the row was written)
+    bool RegisterAcquirer(const QString& code, const QString& name, const QString& taxId);
+    bool RegisterRequestKey(const QString& acquirer, const QString& company, const QString& key);
+    struct Terminal {
+        QString code, description, company, companyTaxId, acquirer, key;
+    };
+    // The names of the empty required fields, in the form's order.
+    static QStringList MissingTerminalFields(const Terminal& t);
+    bool RegisterTerminal(const Terminal& t);
+    // A new request key: a new unique identifier in braces (38 characters).
+    static QString NewRequestKey();
+    QString RequestKeyOf(const QString& acquirer, const QString& company);
 
     // ---- the monitor's printer
     void ActivatePrinter();
