@@ -619,7 +619,10 @@ void TfrmOrcamento::installFiscalMenu()
         m_mfe->DeletePayments(m_mfe->BuildPaymentIdentifier(number) + QStringLiteral("%"));
     };
 
-    m_fiscalMenu = std::make_unique<FiscalMenuRules>(m_nucleo, m_fiscal.dispatcher(), m_sale, requestAccess);
+    m_fiscalMenu = std::make_unique<FiscalMenuRules>(m_nucleo, m_fiscal.dispatcher(), m_sale,
+                                                     [this](int mode, int level, const QString& right) {
+                                                         return requestAccess && requestAccess(mode, level, right);
+                                                     });
     openFiscalMenu = [this] {
         TFrmFuncoes menu(*m_fiscalMenu, this);
         const bool automatic = m_nucleo.parametro().GetModoCaixa() == 2;

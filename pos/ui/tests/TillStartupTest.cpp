@@ -30,6 +30,10 @@
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/ui/ReadingDialogs.h"
+#include "pos/FiscalMenu.h"
+#include "devices/till/SimulatedPrinter.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "schema/procedures/Procedures.h"
 
@@ -44,6 +48,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -1002,4 +1007,71 @@ TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
     sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
     key(screen, QStringLiteral("123"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+}
+
+// ---------------------------------------------------------------- the fiscal functions menu
+
+// Function 9 opens the menu: the Z is refused while the operator is on
+// shift (no right asked); the X reading and, once the shift is closed, the
+// Z reach the printer, and the Z zeroes the change fund for tomorrow.
+TEST_F(TillStartup, TheFiscalMenuRunsXAndZOnThePrinterAndRefusesZWithAShiftOpen)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    QSqlDatabase local = db::connection(Tconexao::localConnectionName());
+    db::exec(local, QStringLiteral("update Legendas set Valor = ? where Operacao = 'FUNDO DE TROCO'"), {Money::fromUnits(50).toDb()});
+    QStringList asked;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return true;
+    };
+    const pickers::Shower previous = pickers::shower();
+    std::function<void(TFrmFuncoes&)> clicks;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            clicks(*menu);
+            return;
+        }
+        previous(d);
+    };
+    // the printer's Z date question answered with today
+    const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+        if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+            z->btnOk->click();
+    });
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        zdialogs::install(readings);
+    });
+
+    clicks = [&](TFrmFuncoes& menu) {
+        EXPECT_TRUE(menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->isEnabled());
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+        responder->yes();
+        menu.button(QStringLiteral("Leitura X"))->click();
+    };
+    screen->RunFunction(9);
+    EXPECT_TRUE(responder->texts().contains(FiscalMenuRules::OperatorOpenText()));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFLeituraX")});
+    SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_TRUE(printer.reductions.empty());
+    EXPECT_TRUE(printer.printed.contains(QStringLiteral("LEITURA X")));
+
+    // the shift closed: the Z runs and the change fund is reset
+    sql(QStringLiteral("update tbLogOperadorCaixa set Dtafch = Dtaabt, Horfch = '18:00:00'"));
+    asked.clear();
+    clicks = [&](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+    };
+    screen->RunFunction(9);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("GeralEncerrarDia")});
+    printer = screen->fiscal().printer().load();
+    EXPECT_EQ(printer.reductions.size(), 1u) << responder->texts().join(u'|').toStdString();
+    const auto fund = db::fetchOne(local, QStringLiteral("select Valor, Data from Legendas where Operacao = 'FUNDO DE TROCO'"));
+    ASSERT_TRUE(fund);
+    EXPECT_EQ(Money::fromDb(fund->value(0)), Money());
+    EXPECT_EQ(fund->value(1).toDateTime().date(), nucleo().GetServerDate().addDays(1));
 }
