@@ -37,6 +37,7 @@
 #include "pos/FiscalMenu.h"
 #include "pos/MfeMonitor.h"
 #include "pos/TdtmMFE.h"
+#include "pos/ui/CashListWindows.h"
 #include "pos/ui/FiscalMenuWindows.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleFlowSupport.h"
@@ -617,6 +618,18 @@ void TfrmOrcamento::installFiscalMenu()
     m_finalisation->cfeNoAnswerText = [] { return TdtmMFE::NoAnswerText(); };
     m_finalisation->dropCfePayments = [this](const QString& number) {
         m_mfe->DeletePayments(m_mfe->BuildPaymentIdentifier(number) + QStringLiteral("%"));
+    };
+
+    // function 8, the cash movement list; function 18, the daily summary
+    openCashMovementList = [this] {
+        TfrmMovCaixaLoja list(m_nucleo, m_finance, [this](int mode, int level, const QString& right) {
+            return requestAccess && requestAccess(mode, level, right);
+        }, this);
+        pickers::shower()(list);
+    };
+    openDailySummary = [this] {
+        TfrmResumoCaixaDia summary(m_nucleo, login::session().systemName, this);
+        pickers::shower()(summary);
     };
 
     m_fiscalMenu = std::make_unique<FiscalMenuRules>(m_nucleo, m_fiscal.dispatcher(), m_sale,

@@ -31,6 +31,7 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
+#include "pos/ui/CashListWindows.h"
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/FiscalMenu.h"
 #include "devices/till/SimulatedPrinter.h"
@@ -49,6 +50,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QScopeGuard>
+#include <QGroupBox>
 
 namespace {
 
@@ -1074,4 +1076,46 @@ TEST_F(TillStartup, TheFiscalMenuRunsXAndZOnThePrinterAndRefusesZWithAShiftOpen)
     ASSERT_TRUE(fund);
     EXPECT_EQ(Money::fromDb(fund->value(0)), Money());
     EXPECT_EQ(fund->value(1).toDateTime().date(), nucleo().GetServerDate().addDays(1));
+}
+
+// Function 8 opens the cash movement list: Insert posts a withdrawal with
+// its receipt, F9 reverses it; function 18 opens the daily summary.
+TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    sql(QStringLiteral("update Tipcrd set PermiteSangriaSuprimento = 1"));
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const int before = value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt();
+    const pickers::Shower previous = pickers::shower();
+    bool summaryShown = false;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmMovCaixaLoja*>(&d)) {
+            list->show();
+            QTest::keyClick(list->grid, Qt::Key_Insert);
+            EXPECT_TRUE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
+            list->edtValor->setText(QStringLiteral("20,00"));
+            list->btnOK->click();
+            EXPECT_FALSE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
+            list->grid->selectRow(list->grid->rowCount() - 1);
+            QTest::keyClick(list->grid, Qt::Key_F9);
+            return;
+        }
+        if (qobject_cast<TfrmResumoCaixaDia*>(&d)) {
+            summaryShown = true;
+            return;
+        }
+        previous(d);
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    screen->RunFunction(8);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'S' and Valor = ? and Estornado = 1"),
+                    {Money::fromUnits(20).toDb()})
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), before + 2);
+    screen->RunFunction(18);
+    EXPECT_TRUE(summaryShown);
 }
