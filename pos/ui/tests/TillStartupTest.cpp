@@ -31,6 +31,9 @@
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/FiscalMenuWindows.h"
+#include "pos/MfeMonitor.h"
+#include "pos/TdtmMFE.h"
+#include "pos/tests/FakeMfe.h"
 #include "pos/ui/CashListWindows.h"
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/FiscalMenu.h"
@@ -1118,4 +1121,63 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), before + 2);
     screen->RunFunction(18);
     EXPECT_TRUE(summaryShown);
+}
+
+// ---------------------------------------------------------------- the MF-e at the finalisation
+
+namespace {
+QString readTextFile(const QString& path)
+{
+    return mfefakes::readText(path);
+}
+} // namespace
+
+// Model 10: a monitor that does not answer leaves the registered sale
+// pending with the time-out message; once it answers, confirming again
+// issues the CF-e, stores it and puts its number in the sale, registering
+// nothing twice.
+TEST_F(TillSaleEnd, AnMfeSaleWaitsForTheMonitorAndIsIssuedOnTheRetry)
+{
+    mfefakes::FakeMonitor monitor;
+    monitor.in = QDir(folder()).filePath(QStringLiteral("Monitor/ENT.TXT"));
+    monitor.out = QDir(folder()).filePath(QStringLiteral("Monitor/SAI.TXT"));
+    monitor.folder = QDir(folder()).filePath(QStringLiteral("Monitor"));
+    QDir().mkpath(monitor.folder);
+    writeConfig(QStringLiteral("[MFE]\nENTRADAMONITOR=") + monitor.in + QStringLiteral("\nSAIDAMONITOR=") + monitor.out
+                + QStringLiteral("\nENTRADAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Input"))
+                + QStringLiteral("\nSAIDAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Output")) + QStringLiteral("\n"));
+    const auto previousPause = mfemonitor::pause();
+    mfemonitor::pause() = [&](int) { monitor.step(); };
+    const auto restore = qScopeGuard([&] { mfemonitor::pause() = previousPause; });
+    setParameter(QStringLiteral("ECF"), 9);   // read as 10, the MF-e
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen) << monitor.commands.join(u'|').toStdString() << " " << TillSettings::instance().mfeMonitorInput.toStdString();
+    EXPECT_TRUE(monitor.commands.contains(QStringLiteral("SAT.ConsultarSAT()")));
+    screen->mfe().answerTimeoutMs = 3000;
+    screen->mfe().waitStep = [&](int) {
+        monitor.step();
+        return true;
+    };
+    monitor.mode = mfefakes::FakeMonitor::Mode::Silent;
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_TRUE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(responder->texts().contains(TdtmMFE::NoAnswerText()));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 0);
+    EXPECT_TRUE(value(QStringLiteral("select coalesce(NumeroNF, '') from Notven")).toString().isEmpty());
+
+    monitor.mode = mfefakes::FakeMonitor::Mode::Issues;
+    responder->clear();
+    screen->cmdconfirmar->click();
+    EXPECT_FALSE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven")).toString(), QStringLiteral("001234"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    const QString ini = readTextFile(TdtmMFE::IniPathOf(value(QStringLiteral("select idMFe from tbFiscalMFe")).toString()));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Produto001]")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Pagto001]\r\ncMP=01\r\nvMP=10,5")));
 }
