@@ -94,19 +94,19 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
     QWidget* adm = section(u"FUNÇÕES ADM"_s);
     add(adm, u"Funções Administrativas"_s, hook(tefAdministration));
     add(adm, u"Cancelar MF-e"_s, [this] {
-        if (m_rules.Granted(6, u"ECFCancelarMFe"_s) && cancelCfe)
+        if (m_rules.Granted(6, u"ECFCancelarCupomFiscal"_s) && cancelCfe)
             cancelCfe();
     });
     add(adm, u"Cadastrar POS"_s, [this] {
-        if (m_rules.Granted(6, u"ECFCadastrosMFe"_s) && registerPos)
+        if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerPos)
             registerPos();
     });
     add(adm, u"Cadastrar Adquirente"_s, [this] {
-        if (m_rules.Granted(6, u"ECFCadastrosMFe"_s) && registerAcquirer)
+        if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerAcquirer)
             registerAcquirer();
     });
     add(adm, u"CadastrarChave Req."_s, [this] {
-        if (m_rules.Granted(6, u"ECFCadastrosMFe"_s) && registerRequestKey)
+        if (m_rules.Granted(6, u"GeralAlterarPagamento"_s) && registerRequestKey)
             registerRequestKey();
     });
     add(adm, u"Voltar ao Sistema"_s, [this] { accept(); });

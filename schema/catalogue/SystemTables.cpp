@@ -31,7 +31,7 @@ const char* const kRights[] = {
     "AtendimentoExcluirItemCotado", "AtendimentoAlterarDescricaoItem", "AtendimentoEncerrarAplicativo",
     "AtendimentoAlterarDataVencCrediario", "ECFDescontoporItem", "ECFCancelarItem", "ECFCancelarCupomFiscal",
     "ECFSangriaFiscal", "ECFSuprimentoFiscal", "ECFAbrirDia", "ECFEncerrarDia", "ECFEncerrarAplicativo",
-    "ECFLeituraX", "ECFAbrirGaveta", "ECFCancelarMFe", "ECFCadastrosMFe", "WJXListaProdutoAcessar", "WJXListaProdutoInserir", "WJXListaProdutoExcluir",
+    "ECFLeituraX", "ECFAbrirGaveta", "WJXListaProdutoAcessar", "WJXListaProdutoInserir", "WJXListaProdutoExcluir",
     "WJXListaProdutoEditar", "WJXListaProdutoEditarPrecos", "WJXListaProdutoEditarImpostos",
     "WJXListaProdutoImprimir", "WJXListaProdutoReajustar", "WJXListaProdutoPesquisar", "WJXListaProdutoFiltrar",
     "WJXListaProdutoEstoque", "WJXListaProdutoInativar", "WJXListaProdutoFracionar", "WJXListaProdutoFichaTecnica",
