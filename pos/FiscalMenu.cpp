@@ -207,6 +207,15 @@ QString FiscalMenuRules::ProductTable()
     return path;
 }
 
+void FiscalMenuRules::PafIdentification()
+{
+    if (!PrinterReady() || !confirm(u"Deseja realmente emitir Gerencial PAF-ECF?"_s))
+        return;
+    prompts::WaitNotice wait(u"Aguarde..."_s);
+    QString result;
+    m_fiscal.PrintPafIdentification(QDir(apppaths::programFolder()).filePath(u"md5wjx.txt"_s), result);
+}
+
 bool FiscalMenuRules::ItemCancellationAllowed()
 {
     if (m_nucleo.parametro().GetModoCaixa() == 0)

@@ -68,6 +68,9 @@ public:
     // "Arquivo COTEP 25/04": right, question and the file of the program's
     // folder Temp\Produtos.Txt; its path, empty when not written.
     QString ProductTable();
+    // "PAF ECF": the question, then the identification report of the
+    // program folder's file "md5wjx.txt" under the wait notice.
+    void PafIdentification();
     // "Cancelar Item": in checkout mode only (modoCaixa 0).
     bool ItemCancellationAllowed();
     // "Fechar Programa": the question, the printer's port closed.

@@ -86,6 +86,7 @@ TFrmFuncoes::TFrmFuncoes(FiscalMenuRules& rules, QWidget* parent) : QDialog(pare
     add(fiscal, u"Memória Fiscal"_s, [this] { m_rules.FiscalMemory(); });
     add(fiscal, u"Status do ECF"_s, [this] { m_rules.PrinterStatus(); });
     add(fiscal, u"Abre Gaveta ECF"_s, [this] { m_rules.OpenDrawer(); });
+    add(fiscal, u"PAF ECF"_s, [this] { m_rules.PafIdentification(); });
     add(fiscal, u"Arquivo COTEP 25/04"_s, [this] {
         const QString path = m_rules.ProductTable();
         if (!path.isEmpty() && showFile)
@@ -143,7 +144,7 @@ void TFrmFuncoes::Prepare(bool fiscalMode, int printerModel, bool drawerAllowed)
     button(u"Desconto Item"_s)->setEnabled(true);
     button(u"Abre Gaveta ECF"_s)->setEnabled(drawerAllowed);
     for (const QString& c : {u"Cancelar Cupom fiscal"_s, u"Status do ECF"_s, u"Sangria"_s, u"Suprimento de Caixa"_s, u"Abertura de Dia"_s,
-                             u"Encerrar Dia (Redução Z)"_s, u"Sintegra"_s})
+                             u"Encerrar Dia (Redução Z)"_s, u"Sintegra"_s, u"PAF ECF"_s})
         button(c)->setEnabled(fiscalMode);
 }
 
