@@ -2,6 +2,10 @@
 
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/TdmNFCe.h"
+#include "dfe/nfce/NFCeTill.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/TillSale.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -213,6 +217,27 @@ bool PontalvoStartup::Run()
         m_nfceConsole->LoadConfiguration();
     m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
     m_screen->nfceList = m_nfceList.get();
+    installNfceIssue();
     geral::CloseSplash();
     return true;
+}
+
+void PontalvoStartup::installNfceIssue()
+{
+    // the NFC-e of printer model 8 at the sale's finalisation; the other
+    // models' documents stay with the issuer installed before
+    m_nfceTill = std::make_unique<nfce::NFCeTill>(*m_nfceConsole);
+    TfrmOrcamento* screen = m_screen.get();
+    m_nfceTill->status = [screen](const QString& text) { screen->rules().setStatus(text); };
+    m_nfceTill->offline = [screen] { return screen->sale().nfceContingency; };
+    m_nfceTill->finished = [screen] { screen->sale().finalising = false; };
+    SaleFinalisation& f = screen->finalisation();
+    auto other = f.issueElectronicDocument;
+    f.issueElectronicDocument = [this, screen, other](int model, const QString& number, const QString& store,
+                                                      const QString& customerDocument, Money change) {
+        if (model != 8)
+            return other ? other(model, number, store, customerDocument, change) : false;
+        return m_nfceTill->EmiteNFCe(number, store, m_nucleo.parametro().GetCaixa(), screen->operatorCode(), customerDocument,
+                                     QDate::currentDate(), change);
+    };
 }

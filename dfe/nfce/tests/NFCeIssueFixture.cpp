@@ -65,6 +65,15 @@ std::string batchResult(const std::vector<std::pair<std::string, std::string>>& 
                     + inner + "</retConsReciNFe>");
 }
 
+std::string syncReply(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
+{
+    return soap("nfeResultMsg", "NFeAutorizacao4",
+                "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
+                "<cUF>35</cUF><dhRecbto>2026-12-19T10:31:00-03:00</dhRecbto>"
+                    + protNFe(key, digest, cStat, motivo) + "</retEnviNFe>");
+}
+
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
 {
     return soap("nfeResultMsg", "NFeConsultaProtocolo4",

@@ -30,6 +30,9 @@ std::string statusReply();
 // keys (digests as given) and the protocol query of one key.
 std::string receivedReply();
 std::string batchResult(const std::vector<std::pair<std::string, std::string>>& keysAndDigests);
+// The synchronous answer of a submission: the batch processed with the
+// note's protocol.
+std::string syncReply(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string cancellation(const std::string& key);
 std::string voided();

@@ -328,7 +328,7 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     for (const auto& r : m_sefaz->requests())
         EXPECT_EQ(r.headers.find("NFeAutorizacao4"), std::string::npos);
     EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
-    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000001"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000000001"_s);
     ASSERT_EQ(spooled.size(), 1);
     // the printer's name is one argument, never read by a shell
     ASSERT_EQ(spooled[0].size(), 4);
