@@ -47,6 +47,9 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/TfrmRaruv.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -218,6 +221,13 @@ bool PontalvoStartup::Run()
     m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
     m_screen->nfceList = m_nfceList.get();
     installNfceIssue();
+    // function 35: the price check over the till's connection
+    m_screen->openPriceCheck = [this] {
+        TfrmRaruv window(m_nucleo, true, m_screen.get());
+        window.setGeometry(screenfit::availableArea(&window));
+        window.setWindowState(Qt::WindowMaximized);
+        pickers::shower()(window);
+    };
     geral::CloseSplash();
     return true;
 }
