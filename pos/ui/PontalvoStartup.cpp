@@ -48,6 +48,7 @@
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/TfrmRaruv.h"
+#include "pos/ui/TfrmCargaDados.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "core/ui/ScreenFit.h"
 
@@ -221,6 +222,13 @@ bool PontalvoStartup::Run()
     m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
     m_screen->nfceList = m_nfceList.get();
     installNfceIssue();
+    // function 40: the data load of a till with a database of its own; the
+    // users and their rights come only with the users' administration right
+    m_screen->openDataLoad = [this] {
+        TfrmCargaDados window(
+            m_nucleo, [this] { return m_screen->requestAccess(2, 7, QStringLiteral("WJXSistemaUsuario")); }, m_screen.get());
+        pickers::shower()(window);
+    };
     // function 35: the price check over the till's connection
     m_screen->openPriceCheck = [this] {
         TfrmRaruv window(m_nucleo, true, m_screen.get());

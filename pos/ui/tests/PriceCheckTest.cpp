@@ -10,6 +10,9 @@
 #include "pos/ui/PontalvoStartup.h"
 #include "pos/ui/TfrmOrcamento.h"
 #include "pos/ui/TfrmRaruv.h"
+#include "pos/ui/TfrmCargaDados.h"
+#include "core/testing/ScriptedResponder.h"
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QLabel>
@@ -138,4 +141,38 @@ TEST_F(PriceCheckTest, TheTillsFunctionOpensItOverTheTillsConnection)
     pickers::shower() = previous;
     EXPECT_EQ(shown, u"TfrmRaruv"_s);
     EXPECT_EQ(product, u"CAMISETA GOLA V REF-9 AZUL M"_s);
+}
+
+TEST_F(PriceCheckTest, TheTillsDataLoadRefusesMissingCentralNamesBeforeAnything)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    const pickers::Shower previous = pickers::shower();
+    QString shown, logged;
+    bool opened = false;
+    pickers::shower() = [&](QDialog& d) {
+        shown = QString::fromLatin1(d.metaObject()->className());
+        if (auto* w = qobject_cast<TfrmCargaDados*>(&d)) {
+            w->openCentral = [&]() -> QSqlDatabase {
+                opened = true;
+                throw db::Error(u"sem servidor"_s);
+            };
+            w->Receber();
+            w->Enviar();
+            logged = w->Memo1->toPlainText();
+        }
+    };
+    {
+        PontalvoStartup startup(nucleo());
+        ASSERT_TRUE(startup.Run()) << responder->texts().join(u" | "_s).toStdString();
+        ASSERT_TRUE(startup.screen()->openDataLoad);
+        responder->clear();
+        startup.screen()->openDataLoad();
+    }
+    pickers::shower() = previous;
+    EXPECT_EQ(shown, u"TfrmCargaDados"_s);
+    // config.ini names no central server: both stop at the check
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(logged.isEmpty());
+    ASSERT_EQ(responder->texts().size(), 2);
+    EXPECT_EQ(responder->texts().first(), u"Servidor Central não Informado ou Inválido"_s);
 }
