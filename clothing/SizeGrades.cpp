@@ -17,13 +17,15 @@ QString sizeColumn(int i)
 }
 } // namespace
 
-QList<SizeGrade> ReadSizeGrades(QSqlDatabase db)
+namespace {
+QList<SizeGrade> readGrades(QSqlDatabase db, const QString& where, const QVariantList& values)
 {
     QStringList cols{u"Codgrad"_s};
     for (int i = 0; i < kGradeSizes; ++i)
         cols << sizeColumn(i);
     QList<SizeGrade> grades;
-    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT "_s + cols.join(u", "_s) + u" FROM tbGrades ORDER BY Codgrad"_s)) {
+    for (const QSqlRecord& r : db::fetchAll(db, u"SELECT "_s + cols.join(u", "_s) + u" FROM tbGrades"_s + where + u" ORDER BY Codgrad"_s,
+                                            values)) {
         SizeGrade g;
         g.code = r.value(0).toString();
         for (int i = 0; i < kGradeSizes; ++i)
@@ -31,6 +33,15 @@ QList<SizeGrade> ReadSizeGrades(QSqlDatabase db)
         grades << g;
     }
     return grades;
+}
+} // namespace
+
+QList<SizeGrade> ReadSizeGrades(QSqlDatabase db) { return readGrades(db, QString(), {}); }
+
+std::optional<SizeGrade> ReadSizeGrade(QSqlDatabase db, const QString& code)
+{
+    const QList<SizeGrade> g = readGrades(db, u" WHERE Codgrad = ?"_s, {code});
+    return g.isEmpty() ? std::nullopt : std::optional<SizeGrade>(g.first());
 }
 
 void SaveSizeGrade(QSqlDatabase db, const QString& originalCode, const SizeGrade& grade)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace clothing {
 
 struct SizeGrade {
@@ -18,6 +20,8 @@ constexpr int kGradeSizes = 20;
 
 // Every grade, by code.
 QList<SizeGrade> ReadSizeGrades(QSqlDatabase db);
+// The grade of that code, if there is one.
+std::optional<SizeGrade> ReadSizeGrade(QSqlDatabase db, const QString& code);
 // Inserts the grade (originalCode empty) or rewrites the grade that had
 // originalCode. The sizes are kept in upper case. The database refuses an
 // empty or repeated code.

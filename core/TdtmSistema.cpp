@@ -5,6 +5,7 @@
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 #include "core/Tparametro.h"
+#include "core/TWinini.h"
 
 #include <QSqlError>
 
@@ -12,6 +13,16 @@ TdtmSistema::TdtmSistema(TNucleo& nucleo)
     : m_nucleo(nucleo)
 {
 }
+
+QString TdtmSistema::techResponsible(const QString& key) const
+{
+    return m_nucleo.winini().ini().readString(QStringLiteral("ResponsavelTecnico"), key).trimmed();
+}
+
+QString TdtmSistema::GetTechResponsibleCnpj() const { return techResponsible(QStringLiteral("CNPJ")); }
+QString TdtmSistema::GetTechResponsibleContact() const { return techResponsible(QStringLiteral("Contato")); }
+QString TdtmSistema::GetTechResponsibleEmail() const { return techResponsible(QStringLiteral("Email")); }
+QString TdtmSistema::GetTechResponsiblePhone() const { return techResponsible(QStringLiteral("Fone")); }
 
 void TdtmSistema::WriteSystemLog(const QString& system, const QString& user, const QString& operation)
 {

@@ -33,6 +33,19 @@ public:
     // Usuario, Terminal, Computador, IP, Operacao); Hora comes from Data.
     void OpenSystemList(QSqlQueryModel& model);
 
+    // The technical responsible of the issuing software, for the infRespTec
+    // group of the NF-e and the NFC-e: the maker's values of this
+    // installation, config.ini section ResponsavelTecnico (CNPJ, Contato,
+    // Email, Fone; empty when not configured). The CSRT identifier is
+    // always 1 and its hash empty.
+    QString GetTechResponsibleCnpj() const;
+    QString GetTechResponsibleContact() const;
+    QString GetTechResponsibleEmail() const;
+    QString GetTechResponsiblePhone() const;
+    static int GetTechResponsibleCsrtId() { return 1; }
+    static QString GetTechResponsibleCsrtHash() { return QString(); }
+
 private:
+    QString techResponsible(const QString& key) const;
     TNucleo& m_nucleo;
 };

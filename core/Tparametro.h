@@ -57,7 +57,8 @@ class TNucleo;
     X(RelatoriosResumoCaixaTDM, RelatoriosResumoCaixaTDM) X(inventarioSemCodigoReduzido, InventarioSemCodigoReduzido) \
     X(ECFImprimeIdentificadorSeq, ECFImprimeIdentificadorSeq) \
     X(AdicionarCPFVendedorNFE, AdicionarCPFVendedorNFE) X(AdicionarCNPJRevendedorNFE, AdicionarCNPJRevendedorNFE) \
-    X(AdicionarCPFCNPJAutXMLNFE, AdicionarCPFCNPJAutXMLNFE)
+    X(AdicionarCPFCNPJAutXMLNFE, AdicionarCPFCNPJAutXMLNFE) \
+    X(AdicionarTagsRespTecnicoNFE, AdicionarTagsRespTecnicoNFE) X(AdicionarTagsRespTecnicoNFCE, AdicionarTagsRespTecnicoNFCE)
 
 // Integer parameters read as stored.
 #define TPARAMETRO_INT_COLUMNS(X) \

@@ -5,6 +5,7 @@
 #include "devices/FscAAC.h"
 #include "devices/FscECFDaruma.h"
 #include "devices/FscECFFiscNET.h"
+#include "devices/FscECFVirtual.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,8 @@ const char* const kModelNames[] = {"", "NaoFiscal", "Bematech", "Sweda", "Daruma
 TFscECF::TFscECF()
 {
     m_device.SetPorta(QStringLiteral("COM1"));
-    m_driver = std::make_unique<TFscECFClass>(this);
+    m_driverProprio = std::make_unique<TFscECFClass>(this);
+    m_driver = m_driverProprio.get();
     MemoParams = MemoParamsPadrao();
 }
 
@@ -60,7 +62,9 @@ TFscECF::~TFscECF()
     } catch (...) {
     }
     SetRFD(nullptr);
-    m_driver.reset();
+    SetECFVirtual(nullptr);
+    m_driver = nullptr;
+    m_driverProprio.reset();
 }
 
 void TFscECF::SetComando(const QString& texto)
@@ -114,7 +118,7 @@ void TFscECF::SetModelo(TFscECFModelo value)
         return;
     if (m_ativo)
         throw EFscECFErro(QStringLiteral("Não é possível mudar o Modelo com o ECF Ativo"));
-    if (value == TFscECFModelo::ecfECFVirtual)
+    if (value == TFscECFModelo::ecfECFVirtual && !m_virtual)
         throw EFscECFErro(QStringLiteral("FscECF.ECFVirtual não foi atribuido"));
 
     const TFscECFClass& o = *m_driver;
@@ -137,15 +141,20 @@ void TFscECF::SetModelo(TFscECFModelo value)
                restImprimir = o.InfoRodapeCupom.Restaurante.Imprimir;
     const QString md5 = o.InfoRodapeCupom.MD5();
 
-    m_driver.reset();
-    if (value == TFscECFModelo::ecfFiscNET)
-        m_driver = std::make_unique<TFscECFFiscNET>(this);
+    m_driver = nullptr;
+    m_driverProprio.reset();
+    if (value == TFscECFModelo::ecfECFVirtual)
+        m_driver = &m_virtual->Driver();
+    else if (value == TFscECFModelo::ecfFiscNET)
+        m_driverProprio = std::make_unique<TFscECFFiscNET>(this);
     else if (value == TFscECFModelo::ecfDaruma)
-        m_driver = std::make_unique<TFscECFDaruma>(this);
+        m_driverProprio = std::make_unique<TFscECFDaruma>(this);
     else if (value == TFscECFModelo::ecfNenhum || quint8(value) > 17)
-        m_driver = std::make_unique<TFscECFClass>(this);
+        m_driverProprio = std::make_unique<TFscECFClass>(this);
     else
-        m_driver = std::make_unique<TFscECFSemProtocolo>(this, QLatin1String(kModelNames[quint8(value)]));
+        m_driverProprio = std::make_unique<TFscECFSemProtocolo>(this, QLatin1String(kModelNames[quint8(value)]));
+    if (m_driverProprio)
+        m_driver = m_driverProprio.get();
 
     TFscECFClass& n = *m_driver;
     n.ReTentar = reTentar;
@@ -233,6 +242,26 @@ void TFscECF::SetRFD(TFscRFD* rfd)
         antigo->SetECF(nullptr);
     if (rfd && rfd->ECF() != this)
         rfd->SetECF(this);
+}
+
+void TFscECF::SetECFVirtual(TFscECFVirtual* virtualEcf)
+{
+    if (virtualEcf == m_virtual)
+        return;
+    TFscECFVirtual* antigo = m_virtual;
+    if (antigo && m_modelo == TFscECFModelo::ecfECFVirtual) {
+        // The current driver belongs to the virtual printer going away.
+        try {
+            Desativar();
+        } catch (...) {
+        }
+        SetModelo(TFscECFModelo::ecfNenhum);
+    }
+    m_virtual = virtualEcf;
+    if (antigo && antigo->ECF() == this)
+        antigo->SetECF(nullptr);
+    if (virtualEcf && virtualEcf->ECF() != this)
+        virtualEcf->SetECF(this);
 }
 
 bool TFscECF::RFDAtivo() const { return m_rfd && m_rfd->Ativo(); }

@@ -12,6 +12,7 @@
 
 class TFscAAC;
 class TFscRFD;
+class TFscECFVirtual;
 
 enum class TFscECFModelo : quint8 {
     ecfNenhum, ecfNaoFiscal, ecfBematech, ecfSweda, ecfDaruma, ecfSchalter, ecfMecaf, ecfYanco,
@@ -244,6 +245,11 @@ public:
     // ----- daily fiscal record: linked both ways (TFscRFD::SetECF), not
     // owned; activated with the printer and fed by the document operations.
     TFscRFD* RFD() const { return m_rfd; }
+    // ----- virtual printer: linked both ways (TFscECFVirtual::SetECF), not
+    // owned; its driver is the driver of the model ecfECFVirtual.
+    TFscECFVirtual* ECFVirtual() const { return m_virtual; }
+    void SetECFVirtual(TFscECFVirtual* virtualEcf);
+
     void SetRFD(TFscRFD* rfd);
     bool RFDAtivo() const;
 
@@ -286,7 +292,9 @@ private:
     void RecarregaAAC();
 
     TFscDevice m_device;
-    std::unique_ptr<TFscECFClass> m_driver;
+    std::unique_ptr<TFscECFClass> m_driverProprio;   // every model's driver but the virtual one
+    TFscECFClass* m_driver = nullptr;                // the current driver
+    TFscECFVirtual* m_virtual = nullptr;
     QStringList* m_memoBobina = nullptr;
     TFscAAC* m_aac = nullptr;
     TFscRFD* m_rfd = nullptr;

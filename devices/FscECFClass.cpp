@@ -119,6 +119,14 @@ TFscECFClass::TFscECFClass(TFscECF* owner) : m_ecf(owner), m_device(nullptr)
     m_device->SetDefaultValues();
 }
 
+TFscECFClass::TFscECFClass(SemDono) : m_ecf(nullptr), m_device(nullptr) {}
+
+void TFscECFClass::Vincula(TFscECF* ecf)
+{
+    m_ecf = ecf;
+    m_device = ecf ? &ecf->Device() : nullptr;
+}
+
 TFscECFClass::~TFscECFClass()
 {
     try {
@@ -714,12 +722,12 @@ T& loaded(std::optional<T>& list, bool viaComponente, Load load, Own own)
 }
 } // namespace
 
-TFscECFAliquotas& TFscECFClass::Aliquotas() { return loaded(m_aliquotas, &m_ecf->ECF() == this, [this] { m_ecf->CarregaAliquotas(); }, [this] { CarregaAliquotas(); }); }
-TFscECFTotalizadoresNaoTributados& TFscECFClass::TotalizadoresNaoTributados() { return loaded(m_totalizadores, &m_ecf->ECF() == this, [this] { m_ecf->CarregaTotalizadoresNaoTributados(); }, [this] { CarregaTotalizadoresNaoTributados(); }); }
-TFscECFFormasPagamento& TFscECFClass::FormasPagamento() { return loaded(m_formas, &m_ecf->ECF() == this, [this] { m_ecf->CarregaFormasPagamento(); }, [this] { CarregaFormasPagamento(); }); }
-TFscECFRelatoriosGerenciais& TFscECFClass::RelatoriosGerenciais() { return loaded(m_relatorios, &m_ecf->ECF() == this, [this] { m_ecf->CarregaRelatoriosGerenciais(); }, [this] { CarregaRelatoriosGerenciais(); }); }
-TFscECFComprovantesNaoFiscais& TFscECFClass::ComprovantesNaoFiscais() { return loaded(m_cnfs, &m_ecf->ECF() == this, [this] { m_ecf->CarregaComprovantesNaoFiscais(); }, [this] { CarregaComprovantesNaoFiscais(); }); }
-TFscECFUnidadesMedida& TFscECFClass::UnidadesMedida() { return loaded(m_unidades, &m_ecf->ECF() == this, [this] { m_ecf->CarregaUnidadesMedida(); }, [this] { CarregaUnidadesMedida(); }); }
+TFscECFAliquotas& TFscECFClass::Aliquotas() { return loaded(m_aliquotas, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaAliquotas(); }, [this] { CarregaAliquotas(); }); }
+TFscECFTotalizadoresNaoTributados& TFscECFClass::TotalizadoresNaoTributados() { return loaded(m_totalizadores, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaTotalizadoresNaoTributados(); }, [this] { CarregaTotalizadoresNaoTributados(); }); }
+TFscECFFormasPagamento& TFscECFClass::FormasPagamento() { return loaded(m_formas, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaFormasPagamento(); }, [this] { CarregaFormasPagamento(); }); }
+TFscECFRelatoriosGerenciais& TFscECFClass::RelatoriosGerenciais() { return loaded(m_relatorios, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaRelatoriosGerenciais(); }, [this] { CarregaRelatoriosGerenciais(); }); }
+TFscECFComprovantesNaoFiscais& TFscECFClass::ComprovantesNaoFiscais() { return loaded(m_cnfs, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaComprovantesNaoFiscais(); }, [this] { CarregaComprovantesNaoFiscais(); }); }
+TFscECFUnidadesMedida& TFscECFClass::UnidadesMedida() { return loaded(m_unidades, m_ecf && &m_ecf->ECF() == this, [this] { m_ecf->CarregaUnidadesMedida(); }, [this] { CarregaUnidadesMedida(); }); }
 
 const TFscECFAliquota* TFscECFClass::AchaAliquotaIndice(const QString& indice)
 {

@@ -378,6 +378,12 @@ public:
 
 protected:
     friend class TFscECF;
+    // A driver that belongs to a companion component rather than to the
+    // printer component (the virtual printer): it has no printer and no
+    // device until Vincula links one.
+    struct SemDono {};
+    explicit TFscECFClass(SemDono);
+    void Vincula(TFscECF* ecf);
     void SetEstado(TFscECFEstado e) { m_estado = e; }
     TFscECFEstado EstadoArmazenado() const { return m_estado; }
     void SetNomeModelo(const QString& n) { m_nomeModelo = n; }

@@ -4,6 +4,7 @@
 
 #include "nfe/NFeConsole.h"
 #include "nfe/NFeEntry.h"
+#include "core/Db.h"
 
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
@@ -256,6 +257,8 @@ LoadedDocument NFeEntry::LoadDocument(const DocumentRequest& req)
             out.resellerCnpj = txt(last, "CNPJRevendedor");
             out.customerCode = txt(last, "Codcli");
             out.carrierCode = txt(last, "Codtrans");
+            for (const QSqlRecord& p : d.SaleInstalments(req.store, req.number, req.date))
+                out.instalments << SaleInstalment{p.value(0).toString().trimmed(), Money::fromDb(p.value(1)), db::toDate(p.value(2))};
         }
     } else if (m == u"T" || m == u"D" || m == u"C" || m == u"S") {
         // "D" covers both returns (status 6); "S" the other outgoing movements (status 4)

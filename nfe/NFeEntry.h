@@ -58,12 +58,21 @@ struct DocumentRequest {
     std::function<QString(const QString& customerCode)> loadRecipient;
 };
 
+// An instalment of a sale's receivable that the note bills (cobr/dup).
+struct SaleInstalment {
+    QString number;   // numparc
+    Money value;      // ValParc
+    QDate due;        // Dtavct
+};
+
 // What a load brings besides its items.
 struct LoadedDocument {
     bool found = false;      // the list holds rows after the load
     QString kind;            // "V", "T", "D" or "C"; empty when nothing was read
     QString sellerCode, sellerName, sellerCpf, resellerCnpj;
     QString customerCode, carrierCode;
+    // a sale's instalments on a receivable kind of payment (TdmNFe::SaleInstalments)
+    QList<SaleInstalment> instalments;
 };
 
 // The entry's values the checks before generation read.
@@ -110,6 +119,9 @@ struct BuildInput {
     QString embUF, embLocal, embDespacho;
     QString additional;
     QString sellerCpf, resellerCnpj;
+    // billed in the note's cobr group: a sale's instalments, loaded from the
+    // shop's own database (empty otherwise)
+    QList<SaleInstalment> instalments;
 };
 
 // What a generation did.

@@ -44,6 +44,16 @@ T codeOf(F convert, const QString& value, const QString& what)
 
 dfe::DateTime dateOf(const QDate& d) { return dfe::DateTime(d.year(), d.month(), d.day()); }
 
+// The invoice and duplicate numbers of the billing group: the note's number,
+// and the number, "-" and the instalment.
+void numberBilling(fscNFe::TNFe& nfe, const QList<SaleInstalment>& instalments)
+{
+    const QString number = QString::number(nfe.ide.nNF);
+    nfe.cobr.fat.nFat = std8(number);
+    for (int i = 0; i < nfe.cobr.dup.Count() && i < instalments.size(); ++i)
+        nfe.cobr.dup[i].nDup = std8(number + u'-' + instalments[i].number);
+}
+
 } // namespace
 
 Money NFeEntry::BuildNote(const BuildInput& in)
@@ -370,12 +380,46 @@ Money NFeEntry::BuildNote(const BuildInput& in)
             v.pesoL = *w;
     }
 
+    // billing: the sale's instalments (a failure here leaves the group out)
+    if (!in.instalments.isEmpty()) {
+        try {
+            auto& cobr = nfe.cobr;
+            cobr.fat.vOrig = sumProd + sumServ;
+            cobr.fat.vDesc = sumDesc;
+            cobr.fat.vLiq = sumProd + sumServ - sumDesc;
+            for (const SaleInstalment& i : in.instalments) {
+                auto& d = cobr.dup.New();
+                d.dVenc = dateOf(i.due);
+                d.vDup = i.value;
+            }
+            numberBilling(nfe, in.instalments);
+        } catch (const std::exception&) {
+            nfe.cobr.fat = fscNFe::TFat();
+            nfe.cobr.dup.Clear();
+        }
+    }
+
     // payment: the whole note in the kind of the payment box
     static const char* const kinds[] = {"01", "03", "04", "02", "05", "14", "15", "90", "99"};
     auto& pg = nfe.pag.New();
     const int index = in.paymentIndex >= 0 && in.paymentIndex < 9 ? in.paymentIndex : 0;
     pg.tPag = codeOf<TfscTPag>(StrToTPag, QString::fromLatin1(kinds[index]), u"Forma de pagamento"_s);
     pg.vPag = tot.vNF;
+
+    // the software's technical responsible, from this installation's settings
+    if (par.GetAdicionarTagsRespTecnicoNFE()) {
+        const TdtmSistema sys(m_console.nucleo());
+        auto& r = nfe.infRespTec;
+        r.CNPJ = std8(digitsOf(sys.GetTechResponsibleCnpj()));
+        r.xContato = std8(sys.GetTechResponsibleContact());
+        r.email = std8(sys.GetTechResponsibleEmail());
+        r.fone = std8(digitsOf(sys.GetTechResponsiblePhone()));
+        if (r.CNPJ.size() != 14 || r.xContato.empty() || r.email.empty() || r.fone.size() < 6 || r.fone.size() > 14)
+            refuse(u"Dados do responsável técnico incompletos: informe CNPJ (14 dígitos), Contato, Email e Fone na seção "
+                   "ResponsavelTecnico do config.ini."_s);
+        r.idCSRT = TdtmSistema::GetTechResponsibleCsrtId();
+        r.hashCSRT = std8(TdtmSistema::GetTechResponsibleCsrtHash());
+    }
 
     // additional information
     if (par.GetAdicionarCPFCNPJAutXMLNFE())
@@ -415,6 +459,8 @@ GeneratedNote NFeEntry::GenerateNote(const BuildInput& build, NoteInput store)
         // note carries the number stored
         FscNFe::NotaFiscal& note = notes.Items(0);
         note.NFe().ide.nNF = out.number.toInt();
+        if (!build.instalments.isEmpty())
+            numberBilling(note.NFe(), build.instalments);
         note.GenerateXml();
         note.Sign();
         note.Validate();

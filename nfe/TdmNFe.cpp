@@ -799,4 +799,14 @@ QList<QSqlRecord> TdmNFe::DocumentItems(int status, const QString& store, const 
     return db::fetchAll(db(), sql, {number, day, day.addDays(1), store, status});
 }
 
+QList<QSqlRecord> TdmNFe::SaleInstalments(const QString& store, const QString& number, const QDate& day) const
+{
+    return db::fetchAll(db(),
+                        QStringLiteral("SELECT R.numparc, R.valparc, R.dtavct FROM tbContasReceber R JOIN Operac O ON (O.Codope = R.codope) "
+                                       "JOIN Tipcrd T ON (T.CODTIP = O.Codtip) WHERE R.Numnfi = ? AND R.Codloj = ? AND R.Dtanfi >= ? "
+                                       "AND R.Dtanfi < ? AND T.RegReceber = 1 AND COALESCE(T.TipCart, 0) = 0 "
+                                       "AND (T.Boleto = 1 OR T.TipConv = 1 OR T.TipCred = 1) ORDER BY R.Numnfi, R.codope, R.numparc"),
+                        {number, store, day, day.addDays(1)});
+}
+
 } // namespace nfe

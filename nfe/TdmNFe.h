@@ -133,6 +133,10 @@ public:
     // leaves the service rows out.
     QList<QSqlRecord> DocumentItems(int status, const QString& store, const QString& number, const QDate& day, bool outgoingOnly,
                                     bool excludeServices) const;
+    // qrPgtVnd: the instalments (numparc, valparc, dtavct) of a sale whose
+    // payment kind registers a receivable other than a card (a bank slip,
+    // an agreement or the store's credit), by operation and instalment.
+    QList<QSqlRecord> SaleInstalments(const QString& store, const QString& number, const QDate& day) const;
     // --- stored notes -------------------------------------------------
     // The greatest stored number of the issuer and series; empty when none.
     QString GetLastNumber(const QString& issuerDocument, const QString& series) const;

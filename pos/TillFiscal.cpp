@@ -48,6 +48,17 @@ TillFiscal::TillFiscal(TNucleo& nucleo, TDmCaixa& caixa, TdmDataAccess& access, 
 
     m_rfd.SetECF(&m_component);
     m_rfd.UsarChaveDoCofre(nucleo.secrets());
+    m_rfd.SetSH_CNPJ(p.GetMFECNPJSH());
+    m_rfd.SetSH_RazaoSocial(settings.shRazaoSocial);
+    m_rfd.SetSH_IE(settings.shIE);
+    m_rfd.SetSH_IM(settings.shIM);
+    m_rfd.SetSH_NomeAplicativo(settings.shNomeAplicativo);
+    m_rfd.SetSH_VersaoAplicativo(settings.shVersaoAplicativo);
+    m_rfd.SetSH_NumeroAplicativo(settings.shNumeroAplicativo);
+    m_rfd.SetSH_Linha1(settings.shLinha1);
+    m_rfd.SetSH_Linha2(settings.shLinha2);
+    m_virtual.SetECF(&m_component);
+    m_virtual.Driver().SetNomeArqINI(QDir(s.programFolder).filePath(QStringLiteral("fscecf001.ini")));
     m_printers = std::make_unique<TillFiscalPrinters>(m_ctx, printerStateFile(), &m_component);
     m_dispatcher = std::make_unique<RotinasECF>(m_ctx, RotinasECF::modelFromParameters(p),
                                                 [this](int model) { return m_printers->driverFor(model); });

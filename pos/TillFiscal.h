@@ -14,6 +14,7 @@
 
 #include "devices/FscECF.h"
 #include "devices/FscRFD.h"
+#include "devices/FscECFVirtual.h"
 #include "devices/till/FiscalDriver.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
@@ -45,6 +46,9 @@ public:
     // The daily fiscal record linked to the component (printers without
     // detail memory); its signing key is "fiscal.chaveEAD" of the secret store.
     TFscRFD& dailyRecord() { return m_rfd; }
+    // The virtual printer linked to the component: the driver of the model
+    // ecfECFVirtual, its memory "fscecf001.ini" in the program folder.
+    TFscECFVirtual& virtualPrinter() { return m_virtual; }
 
     // The simulated printer's state file of this workstation.
     static QString printerStateFile();
@@ -69,6 +73,7 @@ private:
     FiscalContext m_ctx;
     TFscECF m_component;
     TFscRFD m_rfd;
+    TFscECFVirtual m_virtual;
     std::unique_ptr<TillFiscalPrinters> m_printers;
     std::unique_ptr<RotinasECF> m_dispatcher;
 };

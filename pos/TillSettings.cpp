@@ -48,6 +48,16 @@ void ReadTillKeys(const IniFile& ini, TillSettings& s)
     s.wholesale = simNao(ini, QStringLiteral("Marlune"), QStringLiteral("ATACADO"), QStringLiteral("NAO"));
     s.itemDelaySeconds = ini.readInt(QStringLiteral("CUPOM"), QStringLiteral("DELAY"), 2);
     s.server = ini.readString(QStringLiteral("Conexao"), QStringLiteral("Server"), QString());
+    const QString sh = QStringLiteral("SoftwareHouse");
+    s.shRazaoSocial = ini.readString(sh, QStringLiteral("RazaoSocial"), QString()).trimmed();
+    s.shIE = ini.readString(sh, QStringLiteral("IE"), QString()).trimmed();
+    s.shIM = ini.readString(sh, QStringLiteral("IM"), QString()).trimmed();
+    s.shNomeAplicativo = ini.readString(sh, QStringLiteral("NomeAplicativo"), QStringLiteral("PONTALVO")).trimmed();
+    s.shVersaoAplicativo =
+        ini.readString(sh, QStringLiteral("VersaoAplicativo"), QStringLiteral(QUORVEL_VERSION)).trimmed();
+    s.shNumeroAplicativo = ini.readString(sh, QStringLiteral("NumeroAplicativo"), QString()).trimmed();
+    s.shLinha1 = ini.readString(sh, QStringLiteral("Linha1"), QString());
+    s.shLinha2 = ini.readString(sh, QStringLiteral("Linha2"), QString());
 }
 
 void ReadMfeKeys(const IniFile& ini, TillSettings& s)

@@ -32,6 +32,15 @@ struct TillSettings {
     int itemDelaySeconds = 2;                // DELAY
     // Conexao
     QString server;                          // Server
+    // SoftwareHouse: the maker of this application, for the daily fiscal
+    // record's application line (its tax id is the parameter MFECNPJSH).
+    // Without a company name the record refuses vouchers and reports.
+    QString shRazaoSocial;                   // RazaoSocial
+    QString shIE, shIM;                      // IE, IM
+    QString shNomeAplicativo = QStringLiteral("PONTALVO");   // NomeAplicativo
+    QString shVersaoAplicativo = QStringLiteral(QUORVEL_VERSION);   // VersaoAplicativo
+    QString shNumeroAplicativo;              // NumeroAplicativo
+    QString shLinha1, shLinha2;              // Linha1, Linha2
 
     // MFE
     QString mfeIssuer;

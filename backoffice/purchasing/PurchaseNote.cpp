@@ -6,6 +6,8 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/stock/ProductError.h"
 #include "core/Db.h"
+#include "core/RowSet.h"
+#include "schema/procedures/CampaignPrice.h"
 #include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -88,27 +90,6 @@ QVariantList keyOf(const QString& store, const QString& number, const QDateTime&
 {
     const QDateTime day = date.date().startOfDay();
     return {store, number, day, day.addDays(1)};
-}
-
-// The campaign price of the line's product in a campaign of the note's store
-// that is not cancelled, with the kind's conditions.
-QString campaignPrice(const db::Dialect& d, const QString& kind, bool running, bool byQuantity)
-{
-    QString sql = u"(SELECT MAX(ci.PrecoCampanha) FROM tbCampanhaItens ci JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha "
-                  "JOIN tbCampanhaFiliais f ON f.IdCampanha = c.IdCampanha WHERE ci.idProduto = P1.codigopadrao "
-                  "AND SUBSTR(f.CodLoja, 3, 2) = P1.Codloj AND COALESCE(ci.CancelamentoItem, 0) = 0 "
-                  "AND COALESCE(c.CancelamentoCampanha, 0) = 0 AND COALESCE(f.cancelamentoCampanha, 0) = 0 AND "_s
-                  + kind;
-    if (running)
-        sql += u" AND c.dtInicial <= "_s + d.currentDateTime() + u" AND c.dtFinal > "_s + d.currentDateTime();
-    if (byQuantity)
-        // not used up: more promoted than sold and than what open sale
-        // documents of the store (other than this number) hold
-        sql += u" AND COALESCE(ci.QtdPromocao, 0) > COALESCE(ci.QtdVendida, 0) + COALESCE((SELECT SUM(i2.Quanti) FROM Iteven i2 "
-               "JOIN Notven n2 ON n2.Numnfi = i2.Numnfi AND n2.Codloj = i2.Codloj AND n2.Status = i2.Status AND n2.Dtanfi = i2.DTASAI "
-               "WHERE i2.Codprd = ci.CodigoBarra AND i2.ENTSAI = 'S' AND n2.Status = 1 AND COALESCE(n2.Cancelado, 0) = 0 "
-               "AND COALESCE(n2.Cupom, 0) = 0 AND n2.Codloj = SUBSTR(f.CodLoja, 3, 2) AND n2.Numnfi <> P1.Numnfi), 0)"_s;
-    return sql + u')';
 }
 
 } // namespace
@@ -660,19 +641,27 @@ purchase::SaveResult PurchaseNote::Salvar()
 
 void PurchaseNote::readItems()
 {
-    const db::Dialect d = db::Dialect::of(connection());
     m_items = db::fetchAll(
         connection(),
         u"SELECT P1.*, (COALESCE(P1.PrecoTotal, 0) - COALESCE(P1.DescItem, 0) + COALESCE(P1.FreteItem, 0) + COALESCE(P1.SeguroItem, 0) "
         "+ COALESCE(P1.OutDespItem, 0)) AS PrcTotal, "
         "(SELECT MAX(p.PesoBruto) FROM Prodto p WHERE p.Cod_Produto = P1.codigopadrao) AS PesoBrutoProduto, "
-        "(SELECT MAX(p.PesoLiquido) FROM Prodto p WHERE p.Cod_Produto = P1.codigopadrao) AS PesoLiquidoProduto, "_s
-            + campaignPrice(d, u"c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s, true, false) + u" AS PrecoCampanhaQTD, "_s
-            + campaignPrice(d, u"c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, false, true) + u" AS PrecoCampanhaPeriodo, "_s
-            + campaignPrice(d, u"c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, true, true) + u" AS PrecoCampanhaQTDPeriodo "_s
-            + u"FROM Iteven P1 WHERE P1.Codloj = ? AND P1.Numnfi = ? AND P1.Status = 3 AND P1.DTASAI >= ? AND P1.DTASAI < ? "
-              "ORDER BY P1.ITENS"_s,
+        "(SELECT MAX(p.PesoLiquido) FROM Prodto p WHERE p.Cod_Produto = P1.codigopadrao) AS PesoLiquidoProduto "
+        "FROM Iteven P1 WHERE P1.Codloj = ? AND P1.Numnfi = ? AND P1.Status = 3 AND P1.DTASAI >= ? AND P1.DTASAI < ? "
+        "ORDER BY P1.ITENS"_s,
         keyOf(m_store, m_number, m_date));
+    // the campaign prices of each line's product in the note's store, by
+    // kind; open sale documents of this number do not use up a quantity
+    const auto price = [](const std::optional<schema::procedures::CampaignOffer>& o) {
+        return o ? QVariant(o->price.toDb()) : QVariant();
+    };
+    for (QSqlRecord& line : m_items) {
+        const schema::procedures::CampaignOffers o = schema::procedures::CampaignOffersOf(
+            connection(), line.value(u"codigopadrao"_s).toString(), line.value(u"Codloj"_s).toString(), m_number);
+        setRecordValue(line, u"PrecoCampanhaQTD"_s, price(o.byPeriod));
+        setRecordValue(line, u"PrecoCampanhaPeriodo"_s, price(o.byQuantity));
+        setRecordValue(line, u"PrecoCampanhaQTDPeriodo"_s, price(o.byBoth));
+    }
     if (m_currentLine >= m_items.size())
         m_currentLine = int(m_items.size()) - 1;
     if (m_currentLine < 0 && !m_items.isEmpty())

@@ -1,6 +1,7 @@
 #include "backoffice/purchasing/PurchaseOrders.h"
 
 #include "backoffice/sales/Tdmpedidos.h"
+#include "clothing/SizeGrades.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
@@ -149,6 +150,22 @@ int PurchaseOrders::NextItem(const QString& number)
                       {number})
                .toInt()
         + 1;
+}
+
+std::optional<QString> PurchaseOrders::LineCaption(const QString& line)
+{
+    const auto r = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
+                                u"SELECT l.Nomlin, m.Descri FROM Linhas l LEFT JOIN Marcas m ON m.Codmar = l.Codmar WHERE l.Codlin = ?"_s,
+                                {line});
+    if (!r)
+        return std::nullopt;
+    return r->value(0).toString() + u" ("_s + r->value(1).toString() + u')';
+}
+
+QStringList PurchaseOrders::GradeSizes(const QString& grade)
+{
+    const auto g = clothing::ReadSizeGrade(m_nucleo.conexao().GetAdoConnection(), grade);
+    return g ? g->sizes : QStringList();
 }
 
 void PurchaseOrders::AddLine(const Header& h, const Candidate& cand)

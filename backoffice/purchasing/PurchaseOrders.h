@@ -89,6 +89,11 @@ public:
     void LineSums(const QString& number, int& count, Money& quantity, Money& table);
 
     int NextItem(const QString& number);
+    // The size-grid dialog's lookups: the line's name with its brand
+    // ("Nomlin (brand)"), nothing for an unknown line; the twenty size
+    // labels of a grade, empty when there is no such grade.
+    std::optional<QString> LineCaption(const QString& line);
+    QStringList GradeSizes(const QString& grade);
     // A line from a suggestion list or the item picker.
     void AddLine(const Header& h, const Candidate& c);
     // F2 in the plain grid, or the plain dialog: the line's columns.

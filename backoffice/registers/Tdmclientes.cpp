@@ -588,6 +588,53 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
         {status, QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), store, number});
 }
 
+int Tdmclientes::OpenAgreementNoteProducts(const QString& store, const QDate& from, const QDate& to, const QString& agreementCompany,
+                                           const QString& nf)
+{
+    QSqlDatabase d = connection();
+    QString instalments, extra;
+    for (int i = 1; i <= 6; ++i)
+        instalments += QStringLiteral("N.DVenc%1 AS Dvenc%1, N.VVenc%1 AS Vvenc%1, ").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        extra += QStringLiteral("N.InfAdicional%1 AS Adic%1, ").arg(i);
+    // the agreement payments of each note, once per note and customer, so
+    // a note paid in two agreement instalments lists its items once
+    const QString payments = QStringLiteral(
+        "JOIN (SELECT DISTINCT P.Numnfi, P.Dtanfi, P.Codloj, P.Codcli FROM Notven3 P JOIN Operac O ON (O.Codope = P.Codope) "
+        "JOIN Tipcrd TC ON (TC.CODTIP = O.Codtip) WHERE TC.TipConv = 1) M ON (M.Numnfi = N.Numnfi AND M.Dtanfi = N.Dtanfi "
+        "AND M.Codloj = N.Codloj) ");
+    QString where = QStringLiteral("WHERE N.Status = 1 AND coalesce(N.Cancelado, 0) = 0 AND N.Cupom = 1 AND N.Codloj = ? ");
+    QVariantList params{store};
+    if (nf.isEmpty()) {
+        where += QStringLiteral("AND N.Dtanfi >= ? AND N.Dtanfi < ? AND M.Codcli = ? ");
+        params << QDateTime(from, QTime(0, 0)) << QDateTime(to.addDays(1), QTime(0, 0)) << agreementCompany;
+    } else {
+        where += QStringLiteral("AND N.NumeroNF = ? ");
+        params << nf;
+    }
+    return reopen(m_agreementNoteProducts, d,
+                  QStringLiteral("SELECT N.Numnfi, N.Codloj, N.dataven, N.NumeroNF, N.BcIcms AS BCIcms, N.VIcms, ") + instalments
+                      + QStringLiteral("N.VFrete AS Vfrete, N.vseguro AS VSeguro, N.out_desp AS Out_Desp, N.vtipi AS VtIPI, N.C_Frete, N.Placa, "
+                                       "N.uf_placa AS UF_Placa, N.Vlrnfi, N.QtdVolume AS Qtdvolume, N.Especie, N.Marca, N.Numero, N.P_Bruto, "
+                                       "N.P_Liquido, ")
+                      + extra
+                      + QStringLiteral("C.Nomcli, C.Nomfan, C.Tipcli, C.Cgc, C.Cpf, C.Ie1, C.End1, C.BaiDados, C.Cep1, C.Fon1, "
+                                       "MC.NomeMunic AS nomcid, MC.SiglaUF AS siglaestado, I.ITENS AS itens, I.DESPRD AS Desprd, I.Undped, "
+                                       "I.Prcped AS prcped, I.Qtdped AS qtdped, I.Icms AS icms, I.PrecoTotal AS Total, L.NCM, PR.Codlin AS codlin, "
+                                       "PR.Ipi AS IPI, NA.natureza, NA.CFOP AS cfop, T.Razsoc AS NomeTrans, T.Endtrans AS EndTrans, "
+                                       "T.Cgc AS CnpjTrans, T.Inscest AS IETrans, MT.NomeMunic AS CidTrans, MT.SiglaUF AS UfTrans "
+                                       "FROM Notven N "
+                                       "JOIN Iteven I ON (I.Numnfi = N.Numnfi AND I.DTASAI = N.Dtanfi AND I.Codloj = N.Codloj AND I.Status = N.Status) ")
+                      + payments
+                      + QStringLiteral("JOIN Prodto PR ON (PR.Codprd = I.Codprd) JOIN Linhas L ON (L.Codlin = PR.Codlin) "
+                                       "LEFT JOIN Clientes C ON (C.Codcli = M.Codcli) "
+                                       "LEFT JOIN tbMunicipio MC ON (MC.UF = C.idEstado AND MC.Munic = C.idCidade) "
+                                       "LEFT JOIN Natureza NA ON (NA.CFOP = N.CODOPE) LEFT JOIN Transportadora T ON (T.Codtrans = N.Codtrans) "
+                                       "LEFT JOIN tbMunicipio MT ON (MT.UF = T.idEstado AND MT.Munic = T.idCidade) ")
+                      + where + QStringLiteral("ORDER BY I.Codloj, I.Numnfi, I.ITENS"),
+                  params);
+}
+
 int Tdmclientes::OpenCities()
 {
     QSqlDatabase d = connection();

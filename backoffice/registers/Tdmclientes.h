@@ -165,6 +165,16 @@ public:
     // A number longer than six characters names no note and is refused.
     int OpenNoteProducts(const QString& number, const QDate& date, const QString& store, int status);
     const RowSet& qrPrdNotaFiscal() const { return m_noteProducts; }
+    // The agreement nota fiscal's items (model 5): a row per item of the
+    // issued sales paid under an agreement, each carrying its note's data,
+    // the agreement company as recipient (the payment's customer), the
+    // nature and the carrier, by store, note and item. Either the sales of
+    // a period [from, to] of the store billed to the agreement company, or
+    // (nf not empty) the sales of the store issued under that nota-fiscal
+    // number.
+    int OpenAgreementNoteProducts(const QString& store, const QDate& from, const QDate& to, const QString& agreementCompany,
+                                  const QString& nf = QString());
+    const RowSet& qrPrdNotaFiscalProdutosConvenio() const { return m_agreementNoteProducts; }
 
     // The customer categories (idCategoria, NomeCategoria), by name.
     int OpenCategories();
@@ -196,7 +206,7 @@ private:
     bool m_ownConnection = false;
     RowSet m_qry, m_receivables, m_payments, m_total, m_paid, m_late, m_due, m_bonus, m_loyalty;
     RowSet m_records, m_search, m_nameSearch, m_data, m_list, m_listBySeller, m_ranking, m_agreementCompanies,
-        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_cities, m_categories;
+        m_agreementCustomers, m_agreementPurchases, m_noteProducts, m_agreementNoteProducts, m_cities, m_categories;
     QString m_recordPattern = QStringLiteral("%");
     QStringList m_columns;
 };

@@ -293,8 +293,9 @@ int TdtmVenda::OpenSellerCommissionByDepartment(const QString& seller, const QSt
         QStringLiteral("SELECT f.Nomfun, s.Codseg, s.Nomseg, s.VlrComissao, i.PrecoTotal, n.Descon, n.Vlrtab FROM Notven n JOIN Iteven i ON "
                        "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
             + QStringLiteral("i.DTASAI = n.Dtanfi")
-            + QStringLiteral(") LEFT JOIN Linhas l ON (l.Codlin = i.CODLIN) LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) "
-                             "LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE ")
+            // the department of the item's product, through its line
+            + QStringLiteral(") LEFT JOIN Prodto p ON (p.Codprd = i.Codprd) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
+                             "LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) LEFT JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE ")
             + kConfirmedSale + QStringLiteral(" AND n.Codven = ? AND ") + db::inRange(QStringLiteral("n.Dtanfi"))
             + QStringLiteral(" ORDER BY ") + x.ciOrder(QStringLiteral("s.Nomseg")) + QStringLiteral(", i.ITENS"),
         {seller, a, b});
@@ -319,8 +320,9 @@ int TdtmVenda::OpenDepartmentCommissionSummary(const QString& from, const QStrin
         QStringLiteral("SELECT f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai, SUM(i.PrecoTotal) FROM Notven n JOIN Iteven i ON "
                        "(i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Status = n.Status AND ")
             + QStringLiteral("i.DTASAI = n.Dtanfi")
-            + QStringLiteral(") LEFT JOIN Linhas l ON (l.Codlin = i.CODLIN) LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) "
-                             "JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Status IN (1, 7) AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 "
+            // the department of the product the item names by its internal code
+            + QStringLiteral(") LEFT JOIN Prodto p ON (p.Cod_Produto = i.CodigoPadrao) LEFT JOIN Linhas l ON (l.Codlin = p.Codlin) "
+                             "LEFT JOIN Segmento s ON (s.Codseg = l.Codseg) JOIN tbFuncionarios f ON (f.Codfun = n.Codven) WHERE n.Status IN (1, 7) AND n.Cupom = 1 AND coalesce(n.Cancelado, 0) = 0 "
                              "AND coalesce(n.Vlrtab, 0) <> 0 AND ")
             + db::inRange(QStringLiteral("n.Dtanfi"))
             + QStringLiteral(" GROUP BY f.Codfun, f.Nomabv, s.VlrComissao, n.Descon, n.Vlrtab, i.entsai"),

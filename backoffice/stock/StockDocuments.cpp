@@ -1,11 +1,13 @@
 #include "backoffice/stock/StockDocuments.h"
 
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "core/Dialect.h"
 #include "core/Counters.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
 
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -169,14 +171,110 @@ QString Save(TNucleo& nucleo, const Header& h, const QString& previousNumber, co
     return h.number;
 }
 
+namespace {
+
+// The first instalment (number 1) of a sale note's receivable: lot the
+// note's number, the note's customer, a company of the note's store.
+std::optional<QSqlRecord> firstInstalment(QSqlDatabase c, const QString& note, const QString& customer, const QString& store)
+{
+    for (const QSqlRecord& r : db::fetchAll(c,
+                                            u"SELECT cf.Venc, cf.Codban, cf.NumParc, cf.Codpag, cp.Codope FROM tbContas01 cf "
+                                            "JOIN tbContas00 cp ON cp.idxcr0 = cf.idxcr0 WHERE cf.NumLote = ? AND cf.Codcli = ? "
+                                            "AND substr(cf.Codemp, 3, 2) = ? ORDER BY cf.Venc, cf.idxcr1"_s,
+                                            {note, customer, store}))
+        if (r.value(2).toString().trimmed().toInt() == 1)
+            return r;
+    return std::nullopt;
+}
+
+} // namespace
+
 QList<QSqlRecord> Notes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company)
 {
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    QList<QSqlRecord> lines = db::fetchAll(
+        c,
+        u"SELECT M2.Numite, CASE WHEN COALESCE(N.NumeroNF, '') = '' THEN M2.Numped || ' - PC' ELSE N.NumeroNF END AS Numdoc, "
+        "M2.Dtaped, N.Codcli, C.Nomcli, M2.Vlrped, M2.Qtdpes, M2.QtdVol, M2.Recebido, M2.Numped, M2.Codest FROM tbMancar02 M2 "
+        "LEFT JOIN Notven N ON N.Numnfi = M2.Numped AND N.Dtanfi = M2.Dtaped AND N.Codloj = M2.Codest AND N.Status = 1 "
+        "LEFT JOIN Clientes C ON C.Codcli = N.Codcli WHERE M2.Codman = ? AND M2.Dtaman = ? AND M2.Codemp = ? ORDER BY M2.Numite"_s,
+        {manifest, date, company});
+    for (QSqlRecord& l : lines) {
+        QVariant operation, term, bank, creditType;
+        if (const auto i = firstInstalment(c, l.value(u"Numped"_s).toString(), l.value(u"Codcli"_s).toString(),
+                                           l.value(u"Codest"_s).toString())) {
+            // the instalment's own payment code, else the title's operation
+            const QString code = i->value(3).toString().trimmed().isEmpty() ? i->value(4).toString() : i->value(3).toString();
+            if (const auto o = db::fetchOne(c, u"SELECT o.Descri, t.NOMTIP FROM Operac o LEFT JOIN Tipcrd t ON t.CODTIP = o.Codtip "
+                                               "WHERE o.Codope = ?"_s,
+                                            {code.trimmed()})) {
+                operation = o->value(0);
+                creditType = o->value(1);
+            }
+            const QDate due = db::toDate(i->value(0));
+            if (due.isValid())
+                term = int(db::toDate(l.value(u"Dtaped"_s)).daysTo(due));
+            bank = i->value(1);
+        }
+        setRecordValue(l, u"Operacao"_s, operation);
+        setRecordValue(l, u"Prazo"_s, term);
+        setRecordValue(l, u"Codban"_s, bank);
+        setRecordValue(l, u"Nomtip"_s, creditType);
+    }
+    return lines;
+}
+
+QList<QSqlRecord> Receivable(TNucleo& nucleo, const QString& note, const QDateTime& noteDate, const QString& customer,
+                             const QString& company)
+{
+    const QDate day = noteDate.date();
     return db::fetchAll(nucleo.conexao().GetAdoConnection(),
-                        u"SELECT M2.Numite, CASE WHEN COALESCE(N.NumeroNF, '') = '' THEN M2.Numped || ' - PC' ELSE N.NumeroNF END AS Numdoc, "
-                        "M2.Dtaped, C.Nomcli, M2.Vlrped, M2.Qtdpes, M2.QtdVol, M2.Recebido, M2.Numped, M2.Codest FROM tbMancar02 M2 "
-                        "LEFT JOIN Notven N ON N.Numnfi = M2.Numped AND N.Dtanfi = M2.Dtaped AND N.Codloj = M2.Codest AND N.Status = 1 "
-                        "LEFT JOIN Clientes C ON C.Codcli = N.Codcli WHERE M2.Codman = ? AND M2.Dtaman = ? AND M2.Codemp = ? ORDER BY M2.Numite"_s,
-                        {manifest, date, company});
+                        u"SELECT cf.*, cp.dtEmissao, cp.Codope, o.Descri AS Operacao, C.Nomcli FROM tbContas01 cf "
+                        "JOIN tbContas00 cp ON cp.idxcr0 = cf.idxcr0 LEFT JOIN Operac o ON o.Codope = cp.Codope "
+                        "LEFT JOIN Clientes C ON C.Codcli = cf.Codcli WHERE cf.NumLote = ? AND cp.dtEmissao >= ? AND cp.dtEmissao < ? "
+                        "AND cf.Codcli = ? AND cf.Codemp = ? ORDER BY cf.Venc, cp.Numtit, cf.NumParc"_s,
+                        {note, day.startOfDay(), day.addDays(1).startOfDay(), customer, company});
+}
+
+bool ReverseReceipt(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company, const QSqlRecord& line)
+{
+    QSqlDatabase c = nucleo.conexao().GetAdoConnection();
+    db::Transaction tx(c);
+    const QList<QSqlRecord> rows = Receivable(nucleo, line.value(u"Numped"_s).toString(), db::toDateTime(line.value(u"Dtaped"_s)),
+                                              line.value(u"Codcli"_s).toString(), company);
+    bool reopened = false;
+    if (!rows.isEmpty() && rows.first().value(u"Status"_s).toInt() == 1) {
+        const QSqlRecord& i = rows.first();
+        db::exec(c, u"DELETE FROM tbContas01 WHERE idxcr1 = ?"_s, {i.value(u"idxcr1"_s)});
+        // the instalment a partial payment produced goes with it
+        const QString followUp = i.value(u"NumParcNovo"_s).toString().trimmed();
+        if (!followUp.isEmpty())
+            db::exec(c, u"DELETE FROM tbContas01 WHERE idxcr0 = ? AND NumParc = ?"_s, {i.value(u"idxcr0"_s), followUp});
+        // open again for the amount paid, or its value when nothing was paid
+        const Money paid = Money::fromDb(i.value(u"Vlrpag"_s));
+        const Money value = paid.isPositive() ? paid : Money::fromDb(i.value(u"Valor"_s));
+        db::exec(c,
+                 u"INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, Codemp, NumParc, Codcre, Venc, NumLote, Historico, Valor, "
+                 "Vlrtot, Saldo, Status, Vlrpag, Vlrpag2, TotJuros, Protesto, Desconto) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"_s,
+                 {i.value(u"idxcr1"_s), i.value(u"idxcr0"_s), i.value(u"Numtit"_s), i.value(u"Codcli"_s), i.value(u"Codemp"_s),
+                  i.value(u"NumParc"_s), i.value(u"Codcre"_s), i.value(u"Venc"_s), i.value(u"NumLote"_s), i.value(u"Historico"_s),
+                  value.toDb(), value.toDb(), value.toDb()});
+        reopened = true;
+    }
+    db::exec(c, u"UPDATE tbMancar02 SET Recebido = 0 WHERE Codman = ? AND Dtaman = ? AND Codemp = ? AND Numite = ?"_s,
+             {manifest, date, company, line.value(u"Numite"_s)});
+    tx.commit();
+    return reopened;
+}
+
+QList<QSqlRecord> ProductSummary(TNucleo& nucleo, const QString& manifest)
+{
+    return db::fetchAll(nucleo.conexao().GetAdoConnection(),
+                        u"SELECT Codprd, Desprd, SUM(Qtdped) AS Qtdped, Undped, SUM(PrecoTotal) AS Total FROM Iteven WHERE Status = 1 "
+                        "AND Numnfi IN (SELECT Numped FROM tbMancar02 WHERE Codman = ?) GROUP BY Codprd, Desprd, Undped "
+                        "ORDER BY Codprd, Undped"_s,
+                        {manifest});
 }
 
 QList<QSqlRecord> AvailableNotes(TNucleo& nucleo, const QDate& from, const QDate& to, const QString& number,

@@ -63,8 +63,26 @@ struct Header {
 // following a changed key; the totals from its notes. Returns the number.
 QString Save(TNucleo& nucleo, const Header& h, const QString& previousNumber, const QDateTime& previousDate,
              const QString& previousCompany);
-// The manifest's notes with the customer's name and the document number.
+// The manifest's notes with the customer (Codcli, Nomcli) and the document
+// number, and from the first instalment of the note's receivable the
+// payment operation's description (Operacao), the days from the note to
+// its due date (Prazo), its bank (Codban) and the credit type's name
+// (Nomtip); those are null for a note without a receivable.
 QList<QSqlRecord> Notes(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company);
+// The receivable of a manifest line (F8, F9): the instalments whose lot is
+// the note, whose title was issued on the note's date, of the note's
+// customer and the manifest's company, by due date, title and instalment;
+// the first one decides.
+QList<QSqlRecord> Receivable(TNucleo& nucleo, const QString& note, const QDateTime& noteDate, const QString& customer,
+                             const QString& company);
+// F9 on a line (a row of Notes): when the receivable's first instalment is
+// paid it is opened again (and a follow-up instalment it produced is
+// deleted); in every case the line's received mark is cleared. True when an
+// instalment was opened again.
+bool ReverseReceipt(TNucleo& nucleo, const QString& manifest, const QDateTime& date, const QString& company, const QSqlRecord& line);
+// "RESUMO DE PRODUTOS" of the printout: per product and unit of the notes
+// of the manifest, the quantity and total.
+QList<QSqlRecord> ProductSummary(TNucleo& nucleo, const QString& manifest);
 // Issued sale notes of the period and store (pattern) on no manifest that is
 // not cancelled.
 QList<QSqlRecord> AvailableNotes(TNucleo& nucleo, const QDate& from, const QDate& to, const QString& number,

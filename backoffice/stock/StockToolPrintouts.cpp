@@ -360,4 +360,89 @@ report::Document ProductionOrder(const QSqlRecord& order, const QList<QSqlRecord
     return doc;
 }
 
+report::Document CargoManifest(const ManifestHeader& header, const QList<QSqlRecord>& notes, const QList<QSqlRecord>& products,
+                               const QString& companyName, const QDateTime& printed)
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"MANIFESTO DE CARGA - "_s + header.number;
+    const QString mask = u"###,##0.00"_s;
+    // x positions of the note columns
+    const double xs[] = {10, 20, 45, 105, 117, 150, 163, 180, 195};
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 150, 6}, doc.title, report::textStyle(11, true));
+        p.text({10, top + 6, 150, 5}, companyName, bold);
+        p.text({160, top, 40, 5}, u"Página: {PAGE}"_s, right);
+        const double b = top + 13;
+        const QList<std::pair<QString, QString>> boxes{{u"Veículo"_s, header.carrier},
+                                                       {u"Motorista"_s, header.driver},
+                                                       {u"SAÍDA EM"_s, u"_______/_______/_________"_s},
+                                                       {u"Cidade de Destino"_s, QString()}};
+        const double widths[] = {60, 45, 40, 45};
+        double x = 10;
+        for (int i = 0; i < 4; ++i) {
+            p.frame({x, b, widths[i], 10});
+            p.text({x + 1, b + 0.5, widths[i] - 2, 4}, boxes[i].first, bold);
+            p.text({x + 1, b + 5, widths[i] - 2, 4}, boxes[i].second, plain);
+            x += widths[i];
+        }
+        p.text({10, b + 11, 100, 4}, u"Impresso Em "_s + printed.toString(u"dd/MM/yyyy HH:mm:ss"_s), plain);
+        const double h = b + 16;
+        const QStringList titles{u"Item"_s, u"Nota Fiscal"_s, u"Cliente"_s, u"COB."_s, u"Forma Pagamento"_s, u"Prazo"_s, u"Valor"_s,
+                                 u"Peso "_s, u"Volumes"_s};
+        for (int i = 0; i < titles.size(); ++i) {
+            const double w = (i + 1 < titles.size() ? xs[i + 1] : 205) - xs[i] - 1;
+            p.text({xs[i], h, w, 4}, titles[i], i >= 5 ? boldRight : bold);
+        }
+        p.line({10, h + 4.5}, {205, h + 4.5});
+        return h + 6 - top;
+    });
+    double y = 0;
+    Money cash, term;
+    for (const QSqlRecord& n : notes) {
+        report::Page& p = flow.place(4, y);
+        const Money value = col(n, "Vlrped");
+        const QStringList cells{n.value(u"Numite"_s).toString(),
+                                n.value(u"Numdoc"_s).toString(),
+                                n.value(u"Nomcli"_s).toString(),
+                                n.value(u"Codban"_s).toString(),
+                                n.value(u"Operacao"_s).toString(),
+                                n.value(u"Prazo"_s).toString(),
+                                value.format(mask),
+                                col(n, "Qtdpes").format(mask),
+                                Money::fromUnits(n.value(u"QtdVol"_s).toInt()).format(u"###,##0")};
+        for (int i = 0; i < cells.size(); ++i) {
+            const double w = (i + 1 < cells.size() ? xs[i + 1] : 205) - xs[i] - 1;
+            p.text({xs[i], y, w, 4}, cells[i], i >= 5 ? right : plain);
+        }
+        // a line without a credit type is a term sale
+        if (n.value(u"Nomtip"_s).toString().mid(2, 5) == u"VISTA"_s)
+            cash += value;
+        else
+            term += value;
+    }
+    const QString sums = u"###,###,##0.00"_s;
+    report::Page& p = flow.place(16, y);
+    p.line({10, y + 1}, {205, y + 1});
+    p.text({117, y + 2, 45, 4}, u"Total:"_s, bold);
+    p.text({163, y + 2, 16, 4}, header.value.format(mask), boldRight);
+    p.text({180, y + 2, 14, 4}, header.weight.format(mask), boldRight);
+    p.text({195, y + 2, 10, 4}, Money::fromUnits(header.volumes).format(u"###,##0"), boldRight);
+    p.text({117, y + 7, 45, 4}, u"À Vista:"_s, bold);
+    p.text({150, y + 7, 29, 4}, cash.format(sums), boldRight);
+    p.text({117, y + 11, 45, 4}, u"À Prazo:"_s, bold);
+    p.text({150, y + 11, 29, 4}, term.format(sums), boldRight);
+    report::Page& h = flow.place(10, y);
+    h.text({10, y + 2, 100, 5}, u"RESUMO DE PRODUTOS"_s, bold);
+    h.text({10, y + 6, 35, 4}, u"CÓDIGO"_s, bold);
+    h.text({45, y + 6, 110, 4}, u"DESCRIÇÃO"_s, bold);
+    h.text({155, y + 6, 50, 4}, u"VOLUMES"_s, boldRight);
+    for (const QSqlRecord& r : products) {
+        report::Page& q = flow.place(4, y);
+        q.text({10, y, 35, 4}, r.value(u"Codprd"_s).toString(), plain);
+        q.text({45, y, 110, 4}, r.value(u"Desprd"_s).toString(), plain);
+        q.text({155, y, 50, 4}, col(r, "Qtdped").format(u"###,###,##0.###") + u' ' + r.value(u"Undped"_s).toString(), right);
+    }
+    return doc;
+}
+
 } // namespace stockprint

@@ -4,6 +4,7 @@
 // maximum), the price readjustment preview and the changed-prices list.
 
 #include "backoffice/stock/StockTools.h"
+#include "core/Money.h"
 #include "report/ReportDocument.h"
 
 #include <QDateTime>
@@ -37,5 +38,18 @@ void WriteChangedPricesText(const QString& path, const QList<QSqlRecord>& rows, 
 // line per item, the cost and/or sale columns and their sums.
 report::Document ProductionOrder(const QSqlRecord& order, const QList<QSqlRecord>& items, const QString& companyName, bool cost,
                                  bool sale, const QDateTime& printed);
+
+// "MANIFESTO DE CARGA - " + number, A4 portrait: the carrier and driver
+// boxes, one line per note (a row of manifests::Notes), the header's totals,
+// the cash ("VISTA" in characters 3-7 of the credit type's name) and term
+// sums of the lines, and the products of the notes
+// (manifests::ProductSummary).
+struct ManifestHeader {
+    QString number, carrier, driver;
+    Money value, weight;
+    int volumes = 0;
+};
+report::Document CargoManifest(const ManifestHeader& header, const QList<QSqlRecord>& notes, const QList<QSqlRecord>& products,
+                               const QString& companyName, const QDateTime& printed);
 
 } // namespace stockprint

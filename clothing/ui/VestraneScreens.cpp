@@ -4,6 +4,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 
@@ -248,6 +249,18 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     dispatcher.registerScreen(QStringLiteral("TfrmGradesdeProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmGradesdeProdutos(nucleo, owner);
     });
+    // the purchase order's size grid shows the size-grade register
+    const ScreenDispatcher::Factory orders = dispatcher.factory(QStringLiteral("TfrmListaPedidosCompra"));
+    if (orders)
+        dispatcher.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [orders, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = orders(owner, row);
+            if (auto* list = qobject_cast<TfrmListaPedidosCompra*>(w))
+                list->showSizeGrades = [&nucleo](QWidget* parent) {
+                    TfrmGradesdeProdutos grades(nucleo, parent);
+                    grades.exec();
+                };
+            return w;
+        });
 }
 
 } // namespace vestrane

@@ -426,3 +426,74 @@ TEST_F(NFeTransmission, ImportDeclarationAndAuthorisedDownloadPartiesReachTheNot
     testpki::WriteFile(copy, xml);
     EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + copy, &out), 0) << out;
 }
+
+// A sale's instalments on a bank slip are billed in cobr (a card instalment
+// is not), and the technical responsible of config.ini goes in infRespTec
+// when the parameter asks for it; without those settings the note is
+// refused before anything is stored. Both notes pass the layout's schemas.
+TEST_F(NFeTransmission, SaleInstalmentsAndTheTechnicalResponsibleReachTheNote)
+{
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XB")}, {QStringLiteral("Boleto"), 1},
+                                         {QStringLiteral("RegReceber"), 1}, {QStringLiteral("TipCart"), 0}});
+    insertRow(QStringLiteral("Tipcrd"), {{QStringLiteral("CODTIP"), QStringLiteral("XC")}, {QStringLiteral("TipCart"), 1},
+                                         {QStringLiteral("RegReceber"), 1}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("B01")}, {QStringLiteral("Codtip"), QStringLiteral("XB")}});
+    insertRow(QStringLiteral("Operac"), {{QStringLiteral("Codope"), QStringLiteral("C01")}, {QStringLiteral("Codtip"), QStringLiteral("XC")}});
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char *form, *number, *value;
+        int days;
+    } instalments[] = {{"B01", "02", "23", 60}, {"B01", "01", "20", 30}, {"C01", "01", "12", 30}};
+    for (const auto& i : instalments)
+        insertRow(QStringLiteral("tbContasReceber"),
+                  {{QStringLiteral("Numnfi"), QStringLiteral("000123")}, {QStringLiteral("Codloj"), QStringLiteral("01")},
+                   {QStringLiteral("Dtanfi"), day}, {QStringLiteral("codope"), QString::fromLatin1(i.form)},
+                   {QStringLiteral("numparc"), QString::fromLatin1(i.number)}, {QStringLiteral("valparc"), mv(i.value)},
+                   {QStringLiteral("dtavct"), today.addDays(i.days).startOfDay()}});
+    setParameter(QStringLiteral("AdicionarTagsRespTecnicoNFE"), 1);
+
+    BuildInput b;
+    NoteInput in;
+    // the sale loaded again brings its instalments along
+    const auto reload = [&] {
+        m_dm->DeleteTempItems();
+        const LoadedDocument d = m_entry->LoadDocument(request("V - VENDA", QStringLiteral("000123")));
+        m_entry->Totalize(QStringLiteral("V - VENDA"));
+        b.instalments = d.instalments;
+        return d.instalments;
+    };
+    QList<SaleInstalment> loaded;
+    EXPECT_THROW(generateSale123(b, in, [&] { loaded = reload(); }), std::invalid_argument);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbNFe")).toInt(), 0);
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded[0].number, QStringLiteral("01"));
+    EXPECT_EQ(loaded[0].value, Money::fromUnits(20));
+    EXPECT_EQ(loaded[1].due, today.addDays(60));
+
+    WriteIniValues(TWinini::ResolveIniPath(QStringLiteral("config.ini")),
+                   {{QStringLiteral("ResponsavelTecnico"), QStringLiteral("CNPJ"), QStringLiteral("11.222.333/0001-81")},
+                    {QStringLiteral("ResponsavelTecnico"), QStringLiteral("Contato"), QStringLiteral("Suporte Quorvel")},
+                    {QStringLiteral("ResponsavelTecnico"), QStringLiteral("Email"), QStringLiteral("suporte@quorvel.com.br")},
+                    {QStringLiteral("ResponsavelTecnico"), QStringLiteral("Fone"), QStringLiteral("(11) 3333-4444")}});
+    nucleo().winini().LoadConnectionKeys(QStringLiteral("config.ini"), true);
+    sql(QStringLiteral("delete from Iteven"));
+    sql(QStringLiteral("delete from Notven"));
+    const GeneratedNote g = generateSale123(b, in, [&] { reload(); });
+    ASSERT_FALSE(g.fileName.isEmpty());
+    const std::string xml = testpki::ReadFile(g.fileName.toStdString());
+    const std::string n = std::to_string(g.number.toInt());
+    EXPECT_NE(xml.find("<cobr><fat><nFat>" + n + "</nFat><vOrig>55.00</vOrig><vDesc>12.00</vDesc><vLiq>43.00</vLiq></fat>"
+                       "<dup><nDup>" + n + "-01</nDup><dVenc>" + today.addDays(30).toString(Qt::ISODate).toStdString()
+                       + "</dVenc><vDup>20.00</vDup></dup>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<nDup>" + n + "-02</nDup>"), std::string::npos);
+    EXPECT_EQ(xml.find("<vDup>12.00</vDup>"), std::string::npos);
+    EXPECT_NE(xml.find("<infRespTec><CNPJ>11222333000181</CNPJ><xContato>Suporte Quorvel</xContato>"
+                       "<email>suporte@quorvel.com.br</email><fone>1133334444</fone></infRespTec>"),
+              std::string::npos);
+    std::string out;
+    const std::string copy = m_pki + "/cobr.xml";
+    testpki::WriteFile(copy, xml);
+    EXPECT_EQ(testpki::Run("xmllint --noout --schema " + std::string(NFE_XSD_DIR) + "/nfe_v4.00.xsd " + copy, &out), 0) << out;
+}

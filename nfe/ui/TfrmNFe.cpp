@@ -993,8 +993,10 @@ void TfrmNFe::LoadDocument(const QString& store, const QString& number, const QD
         return recipientState();
     };
     const nfe::LoadedDocument loaded = m_rules.LoadDocument(req);
-    if (!loaded.kind.isEmpty())
+    if (!loaded.kind.isEmpty()) {
         sourceType = loaded.kind;
+        saleInstalments = loaded.instalments;
+    }
     if (loaded.kind == u"V") {
         sellerCode = loaded.sellerCode;
         sellerName = loaded.sellerName;
@@ -1208,6 +1210,9 @@ nfe::BuildInput TfrmNFe::BuildValues() const
     b.embDespacho = edtEmbDespacho->text();
     b.additional = memAdic->toPlainText();
     b.sellerCpf = sellerCpf;
+    // a sale of the shop's own database bills its instalments
+    if (m_rules.console().settings().aplicativo == 0 && cbMov->currentText().startsWith(u'V'))
+        b.instalments = saleInstalments;
     b.resellerCnpj = resellerCnpj;
     return b;
 }

@@ -217,6 +217,7 @@ public:
     // the seller, the seller's CPF and the reseller's CNPJ of a sale.
     QString sourceType, sourceNumber;
     QString sellerCode, sellerName, sellerCpf, resellerCnpj;
+    QList<nfe::SaleInstalment> saleInstalments;   // of the sale loaded last
     // The number typed was confirmed for re-issue.
     bool reissueConfirmed() const { return m_reissue; }
 

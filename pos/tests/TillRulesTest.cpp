@@ -163,6 +163,9 @@ TEST(TillConfiguration, WithoutAFileEveryKeyTakesItsDefault)
     EXPECT_FALSE(s.wholesale);
     EXPECT_EQ(s.mfeMonitorInput, QStringLiteral("C:\\Monitor\\ENT.TXT"));
     EXPECT_EQ(s.mfeIntegratorOutput, QStringLiteral("C:\\Integrador\\Output\\"));
+    EXPECT_EQ(s.shRazaoSocial, QString());
+    EXPECT_EQ(s.shNomeAplicativo, QStringLiteral("PONTALVO"));
+    EXPECT_EQ(s.shVersaoAplicativo, QStringLiteral(QUORVEL_VERSION));
 }
 
 TEST(TillConfiguration, KeysAsWritten)
@@ -172,7 +175,8 @@ TEST(TillConfiguration, KeysAsWritten)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[caixa]\nTEMPO=abc\nCODIGORED=300\nCODIGOGREEN=7\nPORTAECF=3\n"
-            "[Marlune]\nATACADO=sim\n[PREVENDA]\nPEDESENHA=NAO\n[CUPOM]\nDELAY=5\n");
+            "[Marlune]\nATACADO=sim\n[PREVENDA]\nPEDESENHA=NAO\n[CUPOM]\nDELAY=5\n"
+            "[SoftwareHouse]\nRazaoSocial= QUORVEL SISTEMAS LTDA \nIE=123.456\nVersaoAplicativo=2.1\nLinha1=SUPORTE 0800\n");
     f.close();
     TillSettings s;
     tillconfig::ReadTillKeys(IniFile(path), s);
@@ -183,6 +187,11 @@ TEST(TillConfiguration, KeysAsWritten)
     EXPECT_FALSE(s.wholesale);          // only "SIM" is true
     EXPECT_FALSE(s.askPassword);
     EXPECT_EQ(s.itemDelaySeconds, 5);
+    EXPECT_EQ(s.shRazaoSocial, QStringLiteral("QUORVEL SISTEMAS LTDA"));
+    EXPECT_EQ(s.shIE, QStringLiteral("123.456"));
+    EXPECT_EQ(s.shVersaoAplicativo, QStringLiteral("2.1"));
+    EXPECT_EQ(s.shNomeAplicativo, QStringLiteral("PONTALVO"));
+    EXPECT_EQ(s.shLinha1, QStringLiteral("SUPORTE 0800"));
 }
 
 TEST_F(TillParameterRow, TheConfigurationLoaderNamesTheSystemAndKeepsTheWorkstationValues)

@@ -21,6 +21,12 @@ struct CampaignOffer {
     Money price;  // PrecoCampanha
 };
 
+// The offer of each kind of campaign in force for a product, each empty
+// when none applies: by period only, by quantity only, by both.
+struct CampaignOffers {
+    std::optional<CampaignOffer> byPeriod, byQuantity, byBoth;
+};
+
 // codProduto: the product's internal number; store: the selling store's two
 // characters; exceptDoc: the pre-sale being keyed (its own lines do not use
 // up the quantity), empty for none. anyRunning: any campaign of the store
@@ -28,5 +34,10 @@ struct CampaignOffer {
 // purchase check-in).
 std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& codProduto, const QString& store,
                                              const QString& exceptDoc = QString(), bool anyRunning = false);
+
+// The three kinds apart (a purchase note shows each); CampaignPriceOf takes
+// the last one found in this order.
+CampaignOffers CampaignOffersOf(QSqlDatabase db, const QString& codProduto, const QString& store,
+                                const QString& exceptDoc = QString());
 
 } // namespace schema::procedures

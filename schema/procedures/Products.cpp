@@ -356,43 +356,64 @@ Money reserved(QSqlDatabase db, const QString& codprd, const QString& store, con
 
 } // namespace
 
+namespace {
+
+const QString kCampaignBase =
+    u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
+    "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
+    "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
+    "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
+    "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
+
+// The last qualifying item of the rows; by quantity, one whose promotion
+// is not used up: promoted, less sold, less what the store's other open
+// pre-sales hold (whole quantities: int columns).
+std::optional<CampaignOffer> lastOffer(QSqlDatabase db, const QList<QSqlRecord>& rows, bool byQuantity, const QString& store,
+                                       const QString& exceptDoc)
+{
+    std::optional<CampaignOffer> found;
+    for (const QSqlRecord& r : rows) {
+        if (byQuantity) {
+            const Money promo = Money::fromUnits(r.value(3).toLongLong());
+            const Money sold = Money::fromUnits(r.value(4).toLongLong());
+            if (!(promo > sold + reserved(db, r.value(2).toString(), store, exceptDoc.isEmpty() ? QString() : exceptDoc)))
+                continue;
+        }
+        found = CampaignOffer{r.value(0).toString(), Money::fromDb(r.value(1))};
+    }
+    return found;
+}
+
+} // namespace
+
+CampaignOffers CampaignOffersOf(QSqlDatabase db, const QString& codProduto, const QString& store, const QString& exceptDoc)
+{
+    const QDateTime now = serverNow(db);
+    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
+    CampaignOffers o;
+    o.byPeriod = lastOffer(db,
+                           db::fetchAllKept(db, kCampaignBase + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
+                                            {codProduto, store, now, now}),
+                           false, store, exceptDoc);
+    o.byQuantity = lastOffer(db,
+                             db::fetchAllKept(db, kCampaignBase + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s,
+                                              {codProduto, store}),
+                             true, store, exceptDoc);
+    o.byBoth = lastOffer(db,
+                         db::fetchAllKept(db, kCampaignBase + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s,
+                                          {codProduto, store, now, now}),
+                         true, store, exceptDoc);
+    return o;
+}
+
 std::optional<CampaignOffer> CampaignPriceOf(QSqlDatabase db, const QString& codProduto, const QString& store,
                                              const QString& exceptDoc, bool anyRunning)
 {
-    const QDateTime now = serverNow(db);
-    const QString base =
-        u"SELECT ci.IdCampanha, ci.PrecoCampanha, ci.CodigoBarra, ci.QtdPromocao, ci.QtdVendida FROM tbCampanhaItens ci "
-        "JOIN tbCampanha c ON c.IdCampanha = ci.IdCampanha JOIN tbCampanhaFiliais f ON f.IdCampanha = ci.IdCampanha "
-        "WHERE ci.IdProduto = ? AND substr(f.CodLoja, 3, 2) = ? AND COALESCE(ci.CancelamentoItem, 0) = 0 "
-        "AND COALESCE(ci.CancelamentoCampanha, 0) = 0 AND COALESCE(c.CancelamentoCampanha, 0) = 0 "
-        "AND COALESCE(f.CancelamentoCampanha, 0) = 0"_s;
-    const QString running = u" AND c.dtInicial <= ? AND c.dtFinal > ?"_s;
-    std::optional<CampaignOffer> found;
-    auto take = [&](const QList<QSqlRecord>& rows, bool byQuantity) {
-        for (const QSqlRecord& r : rows) {
-            if (byQuantity) {
-                // what is left: promoted, less sold, less what the store's
-                // other open pre-sales hold
-                // whole quantities (int columns)
-                const Money promo = Money::fromUnits(r.value(3).toLongLong());
-                const Money sold = Money::fromUnits(r.value(4).toLongLong());
-                if (!(promo > sold + reserved(db, r.value(2).toString(), store, exceptDoc.isEmpty() ? QString() : exceptDoc)))
-                    continue;
-            }
-            found = CampaignOffer{r.value(0).toString(), Money::fromDb(r.value(1))};
-        }
-    };
-    if (anyRunning) {
-        take(db::fetchAllKept(db, base + u" AND c.dtFinal > ?"_s, {codProduto, store, now}), false);
-        return found;
-    }
-    take(db::fetchAllKept(db, base + running + u" AND c.PorPeriodo = 1 AND COALESCE(c.PorQtdItem, 0) = 0"_s,
-                          {codProduto, store, now, now}),
-         false);
-    take(db::fetchAllKept(db, base + u" AND c.PorQtdItem = 1 AND COALESCE(c.PorPeriodo, 0) = 0"_s, {codProduto, store}), true);
-    take(db::fetchAllKept(db, base + running + u" AND c.PorQtdItem = 1 AND c.PorPeriodo = 1"_s, {codProduto, store, now, now}),
-         true);
-    return found;
+    if (anyRunning)
+        return lastOffer(db, db::fetchAllKept(db, kCampaignBase + u" AND c.dtFinal > ?"_s, {codProduto, store, serverNow(db)}),
+                         false, store, exceptDoc);
+    const CampaignOffers o = CampaignOffersOf(db, codProduto, store, exceptDoc);
+    return o.byBoth ? o.byBoth : o.byQuantity ? o.byQuantity : o.byPeriod;
 }
 
 namespace {

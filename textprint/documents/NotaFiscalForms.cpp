@@ -132,7 +132,7 @@ QList<Line> M5Carrier()
             T(67, {As(128, u"$nfform"_s)})};
 }
 
-FormLayout BuildModel5()
+FormLayout BuildModel5(bool agreement = false)
 {
     FormLayout f;
     f.model = 5;
@@ -153,11 +153,14 @@ FormLayout BuildModel5()
                   Gap(130, 2),
                   As(132, u"$ipi"_s)};
     QList<Line> footer = {T(44, {Rf(1, 29, u"$icmsBase"_s), Rf(30, 29, u"$icmsValue"_s), Rf(59, 28, u"'0,00"_s), Rf(87, 25, u"'0,00"_s),
-                                 Rf(112, 25, u"Vlrtab"_s, Money2)}),
+                                 agreement ? Rf(112, 25, u"$productsTotal"_s) : Rf(112, 25, u"Vlrtab"_s, Money2)}),
                           T(46, {Rf(1, 29, u"Vfrete"_s, Money2), Rf(30, 29, u"VSeguro"_s, Money2), Rf(59, 28, u"Out_Desp"_s, Money2),
                                  Rf(87, 25, u"VtIPI"_s, Money2), Rf(112, 25, u"$noteTotal"_s)})};
     footer += M5Carrier();
-    f.footer = {42, 71, footer};
+    // the agreement note ends with a form feed, the sale note with four blank lines
+    if (agreement)
+        footer << Feed(68);
+    f.footer = {42, agreement ? 68 : 71, footer};
     f.closing = {42, 67,
                  {T(44, M5Placeholders()), T(46, M5Placeholders()), SiOnly(56), SiOnly(57), SiOnly(58), T(59, {As(71, u"$nfform"_s)}),
                   T(60, {As(71, u"$seal"_s)}), Empty(61), T(67, {As(128, u"$nfform"_s)})}};
@@ -253,6 +256,11 @@ const FormLayout& Model4()
 const FormLayout& Model5()
 {
     static const FormLayout f = BuildModel5();
+    return f;
+}
+const FormLayout& AgreementModel5()
+{
+    static const FormLayout f = BuildModel5(true);
     return f;
 }
 const FormLayout& Model6()
@@ -548,6 +556,27 @@ QString NotaFiscalForms::WriteAgreementNoteModel4(const AgreementNote& note)
     n.noteValue = note.total;
     FormWriter(Model4(), n, rows, header).run(path);
     return path;
+}
+
+QString NotaFiscalForms::WriteAgreementNoteModel5(const AgreementNote& note, Money icmsBase, Money icmsValue, bool printDueDates)
+{
+    const QString path = textprint::DocumentPath(textprint::Folder::Notas, note.nf + u".Txt"_s);
+    SaleNote n;
+    n.nf = note.nf;
+    n.seal = note.seal;
+    n.noteValue = note.total;
+    n.icmsBase = icmsBase;
+    n.icmsValue = icmsValue;
+    n.printDueDates = printDueDates;
+    FormWriter(AgreementModel5(), n, m_clientes.qrPrdNotaFiscalProdutosConvenio().rows).run(path);
+    return path;
+}
+
+void NotaFiscalForms::PrintAgreementNotaFiscalModel5(const AgreementNote& note, Money icmsBase, Money icmsValue, bool printDueDates)
+{
+    const QString path = WriteAgreementNoteModel5(note, icmsBase, icmsValue, printDueDates);
+    TextPrinter::instance().AskAndSend(u"Deseja Imprimir a Nota Fiscal Agora?"_s, u"Perolax Caixa"_s, path,
+                                       textprint::Settings::instance().printerPath, report::ExistingFile::Refuse);
 }
 
 void NotaFiscalForms::PrintAgreementNotaFiscalModel4(const AgreementNote& note)

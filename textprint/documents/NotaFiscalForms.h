@@ -68,6 +68,9 @@ struct FormLayout {
 const FormLayout& Model4();
 const FormLayout& Model5();
 const FormLayout& Model6();
+// Model 5 for the agreement note: the products total is the total passed,
+// and the form ends with a form feed.
+const FormLayout& AgreementModel5();
 const FormLayout* ModelLayout(int model);
 
 // The values of a line: the named values and the current data row.
@@ -119,6 +122,13 @@ public:
     // base and value added up over the items with a rate above zero.
     QString WriteAgreementNoteModel4(const AgreementNote& note);
     void PrintAgreementNotaFiscalModel4(const AgreementNote& note);
+    // PrintAgreementNotaFiscalModel5: the items of
+    // Tdmclientes::qrPrdNotaFiscalProdutosConvenio, opened by the caller, on
+    // the wide form; the recipient, instalments and the carrier, volume and
+    // additional lines from its rows, the total as passed on both total
+    // places, the ICMS base and value given.
+    QString WriteAgreementNoteModel5(const AgreementNote& note, Money icmsBase, Money icmsValue, bool printDueDates);
+    void PrintAgreementNotaFiscalModel5(const AgreementNote& note, Money icmsBase, Money icmsValue, bool printDueDates);
 
 private:
     Tdmclientes& m_clientes;

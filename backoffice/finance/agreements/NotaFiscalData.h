@@ -31,7 +31,7 @@ struct NoteKey {
 // What the opener sets before the dialog shows; each opening starts from
 // these values alone.
 struct NotaFiscalOpening {
-    int mode = 3;                 // 1 a notes list's note, 2 the closed agreements list, 3 the agreement purchases list
+    int mode = 3;                 // 1 a notes list's note, 2 the closed agreements list, 3 the agreement purchases list, 4 the agreement invoice screen
     int sourceScreen = 2;         // 2 purchases list, 3 closed list
     QString operationType = QStringLiteral("S");   // "E" entry; anything else is "S"
     NoteKey note;                 // the document whose stored data is shown

@@ -466,6 +466,9 @@ Tfrmdlgnotafiscal::Tfrmdlgnotafiscal(TNucleo& nucleo, const agreements::NotaFisc
     issueBase.store = nucleo.GetStoreCode();
     issueBase.model = textprint::Settings::instance().notaFiscalModel;
     issueBase.screenMode = opening.mode;
+    // the agreement invoice screen issues the products in agreement
+    if (opening.mode == 4)
+        rgTipo[2]->setChecked(true);
     issueBase.agreementCompany = opening.recipientCode;
     issueBase.totalText = opening.productsTotal;
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -503,7 +506,7 @@ void Tfrmdlgnotafiscal::okClick()
     for (size_t i = 0; i < in.instalments.size(); ++i)
         in.instalments[i] = edVVenc[i]->text();
     in.productsTotal = Vlrnfi->text();
-    if (in.screenMode == 2) {
+    if (in.screenMode == 2 || in.screenMode == 4) {
         in.dateText = Data->text();
         in.secondDateText = edDVenc[0]->text();
     }

@@ -1,5 +1,6 @@
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 
+#include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/reports/documents/DocumentOutput.h"
 #include "core/Db.h"
@@ -17,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using salesettlement::Kind;
@@ -269,8 +273,48 @@ void TfrmFaturaConvenio::print()
 
 void TfrmFaturaConvenio::bill()
 {
-    m_rules->Bill();
+    // what is billed: the selected rows, or every row when none is
+    const RowSet listed = m_rules->rows();
+    QList<int> chosen;
+    for (const QModelIndex& i : GridConvenio->selectionModel()->selectedRows())
+        chosen << i.row();
+    std::sort(chosen.begin(), chosen.end());
+    if (chosen.isEmpty())
+        for (int r = 0; r < listed.count(); ++r)
+            chosen << r;
+    const QString total = lblTotal->text();
+    const QString company = finui::keyOf(cbAssociacoes);
+    if (!m_rules->Bill()) {
+        showRows();
+        return;
+    }
     showRows();
+    // the nota fiscal of the billed products in agreement
+    agreements::NotaFiscalOpening o;
+    o.mode = 4;
+    o.operationType = u"S"_s;
+    o.recipientKind = 1;
+    o.recipientCode = company;
+    o.productsTotal = total;
+    QSet<QString> seen;
+    for (int r : chosen) {
+        if (r < 0 || r >= listed.count())
+            continue;
+        const QSqlRecord& row = listed.rows.at(r);
+        agreements::NoteKey k{row.value(u"Numnfi"_s).toString(), row.value(u"Codloj"_s).toString(), db::toDateTime(row.value(u"Dtanfi"_s)), 1};
+        const QString key = k.number + u'|' + k.store + u'|' + k.date.toString(Qt::ISODate);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (o.documents.isEmpty())
+            o.note = k;
+        o.documents << k;
+    }
+    if (o.documents.isEmpty())
+        return;
+    Tfrmdlgnotafiscal d(m_nucleo, o, this);
+    d.issueBase.companyText = edEmpresa->text();
+    finui::show(d);
 }
 
 void TfrmFaturaConvenio::showRows()

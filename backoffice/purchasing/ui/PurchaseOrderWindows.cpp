@@ -124,12 +124,25 @@ TfrmPedidosdeCompra::TfrmPedidosdeCompra(TNucleo& nucleo, int productMode, const
         header->addWidget(new QLabel(caption, this), r, col);
         header->addWidget(w, r + 1, col);
     };
-    add(u"EMPRESA"_s, cbemp, 0);
-    add(u"FORNECEDOR"_s, cbforn, 1);
+    // a lookup box with its "..." register button
+    const auto withButton = [this](QComboBox* box, QPushButton*& button, const QString& name, int screen, const QString& sql) {
+        auto* w = new QWidget(this);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        button = new QPushButton(u"..."_s, w);
+        button->setObjectName(name);
+        button->setMaximumWidth(28);
+        h->addWidget(box, 1);
+        h->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, screen, box, sql] { openRegister(screen, box, sql); });
+        return w;
+    };
+    add(u"EMPRESA"_s, withButton(cbemp, Button1, u"Button1"_s, 1001, u"SELECT Codemp, Razsoc FROM Empresas ORDER BY Codemp"_s), 0);
+    add(u"FORNECEDOR"_s, withButton(cbforn, Button2, u"Button2"_s, 1003, u"SELECT Codforn, Razsoc FROM tbDistribuidor ORDER BY Razsoc"_s), 1);
     add(u"EMBARQUE"_s, edEmbarque, 2);
     header->addWidget(lblNumero, 0, 3, 2, 1);
     r = 2;
-    add(u"TRANSPORTADOR"_s, cbTransp, 0);
+    add(u"TRANSPORTADOR"_s, withButton(cbTransp, Button3, u"Button3"_s, 1004, u"SELECT Codtrans, Razsoc FROM Transportadora ORDER BY Razsoc"_s), 0);
     add(u"TRANSPORTE"_s, edTransporte, 1);
     add(u"Nº PEDIDO FORN."_s, edNumpedForn, 2);
     r = 4;
@@ -364,15 +377,51 @@ void TfrmPedidosdeCompra::editLine()
         form->addWidget(e, (i / 4) * 2 + 1, i % 4);
     }
     std::array<QLineEdit*, 20> sizes{};
-    if (m_mode == 1)
+    std::array<QLabel*, 20> sizeLabels{};
+    QLineEdit* linha = nullptr;
+    auto* lineRow = new QHBoxLayout;
+    if (m_mode == 1) {
+        // the line is only looked up and shown, never written
+        linha = stockui::namedEdit(&d, u"edLinha"_s, 6);
+        linha->setText(u"000000"_s);
+        auto* lineName = new QLabel(&d);
+        lineName->setObjectName(u"lblLinha"_s);
+        auto* lineButton = new QPushButton(u"..."_s, &d);   // no register of its own
+        lineButton->setMaximumWidth(28);
+        lineRow->addWidget(new QLabel(u"LINHA"_s, &d));
+        lineRow->addWidget(linha);
+        lineRow->addWidget(lineButton);
+        lineRow->addWidget(lineName, 1);
+        formkeys::keepOnEnter(linha);
+        connect(linha, &QLineEdit::returnPressed, &d, [this, linha, lineName] { lookUpLine(linha, lineName); });
+        QLineEdit* grade = f.value(u"CodGrade"_s);
+        connect(grade, &QLineEdit::returnPressed, &d, [this, grade, &sizeLabels] {
+            const QStringList labels = gradeLabels(grade->text());
+            for (int i = 0; i < 20; ++i)
+                sizeLabels[size_t(i)]->setText(labels.value(i));
+        });
+        auto* gradeButton = new QPushButton(u"..."_s, &d);
+        gradeButton->setObjectName(u"btnGrade"_s);
+        gradeButton->setMaximumWidth(28);
+        gradeButton->setFocusPolicy(Qt::NoFocus);
+        connect(gradeButton, &QPushButton::clicked, &d, [this, &d] {
+            if (showSizeGrades)
+                showSizeGrades(&d);
+        });
+        const int at = int(columns.indexOf(u"CodGrade"_s));
+        form->addWidget(gradeButton, (at / 4) * 2 + 1, 4);
         for (int i = 0; i < 20; ++i) {
             sizes[size_t(i)] = stockui::namedEdit(&d, u"Tam%1"_s.arg(i + 1, 2, 10, QChar(u'0')));
             sizes[size_t(i)]->setText(line.isEmpty() ? u"0"_s : line.value(sizes[size_t(i)]->objectName()).toString());
-            form->addWidget(new QLabel(u"%1"_s.arg(i + 1, 2, 10, QChar(u'0')), &d), 6 + (i / 10) * 2, i % 10);
+            sizeLabels[size_t(i)] = new QLabel(u"%1"_s.arg(i + 1, 2, 10, QChar(u'0')), &d);
+            form->addWidget(sizeLabels[size_t(i)], 6 + (i / 10) * 2, i % 10);
             form->addWidget(sizes[size_t(i)], 7 + (i / 10) * 2, i % 10);
         }
+        QWidget::setTabOrder(linha, f.value(u"Reffab"_s));
+    }
     auto* ok = new QPushButton(u"&OK"_s, &d);
     auto* l = new QVBoxLayout(&d);
+    l->addLayout(lineRow);
     l->addLayout(form);
     l->addWidget(ok);
     connect(ok, &QPushButton::clicked, &d, [&] {
@@ -409,8 +458,51 @@ void TfrmPedidosdeCompra::editLine()
             d.accept();
     });
     formkeys::EnterMovesOn(&d);
+    if (linha)
+        linha->setFocus();
     d.exec();
     Ativa_Consulta_ItensPedidosCompra();
+}
+
+bool TfrmPedidosdeCompra::lookUpLine(QLineEdit* line, QLabel* caption)
+{
+    bool whole = false;
+    const qlonglong code = line->text().trimmed().toLongLong(&whole);
+    if (!whole || code < 0 || code > 999999) {
+        prompts::error(u"CODIGO DE LINHA INVÁLIDO INVÁLIDO!!!"_s);
+        line->setFocus();
+        return false;
+    }
+    line->setText(QString::number(code).rightJustified(6, u'0'));
+    std::optional<QString> name;
+    if (!guarded([&] { name = m_orders.LineCaption(line->text()); }))
+        return false;
+    if (!name) {
+        prompts::error(u"LINHA NÃO LOCALIZADA!!!"_s);
+        line->setFocus();
+        return false;
+    }
+    caption->setText(*name);
+    line->setFocus();
+    return true;
+}
+
+QStringList TfrmPedidosdeCompra::gradeLabels(const QString& grade)
+{
+    QStringList labels;
+    guarded([&] { labels = m_orders.GradeSizes(grade.trimmed()); });
+    return labels;
+}
+
+void TfrmPedidosdeCompra::openRegister(int screen, QComboBox* box, const QString& sql)
+{
+    if (openScreen)
+        openScreen(screen);
+    const QVariant chosen = box->currentData();
+    box->clear();
+    stockui::fillCombo(box, m_nucleo, sql);
+    stockui::chooseData(box, chosen.toString());
+    box->setFocus();
 }
 
 void TfrmPedidosdeCompra::openSuggestions(int kind)
@@ -873,6 +965,8 @@ bool TfrmListaPedidosCompra::gridKey(int key)
             runEditor(this, r);
         } else {
             TfrmPedidosdeCompra editor(m_nucleo, m_mode, m_user, r, this);
+            editor.openScreen = openScreen;
+            editor.showSizeGrades = showSizeGrades;
             editor.exec();
         }
     };

@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class TNucleo;
@@ -44,6 +45,18 @@ public:
               *edPDesc2 = nullptr, *edDesc3 = nullptr, *edPDesc3 = nullptr;
     QLabel *lblNumero = nullptr, *lblItens = nullptr, *lblQtd = nullptr, *lblTabela = nullptr, *lblTotal = nullptr;
     QTableWidget* grid = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
+
+    // The "..." buttons' registers (1001 company, 1003 supplier, 1004
+    // carrier) through the menu dispatcher; the size-grid dialog's grade
+    // "..." shows the size-grade register. Both come from the list.
+    std::function<void(int screen)> openScreen;
+    std::function<void(QWidget* parent)> showSizeGrades;
+    // The size-grid dialog's lookups, as its fields' Enter runs them:
+    // "LINHA" (false, with its box, when the code is not a known line; the
+    // caption otherwise) and "GRADE" (the twenty size labels).
+    bool lookUpLine(QLineEdit* line, QLabel* caption);
+    QStringList gradeLabels(const QString& grade);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +64,7 @@ protected:
 private:
     void postLine(int row);
     void editLine();
+    void openRegister(int screen, QComboBox* box, const QString& sql);
 
     TNucleo& m_nucleo;
     purchaseorders::PurchaseOrders m_orders;
@@ -117,6 +131,9 @@ public:
     bool gridKey(int key) override;
     // How the editor is shown (the shell adds its item picker and screens).
     std::function<void(QWidget* parent, const QSqlRecord* current)> runEditor;
+    // Handed to the editor (see TfrmPedidosdeCompra).
+    std::function<void(int screen)> openScreen;
+    std::function<void(QWidget* parent)> showSizeGrades;
 
 protected:
     QList<QSqlRecord> read() override;

@@ -38,6 +38,9 @@ protected:
                                                      {QStringLiteral("Nomfun"), QStringLiteral("Ana Souza")}});
         insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000001")}, {QStringLiteral("Nomcli"), QStringLiteral("Cliente Um")}});
         for (const char* p : {"P1", "P2", "P3"})
+            insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)}, {QStringLiteral("Cod_Produto"), QString::fromLatin1(p)},
+                                                 {QStringLiteral("Codlin"), QString::fromLatin1(p) == QStringLiteral("P2") ? QStringLiteral("L2") : QStringLiteral("L1")}});
+        for (const char* p : {"P1", "P2", "P3"})
             insertRow(QStringLiteral("Estoq"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)}, {QStringLiteral("Cod_produto"), QString::fromLatin1(p)}, {QStringLiteral("Codloj"), QStringLiteral("01")},
                                                 {QStringLiteral("Codlin"), QString::fromLatin1(p) == QStringLiteral("P2") ? QStringLiteral("L2") : QStringLiteral("L1")}});
 
@@ -76,7 +79,7 @@ protected:
     {
         insertRow(QStringLiteral("Iteven"), {{QStringLiteral("Numnfi"), n}, {QStringLiteral("DTASAI"), day}, {QStringLiteral("Codloj"), store},
                                              {QStringLiteral("Status"), status}, {QStringLiteral("ITENS"), i}, {QStringLiteral("Codprd"), product},
-                                             {QStringLiteral("CODLIN"), line}, {QStringLiteral("Qtdped"), m(qty)}, {QStringLiteral("PrecoTotal"), m(total)},
+                                             {QStringLiteral("CodigoPadrao"), product}, {QStringLiteral("CODLIN"), line}, {QStringLiteral("Qtdped"), m(qty)}, {QStringLiteral("PrecoTotal"), m(total)},
                                              {QStringLiteral("entsai"), QString::fromLatin1(direction)}});
     }
     void payment(const QString& n, const QString& store, int i, const QString& form, Money paid, Money change)

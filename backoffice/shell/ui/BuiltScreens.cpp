@@ -6,6 +6,7 @@
 #include "backoffice/finance/cashbook/ui/ChartWindows.h"
 #include "backoffice/finance/cashbook/ui/TfrmConciliarDinheiro.h"
 #include "backoffice/finance/reports/ui/TfrmDRE.h"
+#include "backoffice/finance/ui/PayablesWindows.h"
 #include "backoffice/finance/ui/ReceivablesWindows.h"
 #include "backoffice/finance/ui/SalesSettlementWindows.h"
 #include "backoffice/finance/ui/CashSummaryWindow.h"
@@ -19,6 +20,7 @@
 
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
+#include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/ui/TfrmListaLog.h"
 #include "core/Tconexao.h"
@@ -241,13 +243,31 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return list;
     });
     // purchase orders (11, 1011)
-    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+    d.registerScreen(QStringLiteral("TfrmListaPedidosCompra"), [&nucleo, &d](QWidget* owner, const menu::ScreenRow&) {
         const ProgramValues& pv = ProgramValues::instance();
-        return new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+        auto* list = new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
+        list->openScreen = [&d](int number) { d.Abre_Tela(number); };
+        return list;
     });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);
     });
+    // F8 of the manifest editor: the settlement dialog in its manifest mode,
+    // over the receivable's first instalment
+    TfrmManifestoCarga::settlement() = [&nucleo](QWidget* parent, const QList<QSqlRecord>& rows) {
+        if (rows.isEmpty())
+            return;
+        TdmFinanceiro finance(nucleo);
+        settlement::Context& c = settlement::Context::instance();
+        c.clear();
+        c.mode = 3;
+        c.open = Money::fromDb(rows.first().value(QStringLiteral("Saldo")));
+        c.due = db::toDate(rows.first().value(QStringLiteral("Venc")));
+        const ProgramValues& pv = ProgramValues::instance();
+        Tfrmdtcontpag dialog(nucleo, finance, finance::Session{pv.systemName, pv.userName, pv.profileCode}, rows.mid(0, 1), rows.first(),
+                             false, parent);
+        finui::show(dialog);
+    };
     d.registerScreen(QStringLiteral("TfrmPrecosAlterados"), [&nucleo, labelScreen](QWidget* owner, const menu::ScreenRow&) {
         auto* list = new TfrmPrecosAlterados(nucleo, true, owner);
         list->askPrintType = [list, &nucleo] {

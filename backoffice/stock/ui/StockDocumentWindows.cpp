@@ -11,6 +11,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/access/ui/TfrmLogin.h"
 #include "report/ui/ReportPrinter.h"
 
 #include <QCheckBox>
@@ -791,8 +792,14 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
     edQtdpes = new QLabel(this);
     edQtdVol = new QLabel(this);
     edVlrped = new QLabel(this);
-    grManifesto = stockui::listTable(this, u"grManifesto"_s, {QString(), u"DOCUMENTO"_s, u"DATA"_s, u"DESTINATÁRIO"_s, u"VALOR"_s, u"PESO"_s,
-                                                 u"VOL."_s, u"REC."_s});
+    requestAccess = [](const QString& right) { return RequestAccessPermission(2, 8, right); };
+    showReport = [this](const report::Document& doc) {
+        reportui::ReportPreview preview(doc, this);
+        preview.setObjectName(u"TfrmRelManifestoCarga"_s);
+        preview.exec();
+    };
+    grManifesto = stockui::listTable(this, u"grManifesto"_s, {QString(), u"DOCUMENTO"_s, u"DATA"_s, u"DESTINATÁRIO"_s, QString(),
+                                                             u"COBRANÇA"_s, u"PRAZO"_s, u"VALOR"_s, u"PESO"_s, u"VOL."_s, u"REC."_s});
     grManifesto->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grManifesto->installEventFilter(this);
     if (current) {
@@ -833,16 +840,20 @@ TfrmManifestoCarga::TfrmManifestoCarga(TNucleo& nucleo, const QSqlRecord* curren
         totals->addWidget(label);
     }
     auto* legend = new QLabel(u"INS - Inserir Pedido          DEL - Exluir Pedido"_s, this);
+    auto* legend2 = new QLabel(u"F8 - Baixar Pagamento     F9 - Estornar Recebimento"_s, this);
     auto* salvar = new QPushButton(u"&Salvar"_s, this);
+    cmdprint = new QPushButton(u"&Imprimir"_s, this);
     auto* sair = new QPushButton(u"Sai&r"_s, this);
     connect(salvar, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdprint, &QPushButton::clicked, this, [this] { print(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     auto* body = new QVBoxLayout;
     body->addLayout(fields);
     body->addWidget(grManifesto);
     body->addLayout(totals);
     body->addWidget(legend);
-    stockui::bodyAndButtons(this, body, {salvar, sair});
+    body->addWidget(legend2);
+    stockui::bodyAndButtons(this, body, {salvar, cmdprint, sair});
     formkeys::EnterMovesOn(this);
     if (!m_new)
         refreshNotes();
@@ -894,7 +905,8 @@ void TfrmManifestoCarga::refreshNotes()
     for (int r = 0; r < m_notes.size(); ++r) {
         const QSqlRecord& n = m_notes[r];
         const QStringList t{n.value(u"Numite"_s).toString(), n.value(u"Numdoc"_s).toString(), day(n.value(u"Dtaped"_s)),
-                            n.value(u"Nomcli"_s).toString(), money(n.value(u"Vlrped"_s)),
+                            n.value(u"Nomcli"_s).toString(), QString(), n.value(u"Operacao"_s).toString(), n.value(u"Prazo"_s).toString(),
+                            money(n.value(u"Vlrped"_s)),
                             Money::fromDb(n.value(u"Qtdpes"_s)).format(u"###,###,##0.000"), n.value(u"QtdVol"_s).toString(),
                             n.value(u"Recebido"_s).toInt() == 1 ? u"✔"_s : QString()};
         for (int c = 0; c < t.size(); ++c)
@@ -993,10 +1005,74 @@ void TfrmManifestoCarga::deleteSelected()
     refreshNotes();
 }
 
+TfrmManifestoCarga::Settlement& TfrmManifestoCarga::settlement()
+{
+    static Settlement s;
+    return s;
+}
+
+void TfrmManifestoCarga::settleCurrent()
+{
+    const int row = grManifesto->currentRow();
+    if (row < 0 || row >= m_notes.size())
+        return;
+    if (!requestAccess(u"WJXListaReceberBaixar"_s)) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"DIREITO DE ACESSO NEGADO"_s);
+        return;
+    }
+    const QSqlRecord& line = m_notes[row];
+    QList<QSqlRecord> rows;
+    guarded([&] {
+        rows = manifests::Receivable(m_nucleo, line.value(u"Numped"_s).toString(), db::toDateTime(line.value(u"Dtaped"_s)),
+                                     line.value(u"Codcli"_s).toString(), m_company);
+    });
+    if (rows.isEmpty() || rows.first().value(u"Status"_s).toInt() == 1) {
+        prompts::warning(u"Não Existe Título a Receber Lançado para Este Pedido!!!"_s);
+        return;
+    }
+    if (settlement())
+        settlement()(this, rows);
+    refreshNotes();
+}
+
+void TfrmManifestoCarga::reverseCurrent()
+{
+    const int row = grManifesto->currentRow();
+    if (row < 0 || row >= m_notes.size())
+        return;
+    if (!requestAccess(u"WJXListaReceberEstornar"_s)) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"DIREITO DE ACESSO NEGADO"_s);
+        return;
+    }
+    const QSqlRecord line = m_notes[row];
+    guarded([&] { manifests::ReverseReceipt(m_nucleo, m_number, m_date, m_company, line); });
+    refreshNotes();
+}
+
+void TfrmManifestoCarga::print()
+{
+    if (!save())
+        return;
+    stockprint::ManifestHeader h{m_number, cbTransportador->currentText(), cbMotorista->currentText(), m_totals.value, m_totals.weight,
+                                 m_totals.volumes};
+    QList<QSqlRecord> products;
+    if (!guarded([&] { products = manifests::ProductSummary(m_nucleo, m_number); }))
+        return;
+    showReport(stockprint::CargoManifest(h, m_notes, products, m_nucleo.parametro().GetCompanyRazsoc(), QDateTime::currentDateTime()));
+}
+
 bool TfrmManifestoCarga::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grManifesto && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_F8) {
+            settleCurrent();
+            return true;
+        }
+        if (k == Qt::Key_F9) {
+            reverseCurrent();
+            return true;
+        }
         if (k == Qt::Key_Insert) {
             addNotes();
             return true;

@@ -16,9 +16,13 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QTableWidget;
 class TNucleo;
+namespace report {
+struct Document;
+}
 
 // The state a list keeps while it is open: the period texts, the name
 // filters, the order clause and the document to find again.
@@ -193,13 +197,28 @@ public:
     // (the dialog's selection; tests pass their own).
     void addNotes(const std::function<QList<QSqlRecord>(const QList<QSqlRecord>& available)>& pick = {});
     void deleteSelected();
+    // F8 and F9 on the current line; "&Imprimir".
+    void settleCurrent();
+    void reverseCurrent();
+    void print();
     manifests::Totals totals() const { return m_totals; }
     QString number() const { return m_number; }
+    const QList<QSqlRecord>& notes() const { return m_notes; }
+
+    // The supervisor's authorisation of F8 and F9 (RequestAccessPermission
+    // with the right named); the preview of the printout.
+    std::function<bool(const QString& right)> requestAccess;
+    std::function<void(const report::Document&)> showReport;
+    // The settlement dialog of a line's receivable (instalment rows, first
+    // one current); the back office's shell provides it.
+    using Settlement = std::function<void(QWidget* parent, const QList<QSqlRecord>& instalments)>;
+    static Settlement& settlement();
 
     QLineEdit *edDtaman = nullptr, *edHorman = nullptr, *edDtasai = nullptr, *edHorsai = nullptr;
     QComboBox *cbemp = nullptr, *cbTransportador = nullptr, *cbResponsavel = nullptr, *cbMotorista = nullptr;
     QLabel *lblCodman = nullptr, *edQtdpes = nullptr, *edQtdVol = nullptr, *edVlrped = nullptr;
     QTableWidget* grManifesto = nullptr;
+    QPushButton* cmdprint = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -277,6 +277,12 @@ TEST_F(TillStartup, TheStartedTillPrintsAnXReadingWithTheCashSummary)
     EXPECT_EQ(&fiscal, m_startup->fiscal());
     EXPECT_EQ(fiscal.context().form.caption, screen.windowTitle());
     EXPECT_EQ(fiscal.printer().stateFile(), QDir(folder()).filePath(QStringLiteral("TEMP/ECFSimulado.json")));
+    // the companions of the printer component: the daily record with the
+    // software house of the settings, and the virtual printer
+    EXPECT_EQ(fiscal.dailyRecord().SH_NomeAplicativo(), TillSettings::instance().shNomeAplicativo);
+    EXPECT_EQ(fiscal.dailyRecord().SH_VersaoAplicativo(), TillSettings::instance().shVersaoAplicativo);
+    EXPECT_EQ(fiscal.virtualPrinter().ECF(), &fiscal.component());
+    EXPECT_EQ(fiscal.component().ECFVirtual(), &fiscal.virtualPrinter());
     QString result;
     fiscal.dispatcher().PrintXReading(1, result);
     EXPECT_EQ(result, QStringLiteral("OK"));

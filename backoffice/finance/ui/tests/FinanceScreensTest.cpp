@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <functional>
@@ -436,4 +437,46 @@ TEST_F(FinanceScreens, TheCustomerIdentificationOpensThePurchaseHistory)
     };
     customerui::purchaseHistoryOpener()(u"C1"_s, u"%%"_s, nullptr);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(FinanceScreens, BillingAnAgreementOpensTheNotaFiscalOfItsProducts)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"CV"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"050"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"CV"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"E1"_s}, {u"Nomcli"_s, u"PREFEITURA"_s}, {u"Tipass"_s, 1}, {u"Tipcli"_s, 1}, {u"Dtafec"_s, 5},
+                              {u"Dtaven"_s, 10}});
+    sql(u"update Clientes set Codass = 'E1', Codmat = '123' where Codcli = 'C1'"_s);
+    const QDate due = today.addDays(20);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"C1"_s}});
+    insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, u"000500"_s}, {u"Dtanfi"_s, QDateTime(today, QTime())}, {u"Codloj"_s, u"01"_s},
+                                     {u"codope"_s, u"050"_s}, {u"numparc"_s, u"1"_s}, {u"valparc"_s, QVariant::fromValue(units(80))},
+                                     {u"dtavct"_s, QDateTime(due, QTime())}, {u"Codcli"_s, u"C1"_s}, {u"Faturado"_s, 0},
+                                     {u"CONVCONFIRMADO"_s, 1}});
+    QStringList shownDialogs;
+    int kind = -1, mode = 0;
+    pickers::shower() = [&](QDialog& d) {
+        shownDialogs << d.objectName();
+        if (auto* nf = qobject_cast<Tfrmdlgnotafiscal*>(&d)) {
+            for (size_t i = 0; i < nf->rgTipo.size(); ++i)
+                if (nf->rgTipo[i]->isChecked())
+                    kind = int(i);
+            mode = nf->issueBase.screenMode;
+        }
+    };
+    const bool shown = fromMenu<TfrmFaturaConvenio>(200507, [&](TfrmFaturaConvenio& w) {
+        finui::setKey(w.cbAssociacoes, u"E1"_s);
+        w.DATA->setText(due.toString(u"dd/MM/yyyy"_s));
+        w.list();
+        ASSERT_EQ(w.GridConvenio->rowCount(), 1);
+        responder->yes();
+        w.rules().AskPrinted();
+        responder->yes();
+        w.bill();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(value(u"select count(*) from Notven where Faturado = 1"_s).toInt(), 1);
+    ASSERT_EQ(shownDialogs.size(), 1);
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(kind, 2);
 }

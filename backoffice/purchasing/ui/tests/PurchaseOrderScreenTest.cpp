@@ -7,7 +7,10 @@
 #include "core/access/LoginSession.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,4 +102,54 @@ TEST_F(PurchaseOrderScreens, EditorSuggestionsListAndListing)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos01"_s).toInt(), 0);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbPedidos02"_s).toInt(), 0);
     EXPECT_EQ(list.grid->rowCount(), 0);
+}
+
+TEST_F(PurchaseOrderScreens, RegisterButtonsAndTheSizeGridLookups)
+{
+    TfrmPedidosdeCompra editor(nucleo(), 1, u"ANA"_s, nullptr);
+    // "..." opens the register, then the box is read again
+    QList<int> opened;
+    editor.openScreen = [this, &opened](int screen) {
+        opened << screen;
+        if (screen == 1003)
+            insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"000002"_s}, {u"Razsoc"_s, u"NOVO"_s}});
+    };
+    for (QPushButton* b : {editor.Button1, editor.Button2, editor.Button3})
+        b->click();
+    EXPECT_EQ(opened, (QList<int>{1001, 1003, 1004}));
+    EXPECT_GE(editor.cbforn->findData(u"000002"_s), 0);
+
+    insertRow(u"tbGrades"_s, {{u"Codgrad"_s, u"G1"_s}, {u"Tam01"_s, u"P"_s}, {u"Tam02"_s, u"M"_s}, {u"Tam03"_s, u"G"_s}});
+    const QStringList labels = editor.gradeLabels(u"G1"_s);
+    ASSERT_EQ(labels.size(), 20);
+    EXPECT_EQ(labels.mid(0, 4), (QStringList{u"P"_s, u"M"_s, u"G"_s, QString()}));
+    EXPECT_TRUE(editor.gradeLabels(u"XX"_s).isEmpty());
+
+    // the size-grid dialog: "LINHA" looked up on Enter, shown with its brand
+    QString caption, invalid, missing;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), u"TfrmItensPedidodeCompraVestrane"_s);
+        auto* linha = d->findChild<QLineEdit*>(u"edLinha"_s);
+        auto* name = d->findChild<QLabel*>(u"lblLinha"_s);
+        ASSERT_TRUE(linha && name);
+        EXPECT_EQ(linha->text(), u"000000"_s);
+        linha->setText(u"1A"_s);
+        key(linha, Qt::Key_Return);
+        invalid = responder->lastText();
+        linha->setText(u"77"_s);
+        key(linha, Qt::Key_Return);
+        missing = responder->lastText();
+        linha->setText(u"1"_s);
+        key(linha, Qt::Key_Return);
+        EXPECT_EQ(linha->text(), u"000001"_s);
+        caption = name->text();
+        static_cast<QDialog*>(d)->reject();
+    });
+    editor.grid->setFocus();
+    key(editor.grid, Qt::Key_Insert);
+    EXPECT_EQ(invalid, u"CODIGO DE LINHA INVÁLIDO INVÁLIDO!!!"_s);
+    EXPECT_EQ(missing, u"LINHA NÃO LOCALIZADA!!!"_s);
+    EXPECT_EQ(caption, u"CANETA (ACME)"_s);
 }

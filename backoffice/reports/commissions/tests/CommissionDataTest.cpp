@@ -70,7 +70,8 @@ protected:
         note(u"01"_s, u"000001"_s, 1, u"00001"_s, u"C1"_s, "100", {{"Vlrtab", "100"}, {"Descon", "10"}, {"Percen", "5"}}, u"77"_s);
         payment(u"01"_s, u"000001"_s, 1, u"001"_s, "60");
         payment(u"01"_s, u"000001"_s, 2, u"002"_s, "40");
-        item(u"01"_s, u"000001"_s, 1, u"P1"_s, u"L1"_s, "70", QString());
+        // the item's own line code is left empty: the department comes from the product
+        item(u"01"_s, u"000001"_s, 1, u"P1"_s, QString(), "70", QString());
         item(u"01"_s, u"000001"_s, 2, u"SV"_s, u"L2"_s, "30", u"00040"_s);
         sql(u"UPDATE Notven SET IDEntregador = '00030', TxEntrega = ? WHERE Numnfi = '000001'"_s, {money("5").toDb()});
         // B: BETO's return of 40; C: ANA's negative exchange; D: ANA's status 7 to C2

@@ -8,6 +8,8 @@
 #include "textprint/documents/NotaFiscalForms.h"
 #include "textprint/documents/TextColumns.h"
 
+#include <QSet>
+
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
@@ -147,12 +149,40 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
 void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
 {
     if (in.kind == 2) {
-        // the agreement form of model 4 from either agreement list
-        if (in.model != 4 || (in.screenMode != 2 && in.screenMode != 3))
-            return;
         Tdmclientes clientes(m_nucleo, m_db);
-        textdocs::nf::NotaFiscalForms(clientes).PrintAgreementNotaFiscalModel4(
-            {nf, in.seal.trimmed(), in.agreementCompany, in.dateText, in.secondDateText, in.totalText, in.companyText});
+        textdocs::nf::NotaFiscalForms forms(clientes);
+        // model 4 from either agreement list or the agreement invoice screen
+        if (in.model == 4 && in.screenMode >= 2 && in.screenMode <= 4) {
+            forms.PrintAgreementNotaFiscalModel4(
+                {nf, in.seal.trimmed(), in.agreementCompany, in.dateText, in.secondDateText, in.totalText, in.companyText});
+            return;
+        }
+        // model 5: the purchases of the list's period billed to the company,
+        // or the invoice's notes now carrying this nota-fiscal number
+        if (in.model != 5 || (in.screenMode != 3 && in.screenMode != 4))
+            return;
+        QString total;
+        if (in.screenMode == 3) {
+            clientes.OpenAgreementNoteProducts(in.store, QDate::fromString(in.dateText.trimmed(), u"dd/MM/yyyy"_s),
+                                               QDate::fromString(in.secondDateText.trimmed(), u"dd/MM/yyyy"_s), in.agreementCompany);
+            total = in.totalText;
+        } else {
+            clientes.OpenAgreementNoteProducts(in.store, QDate(), QDate(), QString(), nf);
+            total = in.productsTotal;
+        }
+        // the ICMS base and value of the billed notes, each note once
+        Money base, value;
+        QSet<QString> seen;
+        for (const QSqlRecord& r : clientes.qrPrdNotaFiscalProdutosConvenio().rows) {
+            const QString key = r.value(u"Codloj"_s).toString() + u'|' + r.value(u"Numnfi"_s).toString();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            base += Money::fromDb(r.value(u"BCIcms"_s));
+            value += Money::fromDb(r.value(u"VIcms"_s));
+        }
+        forms.PrintAgreementNotaFiscalModel5({nf, in.seal.trimmed(), in.agreementCompany, in.dateText, in.secondDateText, total, QString()},
+                                             base, value, in.printDueDates);
         return;
     }
     if (in.kind != 0)

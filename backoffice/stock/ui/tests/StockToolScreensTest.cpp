@@ -4,6 +4,8 @@
 
 #include "backoffice/stock/ui/StockDocumentWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "backoffice/stock/ui/FormParts.h"
+#include "report/ReportDocument.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "schema/procedures/Procedures.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -265,4 +268,100 @@ TEST_F(StockScreens, RequisitionConfirmAndManifestNotes)
     EXPECT_EQ(value(u"SELECT Lancado FROM tbMancar01"_s).toInt(), 1);
     key(list.grid, Qt::Key_F4);
     EXPECT_EQ(responder->lastText(), u"Manifesto já confirmado Na Expedição"_s);
+}
+
+TEST_F(StockScreens, ManifestReceivablesAndPrintout)
+{
+    const QDateTime today = QDate::currentDate().startOfDay();
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"XV"_s}, {u"NOMTIP"_s, u"A VISTA"_s}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"X01"_s}, {u"Descri"_s, u"DINHEIRO"_s}, {u"Codtip"_s, u"XV"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"C1"_s}, {u"Nomcli"_s, u"JOANA"_s}});
+    for (auto [number, amount] : {std::pair{"000101", 100}, std::pair{"000102", 50}})
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, QString::fromLatin1(number)}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today}, {u"Status"_s, 1},
+                                {u"Codcli"_s, u"C1"_s}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0}, {u"Vlrnfi"_s, units(amount).toDb()},
+                                {u"QtdVolume"_s, u"1"_s}, {u"P_Bruto"_s, u"2"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000101"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, today}, {u"Status"_s, 1}, {u"ITENS"_s, units(1).toDb()},
+                            {u"Codprd"_s, u"789"_s}, {u"Desprd"_s, u"CIMENTO"_s}, {u"Qtdped"_s, units(3).toDb()}, {u"Undped"_s, u"SC"_s},
+                            {u"PrecoTotal"_s, units(100).toDb()}});
+    // note 000101 was sold on a receivable whose first instalment, due in
+    // 30 days, was paid 80 of 100 and left a follow-up instalment of 20
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codcli"_s, u"C1"_s}, {u"Codemp"_s, u"0001"_s}, {u"Codope"_s, u"X01"_s},
+                                {u"dtEmissao"_s, today}, {u"NumLote"_s, u"000101"_s}});
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 1}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codcli"_s, u"C1"_s}, {u"Codemp"_s, u"0001"_s},
+                                {u"NumParc"_s, u"1"_s}, {u"Venc"_s, today.addDays(30)}, {u"NumLote"_s, u"000101"_s}, {u"Status"_s, 1},
+                                {u"Valor"_s, units(100).toDb()}, {u"Vlrpag"_s, units(80).toDb()}, {u"NumParcNovo"_s, u"2"_s}, {u"Codban"_s, u"341"_s}});
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 2}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codcli"_s, u"C1"_s}, {u"Codemp"_s, u"0001"_s},
+                                {u"NumParc"_s, u"2"_s}, {u"Venc"_s, today.addDays(60)}, {u"NumLote"_s, u"000101"_s}, {u"Status"_s, 0},
+                                {u"Valor"_s, units(20).toDb()}});
+
+    TfrmManifestoCarga editor(nucleo(), nullptr, false);
+    stockui::chooseData(editor.cbemp, u"0001"_s);
+    editor.addNotes([](const QList<QSqlRecord>& available) { return available; });
+    ASSERT_EQ(editor.notes().size(), 2);
+    EXPECT_EQ(editor.grManifesto->item(0, 5)->text(), u"DINHEIRO"_s);
+    EXPECT_EQ(editor.grManifesto->item(0, 6)->text(), u"30"_s);
+    EXPECT_EQ(editor.grManifesto->item(1, 5)->text(), QString());   // no receivable
+
+    QStringList rights;
+    bool granted = false;
+    editor.requestAccess = [&](const QString& right) {
+        rights << right;
+        return granted;
+    };
+    QList<QSqlRecord> settled;
+    TfrmManifestoCarga::settlement() = [&settled](QWidget*, const QList<QSqlRecord>& rows) { settled = rows; };
+    const auto reset = qScopeGuard([] { TfrmManifestoCarga::settlement() = nullptr; });
+    editor.grManifesto->setCurrentCell(0, 0);
+    key(editor.grManifesto, Qt::Key_F8);
+    EXPECT_EQ(responder->lastText(), u"DIREITO DE ACESSO NEGADO"_s);
+    granted = true;
+    // paid, and no receivable at all: nothing to settle
+    for (int row : {0, 1}) {
+        editor.grManifesto->setCurrentCell(row, 0);
+        key(editor.grManifesto, Qt::Key_F8);
+        EXPECT_EQ(responder->lastText(), u"Não Existe Título a Receber Lançado para Este Pedido!!!"_s) << row;
+    }
+    EXPECT_TRUE(settled.isEmpty());
+
+    // F9 opens the paid instalment again for the amount paid, drops the
+    // follow-up and clears the received mark, on a line without a
+    // receivable too
+    sql(u"UPDATE tbMancar02 SET Recebido = 1"_s);
+    editor.refreshNotes();
+    for (int row : {1, 0}) {
+        editor.grManifesto->setCurrentCell(row, 0);
+        key(editor.grManifesto, Qt::Key_F9);
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbMancar02 WHERE Recebido = 1"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbContas01"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT Status FROM tbContas01 WHERE idxcr1 = 1"_s).toInt(), 0);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Valor FROM tbContas01 WHERE idxcr1 = 1"_s)), units(80));
+    EXPECT_EQ(value(u"SELECT NumLote FROM tbContas01 WHERE idxcr1 = 1"_s).toString(), u"000101"_s);
+    EXPECT_EQ(rights.last(), u"WJXListaReceberEstornar"_s);
+    // an open instalment goes to the settlement dialog
+    editor.grManifesto->setCurrentCell(0, 0);
+    key(editor.grManifesto, Qt::Key_F8);
+    ASSERT_EQ(settled.size(), 1);
+    EXPECT_EQ(settled.first().value(u"idxcr1"_s).toInt(), 1);
+    EXPECT_EQ(rights.last(), u"WJXListaReceberBaixar"_s);
+
+    // the printout: cash and term sums of the lines add up to the total
+    QStringList texts;
+    editor.showReport = [&texts](const report::Document& doc) {
+        for (const report::Page& p : doc.pages)
+            for (const report::Item& i : p.items)
+                texts << i.text;
+    };
+    editor.print();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.contains(u"MANIFESTO DE CARGA - "_s + editor.number()));
+    const auto after = [&texts](const QString& label) {
+        const qsizetype i = texts.indexOf(label);
+        return i >= 0 && i + 1 < texts.size() ? texts[i + 1] : QString();
+    };
+    EXPECT_EQ(after(u"Total:"_s), u"150,00"_s);
+    EXPECT_EQ(after(u"À Vista:"_s), u"100,00"_s);
+    EXPECT_EQ(after(u"À Prazo:"_s), u"50,00"_s);
+    EXPECT_TRUE(texts.contains(u"CIMENTO"_s));
+    EXPECT_TRUE(texts.contains(u"3 SC"_s));
 }

@@ -425,4 +425,51 @@ TEST_F(NotaFiscalIssueTest, ModelFourAgreementNoteBillsTheMembersPurchases)
     EXPECT_EQ(lines(path(QStringLiteral("NOTAS/000803.Txt")))[14], Blank);
 }
 
+// Model 5 from the agreement invoice screen: the notes just marked with the
+// nota-fiscal number, the agreement company (the payment's customer) as
+// recipient, the items by note and item, the billed notes' ICMS and the
+// total passed on both total places, and a form feed at the end.
+TEST_F(NotaFiscalIssueTest, ModelFiveAgreementNoteFromTheInvoiceScreen)
+{
+    insertRow(QStringLiteral("Linhas"), {{QStringLiteral("Codlin"), QStringLiteral("L1")}, {QStringLiteral("Nomlin"), QStringLiteral("ROUPA")},
+                                         {QStringLiteral("NCM"), QStringLiteral("61091000")}});
+    for (const char* p : {"P1", "P2"})
+        insertRow(QStringLiteral("Prodto"), {{QStringLiteral("Codprd"), QString::fromLatin1(p)}, {QStringLiteral("Cod_Produto"), QString::fromLatin1(p)},
+                                             {QStringLiteral("Codlin"), QStringLiteral("L1")}});
+    document(QStringLiteral("000901"), 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("BcIcms"), m(units(20))},
+                                           {QStringLiteral("VIcms"), m(Money::fromCents(360))}});
+    item(QStringLiteral("000901"), 1, 1, QStringLiteral("P1"), QStringLiteral("CAMISA"), units(2), units(10));
+    item(QStringLiteral("000901"), 1, 2, QStringLiteral("P2"), QStringLiteral("BERMUDA"), units(1), units(30), {{QStringLiteral("Icms"), m(units(0))}});
+    payment(QStringLiteral("000901"), 1, QStringLiteral("904"), units(50));
+    payment(QStringLiteral("000901"), 2, QStringLiteral("904"), units(0));   // a second agreement payment lists nothing twice
+    sql(QStringLiteral("UPDATE Notven3 SET Codcli = '0100000002'"));
+    notafiscal::IssueInput in = input(QStringLiteral("000901"), QStringLiteral("902"), 5);
+    in.kind = 2;
+    in.screenMode = 4;
+    in.agreementNotes = {in.listRow};
+    in.agreementCompany = QStringLiteral("0100000002");
+    in.productsTotal = QStringLiteral("50,00");
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+    EXPECT_EQ(noteValue(QStringLiteral("000901"), QStringLiteral("NumeroNF")).toString(), QStringLiteral("000902"));
+    const QStringList got = lines(path(QStringLiteral("NOTAS/000902.Txt")));
+    ASSERT_EQ(got.size(), 68);
+    EXPECT_EQ(got[1], SI + sp(88) + QStringLiteral("X") + sp(38) + QStringLiteral("000902-001"));
+    EXPECT_EQ(got[6], SI + sp(3) + L(Nature, 44) + Cfop);
+    EXPECT_EQ(got[9], SI + sp(3) + L(QStringLiteral("ASSOCIACAO DOS SERVIDORES"), 85) + L(QString(), 35) + sp(1) + today);
+    const auto itemLine = [](const QString& d, const char* qty, const char* price, const char* total, const char* rate) {
+        return sp(3) + L(QStringLiteral("L1"), 10) + L(d, 51) + L(QStringLiteral("61091000"), 13) + sp(5) + R(QStringLiteral("UN"), 5)
+               + R(QString::fromLatin1(qty), 11) + R(QString::fromLatin1(price), 14) + R(QString::fromLatin1(total), 13)
+               + R(QString::fromLatin1(rate), 4) + sp(2) + QStringLiteral("00");
+    };
+    EXPECT_EQ(got[19], itemLine(QStringLiteral("CAMISA"), "2", "10,00", "20,00", "18"));
+    EXPECT_EQ(got[20], itemLine(QStringLiteral("BERMUDA"), "1", "30,00", "30,00", "00"));
+    EXPECT_EQ(got[21], Blank);
+    // the base the dialog stored into the note (150,00), its ICMS 3,60
+    EXPECT_EQ(got[43], SI + R(QStringLiteral("150,00"), 29) + R(QStringLiteral("3,60"), 29) + R(QStringLiteral("0,00"), 28) + R(QStringLiteral("0,00"), 25)
+                           + R(QStringLiteral("50,00"), 25));
+    EXPECT_TRUE(got[45].endsWith(R(QStringLiteral("50,00"), 25))) << got[45].toStdString();
+    EXPECT_EQ(got[67], QString(QChar(12)));
+}
+
 }  // namespace
