@@ -36,6 +36,10 @@ std::string syncReply(const std::string& key, const std::string& digest, int cSt
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string cancellation(const std::string& key);
 std::string voided();
+// The errors of the note against the layout's schema (empty when valid).
+std::string schemaErrors(const std::string& xml);
+// The access key of the note's infNFe Id.
+std::string keyOf(const std::string& xml);
 // The text of the first element of that name.
 std::string tag(const std::string& xml, const std::string& name);
 // Every text of the elements of that name.

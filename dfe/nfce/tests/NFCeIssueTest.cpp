@@ -48,23 +48,6 @@ std::string gunzip(const QByteArray& gz)
 
 Money money(const std::string& text) { return Money::parseSql(QString::fromStdString(text)).value_or(Money::fromUnits(-1)); }
 
-std::string schemaErrors(const std::string& xml)
-{
-    std::vector<std::string> errors;
-    if (dfe::ValidateAgainstSchema(xml, std::string(DFE_XSD_DIR) + "/nfe_v4.00.xsd", errors))
-        return {};
-    std::string all;
-    for (const std::string& e : errors)
-        all += e + "\n";
-    return all.empty() ? std::string("invalid") : all;
-}
-
-std::string keyOf(const std::string& xml)
-{
-    const size_t a = xml.find("Id=\"NFe");
-    return a == std::string::npos ? std::string() : xml.substr(a + 7, 44);
-}
-
 } // namespace
 
 TEST_F(NFCeIssue, ASaleBecomesASignedSchemaValidNoteWhoseTotalsAddUp)

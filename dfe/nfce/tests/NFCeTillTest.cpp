@@ -7,6 +7,9 @@
 #include "NFCeIssueFixture.h"
 
 #include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
 #include "dfe/nfce/NFCeTill.h"
 #include "dfe/xml/XmlDocument.h"
 
@@ -19,23 +22,6 @@ using namespace Qt::StringLiterals;
 using namespace nfcetest;
 
 namespace {
-
-std::string schemaErrors(const std::string& xml)
-{
-    std::vector<std::string> errors;
-    if (dfe::ValidateAgainstSchema(xml, std::string(DFE_XSD_DIR) + "/nfe_v4.00.xsd", errors))
-        return {};
-    std::string all;
-    for (const std::string& e : errors)
-        all += e + "\n";
-    return all.empty() ? std::string("invalid") : all;
-}
-
-std::string keyOf(const std::string& xml)
-{
-    const size_t a = xml.find("Id=\"NFe");
-    return a == std::string::npos ? std::string() : xml.substr(a + 7, 44);
-}
 
 std::string inProcess()
 {
@@ -264,4 +250,28 @@ TEST_F(NFCeTillIssue, AnUnknownSaleStopsWithItsMessage)
     EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
     EXPECT_FALSE(m_till->EmiteNFCe(u"12a"_s, u"01"_s, u"01"_s, u"00007"_s, QString(), m_day, Money()));
     EXPECT_EQ(m_finished, 2);
+}
+
+TEST_F(NFCeTillIssue, TheTechnicalResponsibleOfTheInstallationGoesInTheNoteOnlyWhenComplete)
+{
+    startSefaz({});
+    m_offline = true;
+    setParameter(u"AdicionarTagsRespTecnicoNFCE"_s, 1);
+    // incomplete: refused before anything is stored
+    EXPECT_FALSE(issueSale());
+    EXPECT_TRUE(responder->lastText().contains(u"responsável técnico incompletos"_s)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"select count(*) from tbNFCe"_s).toInt(), 0);
+    WriteIniValues(TWinini::ResolveIniPath(u"config.ini"_s),
+                   {{u"ResponsavelTecnico"_s, u"CNPJ"_s, u"11.222.333/0001-81"_s},
+                    {u"ResponsavelTecnico"_s, u"Contato"_s, u"SUPORTE QUORVEL"_s},
+                    {u"ResponsavelTecnico"_s, u"Email"_s, u"suporte@quorvel.com.br"_s},
+                    {u"ResponsavelTecnico"_s, u"Fone"_s, u"(11) 3333-4444"_s}});
+    nucleo().winini().LoadConnectionKeys(u"config.ini"_s, true);
+    ASSERT_TRUE(issueSale()) << responder->texts().join(u" | "_s).toStdString();
+    const std::string xml = fileText(rowValue(m_till->number(), u"PATH"_s));
+    const std::string group = tag(xml, "infRespTec");
+    EXPECT_EQ(tag(group, "CNPJ"), "11222333000181");
+    EXPECT_EQ(tag(group, "xContato"), "SUPORTE QUORVEL");
+    EXPECT_EQ(tag(group, "fone"), "1133334444");
+    expectSignedAndValid(xml);
 }
