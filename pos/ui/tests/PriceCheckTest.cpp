@@ -37,22 +37,22 @@ protected:
                                 {u"Codseg"_s, u"003"_s}, {u"Codgrp"_s, u"004"_s}});
         insertRow(u"Modelo"_s, {{u"Codmod"_s, u"M42"_s}, {u"Codlin"_s, u"000042"_s}, {u"Reffab"_s, u"REF-9"_s},
                                 {u"Nomcor"_s, u"AZUL"_s}});
-        product(u"7891000000017"_s, u"G"_s, Money::fromUnits(49) + Money::fromRaw(9000), Money(), Money::fromRaw(126000));
-        product(u"7891000000024"_s, u"M"_s, Money::fromUnits(1234), Money::fromRaw(100), Money::fromUnits(3));
+        product(u"7891000000017"_s, u"P17"_s, u"G"_s, Money::fromUnits(49) + Money::fromRaw(9000), Money(), Money::fromRaw(126000));
+        product(u"7891000000024"_s, u"P24"_s, u"M"_s, Money::fromUnits(1234), Money::fromRaw(100), Money::fromUnits(3));
         // a product of the register with no stock row in this store
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7891000000031"_s}, {u"Cod_produto"_s, u"7891000000031"_s},
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"7891000000031"_s}, {u"Cod_produto"_s, u"P31"_s},
                                 {u"Codlin"_s, u"000042"_s}, {u"CodMod"_s, u"M42"_s}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"02"_s}, {u"Codprd"_s, u"7891000000031"_s}, {u"Cod_produto"_s, u"7891000000031"_s}, {u"Codlin"_s, u"000042"_s},
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"02"_s}, {u"Codprd"_s, u"7891000000031"_s}, {u"Cod_produto"_s, u"P31"_s}, {u"Codlin"_s, u"000042"_s},
                                {u"PrecoVenda"_s, QVariant::fromValue(Money::fromUnits(5))}});
         insertRow(u"tbConversaoUND"_s, {{u"Codigo"_s, u"000042"_s}, {u"Und"_s, u"CX"_s},
                                         {u"Multiplo"_s, QVariant::fromValue(Money::fromUnits(12))},
                                         {u"PrecoVenda"_s, QVariant::fromValue(Money::fromUnits(550))}});
     }
-    void product(const QString& code, const QString& size, Money retail, Money wholesale, Money stock)
+    void product(const QString& code, const QString& internal, const QString& size, Money retail, Money wholesale, Money stock)
     {
-        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_produto"_s, code}, {u"Codlin"_s, u"000042"_s},
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, code}, {u"Cod_produto"_s, internal}, {u"Codlin"_s, u"000042"_s},
                                 {u"CodMod"_s, u"M42"_s}, {u"Codtam"_s, size}});
-        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_produto"_s, code}, {u"Codlin"_s, u"000042"_s},
+        insertRow(u"Estoq"_s, {{u"Codloj"_s, u"01"_s}, {u"Codprd"_s, code}, {u"Cod_produto"_s, internal}, {u"Codlin"_s, u"000042"_s},
                                {u"PrecoVenda"_s, QVariant::fromValue(retail)}, {u"PrecoVenda2"_s, QVariant::fromValue(wholesale)},
                                {u"Atual"_s, QVariant::fromValue(stock)}});
     }
