@@ -453,9 +453,34 @@ const Catalogue& Catalogue::atBuild(int build)
                     for (ColumnDef& col : t.columns)
                         if (col.name.compare(QLatin1String(w.column), Qt::CaseInsensitive) == 0 && col.isText())
                             col.length = col.length > 0 ? std::min(col.length, w.length) : w.length;
+        // columns that build 420 brought, with first values of their own
+        struct Column { const char* table; const char* column; };
+        static const Column added[] = {
+            {"tbComputador", "TI"}, {"Iteven", "tmpCusto"}, {"Iteven", "prccusmedio"},
+            {"Tipcrd", "PermiteSangriaSuprimento"}, {"Notven", "ResponsavelMov"}, {"Clientes", "PlacaVeiculo"},
+        };
+        for (const Column& a : added)
+            for (TableDef& t : c.m_tables)
+                if (t.name.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0)
+                    t.columns.removeIf([&](const ColumnDef& col) { return col.name.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0; });
         return c;
     }();
-    static const Catalogue at500 = built(declareBuild500);
+    // columns that databases of build 500 have narrower, or wider, than
+    // the later programs write them
+    static const Catalogue at500 = [] {
+        Catalogue c = built(declareBuild500);
+        struct Width { const char* table; const char* column; int length; };
+        static const Width widths[] = {
+            {"Iteven", "tipovenda", 7}, {"Senhas", "SE_NSENHA", 10}, {"Duppag", "numdpl", 10}, {"Empresas", "CRT", 50},
+        };
+        for (const Width& w : widths)
+            for (TableDef& t : c.m_tables)
+                if (t.name.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
+                    for (ColumnDef& col : t.columns)
+                        if (col.name.compare(QLatin1String(w.column), Qt::CaseInsensitive) == 0 && col.isText())
+                            col.length = w.length;
+        return c;
+    }();
     if (build < 500)
         return at420;
     return at500;

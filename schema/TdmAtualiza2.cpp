@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include <csignal>
+
 namespace schema {
 
 namespace {
@@ -252,9 +254,12 @@ void TdmAtualiza2::registerParameterRows(bool afterCreation)
                                              : QStringList{QStringLiteral("tbParametroSistemaDef"), QStringLiteral("tbParametroSistema")};
     if (afterCreation)
         m_parameterRowsPending.clear();
+    // a database older than build 500 lacks columns the rows are written
+    // with: its rows are created once step 4 has completed the tables
+    const bool old = !afterCreation && firstRung(GetDatabaseSprint()) == 0;
     for (const QString& t : tables) {
         // the rows of a table that does not exist yet are created once step 4 has made it
-        if (!ops::TableExists(m_db, t)) {
+        if (old || !ops::TableExists(m_db, t)) {
             m_parameterRowsPending.append(t);
             continue;
         }
@@ -280,8 +285,10 @@ void TdmAtualiza2::CriarNovasTabelas()
         AtualizarDireitos();
     // a database of a build before 500 has narrower text columns than the
     // rows step 4 loads and the programs write
-    if (firstRung(GetDatabaseSprint()) == 0)
+    if (firstRung(GetDatabaseSprint()) == 0) {
         widenTextColumns();
+        addColumnsWithFirstValues();
+    }
     createCurrentDatabase(m_db, [this](const QString& t) { say(t); });
     RemoverDireitosObsoletos();
     registerParameterRows(true);
@@ -353,6 +360,8 @@ void TdmAtualiza2::AtualizarBuilds()
         // that predate its columns and ends by stamping its sprint
         if (i == 0)
             AtualizarBuild420();
+        else if (i == 1)
+            AtualizarBuild500();
         GravarSprint(ladder.at(i).sprint);
     }
     m_sink.SetBuildLine(QString());
@@ -367,6 +376,11 @@ void TdmAtualiza2::step(const QString& text, const std::function<void()>& work)
         say(text);
     db::Transaction tr(m_db);
     work();
+    // VERSIX_KILL_AT_STEP=n ends the process with SIGKILL in the n-th data
+    // step, its work done and not committed: how the crash tests stop a run
+    static const int killAt = qEnvironmentVariableIntValue("VERSIX_KILL_AT_STEP");
+    if (++m_steps == killAt)
+        ::raise(SIGKILL);
     tr.commit();
 }
 
@@ -502,36 +516,6 @@ void TdmAtualiza2::renumberChartOfAccounts()
         step(u8("tabela: tbPlanoContas.CD"), [&] {
             db::exec(m_db, QStringLiteral("UPDATE tbPlanoContas SET CD = ? WHERE CD IS NULL"), {QStringLiteral("C")});
         });
-}
-
-void TdmAtualiza2::reportPaidInstalmentMismatches()
-{
-    // a settled instalment whose paid value differs from its value with
-    // interest, protest and discount keeps what was paid: the amount
-    // recorded at the till is the fact, and the difference is reported
-    const QString t = QStringLiteral("tbContas01");
-    for (const char* c : {"Status", "Dtapag", "Vlrpag", "Valor", "TotJuros", "Protesto", "Desconto", "idxcr1"})
-        if (!ops::ColumnExists(m_db, t, u8(c)))
-            return;
-    say(u8("tabela: tbContas01.Vlrpag"));
-    const QList<QSqlRecord> ids = db::fetchAll(m_db, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE Status = 1 AND Dtapag IS NOT NULL "
-                                                             "AND COALESCE(Vlrpag, 0) <> COALESCE(Valor, 0) + COALESCE(TotJuros, 0) "
-                                                             "+ COALESCE(Protesto, 0) - COALESCE(Desconto, 0) ORDER BY idxcr1"));
-    if (ids.isEmpty())
-        return;
-    QStringList shown;
-    for (qsizetype i = 0; i < ids.size() && i < 20; ++i)
-        shown << ids.at(i).value(0).toString();
-    say(u8("Parcelas pagas com valor pago diferente do calculado (mantido o valor pago): %1 (idxcr1 %2%3)")
-            .arg(ids.size())
-            .arg(shown.join(QStringLiteral(", ")), ids.size() > shown.size() ? u8(", ...") : QString()));
-}
-
-void TdmAtualiza2::AtualizarBuild420()
-{
-    numberStockMovements();
-    renumberChartOfAccounts();
-    reportPaidInstalmentMismatches();
 }
 
 // --- step 6: obsolete tables ----------------------------------------------------

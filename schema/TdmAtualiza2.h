@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -88,6 +89,7 @@ public:
     // of its own and can run again: a run stopped inside a step leaves it
     // undone, and the next run does it from its start.
     void AtualizarBuild420();
+    void AtualizarBuild500();
     void RemoverTabelasAntigas();
     void AtualizarSPs();
     void AtualizarRestricoes();
@@ -110,11 +112,25 @@ private:
     void numberStockMovements();
     void renumberChartOfAccounts();
     void reportPaidInstalmentMismatches();
+    void addColumnsWithFirstValues();
+    void stripProductCodeBlanks();
+    void build420Products();
+    void build420Finance();
+    void build420Fiscal();
+    void build420Sales();
+    void numberPaymentLines();
+    void repairMargins(const QString& table, const QString& cost, const QString& price, const QString& key);
+    bool has(const QString& table, const QString& column);
+    void run(const QString& sql, const QVariantList& params = {});
+    void fillNulls(const QString& table, const QString& column, const QVariant& value);
+    void removeCharacters(const QString& table, const QString& column, const QString& characters);
+    void backFill(const QString& table, const QString& column);
 
     QSqlDatabase m_db;
     UpdateSink& m_sink;
     Options m_options;
     int m_reports = 0;
+    int m_steps = 0;   // data steps committed or begun by this run
     QStringList m_parameterRowsPending;
 };
 

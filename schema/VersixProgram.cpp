@@ -166,6 +166,11 @@ void VersixProgram::registerWorkstationIfPossible()
 {
     if (m_registered || !ops::TableExists(connection(), QStringLiteral("tbComputador")))
         return;
+    // a database of an old build lacks columns the registration writes:
+    // the update adds them, and the workstation is registered then
+    for (const char* c : {"computador", "usuario", "IP", "TI", "dtInserir", "dtAlterar", "serialMB", "macAddress", "Sistema"})
+        if (!ops::ColumnExists(connection(), QStringLiteral("tbComputador"), QString::fromLatin1(c)))
+            return;
     m_nucleo->conexao().RegisterWorkstation(kSystem);
     m_registered = true;
 }

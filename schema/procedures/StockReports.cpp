@@ -523,8 +523,9 @@ QList<QSqlRecord> Sp_Cardex(QSqlDatabase db, const QVariantMap& params)
         "FROM tbMovEstoq m WHERE m.Codprd = ? AND m.Codemp LIKE ? ESCAPE '\\' AND "_s
             + d.ciLike(u"COALESCE(m.Tipdoc, '')"_s, u"?"_s)
             + u" AND m.Dtamov >= ? AND m.Dtamov < ? ORDER BY m.Dtamov, m.Hormov, m.Numdoc, m.ID_Mov"_s,
-        {description, codprd, u"00"_s + a.str("Loja"), tipdoc, dayStart(a.dateTime("Di").date()),
-         dayStart(a.dateTime("Df").date().addDays(1))});
+        // the period always runs to the present (and a day past it): the
+        // end the caller gives is not read
+        {description, codprd, u"00"_s + a.str("Loja"), tipdoc, dayStart(a.dateTime("Di").date()), serverNow(db).addDays(1)});
     return rows;
 }
 

@@ -9,6 +9,7 @@
 #include "schema/CreateDatabase.h"
 #include "schema/SchemaOps.h"
 #include "schema/TdmAtualiza2.h"
+#include "schema/tests/OldBuildFixtures.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -19,73 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace schema;
+using namespace oldbuilds;
 
 namespace {
-
-class Sink : public UpdateSink {
-public:
-    QStringList lines;
-    void ExibirMensagem(const QString& text) override { lines << text; }
-    void MarcarEtapa(int) override {}
-};
-
-QStringList runUpdate(QSqlDatabase db)
-{
-    Sink sink;
-    TdmAtualiza2::Options o;
-    o.databaseName = db.databaseName();
-    o.versionText = versionText(u"2019.5.31.2500"_s);
-    try {
-        TdmAtualiza2(db, sink, o).ExecutarAtualizacao();
-    } catch (const db::Error& e) {
-        ADD_FAILURE() << e.what() << " after: " << sink.lines.mid(sink.lines.size() - 3).join(u" / "_s).toStdString();
-    }
-    return sink.lines;
-}
-
-QVariant m(int units) { return Money::fromUnits(units).toDb(); }
-
-void fillBuild420(QSqlDatabase d)
-{
-    createFromCatalogue(d, Catalogue::atBuild(420));
-    // databases of that build kept movements and accounts without keys
-    ops::DropKeyConstraints(d, u"tbMovEstoq"_s);
-    ops::DropKeyConstraints(d, u"tbPlanoContas"_s);
-    ops::AlterColumnDeclared(d, u"tbMovEstoq"_s, u"id_mov int NULL"_s);
-    ops::AlterColumnDeclared(d, u"tbMovEstoq"_s, u"CODEMP varchar(4) NULL"_s);
-    ops::AlterColumnDeclared(d, u"tbPlanoContas"_s, u"Codigo varchar(10) NULL"_s);
-    db::exec(d, u"DELETE FROM tbVersaoSistema"_s);
-    db::exec(d, u"INSERT INTO tbVersaoSistema (build, sprintAtualizacao) VALUES (?, 0)"_s, {u"2014.6.10 (Build 420)"_s});
-    db::exec(d, u"INSERT INTO Prodto (Codprd, Cod_Produto) VALUES ('P1', '10'), ('P2', '20')"_s);
-    const QDateTime t1(QDate(2014, 6, 1), QTime(10, 0));
-    const QDateTime t2(QDate(2014, 6, 2), QTime(11, 0));
-    const char* ins = "INSERT INTO tbMovEstoq (id_mov, CODEMP, Codprd, Dtadoc, Dtamov, Quanti, ObsDoc) VALUES (?, ?, ?, ?, ?, ?, ?)";
-    const QVariant none;
-    const QList<QVariantList> moves = {
-        {7, u"0001"_s, u"P1"_s, t1, t1, m(5), u"entrada"_s},
-        {9, u"0001"_s, u"P2"_s, t1, t1, m(3), u"entrada"_s},
-        // two movements of one product at one instant, and no number
-        {none, u"0001"_s, u"P1"_s, t2, t2, m(-1), u"venda"_s},
-        {none, u"0001"_s, u"P1"_s, t2, t2, m(-2), u"venda"_s},
-        {none, none, u"P2"_s, t2, none, m(4), u"sem empresa"_s},
-    };
-    for (const QVariantList& r : moves)
-        db::exec(d, QString::fromLatin1(ins), r);
-    for (int i = 1; i <= 12; ++i)
-        db::exec(d, u"INSERT INTO tbPlanoContas (Codigo, Conta, Descricao, CD) VALUES (?, ?, ?, 'D')"_s,
-                 {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("1.%1").arg(i, 2, 10, QLatin1Char('0')),
-                  QStringLiteral("Conta %1").arg(i)});
-    db::exec(d, u"INSERT INTO tbPlanoContas (Codigo, Conta, Descricao, CD) VALUES (NULL, '3.01', 'Terceira', NULL), "
-                "('', '2.01', 'Primeira', 'C'), (NULL, '2.02', 'Segunda', 'D')"_s);
-    for (int i = 1; i <= 4; ++i)
-        db::exec(d, u"INSERT INTO tbContas00 (idxcr0, Numtit, PlanoConta, Vlrtot) VALUES (?, ?, ?, ?)"_s,
-                 {i, QString::number(100 + i), QStringLiteral("%1").arg(i * 3, 6, 10, QLatin1Char('0')), m(10 * i)});
-    const char* inst = "INSERT INTO tbContas01 (idxcr1, Numtit, Status, Dtapag, Valor, TotJuros, Protesto, Desconto, Vlrpag) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    db::exec(d, QString::fromLatin1(inst), {1, u"101"_s, 1, t1, m(100), m(5), m(0), m(10), m(90)});   // paid 90, reckoned 95
-    db::exec(d, QString::fromLatin1(inst), {2, u"102"_s, 1, none, m(100), m(5), m(0), m(10), m(90)}); // not settled
-    db::exec(d, QString::fromLatin1(inst), {3, u"103"_s, 1, t1, m(50), m(0), m(0), m(0), m(50)});
-}
 
 class Build420Upgrade : public ::testing::Test {
 protected:
@@ -101,30 +38,8 @@ protected:
     }
     QVariant value(const QString& sql, const QVariantList& p = {}) { return db::scalar(db, sql, p); }
 
-    // rows and sums of amounts of the fixture's tables
-    QStringList totals()
-    {
-        return {
-            value(u"SELECT COUNT(*) FROM tbMovEstoq"_s).toString(), value(u"SELECT SUM(Quanti) FROM tbMovEstoq"_s).toString(),
-            value(u"SELECT COUNT(*) FROM tbPlanoContas"_s).toString(), value(u"SELECT COUNT(*) FROM tbContas00"_s).toString(),
-            value(u"SELECT SUM(Vlrtot) FROM tbContas00"_s).toString(), value(u"SELECT COUNT(*) FROM tbContas01"_s).toString(),
-            value(u"SELECT SUM(Vlrpag) FROM tbContas01"_s).toString(), value(u"SELECT COUNT(*) FROM Prodto"_s).toString(),
-        };
-    }
-    QStringList contents()
-    {
-        QStringList out;
-        for (const char* sql : {"SELECT ID_Mov, Codemp, Codprd, Dtamov, Cod_Produto, Quanti FROM tbMovEstoq ORDER BY ID_Mov",
-                                "SELECT Codigo, Conta, CD FROM tbPlanoContas ORDER BY Codigo",
-                                "SELECT idxcr1, Vlrpag FROM tbContas01 ORDER BY idxcr1"})
-            for (const QSqlRecord& r : db::fetchAll(db, QString::fromLatin1(sql))) {
-                QStringList f;
-                for (int i = 0; i < r.count(); ++i)
-                    f << r.value(i).toString();
-                out << f.join(u'|');
-            }
-        return out;
-    }
+    QString totals() { return oldbuilds::totals(db).join(u"\n"_s); }
+    QString contents() { return oldbuilds::contents(db).join(u"\n"_s); }
 
     std::unique_ptr<testdb::TestDatabase> m_test;
     QSqlDatabase db;
@@ -132,7 +47,7 @@ protected:
 
 TEST_F(Build420Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
 {
-    const QStringList before = totals();
+    const QString before = totals();
     const QStringList log = runUpdate(db);
     EXPECT_EQ(totals(), before);
     EXPECT_EQ(value(u"SELECT sprintAtualizacao FROM tbVersaoSistema"_s).toInt(), 15);
@@ -167,17 +82,65 @@ TEST_F(Build420Upgrade, KeepsEveryRowAndCompletesTheOldOnes)
     db::exec(db, u"INSERT INTO tbComputador (Computador, IP) VALUES (?, ?)"_s, {longName, ip});
     EXPECT_EQ(value(u"SELECT IP FROM tbComputador WHERE Computador = ?"_s, {longName}).toString(), ip);
     db::exec(db, u"UPDATE tbMovEstoq SET Cod_Produto = ? WHERE ID_Mov = 7"_s, {QString(20, u'9')});
-    db::exec(db, u"INSERT INTO Clientes (Codcli, Nomcli, End1) VALUES ('000001', ?, ?)"_s, {longName, longName});
-    EXPECT_EQ(value(u"SELECT Nomcli FROM Clientes WHERE Codcli = '000001'"_s).toString(), longName);
-    db::exec(db, u"DELETE FROM Clientes"_s);
+    db::exec(db, u"INSERT INTO Clientes (Codcli, Nomcli, End1) VALUES ('000099', ?, ?)"_s, {longName, longName});
+    EXPECT_EQ(value(u"SELECT Nomcli FROM Clientes WHERE Codcli = '000099'"_s).toString(), longName);
+    db::exec(db, u"DELETE FROM Clientes WHERE Codcli = '000099'"_s);
     db::exec(db, u"DELETE FROM tbComputador WHERE Computador = ?"_s, {longName});
     db::exec(db, u"UPDATE tbMovEstoq SET Cod_Produto = '10' WHERE ID_Mov = 7"_s);
 
     // a second run changes nothing
-    const QStringList after = contents();
+    const QString after = contents();
     runUpdate(db);
     EXPECT_EQ(contents(), after);
     EXPECT_EQ(totals(), before);
+}
+
+TEST_F(Build420Upgrade, TheDataStepsCompleteAndCleanTheOldRows)
+{
+    const QStringList log = runUpdate(db);
+    expectValues(db, {
+        {"NCM without dots", "SELECT NCM FROM Linhas WHERE Codlin = 'L1'", u"12345678"_s},
+        {"NCM cut to eight digits", "SELECT NCM FROM Linhas WHERE Codlin = 'L2'", u"12345678"_s},
+        {"unit without blanks", "SELECT Und FROM Linhas WHERE Codlin = 'L1'", u"UN"_s},
+        // the product code loses its blanks and its rows follow it
+        {"product code", "SELECT COUNT(*) FROM Prodto WHERE Codprd = 'P3'", u"1"_s},
+        {"stock row follows", "SELECT COUNT(*) FROM Estoq WHERE Codprd = 'P3'", u"1"_s},
+        {"item follows", "SELECT COUNT(*) FROM Iteven WHERE Codprd = 'P3'", u"1"_s},
+        {"flag nulls", "SELECT COUNT(*) FROM Prodto WHERE Fracao IS NULL OR Usocon IS NULL OR Servico IS NULL", u"0"_s},
+        {"stock classification", "SELECT Codfab || Codmar || Codseg || Codgrp FROM Estoq WHERE Codprd = 'P3'", u"F1M1S1G1"_s},
+        {"count line classification", "SELECT Codfab || Codmar || Codseg || Codgrp || Codmod FROM tbInventario02", u"F1M1S1G1MD1"_s},
+        {"count line product", "SELECT Cod_Produto || Und FROM tbInventario02", u"10UN"_s},
+        // purchase prices swapped once, sale item's ordered price filled
+        {"purchase sale price", "SELECT prcven FROM Iteven WHERE Status = 3", u"10.00"_s, true},
+        {"purchase cost", "SELECT prccus FROM Iteven WHERE Status = 3", u"15.00"_s, true},
+        {"purchase ordered price", "SELECT prcped FROM Iteven WHERE Status = 3", u"15.00"_s, true},
+        {"average cost", "SELECT prccusmedio FROM Iteven WHERE Status = 3", u"15.00"_s, true},
+        {"sale ordered price", "SELECT Prcped FROM Iteven WHERE Status = 1", u"20.00"_s, true},
+        {"item unit", "SELECT und FROM Iteven WHERE Status = 1", u"UN"_s},
+        {"item classification", "SELECT Codfab || Codmod FROM Iteven WHERE Status = 3", u"F1MD1"_s},
+        {"header stock", "SELECT idEstoque || idCobranca FROM Notven", u"0101"_s},
+        {"header responsible", "SELECT ResponsavelMov FROM Notven", u"ANA"_s},
+        // payment lines numbered within their document, after its highest
+        {"payment lines", "SELECT COUNT(DISTINCT Item) FROM Notven3", u"3"_s},
+        {"payment line numbers", "SELECT MIN(Item) || '-' || MAX(Item) FROM Notven3", u"1-3"_s},
+        {"customer CPF", "SELECT Cpf FROM Clientes", u"12345678901"_s},
+        {"customer CNPJ", "SELECT Cgc FROM Clientes", u"12345678000190"_s},
+        {"customer IE", "SELECT Ie1 FROM Clientes", u"123456789"_s},
+        {"vehicle plate", "SELECT COUNT(*) FROM Clientes WHERE PlacaVeiculo = ''", u"1"_s},
+        {"supplier CNPJ", "SELECT Cgc || ' ' || InscEst FROM Fornecedor", u"1234567890 123456789"_s},
+        {"cash withdrawals", "SELECT CODTIP FROM Tipcrd WHERE PermiteSangriaSuprimento = 1", u"01"_s},
+        {"workstation", "SELECT TI FROM tbComputador WHERE computador = 'CAIXA01'", u"1"_s},
+        {"menu caption", "SELECT msDescricao FROM tbMenus", u"Relatorio de Emissao"_s},
+        // the margins follow the prices; an unknown cost stays empty
+        {"product margin", "SELECT Margem FROM Prodto WHERE Codprd = 'P1'", u"150.00"_s, true},
+        {"cost from the stock row", "SELECT precocompra FROM Prodto WHERE Codprd = 'P3'", u"6.00"_s, true},
+        {"margin from the stock row", "SELECT Margem FROM Prodto WHERE Codprd = 'P3'", u"50.00"_s, true},
+        {"unknown cost", "SELECT precocompra FROM Prodto WHERE Codprd = 'P2'", u"NULL"_s, true},
+        {"no margin without a cost", "SELECT Margem FROM Prodto WHERE Codprd = 'P2'", u"0.00"_s, true},
+        {"stock margin", "SELECT Margem FROM Estoq WHERE Codprd = 'P3'", u"50.00"_s, true},
+    });
+    EXPECT_TRUE(log.filter(u"Prodto sem preço de custo"_s).join(u""_s).contains(u"(P2)"_s)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(ops::HasKeyConstraint(db, u"P"_s, u"Notven3"_s));
 }
 
 TEST_F(Build420Upgrade, TheFixtureHasTheOldWidths)
@@ -185,13 +148,7 @@ TEST_F(Build420Upgrade, TheFixtureHasTheOldWidths)
     // a text longer than the old column is refused where the engine keeps widths
     if (db::engineOf(db) != db::Engine::PostgreSQL)
         GTEST_SKIP() << "SQLite keeps no widths of text columns";
-    bool refused = false;
-    try {
-        db::exec(db, u"INSERT INTO tbComputador (Computador, IP) VALUES ('X', ?)"_s, {u"192.168.100.200:5432"_s});
-    } catch (const db::Error&) {
-        refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refuses(db, u"INSERT INTO tbComputador (Computador, IP) VALUES ('X', ?)"_s, {u"192.168.100.200:5432"_s}));
 }
 
 } // namespace

@@ -111,13 +111,18 @@ TEST_F(StockReports, SnapshotRebuildAndStockCard)
     EXPECT_EQ(texts, (QStringList{u"INV."_s, u"COMPRA"_s, u"VENDA"_s, u"TRANSF(S)"_s}));
     EXPECT_EQ(Money::fromDb(card.rows.last().value(u"SaldoAtual"_s)), Money::fromUnits(10));
     EXPECT_EQ(card.rows.first().value(u"Desprd"_s).toString(), u"ITEM A"_s);
-    // by kind, and a period before the movements
+    // by kind; the period runs to the present whatever end is given, and
+    // starting after the movements lists nothing
     EXPECT_EQ(sp::call(db, u"Sp_Cardex"_s, {{u"Codprd"_s, u"A"_s}, {u"Di"_s, at(kDay)}, {u"Df"_s, at(kDay.addDays(1))},
                                              {u"Loja"_s, u"01"_s}, {u"Tipdoc"_s, u"VENDA"_s}})
                   .rows.size(),
               1);
-    EXPECT_TRUE(sp::call(db, u"Sp_Cardex"_s, {{u"Codprd"_s, u"A"_s}, {u"Di"_s, at(kDay)}, {u"Df"_s, at(kDay)}, {u"Loja"_s, u"01"_s},
-                                              {u"Tipdoc"_s, u"%"_s}})
+    EXPECT_EQ(sp::call(db, u"Sp_Cardex"_s, {{u"Codprd"_s, u"A"_s}, {u"Di"_s, at(kDay)}, {u"Df"_s, at(kDay)}, {u"Loja"_s, u"01"_s},
+                                             {u"Tipdoc"_s, u"%"_s}})
+                  .rows.size(),
+              4);
+    EXPECT_TRUE(sp::call(db, u"Sp_Cardex"_s, {{u"Codprd"_s, u"A"_s}, {u"Di"_s, at(kDay.addDays(30))}, {u"Df"_s, at(kDay)},
+                                              {u"Loja"_s, u"01"_s}, {u"Tipdoc"_s, u"%"_s}})
                     .rows.isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/stock/ui/TfrmPesqCardex.h"
 #include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
 
@@ -248,6 +249,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         auto* list = new TfrmListaPedidosCompra(nucleo, GeneralSettings::instance().product, pv.userName, pv.profileCode, owner);
         list->openScreen = [&d](int number) { d.Abre_Tela(number); };
         return list;
+    });
+    // the stock card (1102)
+    d.registerScreen(QStringLiteral("TfrmPesqCardex"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmPesqCardex(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);

@@ -1,0 +1,477 @@
+// The data steps of the build 420 and build 500 rungs: what databases of
+// those builds hold in the form the later programs read. Step 4 has already
+// added the columns the catalogue has and the database lacked, and widened
+// the narrow text columns; these steps complete and clean the rows.
+//
+// Every step runs through step(): its progress text, then its statements in
+// one transaction. Each can run again and leaves the same result, so a run
+// stopped anywhere resumes by doing the step it was in from its start.
+
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "schema/Catalogue.h"
+#include "schema/SchemaOps.h"
+#include "schema/TdmAtualiza2.h"
+
+#include <QSqlRecord>
+
+namespace schema {
+
+namespace {
+
+QString u8(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+// A row's product classification, read through the product and its line
+// (brand, segment, group); null where a link is missing.
+QString classificationOf(const QString& column, const QString& table)
+{
+    static const QHash<QString, QString> source = {
+        {QStringLiteral("codlin"), QStringLiteral("p.Codlin")}, {QStringLiteral("codmod"), QStringLiteral("p.Codmod")},
+        {QStringLiteral("codfab"), QStringLiteral("m.Codforn")}, {QStringLiteral("codmar"), QStringLiteral("m.Codmar")},
+        {QStringLiteral("codseg"), QStringLiteral("s.Codseg")}, {QStringLiteral("codgrp"), QStringLiteral("g.Codgrp")},
+    };
+    return QStringLiteral("(SELECT MIN(%1) FROM Prodto p LEFT JOIN Linhas l ON l.Codlin = p.Codlin "
+                          "LEFT JOIN Marcas m ON m.Codmar = l.Codmar LEFT JOIN Segmento s ON s.Codseg = l.Codseg "
+                          "LEFT JOIN Grupos g ON g.Codgrp = l.Codgrp WHERE p.Codprd = %2.Codprd)")
+        .arg(source.value(column.toLower()), table);
+}
+
+// The width the catalogue gives a text column (0: none or unlimited).
+int widthOf(const QString& table, const QString& column)
+{
+    const TableDef* t = Catalogue::current().table(table);
+    const ColumnDef* c = t ? t->column(column) : nullptr;
+    return c && c->isText() && c->type != db::ColumnType::Text ? c->length : 0;
+}
+
+// The first values of a report's rows, for the log line that names them.
+QString firstOf(const QList<QSqlRecord>& rows)
+{
+    QStringList shown;
+    for (qsizetype i = 0; i < rows.size() && i < 20; ++i)
+        shown << rows.at(i).value(0).toString();
+    return shown.join(QStringLiteral(", ")) + (rows.size() > shown.size() ? u8(", ...") : QString());
+}
+
+} // namespace
+
+bool TdmAtualiza2::has(const QString& table, const QString& column)
+{
+    return ops::ColumnExists(m_db, table, column);
+}
+
+void TdmAtualiza2::run(const QString& sql, const QVariantList& params)
+{
+    db::exec(m_db, sql, params);
+}
+
+void TdmAtualiza2::fillNulls(const QString& table, const QString& column, const QVariant& value)
+{
+    if (has(table, column))
+        run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(table, column), {value});
+}
+
+void TdmAtualiza2::removeCharacters(const QString& table, const QString& column, const QString& characters)
+{
+    if (!has(table, column))
+        return;
+    QString expr = column;
+    QStringList where;
+    QVariantList params;
+    for (const QChar ch : characters)
+        expr = QStringLiteral("replace(%1, '%2', '')").arg(expr, ch);
+    for (const QChar ch : characters) {
+        where << column + QStringLiteral(" LIKE ?");
+        params << QStringLiteral("%") + ch + u'%';
+    }
+    run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, column, expr, where.join(QStringLiteral(" OR "))), params);
+}
+
+void TdmAtualiza2::backFill(const QString& table, const QString& column)
+{
+    // only the rows without the code, and only with a code the product has
+    // and the column holds
+    if (!has(table, column) || !has(table, QStringLiteral("Codprd")))
+        return;
+    const QString value = classificationOf(column, table);
+    const int width = widthOf(table, column);
+    run(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE (%2 IS NULL OR %2 = '') AND %3 IS NOT NULL%4")
+            .arg(table, column, value, width > 0 ? QStringLiteral(" AND length(%1) <= %2").arg(value).arg(width) : QString()));
+}
+
+// --- before step 4: columns whose first values are data -------------------------
+
+void TdmAtualiza2::addColumnsWithFirstValues()
+{
+    // A few columns of build 420 start with values other than their
+    // default, or mark a change made once. Each is added here, before
+    // step 4, together with its first values in one transaction: a run
+    // stopped before the commit leaves the column missing and the next run
+    // adds it and its values again; after the commit it is never redone.
+    struct FirstValues {
+        const char* table;
+        const char* column;
+        const char* progress;
+        QStringList needs;       // columns the statements read
+        QStringList statements;
+    };
+    const FirstValues list[] = {
+        {"tbComputador", "TI", "tabela: tbComputador.TI", {}, {u8("UPDATE tbComputador SET TI = 1")}},
+        // purchase items kept their prices the other way round
+        {"Iteven", "tmpCusto", "tabela: Iteven.tmpCusto", {u8("status"), u8("prcven"), u8("prccus"), u8("prcped")},
+         {u8("UPDATE Iteven SET tmpCusto = prcven WHERE status = 3"), u8("UPDATE Iteven SET prcven = prccus WHERE status = 3"),
+          u8("UPDATE Iteven SET prccus = tmpCusto WHERE status = 3"), u8("UPDATE Iteven SET prcped = tmpCusto WHERE status = 3")}},
+        {"Iteven", "prccusmedio", "tabela: Iteven.PrccusMedio", {u8("prccus")}, {u8("UPDATE Iteven SET prccusmedio = prccus")}},
+        {"Iteven", "sittrib", "tabela: Iteven.sittrib", {}, {u8("UPDATE Iteven SET sittrib = '000'")}},
+        {"Tipcrd", "PermiteSangriaSuprimento", "tabela: TipCrd.PermiteSangriaSuprimento", {u8("codtip")},
+         {u8("UPDATE Tipcrd SET PermiteSangriaSuprimento = 0"), u8("UPDATE Tipcrd SET PermiteSangriaSuprimento = 1 WHERE codtip = '01'")}},
+        {"Notven", "ResponsavelMov", "tabela: Notven.ResponsavelMov", {u8("RespCancel"), u8("MotivCancel"), u8("Cancelado")},
+         {u8("UPDATE Notven SET ResponsavelMov = ''"),
+          u8("UPDATE Notven SET ResponsavelMov = COALESCE(RespCancel, '') WHERE COALESCE(MotivCancel, '') = '' AND Cancelado = 0")}},
+        {"Operac", "LOTE", "tabela: Operac.Lote", {}, {u8("UPDATE Operac SET LOTE = '0'")}},
+        {"Notven", "MOTIVCANCEL", "tabela: Notven.MotivCancel", {}, {u8("UPDATE Notven SET MOTIVCANCEL = ''")}},
+        {"Notven", "ResponsavelEstorno", "tabela: Notven.ResponsavelEstorno", {}, {u8("UPDATE Notven SET ResponsavelEstorno = ''")}},
+        {"Notven", "CLIENTEDESC", "tabela: Notven.ClienteDesc", {}, {u8("UPDATE Notven SET CLIENTEDESC = ''")}},
+        {"Clientes", "PlacaVeiculo", "tabela: Clientes.PlacaVeiculo", {}, {u8("UPDATE Clientes SET PlacaVeiculo = ''")}},
+        {"Clientes", "MarcaVeiculo", "tabela: Clientes.MarcaVeiculo", {}, {u8("UPDATE Clientes SET MarcaVeiculo = ''")}},
+        {"Clientes", "ModeloVeiculo", "tabela: Clientes.ModeloVeiculo", {}, {u8("UPDATE Clientes SET ModeloVeiculo = ''")}},
+        {"Clientes", "CorVeiculo", "tabela: Clientes.CorVeiculo", {}, {u8("UPDATE Clientes SET CorVeiculo = ''")}},
+    };
+    const db::Dialect d = db::Dialect::of(m_db);
+    for (const FirstValues& f : list) {
+        const QString table = u8(f.table);
+        const TableDef* t = Catalogue::current().table(table);
+        const ColumnDef* c = t ? t->column(u8(f.column)) : nullptr;
+        if (!c || !ops::TableExists(m_db, table) || has(table, c->name))
+            continue;
+        bool complete = true;
+        for (const QString& n : f.needs)
+            complete = complete && has(table, n);
+        step(u8(f.progress), [&] {
+            run(ddl::addColumn(*t, *c, d));
+            if (complete)
+                for (const QString& s : f.statements)
+                    run(s);
+        });
+    }
+}
+
+// --- build 420 ------------------------------------------------------------------
+
+void TdmAtualiza2::stripProductCodeBlanks()
+{
+    // A product code with blanks loses them, and every row that names the
+    // product by that code follows, so stock, items and movements keep
+    // their product. A code whose blank-free form another product already
+    // has stays as it is and is reported.
+    if (!has(QStringLiteral("Prodto"), QStringLiteral("Codprd")))
+        return;
+    step(u8("Prodto.Codprd removendo caracteres inválidos..."), [&] {
+        QStringList referring;
+        for (const TableDef& t : Catalogue::current().tables())
+            if (t.name.compare(u8("Prodto"), Qt::CaseInsensitive) != 0 && t.column(QStringLiteral("Codprd"))
+                && ops::TableExists(m_db, t.name) && has(t.name, QStringLiteral("Codprd")))
+                referring << t.name;
+        QStringList kept;
+        for (const QSqlRecord& r : db::fetchAll(m_db, QStringLiteral("SELECT Codprd FROM Prodto WHERE Codprd LIKE ? ORDER BY Codprd"),
+                                                {QStringLiteral("% %")})) {
+            const QString code = r.value(0).toString();
+            const QString clean = QString(code).remove(u' ');
+            if (clean.isEmpty() || db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM Prodto WHERE Codprd = ?"), {clean}).toInt() > 0) {
+                kept << code;
+                continue;
+            }
+            run(QStringLiteral("UPDATE Prodto SET Codprd = ? WHERE Codprd = ?"), {clean, code});
+            for (const QString& t : std::as_const(referring))
+                run(QStringLiteral("UPDATE %1 SET Codprd = ? WHERE Codprd = ?").arg(t), {clean, code});
+        }
+        if (!kept.isEmpty())
+            say(u8("Prodto.Codprd: códigos mantidos com espaços (o código sem espaços já existe): ") + kept.join(QStringLiteral(", ")));
+    });
+}
+
+void TdmAtualiza2::build420Products()
+{
+    if (has(QStringLiteral("Linhas"), QStringLiteral("NCM")))
+        step(u8("tabela: Linhas.NCM"), [&] {
+            run(QStringLiteral("UPDATE Linhas SET NCM = substr(replace(NCM, '.', ''), 1, 8) WHERE NCM LIKE ? OR length(NCM) > 8"),
+                {QStringLiteral("%.%")});
+        });
+    stripProductCodeBlanks();
+    step(u8("Prodto removendo nulos..."), [&] {
+        fillNulls(QStringLiteral("Prodto"), QStringLiteral("Fracao"), 1);
+        for (const char* c : {"Usocon", "Liberado", "Controlado", "Formula", "Servico", "Fracionado", "Balanca", "Promocao", "InformarCRM"})
+            fillNulls(QStringLiteral("Prodto"), u8(c), 0);
+    });
+    if (has(QStringLiteral("Prodto"), QStringLiteral("Reffab")) && has(QStringLiteral("Modelo"), QStringLiteral("Reffab")))
+        step(u8("Prodto.Reffab removendo nulos..."), [&] {
+            const QString model = QStringLiteral("(SELECT MIN(m.Reffab) FROM Modelo m WHERE m.Codmod = Prodto.Codmod AND m.Codlin = Prodto.Codlin)");
+            run(QStringLiteral("UPDATE Prodto SET Reffab = %1 WHERE Reffab IS NULL AND %1 IS NOT NULL").arg(model));
+        });
+    if (ops::TableExists(m_db, QStringLiteral("tbInventario02")))
+        step(u8("tabela: tbInventario02"), [&] {
+            if (has(QStringLiteral("tbInventario02"), QStringLiteral("Cod_Produto")))
+                run(QStringLiteral("UPDATE tbInventario02 SET Cod_Produto = (SELECT MIN(p.Cod_Produto) FROM Prodto p WHERE p.Codprd = "
+                                   "tbInventario02.Codprd) WHERE Cod_Produto IS NULL AND EXISTS (SELECT 1 FROM Prodto p WHERE "
+                                   "p.Codprd = tbInventario02.Codprd AND p.Cod_Produto IS NOT NULL)"));
+            removeCharacters(QStringLiteral("tbInventario02"), QStringLiteral("Und"), QStringLiteral(" "));
+            for (const char* c : {"Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
+                backFill(QStringLiteral("tbInventario02"), u8(c));
+        });
+    step(u8("tabela: Linhas.und"), [&] { removeCharacters(QStringLiteral("Linhas"), QStringLiteral("und"), QStringLiteral(" ")); });
+    if (has(QStringLiteral("tbConversaoUND"), QStringLiteral("Und")))
+        step(u8("tabela: tbConversaoUnd.und"), [&] {
+            // a unit is part of the key: one whose blank-free form the same
+            // line already has is left as it is
+            run(QStringLiteral("UPDATE tbConversaoUND SET Und = replace(Und, ' ', '') WHERE Und LIKE ? AND NOT EXISTS (SELECT 1 "
+                               "FROM tbConversaoUND o WHERE o.Codigo = tbConversaoUND.Codigo AND o.Und = replace(tbConversaoUND.Und, ' ', ''))"),
+                {QStringLiteral("% %")});
+        });
+    if (ops::TableExists(m_db, QStringLiteral("Estoq")))
+        step(u8("tabela: Estoq"), [&] {
+            for (const char* c : {"PAquisicao", "PCusto", "PVenda"})
+                fillNulls(QStringLiteral("Estoq"), u8(c), 0);
+            for (const char* c : {"Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
+                backFill(QStringLiteral("Estoq"), u8(c));
+        });
+    numberStockMovements();
+}
+
+void TdmAtualiza2::build420Finance()
+{
+    renumberChartOfAccounts();
+    step(u8("tabela: tbContas01.Vlrdes"), [&] { fillNulls(QStringLiteral("tbContas01"), QStringLiteral("Vlrdes"), 0); });
+    reportPaidInstalmentMismatches();
+    if (ops::TableExists(m_db, QStringLiteral("tbMovCaixaEmpresa")))
+        step(u8("tabela: tbMovCaixaEmpresa.Numdoc"), [&] {
+            fillNulls(QStringLiteral("tbMovCaixaEmpresa"), QStringLiteral("Numdoc"), QStringLiteral(" "));
+            fillNulls(QStringLiteral("tbMovCaixaEmpresa"), QStringLiteral("Codemp"), QStringLiteral("0001"));
+            fillNulls(QStringLiteral("tbMovCaixaEmpresa"), QStringLiteral("Codcaixa"), QStringLiteral("0001"));
+        });
+    step(u8("tabela: tbMovCaixaLoja.Estornado"), [&] { fillNulls(QStringLiteral("tbMovCaixaLoja"), QStringLiteral("Estornado"), 0); });
+}
+
+void TdmAtualiza2::build420Fiscal()
+{
+    if (ops::TableExists(m_db, QStringLiteral("tbFiscalEstoque")))
+        step(u8("tbEstoqueFiscal: Atualizando códigos nulos."), [&] {
+            for (const char* c : {"Codlin", "Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
+                backFill(QStringLiteral("tbFiscalEstoque"), u8(c));
+        });
+    if (ops::TableExists(m_db, QStringLiteral("tbNFe")))
+        step(u8("tabela: tbNFe.CFOP_NFe"), [&] {
+            fillNulls(QStringLiteral("tbNFe"), QStringLiteral("Ser_NFe"), QStringLiteral("001"));
+            removeCharacters(QStringLiteral("tbNFe"), QStringLiteral("CFOP_NFe"), QStringLiteral("."));
+        });
+    if (ops::TableExists(m_db, QStringLiteral("tbNFCe")))
+        step(u8("tabela: tbNFCe.Serie"), [&] {
+            fillNulls(QStringLiteral("tbNFCe"), QStringLiteral("Serie"), QStringLiteral("001"));
+            fillNulls(QStringLiteral("tbNFCeItem"), QStringLiteral("Serie"), QStringLiteral("001"));
+        });
+    // an item without its issuer takes the one of its header
+    struct Items { const char* items; const char* header; const char* series; const char* number; };
+    for (const Items& i : {Items{"tbNFeItem", "tbNFe", "Ser_NFe", "Num_NFe"}, Items{"tbNFCeItem", "tbNFCe", "Serie", "NumNFCe"}}) {
+        const QString it = u8(i.items), h = u8(i.header), s = u8(i.series), n = u8(i.number);
+        if (!has(it, QStringLiteral("Doc_Emit")) || !has(h, QStringLiteral("Doc_Emit")) || !has(it, s) || !has(it, n) || !has(h, s) || !has(h, n))
+            continue;
+        step(u8("tabela: ") + it + u8(".Doc_Emit"), [&] {
+            const QString header = QStringLiteral("(SELECT MIN(h.Doc_Emit) FROM %1 h WHERE h.%3 = %2.%3 AND h.%4 = %2.%4)").arg(h, it, s, n);
+            run(QStringLiteral("UPDATE %1 SET Doc_Emit = %2 WHERE Doc_Emit IS NULL AND %2 IS NOT NULL").arg(it, header));
+        });
+    }
+    if (has(QStringLiteral("tbNFCeItem"), QStringLiteral("idxNFCeItem")) && has(QStringLiteral("tbNFCeItem"), QStringLiteral("Item")))
+        step(u8("tabela: Atualizando campo tbNFeItem.item"),
+             [&] { run(QStringLiteral("UPDATE tbNFCeItem SET Item = idxNFCeItem WHERE Item IS NULL")); });
+}
+
+void TdmAtualiza2::build420Sales()
+{
+    if (ops::TableExists(m_db, QStringLiteral("Clientes")))
+        step(u8("tabela: Clientes.CPF"), [&] {
+            fillNulls(QStringLiteral("Clientes"), QStringLiteral("idCategoria"), 1);
+            removeCharacters(QStringLiteral("Clientes"), QStringLiteral("CPF"), QStringLiteral("./-"));
+            removeCharacters(QStringLiteral("Clientes"), QStringLiteral("CGC"), QStringLiteral("./-"));
+            removeCharacters(QStringLiteral("Clientes"), QStringLiteral("IE1"), QStringLiteral(".-/"));
+        });
+    if (ops::TableExists(m_db, QStringLiteral("Tipcrd")))
+        step(QString(), [&] {
+            for (const char* c : {"MsgCupom", "Boleto", "Cliente", "TipBonus", "TipConv", "TipCred", "RegReceber", "TipCheq", "TipCart",
+                                  "FatautRec", "TipTicket", "PedNumTicket", "TEF"})
+                fillNulls(QStringLiteral("Tipcrd"), u8(c), 0);
+            fillNulls(QStringLiteral("Tipcrd"), QStringLiteral("InformarParcelas"), 1);
+            fillNulls(QStringLiteral("Tipcrd"), QStringLiteral("TipDeb"), 0);
+        });
+    step(QString(), [&] { fillNulls(QStringLiteral("tbFuncionarios"), QStringLiteral("qtdVal"), 0); });
+    if (ops::TableExists(m_db, QStringLiteral("Iteven"))) {
+        step(u8("tabela: Iteven.und"), [&] {
+            removeCharacters(QStringLiteral("Iteven"), QStringLiteral("und"), QStringLiteral(" "));
+            removeCharacters(QStringLiteral("Iteven"), QStringLiteral("undped"), QStringLiteral(" "));
+        });
+        step(u8("tabela: Iteven.Codfab"), [&] {
+            for (const char* c : {"Codfab", "Codmar", "Codseg", "Codgrp", "Codmod"})
+                backFill(QStringLiteral("Iteven"), u8(c));
+        });
+        if (has(QStringLiteral("Iteven"), QStringLiteral("Prcped")))
+            step(u8("tabela: Iteven.Prcped"), [&] {
+                // the price of the ordered unit: its alternative unit's, or the
+                // sale price where the item was sold in its own unit
+                if (has(QStringLiteral("tbConversaoUND"), QStringLiteral("PrecoVenda")))
+                    run(QStringLiteral("UPDATE Iteven SET Prcped = (SELECT MIN(c.PrecoVenda) FROM tbConversaoUND c WHERE c.Codigo = "
+                                       "Iteven.Codlin AND c.Und = Iteven.Undped) WHERE Prcped IS NULL AND EXISTS (SELECT 1 FROM "
+                                       "tbConversaoUND c WHERE c.Codigo = Iteven.Codlin AND c.Und = Iteven.Undped AND c.PrecoVenda IS NOT NULL)"));
+                run(QStringLiteral("UPDATE Iteven SET Prcped = Prcven WHERE Status = 1 AND Prcped IS NULL AND Undped = Und"));
+                run(QStringLiteral("UPDATE Iteven SET Prcped = Prcven WHERE Status = 1 AND Prcped = 0"));
+            });
+    }
+    if (ops::TableExists(m_db, QStringLiteral("Notven")))
+        step(u8("tabela: Notven.idEstoque"), [&] {
+            for (const char* c : {"idEstoque", "idCobranca"})
+                if (has(QStringLiteral("Notven"), u8(c)))
+                    run(QStringLiteral("UPDATE Notven SET %1 = Codloj WHERE %1 IS NULL").arg(u8(c)));
+            fillNulls(QStringLiteral("Notven"), QStringLiteral("Acrescimo"), 0);
+            fillNulls(QStringLiteral("Notven"), QStringLiteral("Conferido"), 0);
+        });
+    numberPaymentLines();
+}
+
+void TdmAtualiza2::numberPaymentLines()
+{
+    // a payment line without a number gets the next one of its document:
+    // the lines of one document are separate rows of the key
+    if (!has(QStringLiteral("Notven3"), QStringLiteral("Item")))
+        return;
+    const QString row = db::engineOf(m_db) == db::Engine::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    step(u8("tabela: Notven3.Item"), [&] {
+        run(QStringLiteral("UPDATE Notven3 SET Item = n.rn + n.base FROM (SELECT x.%1 AS r, row_number() OVER (PARTITION BY x.Codloj, "
+                           "x.Dtanfi, x.Numnfi ORDER BY x.Codope, x.%1) AS rn, (SELECT COALESCE(MAX(o.Item), 0) FROM Notven3 o WHERE "
+                           "o.Codloj = x.Codloj AND o.Dtanfi = x.Dtanfi AND o.Numnfi = x.Numnfi) AS base FROM Notven3 x WHERE "
+                           "x.Item IS NULL) n WHERE Notven3.%1 = n.r")
+                .arg(row));
+    });
+}
+
+void TdmAtualiza2::reportPaidInstalmentMismatches()
+{
+    // a settled instalment whose paid value differs from its value with
+    // interest, protest and discount keeps what was paid: the amount
+    // recorded at the till is the fact, and the difference is reported
+    const QString t = QStringLiteral("tbContas01");
+    for (const char* c : {"Status", "Dtapag", "Vlrpag", "Valor", "TotJuros", "Protesto", "Desconto", "idxcr1"})
+        if (!ops::ColumnExists(m_db, t, u8(c)))
+            return;
+    say(u8("tabela: tbContas01.Vlrpag"));
+    const QList<QSqlRecord> ids = db::fetchAll(m_db, QStringLiteral("SELECT idxcr1 FROM tbContas01 WHERE Status = 1 AND Dtapag IS NOT NULL "
+                                                             "AND COALESCE(Vlrpag, 0) <> COALESCE(Valor, 0) + COALESCE(TotJuros, 0) "
+                                                             "+ COALESCE(Protesto, 0) - COALESCE(Desconto, 0) ORDER BY idxcr1"));
+    if (!ids.isEmpty())
+        say(u8("Parcelas pagas com valor pago diferente do calculado (mantido o valor pago): %1 (idxcr1 %2)")
+                .arg(ids.size())
+                .arg(firstOf(ids)));
+}
+
+
+void TdmAtualiza2::AtualizarBuild420()
+{
+    build420Products();
+    build420Finance();
+    build420Fiscal();
+    build420Sales();
+}
+
+// --- build 500 ------------------------------------------------------------------
+
+void TdmAtualiza2::repairMargins(const QString& table, const QString& cost, const QString& price, const QString& key)
+{
+    // the margin follows from the prices where the cost is known; a row
+    // without a cost keeps it empty (no cost is made up from the price)
+    // and is reported
+    for (const QString& c : {cost, price, QStringLiteral("Margem"), key})
+        if (!has(table, c))
+            return;
+    step(u8("tabela: ") + table + u8(".Margem"), [&] {
+        run(QStringLiteral("UPDATE %1 SET Margem = 0 WHERE Margem IS NULL").arg(table));
+        // value x 10000 both ways: the margin in percent, half away from zero
+        run(QStringLiteral("UPDATE %1 SET Margem = CASE WHEN %3 >= %2 THEN ((%3 - %2) * 1000000 + %2 / 2) / %2 "
+                           "ELSE -(((%2 - %3) * 1000000 + %2 / 2) / %2) END WHERE %2 > 0 AND %3 IS NOT NULL")
+                .arg(table, cost, price));
+        const QList<QSqlRecord> unknown = db::fetchAll(
+            m_db, QStringLiteral("SELECT %2 FROM %1 WHERE %3 IS NULL OR %3 = 0 ORDER BY %2").arg(table, key, cost));
+        if (!unknown.isEmpty())
+            say(u8("%1 sem preço de custo (custo mantido vazio, margem não calculada): %2 (%3)")
+                    .arg(table)
+                    .arg(unknown.size())
+                    .arg(firstOf(unknown)));
+    });
+}
+
+void TdmAtualiza2::AtualizarBuild500()
+{
+    // system tables
+    if (has(QStringLiteral("tbMenus"), QStringLiteral("msDescricao")))
+        step(u8("Atualizando: tbMenus."), [&] {
+            for (const auto& [from, to] : {std::pair{"á", "a"}, std::pair{"ã", "a"}, std::pair{"ê", "e"}, std::pair{"é", "e"},
+                                           std::pair{"í", "i"}, std::pair{"ó", "o"}, std::pair{"õ", "o"}, std::pair{"ç", "c"},
+                                           std::pair{"´", ""}})
+                run(QStringLiteral("UPDATE tbMenus SET msDescricao = replace(msDescricao, ?, ?) WHERE msDescricao LIKE ?"),
+                    {u8(from), u8(to), u8("%") + u8(from) + u8("%")});
+        });
+    step(u8("tabela: tbMenus.dtInserido"), [&] {
+        for (const char* t : {"tbContaNotas", "zsismensagem", "tbMenus", "tbPerfilUsuarios"})
+            if (has(u8(t), QStringLiteral("dtInserido")))
+                ops::FillNullsWithNow(m_db, u8(t), QStringLiteral("dtInserido"));
+        fillNulls(QStringLiteral("Senhas"), QStringLiteral("Desconto"), 0);
+    });
+
+    // products and stock
+    step(u8("tabela: Prodto.Descmaximo"), [&] { fillNulls(QStringLiteral("Prodto"), QStringLiteral("DescMaximo"), 0); });
+    if (has(QStringLiteral("Prodto"), QStringLiteral("precocompra")) && has(QStringLiteral("Estoq"), QStringLiteral("PrecoCompra")))
+        step(u8("tabela: Prodto.Margem"), [&] {
+            // a product without a cost takes the prices of the first shop
+            // whose stock row knows one
+            const QString shop = QStringLiteral("(SELECT e.%1 FROM Estoq e WHERE e.Codprd = Prodto.Codprd AND e.PrecoCompra > 0 "
+                                                "ORDER BY e.Codloj LIMIT 1)");
+            run(QStringLiteral("UPDATE Prodto SET precovenda = COALESCE(%2, precovenda), precocompra = %1 WHERE "
+                               "(precocompra IS NULL OR precocompra = 0) AND %1 IS NOT NULL")
+                    .arg(shop.arg(QStringLiteral("PrecoCompra")), shop.arg(QStringLiteral("PrecoVenda"))));
+        });
+    repairMargins(QStringLiteral("Prodto"), QStringLiteral("precocompra"), QStringLiteral("precovenda"), QStringLiteral("Codprd"));
+    repairMargins(QStringLiteral("Estoq"), QStringLiteral("PrecoCompra"), QStringLiteral("PrecoVenda"), QStringLiteral("Codprd"));
+    step(u8("tabela: tbConversaoUnd.Comissao"), [&] { fillNulls(QStringLiteral("tbConversaoUND"), QStringLiteral("Comissao"), 0); });
+    if (has(QStringLiteral("tbInventario02"), QStringLiteral("Reffab")) && has(QStringLiteral("Prodto"), QStringLiteral("Reffab")))
+        step(u8("tabela: tbInventario02.Reffab"), [&] {
+            const QString product = QStringLiteral("(SELECT MIN(p.Reffab) FROM Prodto p WHERE p.Codprd = tbInventario02.Codprd)");
+            const int width = widthOf(QStringLiteral("tbInventario02"), QStringLiteral("Reffab"));
+            run(QStringLiteral("UPDATE tbInventario02 SET Reffab = %1 WHERE (Reffab IS NULL OR Reffab = '') AND %1 IS NOT NULL "
+                               "AND length(%1) <= %2")
+                    .arg(product)
+                    .arg(width > 0 ? width : 1 << 20));
+        });
+
+    // registers and sales documents
+    if (ops::TableExists(m_db, QStringLiteral("Empresas")))
+        step(u8("tabela: Empresas.CRT"), [&] {
+            if (has(QStringLiteral("Empresas"), QStringLiteral("CRT")))
+                run(QStringLiteral("UPDATE Empresas SET CRT = substr(CRT, 1, 1) WHERE length(CRT) > 1"));
+            if (has(QStringLiteral("Empresas"), QStringLiteral("Apelido")) && has(QStringLiteral("Empresas"), QStringLiteral("Nomfan")))
+                run(QStringLiteral("UPDATE Empresas SET Apelido = substr(Nomfan, 1, 20) WHERE Apelido IS NULL AND Nomfan IS NOT NULL"));
+        });
+    for (const char* t : {"tbDistribuidor", "Fornecedor", "Transportadora"}) {
+        if (!ops::TableExists(m_db, u8(t)))
+            continue;
+        step(u8("tabela: ") + u8(t) + u8(".CGC"), [&] {
+            removeCharacters(u8(t), QStringLiteral("CGC"), QStringLiteral("./-"));
+            removeCharacters(u8(t), QStringLiteral("InscEst"), QStringLiteral("./-"));
+        });
+    }
+    step(u8("tabela: tbDistribuidor.Inativo"), [&] {
+        fillNulls(QStringLiteral("tbDistribuidor"), QStringLiteral("obs"), QStringLiteral(""));
+        fillNulls(QStringLiteral("tbDistribuidor"), QStringLiteral("Inativo"), 0);
+        fillNulls(QStringLiteral("Tipcrd"), QStringLiteral("ExigirAutorizacao"), 0);
+        fillNulls(QStringLiteral("Iteven"), QStringLiteral("vlrAcrescimoItem"), 0);
+    });
+}
+
+} // namespace schema
