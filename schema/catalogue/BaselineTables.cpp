@@ -2697,6 +2697,22 @@ void baselineTables(CatalogueBuilder& b)
             "DocForn varchar(20)",
             "xProd varchar(250)",
         });
+    // The supplier-XML importer's staging rows: one per item of the note on
+    // its screen, until the next load.
+    b.table(QStringLiteral("ProdutoImportarXML"), o)
+        .cols({
+            "Codprd varchar(20)", "Cod_produto varchar(10)", "Codlin varchar(6)", "CodMod varchar(6)",
+            "Reffab varchar(60)", "xProd varchar(100)", "codseg varchar(4)", "codmar varchar(4)", "codgrp varchar(4)",
+            "codforn varchar(4)", "UND varchar(6)", "QtdCaixa money default 1", "cProd varchar(60)",
+            "Codcor varchar(4)", "Codtam varchar(30)", "DesCor varchar(30)", "DesMaterial varchar(60)",
+            "PrecoPedido money", "PrecoCustoTotal money", "PrecoCompra money", "PrecoCustoUnitario money",
+            "DescontoTotal money", "PrecoVenda money", "Margem money default 0", "Qtd money default 0",
+            "Icms money default 0", "Ipi money default 0", "Pis money default 0", "Iss money default 0",
+            "Cofins money default 0", "II money default 0", "RedBase money default 0", "CSTICMS varchar(4)",
+            "CSTIPI varchar(4)", "CSTPIS varchar(4)", "CSTCOFINS varchar(4)", "CSOSN varchar(4)", "CEST varchar(7)",
+            "NCM varchar(8)", "CSTORIGEM varchar(4)", "SEQ int",
+        })
+        .pk(QStringLiteral("PK_XML"), {QStringLiteral("SEQ")});
     b.table(QStringLiteral("tbProdutoPrecoAlterado"), o)
         .cols({
             "Data datetime",
