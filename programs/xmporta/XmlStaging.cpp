@@ -73,6 +73,38 @@ XmlStaging::XmlStaging(QSqlDatabase db, bool clothing)
 
 XmlStaging::~XmlStaging() = default;
 
+const QStringList& XmlStaging::ListColumns()
+{
+    static const QStringList columns = {
+        u"Codprd"_s,  u"Codlin"_s,        u"CodMod"_s,      u"Reffab"_s,   u"xProd"_s,     u"UND"_s,     u"Qtd"_s,
+        u"QtdCaixa"_s, u"PrecoPedido"_s,  u"DescontoTotal"_s, u"PrecoCustoTotal"_s, u"PrecoCompra"_s,
+        u"PrecoCustoUnitario"_s, u"PrecoVenda"_s, u"Margem"_s, u"Segmento"_s, u"Marca"_s, u"Grupo"_s, u"CodTam"_s,
+        u"DesCor"_s,  u"DesMaterial"_s,   u"Icms"_s,        u"Ipi"_s,      u"Pis"_s,       u"Iss"_s,     u"Cofins"_s,
+        u"II"_s,      u"RedBase"_s,       u"CSTICMS"_s,     u"CSTIPI"_s,   u"CSTPIS"_s,    u"CSTCOFINS"_s, u"CSOSN"_s,
+        u"CEST"_s,    u"NCM"_s,           u"CSTORIGEM"_s,   u"cProd"_s,    u"Cod_produto"_s, u"Seq"_s,   u"Cadastro"_s};
+    return columns;
+}
+
+QList<QSqlRecord> XmlStaging::ListRows(bool onlyRegistered, bool onlyNew)
+{
+    QStringList select;
+    for (const QString& c : ListColumns()) {
+        if (c == u"Cadastro"_s)
+            select << u"P.CodPrd AS Cadastro"_s;
+        else if (stagingColumn(c) != c)
+            select << u"X."_s + stagingColumn(c) + u" AS "_s + c;
+        else
+            select << u"X."_s + c;
+    }
+    QString sql = u"SELECT "_s + select.join(u", "_s)
+                  + u" FROM ProdutoImportarXML X LEFT JOIN Prodto P ON P.CodPrd = X.Codprd"_s;
+    if (onlyRegistered && !onlyNew)
+        sql += u" WHERE P.CodPrd IS NOT NULL AND P.CodPrd <> ''"_s;
+    else if (onlyNew && !onlyRegistered)
+        sql += u" WHERE P.CodPrd IS NULL"_s;
+    return db::fetchAll(m_db, sql + u" ORDER BY X.SEQ"_s);
+}
+
 void XmlStaging::ClearStagingTable() { db::exec(m_db, u"DELETE FROM ProdutoImportarXML"_s); }
 
 QString XmlStaging::CodeOfGtin(const QString& cEAN)

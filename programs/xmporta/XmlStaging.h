@@ -69,6 +69,12 @@ public:
     // Empties the staging table (at start-up and before each load).
     void ClearStagingTable();
 
+    // The grid's rows in item order: the staging columns of the screen and
+    // Cadastro, the catalogue code when the row is registered. onlyRegistered
+    // and onlyNew filter them; both or neither: every row.
+    static const QStringList& ListColumns();
+    QList<QSqlRecord> ListRows(bool onlyRegistered, bool onlyNew);
+
     // "Buscar Nota ": reads the file through the NF-e reader (a file that is
     // not an NF-e or hostile XML raises and nothing is staged), warns
     // "NOTA JÁ IMPORTADA" when the note was written before and stages its
