@@ -66,6 +66,17 @@ QVariant dayOf(QSqlDatabase db, const dfe::DateTime& d)
 
 } // namespace
 
+static NumberSeparators dotSeparators()
+{
+    NumberSeparators dot;
+    dot.decimal = QLatin1Char('.');
+    dot.thousands = QLatin1Char(',');
+    return dot;
+}
+
+std::optional<Money> ParseAmount(const QString& text) { return Money::parse(text.trimmed(), dotSeparators()); }
+QString FormatAmount(Money value, QStringView mask) { return value.format(mask, dotSeparators()); }
+
 XmlStaging::XmlStaging(QSqlDatabase db, bool clothing)
     : m_db(db), m_clothing(clothing), m_component(std::make_unique<FscNFe::TFscNFe>())
 {
@@ -402,12 +413,8 @@ bool XmlStaging::SetValue(int seq, const QString& column, const QVariant& value)
         db::exec(m_db, u"UPDATE ProdutoImportarXML SET %1 = ? WHERE SEQ = ?"_s.arg(col), {value.toString().trimmed(), seq});
         return true;
     }
-    // amounts are typed with "." as the decimal point
-    NumberSeparators dot;
-    dot.decimal = QLatin1Char('.');
-    dot.thousands = QLatin1Char(',');
     const std::optional<Money> typed = value.toString().trimmed().isEmpty() ? std::optional<Money>(Money())
-                                                                            : Money::parse(value.toString().trimmed(), dot);
+                                                                            : ParseAmount(value.toString());
     if (!typed)
         return false;
     const Money v = *typed;

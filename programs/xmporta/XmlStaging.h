@@ -39,6 +39,10 @@ inline const QString ProductInNote = QStringLiteral("Produto já existe na nota!
 inline const QString NoConnection = QStringLiteral("XMPORTA não conseguiu se conectar ao SQL Server.");
 } // namespace texts
 
+// Amounts as the importer reads and shows them: "." as the decimal point.
+std::optional<Money> ParseAmount(const QString& text);
+QString FormatAmount(Money value, QStringView mask);
+
 // The note's header as the screen shows it.
 struct NoteHeader {
     QString recipient;   // the company's name in Empresas

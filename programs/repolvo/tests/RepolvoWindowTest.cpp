@@ -10,6 +10,7 @@
 #include "programs/repolvo/ui/TfrmListaReposicao.h"
 #include "schema/CreateDatabase.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -41,8 +42,10 @@ TEST(RepolvoWindow, DistributeTypedRequestsAndWatchTheConnection)
     EXPECT_TRUE(window.transferButton()->isEnabled());
     // PED03 typed above the warehouse's 5
     window.grid()->item(0, 17 + 2)->setText(u"6"_s);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window.OpenTransfer());
     window.grid()->item(0, 17 + 2)->setText(u"2,5"_s);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(window.OpenTransfer());
     window.RunTransfer();
     EXPECT_EQ(window.grid()->rowCount(), 0);

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,16 @@ namespace {
 
 constexpr int kSeq = 0, kTTLJ = 4, kLJ = 5, kLJ99 = 15, kTTPD = 16, kPD = 17;
 const int kColumns = kPD + repolvo::kStores;
+
+// A database error ends the action with its message, never the program.
+void guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+}
 
 QString qty(Money v) { return v.format(u"#,##0.####"); }
 
@@ -151,24 +162,24 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     });
     connect(m_store, &QComboBox::currentIndexChanged, this,
             [this](int i) { m_from->setDate(m_rules.FirstPendingSale(repolvo::Replenishment::StoreCode(i))); });
-    connect(repoGo, &QPushButton::clicked, this, [this] { RunReposicao(); });
+    connect(repoGo, &QPushButton::clicked, this, [this] { guarded([this] { RunReposicao(); }); });
     connect(repoCancel, &QPushButton::clicked, m_repoPanel, &QWidget::hide);
-    connect(distribuir, &QPushButton::clicked, this, [this] { RunDistribuicao(); });
+    connect(distribuir, &QPushButton::clicked, this, [this] { guarded([this] { RunDistribuicao(); }); });
     connect(compras, &QPushButton::clicked, this, [this] {
         m_comprasPanel->show();
         m_cFrom->setDate(QDate::currentDate().addDays(-30));
         m_cTo->setDate(QDate::currentDate());
         m_cFrom->setFocus();
     });
-    connect(comprasGo, &QPushButton::clicked, this, [this] { RunCompras(); });
+    connect(comprasGo, &QPushButton::clicked, this, [this] { guarded([this] { RunCompras(); }); });
     connect(comprasCancel, &QPushButton::clicked, m_comprasPanel, &QWidget::hide);
-    connect(estoque, &QPushButton::clicked, this, [this] { RunEstoque(); });
-    connect(apagar, &QPushButton::clicked, this, [this] { Clear(); });
+    connect(estoque, &QPushButton::clicked, this, [this] { guarded([this] { RunEstoque(); }); });
+    connect(apagar, &QPushButton::clicked, this, [this] { guarded([this] { Clear(); }); });
     connect(m_xls, &QPushButton::clicked, this, [this] {
         const QString path = QDir(apppaths::programFolder()).filePath(u"Estoque_Geral.xlsx"_s);
         ExportSheet(path);
     });
-    connect(m_transfer, &QPushButton::clicked, this, [this] { OpenTransfer(); });
+    connect(m_transfer, &QPushButton::clicked, this, [this] { guarded([this] { OpenTransfer(); }); });
     connect(m_confirmTransfer, &QPushButton::clicked, this, [this] { RunTransfer(); });
     connect(transferCancel, &QPushButton::clicked, this, [this] {
         m_message->clear();
@@ -183,7 +194,7 @@ TfrmListaReposicao::TfrmListaReposicao(repolvo::Replenishment& rules, repolvo::K
     connect(m_grid, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_keepAlive.Probe();
+        guarded([this] { m_keepAlive.Probe(); });
         CheckConnection();
     });
     m_timer->start(1000);
@@ -265,9 +276,9 @@ void TfrmListaReposicao::cellEdited(int row, int column)
     if (!v || v->isNegative()) {
         prompts::error(u"'"_s + m_grid->item(row, column)->text() + u"' não é uma quantidade válida."_s);
     } else {
-        m_rules.SetRequest(m_grid->item(row, kSeq)->text().toInt(), column - kPD, *v);
+        guarded([&] { m_rules.SetRequest(m_grid->item(row, kSeq)->text().toInt(), column - kPD, *v); });
     }
-    showRows();
+    QTimer::singleShot(0, this, [this] { showRows(); });
 }
 
 void TfrmListaReposicao::RunReposicao()

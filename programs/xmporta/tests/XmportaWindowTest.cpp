@@ -10,6 +10,7 @@
 #include "schema/CreateDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -48,6 +49,7 @@ TEST(XmportaWindow, LoadsEditsAndSaves)
 
     // a typed margin reaches the staging row at once: cost 11,00 + 50 %
     grid->item(2, 14)->setText(u"50"_s);
+    QCoreApplication::processEvents();
     EXPECT_EQ(grid->item(2, 13)->text(), u"16.50"_s);
 
     grid->setCurrentCell(2, 5);

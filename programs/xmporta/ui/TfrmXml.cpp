@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -55,10 +56,7 @@ QString amount(const QVariant& v, bool price)
 {
     if (v.isNull())
         return {};
-    NumberSeparators dot;
-    dot.decimal = QLatin1Char('.');
-    dot.thousands = QLatin1Char(',');
-    return Money::fromDb(v).format(price ? u"0.00" : u"0.####", dot);
+    return xmporta::FormatAmount(Money::fromDb(v), price ? u"0.00" : u"0.####");
 }
 
 } // namespace
@@ -325,9 +323,13 @@ void TfrmXml::cellEdited(int row, int column)
         return;
     const QString seqText = m_grid->item(row, int(Columns().indexOf(u"Seq"_s)))->text();
     const QString text = m_grid->item(row, column)->text();
-    if (!m_staging.SetValue(seqText.toInt(), Columns()[column], text) && kMoney.contains(Columns()[column]))
-        prompts::error(u"'"_s + text + u"' não é um valor válido."_s);
-    RefreshList();
+    try {
+        if (!m_staging.SetValue(seqText.toInt(), Columns()[column], text) && kMoney.contains(Columns()[column]))
+            prompts::error(u"'"_s + text + u"' não é um valor válido."_s);
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()));
+    }
+    QTimer::singleShot(0, this, [this] { RefreshList(); });
 }
 
 void TfrmXml::bulkEdit(const QString& title, const std::function<bool(const QString&)>& apply)
@@ -422,10 +424,7 @@ bool TfrmXml::HandleKey(int key)
         return true;
     case Qt::Key_F7:
         bulkEdit(u"Margem"_s, [this](const QString& v) {
-            NumberSeparators dot;
-            dot.decimal = QLatin1Char('.');
-            dot.thousands = QLatin1Char(',');
-            const auto margin = Money::parse(v.trimmed(), dot);
+            const auto margin = xmporta::ParseAmount(v);
             if (!margin)
                 return false;
             m_staging.ApplyMarginToAll(*margin);
@@ -458,8 +457,17 @@ bool TfrmXml::HandleKey(int key)
 
 bool TfrmXml::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_grid && e->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(e)->key()))
+    if (o != m_grid || e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
+    // a database error ends the action with its message, never the program
+    try {
+        if (HandleKey(static_cast<QKeyEvent*>(e)->key()))
+            return true;
+    } catch (const std::exception& x) {
+        prompts::error(QString::fromUtf8(x.what()));
+        RefreshList();
         return true;
+    }
     return QWidget::eventFilter(o, e);
 }
 
