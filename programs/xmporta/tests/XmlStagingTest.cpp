@@ -6,6 +6,7 @@
 #include "core/Prompt.h"
 #include "core/testing/ScriptedResponder.h"
 #include "core/testing/TestDatabase.h"
+#include "dfe/component/FscNFe.h"
 #include "programs/xmporta/XmlStaging.h"
 #include "schema/CreateDatabase.h"
 
@@ -275,6 +276,44 @@ TEST_F(XmlStagingTest, SaveCreatesRowsAndWritesTheNoteOnce)
     EXPECT_TRUE(responder->texts().contains(xmporta::texts::AlreadyImported));
     // the next load matches the saved links
     EXPECT_TRUE(s.IsRegistered(2));
+}
+
+// The NF-e the suite's other readers are tested with: every item reaches
+// its staging row with the reader's values.
+TEST_F(XmlStagingTest, PeerDocumentsKeepTheirItems)
+{
+    const QStringList files = {u"dfe/tests/data/nfe-itens-combustivel.xml"_s, u"dfe/tests/data/nfe-itens-produto.xml"_s,
+                               u"dfe/tests/data/nfe-itens-reforma.xml"_s,     u"dfe/tests/data/nfe-itens-simples.xml"_s,
+                               u"dfe/tests/data/nfe-itens-st.xml"_s,          u"dfe/tests/data/nfeproc-ac.xml"_s,
+                               u"sped/tests/data/import/nfe-45678.xml"_s};
+    // new products all: a registered one takes the catalogue's tax data
+    db::exec(db, u"DELETE FROM Prodto"_s);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QStringLiteral(PEER_TEST_DATA) + u"/"_s + name;
+        FscNFe::TFscNFe reader;
+        ASSERT_TRUE(reader.NotasFiscais().LoadFromFile(path.toStdString()));
+        const fscNFe::TNFe& nfe = reader.NotasFiscais().Items(0).NFe();
+        db::exec(db, u"DELETE FROM Empresas"_s);
+        db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'DESTINO', ?)"_s,
+                 {QString::fromStdString(nfe.dest.CNPJCPF)});
+        xmporta::XmlStaging s(db, false);
+        ASSERT_TRUE(s.LoadNote(path));
+        ASSERT_EQ(count(u"SELECT COUNT(*) FROM ProdutoImportarXML"_s), nfe.det.Count());
+        for (int i = 0; i < nfe.det.Count(); ++i) {
+            const fscNFe::TProd& p = nfe.det[i].prod;
+            const auto r = staged(p.nItem > 0 ? p.nItem : i + 1);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->value(u"cProd"_s).toString(), QString::fromStdString(p.cProd));
+            EXPECT_EQ(r->value(u"xProd"_s).toString(), QString::fromStdString(p.xProd).left(60));
+            EXPECT_EQ(Money::fromDb(r->value(u"Qtd"_s)), p.qCom);
+            EXPECT_EQ(Money::fromDb(r->value(u"PrecoPedido"_s)), p.vProd);
+            EXPECT_EQ(Money::fromDb(r->value(u"DescontoTotal"_s)), p.vDesc);
+            EXPECT_EQ(r->value(u"NCM"_s).toString(), QString::fromStdString(p.NCM));
+            EXPECT_EQ(r->value(u"CEST"_s).toString(), QString::fromStdString(p.CEST));
+            EXPECT_EQ(Money::fromDb(r->value(u"Icms"_s)), nfe.det[i].imposto.ICMS.pICMS);
+        }
+    }
 }
 
 TEST_F(XmlStagingTest, EmptyListSavesNothing)
