@@ -1,0 +1,155 @@
+// The school data module: monthly fees written as one receivable title,
+// the due-day clamping, numbering, contacts and the student search.
+
+#include "backoffice/school/TdtmEscolar.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/Money.h"
+
+#include <QSqlRecord>
+
+class SchoolData : public BackOfficeTest {
+protected:
+    void student(const QString& code, int dueDay, const QString& name = QStringLiteral("ANA ALUNA"))
+    {
+        insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), code}, {QStringLiteral("Nomcli"), name},
+                                               {QStringLiteral("EscolarDiaVencimentoMensal"), dueDay}});
+    }
+    TdtmEscolar::FeeRange range(int m1, int y1, int m2, int y2)
+    {
+        TdtmEscolar::FeeRange r;
+        r.company = QStringLiteral("0001");
+        r.student = QStringLiteral("0000000012");
+        r.account = QStringLiteral("1.1");
+        r.note = QStringLiteral("MENSALIDADE");
+        r.monthlyValue = Money::fromUnits(350);
+        r.discount = Money::fromUnits(20);
+        r.startMonth = m1;
+        r.startYear = y1;
+        r.endMonth = m2;
+        r.endYear = y2;
+        return r;
+    }
+    QList<QSqlRecord> fees()
+    {
+        return db::fetchAll(db(), QStringLiteral("select NumParc, Venc, Valor, Desconto, Historico, Numtit, Codemp, Codcli from tbContas01 "
+                                                 "order by Venc"));
+    }
+};
+
+TEST_F(SchoolData, MonthsOfOneYearMakeOneTitleWithAnInstalmentPerMonth)
+{
+    student(QStringLiteral("0000000012"), 10);
+    TdtmEscolar dm(nucleo());
+    dm.GenerateMonthlyFees(range(3, 2025, 12, 2025), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    const auto rows = fees();
+    ASSERT_EQ(rows.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(rows[i].value(0).toInt(), i + 3);
+        EXPECT_EQ(rows[i].value(1).toDate(), QDate(2025, i + 3, 10));
+        EXPECT_EQ(Money::fromDb(rows[i].value(2)), Money::fromUnits(350));
+        EXPECT_EQ(Money::fromDb(rows[i].value(3)), Money::fromUnits(20));
+        EXPECT_EQ(rows[i].value(4).toString(), QStringLiteral("MENSALIDADE"));
+    }
+    const auto title = db::fetchAll(db(), QStringLiteral("select qtdParc, Vlrtit, Numtit, Codcli, Codemp from tbContas00"));
+    ASSERT_EQ(title.size(), 1);
+    EXPECT_EQ(title[0].value(0).toInt(), 10);
+    EXPECT_EQ(Money::fromDb(title[0].value(1)), Money::fromUnits(3500));
+    EXPECT_EQ(title[0].value(2), rows[0].value(5));
+    EXPECT_GE(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 1);
+}
+
+TEST_F(SchoolData, DueDayBeyondTheMonthFallsOnItsLastDay)
+{
+    struct Case {
+        int dueDay, month, year;
+        QDate due;
+    };
+    for (const Case& c : {Case{31, 2, 2025, {2025, 2, 28}}, Case{31, 4, 2025, {2025, 4, 30}}, Case{31, 6, 2025, {2025, 6, 30}},
+                          Case{31, 9, 2025, {2025, 9, 30}}, Case{31, 11, 2025, {2025, 11, 30}}, Case{31, 12, 2025, {2025, 12, 31}},
+                          Case{30, 2, 2024, {2024, 2, 28}}, Case{29, 2, 2024, {2024, 2, 28}}, Case{5, 2, 2024, {2024, 2, 5}}})
+        EXPECT_EQ(TdtmEscolar::FeeDueDate(c.dueDay, c.month, c.year), c.due) << c.dueDay << "/" << c.month;
+
+    student(QStringLiteral("0000000012"), 31);
+    TdtmEscolar dm(nucleo());
+    dm.GenerateMonthlyFees(range(1, 2025, 12, 2025), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    const auto rows = fees();
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[1].value(1).toDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(rows[3].value(1).toDate(), QDate(2025, 4, 30));
+    EXPECT_EQ(rows[11].value(1).toDate(), QDate(2025, 12, 31));
+}
+
+TEST_F(SchoolData, RangeAcrossYearsSkipsTheYearsBetween)
+{
+    using P = QList<QPair<int, int>>;
+    TdtmEscolar::FeeRange r;
+    r.startMonth = 11, r.startYear = 2024, r.endMonth = 2, r.endYear = 2025;
+    EXPECT_EQ(TdtmEscolar::FeeMonths(r), (P{{11, 2024}, {12, 2024}, {1, 2025}, {2, 2025}}));
+    r.endYear = 2026;
+    EXPECT_EQ(TdtmEscolar::FeeMonths(r), (P{{11, 2024}, {12, 2024}, {1, 2026}, {2, 2026}}));
+    r.startYear = r.endYear = 2025, r.startMonth = 5, r.endMonth = 4;
+    EXPECT_TRUE(TdtmEscolar::FeeMonths(r).isEmpty());
+
+    student(QStringLiteral("0000000012"), 10);
+    TdtmEscolar dm(nucleo());
+    dm.GenerateMonthlyFees(range(11, 2024, 2, 2025), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    EXPECT_EQ(fees().size(), 4);
+    EXPECT_EQ(value(QStringLiteral("select qtdParc from tbContas00")).toInt(), 4);
+}
+
+TEST_F(SchoolData, RefusedFeesWriteNothing)
+{
+    student(QStringLiteral("0000000012"), 0);
+    TdtmEscolar dm(nucleo());
+    EXPECT_THROW(dm.GenerateMonthlyFees(range(1, 2025, 12, 2025), {}, {}), std::invalid_argument);  // no due day
+    sql(QStringLiteral("update Clientes set EscolarDiaVencimentoMensal = 10"));
+    EXPECT_THROW(dm.GenerateMonthlyFees(range(1, 2025, 13, 2025), {}, {}), std::invalid_argument);
+    EXPECT_THROW(dm.GenerateMonthlyFees(range(5, 2025, 4, 2025), {}, {}), std::invalid_argument);
+    auto other = range(1, 2025, 2, 2025);
+    other.student = QStringLiteral("999");
+    EXPECT_THROW(dm.GenerateMonthlyFees(other, {}, {}), std::invalid_argument);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContas01")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContas00")).toInt(), 0);
+}
+
+TEST_F(SchoolData, NumberingContactsAndSearch)
+{
+    TdtmEscolar dm(nucleo());
+    sql(QStringLiteral("delete from tbEscolarTurnoEnsino"));
+    EXPECT_EQ(dm.NextShiftId(), 1);
+    EXPECT_EQ(dm.NextContactId(), QStringLiteral("0000000001"));
+
+    student(QStringLiteral("0000000012"), 10);
+    student(QStringLiteral("0000000120"), 10, QStringLiteral("BRUNO"));
+    student(QStringLiteral("0000000031"), 10, QStringLiteral("CARLA"));
+    EXPECT_EQ(dm.SearchStudents(TdtmEscolar::SearchKind::Registration, QStringLiteral(" 12 ")), 2);
+    EXPECT_EQ(dm.qryConsAluno().rows[0].value(QStringLiteral("codcli")).toString(), QStringLiteral("0000000012"));
+    EXPECT_EQ(dm.SearchStudents(TdtmEscolar::SearchKind::Name, QStringLiteral("carl")), 1);
+    EXPECT_EQ(dm.FindStudentCode(QStringLiteral("31")), QStringLiteral("0000000031"));
+    EXPECT_EQ(dm.FindStudentCode(QStringLiteral("77")), QString());
+
+    TdtmEscolar::Contact c{{}, QStringLiteral("MARIA"), QStringLiteral("MÃE"), QStringLiteral("11987654321"), {}, {}};
+    const QString id = dm.SaveContact(c, QStringLiteral("0000000012"), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    EXPECT_EQ(id, QStringLiteral("0000000001"));
+    c.id = id;
+    c.email = QStringLiteral("maria@example.com");
+    dm.SaveContact(c, QStringLiteral("0000000012"), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    ASSERT_EQ(dm.OpenStudentContacts(QStringLiteral("0000000012")), 1);
+    EXPECT_EQ(dm.lstContatosAluno().value(QStringLiteral("Email")).toString(), QStringLiteral("maria@example.com"));
+    EXPECT_EQ(dm.NextContactId(), QStringLiteral("0000000002"));
+    dm.DeleteContact(QStringLiteral("0000000012"), id, QStringLiteral("MARIA"), QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    EXPECT_EQ(dm.lstContatosAluno().count(), 0);
+    const QStringList logs = [&] {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), QStringLiteral("select Operacao from tbLogSystem order by 1")))
+            out << r.value(0).toString();
+        return out;
+    }();
+    EXPECT_TRUE(logs.contains(QStringLiteral("Criado Contato'MARIA' do Aluno: 0000000012")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Alterado Contato'MARIA' do Aluno: 0000000012")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("Excluido Contato'MARIA' do Aluno: 0000000012")));
+
+    // a grade with periods but no students is still in use
+    EXPECT_TRUE(dm.GradeHasPeriods(1));
+    EXPECT_FALSE(dm.GradeInUse(1));
+}
