@@ -153,3 +153,39 @@ TEST_F(SchoolData, NumberingContactsAndSearch)
     EXPECT_TRUE(dm.GradeHasPeriods(1));
     EXPECT_FALSE(dm.GradeInUse(1));
 }
+
+TEST_F(SchoolData, LateChargesOfOpenInstalments)
+{
+    const QDateTime tenDaysAgo(QDate::currentDate().addDays(-10), QTime(0, 0));
+    auto instalment = [&](int id, Money valor, Money paid, int status) {
+        sql(QStringLiteral("insert into tbContas01 (idxcr1, idxcr0, Numtit, Codcli, Codemp, NumParc, Venc, Status, Valor, Desconto, "
+                           "TotJuros, Protesto, Vlrpag, Vlrpag2, Saldo, Dtapag) values (?, 1, 'T1', 'C1', '0001', '01', ?, ?, ?, 0, 0, 0, ?, 0, 0, ?)"),
+            {id, tenDaysAgo, status, QVariant::fromValue(valor), QVariant::fromValue(paid), tenDaysAgo.addDays(5)});
+    };
+    instalment(1, Money::fromUnits(300), Money(), 0);
+    instalment(2, Money::fromUnits(300), Money::fromUnits(300), 1);
+    TdtmEscolar dm(nucleo());
+
+    // rates 0: days and balance recomputed, interest and fine left alone
+    setParameter(QStringLiteral("WJXTaxaPadraoparaRecebimentos"), 0);
+    setParameter(QStringLiteral("WJXTaxaMultaParaRecebimentos"), 0);
+    sql(QStringLiteral("update tbContas01 set TotJuros = ? where idxcr1 = 1"), {QVariant::fromValue(Money::fromUnits(1))});
+    dm.RefreshLateCharges();
+    auto r = db::fetchOne(db(), QStringLiteral("select DiasAtrazo, TotJuros, Protesto, Saldo from tbContas01 where idxcr1 = 1"));
+    EXPECT_EQ(r->value(0).toInt(), 10);
+    EXPECT_EQ(Money::fromDb(r->value(1)), Money::fromUnits(1));
+    EXPECT_EQ(Money::fromDb(r->value(3)), Money::fromUnits(301));
+
+    // 300,00 ten days late at 3 % a month and a 2 % fine
+    setParameter(QStringLiteral("WJXTaxaPadraoparaRecebimentos"), QVariant::fromValue(Money::fromUnits(3)));
+    setParameter(QStringLiteral("WJXTaxaMultaParaRecebimentos"), QVariant::fromValue(Money::fromUnits(2)));
+    dm.RefreshLateCharges();
+    r = db::fetchOne(db(), QStringLiteral("select DiasAtrazo, TotJuros, Protesto, Saldo from tbContas01 where idxcr1 = 1"));
+    EXPECT_EQ(Money::fromDb(r->value(1)), Money::fromUnits(3));
+    EXPECT_EQ(Money::fromDb(r->value(2)), Money::fromUnits(6));
+    EXPECT_EQ(Money::fromDb(r->value(3)), Money::fromUnits(309));
+    // a settled instalment keeps its charges
+    r = db::fetchOne(db(), QStringLiteral("select TotJuros, Protesto from tbContas01 where idxcr1 = 2"));
+    EXPECT_TRUE(Money::fromDb(r->value(0)).isZero());
+    EXPECT_TRUE(Money::fromDb(r->value(1)).isZero());
+}
