@@ -1,6 +1,7 @@
 // The school data module: monthly fees written as one receivable title,
 // the due-day clamping, numbering, contacts and the student search.
 
+#include "backoffice/school/FeeEntry.h"
 #include "backoffice/school/TdtmEscolar.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Money.h"
@@ -188,4 +189,49 @@ TEST_F(SchoolData, LateChargesOfOpenInstalments)
     r = db::fetchOne(db(), QStringLiteral("select TotJuros, Protesto from tbContas01 where idxcr1 = 2"));
     EXPECT_TRUE(Money::fromDb(r->value(0)).isZero());
     EXPECT_TRUE(Money::fromDb(r->value(1)).isZero());
+}
+
+TEST_F(SchoolData, FeeEntryChecksAndRegistration)
+{
+    using schoolfees::Field;
+    schoolfees::FeeEntryInput in{QStringLiteral("0001"), QStringLiteral("0000000012"), {}, QStringLiteral("MENSALIDADE"),
+                                 Money::fromCents(35050), Money(), QStringLiteral("03"), QStringLiteral("2025"), QStringLiteral("12"),
+                                 QStringLiteral("2025")};
+    struct Case {
+        void (*change)(schoolfees::FeeEntryInput&);
+        Field field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[](schoolfees::FeeEntryInput& i) { i.company.clear(); }, Field::Company,
+         "EMPRESA\n\nVOCÊ PRECISA SELECIONAR UMA EMPRESA VÁLIDA PARA EFETUAR O LANÇAMENTO."},
+        {[](schoolfees::FeeEntryInput& i) { i.student.clear(); }, Field::Student,
+         "ALUNO\n\nVOCÊ PRECISA SELECIONAR UMA MATRÍCULA VÁLIDA PARA EFETUAR O LANÇAMENTO."},
+        {[](schoolfees::FeeEntryInput& i) { i.startMonth = QStringLiteral("0"); }, Field::StartMonth,
+         "MENSALIDADE INICIAL\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO MAIOR DO QUE ZERO PARA A MENSALIDADE INICIAL."},
+        {[](schoolfees::FeeEntryInput& i) { i.startMonth = QStringLiteral("x"); }, Field::StartMonth,
+         "MENSALIDADE INICIAL\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO VÁLIDO."},
+        {[](schoolfees::FeeEntryInput& i) { i.startYear = QString(); }, Field::StartYear, "ANO INICIAL\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO VÁLIDO."},
+        {[](schoolfees::FeeEntryInput& i) { i.endMonth = QStringLiteral("13"); }, Field::EndMonth,
+         "MENSALIDADE FINAL\n\nVOCÊ PRECISA INFORMAR UM MÊS DE 1 A 12."},
+        {[](schoolfees::FeeEntryInput& i) { i.endYear = QStringLiteral("0"); }, Field::EndYear,
+         "ANO FINAL\n\nVOCÊ PRECISA INFORMAR UM VALOR NÚMERICO MAIOR DO QUE ZERO PARA O ANO FINAL."},
+    };
+    for (const Case& c : cases) {
+        schoolfees::FeeEntryInput bad = in;
+        c.change(bad);
+        const schoolfees::Refusal r = schoolfees::ValidateEntry(bad);
+        EXPECT_EQ(r.field, c.field) << c.text;
+        EXPECT_EQ(r.text, QString::fromUtf8(c.text));
+    }
+    EXPECT_FALSE(schoolfees::ValidateEntry(in));
+
+    student(QStringLiteral("0000000012"), 10);
+    TdtmEscolar dm(nucleo());
+    schoolfees::RegistrarMensalidade(dm, nucleo(), in, QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbContas01")).toInt(), 10);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"),
+                    {QString::fromUtf8("Ins. Mensalidade - Aluno: 0000000012 Vlr.Mensal.: 350,5 Período: 3/2025 a 12/2025")})
+                  .toInt(),
+              1);
 }
