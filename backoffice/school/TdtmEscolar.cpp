@@ -89,6 +89,81 @@ bool TdtmEscolar::ContactExists(const QString& contactId)
     return exists(u("SELECT 1 FROM tbEscolarContatoAluno WHERE idContato = ?"), {contactId});
 }
 
+namespace {
+
+struct RegisterTable {
+    const char *table, *key, *description, *name;
+};
+
+RegisterTable registerTable(TdtmEscolar::Register reg)
+{
+    switch (reg) {
+    case TdtmEscolar::Register::Shift: return {"tbEscolarTurnoEnsino", "idTurnoEnsino", "desTurnoEnsino", "Turno"};
+    case TdtmEscolar::Register::Grade: return {"tbEscolarGrauEnsino", "idGrauEnsino", "desGrauEnsino", "Ensino"};
+    case TdtmEscolar::Register::Period: break;
+    }
+    return {"tbEscolarPeriodoGrauEnsino", "idPeriodoGrauEnsino", "desPeriodoGrauEnsino", "Periodo"};
+}
+
+} // namespace
+
+void TdtmEscolar::SaveRegisterRow(Register reg, const RegisterRow& row, const QString& module, const QString& user)
+{
+    if (row.description.trimmed().isEmpty())
+        throw std::invalid_argument("Descrição vazia");
+    if (reg == Register::Period && row.lastYear < row.firstYear)
+        throw std::invalid_argument("Ano Final menor que o Ano Inicial!");
+    const RegisterTable t = registerTable(reg);
+    const QString table = u(t.table), key = u(t.key), desc = u(t.description);
+    QSqlDatabase d = db();
+    db::Transaction tx(d);
+    const bool present = exists(u("SELECT 1 FROM ") + table + u(" WHERE ") + key + u(" = ?"), {row.id});
+    if (reg == Register::Period) {
+        if (present)
+            db::exec(d, u("UPDATE tbEscolarPeriodoGrauEnsino SET desPeriodoGrauEnsino = ?, idGrauEnsino = ?, anoInicial = ?, anoFinal = ? "
+                          "WHERE idPeriodoGrauEnsino = ?"),
+                     {row.description, row.gradeId, row.firstYear, row.lastYear, row.id});
+        else
+            db::exec(d, u("INSERT INTO tbEscolarPeriodoGrauEnsino (idPeriodoGrauEnsino, idGrauEnsino, desPeriodoGrauEnsino, anoInicial, "
+                          "anoFinal) VALUES (?, ?, ?, ?, ?)"),
+                     {row.id, row.gradeId, row.description, row.firstYear, row.lastYear});
+    } else if (present) {
+        db::exec(d, u("UPDATE ") + table + u(" SET ") + desc + u(" = ? WHERE ") + key + u(" = ?"), {row.description, row.id});
+    } else {
+        db::exec(d, u("INSERT INTO ") + table + u(" (") + key + u(", ") + desc + u(") VALUES (?, ?)"), {row.id, row.description});
+    }
+    log(module, user, u("Ins./Edit. ") + u(t.name) + u(": ") + row.description);
+    tx.commit();
+}
+
+QString TdtmEscolar::DeleteRegisterRow(Register reg, int id, const QString& module, const QString& user)
+{
+    switch (reg) {
+    case Register::Shift:
+        if (ShiftInUse(id))
+            return u("Já existem Alunos neste Turno, exclua-os primeiro.");
+        break;
+    case Register::Grade:
+        if (GradeInUse(id) || GradeHasPeriods(id))
+            return u("Existem dados associados a este Ensino, exclua-os primeiro.");
+        break;
+    case Register::Period:
+        if (PeriodInUse(id))
+            return u("Já existem Alunos neste Periodo, exclua-os primeiro.");
+        break;
+    }
+    const RegisterTable t = registerTable(reg);
+    QSqlDatabase d = db();
+    db::Transaction tx(d);
+    const auto r = db::fetchOne(d, u("SELECT ") + u(t.description) + u(" FROM ") + u(t.table) + u(" WHERE ") + u(t.key) + u(" = ?"), {id});
+    if (!r)
+        return QString();
+    log(module, user, u("Excluindo ") + u(t.name) + u(": ") + r->value(0).toString());
+    db::exec(d, u("DELETE FROM ") + u(t.table) + u(" WHERE ") + u(t.key) + u(" = ?"), {id});
+    tx.commit();
+    return QString();
+}
+
 // ------------------------------------------------- students and contacts
 
 int TdtmEscolar::SearchStudents(SearchKind kind, const QString& text)

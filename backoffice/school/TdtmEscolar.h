@@ -37,6 +37,20 @@ public:
     bool GradeHasPeriods(int gradeId);
     bool ContactExists(const QString& contactId);
 
+    // The three auxiliary registers. Save inserts or updates the row with
+    // its log row; Delete refuses a row in use with the register's warning
+    // (returned; empty when deleted), the log row written before the row
+    // is deleted. A period whose last year is below its first is refused.
+    enum class Register { Shift, Grade, Period };
+    struct RegisterRow {
+        int id = 0;
+        QString description;
+        int gradeId = 0;               // periods
+        int firstYear = 0, lastYear = 0;  // periods; 0 and 0: no years
+    };
+    void SaveRegisterRow(Register reg, const RegisterRow& row, const QString& module, const QString& user);
+    QString DeleteRegisterRow(Register reg, int id, const QString& module, const QString& user);
+
     // --------------------------------------------------- students and contacts
     enum class SearchKind { Name = 0, Responsible = 1, Registration = 2, Address = 3, District = 4, Cpf = 5 };
     // qryConsAluno: the customers matching the text anywhere in the kind's

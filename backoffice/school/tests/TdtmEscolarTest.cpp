@@ -235,3 +235,33 @@ TEST_F(SchoolData, FeeEntryChecksAndRegistration)
                   .toInt(),
               1);
 }
+
+TEST_F(SchoolData, AuxiliaryRegistersRefuseDeletingWhatIsInUse)
+{
+    using R = TdtmEscolar::Register;
+    TdtmEscolar dm(nucleo());
+    sql(QStringLiteral("delete from tbEscolarPeriodoGrauEnsino"));
+    sql(QStringLiteral("delete from tbEscolarGrauEnsino"));
+    sql(QStringLiteral("delete from tbEscolarTurnoEnsino"));
+    EXPECT_EQ(dm.NextShiftId(), 1);
+    dm.SaveRegisterRow(R::Shift, {1, QStringLiteral("MANHÃ")}, QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    dm.SaveRegisterRow(R::Shift, {2, QStringLiteral("TARDE")}, QStringLiteral("Marlune"), QStringLiteral("ANA"));
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Shift, 2, QStringLiteral("Marlune"), QStringLiteral("ANA")), QString());
+    EXPECT_EQ(dm.NextShiftId(), 2);  // the highest code deleted is reused
+
+    dm.SaveRegisterRow(R::Grade, {1, QStringLiteral("FUNDAMENTAL")}, {}, {});
+    EXPECT_THROW(dm.SaveRegisterRow(R::Period, {1, QStringLiteral("ANOS INICIAIS"), 1, 6, 5}, {}, {}), std::invalid_argument);
+    dm.SaveRegisterRow(R::Period, {1, QStringLiteral("ANOS INICIAIS"), 1, 1, 5}, {}, {});
+    // a grade no student uses but with periods cannot go; without them it can
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Grade, 1, {}, {}), QStringLiteral("Existem dados associados a este Ensino, exclua-os primeiro."));
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0000000001")}, {QStringLiteral("EscolarTurnoEnsino"), 1},
+                                           {QStringLiteral("EscolarPeriodoGrauEnsino"), 1}});
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Shift, 1, {}, {}), QString::fromUtf8("Já existem Alunos neste Turno, exclua-os primeiro."));
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Period, 1, {}, {}), QString::fromUtf8("Já existem Alunos neste Periodo, exclua-os primeiro."));
+    sql(QStringLiteral("update Clientes set EscolarPeriodoGrauEnsino = null"));
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Period, 1, {}, {}), QString());
+    EXPECT_EQ(dm.DeleteRegisterRow(R::Grade, 1, {}, {}), QString());
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbEscolarGrauEnsino")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QString::fromUtf8("Excluindo Turno: TARDE")}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QString::fromUtf8("Ins./Edit. Turno: MANHÃ")}).toInt(), 1);
+}
