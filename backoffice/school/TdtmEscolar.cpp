@@ -303,6 +303,39 @@ void TdtmEscolar::RefreshLateCharges()
     tx.commit();
 }
 
+QList<TdtmEscolar::FeeShare> TdtmEscolar::SpreadSettlement(const QList<Money>& values, Money interest, Money fine, Money discount,
+                                                          Money paid)
+{
+    QList<FeeShare> out;
+    if (values.isEmpty())
+        return out;
+    Money principal;
+    for (const Money& v : values)
+        principal = principal + v;
+    const Money ratio = principal.isPositive() ? discount.div(principal) : Money();
+    const qint64 n = values.size();
+    const Money interestShare = interest.divInt(n), fineShare = fine.divInt(n);
+    Money ri = interest, rf = fine, rd = discount, rp = paid;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const bool last = i == values.size() - 1;
+        FeeShare s;
+        s.interest = !ri.isPositive() ? Money() : (last ? ri : interestShare).round2();
+        s.fine = !rf.isPositive() ? Money() : (last ? rf : fineShare).round2();
+        s.discount = !rd.isPositive() ? Money() : (last ? rd : values[i].mul(ratio)).round2();
+        if (rp.isPositive()) {
+            s.paid = (last ? rp : values[i] + s.interest + s.fine - s.discount).round2();
+            if (rp < s.paid)
+                s.paid = rp.round2();
+        }
+        ri = ri - s.interest;
+        rf = rf - s.fine;
+        rd = rd - s.discount;
+        rp = rp - s.paid;
+        out.append(s);
+    }
+    return out;
+}
+
 QList<QPair<int, int>> TdtmEscolar::FeeMonths(const FeeRange& r)
 {
     QList<QPair<int, int>> out;

@@ -101,6 +101,17 @@ public:
     // the title's id.
     int GenerateMonthlyFees(const FeeRange& r, const QString& module, const QString& user);
 
+    // The shares of a settlement of several fees at once: interest and
+    // fine split evenly, the discount in proportion to each fee's value,
+    // the amount paid as value + interest + fine - discount; each rounded
+    // to two decimals, the last fee taking what remains. A share whose
+    // remainder is used up is 0, and no payment share goes past what
+    // remains of the amount paid.
+    struct FeeShare {
+        Money interest, fine, discount, paid;
+    };
+    static QList<FeeShare> SpreadSettlement(const QList<Money>& values, Money interest, Money fine, Money discount, Money paid);
+
 private:
     QSqlDatabase db() const;
     int nextId(const QString& table, const QString& key);

@@ -265,3 +265,31 @@ TEST_F(SchoolData, AuxiliaryRegistersRefuseDeletingWhatIsInUse)
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QString::fromUtf8("Excluindo Turno: TARDE")}).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem where Operacao = ?"), {QString::fromUtf8("Ins./Edit. Turno: MANHÃ")}).toInt(), 1);
 }
+
+TEST(SchoolSettlementShares, InterestDiscountAndPaymentSpreadWithTheRemainderOnTheLast)
+{
+    const Money hundred = Money::fromUnits(100);
+    auto shares = [](const QList<TdtmEscolar::FeeShare>& s, Money TdtmEscolar::FeeShare::*field) {
+        QList<Money> out;
+        for (const auto& x : s)
+            out << x.*field;
+        return out;
+    };
+    // interest 10,00 over three fees
+    auto s = TdtmEscolar::SpreadSettlement({hundred, hundred, hundred}, Money::fromUnits(10), {}, {}, Money::fromUnits(310));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::interest), (QList<Money>{Money::fromCents(333), Money::fromCents(333), Money::fromCents(334)}));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::paid), (QList<Money>{Money::fromCents(10333), Money::fromCents(10333), Money::fromCents(10334)}));
+    // two fees of 100,00 with a discount of 10 paid 190
+    s = TdtmEscolar::SpreadSettlement({hundred, hundred}, {}, {}, Money::fromUnits(10), Money::fromUnits(190));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::discount), (QList<Money>{Money::fromUnits(5), Money::fromUnits(5)}));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::paid), (QList<Money>{Money::fromUnits(95), Money::fromUnits(95)}));
+    // 300,00 and 250,00 paid over three fees of 100,00
+    s = TdtmEscolar::SpreadSettlement({hundred, hundred, hundred}, {}, {}, {}, Money::fromUnits(300));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::paid), (QList<Money>{hundred, hundred, hundred}));
+    s = TdtmEscolar::SpreadSettlement({hundred, hundred, hundred}, {}, {}, {}, Money::fromUnits(250));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::paid), (QList<Money>{hundred, hundred, Money::fromUnits(50)}));
+    // an amount used up before the last fee leaves nothing to the others
+    s = TdtmEscolar::SpreadSettlement({hundred, hundred, hundred}, {}, {}, {}, Money::fromUnits(150));
+    EXPECT_EQ(shares(s, &TdtmEscolar::FeeShare::paid), (QList<Money>{hundred, Money::fromUnits(50), Money()}));
+    EXPECT_TRUE(TdtmEscolar::SpreadSettlement({}, {}, {}, {}, hundred).isEmpty());
+}
