@@ -366,10 +366,10 @@ TdmFinanceiro::TitleKeys TdmFinanceiro::InsertReceivableTitle(const ReceivableTi
         db::exec(d,
                  QStringLiteral("INSERT INTO tbContas01 (idxcr1, idxcr0, Numtit, Codcli, Codemp, NumParc, Codcre, Venc, Valor, Vlrtot, Saldo, "
                                 "Status, NumLote, Historico, Conta, PlanoConta, CodCob, Vlrpag, Vlrpag2, TotJuros, Protesto, Desconto) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '', ?, ?, ?, 0, 0, 0, 0, 0)"),
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?)"),
                  {id, k.titleId, k.titleNumber, t.customer, t.company, i.number, t.seller, dayStart(i.due), money2(i.value), money2(i.value),
-                  money2(i.value), i.document, i.withAccount ? t.chartAccount : QString(), i.withAccount ? t.chartAccount : QString(),
-                  i.withAccount ? t.collector : QString()});
+                  money2(i.value), i.document, i.history, i.withAccount ? t.chartAccount : QString(),
+                  i.withAccount ? t.chartAccount : QString(), i.withAccount ? t.collector : QString(), money2(i.discount)});
         audit(system, user,
               QStringLiteral("Ins. a Título a Receber - Emp.:") + t.company + QStringLiteral(" Cliente:") + t.customer
                   + QStringLiteral(" VENDEDOR:") + t.seller + QStringLiteral(" Doc:") + i.document + QStringLiteral(" COBRADOR:")

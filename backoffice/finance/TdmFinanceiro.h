@@ -760,6 +760,8 @@ public:
         Money value;              // Valor and Vlrtot
         QString document;         // NumLote: the title's, or a cheque's number
         bool withAccount = true;  // Conta and CodCob of the title (cheques: none)
+        Money discount;           // Desconto (a school fee's monthly discount)
+        QString history;          // Historico
     };
     // Stores the title and its instalments in one transaction, the title's
     // id and number and the instalments' ids drawn under the "tbContas00"

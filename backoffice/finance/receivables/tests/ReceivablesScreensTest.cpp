@@ -71,7 +71,7 @@ protected:
         for (int i = 0; i < values.size(); ++i) {
             t.value += values.at(i);
             in << TdmFinanceiro::ReceivableInstalment{QString::number(i + 1).rightJustified(2, u'0'), first.addMonths(i), values.at(i), document,
-                                                      true};
+                                                      true, {}, {}};
         }
         t.total = t.value;
         return fin().InsertReceivableTitle(t, in, u"Marlune"_s, u"ADMIN"_s);

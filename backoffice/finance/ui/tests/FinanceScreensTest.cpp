@@ -98,7 +98,7 @@ protected:
         t.firstDue = today;
         t.count = 1;
         t.value = t.total = value;
-        return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true}}, u"WJX"_s, u"MARIA"_s).instalmentId;
+        return m_financeiro->InsertReceivableTitle(t, {{u"01"_s, today, value, u"000123"_s, true, {}, {}}}, u"WJX"_s, u"MARIA"_s).instalmentId;
     }
 
     // Triggers the menu entry and runs `drive` on the modal screen it shows.

@@ -1,0 +1,123 @@
+#pragma once
+// The school module's data: the registers of grades, periods and shifts,
+// the contacts of a student, the student search, the monthly fees written
+// as receivable titles and the refresh of late charges on open
+// receivables. A student is a Clientes row whose school columns are
+// filled; its Codcli is the registration number.
+
+#include "core/Money.h"
+#include "core/RowSet.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+class TNucleo;
+
+class TdtmEscolar {
+public:
+    explicit TdtmEscolar(TNucleo& nucleo);
+
+    // ------------------------------------------------ lookups and numbering
+    void OpenGrades();                       // qryGrau
+    void OpenShifts();                       // qryTurno
+    int OpenPeriodsOfGrade(int gradeId);     // qryPeriodoGrau
+    const RowSet& qryGrau() const { return m_qryGrau; }
+    const RowSet& qryTurno() const { return m_qryTurno; }
+    const RowSet& qryPeriodoGrau() const { return m_qryPeriodoGrau; }
+
+    int NextGradeId();
+    int NextPeriodId();
+    int NextShiftId();
+    // The highest contact id + 1 in ten digits ("0000000001" for none).
+    QString NextContactId();
+    bool GradeInUse(int id);
+    bool PeriodInUse(int id);
+    bool ShiftInUse(int id);
+    bool GradeHasPeriods(int gradeId);
+    bool ContactExists(const QString& contactId);
+
+    // The three auxiliary registers. Save inserts or updates the row with
+    // its log row; Delete refuses a row in use with the register's warning
+    // (returned; empty when deleted), the log row written before the row
+    // is deleted. A period whose last year is below its first is refused.
+    enum class Register { Shift, Grade, Period };
+    struct RegisterRow {
+        int id = 0;
+        QString description;
+        int gradeId = 0;               // periods
+        int firstYear = 0, lastYear = 0;  // periods; 0 and 0: no years
+    };
+    void SaveRegisterRow(Register reg, const RegisterRow& row, const QString& module, const QString& user);
+    QString DeleteRegisterRow(Register reg, int id, const QString& module, const QString& user);
+
+    // --------------------------------------------------- students and contacts
+    enum class SearchKind { Name = 0, Responsible = 1, Registration = 2, Address = 3, District = 4, Cpf = 5 };
+    // qryConsAluno: the customers matching the text anywhere in the kind's
+    // column, with their school descriptions (empty without school data).
+    int SearchStudents(SearchKind kind, const QString& text);
+    const RowSet& qryConsAluno() const { return m_qryConsAluno; }
+    // The first customer code containing the trimmed text; empty when none.
+    QString FindStudentCode(const QString& text);
+    // Fills the null year of study, due day and CEP, then leaves the
+    // student's school data in qry; false when the student does not exist.
+    bool OpenStudentSchoolData(const QString& studentCode);
+    const RowSet& qry() const { return m_qry; }
+
+    int OpenStudentContacts(const QString& studentCode);
+    const RowSet& lstContatosAluno() const { return m_lstContatosAluno; }
+    struct Contact {
+        QString id;  // empty: a new contact under NextContactId
+        QString name, relationship, phone1, phone2, email;
+    };
+    // Inserts or updates the contact with its log row, then reopens the
+    // student's contacts. Returns the contact's id.
+    QString SaveContact(const Contact& c, const QString& studentCode, const QString& module, const QString& user);
+    void DeleteContact(const QString& studentCode, const QString& contactId, const QString& contactName, const QString& module,
+                       const QString& user);
+
+    // ------------------------------------------------------------ accounts
+    // Days late, interest (monthly rate over 30 days), fine and balance of
+    // every open instalment of the database, from the receivables rates of
+    // the system parameters.
+    void RefreshLateCharges();
+
+    struct FeeRange {
+        QString company, student, account, note;
+        Money monthlyValue, discount;
+        int startMonth = 1, endMonth = 12, startYear = 0, endYear = 0;
+    };
+    // The months of the range in calendar order: start to end of one year,
+    // or start to December and January to end across two years (the years
+    // between are not generated). Each pair is (month, year).
+    static QList<QPair<int, int>> FeeMonths(const FeeRange& r);
+    // The due day in the month: above 28 in February gives the 28th (also
+    // in leap years), beyond the last day of another month its last day.
+    static QDate FeeDueDate(int dueDay, int month, int year);
+    // Writes one receivable title of the student with an instalment per
+    // month of the range (number = the calendar month), in one
+    // transaction. Throws when the student does not exist, its due day is
+    // not 1 to 31, a month is not 1 to 12 or the range is empty. Returns
+    // the title's id.
+    int GenerateMonthlyFees(const FeeRange& r, const QString& module, const QString& user);
+
+    // The shares of a settlement of several fees at once: interest and
+    // fine split evenly, the discount in proportion to each fee's value,
+    // the amount paid as value + interest + fine - discount; each rounded
+    // to two decimals, the last fee taking what remains. A share whose
+    // remainder is used up is 0, and no payment share goes past what
+    // remains of the amount paid.
+    struct FeeShare {
+        Money interest, fine, discount, paid;
+    };
+    static QList<FeeShare> SpreadSettlement(const QList<Money>& values, Money interest, Money fine, Money discount, Money paid);
+
+private:
+    QSqlDatabase db() const;
+    int nextId(const QString& table, const QString& key);
+    bool exists(const QString& sql, const QVariantList& params);
+    void log(const QString& module, const QString& user, const QString& text);
+
+    TNucleo& m_nucleo;
+    RowSet m_qry, m_qryGrau, m_qryTurno, m_qryPeriodoGrau, m_qryConsAluno, m_lstContatosAluno;
+};
