@@ -7,6 +7,7 @@
 #include "core/testing/TestDatabase.h"
 #include "programs/transdal/Package.h"
 #include "programs/transdal/Recordset.h"
+#include "programs/transdal/Scheduler.h"
 #include "programs/transdal/TdtmDB.h"
 #include "programs/transdal/TransferRuns.h"
 #include "schema/CreateDatabase.h"
@@ -334,4 +335,71 @@ TEST_F(TransdalRuns, ThirtyFailedUploadsWriteThirtyErrorRows)
     TExportaTabelas run(from->dm, r);
     EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError WHERE Systemuser = 'MARIA'")).toInt(), 30);
     EXPECT_TRUE(QFileInfo::exists(run.packages().value(0))) << "the package stays in the output folder";
+}
+
+TEST(TransdalSchedule, ProximaExecucao)
+{
+    auto at = [](int y, int m, int d, int h = 8, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+    struct Case {
+        const char* what;
+        int kind;
+        QDateTime from;
+        QDateTime next;
+        double diasinc = 0;
+        int weeks = 0, months = 0, day = 0;
+        std::array<bool, 7> days{};
+    } cases[] = {
+        {"90 minutes", 0, at(2026, 12, 16, 8, 0), at(2026, 12, 16, 9, 30), 90.0 / 1440},
+        // 2027-03-08 is the Monday of ISO week 10
+        {"weekly Mon+Thu from Monday", 1, at(2027, 3, 8), at(2027, 3, 18), 0, 1, 0, 0, {true, false, false, true, false, false, false}},
+        {"weekly Mon+Thu from Thursday", 1, at(2027, 3, 18), at(2027, 3, 22), 0, 1, 0, 0, {true, false, false, true, false, false, false}},
+        {"weekly, only its own weekday, every 2 weeks", 1, at(2027, 3, 10), at(2027, 3, 24), 0, 2, 0, 0, {false, false, true, false, false, false, false}},
+        {"monthly on the 31st into February", 2, at(2027, 1, 31), at(2027, 2, 28), 0, 0, 1, 31},
+        {"monthly on the 31st back to March", 2, at(2027, 2, 28), at(2027, 3, 31), 0, 0, 1, 31},
+        {"monthly on the 31st into April", 2, at(2027, 3, 31), at(2027, 4, 30), 0, 0, 1, 31},
+        {"once", 3, at(2027, 3, 31), QDateTime()},
+    };
+    for (const Case& c : cases) {
+        TAgendamento a;
+        a.kind = c.kind;
+        a.dataagd = c.from;
+        a.diasinc = c.diasinc;
+        a.semanasinc = c.weeks;
+        a.mesesinc = c.months;
+        a.diadomesinc = c.day;
+        a.weekdays = c.days;
+        EXPECT_EQ(ProximaExecucao(a), c.next) << c.what;
+    }
+}
+
+TEST_F(TransdalRuns, ADueScheduleFiresOneExportAndMovesOn)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    TAgendamento a;
+    a.title = S("vendas da loja");
+    a.kind = 0;
+    a.recurrent = true;
+    a.diasinc = 90.0 / 1440;
+    a.operation = 1;
+    a.origin = S("0001");
+    a.destination = S("0003");
+    a.folder = dir.filePath(S("sched"));
+    a.groups[Transportadora] = true;
+    a.dataagd = now.addSecs(60);
+    a.datainicio = a.dataagd;
+    a.datafim = a.dataagd;
+    a.proximaatividade = ProximaExecucao(a);
+    EXPECT_THROW(SalvarAgendamento(from->test.db(), a, now.addSecs(120)), std::invalid_argument);
+    const int id = SalvarAgendamento(from->test.db(), a, now);
+
+    EXPECT_FALSE(tickSchedule(from->dm, now, 0, dir.path())) << "not due yet";
+    // the program was closed for five hours: one run, and the next one after now
+    const QDateTime later = now.addSecs(5 * 3600);
+    EXPECT_TRUE(tickSchedule(from->dm, later, 0, dir.path()));
+    EXPECT_EQ(QDir(a.folder).entryList({S("*.datmov")}, QDir::Files).size(), 1);
+    EXPECT_EQ(from->value(S("SELECT Concluido FROM Agendamento WHERE idagd = ?"), {id}).toInt(), 2);
+    const QDateTime next = from->value(S("SELECT dataagd FROM Agendamento WHERE idagd = ?"), {id}).toDateTime();
+    EXPECT_GT(next, later);
+    EXPECT_LE(next, later.addSecs(90 * 60));
+    EXPECT_FALSE(tickSchedule(from->dm, later, 0, dir.path())) << "done until its next run";
 }
