@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Money.h"
 #include "core/testing/TestDatabase.h"
+#include "programs/transdal/Console.h"
 #include "programs/transdal/Package.h"
 #include "programs/transdal/Recordset.h"
 #include "programs/transdal/Scheduler.h"
@@ -402,4 +403,27 @@ TEST_F(TransdalRuns, ADueScheduleFiresOneExportAndMovesOn)
     EXPECT_GT(next, later);
     EXPECT_LE(next, later.addSecs(90 * 60));
     EXPECT_FALSE(tickSchedule(from->dm, later, 0, dir.path())) << "done until its next run";
+}
+
+TEST_F(TransdalRuns, ConsoleRules)
+{
+    from->dm.centralCode = S("0003");
+    Console branch(from->dm);
+    EXPECT_EQ(branch.centralOnlyRefusal(), S("Operação disponível apenas para central"));
+    EXPECT_EQ(branch.importRefusal(S("0001-0003-16-12-2026.datmov")), S("Você não pode importar arquivo cuja origem é do próprio estabelecimento"));
+    EXPECT_TRUE(branch.importRefusal(S("0003-0001-16-12-2026.datmov")).isEmpty());
+    from->dm.centralCode = S("0001");
+    EXPECT_TRUE(Console(from->dm).centralOnlyRefusal().isEmpty());
+
+    // two copies to two stores: four runs, A B A B
+    testrows::insert(from->test.db(), S("Empresas"), {{S("Codemp"), S("0004")}, {S("Nomfan"), S("LOJA 0004")}});
+    from->dm.settings().copies = 2;
+    from->dm.settings().outputFolder = dir.filePath(S("copies"));
+    Console console(from->dm);
+    const QStringList built = console.exportTo({S("0003"), S("0004")}, only({Transportadora}), kStart, kEnd, S("MARIA"), false);
+    ASSERT_EQ(built.size(), 4);
+    QStringList destinations;
+    for (const QString& p : built)
+        destinations << QFileInfo(p).fileName().mid(5, 4);
+    EXPECT_EQ(destinations, (QStringList{S("0003"), S("0004"), S("0003"), S("0004")}));
 }

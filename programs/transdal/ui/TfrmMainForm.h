@@ -1,0 +1,81 @@
+#pragma once
+// The data-movement console: the table groups, the period, the export,
+// import and send buttons, the schedule list, the status area, the tray icon
+// and the scheduler's timer. Its rules are transdal::Console and the runs.
+
+#include "programs/transdal/Console.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QWidget>
+
+#include <array>
+
+class QDateTimeEdit;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QSystemTrayIcon;
+class QTableWidget;
+class QTimer;
+class TNucleo;
+
+namespace transdalui {
+
+// The export dialog: the stores to send to and "Enviar por FTP".
+class TfrmExportar : public QDialog {
+public:
+    TfrmExportar(transdal::TdtmDB& dm, QWidget* parent = nullptr);
+    QStringList destinations() const;
+    bool upload() const;
+    QListWidget* lstLojas = nullptr;
+    QCheckBox* chkFtp = nullptr;
+};
+
+// The schedule list: the rows of agendamento, deleting one.
+class TfrmListaAgendamento : public QDialog {
+public:
+    TfrmListaAgendamento(transdal::TdtmDB& dm, QWidget* parent = nullptr);
+    void refresh();
+    QTableWidget* grid = nullptr;
+
+private:
+    transdal::TdtmDB& m_dm;
+};
+
+class TfrmMainForm : public QWidget {
+public:
+    TfrmMainForm(TNucleo& nucleo, transdal::TdtmDB& dm, QWidget* parent = nullptr);
+
+    void btnExportaClick();
+    void btnImportaClick();
+    void btnCentralEnviarClick();
+    void btnCentralReceberClick();
+    void btnFilialEnviarClick();
+    void btnFilialReceberClick();
+    void tick();
+    QString userName;
+
+    std::array<QCheckBox*, transdal::kGroupCount> checks{};
+    QDateTimeEdit* dtInicio = nullptr;
+    QDateTimeEdit* dtFim = nullptr;
+    QLabel* lblMainStatus = nullptr;
+    QLabel* lblID = nullptr;
+    QProgressBar* progress = nullptr;
+    QTimer* tmrAgendamento = nullptr;
+    QSystemTrayIcon* tray = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    transdal::GroupFlags flags() const;
+    void receiveFromFtp();
+    TNucleo& m_nucleo;
+    transdal::TdtmDB& m_dm;
+    transdal::Console m_console;
+    bool m_loggedIn = false;
+};
+
+} // namespace transdalui
