@@ -277,11 +277,7 @@ void TfrmMainForm::btnImportaClick()
     r.user = userName;
     r.interactive = true;
     r.programFolder = apppaths::programFolder();
-    TImportaTabelas run(m_dm, r);
-    if (!run.error().isEmpty())
-        prompts::error(run.error(), QStringLiteral("Operação interrompida"));
-    else
-        prompts::info(QStringLiteral("Importação Concluída!\n\n") + run.summary());
+    runImport(r);
 }
 
 void TfrmMainForm::btnCentralEnviarClick()
@@ -326,6 +322,11 @@ void TfrmMainForm::receiveFromFtp()
     r.connection = 1;
     r.interactive = true;
     r.programFolder = apppaths::programFolder();
+    runImport(r);
+}
+
+void TfrmMainForm::runImport(const ImportRequest& r)
+{
     TImportaTabelas run(m_dm, r);
     if (!run.error().isEmpty())
         prompts::error(run.error(), QStringLiteral("Operação interrompida"));

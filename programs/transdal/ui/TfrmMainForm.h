@@ -4,6 +4,7 @@
 // and the scheduler's timer. Its rules are transdal::Console and the runs.
 
 #include "programs/transdal/Console.h"
+#include "programs/transdal/TransferRuns.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -72,6 +73,7 @@ protected:
 private:
     transdal::GroupFlags flags() const;
     void receiveFromFtp();
+    void runImport(const transdal::ImportRequest& r);
     TNucleo& m_nucleo;
     transdal::TdtmDB& m_dm;
     transdal::Console m_console;
