@@ -15,6 +15,11 @@
 #include "schema/testing/TableRows.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -426,4 +431,85 @@ TEST_F(TransdalRuns, ConsoleRules)
     for (const QString& p : built)
         destinations << QFileInfo(p).fileName().mid(5, 4);
     EXPECT_EQ(destinations, (QStringList{S("0003"), S("0004"), S("0003"), S("0004")}));
+}
+
+namespace {
+
+// A local FTP server (pyftpdlib) over a temporary folder.
+class FtpServer {
+public:
+    explicit FtpServer(const QString& root)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        process.start(S("/usr/bin/python3"), {S("-m"), S("pyftpdlib"), S("-i"), S("127.0.0.1"), S("-p"), QString::number(port), S("-w"),
+                                               S("-d"), root, S("-u"), S("loja"), S("-P"), S("segredo")});
+        for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(100)) {
+                ready = true;
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~FtpServer()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    QProcess process;
+    quint16 port = 0;
+    bool ready = false;
+};
+
+} // namespace
+
+TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
+{
+    const QString root = dir.filePath(S("ftp"));
+    QDir().mkpath(root);
+    FtpServer server(root);
+    if (!server.ready)
+        GTEST_SKIP() << "pyftpdlib (python3-pyftpdlib) is not available";
+    for (Store* s : {from.get(), to.get()}) {
+        s->dm.settings().ftp.host = S("127.0.0.1");
+        s->dm.settings().ftp.port = server.port;
+        s->dm.settings().ftp.user = S("loja");
+        s->dm.settings().ftp.password = S("segredo");
+    }
+    note(from->test.db(), S("200"), S("01"), 1, QDateTime(QDate(2026, 12, 5), QTime(0, 0)));
+    ExportRequest r;
+    r.start = kStart;
+    r.end = kEnd;
+    r.origin = S("0001");
+    r.destination = S("0003");
+    r.user = S("MARIA");
+    r.flags = only({Vendas});
+    r.outputFolder = dir.filePath(S("out"));
+    r.sendMode = 1;
+    TExportaTabelas sent(from->dm, r);
+    const QString name = QFileInfo(sent.packages().value(0)).fileName();
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(name)));
+    EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError")).toInt(), 0);
+    // a package for another store stays on the server
+    QFile::copy(QDir(root).filePath(name), QDir(root).filePath(S("0001-0004-01-12-2026.datmov")));
+
+    ImportRequest in;
+    in.firstCode = S("0003");
+    in.secondCode = S("000X");
+    in.user = S("AGENDAMENTO");
+    in.connection = 1;
+    in.programFolder = dir.filePath(S("prog"));
+    QDir().mkpath(in.programFolder);
+    TImportaTabelas received(to->dm, in);
+    ASSERT_TRUE(received.error().isEmpty()) << received.error().toStdString();
+    EXPECT_EQ(received.imported(), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven WHERE Numnfi = '200'")).toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(name))) << "deleted on the server after the download";
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0004-01-12-2026.datmov"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "the download stays in the program folder";
 }
