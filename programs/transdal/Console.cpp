@@ -2,6 +2,7 @@
 
 #include "programs/transdal/TransferRuns.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <algorithm>
@@ -103,6 +104,29 @@ QStringList Console::receivable(const QString& user)
             out.append(n);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+QStringList Console::downloadAndImport(const QStringList& names, const QString& user, const QString& programFolder)
+{
+    QStringList errors;
+    for (const QString& n : names) {
+        if (!safeEntryName(n))
+            continue;
+        const QString local = QDir(programFolder).filePath(n);
+        m_dm.BaixarArquivo(n, local);
+        TdtmDB::AguardarArquivo(local);
+        m_dm.ApagarFtp(n);
+        ImportRequest r;
+        r.path = local;
+        r.firstCode = n.left(4);
+        r.secondCode = n.mid(5, 4);
+        r.user = user;
+        r.programFolder = programFolder;
+        TImportaTabelas run(m_dm, r);
+        if (!run.error().isEmpty())
+            errors.append(run.error());
+    }
+    return errors;
 }
 
 } // namespace transdal

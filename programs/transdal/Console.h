@@ -36,6 +36,10 @@ public:
     QStringList sendToCentral(const QDateTime& start, const QDateTime& end, const QString& user);
     // The FTP account's packages for this store, sorted.
     QStringList receivable(const QString& user);
+    // The download dialog's run: each name downloaded into programFolder,
+    // deleted on the server and imported, in the order given. Returns the
+    // error texts of the imports that failed.
+    QStringList downloadAndImport(const QStringList& names, const QString& user, const QString& programFolder);
 
 private:
     TdtmDB& m_dm;

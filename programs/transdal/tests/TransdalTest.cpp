@@ -512,4 +512,13 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(name))) << "deleted on the server after the download";
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0004-01-12-2026.datmov"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "the download stays in the program folder";
+
+    // the download dialog's run: only the ticked names, then gone from the server
+    QFile::copy(sent.packages().value(0), QDir(root).filePath(S("0001-0003-02-12-2026.datmov")));
+    QFile::copy(sent.packages().value(0), QDir(root).filePath(S("0001-0003-03-12-2026.datmov")));
+    Console console(to->dm);
+    EXPECT_EQ(console.receivable(S("MARIA")), (QStringList{S("0001-0003-02-12-2026.datmov"), S("0001-0003-03-12-2026.datmov")}));
+    EXPECT_TRUE(console.downloadAndImport({S("0001-0003-03-12-2026.datmov")}, S("MARIA"), in.programFolder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-03-12-2026.datmov"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-02-12-2026.datmov"))));
 }

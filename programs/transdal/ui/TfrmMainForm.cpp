@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
@@ -39,30 +41,45 @@ namespace transdalui {
 
 TfrmExportar::TfrmExportar(TdtmDB& dm, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Exportar"));
+    setWindowTitle(QStringLiteral("Exportação"));
+    QDir().mkpath(dm.settings().outputFolder);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("Lojas de destino"), this));
+    v->addWidget(new QLabel(QStringLiteral("Caminho para Exportação"), this));
+    exportaSaida = new QLineEdit(dm.settings().outputFolder, this);
+    v->addWidget(exportaSaida);
+    v->addWidget(new QLabel(QStringLiteral("Destinatário da Exportação"), this));
     lstLojas = new QListWidget(this);
-    const QList<QSqlRecord> rows = db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Razsoc FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()});
+    const QList<QSqlRecord> rows = db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Nomfan FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()});
     for (const QSqlRecord& r : rows) {
         auto* item = new QListWidgetItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString(), lstLojas);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, r.value(0).toString());
     }
     v->addWidget(lstLojas);
+    chkTodas = new QCheckBox(QStringLiteral("Todas empresas"), this);
+    connect(chkTodas, &QCheckBox::toggled, this, [this](bool on) {
+        for (int i = 0; i < lstLojas->count(); ++i)
+            lstLojas->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    v->addWidget(chkTodas);
     chkFtp = new QCheckBox(QStringLiteral("Enviar por FTP"), this);
     v->addWidget(chkFtp);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    v->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (destinations().isEmpty()) {
-            prompts::warning(QStringLiteral("Selecione ao menos uma loja de destino."));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    v->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this, &dm] {
+        if (exportaSaida->text().trimmed().isEmpty()) {
+            prompts::warning(QStringLiteral("Caminho Inválido"));
+            reject();
             return;
         }
-        accept();
+        if (destinations().isEmpty()) {
+            prompts::warning(QStringLiteral("Destinatário Inválido"));
+            reject();
+            return;
+        }
+        dm.settings().outputFolder = exportaSaida->text().trimmed();
+        done(99);
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 QStringList TfrmExportar::destinations() const
@@ -70,13 +87,56 @@ QStringList TfrmExportar::destinations() const
     QStringList out;
     for (int i = 0; i < lstLojas->count(); ++i)
         if (lstLojas->item(i)->checkState() == Qt::Checked)
-            out.append(lstLojas->item(i)->data(Qt::UserRole).toString());
+            out.append(lstLojas->item(i)->text().left(4));
     return out;
 }
 
 bool TfrmExportar::upload() const
 {
     return chkFtp->isChecked();
+}
+
+TFormVerificaFTP::TFormVerificaFTP(Console& console, const QStringList& names, const QString& user, QWidget* parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setFixedSize(410, 306);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Arquivos disponíveis para Download"), this));
+    chkArquivosFTP = new QListWidget(this);
+    for (const QString& n : names) {
+        auto* item = new QListWidgetItem(n, chkArquivosFTP);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    v->addWidget(chkArquivosFTP);
+    lblTotal = new QLabel(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(names.size()), this);
+    v->addWidget(lblTotal);
+    auto* h = new QHBoxLayout;
+    auto* download = new QPushButton(QStringLiteral("Download"), this);
+    download->setToolTip(QStringLiteral("Baixa Arquivos de Dados"));
+    auto* apagar = new QPushButton(QStringLiteral("Apagar"), this);
+    apagar->setToolTip(QStringLiteral("Apagar Arquivos do FTP"));
+    apagar->setEnabled(false);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    sair->setToolTip(QStringLiteral("Cancela a Operação"));
+    h->addWidget(download);
+    h->addWidget(apagar);
+    h->addWidget(sair);
+    v->addLayout(h);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(download, &QPushButton::clicked, this, [this, &console, user] {
+        hide();
+        QStringList ticked;
+        for (int i = 0; i < chkArquivosFTP->count(); ++i)
+            if (chkArquivosFTP->item(i)->checkState() == Qt::Checked)
+                ticked.append(chkArquivosFTP->item(i)->text());
+        const QStringList errors = console.downloadAndImport(ticked, user, apppaths::programFolder());
+        if (errors.isEmpty())
+            prompts::info(QStringLiteral("Download concluído com Sucesso."));
+        else
+            prompts::error(errors.join(QLatin1Char('\n')), QStringLiteral("Operação interrompida"));
+        accept();
+    });
 }
 
 TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
@@ -251,7 +311,7 @@ void TfrmMainForm::tick()
 void TfrmMainForm::btnExportaClick()
 {
     TfrmExportar dlg(m_dm, this);
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg.exec() != 99)
         return;
     m_console.exportTo(dlg.destinations(), flags(), dtInicio->dateTime(), dtFim->dateTime(), userName, dlg.upload());
     if (tray)
@@ -315,14 +375,8 @@ void TfrmMainForm::receiveFromFtp()
         prompts::info(QStringLiteral("Nenhum arquivo de atualização para receber."));
         return;
     }
-    ImportRequest r;
-    r.firstCode = m_dm.ownCode();
-    r.secondCode = QStringLiteral("000X");
-    r.user = userName;
-    r.connection = 1;
-    r.interactive = true;
-    r.programFolder = apppaths::programFolder();
-    runImport(r);
+    TFormVerificaFTP dlg(m_console, names, userName, this);
+    dlg.exec();
 }
 
 void TfrmMainForm::runImport(const ImportRequest& r)

@@ -14,6 +14,7 @@
 
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QSystemTrayIcon;
@@ -23,14 +24,25 @@ class TNucleo;
 
 namespace transdalui {
 
-// The export dialog: the stores to send to and "Enviar por FTP".
+// The export dialog ("Exportação"): the folder, the stores to send to and
+// "Enviar por FTP".
 class TfrmExportar : public QDialog {
 public:
     TfrmExportar(transdal::TdtmDB& dm, QWidget* parent = nullptr);
     QStringList destinations() const;
     bool upload() const;
+    QLineEdit* exportaSaida = nullptr;
     QListWidget* lstLojas = nullptr;
+    QCheckBox* chkTodas = nullptr;
     QCheckBox* chkFtp = nullptr;
+};
+
+// The FTP download dialog: the packages waiting for this store, all ticked.
+class TFormVerificaFTP : public QDialog {
+public:
+    TFormVerificaFTP(transdal::Console& console, const QStringList& names, const QString& user, QWidget* parent = nullptr);
+    QListWidget* chkArquivosFTP = nullptr;
+    QLabel* lblTotal = nullptr;
 };
 
 // The schedule list: the rows of agendamento, deleting one.
