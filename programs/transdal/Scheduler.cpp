@@ -33,7 +33,9 @@ int ProximoDiaSemana(const std::array<bool, 7>& days, int from)
     return from;
 }
 
-TAgendamento fromRecord(const QSqlRecord& r)
+} // namespace
+
+TAgendamento scheduleFromRecord(const QSqlRecord& r)
 {
     TAgendamento a;
     a.id = r.value(QStringLiteral("idagd")).toInt();
@@ -61,8 +63,6 @@ TAgendamento fromRecord(const QSqlRecord& r)
     return a;
 }
 
-} // namespace
-
 QDateTime ProximaExecucao(const TAgendamento& r)
 {
     switch (r.kind) {
@@ -80,6 +80,82 @@ QDateTime ProximaExecucao(const TAgendamento& r)
     }
     default:
         return QDateTime();
+    }
+}
+
+namespace {
+
+int numberField(const QString& text, int low, int high, int empty)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c.isDigit())
+            digits.append(c);
+    if (digits.isEmpty())
+        return empty;
+    bool ok = false;
+    const qlonglong v = digits.left(9).toLongLong(&ok);
+    return int(std::clamp<qlonglong>(ok ? v : high, low, high));
+}
+
+} // namespace
+
+int minutesField(const QString& text)
+{
+    return numberField(text, 1, 1440, 60);
+}
+
+int weeksField(const QString& text)
+{
+    return numberField(text, 1, 52, 1);
+}
+
+int monthsField(const QString& text)
+{
+    return numberField(text, 1, 99, 1);
+}
+
+void planSchedule(TAgendamento& a, int frequency, const QDateTime& when, int interval, const QDate& today)
+{
+    switch (frequency) {
+    case 0:
+        a.dataagd = a.datainicio = a.datafim = when;
+        a.recurrent = true;
+        a.kind = 0;
+        a.diasinc = interval / 1440.0;
+        a.proximaatividade = ProximaExecucao(a);
+        break;
+    case 1: {
+        a.kind = 1;
+        a.recurrent = true;
+        a.semanasinc = interval;
+        TAgendamento x = a;
+        x.dataagd = when;
+        a.dataagd = a.datafim = ProximaExecucao(x);
+        a.datainicio = QDateTime(a.dataagd.date().addDays(-7), QTime(0, 0));
+        a.proximaatividade = ProximaExecucao(a);
+        break;
+    }
+    case 2: {
+        a.kind = 2;
+        a.recurrent = true;
+        a.mesesinc = interval;
+        a.diadomesinc = when.date().day();
+        a.datainicio = when;
+        a.datafim = when.addMonths(1);
+        TAgendamento x = a;
+        x.dataagd = when;
+        a.dataagd = ProximaExecucao(x);
+        a.proximaatividade = ProximaExecucao(a);
+        break;
+    }
+    default:
+        a.kind = 3;
+        a.recurrent = false;
+        a.dataagd = a.datafim = when;
+        a.datainicio = QDateTime(today, QTime(0, 0));
+        a.proximaatividade = QDateTime();
+        break;
     }
 }
 
@@ -129,7 +205,7 @@ std::optional<TAgendamento> CarregarProximoAgendamento(QSqlDatabase db)
         "SELECT * FROM Agendamento WHERE Concluido = 0 OR (Concluido = 2 AND AtividadeRec = 1) ORDER BY dataagd ASC LIMIT 1"));
     if (!r)
         return std::nullopt;
-    return fromRecord(*r);
+    return scheduleFromRecord(*r);
 }
 
 bool tickSchedule(TdtmDB& dm, const QDateTime& now, int diasExportacao, const QString& programFolder)

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <array>
@@ -41,10 +42,24 @@ struct TAgendamento {
 // The run after record's dataagd; invalid for a once schedule.
 QDateTime ProximaExecucao(const TAgendamento& record);
 
+// The editor's number fields: digits only, clamped to the box's range; an
+// empty field takes the box's default (minutes 60, weeks 1, months 1).
+int minutesField(const QString& text);
+int weeksField(const QString& text);
+int monthsField(const QString& text);
+
+// The schedule of the editor's values by frequency (0 "Diário", 1
+// "Semanal", 2 "Mensal", 3 "Única vez"): dataagd, datainicio, datafim,
+// the interval and proximaatividade as saving plans them; today is the
+// date of the once kind's datainicio.
+void planSchedule(TAgendamento& a, int frequency, const QDateTime& when, int interval, const QDate& today);
+
 // Writes the row (insert, or update of every column when edit is set).
 // Refuses a date in the past and a weekly schedule without weekday with
 // the editor's texts (std::invalid_argument).
 int SalvarAgendamento(QSqlDatabase db, const TAgendamento& record, const QDateTime& now);
+// A row of agendamento as a record (edit flag set).
+TAgendamento scheduleFromRecord(const QSqlRecord& row);
 // The first pending schedule; none when the table has no pending row.
 std::optional<TAgendamento> CarregarProximoAgendamento(QSqlDatabase db);
 

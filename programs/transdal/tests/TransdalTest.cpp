@@ -378,6 +378,33 @@ TEST(TransdalSchedule, ProximaExecucao)
     }
 }
 
+TEST(TransdalSchedule, EditorFieldsAndPlanning)
+{
+    EXPECT_EQ(minutesField(S("2000")), 1440);
+    EXPECT_EQ(minutesField(S("")), 60);
+    EXPECT_EQ(minutesField(S("9x0")), 90);
+    EXPECT_EQ(weeksField(S("60")), 52);
+    EXPECT_EQ(monthsField(S("100")), 99);
+    EXPECT_EQ(monthsField(S("")), 1);
+
+    TAgendamento a;
+    planSchedule(a, 0, QDateTime(QDate(2027, 3, 8), QTime(8, 0)), 90, QDate(2027, 3, 8));
+    EXPECT_EQ(a.dataagd, QDateTime(QDate(2027, 3, 8), QTime(8, 0)));
+    EXPECT_EQ(a.proximaatividade, QDateTime(QDate(2027, 3, 8), QTime(9, 30)));
+    EXPECT_TRUE(a.recurrent);
+
+    TAgendamento m;
+    planSchedule(m, 2, QDateTime(QDate(2027, 1, 31), QTime(6, 0)), 1, QDate(2027, 1, 20));
+    EXPECT_EQ(m.diadomesinc, 31);
+    EXPECT_EQ(m.dataagd, QDateTime(QDate(2027, 2, 28), QTime(6, 0)));
+    EXPECT_EQ(m.proximaatividade, QDateTime(QDate(2027, 3, 31), QTime(6, 0)));
+
+    TAgendamento once;
+    planSchedule(once, 3, QDateTime(QDate(2027, 1, 31), QTime(6, 0)), 0, QDate(2027, 1, 20));
+    EXPECT_FALSE(once.recurrent);
+    EXPECT_FALSE(once.proximaatividade.isValid());
+}
+
 TEST_F(TransdalRuns, ADueScheduleFiresOneExportAndMovesOn)
 {
     const QDateTime now = QDateTime::currentDateTime();

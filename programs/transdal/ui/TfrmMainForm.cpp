@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -139,34 +140,164 @@ TFormVerificaFTP::TFormVerificaFTP(Console& console, const QStringList& names, c
     });
 }
 
+TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_record(record)
+{
+    setWindowTitle(QStringLiteral("Agendamento"));
+    auto* form = new QGridLayout(this);
+    int row = 0;
+    form->addWidget(new QLabel(QStringLiteral("Título para o Agendamento"), this), row, 0);
+    edtAlias = new QLineEdit(record.title, this);
+    edtAlias->setMaxLength(30);
+    form->addWidget(edtAlias, row++, 1, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Local e Empresa"), this), row, 0);
+    cmbDestino = new QComboBox(this);
+    cmbDestino->addItem(QStringLiteral("000X - TODAS AS LOJAS"));
+    for (const QSqlRecord& r : db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Razsoc FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()}))
+        cmbDestino->addItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString());
+    for (int i = 0; i < cmbDestino->count(); ++i)
+        if (record.edit && cmbDestino->itemText(i).left(4) == record.destination)
+            cmbDestino->setCurrentIndex(i);
+    form->addWidget(cmbDestino, row, 1);
+    edtPasta = new QLineEdit(record.edit ? record.folder : dm.settings().outputFolder, this);
+    form->addWidget(edtPasta, row++, 2, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Conexão"), this), row, 0);
+    cmbConexao = new QComboBox(this);
+    cmbConexao->addItems({QStringLiteral("Local"), QStringLiteral("Remota")});
+    cmbConexao->setCurrentIndex(record.edit ? record.connection : 1);
+    form->addWidget(cmbConexao, row, 1);
+    form->addWidget(new QLabel(QStringLiteral("Tipo de operação"), this), row, 2);
+    cmbOperacao = new QComboBox(this);
+    cmbOperacao->addItems({QStringLiteral("Importar"), QStringLiteral("Exportar")});
+    cmbOperacao->setCurrentIndex(record.edit && record.operation == 1 ? 1 : 0);
+    form->addWidget(cmbOperacao, row++, 3);
+    form->addWidget(new QLabel(QStringLiteral("Frequência"), this), row, 0);
+    cmbFrequencia = new QComboBox(this);
+    cmbFrequencia->addItems({QStringLiteral("Diário"), QStringLiteral("Semanal"), QStringLiteral("Mensal"), QStringLiteral("Única vez")});
+    cmbFrequencia->setCurrentIndex(record.edit && record.kind >= 0 ? record.kind : 0);
+    form->addWidget(cmbFrequencia, row, 1);
+    dtQuando = new QDateTimeEdit(QDateTime(QDate::currentDate(), record.edit ? record.dataagd.time() : QTime::currentTime().addSecs(3600)), this);
+    form->addWidget(dtQuando, row, 2);
+    edtIntervalo = new QLineEdit(this);
+    edtIntervalo->setPlaceholderText(QStringLiteral("Minutos / semanas / meses"));
+    if (record.edit)
+        edtIntervalo->setText(QString::number(record.kind == 0 ? qRound(record.diasinc * 1440) : record.kind == 1 ? record.semanasinc : record.mesesinc));
+    form->addWidget(edtIntervalo, row++, 3);
+    auto* days = new QHBoxLayout;
+    const char* const names[7] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"};
+    for (int d = 0; d < 7; ++d) {
+        weekdays[size_t(d)] = new QCheckBox(QString::fromUtf8(names[d]), this);
+        weekdays[size_t(d)]->setChecked(record.weekdays[size_t(d)]);
+        days->addWidget(weekdays[size_t(d)]);
+    }
+    form->addLayout(days, row++, 1, 1, 3);
+    auto* tables = new QGroupBox(QStringLiteral("Tabelas"), this);
+    auto* g = new QGridLayout(tables);
+    int at = 0;
+    for (int i = 0; i < kGroupCount; ++i) {
+        groups[size_t(i)] = new QCheckBox(Console::caption(i), tables);
+        groups[size_t(i)]->setChecked(record.groups[size_t(i)]);
+        // the schedule table keeps no flag for these
+        if (i == Backup || i == Campanhas || i == Fornecedores) {
+            groups[size_t(i)]->hide();
+            continue;
+        }
+        g->addWidget(groups[size_t(i)], at / 4, at % 4);
+        ++at;
+    }
+    form->addWidget(tables, row++, 0, 1, 4);
+    auto* criar = new QPushButton(QStringLiteral("Criar"), this);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(criar);
+    h->addWidget(cancelar);
+    form->addLayout(h, row, 0, 1, 4);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(criar, &QPushButton::clicked, this, &TFormAgendamento::btnAddAgendamentoClick);
+}
+
+void TFormAgendamento::btnAddAgendamentoClick()
+{
+    TAgendamento a;
+    a.id = m_record.id;
+    a.edit = m_record.edit;
+    a.title = edtAlias->text();
+    a.origin = m_dm.ownCode();
+    a.destination = cmbDestino->currentText().left(4);
+    a.folder = edtPasta->text();
+    a.connection = cmbConexao->currentIndex();
+    a.operation = cmbOperacao->currentIndex();
+    for (int i = 0; i < kGroupCount; ++i)
+        a.groups[size_t(i)] = i != Backup && i != Campanhas && i != Fornecedores && groups[size_t(i)]->isChecked();
+    for (int d = 0; d < 7; ++d)
+        a.weekdays[size_t(d)] = weekdays[size_t(d)]->isChecked();
+    const int frequency = cmbFrequencia->currentIndex();
+    const int interval = frequency == 0 ? minutesField(edtIntervalo->text()) : frequency == 1 ? weeksField(edtIntervalo->text())
+                                                                                              : monthsField(edtIntervalo->text());
+    edtIntervalo->setText(QString::number(interval));
+    planSchedule(a, frequency, dtQuando->dateTime(), interval, QDate::currentDate());
+    try {
+        SalvarAgendamento(m_dm.db(), a, QDateTime::currentDateTime());
+    } catch (const std::invalid_argument& e) {
+        prompts::error(QString::fromUtf8(e.what()), QStringLiteral("Agendamento inválido"));
+        return;
+    }
+    accept();
+}
+
 TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setWindowTitle(QStringLiteral("Agendamentos"));
-    resize(760, 360);
+    resize(1100, 360);
     auto* v = new QVBoxLayout(this);
     grid = new QTableWidget(this);
-    grid->setColumnCount(6);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Título"), QStringLiteral("Próxima execução"), QStringLiteral("Origem"),
-                                     QStringLiteral("Destino"), QStringLiteral("Operação"), QStringLiteral("Situação")});
+    grid->setColumnCount(8);
+    grid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Tarefa"), QStringLiteral("Destino"), QStringLiteral("Tp.Ope."),
+                                     QStringLiteral("Recorrente"), QStringLiteral("Tp.Recor."), QStringLiteral("Próxima execução"),
+                                     QStringLiteral("Status")});
+    const int widths[8] = {40, 300, 90, 80, 90, 70, 130, 300};
+    for (int c = 0; c < 8; ++c)
+        grid->setColumnWidth(c, widths[c]);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(grid);
-    auto* del = new QPushButton(QStringLiteral("Excluir"), this);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    auto* criar = new QPushButton(QStringLiteral("Criar Agendamento"), this);
+    auto* editar = new QPushButton(QStringLiteral("Editar Agendamento"), this);
+    auto* apagar = new QPushButton(QStringLiteral("Apaga Agendamento"), this);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
     auto* h = new QHBoxLayout;
+    for (QPushButton* b : {criar, editar, apagar})
+        h->addWidget(b);
     h->addStretch();
-    h->addWidget(del);
-    h->addWidget(close);
+    h->addWidget(sair);
     v->addLayout(h);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(del, &QPushButton::clicked, this, [this] {
+    connect(sair, &QPushButton::clicked, this, &QDialog::accept);
+    connect(criar, &QPushButton::clicked, this, [this] {
+        TFormAgendamento editor(m_dm, TAgendamento{}, this);
+        editor.exec();
+        refresh();
+    });
+    connect(editar, &QPushButton::clicked, this, [this] {
         const int row = grid->currentRow();
         if (row < 0)
             return;
-        if (!prompts::confirm(QStringLiteral("Excluir o agendamento selecionado?"), QString(), false))
+        const int id = grid->item(row, 0)->text().toInt();
+        const std::optional<QSqlRecord> r = db::fetchOne(m_dm.db(), QStringLiteral("SELECT * FROM Agendamento WHERE idagd = ?"), {id});
+        if (!r)
             return;
-        m_dm.ExcluirAgendamento(grid->item(row, 0)->data(Qt::UserRole).toInt());
+        TFormAgendamento editor(m_dm, scheduleFromRecord(*r), this);
+        editor.exec();
+        refresh();
+    });
+    connect(apagar, &QPushButton::clicked, this, [this] {
+        if (!prompts::confirm(QStringLiteral("Tem certeza que deseja excluir este agendamento?"), QString(), false))
+            return;
+        const int row = grid->currentRow();
+        if (row < 0)
+            return;
+        m_dm.ExcluirAgendamento(grid->item(row, 0)->text().toInt());
         refresh();
     });
     refresh();
@@ -179,14 +310,17 @@ void TfrmListaAgendamento::refresh()
     for (int i = 0; i < rows.size(); ++i) {
         const QSqlRecord& r = rows[i];
         const int state = r.value(QStringLiteral("Concluido")).toInt();
-        const QStringList cells{r.value(QStringLiteral("aliasatividade")).toString(),
-                                r.value(QStringLiteral("dataagd")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                                r.value(QStringLiteral("idorigem")).toString(), r.value(QStringLiteral("iddestino")).toString(),
-                                r.value(QStringLiteral("TipoOp")).toInt() == 1 ? QStringLiteral("Exportar") : QStringLiteral("Importar"),
-                                state == 2 ? QStringLiteral("Concluído") : state == 1 ? QStringLiteral("Executando") : QStringLiteral("Aguardando")};
+        const int kind = r.value(QStringLiteral("TipoRec")).toInt();
+        const QStringList kinds{QStringLiteral("Diário"), QStringLiteral("Semanal"), QStringLiteral("Mensal")};
+        const QStringList cells{r.value(QStringLiteral("idagd")).toString(), r.value(QStringLiteral("aliasatividade")).toString(),
+                                r.value(QStringLiteral("iddestino")).toString(),
+                                r.value(QStringLiteral("TipoOp")).toInt() == 0 ? QStringLiteral("Importação") : QStringLiteral("Exportação"),
+                                QString(), kinds.value(kind),
+                                r.value(QStringLiteral("dataagd")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                state == 2 ? QStringLiteral("Concluído") : state == 1 ? QStringLiteral("Executando") : QStringLiteral("Aguardando execução")};
         for (int c = 0; c < cells.size(); ++c)
             grid->setItem(i, c, new QTableWidgetItem(cells[c]));
-        grid->item(i, 0)->setData(Qt::UserRole, r.value(QStringLiteral("idagd")).toInt());
+        grid->item(i, 4)->setCheckState(r.value(QStringLiteral("AtividadeRec")).toInt() != 0 ? Qt::Checked : Qt::Unchecked);
     }
 }
 

@@ -4,6 +4,7 @@
 // and the scheduler's timer. Its rules are transdal::Console and the runs.
 
 #include "programs/transdal/Console.h"
+#include "programs/transdal/Scheduler.h"
 #include "programs/transdal/TransferRuns.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 
 #include <array>
 
+class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -45,7 +47,29 @@ public:
     QLabel* lblTotal = nullptr;
 };
 
-// The schedule list: the rows of agendamento, deleting one.
+// The schedule editor (TFormAgendamento): creates or changes one schedule.
+class TFormAgendamento : public QDialog {
+public:
+    TFormAgendamento(transdal::TdtmDB& dm, const transdal::TAgendamento& record, QWidget* parent = nullptr);
+    void btnAddAgendamentoClick();
+    QLineEdit* edtAlias = nullptr;
+    QComboBox* cmbDestino = nullptr;
+    QLineEdit* edtPasta = nullptr;
+    QComboBox* cmbConexao = nullptr;
+    QComboBox* cmbOperacao = nullptr;
+    QComboBox* cmbFrequencia = nullptr;
+    QDateTimeEdit* dtQuando = nullptr;
+    QLineEdit* edtIntervalo = nullptr;
+    std::array<QCheckBox*, 7> weekdays{};
+    std::array<QCheckBox*, transdal::kGroupCount> groups{};
+
+private:
+    transdal::TdtmDB& m_dm;
+    transdal::TAgendamento m_record;
+};
+
+// The schedule list ("Agendamentos"): the rows of agendamento; creating,
+// editing and deleting one.
 class TfrmListaAgendamento : public QDialog {
 public:
     TfrmListaAgendamento(transdal::TdtmDB& dm, QWidget* parent = nullptr);
