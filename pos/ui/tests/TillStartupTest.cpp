@@ -2,6 +2,7 @@
 // login, the shift opening with its float, the opening date and the sale
 // screen; then the closing of the shift from its function key.
 
+#include "attendance/AttendanceDocuments.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
@@ -1008,4 +1009,50 @@ TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
     sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
     key(screen, QStringLiteral("123"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+}
+
+// End to end: a pre-sale made effective by the attendance program (its
+// document writer on the shared database) waits with Cupom 0, is typed at
+// the till by its number, paid and finalised there once.
+TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    attendance::AttendanceState attendance;
+    attendance.terminal = QStringLiteral("05");
+    attendance.session = QStringLiteral("ATD1234");
+    attendance.store = store;
+    attendance.natureName = QStringLiteral("VENDA");
+    attendance.natureCode = QStringLiteral("5102");
+    attendance.salespersonCode = QStringLiteral("00001");
+    attendance.figures.gross = Money::fromUnits(21);
+    const auto m = [](Money v) { return v.toDb(); };
+    db::exec(db(),
+             QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                            "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, 'S', "
+                            "'000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+             {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)), m(Money::fromUnits(21)),
+              m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+    attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+    context.system = QStringLiteral("ATENDIMENTO");
+    context.checkoutMode = 1;
+    context.numbering = 1;
+    const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Cupom, 0) from Notven where Numnfi = ?"), {number}).toInt(), 0);
+    const Money before = stock(QStringLiteral("000123"));
+
+    key(screen, number);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    payAtTheForm(screen, QStringLiteral("21,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const auto note = db::fetchOne(db(), QStringLiteral("select COALESCE(NotaAberta, 0), Cupom from Notven where Numnfi = ?"), {number});
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->value(0).toInt(), 0);
+    EXPECT_EQ(note->value(1).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
 }
