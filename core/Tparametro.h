@@ -16,6 +16,8 @@ class TNucleo;
 
 // Boolean parameters.
 #define TPARAMETRO_BOOL_COLUMNS(X) \
+    X(PermiteSobrescreverVendaCentral, PermiteSobrescreverVendaCentral) \
+    X(PermiteSobrescreverProdutoCentral, PermiteSobrescreverProdutoCentral) \
     X(ajustaPreco, AjustaPreco) X(mudarPrecoTransferencia, MudarPrecoTransferencia) X(controlaECF, ControlaECF) \
     X(ECFEmitirReciboPagtoUnificado, ECFEmitirReciboPagtoUnificado) \
     X(ECFEmitirResumodeItensVendidos, ECFEmitirResumodeItensVendidos) X(checkoutDadosEmpresa, CheckoutDadosEmpresa) \
@@ -62,6 +64,7 @@ class TNucleo;
 
 // Integer parameters read as stored.
 #define TPARAMETRO_INT_COLUMNS(X) \
+    X(DiasExportacao, DiasExportacao) \
     X(checkoutTipoImpressao, CheckoutTipoImpressao) X(casaDecimal, CasaDecimal) X(tipoOperador, TipoOperador) \
     X(GeralModeloCarne, GeralModeloCarne) X(copiasCupom, CopiasCupom) X(CopiasRecebimentos, CopiasRecebimentos) \
     X(GeralModeloRelatorioTabeladePrecos, GeralModeloRelatorioTabeladePrecos) \

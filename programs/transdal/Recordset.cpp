@@ -1,0 +1,224 @@
+#include "programs/transdal/Recordset.h"
+
+#include "core/Db.h"
+#include "core/Money.h"
+#include "programs/transdal/Package.h"
+#include "schema/Catalogue.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlRecord>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace transdal {
+
+namespace {
+
+const QString kS = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
+const QString kDt = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
+const QString kRs = QStringLiteral("urn:schemas-microsoft-com:rowset");
+const QString kZ = QStringLiteral("#RowsetSchema");
+
+// ADO's data type of a column: dt:type and, where ADO writes one, rs:dbtype.
+QPair<QString, QString> adoType(const schema::ColumnDef& c)
+{
+    using T = db::ColumnType;
+    switch (c.type) {
+    case T::Integer: case T::Identity: return {QStringLiteral("int"), QString()};
+    case T::SmallInt: return {QStringLiteral("i2"), QString()};
+    case T::BigInt: return {QStringLiteral("i8"), QString()};
+    case T::Bit: return {QStringLiteral("boolean"), QString()};
+    case T::Money: return {QStringLiteral("i8"), QStringLiteral("currency")};
+    case T::Float: return {QStringLiteral("float"), QString()};
+    case T::Date: case T::DateTime: return {QStringLiteral("dateTime"), QStringLiteral("timestamp")};
+    case T::Time: return {QStringLiteral("time"), QString()};
+    case T::Blob: return {QStringLiteral("bin.hex"), QString()};
+    default: return {QStringLiteral("string"), QString()};
+    }
+}
+
+QString toText(const schema::ColumnDef& c, const QVariant& v)
+{
+    using T = db::ColumnType;
+    switch (c.type) {
+    case T::Bit: return v.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case T::Money: return Money::fromDb(v).toSqlNumber();
+    case T::Date: case T::DateTime: {
+        QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            d = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    }
+    case T::Time: return v.toTime().isValid() ? v.toTime().toString(QStringLiteral("HH:mm:ss")) : v.toString();
+    case T::Blob: return QString::fromLatin1(v.toByteArray().toHex());
+    default: return v.toString();
+    }
+}
+
+QVariant fromText(const schema::ColumnDef& c, const QString& text, const QString& path)
+{
+    using T = db::ColumnType;
+    bool ok = true;
+    QVariant out;
+    switch (c.type) {
+    case T::Integer: case T::Identity: case T::SmallInt: case T::BigInt: out = text.toLongLong(&ok); break;
+    case T::Bit:
+        ok = text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0
+             || text == QStringLiteral("1") || text == QStringLiteral("0");
+        out = int(text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || text == QStringLiteral("1"));
+        break;
+    case T::Money: {
+        const auto m = Money::parseSql(text);
+        ok = m.has_value();
+        if (ok)
+            out = m->toDb();
+        break;
+    }
+    case T::Float: out = text.toDouble(&ok); break;
+    case T::Date: case T::DateTime: {
+        QDateTime d = QDateTime::fromString(text, Qt::ISODate);
+        ok = d.isValid();
+        out = d;
+        break;
+    }
+    case T::Time: {
+        QTime t = QTime::fromString(text, Qt::ISODate);
+        ok = t.isValid();
+        out = t;
+        break;
+    }
+    case T::Blob: out = QByteArray::fromHex(text.toLatin1()); break;
+    default: out = text; break;
+    }
+    if (!ok)
+        throw PackageError(QStringLiteral("Valor inválido \"%1\" na coluna %2 do arquivo %3.").arg(text, c.name, path));
+    return out;
+}
+
+} // namespace
+
+const schema::TableDef& catalogueTable(const QString& table)
+{
+    const schema::TableDef* t = schema::Catalogue::current().table(table);
+    if (!t)
+        throw PackageError(QStringLiteral("Tabela desconhecida: %1").arg(table));
+    return *t;
+}
+
+int saveQuery(QSqlDatabase db, const QString& table, const QString& whereAndOrder, const QVariantList& params,
+              const QString& path)
+{
+    const schema::TableDef& t = catalogueTable(table);
+    Recordset rs;
+    for (const schema::ColumnDef& c : t.columns)
+        rs.columns.append(c.name);
+    const QList<QSqlRecord> rows = db::fetchAll(db, QStringLiteral("SELECT * FROM ") + t.name + QLatin1Char(' ') + whereAndOrder, params);
+    for (const QSqlRecord& r : rows) {
+        QVariantList values;
+        for (const QString& c : rs.columns)
+            values.append(r.value(c));
+        rs.rows.append(values);
+    }
+    writeRecordset(t, rs, path);
+    return int(rs.rows.size());
+}
+
+void writeRecordset(const schema::TableDef& table, const Recordset& rs, const QString& path)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.writeStartElement(QStringLiteral("xml"));
+    w.writeNamespace(kS, QStringLiteral("s"));
+    w.writeNamespace(kDt, QStringLiteral("dt"));
+    w.writeNamespace(kRs, QStringLiteral("rs"));
+    w.writeNamespace(kZ, QStringLiteral("z"));
+    w.writeStartElement(kS, QStringLiteral("Schema"));
+    w.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
+    w.writeStartElement(kS, QStringLiteral("ElementType"));
+    w.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
+    w.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    QList<const schema::ColumnDef*> defs;
+    int number = 0;
+    for (const QString& name : rs.columns) {
+        const schema::ColumnDef* c = table.column(name);
+        if (!c)
+            throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2.").arg(name, table.name));
+        defs.append(c);
+        w.writeStartElement(kS, QStringLiteral("AttributeType"));
+        w.writeAttribute(QStringLiteral("name"), c->name);
+        w.writeAttribute(kRs, QStringLiteral("number"), QString::number(++number));
+        if (c->nullable)
+            w.writeAttribute(kRs, QStringLiteral("nullable"), QStringLiteral("true"));
+        w.writeAttribute(kRs, QStringLiteral("writeunknown"), QStringLiteral("true"));
+        w.writeStartElement(kS, QStringLiteral("datatype"));
+        const auto [type, dbtype] = adoType(*c);
+        w.writeAttribute(kDt, QStringLiteral("type"), type);
+        if (!dbtype.isEmpty())
+            w.writeAttribute(kRs, QStringLiteral("dbtype"), dbtype);
+        if (c->isText() && c->length > 0)
+            w.writeAttribute(kDt, QStringLiteral("maxLength"), QString::number(c->length));
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeStartElement(kS, QStringLiteral("extends"));
+    w.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
+    w.writeEndElement();
+    w.writeEndElement(); // ElementType
+    w.writeEndElement(); // Schema
+    w.writeStartElement(kRs, QStringLiteral("data"));
+    for (const QVariantList& row : rs.rows) {
+        w.writeStartElement(kZ, QStringLiteral("row"));
+        for (qsizetype i = 0; i < defs.size(); ++i)
+            if (!row.value(i).isNull())
+                w.writeAttribute(defs[i]->name, toText(*defs[i], row.value(i)));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+        throw PackageError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
+}
+
+Recordset readRecordset(const schema::TableDef& table, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw PackageError(QStringLiteral("Não foi possível abrir %1: %2").arg(path, f.errorString()));
+    QXmlStreamReader r(&f);
+    Recordset rs;
+    QList<const schema::ColumnDef*> defs;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.namespaceUri() == kS && r.name() == QStringLiteral("AttributeType")) {
+            const QString name = r.attributes().value(QStringLiteral("name")).toString();
+            const schema::ColumnDef* c = table.column(name);
+            if (!c)
+                throw PackageError(QStringLiteral("Coluna desconhecida %1 na tabela %2 (arquivo %3).").arg(name, table.name, path));
+            defs.append(c);
+            rs.columns.append(c->name);
+        } else if (r.namespaceUri() == kZ && r.name() == QStringLiteral("row")) {
+            QVariantList row;
+            for (qsizetype i = 0; i < defs.size(); ++i)
+                row.append(QVariant());
+            for (const QXmlStreamAttribute& a : r.attributes()) {
+                qsizetype at = -1;
+                for (qsizetype k = 0; k < rs.columns.size(); ++k)
+                    if (rs.columns[k].compare(a.name(), Qt::CaseInsensitive) == 0)
+                        at = k;
+                if (at < 0)
+                    throw PackageError(QStringLiteral("Coluna %1 fora do esquema do arquivo %2.").arg(a.name().toString(), path));
+                row[at] = fromText(*defs[at], a.value().toString(), path);
+            }
+            rs.rows.append(row);
+        }
+    }
+    if (r.hasError())
+        throw PackageError(QStringLiteral("Arquivo %1 ilegível: %2").arg(path, r.errorString()));
+    return rs;
+}
+
+} // namespace transdal

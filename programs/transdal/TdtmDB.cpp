@@ -1,0 +1,222 @@
+#include "programs/transdal/TdtmDB.h"
+
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace transdal {
+
+namespace {
+
+const QString kSection = QStringLiteral("datamovconfig");
+
+size_t readFile(char* buffer, size_t size, size_t count, void* user)
+{
+    return static_cast<QFile*>(user)->read(buffer, qint64(size * count));
+}
+
+size_t writeFile(char* buffer, size_t size, size_t count, void* user)
+{
+    return size_t(static_cast<QFile*>(user)->write(buffer, qint64(size * count)));
+}
+
+size_t writeBytes(char* buffer, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(buffer, qsizetype(size * count));
+    return size * count;
+}
+
+struct Curl {
+    CURL* h = curl_easy_init();
+    curl_slist* quote = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    ~Curl()
+    {
+        curl_slist_free_all(quote);
+        curl_easy_cleanup(h);
+    }
+};
+
+QByteArray ftpUrl(const FtpSettings& s, const QString& remote)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(s.host);
+    url.setPort(s.port);
+    url.setPath(QLatin1Char('/') + remote);
+    return url.toEncoded();
+}
+
+void prepare(Curl& c, const FtpSettings& s, const QString& remote)
+{
+    if (!c.h)
+        throw std::runtime_error("libcurl indisponível");
+    if (s.host.isEmpty())
+        throw std::runtime_error("Servidor FTP não configurado.");
+    curl_easy_setopt(c.h, CURLOPT_URL, ftpUrl(s, remote).constData());
+    curl_easy_setopt(c.h, CURLOPT_USERNAME, s.user.toUtf8().constData());
+    curl_easy_setopt(c.h, CURLOPT_PASSWORD, s.password.toUtf8().constData());
+    curl_easy_setopt(c.h, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
+    curl_easy_setopt(c.h, CURLOPT_FTP_USE_EPSV, 0L);
+    curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(c.h, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c.h, CURLOPT_ERRORBUFFER, c.error);
+    if (s.tls) {
+        curl_easy_setopt(c.h, CURLOPT_USE_SSL, CURLUSESSL_ALL);
+        curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
+    }
+}
+
+void perform(Curl& c)
+{
+    const CURLcode rc = curl_easy_perform(c.h);
+    if (rc != CURLE_OK)
+        throw std::runtime_error(c.error[0] ? c.error : curl_easy_strerror(rc));
+}
+
+} // namespace
+
+Settings Settings::read(const IniFile& ini, const QString& ftpPassword)
+{
+    Settings s;
+    s.ownCode = QString::number(ini.readInt(kSection, QStringLiteral("codloj"), 0)).rightJustified(4, QLatin1Char('0'));
+    s.copies = ini.readInt(kSection, QStringLiteral("qtdcopias"), 1);
+    s.outputFolder = ini.readString(kSection, QStringLiteral("dirsaida")).trimmed();
+    if (s.outputFolder.isEmpty())
+        s.outputFolder = defaultOutputFolder();
+    s.ftp.host = ini.readString(kSection, QStringLiteral("ftphost")).trimmed();
+    s.ftp.user = ini.readString(kSection, QStringLiteral("ftpuser"));
+    s.ftp.port = ini.readInt(kSection, QStringLiteral("ftpporta"), 21);
+    s.ftp.tls = ini.readInt(kSection, QStringLiteral("ftptls"), 0) != 0;
+    s.ftp.password = ftpPassword;
+    return s;
+}
+
+QString Settings::defaultOutputFolder()
+{
+    return QDir::rootPath() + QCoreApplication::applicationName().toLower() + QStringLiteral("-arquivos");
+}
+
+TdtmDB::TdtmDB(QSqlDatabase db, Settings settings) : m_db(db), m_settings(std::move(settings))
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+void TdtmDB::EnviarArquivo(const QString& localPath, const QString& remoteName) const
+{
+    if (!safeEntryName(remoteName))
+        throw std::runtime_error("Nome de arquivo remoto inválido.");
+    QFile in(localPath);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir %1: %2").arg(localPath, in.errorString()).toStdString());
+    Curl c;
+    prepare(c, m_settings.ftp, remoteName);
+    curl_easy_setopt(c.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c.h, CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(c.h, CURLOPT_READDATA, &in);
+    curl_easy_setopt(c.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(in.size()));
+    perform(c);
+}
+
+QStringList TdtmDB::ListarFtp() const
+{
+    Curl c;
+    prepare(c, m_settings.ftp, QString());
+    QByteArray out;
+    curl_easy_setopt(c.h, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, writeBytes);
+    curl_easy_setopt(c.h, CURLOPT_WRITEDATA, &out);
+    perform(c);
+    QStringList names;
+    for (const QByteArray& line : out.split('\n')) {
+        const QString n = QString::fromUtf8(line).trimmed();
+        if (!n.isEmpty())
+            names.append(n);
+    }
+    return names;
+}
+
+void TdtmDB::BaixarArquivo(const QString& remoteName, const QString& localPath) const
+{
+    if (!safeEntryName(remoteName))
+        throw std::runtime_error("Nome de arquivo remoto inválido.");
+    QFile out(localPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar %1: %2").arg(localPath, out.errorString()).toStdString());
+    Curl c;
+    prepare(c, m_settings.ftp, remoteName);
+    curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, writeFile);
+    curl_easy_setopt(c.h, CURLOPT_WRITEDATA, &out);
+    perform(c);
+}
+
+void TdtmDB::ApagarFtp(const QString& remoteName) const
+{
+    Curl c;
+    prepare(c, m_settings.ftp, QString());
+    c.quote = curl_slist_append(c.quote, ("DELE " + remoteName.toUtf8()).constData());
+    curl_easy_setopt(c.h, CURLOPT_POSTQUOTE, c.quote);
+    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);
+    perform(c);
+}
+
+bool TdtmDB::AguardarArquivo(const QString& path, int timeoutMs)
+{
+    for (int waited = 0;; waited += 500) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadWrite))
+            return true;
+        if (!f.exists() || waited >= timeoutMs)
+            return false;
+        QThread::msleep(500);
+    }
+}
+
+QString TdtmDB::NomeFantasia(const QString& companyCode) const
+{
+    return db::scalar(m_db, QStringLiteral("SELECT Nomfan FROM Empresas WHERE Codemp = ?"), {companyCode}).toString();
+}
+
+void TdtmDB::ExcluirAgendamento(int idagd) const
+{
+    db::exec(m_db, QStringLiteral("DELETE FROM Agendamento WHERE idagd = ?"), {idagd});
+}
+
+void TdtmDB::MarcarConcluido(int idagd) const
+{
+    if (idagd != -1)
+        db::exec(m_db, QStringLiteral("UPDATE Agendamento SET Concluido = 2 WHERE idagd = ?"), {idagd});
+}
+
+void TdtmDB::LogTransdal(const QString& operac) const
+{
+    db::exec(m_db, QStringLiteral("INSERT INTO logTransdal(operac) VALUES(?)"), {operac.left(50)});
+}
+
+void TdtmDB::setStatus(const QString& text) const
+{
+    if (status)
+        status(text);
+}
+
+void TdtmDB::writeError(const QString& user, const QString& message) const
+{
+    if (errorLog)
+        errorLog(user, message);
+}
+
+} // namespace transdal

@@ -1,0 +1,85 @@
+#pragma once
+// The data-movement program's settings and services: its part of
+// config.ini, the database the runs use, the FTP upload (libcurl; FTPS when
+// the settings ask, the password from the secret store), the wait for a
+// file, the trade name of a company and the schedule rows.
+
+#include "programs/transdal/Package.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class IniFile;
+
+namespace transdal {
+
+struct FtpSettings {
+    QString host;
+    QString user;
+    QString password;   // read from the secret store, never from the ini
+    int port = 21;
+    bool tls = false;   // explicit FTPS (AUTH TLS), certificate verified
+};
+
+struct Settings {
+    QString ownCode = QStringLiteral("0000");
+    int copies = 1;
+    QString outputFolder;
+    FtpSettings ftp;
+
+    // [datamovconfig] codloj, qtdcopias, dirsaida, ftphost, ftpuser,
+    // ftptls, ftpporta; the password from the secret store under
+    // ftpPasswordName() (an ftppassword left in the ini is not read).
+    static Settings read(const IniFile& ini, const QString& ftpPassword);
+    static QString defaultOutputFolder();
+    static QString ftpPasswordName() { return QStringLiteral("transdal.ftpPassword"); }
+};
+
+class TdtmDB {
+public:
+    TdtmDB(QSqlDatabase db, Settings settings);
+
+    QSqlDatabase db() const { return m_db; }
+    const Settings& settings() const { return m_settings; }
+    Settings& settings() { return m_settings; }
+    QString ownCode() const { return m_settings.ownCode; }
+
+    // Company code of the central store ("00" + IdCentralTransdal).
+    QString centralCode;
+    bool permiteSobrescreverVendaCentral = false;
+    bool permiteSobrescreverProdutoCentral = false;
+    QString idEstoqueAcabado;
+    // Pause between two attempts of an upload or download.
+    int retryPauseMs = 1000;
+
+    // Error rows (tbLogError through the system's writer) and audit rows.
+    std::function<void(const QString& user, const QString& message)> errorLog;
+    std::function<void(const QString& user, const QString& operation)> systemLog;
+    // Status text of the console; empty hides it.
+    std::function<void(const QString& text)> status;
+
+    // Uploads a local file under remoteName into the FTP account's folder;
+    // throws std::runtime_error with curl's text on failure.
+    void EnviarArquivo(const QString& localPath, const QString& remoteName) const;
+    // The FTP account's file names, and a download into localPath.
+    QStringList ListarFtp() const;
+    void BaixarArquivo(const QString& remoteName, const QString& localPath) const;
+    void ApagarFtp(const QString& remoteName) const;
+    // Waits until path can be opened for writing (at most timeoutMs).
+    static bool AguardarArquivo(const QString& path, int timeoutMs = 60000);
+    QString NomeFantasia(const QString& companyCode) const;
+    void ExcluirAgendamento(int idagd) const;
+    void MarcarConcluido(int idagd) const;
+    void LogTransdal(const QString& operac) const;
+    void setStatus(const QString& text) const;
+    void writeError(const QString& user, const QString& message) const;
+
+private:
+    QSqlDatabase m_db;
+    Settings m_settings;
+};
+
+} // namespace transdal

@@ -1,0 +1,92 @@
+// The data-movement dialogs over a store's database: the schedule editor
+// saves what it plans and refuses a past date; the list shows the rows; the
+// export dialog refuses an export without destination.
+
+#include "core/Db.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+#include "programs/transdal/ui/TfrmMainForm.h"
+#include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace transdal;
+using namespace transdalui;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QPushButton* button(QWidget& w, const QString& text)
+{
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TransdalScreens, ScheduleEditorListAndExportDialog)
+{
+    testdb::TestDatabase test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    for (const char* c : {"0001", "0003"})
+        testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}, {S("Razsoc"), S("RAZAO ") + S(c)}});
+    QTemporaryDir dir;
+    Settings settings;
+    settings.ownCode = S("0001");
+    settings.outputFolder = dir.filePath(S("saida"));
+    TdtmDB dm(test.db(), settings);
+    ScopedResponder responder;
+
+    TFormAgendamento editor(dm, TAgendamento{}, nullptr);
+    editor.edtAlias->setText(S("vendas diárias"));
+    editor.cmbDestino->setCurrentIndex(1);
+    editor.cmbOperacao->setCurrentIndex(1);
+    editor.cmbFrequencia->setCurrentIndex(0);
+    editor.edtIntervalo->setText(S("2000"));
+    editor.groups[Vendas]->setChecked(true);
+    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    editor.btnAddAgendamentoClick();
+    EXPECT_EQ(responder->lastText(), S("Data inválida: Agendamento anterior a data atual"));
+    EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0);
+    EXPECT_EQ(editor.edtIntervalo->text(), S("1440"));
+
+    editor.dtQuando->setDateTime(QDateTime::currentDateTime().addDays(1));
+    editor.btnAddAgendamentoClick();
+    ASSERT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 1);
+    EXPECT_EQ(db::scalar(test.db(), S("SELECT aliasatividade FROM Agendamento")).toString(), S("VENDAS DIÁRIAS"));
+    EXPECT_EQ(db::scalar(test.db(), S("SELECT iddestino FROM Agendamento")).toString(), S("0003"));
+    EXPECT_EQ(db::scalar(test.db(), S("SELECT tbVendas FROM Agendamento")).toInt(), 1);
+
+    TfrmListaAgendamento list(dm, nullptr);
+    ASSERT_EQ(list.grid->rowCount(), 1);
+    EXPECT_EQ(list.grid->item(0, 3)->text(), S("Exportação"));
+    EXPECT_EQ(list.grid->item(0, 5)->text(), S("Diário"));
+    EXPECT_EQ(list.grid->item(0, 7)->text(), S("Aguardando execução"));
+    responder->yes();
+    list.grid->selectRow(0);
+    button(list, S("Apaga Agendamento"))->click();
+    EXPECT_EQ(db::scalar(test.db(), S("SELECT COUNT(*) FROM Agendamento")).toInt(), 0);
+
+    TfrmExportar exportar(dm, nullptr);
+    EXPECT_TRUE(QDir(settings.outputFolder).exists()) << "opening the dialog creates the folder";
+    ASSERT_EQ(exportar.lstLojas->count(), 1);
+    button(exportar, S("OK"))->click();
+    EXPECT_EQ(responder->lastText(), S("Destinatário Inválido"));
+    EXPECT_NE(exportar.result(), 99);
+    exportar.chkTodas->setChecked(true);
+    EXPECT_EQ(exportar.destinations(), QStringList{S("0003")});
+}

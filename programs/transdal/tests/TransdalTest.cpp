@@ -1,0 +1,551 @@
+// The data-movement package, the export and import runs between two stores'
+// databases (0001 sends, 0003 receives), on both engines.
+
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/Money.h"
+#include "core/testing/TestDatabase.h"
+#include "programs/transdal/Console.h"
+#include "programs/transdal/Package.h"
+#include "programs/transdal/Recordset.h"
+#include "programs/transdal/Scheduler.h"
+#include "programs/transdal/TdtmDB.h"
+#include "programs/transdal/TransferRuns.h"
+#include "schema/CreateDatabase.h"
+#include "schema/testing/TableRows.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace transdal;
+
+namespace {
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// A package of raw entries, names as given (to craft hostile ones).
+QByteArray rawEntry(const QByteArray& name, const QByteArray& data, const QByteArray& folder = {})
+{
+    QFile tmp;
+    QByteArray out;
+    out.append(char(folder.size()));
+    out.append(folder);
+    out.append(char(name.size()));
+    out.append(name);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(S("x")), data);
+    writePackage(dir.path(), dir.filePath(S("p.datmov")));
+    QFile p(dir.filePath(S("p.datmov")));
+    p.open(QIODevice::ReadOnly);
+    const QByteArray one = p.readAll();
+    // the sizes and the zlib stream of the single entry "x"
+    out.append(one.mid(3));
+    return out;
+}
+
+class Store {
+public:
+    explicit Store(const QString& own)
+        : test(S("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); }),
+          dm(test.db(), settings(own))
+    {
+        dm.retryPauseMs = 0;
+        dm.errorLog = [this](const QString& user, const QString& message) {
+            db::exec(test.db(), S("INSERT INTO tbLogError(System, Systemuser, Message) VALUES('Transdal', ?, ?)"), {user, message});
+        };
+        for (const char* c : {"0001", "0003"})
+            testrows::insert(test.db(), S("Empresas"), {{S("Codemp"), S(c)}, {S("Nomfan"), S("LOJA ") + S(c)}});
+    }
+    static Settings settings(const QString& own)
+    {
+        Settings s;
+        s.ownCode = own;
+        return s;
+    }
+    QVariant value(const QString& sql, const QVariantList& p = {}) { return db::scalar(test.db(), sql, p); }
+    testdb::TestDatabase test;
+    TdtmDB dm;
+};
+
+const QDateTime kStart(QDate(2026, 12, 1), QTime(0, 0));
+const QDateTime kEnd(QDate(2026, 12, 15), QTime(0, 0));
+
+void note(QSqlDatabase db, const QString& numnfi, const QString& codloj, int status, const QDateTime& when, const QVariantMap& extra = {})
+{
+    QVariantMap v{{S("Numnfi"), numnfi}, {S("Codloj"), codloj}, {S("Status"), status}, {S("Dtanfi"), when},
+                  {S("Cupom"), 1}, {S("Cancelado"), 0}, {S("Conferido"), 1}, {S("Codcli"), S("C1")}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        v[it.key()] = it.value();
+    testrows::insert(db, S("Notven"), v);
+}
+
+void payment(QSqlDatabase db, const QString& numnfi, const QDateTime& when, const QString& codope, qint64 units)
+{
+    testrows::insert(db, S("Notven3"), {{S("Numnfi"), numnfi}, {S("Codloj"), S("01")}, {S("Dtanfi"), when},
+                                        {S("Codope"), codope}, {S("Item"), 1}, {S("Vlrpag"), Money::fromUnits(units).toDb()}});
+}
+
+} // namespace
+
+TEST(TransdalPackage, NamesStampsAndSelection)
+{
+    EXPECT_EQ(companyCode(S("1")), S("0001"));
+    EXPECT_EQ(packageName(S("0001"), S("0003"), QDateTime(QDate(2026, 12, 16), QTime(0, 0))), S("0001-0003-16-12-2026.datmov"));
+    EXPECT_EQ(packageName(S("0001"), S("0003"), QDateTime(QDate(2026, 12, 16), QTime(16, 33, 29))), S("0001-0003-16-12-2026 16-33-29.datmov"));
+    EXPECT_EQ(parseStamp(S("16-12-2026 16-33-29")), QDateTime(QDate(2026, 12, 16), QTime(16, 33, 29)));
+    struct Case { const char* name; const char* from; bool taken; } cases[] = {
+        {"0001-0003-16-12-2026.datmov", "0001", true}, {"0002-0003-16-12-2026.datmov", "0001", false},
+        {"0002-0003-16-12-2026.datmov", "000X", true}, {"0003-0001-16-12-2026.datmov", "000X", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(packageMatches(S(c.name), S(c.from), S("0003")), c.taken) << c.name;
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", "", "c:x", "x\n"})
+        EXPECT_FALSE(safeEntryName(S(bad))) << bad;
+    EXPECT_TRUE(safeEntryName(S("notven-vendas.xml")));
+}
+
+TEST(TransdalPackage, RoundTripSkipsEmptyFilesAndRefusesUnsafeEntries)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath(S("w"));
+    QDir().mkpath(work);
+    writeFile(work + S("/config.ini"), "[config]\nvendas=1\n");
+    writeFile(work + S("/empty.xml"), "");
+    QByteArray big(100000, 'a');
+    writeFile(work + S("/Notven-vendas.xml"), big);
+    writePackage(work, dir.filePath(S("p.datmov")));
+    const QStringList names = readPackage(dir.filePath(S("p.datmov")), dir.filePath(S("u")));
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_FALSE(names.contains(S("empty.xml")));
+    EXPECT_EQ(findEntry(dir.filePath(S("u")), S("notven-VENDAS.xml")).isEmpty(), false);
+    QFile f(findEntry(dir.filePath(S("u")), S("notven-vendas.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), big);
+
+    // a good entry followed by a hostile one: nothing at all is written
+    for (const QByteArray& hostile : {rawEntry("../x", "evil"), rawEntry("x", "evil", "sub"), rawEntry("/etc/x", "evil")}) {
+        const QString path = dir.filePath(S("bad.datmov"));
+        writeFile(path, rawEntry("ok.xml", "fine") + hostile);
+        const QString target = dir.filePath(S("t/inner"));
+        EXPECT_THROW(readPackage(path, target), PackageError);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("t/inner/ok.xml"))));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("t/x"))));
+    }
+    // a cut package
+    writeFile(dir.filePath(S("cut.datmov")), rawEntry("ok.xml", "fine").left(8));
+    EXPECT_THROW(readPackage(dir.filePath(S("cut.datmov")), dir.filePath(S("c"))), PackageError);
+}
+
+class TransdalRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        from = std::make_unique<Store>(S("0001"));
+        to = std::make_unique<Store>(S("0003"));
+    }
+    QString exportSales(GroupFlags flags, int scheduleId = -1)
+    {
+        ExportRequest r;
+        r.start = kStart;
+        r.end = kEnd;
+        r.origin = S("0001");
+        r.destination = S("0003");
+        r.user = S("MARIA");
+        r.flags = flags;
+        r.outputFolder = dir.filePath(S("out"));
+        r.scheduleId = scheduleId;
+        TExportaTabelas run(from->dm, r);
+        EXPECT_EQ(run.packages().size(), 1);
+        return run.packages().value(0);
+    }
+    TImportaTabelas importInto(const QString& package)
+    {
+        const QString copy = dir.filePath(S("in-") + QFileInfo(package).fileName());
+        QFile::remove(copy);
+        QFile::copy(package, copy);
+        ImportRequest r;
+        r.path = copy;
+        r.firstCode = S("0001");
+        r.secondCode = S("0003");
+        r.user = S("MARIA");
+        r.programFolder = dir.filePath(S("prog"));
+        QDir().mkpath(r.programFolder);
+        return TImportaTabelas(to->dm, r);
+    }
+    static GroupFlags only(std::initializer_list<int> groups)
+    {
+        GroupFlags f{};
+        for (int g : groups)
+            f[size_t(g)] = true;
+        return f;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<Store> from;
+    std::unique_ptr<Store> to;
+};
+
+TEST_F(TransdalRuns, ExportOfSalesWritesNamedPackageWithManifestAndRecordsets)
+{
+    const QSqlDatabase db = from->test.db();
+    note(db, S("100"), S("01"), 1, QDateTime(QDate(2026, 12, 16), QTime(0, 0)));   // E1 inclusive
+    note(db, S("101"), S("01"), 1, QDateTime(QDate(2026, 12, 17), QTime(0, 0)));   // after the period
+    note(db, S("102"), S("02"), 1, QDateTime(QDate(2026, 12, 5), QTime(0, 0)));    // another store
+    db::exec(db, S("INSERT INTO Agendamento(aliasatividade, dataagd, idorigem, iddestino, UsuarioIns, DataIns, tbVendas, Concluido) "
+                   "VALUES('x', ?, '0001', '0003', 'MARIA', ?, 1, 0)"), {kStart, kStart});
+    const int idagd = from->value(S("SELECT MAX(idagd) FROM Agendamento")).toInt();
+
+    const QString package = exportSales(only({Vendas}), idagd);
+    EXPECT_TRUE(QRegularExpression(S("^0001-0003-\\d\\d-\\d\\d-\\d{4}( \\d\\d-\\d\\d-\\d\\d)?\\.datmov$")).match(QFileInfo(package).fileName()).hasMatch())
+        << package.toStdString();
+    EXPECT_EQ(from->value(S("SELECT Concluido FROM Agendamento WHERE idagd = ?"), {idagd}).toInt(), 2);
+    EXPECT_FALSE(QDir(package.chopped(7)).exists()) << "the work folder is removed";
+
+    const QString u = dir.filePath(S("unpacked"));
+    const QStringList names = readPackage(package, u);
+    for (const char* f : {"config.ini", "notven-vendas.xml", "iteven-vendas.xml", "notven3-vendas.xml", "tbcontasreceber.xml",
+                          "NFe-vendas.xml", "NFCeItem-vendas.xml", "tbmovcaixaloja-vendas.xml", "tbmovestoq-filiais.xml",
+                          "estoq-vendas.xml", "estoq-inicial.xml"})
+        EXPECT_TRUE(names.contains(S(f))) << f;
+    const IniFile ini(u + S("/config.ini"));
+    EXPECT_EQ(ini.readString(S("config"), S("vendas")), S("1"));
+    EXPECT_EQ(ini.readString(S("config"), S("compras")), S("0"));
+    EXPECT_EQ(ini.readString(S("config"), S("idempresa")), S("0001"));
+    EXPECT_EQ(ini.readString(S("config"), S("nomefantasia")), S("LOJA 0001"));
+    EXPECT_EQ(ini.readString(S("config"), S("dataInicio")), S("01-12-2026"));
+    EXPECT_EQ(ini.readString(S("config"), S("dataFim")), S("16-12-2026"));
+    const Recordset notes = readRecordset(catalogueTable(S("Notven")), u + S("/notven-vendas.xml"));
+    ASSERT_EQ(notes.rows.size(), 1);
+    EXPECT_EQ(notes.rows[0][notes.columns.indexOf(catalogueTable(S("Notven")).column(S("Numnfi"))->name)].toString(), S("100"));
+    EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM logTransdal")).toInt(), 2);
+}
+
+TEST_F(TransdalRuns, ImportFollowsTheMergeRulesAndASecondImportChangesNothing)
+{
+    const QSqlDatabase src = from->test.db();
+    const QSqlDatabase dst = to->test.db();
+    const QDateTime d5(QDate(2026, 12, 5), QTime(0, 0));
+    // sales of store 01: note 200 is new at 0003, note 201 is there already with StatusEntrega 3
+    note(src, S("200"), S("01"), 1, d5, {{S("Vlrnfi"), Money::fromUnits(50).toDb()}});
+    note(src, S("201"), S("01"), 1, d5, {{S("Vlrnfi"), Money::fromUnits(70).toDb()}});
+    note(dst, S("201"), S("01"), 1, d5, {{S("Vlrnfi"), Money::fromUnits(1).toDb()}, {S("StatusEntrega"), 3}});
+    payment(src, S("200"), d5, S("01"), 50);
+    payment(src, S("201"), d5, S("01"), 30);
+    payment(src, S("201"), d5, S("02"), 40);
+    payment(dst, S("201"), d5, S("09"), 1);
+    // a purchase of store 03 entered at 0001
+    note(src, S("300"), S("03"), 3, d5, {{S("Cupom"), 1}, {S("Conferido"), 1}});
+
+    const QString package = exportSales(only({Vendas, Compras}));
+    TImportaTabelas run = importInto(package);
+    ASSERT_TRUE(run.error().isEmpty()) << run.error().toStdString();
+    EXPECT_TRUE(run.summary().startsWith(S("Origem: 0001\nVendas\r\nCompras\r\n"))) << run.summary().toStdString();
+
+    EXPECT_EQ(Money::fromDb(to->value(S("SELECT Vlrnfi FROM Notven WHERE Numnfi = '200'"))), Money::fromUnits(50));
+    EXPECT_EQ(Money::fromDb(to->value(S("SELECT Vlrnfi FROM Notven WHERE Numnfi = '201'"))), Money::fromUnits(1)) << "StatusEntrega 3 untouched";
+    EXPECT_EQ(to->value(S("SELECT Cupom FROM Notven WHERE Numnfi = '300'")).toInt(), 0);
+    EXPECT_EQ(to->value(S("SELECT Conferido FROM Notven WHERE Numnfi = '300'")).toInt(), 0);
+    // payments without PermiteSobrescreverVendaCentral: note 201 keeps its own, note 200 gets the file's
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven3 WHERE Numnfi = '201'")).toInt(), 1);
+    EXPECT_EQ(to->value(S("SELECT Codope FROM Notven3 WHERE Numnfi = '201'")).toString(), S("09"));
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven3 WHERE Numnfi = '200'")).toInt(), 1);
+
+    auto fingerprint = [&] {
+        QStringList out;
+        for (const char* t : {"Notven", "Notven3", "Iteven", "tbMovEstoq", "Estoq"})
+            out << to->value(S("SELECT COUNT(*) FROM ") + S(t)).toString();
+        out << to->value(S("SELECT SUM(Vlrnfi) FROM Notven")).toString() << to->value(S("SELECT SUM(Vlrpag) FROM Notven3")).toString();
+        return out;
+    };
+    const QStringList before = fingerprint();
+    TImportaTabelas again = importInto(package);
+    ASSERT_TRUE(again.error().isEmpty()) << again.error().toStdString();
+    EXPECT_EQ(fingerprint(), before);
+
+    // with PermiteSobrescreverVendaCentral each note's payments are replaced by the file's
+    to->dm.permiteSobrescreverVendaCentral = true;
+    TImportaTabelas replaced = importInto(package);
+    ASSERT_TRUE(replaced.error().isEmpty()) << replaced.error().toStdString();
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven3 WHERE Numnfi = '201'")).toInt(), 2);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven3 WHERE Numnfi = '201' AND Codope = '09'")).toInt(), 0);
+}
+
+TEST_F(TransdalRuns, RefusedPackagesWriteNothing)
+{
+    const QDateTime d5(QDate(2026, 12, 5), QTime(0, 0));
+    note(from->test.db(), S("200"), S("01"), 1, d5);
+    const QString package = exportSales(only({Vendas}));
+    const QString u = dir.filePath(S("craft"));
+    readPackage(package, u);
+    const int notesBefore = to->value(S("SELECT COUNT(*) FROM Notven")).toInt();
+
+    struct Case { const char* what; std::function<void()> spoil; } cases[] = {
+        {"unknown column", [&] {
+             QFile f(findEntry(u, S("iteven-vendas.xml")));
+             f.open(QIODevice::ReadOnly);
+             QByteArray x = f.readAll();
+             f.close();
+             x.replace("<s:AttributeType name=\"", "<s:AttributeType name=\"hacked;drop\" rs:number=\"0\"><s:datatype dt:type=\"string\"/></s:AttributeType><s:AttributeType name=\"");
+             writeFile(f.fileName(), x);
+         }},
+        {"another trade name", [&] { WriteIniValues(u + S("/config.ini"), {{S("config"), S("nomefantasia"), S("OUTRA LOJA")}}); }},
+    };
+    for (const Case& c : cases) {
+        QDir(u).removeRecursively();
+        readPackage(package, u);
+        c.spoil();
+        const QString crafted = dir.filePath(S("crafted.datmov"));
+        writePackage(u, crafted);
+        TImportaTabelas run = importInto(crafted);
+        EXPECT_FALSE(run.error().isEmpty()) << c.what;
+        EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven")).toInt(), notesBefore) << c.what;
+    }
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM tbLogError WHERE Message LIKE 'Nome da loja diferente%'")).toInt(), 1);
+
+    // an unknown table is refused by the catalogue before any SQL is built
+    EXPECT_THROW(catalogueTable(S("Notven; DROP TABLE Notven")), PackageError);
+}
+
+TEST_F(TransdalRuns, ThirtyFailedUploadsWriteThirtyErrorRows)
+{
+    from->dm.settings().ftp.host = S("127.0.0.1");
+    from->dm.settings().ftp.port = 9;   // discard port: nothing listens
+    ExportRequest r;
+    r.start = kStart;
+    r.end = kEnd;
+    r.origin = S("0001");
+    r.destination = S("0003");
+    r.user = S("MARIA");
+    r.flags = only({Transportadora});
+    r.outputFolder = dir.filePath(S("out"));
+    r.sendMode = 1;
+    TExportaTabelas run(from->dm, r);
+    EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError WHERE Systemuser = 'MARIA'")).toInt(), 30);
+    EXPECT_TRUE(QFileInfo::exists(run.packages().value(0))) << "the package stays in the output folder";
+}
+
+TEST(TransdalSchedule, ProximaExecucao)
+{
+    auto at = [](int y, int m, int d, int h = 8, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+    struct Case {
+        const char* what;
+        int kind;
+        QDateTime from;
+        QDateTime next;
+        double diasinc = 0;
+        int weeks = 0, months = 0, day = 0;
+        std::array<bool, 7> days{};
+    } cases[] = {
+        {"90 minutes", 0, at(2026, 12, 16, 8, 0), at(2026, 12, 16, 9, 30), 90.0 / 1440},
+        // 2027-03-08 is the Monday of ISO week 10
+        {"weekly Mon+Thu from Monday", 1, at(2027, 3, 8), at(2027, 3, 18), 0, 1, 0, 0, {true, false, false, true, false, false, false}},
+        {"weekly Mon+Thu from Thursday", 1, at(2027, 3, 18), at(2027, 3, 22), 0, 1, 0, 0, {true, false, false, true, false, false, false}},
+        {"weekly, only its own weekday, every 2 weeks", 1, at(2027, 3, 10), at(2027, 3, 24), 0, 2, 0, 0, {false, false, true, false, false, false, false}},
+        {"monthly on the 31st into February", 2, at(2027, 1, 31), at(2027, 2, 28), 0, 0, 1, 31},
+        {"monthly on the 31st back to March", 2, at(2027, 2, 28), at(2027, 3, 31), 0, 0, 1, 31},
+        {"monthly on the 31st into April", 2, at(2027, 3, 31), at(2027, 4, 30), 0, 0, 1, 31},
+        {"once", 3, at(2027, 3, 31), QDateTime()},
+    };
+    for (const Case& c : cases) {
+        TAgendamento a;
+        a.kind = c.kind;
+        a.dataagd = c.from;
+        a.diasinc = c.diasinc;
+        a.semanasinc = c.weeks;
+        a.mesesinc = c.months;
+        a.diadomesinc = c.day;
+        a.weekdays = c.days;
+        EXPECT_EQ(ProximaExecucao(a), c.next) << c.what;
+    }
+}
+
+TEST(TransdalSchedule, EditorFieldsAndPlanning)
+{
+    EXPECT_EQ(minutesField(S("2000")), 1440);
+    EXPECT_EQ(minutesField(S("")), 60);
+    EXPECT_EQ(minutesField(S("9x0")), 90);
+    EXPECT_EQ(weeksField(S("60")), 52);
+    EXPECT_EQ(monthsField(S("100")), 99);
+    EXPECT_EQ(monthsField(S("")), 1);
+
+    TAgendamento a;
+    planSchedule(a, 0, QDateTime(QDate(2027, 3, 8), QTime(8, 0)), 90, QDate(2027, 3, 8));
+    EXPECT_EQ(a.dataagd, QDateTime(QDate(2027, 3, 8), QTime(8, 0)));
+    EXPECT_EQ(a.proximaatividade, QDateTime(QDate(2027, 3, 8), QTime(9, 30)));
+    EXPECT_TRUE(a.recurrent);
+
+    TAgendamento m;
+    planSchedule(m, 2, QDateTime(QDate(2027, 1, 31), QTime(6, 0)), 1, QDate(2027, 1, 20));
+    EXPECT_EQ(m.diadomesinc, 31);
+    EXPECT_EQ(m.dataagd, QDateTime(QDate(2027, 2, 28), QTime(6, 0)));
+    EXPECT_EQ(m.proximaatividade, QDateTime(QDate(2027, 3, 31), QTime(6, 0)));
+
+    TAgendamento once;
+    planSchedule(once, 3, QDateTime(QDate(2027, 1, 31), QTime(6, 0)), 0, QDate(2027, 1, 20));
+    EXPECT_FALSE(once.recurrent);
+    EXPECT_FALSE(once.proximaatividade.isValid());
+}
+
+TEST_F(TransdalRuns, ADueScheduleFiresOneExportAndMovesOn)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    TAgendamento a;
+    a.title = S("vendas da loja");
+    a.kind = 0;
+    a.recurrent = true;
+    a.diasinc = 90.0 / 1440;
+    a.operation = 1;
+    a.origin = S("0001");
+    a.destination = S("0003");
+    a.folder = dir.filePath(S("sched"));
+    a.groups[Transportadora] = true;
+    a.dataagd = now.addSecs(60);
+    a.datainicio = a.dataagd;
+    a.datafim = a.dataagd;
+    a.proximaatividade = ProximaExecucao(a);
+    EXPECT_THROW(SalvarAgendamento(from->test.db(), a, now.addSecs(120)), std::invalid_argument);
+    const int id = SalvarAgendamento(from->test.db(), a, now);
+
+    EXPECT_FALSE(tickSchedule(from->dm, now, 0, dir.path())) << "not due yet";
+    // the program was closed for five hours: one run, and the next one after now
+    const QDateTime later = now.addSecs(5 * 3600);
+    EXPECT_TRUE(tickSchedule(from->dm, later, 0, dir.path()));
+    EXPECT_EQ(QDir(a.folder).entryList({S("*.datmov")}, QDir::Files).size(), 1);
+    EXPECT_EQ(from->value(S("SELECT Concluido FROM Agendamento WHERE idagd = ?"), {id}).toInt(), 2);
+    const QDateTime next = from->value(S("SELECT dataagd FROM Agendamento WHERE idagd = ?"), {id}).toDateTime();
+    EXPECT_GT(next, later);
+    EXPECT_LE(next, later.addSecs(90 * 60));
+    EXPECT_FALSE(tickSchedule(from->dm, later, 0, dir.path())) << "done until its next run";
+}
+
+TEST_F(TransdalRuns, ConsoleRules)
+{
+    from->dm.centralCode = S("0003");
+    Console branch(from->dm);
+    EXPECT_EQ(branch.centralOnlyRefusal(), S("Operação disponível apenas para central"));
+    EXPECT_EQ(branch.importRefusal(S("0001-0003-16-12-2026.datmov")), S("Você não pode importar arquivo cuja origem é do próprio estabelecimento"));
+    EXPECT_TRUE(branch.importRefusal(S("0003-0001-16-12-2026.datmov")).isEmpty());
+    from->dm.centralCode = S("0001");
+    EXPECT_TRUE(Console(from->dm).centralOnlyRefusal().isEmpty());
+
+    // two copies to two stores: four runs, A B A B
+    testrows::insert(from->test.db(), S("Empresas"), {{S("Codemp"), S("0004")}, {S("Nomfan"), S("LOJA 0004")}});
+    from->dm.settings().copies = 2;
+    from->dm.settings().outputFolder = dir.filePath(S("copies"));
+    Console console(from->dm);
+    const QStringList built = console.exportTo({S("0003"), S("0004")}, only({Transportadora}), kStart, kEnd, S("MARIA"), false);
+    ASSERT_EQ(built.size(), 4);
+    QStringList destinations;
+    for (const QString& p : built)
+        destinations << QFileInfo(p).fileName().mid(5, 4);
+    EXPECT_EQ(destinations, (QStringList{S("0003"), S("0004"), S("0003"), S("0004")}));
+}
+
+namespace {
+
+// A local FTP server (pyftpdlib) over a temporary folder.
+class FtpServer {
+public:
+    explicit FtpServer(const QString& root)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+        probe.close();
+        process.start(S("/usr/bin/python3"), {S("-m"), S("pyftpdlib"), S("-i"), S("127.0.0.1"), S("-p"), QString::number(port), S("-w"),
+                                               S("-d"), root, S("-u"), S("loja"), S("-P"), S("segredo")});
+        for (int i = 0; i < 100 && process.state() != QProcess::NotRunning; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(100)) {
+                ready = true;
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~FtpServer()
+    {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    QProcess process;
+    quint16 port = 0;
+    bool ready = false;
+};
+
+} // namespace
+
+TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
+{
+    const QString root = dir.filePath(S("ftp"));
+    QDir().mkpath(root);
+    FtpServer server(root);
+    if (!server.ready)
+        GTEST_SKIP() << "pyftpdlib (python3-pyftpdlib) is not available";
+    for (Store* s : {from.get(), to.get()}) {
+        s->dm.settings().ftp.host = S("127.0.0.1");
+        s->dm.settings().ftp.port = server.port;
+        s->dm.settings().ftp.user = S("loja");
+        s->dm.settings().ftp.password = S("segredo");
+    }
+    note(from->test.db(), S("200"), S("01"), 1, QDateTime(QDate(2026, 12, 5), QTime(0, 0)));
+    ExportRequest r;
+    r.start = kStart;
+    r.end = kEnd;
+    r.origin = S("0001");
+    r.destination = S("0003");
+    r.user = S("MARIA");
+    r.flags = only({Vendas});
+    r.outputFolder = dir.filePath(S("out"));
+    r.sendMode = 1;
+    TExportaTabelas sent(from->dm, r);
+    const QString name = QFileInfo(sent.packages().value(0)).fileName();
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(name)));
+    EXPECT_EQ(from->value(S("SELECT COUNT(*) FROM tbLogError")).toInt(), 0);
+    // a package for another store stays on the server
+    QFile::copy(QDir(root).filePath(name), QDir(root).filePath(S("0001-0004-01-12-2026.datmov")));
+
+    ImportRequest in;
+    in.firstCode = S("0003");
+    in.secondCode = S("000X");
+    in.user = S("AGENDAMENTO");
+    in.connection = 1;
+    in.programFolder = dir.filePath(S("prog"));
+    QDir().mkpath(in.programFolder);
+    TImportaTabelas received(to->dm, in);
+    ASSERT_TRUE(received.error().isEmpty()) << received.error().toStdString();
+    EXPECT_EQ(received.imported(), 1);
+    EXPECT_EQ(to->value(S("SELECT COUNT(*) FROM Notven WHERE Numnfi = '200'")).toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(name))) << "deleted on the server after the download";
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0004-01-12-2026.datmov"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(in.programFolder).filePath(name))) << "the download stays in the program folder";
+
+    // the download dialog's run: only the ticked names, then gone from the server
+    QFile::copy(sent.packages().value(0), QDir(root).filePath(S("0001-0003-02-12-2026.datmov")));
+    QFile::copy(sent.packages().value(0), QDir(root).filePath(S("0001-0003-03-12-2026.datmov")));
+    Console console(to->dm);
+    EXPECT_EQ(console.receivable(S("MARIA")), (QStringList{S("0001-0003-02-12-2026.datmov"), S("0001-0003-03-12-2026.datmov")}));
+    EXPECT_TRUE(console.downloadAndImport({S("0001-0003-03-12-2026.datmov")}, S("MARIA"), in.programFolder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-03-12-2026.datmov"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-02-12-2026.datmov"))));
+}

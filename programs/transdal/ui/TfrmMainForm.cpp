@@ -1,0 +1,557 @@
+#include "programs/transdal/ui/TfrmMainForm.h"
+
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/IniFile.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+#include "dfe/nfce/NFCeConsole.h"
+#include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "programs/transdal/Scheduler.h"
+#include "programs/transdal/TransferRuns.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace transdal;
+
+namespace transdalui {
+
+TfrmExportar::TfrmExportar(TdtmDB& dm, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Exportação"));
+    QDir().mkpath(dm.settings().outputFolder);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Caminho para Exportação"), this));
+    exportaSaida = new QLineEdit(dm.settings().outputFolder, this);
+    v->addWidget(exportaSaida);
+    v->addWidget(new QLabel(QStringLiteral("Destinatário da Exportação"), this));
+    lstLojas = new QListWidget(this);
+    const QList<QSqlRecord> rows = db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Nomfan FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()});
+    for (const QSqlRecord& r : rows) {
+        auto* item = new QListWidgetItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString(), lstLojas);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    v->addWidget(lstLojas);
+    chkTodas = new QCheckBox(QStringLiteral("Todas empresas"), this);
+    connect(chkTodas, &QCheckBox::toggled, this, [this](bool on) {
+        for (int i = 0; i < lstLojas->count(); ++i)
+            lstLojas->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    v->addWidget(chkTodas);
+    chkFtp = new QCheckBox(QStringLiteral("Enviar por FTP"), this);
+    v->addWidget(chkFtp);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    v->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this, &dm] {
+        if (exportaSaida->text().trimmed().isEmpty()) {
+            prompts::warning(QStringLiteral("Caminho Inválido"));
+            reject();
+            return;
+        }
+        if (destinations().isEmpty()) {
+            prompts::warning(QStringLiteral("Destinatário Inválido"));
+            reject();
+            return;
+        }
+        dm.settings().outputFolder = exportaSaida->text().trimmed();
+        done(99);
+    });
+}
+
+QStringList TfrmExportar::destinations() const
+{
+    QStringList out;
+    for (int i = 0; i < lstLojas->count(); ++i)
+        if (lstLojas->item(i)->checkState() == Qt::Checked)
+            out.append(lstLojas->item(i)->text().left(4));
+    return out;
+}
+
+bool TfrmExportar::upload() const
+{
+    return chkFtp->isChecked();
+}
+
+TFormVerificaFTP::TFormVerificaFTP(Console& console, const QStringList& names, const QString& user, QWidget* parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setFixedSize(410, 306);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Arquivos disponíveis para Download"), this));
+    chkArquivosFTP = new QListWidget(this);
+    for (const QString& n : names) {
+        auto* item = new QListWidgetItem(n, chkArquivosFTP);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    v->addWidget(chkArquivosFTP);
+    lblTotal = new QLabel(QStringLiteral("Total: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(names.size()), this);
+    v->addWidget(lblTotal);
+    auto* h = new QHBoxLayout;
+    auto* download = new QPushButton(QStringLiteral("Download"), this);
+    download->setToolTip(QStringLiteral("Baixa Arquivos de Dados"));
+    auto* apagar = new QPushButton(QStringLiteral("Apagar"), this);
+    apagar->setToolTip(QStringLiteral("Apagar Arquivos do FTP"));
+    apagar->setEnabled(false);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    sair->setToolTip(QStringLiteral("Cancela a Operação"));
+    h->addWidget(download);
+    h->addWidget(apagar);
+    h->addWidget(sair);
+    v->addLayout(h);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(download, &QPushButton::clicked, this, [this, &console, user] {
+        hide();
+        QStringList ticked;
+        for (int i = 0; i < chkArquivosFTP->count(); ++i)
+            if (chkArquivosFTP->item(i)->checkState() == Qt::Checked)
+                ticked.append(chkArquivosFTP->item(i)->text());
+        const QStringList errors = console.downloadAndImport(ticked, user, apppaths::programFolder());
+        if (errors.isEmpty())
+            prompts::info(QStringLiteral("Download concluído com Sucesso."));
+        else
+            prompts::error(errors.join(QLatin1Char('\n')), QStringLiteral("Operação interrompida"));
+        accept();
+    });
+}
+
+TFormAgendamento::TFormAgendamento(TdtmDB& dm, const TAgendamento& record, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_record(record)
+{
+    setWindowTitle(QStringLiteral("Agendamento"));
+    auto* form = new QGridLayout(this);
+    int row = 0;
+    form->addWidget(new QLabel(QStringLiteral("Título para o Agendamento"), this), row, 0);
+    edtAlias = new QLineEdit(record.title, this);
+    edtAlias->setMaxLength(30);
+    form->addWidget(edtAlias, row++, 1, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Local e Empresa"), this), row, 0);
+    cmbDestino = new QComboBox(this);
+    cmbDestino->addItem(QStringLiteral("000X - TODAS AS LOJAS"));
+    for (const QSqlRecord& r : db::fetchAll(dm.db(), QStringLiteral("SELECT Codemp, Razsoc FROM Empresas WHERE Codemp <> ? ORDER BY Codemp"), {dm.ownCode()}))
+        cmbDestino->addItem(r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString());
+    for (int i = 0; i < cmbDestino->count(); ++i)
+        if (record.edit && cmbDestino->itemText(i).left(4) == record.destination)
+            cmbDestino->setCurrentIndex(i);
+    form->addWidget(cmbDestino, row, 1);
+    edtPasta = new QLineEdit(record.edit ? record.folder : dm.settings().outputFolder, this);
+    form->addWidget(edtPasta, row++, 2, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Conexão"), this), row, 0);
+    cmbConexao = new QComboBox(this);
+    cmbConexao->addItems({QStringLiteral("Local"), QStringLiteral("Remota")});
+    cmbConexao->setCurrentIndex(record.edit ? record.connection : 1);
+    form->addWidget(cmbConexao, row, 1);
+    form->addWidget(new QLabel(QStringLiteral("Tipo de operação"), this), row, 2);
+    cmbOperacao = new QComboBox(this);
+    cmbOperacao->addItems({QStringLiteral("Importar"), QStringLiteral("Exportar")});
+    cmbOperacao->setCurrentIndex(record.edit && record.operation == 1 ? 1 : 0);
+    form->addWidget(cmbOperacao, row++, 3);
+    form->addWidget(new QLabel(QStringLiteral("Frequência"), this), row, 0);
+    cmbFrequencia = new QComboBox(this);
+    cmbFrequencia->addItems({QStringLiteral("Diário"), QStringLiteral("Semanal"), QStringLiteral("Mensal"), QStringLiteral("Única vez")});
+    cmbFrequencia->setCurrentIndex(record.edit && record.kind >= 0 ? record.kind : 0);
+    form->addWidget(cmbFrequencia, row, 1);
+    dtQuando = new QDateTimeEdit(QDateTime(QDate::currentDate(), record.edit ? record.dataagd.time() : QTime::currentTime().addSecs(3600)), this);
+    form->addWidget(dtQuando, row, 2);
+    edtIntervalo = new QLineEdit(this);
+    edtIntervalo->setPlaceholderText(QStringLiteral("Minutos / semanas / meses"));
+    if (record.edit)
+        edtIntervalo->setText(QString::number(record.kind == 0 ? qRound(record.diasinc * 1440) : record.kind == 1 ? record.semanasinc : record.mesesinc));
+    form->addWidget(edtIntervalo, row++, 3);
+    auto* days = new QHBoxLayout;
+    const char* const names[7] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom"};
+    for (int d = 0; d < 7; ++d) {
+        weekdays[size_t(d)] = new QCheckBox(QString::fromUtf8(names[d]), this);
+        weekdays[size_t(d)]->setChecked(record.weekdays[size_t(d)]);
+        days->addWidget(weekdays[size_t(d)]);
+    }
+    form->addLayout(days, row++, 1, 1, 3);
+    auto* tables = new QGroupBox(QStringLiteral("Tabelas"), this);
+    auto* g = new QGridLayout(tables);
+    int at = 0;
+    for (int i = 0; i < kGroupCount; ++i) {
+        groups[size_t(i)] = new QCheckBox(Console::caption(i), tables);
+        groups[size_t(i)]->setChecked(record.groups[size_t(i)]);
+        // the schedule table keeps no flag for these
+        if (i == Backup || i == Campanhas || i == Fornecedores) {
+            groups[size_t(i)]->hide();
+            continue;
+        }
+        g->addWidget(groups[size_t(i)], at / 4, at % 4);
+        ++at;
+    }
+    form->addWidget(tables, row++, 0, 1, 4);
+    auto* criar = new QPushButton(QStringLiteral("Criar"), this);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(criar);
+    h->addWidget(cancelar);
+    form->addLayout(h, row, 0, 1, 4);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(criar, &QPushButton::clicked, this, &TFormAgendamento::btnAddAgendamentoClick);
+}
+
+void TFormAgendamento::btnAddAgendamentoClick()
+{
+    TAgendamento a;
+    a.id = m_record.id;
+    a.edit = m_record.edit;
+    a.title = edtAlias->text();
+    a.origin = m_dm.ownCode();
+    a.destination = cmbDestino->currentText().left(4);
+    a.folder = edtPasta->text();
+    a.connection = cmbConexao->currentIndex();
+    a.operation = cmbOperacao->currentIndex();
+    for (int i = 0; i < kGroupCount; ++i)
+        a.groups[size_t(i)] = i != Backup && i != Campanhas && i != Fornecedores && groups[size_t(i)]->isChecked();
+    for (int d = 0; d < 7; ++d)
+        a.weekdays[size_t(d)] = weekdays[size_t(d)]->isChecked();
+    const int frequency = cmbFrequencia->currentIndex();
+    const int interval = frequency == 0 ? minutesField(edtIntervalo->text()) : frequency == 1 ? weeksField(edtIntervalo->text())
+                                                                                              : monthsField(edtIntervalo->text());
+    edtIntervalo->setText(QString::number(interval));
+    planSchedule(a, frequency, dtQuando->dateTime(), interval, QDate::currentDate());
+    try {
+        SalvarAgendamento(m_dm.db(), a, QDateTime::currentDateTime());
+    } catch (const std::invalid_argument& e) {
+        prompts::error(QString::fromUtf8(e.what()), QStringLiteral("Agendamento inválido"));
+        return;
+    }
+    accept();
+}
+
+TfrmListaAgendamento::TfrmListaAgendamento(TdtmDB& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setWindowTitle(QStringLiteral("Agendamentos"));
+    resize(1100, 360);
+    auto* v = new QVBoxLayout(this);
+    grid = new QTableWidget(this);
+    grid->setColumnCount(8);
+    grid->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Tarefa"), QStringLiteral("Destino"), QStringLiteral("Tp.Ope."),
+                                     QStringLiteral("Recorrente"), QStringLiteral("Tp.Recor."), QStringLiteral("Próxima execução"),
+                                     QStringLiteral("Status")});
+    const int widths[8] = {40, 300, 90, 80, 90, 70, 130, 300};
+    for (int c = 0; c < 8; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(grid);
+    auto* criar = new QPushButton(QStringLiteral("Criar Agendamento"), this);
+    auto* editar = new QPushButton(QStringLiteral("Editar Agendamento"), this);
+    auto* apagar = new QPushButton(QStringLiteral("Apaga Agendamento"), this);
+    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    auto* h = new QHBoxLayout;
+    for (QPushButton* b : {criar, editar, apagar})
+        h->addWidget(b);
+    h->addStretch();
+    h->addWidget(sair);
+    v->addLayout(h);
+    connect(sair, &QPushButton::clicked, this, &QDialog::accept);
+    connect(criar, &QPushButton::clicked, this, [this] {
+        TFormAgendamento editor(m_dm, TAgendamento{}, this);
+        editor.exec();
+        refresh();
+    });
+    connect(editar, &QPushButton::clicked, this, [this] {
+        const int row = grid->currentRow();
+        if (row < 0)
+            return;
+        const int id = grid->item(row, 0)->text().toInt();
+        const std::optional<QSqlRecord> r = db::fetchOne(m_dm.db(), QStringLiteral("SELECT * FROM Agendamento WHERE idagd = ?"), {id});
+        if (!r)
+            return;
+        TFormAgendamento editor(m_dm, scheduleFromRecord(*r), this);
+        editor.exec();
+        refresh();
+    });
+    connect(apagar, &QPushButton::clicked, this, [this] {
+        if (!prompts::confirm(QStringLiteral("Tem certeza que deseja excluir este agendamento?"), QString(), false))
+            return;
+        const int row = grid->currentRow();
+        if (row < 0)
+            return;
+        m_dm.ExcluirAgendamento(grid->item(row, 0)->text().toInt());
+        refresh();
+    });
+    refresh();
+}
+
+void TfrmListaAgendamento::refresh()
+{
+    const QList<QSqlRecord> rows = db::fetchAll(m_dm.db(), QStringLiteral("SELECT * FROM Agendamento ORDER BY Concluido ASC, dataagd ASC"));
+    grid->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const QSqlRecord& r = rows[i];
+        const int state = r.value(QStringLiteral("Concluido")).toInt();
+        const int kind = r.value(QStringLiteral("TipoRec")).toInt();
+        const QStringList kinds{QStringLiteral("Diário"), QStringLiteral("Semanal"), QStringLiteral("Mensal")};
+        const QStringList cells{r.value(QStringLiteral("idagd")).toString(), r.value(QStringLiteral("aliasatividade")).toString(),
+                                r.value(QStringLiteral("iddestino")).toString(),
+                                r.value(QStringLiteral("TipoOp")).toInt() == 0 ? QStringLiteral("Importação") : QStringLiteral("Exportação"),
+                                QString(), kinds.value(kind),
+                                r.value(QStringLiteral("dataagd")).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                state == 2 ? QStringLiteral("Concluído") : state == 1 ? QStringLiteral("Executando") : QStringLiteral("Aguardando execução")};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+        grid->item(i, 4)->setCheckState(r.value(QStringLiteral("AtividadeRec")).toInt() != 0 ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
+    : QWidget(parent), m_nucleo(nucleo), m_dm(dm), m_console(dm)
+{
+    setWindowTitle(QStringLiteral("Transdal"));
+    setFixedSize(1000, 339);
+    auto* v = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Transdal"), this);
+    lblID = new QLabel(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addStretch();
+    top->addWidget(lblID);
+    v->addLayout(top);
+
+    auto* tables = new QGroupBox(QStringLiteral("Tabelas"), this);
+    auto* g = new QGridLayout(tables);
+    const bool branch = !m_console.isCentral();
+    for (int i = 0; i < kGroupCount; ++i) {
+        checks[size_t(i)] = new QCheckBox(Console::caption(i), tables);
+        if (i == Backup)
+            checks[size_t(i)]->hide();
+        else
+            g->addWidget(checks[size_t(i)], (i < Backup ? i : i - 1) / 6, (i < Backup ? i : i - 1) % 6);
+        if (branch && Console::disabledAtBranch(i))
+            checks[size_t(i)]->setEnabled(false);
+    }
+    v->addWidget(tables);
+
+    auto* period = new QHBoxLayout;
+    dtInicio = new QDateTimeEdit(QDateTime(QDate::currentDate().addDays(-m_nucleo.parametro().GetDiasExportacao()), QTime(0, 0)), this);
+    dtFim = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime(23, 59)), this);
+    period->addWidget(new QLabel(QStringLiteral("Data Inicio"), this));
+    period->addWidget(dtInicio);
+    period->addWidget(new QLabel(QStringLiteral("Data Fim"), this));
+    period->addWidget(dtFim);
+    period->addStretch();
+    v->addLayout(period);
+
+    auto* buttons = new QHBoxLayout;
+    auto add = [&](const QString& caption, void (TfrmMainForm::*slot)()) {
+        auto* b = new QPushButton(caption, this);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, slot] {
+            try {
+                (this->*slot)();
+            } catch (const std::exception& e) {
+                m_dm.writeError(userName, QString::fromUtf8(e.what()));
+                prompts::error(QString::fromUtf8(e.what()), QStringLiteral("Operação interrompida"));
+                m_dm.setStatus(QString());
+            }
+        });
+    };
+    add(QStringLiteral("Exportar"), &TfrmMainForm::btnExportaClick);
+    add(QStringLiteral("Importar"), &TfrmMainForm::btnImportaClick);
+    add(QStringLiteral("Enviar para Filiais"), &TfrmMainForm::btnCentralEnviarClick);
+    add(QStringLiteral("Receber das Filiais"), &TfrmMainForm::btnCentralReceberClick);
+    add(QStringLiteral("Enviar P/ Central"), &TfrmMainForm::btnFilialEnviarClick);
+    add(QStringLiteral("Receber da Central"), &TfrmMainForm::btnFilialReceberClick);
+    auto* agenda = new QPushButton(QStringLiteral("Agenda"), this);
+    buttons->addWidget(agenda);
+    connect(agenda, &QPushButton::clicked, this, [this] {
+        tmrAgendamento->stop();
+        TfrmListaAgendamento list(m_dm, this);
+        list.exec();
+        tmrAgendamento->start();
+    });
+    v->addLayout(buttons);
+
+    lblMainStatus = new QLabel(this);
+    lblMainStatus->hide();
+    progress = new QProgressBar(this);
+    progress->hide();
+    v->addWidget(lblMainStatus);
+    v->addWidget(progress);
+    m_dm.status = [this](const QString& text) {
+        lblMainStatus->setText(text);
+        lblMainStatus->setVisible(!text.isEmpty());
+        progress->setVisible(!text.isEmpty());
+        progress->setValue(text.isEmpty() ? 0 : (progress->value() + 5) % 100);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Abrir "), this, [this] { show(); });
+    menu->addAction(QStringLiteral("Finalizar"), qApp, &QCoreApplication::quit);
+    tray->setContextMenu(menu);
+    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick)
+            show();
+    });
+    tray->show();
+
+    tmrAgendamento = new QTimer(this);
+    tmrAgendamento->setInterval(10000);
+    connect(tmrAgendamento, &QTimer::timeout, this, &TfrmMainForm::tick);
+    tmrAgendamento->start();
+}
+
+GroupFlags TfrmMainForm::flags() const
+{
+    GroupFlags f{};
+    for (int i = 0; i < kGroupCount; ++i)
+        f[size_t(i)] = checks[size_t(i)]->isChecked() && checks[size_t(i)]->isEnabled();
+    return f;
+}
+
+void TfrmMainForm::tick()
+{
+    tmrAgendamento->stop();
+    try {
+        tickSchedule(m_dm, QDateTime::currentDateTime(), m_nucleo.parametro().GetDiasExportacao(), apppaths::programFolder());
+    } catch (const std::exception& e) {
+        m_dm.writeError(QStringLiteral("AGENDAMENTO"), QString::fromUtf8(e.what()));
+    }
+    tmrAgendamento->start();
+}
+
+void TfrmMainForm::btnExportaClick()
+{
+    TfrmExportar dlg(m_dm, this);
+    if (dlg.exec() != 99)
+        return;
+    m_console.exportTo(dlg.destinations(), flags(), dtInicio->dateTime(), dtFim->dateTime(), userName, dlg.upload());
+    if (tray)
+        tray->showMessage(QStringLiteral("Transdal"), QStringLiteral("Exportação Finalizada"), QSystemTrayIcon::Information, 5000);
+}
+
+void TfrmMainForm::btnImportaClick()
+{
+    const QString start = QDir(m_dm.settings().outputFolder).exists() ? m_dm.settings().outputFolder : QDir::rootPath();
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importar"), start, m_console.importFilter());
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    const QString refusal = m_console.importRefusal(name);
+    if (!refusal.isEmpty()) {
+        prompts::warning(refusal);
+        return;
+    }
+    ImportRequest r;
+    r.path = path;
+    r.firstCode = name.left(4);
+    r.secondCode = name.mid(5, 4);
+    r.user = userName;
+    r.interactive = true;
+    r.programFolder = apppaths::programFolder();
+    runImport(r);
+}
+
+void TfrmMainForm::btnCentralEnviarClick()
+{
+    if (const QString refusal = m_console.centralOnlyRefusal(); !refusal.isEmpty()) {
+        prompts::info(refusal);
+        return;
+    }
+    m_console.sendToBranches(dtInicio->dateTime(), dtFim->dateTime(), userName);
+}
+
+void TfrmMainForm::btnCentralReceberClick()
+{
+    if (const QString refusal = m_console.centralOnlyRefusal(); !refusal.isEmpty()) {
+        prompts::info(refusal);
+        return;
+    }
+    receiveFromFtp();
+}
+
+void TfrmMainForm::btnFilialEnviarClick()
+{
+    m_console.sendToCentral(dtInicio->dateTime(), dtFim->dateTime(), userName);
+}
+
+void TfrmMainForm::btnFilialReceberClick()
+{
+    receiveFromFtp();
+}
+
+void TfrmMainForm::receiveFromFtp()
+{
+    const QStringList names = m_console.receivable(userName);
+    if (names.isEmpty()) {
+        prompts::info(QStringLiteral("Nenhum arquivo de atualização para receber."));
+        return;
+    }
+    TFormVerificaFTP dlg(m_console, names, userName, this);
+    dlg.exec();
+}
+
+void TfrmMainForm::runImport(const ImportRequest& r)
+{
+    TImportaTabelas run(m_dm, r);
+    if (!run.error().isEmpty())
+        prompts::error(run.error(), QStringLiteral("Operação interrompida"));
+    else
+        prompts::info(QStringLiteral("Importação Concluída!\n\n") + run.summary());
+}
+
+void TfrmMainForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_loggedIn)
+        return;
+    nfce::ConsoleAccess access;
+    access.mode = 2;
+    access.requestNumber = 7;
+    access.rightKey = QStringLiteral("Transdal");
+    nfceui::TfrmLoginNFCe login(m_nucleo, access, this);
+    login.exec();
+    if (!access.accessGranted) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    m_loggedIn = true;
+    userName = access.userName;
+    lblID->setText(m_dm.ownCode());
+}
+
+void TfrmMainForm::closeEvent(QCloseEvent* e)
+{
+    const QString ini = QDir(apppaths::programFolder()).filePath(QStringLiteral("config.ini"));
+    try {
+        WriteIniValues(ini, {{QStringLiteral("datamovconfig"), QStringLiteral("dirsaida"), m_dm.settings().outputFolder}});
+    } catch (const std::exception&) {
+        // the folder stays as it was; nothing else depends on it
+    }
+    e->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace transdalui
