@@ -1,0 +1,290 @@
+// The price tables (the plan and price-table factors, the filters of the
+// models, the plan columns of the printout) and the customer and supplier
+// lists (birthday window, categories, routes, the supplier's refusals and
+// product mode), with their dialogs opened from the back office's menu.
+
+#include "backoffice/reports/lists/PriceTables.h"
+#include "backoffice/reports/lists/RegisterLists.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
+#include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "core/Db.h"
+#include "report/Bands.h"
+#include "schema/procedures/Procedures.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace pricetables;
+using namespace registerlists;
+
+namespace {
+
+QVariant money(qint64 units, qint64 raw = 0) { return Money::fromRaw(units * Money::Scale + raw).toDb(); }
+
+TEST(PriceFactors, PlanRatesGoToOneDecimalAndTableMarginsToFour)
+{
+    struct Case {
+        qint64 rateRaw;
+        const char* factor;
+    };
+    for (const Case& c : {Case{50000, "1,050"}, Case{123400, "1,123"}, Case{0, "1,000"}, Case{999000, "1,999"}, Case{124500, "1,125"}})
+        EXPECT_EQ(report::formatMask(PlanFactor(Money::fromRaw(c.rateRaw)), u"0.000"), QString::fromLatin1(c.factor)) << c.rateRaw;
+    // a rate that three digits of tenths cannot hold is refused, not bent
+    EXPECT_THROW(PlanFactor(Money::fromUnits(100)), std::invalid_argument);
+    EXPECT_THROW(PlanFactor(Money::fromUnits(-1)), std::invalid_argument);
+    EXPECT_EQ(TableFactor(Money::fromRaw(123400)), Money::fromRaw(11234));
+    const QList<PriceSlot> plans{{u"A VISTA"_s, Money::fromUnits(50)}, {u"30 DIAS"_s, Money::fromRaw(123400)}};
+    EXPECT_EQ(SlotPrice(Model::Plans, plans, 0, Money::fromUnits(100)), Money::fromUnits(100));   // the first rate never applies
+    EXPECT_EQ(SlotPrice(Model::Plans, plans, 1, Money::fromUnits(100)), Money::fromRaw(1123000));
+    EXPECT_EQ(SlotPrice(Model::MultiplePrices, plans, 1, Money::fromUnits(100)), Money::fromRaw(1123400));
+}
+
+class ListReportsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        m_previous = report::installPageOutput(m_output);
+        insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"0001"_s}, {u"Razsoc"_s, u"FABRICA SUL LTDA"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"M1"_s}, {u"Descri"_s, u"SULMAR"_s}, {u"Codforn"_s, u"0001"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G1"_s}, {u"Desgrp"_s, u"BEBIDAS"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"S1"_s}, {u"Nomseg"_s, u"MERCEARIA"_s}});
+        product(u"L1"_s, u"SUCO UVA"_s, u"0000001"_s, u"M1"_s, changed(-10), 100, 5);
+        product(u"L2"_s, u"*SUCO ANTIGO"_s, u"0000002"_s, u"M1"_s, changed(-10), 50, 5);   // a line out of use
+        product(u"L3"_s, u"SUCO SEM MARCA"_s, u"0000003"_s, QString(), changed(-10), 30, 0);
+        product(u"L4"_s, u"SUCO NUNCA ALTERADO"_s, u"0000004"_s, u"M1"_s, QVariant(), 20, 2);
+        product(u"L5"_s, u"SUCO MANGA"_s, u"0000005"_s, u"M1"_s, changed(-1), 0, 3);
+    }
+    void TearDown() override
+    {
+        report::installPageOutput(m_previous);
+        ShellTest::TearDown();
+    }
+
+    static QVariant changed(int days) { return QDateTime(QDate::currentDate().addDays(days), QTime(9, 0)); }
+
+    void product(const QString& line, const QString& name, const QString& code, const QString& brand, const QVariant& changedAt,
+                 qint64 retail, qint64 stock)
+    {
+        QVariantMap l{{u"Codlin"_s, line}, {u"Nomlin"_s, name}, {u"Und"_s, u"UN"_s}, {u"Reffab"_s, u"R-"_s + line}};
+        if (!brand.isEmpty())
+            l.insert({{u"Codmar"_s, brand}, {u"Codgrp"_s, u"G1"_s}, {u"Codseg"_s, u"S1"_s}});
+        insertRow(u"Linhas"_s, l);
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, u"789"_s + code}, {u"Cod_Produto"_s, code}, {u"Codlin"_s, line}, {u"Dtaatu"_s, changedAt},
+                                {u"Icms"_s, money(17)}});
+        insertRow(u"Estoq"_s, {{u"Codprd"_s, u"789"_s + code}, {u"Codloj"_s, u"01"_s}, {u"Codlin"_s, line}, {u"Cod_Produto"_s, code},
+                               {u"PrecoVenda"_s, money(retail)}, {u"PrecoVenda2"_s, money(retail) }, {u"Atual"_s, money(stock)}});
+    }
+
+    QStringList names(const QList<QSqlRecord>& rows, const QString& field = u"NOMLIN"_s)
+    {
+        QStringList out;
+        for (const QSqlRecord& r : rows)
+            out << r.value(field).toString();
+        return out;
+    }
+
+    void customer(const QString& code, const QString& name, const QString& day, const QString& month, const QVariant& category,
+                  QVariantMap extra = {})
+    {
+        extra.insert({{u"Codcli"_s, code}, {u"Nomcli"_s, name}, {u"Diaanv"_s, day}, {u"MesAnv"_s, month}, {u"idCategoria"_s, category},
+                      {u"Inativo"_s, 0}});
+        insertRow(u"Clientes"_s, extra);
+    }
+
+    // Opens the screen by number and runs `drive` on the modal dialog.
+    template <class Form>
+    bool open(int number, const std::function<void(Form&)>& drive)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+                shown = true;
+                drive(*form);
+                form->close();
+            }
+        });
+        m_menu->dispatcher().Abre_Tela(number);
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    std::shared_ptr<RecordingPageOutput> m_output = std::make_shared<RecordingPageOutput>();
+    std::shared_ptr<report::PageOutput> m_previous;
+};
+
+TEST_F(ListReportsTest, TheStandardModelKeepsChangedProductsWithTheirRegistersAndStock)
+{
+    Filters f;
+    // every product changed at any time; lines beginning with "*", products
+    // never changed and, in the standard model, products without a brand
+    // drop out even with the filters empty
+    EXPECT_EQ(names(PriceTableRows(db(), Model::Standard, f)), (QStringList{u"SUCO MANGA"_s, u"SUCO UVA"_s}));
+    f.includeZeroStock = false;
+    f.changedSince = QDate::currentDate().addDays(-5);
+    f.store = u"01"_s;
+    EXPECT_EQ(names(PriceTableRows(db(), Model::Standard, f)), QStringList{u"SUCO MANGA"_s});
+    f.changedSince.reset();
+    f.brand = u"NORTE"_s;
+    EXPECT_TRUE(PriceTableRows(db(), Model::Standard, f).isEmpty());
+    // the plan model lets a product without the registers through and joins
+    // only the store's stock above zero
+    Filters plans;
+    plans.store = u"01"_s;
+    const QList<QSqlRecord> rows = PriceTableRows(db(), Model::Plans, plans);
+    EXPECT_EQ(names(rows), (QStringList{u"SUCO SEM MARCA"_s, u"SUCO MANGA"_s, u"SUCO UVA"_s}));
+    EXPECT_TRUE(rows[0].value(u"PrecoVenda"_s).isNull());   // stock 0: no stock row joined
+    EXPECT_EQ(Title(QDate(2024, 3, 1)), u"TABELA PREÇOS REAJUSTADOS - A PARTIR DE 01/03/2024"_s);
+    EXPECT_EQ(Title(std::nullopt), u"TABELA GERAL DE PRECOS"_s);
+}
+
+TEST_F(ListReportsTest, ThePlanTablePrintsTheFirstFivePlansOverTheRetailPrice)
+{
+    const QList<std::pair<const char*, qint64>> plans{{"A VISTA", 0}, {"30 DIAS", 50000}, {"60 DIAS", 123400}};
+    for (int i = 0; i < plans.size(); ++i)
+        insertRow(u"tbPlanosdeVenda"_s, {{u"CodPlano"_s, i + 1}, {u"NomePlano"_s, QString::fromLatin1(plans[i].first)},
+                                         {u"PercPlano"_s, Money::fromRaw(plans[i].second).toDb()}});
+    const QList<PriceSlot> slotsRead = PriceSlots(db(), Model::Plans);
+    ASSERT_EQ(slotsRead.size(), 5);
+    EXPECT_EQ(slotsRead[2].rate, Money::fromRaw(123400));
+    EXPECT_TRUE(slotsRead[3].name.isEmpty());
+    Filters f;
+    f.store = u"01"_s;
+    f.grouping = Grouping::Sector;
+    LayoutOptions o;
+    o.title = Title(std::nullopt);
+    o.company = CompanyLine(f.store, u"LOJA UM LTDA"_s);
+    o.priceSlots = slotsRead;
+    o.printed = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+    const QStringList texts = textsOf(PriceTableDocument(Model::Plans, PriceTableRows(db(), Model::Plans, f), o));
+    for (const char* t : {"A VISTA", "30 DIAS", "60 DIAS", "SUCO UVA ( SULMAR )", "100,00", "105,00", "112,30", "LOJA UM LTDA", "BEBIDAS"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t;
+    EXPECT_EQ(CompanyLine(QString(), u"LOJA UM LTDA"_s), u"TODAS AS EMPRESAS"_s);
+    // a row without a retail price prints none in the plan columns
+    EXPECT_FALSE(texts.contains(u"0,00"_s));
+}
+
+TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
+{
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 91}, {u"NomeCategoria"_s, u"VAREJO"_s}});
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 92}, {u"NomeCategoria"_s, u"ATACADO"_s}});
+    customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, 91, {{u"Rota"_s, u"R1"_s}, {u"SeqRota"_s, 5}});
+    customer(u"000002"_s, u"BRUNO"_s, u"01"_s, u"03"_s, 92);
+    customer(u"000003"_s, u"CARLA"_s, u"28"_s, u"02"_s, 91, {{u"Rota"_s, u"R1"_s}, {u"SeqRota"_s, 50}});
+    customer(u"000004"_s, u"DANIEL"_s, u"01"_s, u"04"_s, 91);
+    customer(u"000005"_s, u"ELISA"_s, u"15"_s, u"03"_s, QVariant());   // no category: never listed
+    customer(u"000006"_s, u"FABIO"_s, u"25"_s, u"12"_s, 91);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000010"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, changed(-30)}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                            {u"Cancelado"_s, 0}, {u"TROCA"_s, 0}, {u"Codcli"_s, u"000002"_s}, {u"Vlrnfi"_s, money(80)}});
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000011"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, changed(-2)}, {u"Status"_s, 1}, {u"Cupom"_s, 1},
+                            {u"Cancelado"_s, 1}, {u"TROCA"_s, 0}, {u"Codcli"_s, u"000002"_s}, {u"Vlrnfi"_s, money(99)}});
+    CustomerFilter f;
+    f.mode = CustomerMode::Birthdays;
+    f.from = u"01/03"_s;
+    f.to = u"31/03"_s;
+    const QList<QSqlRecord> march = CustomerListRows(db(), f);
+    EXPECT_EQ(names(march, u"Nomcli"_s), (QStringList{u"BRUNO"_s, u"ANA"_s}));
+    EXPECT_EQ(march[0].value(u"nmrPedido"_s).toString(), u"000010"_s);   // the cancelled later sale does not count
+    EXPECT_TRUE(march[1].value(u"nmrPedido"_s).isNull());
+    f.category = 91;
+    EXPECT_EQ(names(CustomerListRows(db(), f), u"Nomcli"_s), QStringList{u"ANA"_s});
+    f.category.reset();
+    // the window does not wrap around the year
+    f.from = u"20/12"_s;
+    f.to = u"10/01"_s;
+    EXPECT_TRUE(CustomerListRows(db(), f).isEmpty());
+    f.from = u"ab/03"_s;
+    EXPECT_THROW(CustomerListRows(db(), f), std::invalid_argument);
+    // the route mode without a route: customers without one and those whose
+    // sequence lies in the limits
+    CustomerFilter route;
+    route.mode = CustomerMode::Route;
+    route.from = u"0"_s;
+    route.to = u"10"_s;
+    EXPECT_EQ(names(CustomerListRows(db(), route), u"Nomcli"_s).size(), 4);   // ANA, BRUNO, DANIEL, FABIO
+    route.route = u"R1"_s;
+    route.to = u"9"_s;
+    EXPECT_EQ(names(CustomerListRows(db(), route), u"Nomcli"_s), QStringList{u"ANA"_s});
+    // the printout: the person's documents and the last purchase
+    const QStringList texts = textsOf(CustomerListDocument(march, CustomerMode::Birthdays, CustomerListTitle(u"VAREJO"_s), QDateTime::currentDateTime()));
+    EXPECT_TRUE(texts.contains(u"LISTAGEM DE  CLIENTES - VAREJO"_s));
+    EXPECT_TRUE(texts.contains(u"ÚLTIMA COMPRA 000010 "_s + QDate::currentDate().addDays(-30).toString(u"dd/MM/yyyy"_s) + u"   VALOR 80,00"_s));
+    EXPECT_TRUE(texts.contains(u"CPF    R.G. "_s));
+}
+
+TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsTheSuppliersOfAProduct)
+{
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0001"_s}, {u"RAZSOC"_s, u"FABRICA SUL LTDA"_s}, {u"TipForn"_s, 1}, {u"Cgc"_s, u"11222333000181"_s}});
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0002"_s}, {u"RAZSOC"_s, u"OUTRO LTDA"_s}, {u"TipForn"_s, 0}, {u"CPF"_s, u"12345678909"_s}});
+    const QDateTime when = changed(-3).toDateTime();
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, when}, {u"Status"_s, 3}, {u"Codcli"_s, u"0001"_s}});
+    insertRow(u"Iteven"_s, {{u"Numnfi"_s, u"000070"_s}, {u"Codloj"_s, u"01"_s}, {u"DTASAI"_s, when}, {u"Status"_s, 3}, {u"CODLIN"_s, u"L1"_s}, {u"Codprd"_s, u"7890000001"_s}});
+    SupplierFilter f;
+    f.mode = SupplierMode::State;
+    EXPECT_EQ(SupplierListRefusal(f), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA UNIDADE FEDERADA PARA EMITIR O RELATÓRIO"_s);
+    f.mode = SupplierMode::Product;
+    f.product = u"uva"_s;
+    const QList<QSqlRecord> rows = SupplierListRows(db(), f);
+    EXPECT_EQ(names(rows, u"RAZSOC"_s), QStringList{u"FABRICA SUL LTDA"_s});
+    EXPECT_EQ(rows[0].value(u"Doc"_s).toString(), u"11222333000181"_s);
+    f.product = u"MANGA"_s;
+    EXPECT_TRUE(SupplierListRows(db(), f).isEmpty());
+    f.mode = SupplierMode::General;
+    EXPECT_EQ(names(SupplierListRows(db(), f), u"Doc"_s).size(), 2);
+}
+
+TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
+{
+    logIn(u"000"_s);
+    RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+    m_menu->refreshAvailability();
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM LTDA"_s}, {u"Nomfan"_s, u"LOJA UM"_s}});
+    EXPECT_TRUE(open<TfrmdlgRelTabelaPrecos>(1201, [&](TfrmdlgRelTabelaPrecos& d) {
+        EXPECT_TRUE(d.cbEstoqueZerado->isChecked());
+        EXPECT_EQ(d.rgPrint->checkedId(), 1);
+        // the two price options exclude each other, ATACADO/VAREJO kept
+        d.cbAtacadoVarejo->setChecked(true);
+        d.cbPrecoAtacado->setChecked(true);
+        EXPECT_TRUE(d.cbAtacadoVarejo->isChecked());
+        EXPECT_FALSE(d.cbPrecoAtacado->isChecked());
+        d.btnOk->click();
+        ASSERT_EQ(m_output->jobs.size(), 1);
+        EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"SUCO UVA"_s));
+        d.txtLinha->setText(u"NADA ASSIM"_s);
+        d.btnOk->click();
+        EXPECT_EQ(responder->lastText(), NothingFound());
+    }));
+    customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
+    EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
+        EXPECT_FALSE(d.cbEstado->isEnabled());
+        d.setMode(int(CustomerMode::State));
+        EXPECT_TRUE(d.cbEstado->isEnabled());
+        d.setMode(int(CustomerMode::Route));
+        EXPECT_EQ(d.DI->text(), u"0000"_s);
+        EXPECT_EQ(d.DF->text(), u"9999"_s);
+        d.btnOk->click();
+        EXPECT_EQ(m_output->jobs.size(), 2);
+    }));
+    EXPECT_TRUE(open<TfrmdlgRelacaoForncedor>(44, [&](TfrmdlgRelacaoForncedor& d) {
+        d.setMode(int(SupplierMode::City));
+        d.run();
+        EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);
+        EXPECT_EQ(m_output->jobs.size(), 2);
+    }));
+}
+
+} // namespace
