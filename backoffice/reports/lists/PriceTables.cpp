@@ -27,8 +27,13 @@ QString patternOf(const QString& text, bool leadingOnly)
     return leadingOnly ? db::likeStartsWith(text) : db::likeContains(text);
 }
 
-QString orderOf(const db::Dialect& d, Grouping g)
+QString orderOf(const db::Dialect& raw, Grouping g)
 {
+    // an absent register sorts first on both engines
+    struct {
+        const db::Dialect& d;
+        QString ciOrder(const QString& c) const { return d.ciOrder(u"COALESCE("_s + c + u", '')"_s); }
+    } d{raw};
     const QString rest = d.ciOrder(u"l.Nomlin"_s) + u", "_s + d.ciOrder(u"l.Reffab"_s) + u", p.Cod_Produto, "_s + d.ciOrder(u"f.Razsoc"_s);
     switch (g) {
     case Grouping::Sector: return d.ciOrder(u"g.Desgrp"_s) + u", "_s + rest;

@@ -99,7 +99,9 @@ QList<QSqlRecord> CustomerListRows(QSqlDatabase db, const CustomerFilter& f)
         where << u"t.idCategoria IS NOT NULL"_s;
     }
     const QString month = d.digitsAsInteger(u"c.MesAnv"_s), day = d.digitsAsInteger(u"c.Diaanv"_s);
-    const QString byPlace = d.ciOrder(u"m.SiglaUF"_s) + u", "_s + d.ciOrder(u"m.NomeMunic"_s) + u", "_s + d.ciOrder(u"c.Nomcli"_s);
+    // absent places and routes sort first on both engines
+    const QString byPlace = d.ciOrder(u"COALESCE(m.SiglaUF, '')"_s) + u", "_s + d.ciOrder(u"COALESCE(m.NomeMunic, '')"_s) + u", "_s
+                            + d.ciOrder(u"c.Nomcli"_s);
     QString order = byPlace;
     switch (f.mode) {
     case CustomerMode::General: break;
@@ -115,7 +117,7 @@ QList<QSqlRecord> CustomerListRows(QSqlDatabase db, const CustomerFilter& f)
     case CustomerMode::Birthdays:
         where << u"("_s + month + u" * 100 + "_s + day + u") BETWEEN ? AND ?"_s;
         params << BirthdayKey(f.from) << BirthdayKey(f.to);
-        order = month + u", "_s + day + u", "_s + d.ciOrder(u"c.Nomcli"_s);
+        order = u"COALESCE("_s + month + u", 0), COALESCE("_s + day + u", 0), "_s + d.ciOrder(u"c.Nomcli"_s);
         break;
     case CustomerMode::Route: {
         const int first = numberOf(f.from, f.from), last = numberOf(f.to, f.to);
@@ -126,7 +128,7 @@ QList<QSqlRecord> CustomerListRows(QSqlDatabase db, const CustomerFilter& f)
             where << u"(c.Rota IS NULL OR c.SeqRota BETWEEN ? AND ?)"_s;
             params << first << last;
         }
-        order = u"c.Rota, c.SeqRota, "_s + byPlace;
+        order = u"COALESCE(c.Rota, ''), COALESCE(c.SeqRota, -1), "_s + byPlace;
         break;
     }
     case CustomerMode::Name: order = d.ciOrder(u"c.Nomcli"_s); break;
@@ -242,7 +244,7 @@ QList<QSqlRecord> SupplierListRows(QSqlDatabase db, const SupplierFilter& f)
                         "(CASE C.TipForn WHEN 1 THEN C.Cgc ELSE C.CPF END) AS Doc FROM tbDistribuidor C "
                         "LEFT JOIN tbMunicipio m ON m.UF = C.idEstado AND m.munic = C.idCidade "
                         "LEFT JOIN tbGenero G ON G.idGenero = C.idGenero"_s
-                        + where + u" ORDER BY "_s + d.ciOrder(u"m.SiglaUF"_s) + u", "_s + d.ciOrder(u"m.NomeMunic"_s) + u", "_s
+                        + where + u" ORDER BY "_s + d.ciOrder(u"COALESCE(m.SiglaUF, '')"_s) + u", "_s + d.ciOrder(u"COALESCE(m.NomeMunic, '')"_s) + u", "_s
                         + d.ciOrder(u"C.RAZSOC"_s);
     return db::fetchAll(db, sql, params);
 }
