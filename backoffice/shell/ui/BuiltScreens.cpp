@@ -255,12 +255,16 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmPesqCardex"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmPesqCardex(nucleo, owner);
     });
-    // the price tables (1201), the customer and supplier lists (43, 44)
+    // the price tables (1201), the customer and supplier lists (43, 44), the
+    // taxes report (103)
     d.registerScreen(QStringLiteral("TfrmdlgRelTabelaPrecos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelTabelaPrecos(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmdlgRelacaoClientes"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelacaoClientes(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmRelatoriosFiscais"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmRelatoriosFiscais(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmdlgRelacaoForncedor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelacaoForncedor(nucleo, owner);

@@ -3,6 +3,7 @@
 // lists (birthday window, categories, routes, the supplier's refusals and
 // product mode), with their dialogs opened from the back office's menu.
 
+#include "backoffice/reports/lists/FiscalReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
 #include "backoffice/reports/lists/RegisterLists.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
@@ -10,6 +11,7 @@
 #include "backoffice/shell/ui/BuiltScreens.h"
 #include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Db.h"
+#include "core/RowSet.h"
 #include "report/Bands.h"
 #include "schema/procedures/Procedures.h"
 
@@ -48,6 +50,28 @@ TEST(PriceFactors, PlanRatesGoToOneDecimalAndTableMarginsToFour)
     EXPECT_EQ(SlotPrice(Model::Plans, plans, 0, Money::fromUnits(100)), Money::fromUnits(100));   // the first rate never applies
     EXPECT_EQ(SlotPrice(Model::Plans, plans, 1, Money::fromUnits(100)), Money::fromRaw(1123000));
     EXPECT_EQ(SlotPrice(Model::MultiplePrices, plans, 1, Money::fromUnits(100)), Money::fromRaw(1123400));
+}
+
+TEST(TaxesReport, GroupsByOperationAndCfopTypeWithTheHeadsOfTheKind)
+{
+    const QStringList cols{u"Tipo"_s, u"tipoCFOP"_s, u"operacao"_s, u"CFOPCST"_s, u"TotBruto"_s, u"VlrDesc"_s, u"TotLiqu"_s, u"PercTrib"_s, u"VlrTrib"_s};
+    const auto row = [&](const char* type, const char* cfopType, const char* op, const char* key, qint64 gross, qint64 net, qint64 tax) {
+        return recordOf(cols, {QString::fromUtf8(type), QString::fromUtf8(cfopType), QString::fromUtf8(op), QString::fromLatin1(key),
+                               money(gross), money(gross - net), money(net), money(18), money(tax)});
+    };
+    const QList<QSqlRecord> rows{row("NFe", "DEVOLUÇÃO DE VENDA", "ENTRADA", "00", 50, -50, 9),
+                                 row("NFCe", "VENDA", "SAÍDA", "00", 100, 100, 18), row("NFe", "VENDA", "SAÍDA", "00", 200, 200, 36)};
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QStringList icms = textsOf(fiscalreports::TaxesDocument(rows, fiscalreports::TaxKind::Icms, u"LOJA UM"_s, from, to, QDateTime::currentDateTime()));
+    for (const char* t : {"RELATÓRIO TRIBUTAÇÃO", "CST ICMS", "BASE ICMS", "ALIQ. ICMS", "VLR. ICMS", "ENTRADA", "SAÍDA", "-50,00", "300,00",
+                          "54,00", "250,00", "63,00", "Período: 01/03/2026 à 31/03/2026"})
+        EXPECT_TRUE(icms.contains(QString::fromUtf8(t))) << t;
+    const QStringList cfop = textsOf(fiscalreports::TaxesDocument(rows, fiscalreports::TaxKind::Cfop, fiscalreports::StoreLabel(u"%%"_s, {}), from, to,
+                                                                  QDateTime::currentDateTime()));
+    EXPECT_TRUE(cfop.contains(u"TOTAL"_s));
+    EXPECT_TRUE(cfop.contains(u"TODAS AS EMPRESAS DO GRUPO"_s));
+    EXPECT_FALSE(cfop.contains(u"63,00"_s));   // no tax column for the CFOP kind
+    EXPECT_EQ(fiscalreports::IssuerFilter(QString()), u"%%"_s);
 }
 
 class ListReportsTest : public ShellTest {
@@ -267,6 +291,15 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.txtLinha->setText(u"NADA ASSIM"_s);
         d.btnOk->click();
         EXPECT_EQ(responder->lastText(), NothingFound());
+    }));
+    EXPECT_TRUE(open<TfrmRelatoriosFiscais>(103, [&](TfrmRelatoriosFiscais& d) {
+        d.mdti->setText(u"31/02/2026"_s);
+        d.cmdok->click();
+        EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
+        d.mdti->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        d.cmdok->click();
+        EXPECT_EQ(responder->lastText(), fiscalreports::NoRecords());
+        EXPECT_EQ(m_output->jobs.size(), 1);
     }));
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {

@@ -1,6 +1,8 @@
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 
+#include "backoffice/reports/lists/FiscalReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
+#include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/reports/lists/RegisterLists.h"
 #include "core/Db.h"
 #include "core/Prompt.h"
@@ -424,6 +426,72 @@ void TfrmdlgRelacaoForncedor::run()
     }
     try {
         preview(SupplierListDocument(SupplierListRows(m_nucleo.conexao().GetAdoConnection(), f), f.mode, QDateTime::currentDateTime()));
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), windowTitle());
+    }
+}
+
+// ------------------------------------------------------------------ taxes report
+
+TfrmRelatoriosFiscais::TfrmRelatoriosFiscais(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
+{
+    setObjectName(u"TfrmRelatoriosFiscais"_s);
+    setWindowTitle(u"Relatórios Fiscais"_s);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* period = new QGroupBox(u"PERÍODO"_s, this);
+    auto* pl = new QHBoxLayout(period);
+    mdti = new QLineEdit(period);
+    mdti->setObjectName(u"mdti"_s);
+    mdtf = new QLineEdit(period);
+    mdtf->setObjectName(u"mdtf"_s);
+    for (QLineEdit* e : {mdti, mdtf}) {
+        inputboxes::date(e);
+        e->setText(QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        pl->addWidget(e);
+    }
+    layout->addWidget(period);
+    auto* company = new QGroupBox(u"EMPRESA"_s, this);
+    auto* cl = new QHBoxLayout(company);
+    cbemp = lookup(company, u"cbemp"_s);
+    cl->addWidget(cbemp);
+    layout->addWidget(company);
+    auto* row = new QHBoxLayout;
+    rgTributacao = radioGroup(this, row, u"TRIBUTAÇÃO"_s, {u"CFOP"_s, u"ICMS"_s, u"PIS"_s, u"COFINS"_s, u"CSOSN"_s}, 5, 0);
+    layout->addLayout(row);
+    cmdok = new QPushButton(u"&Ok"_s, this);
+    cmdcancel = new QPushButton(u"&Fechar"_s, this);
+    buttons(layout, {cmdok, cmdcancel});
+    for (const QSqlRecord& r : db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT CODCGC, NOMFAN FROM Empresas ORDER BY Codemp"_s))
+        cbemp->addItem(r.value(1).toString().trimmed(), r.value(0));
+    cbemp->setCurrentIndex(-1);
+    connect(cmdok, &QPushButton::clicked, this, &TfrmRelatoriosFiscais::run);
+    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmRelatoriosFiscais::run()
+{
+    using namespace fiscalreports;
+    const QDate from = inputboxes::dateOf(mdti->text()), to = inputboxes::dateOf(mdtf->text());
+    if (!from.isValid() || !to.isValid()) {
+        prompts::error(u"Data Inválida"_s, u"Erro"_s);
+        return;
+    }
+    const QString filter = IssuerFilter(cbemp->currentIndex() >= 0 ? cbemp->currentData().toString() : QString());
+    const int kind = std::max(0, rgTributacao->checkedId());
+    try {
+        TdtmFiscal fiscal(m_nucleo);
+        {
+            prompts::WaitNotice wait(u"Aguarde..."_s);
+            fiscal.OpenTaxationReport(filter, kind, from, to);
+        }
+        if (fiscal.qrRelTributacao().isEmpty()) {
+            prompts::warning(NoRecords(), windowTitle());
+            return;
+        }
+        preview(TaxesDocument(fiscal.qrRelTributacao().rows, TaxKind(kind), StoreLabel(filter, cbemp->currentText()), from, to,
+                              QDateTime::currentDateTime()));
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), windowTitle());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs of the price tables (screen 1201, "TABELA DE PREÇOS"), the
 // customer list (43, "LISTAGEM DE CLIENTES") and the supplier list (44,
-// "LISTAGEM DE FORNECEDORES").
+// "LISTAGEM DE FORNECEDORES") and the taxes report (103, "Relatórios
+// Fiscais").
 
 #include <QDialog>
 
@@ -66,6 +67,22 @@ public:
     QComboBox *cbEstado = nullptr, *cbCidade = nullptr;
     QLineEdit *edtProduto = nullptr, *edtReffab = nullptr;
     QPushButton *btnOk = nullptr, *btnCancelar = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmRelatoriosFiscais : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRelatoriosFiscais(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&Ok": the taxes of the period by the chosen kind, previewed.
+    void run();
+
+    QLineEdit *mdti = nullptr, *mdtf = nullptr;
+    QComboBox* cbemp = nullptr;
+    QButtonGroup* rgTributacao = nullptr;
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
 
 private:
     TNucleo& m_nucleo;
