@@ -77,23 +77,52 @@ std::optional<QSqlRecord> NoteOperations::reloadCurrent()
 NoteOperations::Outcome NoteOperations::writeLocked(const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
                                                     const std::function<void(bool)>& write)
 {
-    QSqlDatabase d = m_nucleo.conexao().GetAdoConnection();
+    return Outcome(int(WriteLocked(m_nucleo, note, allowed, write)));
+}
+
+LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                        const std::function<void(bool)>& write)
+{
+    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
     db::Transaction t(d);
     const auto row = db::fetchOne(d,
                                   u"SELECT Cupom, Cancelado FROM Notven WHERE Codloj = ? AND Numnfi = ? AND Status = ? AND Dtanfi = ?"_s
                                       + db::Dialect::of(d).forUpdate(),
                                   {StoreOf(note), NumberOf(note), StatusOf(note), DateOf(note)});
     if (!row)
-        return Outcome::Gone;
+        return LockedWrite::Gone;
     const bool confirmed = flag(row->value(0));
     if (!allowed(confirmed, flag(row->value(1))))
-        return Outcome::Refused;
+        return LockedWrite::Refused;
     write(confirmed);
     t.commit();
-    return Outcome::Written;
+    return LockedWrite::Written;
+}
+
+LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const CancelRequest& r)
+{
+    return WriteLocked(
+        nucleo, note, [](bool, bool cancelled) { return !cancelled; },
+        [&](bool confirmed) {
+            // the stock comes back first: the return stands the note as not
+            // confirmed, and the cancellation is written after it
+            if (confirmed && r.returnStock)
+                PostDocumentStock(nucleo, note, u"E"_s, u"CANCEL VENDA"_s, r.user, r.system);
+            if (r.inside)
+                r.inside();
+            TdtmProduto(nucleo).CancelDocument(docKey(note), r.reason, r.user, r.system, r.cancelLog);
+            TdmFinanceiro(nucleo).DeleteDocumentReceivables(nucleo.conexao().GetAdoConnection(), StoreOf(note), NumberOf(note),
+                                                            r.receivablesLog, r.system, r.user, DateOf(note));
+        });
 }
 
 void NoteOperations::moveStock(const QSqlRecord& note, const QString& operation, const QString& documentName)
+{
+    PostDocumentStock(m_nucleo, note, operation, documentName, m_user, m_system);
+}
+
+void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
+                       const QString& user, const QString& system)
 {
     TdtmProduto::StockPosting p;
     p.store = p.origin = StoreOf(note);
@@ -103,9 +132,9 @@ void NoteOperations::moveStock(const QSqlRecord& note, const QString& operation,
     p.documentDate = DateOf(note);
     p.documentKind = StatusOf(note);
     p.deliveryStatus = 0;
-    p.responsible = m_user;
-    p.application = m_system;
-    TdtmProduto(m_nucleo).PostStockMovement(p);
+    p.responsible = user;
+    p.application = system;
+    TdtmProduto(nucleo).PostStockMovement(p);
 }
 
 void NoteOperations::Confirm()
@@ -195,18 +224,13 @@ void NoteOperations::Cancel(const QDate& today)
         prompts::warning(texts::ReasonTooLong);
         return;
     }
-    const Outcome o = writeLocked(
-        *note, [](bool, bool cancelled) { return !cancelled; },
-        [&](bool confirmed) {
-            // the stock comes back first: the return stands the note as not
-            // confirmed, and the cancellation is written after it
-            if (confirmed)
-                moveStock(*note, u"E"_s, u"CANCEL VENDA"_s);
-            TdtmProduto(m_nucleo).CancelDocument(docKey(*note), *reason, m_user, m_system, CancelLogText(*note));
-            TdmFinanceiro(m_nucleo).DeleteDocumentReceivables(m_nucleo.conexao().GetAdoConnection(), StoreOf(*note), NumberOf(*note),
-                                                              ReceivablesLogText(*note), m_system, m_user, DateOf(*note));
-        });
-    if (o == Outcome::Refused)
+    CancelRequest rq;
+    rq.reason = *reason;
+    rq.user = m_user;
+    rq.system = m_system;
+    rq.cancelLog = CancelLogText(*note);
+    rq.receivablesLog = ReceivablesLogText(*note);
+    if (CancelSaleDocument(m_nucleo, *note, rq) == LockedWrite::Refused)
         prompts::warning(texts::AlreadyCancelled);
     m_list.Ativa_Consulta_NotasdeVenda();
 }

@@ -112,6 +112,27 @@ private:
     Hooks m_hooks;
 };
 
+// In one transaction: the document's Cupom and Cancelado read under its row
+// lock, then write(confirmed) when allowed(confirmed, cancelled) says so.
+enum class LockedWrite { Written, Gone, Refused };
+LockedWrite WriteLocked(TNucleo& nucleo, const QSqlRecord& note, const std::function<bool(bool, bool)>& allowed,
+                        const std::function<void(bool)>& write);
+// The document's lines through the one stock writer (operation "C" out,
+// "E" back) under the document name.
+void PostDocumentStock(TNucleo& nucleo, const QSqlRecord& note, const QString& operation, const QString& documentName,
+                       const QString& user, const QString& system);
+// A sale document's cancellation, in one transaction after the lock: a
+// confirmed document's stock comes back (returnStock), inside() runs (the
+// loyalty debit, the customer of the cancellation), the document is marked
+// cancelled with the reason and its receivables go. Refused when it is
+// cancelled already.
+struct CancelRequest {
+    QString reason, user, system, cancelLog, receivablesLog;
+    bool returnStock = true;
+    std::function<void()> inside;
+};
+LockedWrite CancelSaleDocument(TNucleo& nucleo, const QSqlRecord& note, const CancelRequest& request);
+
 // The key values of a note row.
 QString NumberOf(const QSqlRecord& note);
 QString StoreOf(const QSqlRecord& note);

@@ -9,13 +9,13 @@
 #include "core/access/AuditLog.h"
 #include "core/access/LoginHost.h"
 #include "core/access/LoginSession.h"
+#include "core/access/PasswordHash.h"
 #include "core/access/UserPassword.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QSqlDatabase>
 
-#include <openssl/crypto.h>
 
 namespace {
 
@@ -25,14 +25,6 @@ constexpr int kSupportLevel = 10;
 bool isSaleProgram(const QString& system)
 {
     return system == u"ATENDIMENTO" || system == u"CAIXA" || system == u"TACTIVO";
-}
-
-// Compares two texts without stopping at the first difference.
-bool sameSecret(const QString& a, const QString& b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
 }
 
 void box(Prompt::Icon icon, const QString& text)
@@ -129,7 +121,7 @@ LoginController::Result LoginController::supportLogin(const QString& password)
     login::Session& s = login::session();
     // no support secret on this installation: no support login
     const QString daily = m_nucleo.BuildDailySupportPassword();
-    if (daily.isEmpty() || !sameSecret(password, daily)) {
+    if (daily.isEmpty() || !passwordhash::sameSecret(password, daily)) {
         box(Prompt::Icon::Error, QStringLiteral("Senha Inválida!"));
         return Result{false, false, true, Focus::Password};
     }

@@ -107,4 +107,11 @@ bool verify(const QString& password, const QString& stored)
     return CRYPTO_memcmp(h.constData(), p.hash.constData(), kHashBytes) == 0;
 }
 
+bool sameSecret(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+}
+
 } // namespace passwordhash

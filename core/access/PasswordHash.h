@@ -29,4 +29,8 @@ bool isHash(const QString& stored);
 // time). Any stored text that is not a well-formed hash never matches.
 bool verify(const QString& password, const QString& stored);
 
+// True when two secrets are the same text, compared without stopping at
+// the first difference.
+bool sameSecret(const QString& a, const QString& b);
+
 } // namespace passwordhash

@@ -292,6 +292,7 @@ const QList<RightBox>& boxes()
     {u"WJXSistemaDados"_s, u"Dados"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
     {u"WJXSistemaUsuario"_s, u"Usuário"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
     {u"WJXSistemaAcessarLogErros"_s, u"Acessar Log Erros"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
+    {u"ConfigAcessar"_s, u"Programa de Configuração"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
     {u"WJXSistemaAcessarLogSistema"_s, u"Acessar Log Sistema"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
     {u"WJXSistemaReprocessarDados"_s, u"Reprocessar Dados"_s, u"Retaguarda"_s, u"Sistema"_s, u""_s, u""_s},
     {u"AvisoProdutoParados"_s, u"Parados"_s, u"Alertas"_s, u""_s, u"PRODUTOS"_s, u""_s},

@@ -23,8 +23,42 @@ double VersaoDFToDouble(TfscVersaoDF version)
     case ve200: return 2.00;
     case ve300: return 3.00;
     case ve310: return 3.10;
-    default: return 4.00;
+    case ve400: return 4.00;
     }
+    return 0;
+}
+
+TfscVersaoDF DblToVersaoDF(bool& ok, double version)
+{
+    ok = true;
+    if (version < 3)
+        return ve200;
+    if (version < 3.1L)
+        return ve300;
+    if (version < 4)
+        return ve310;
+    return ve400;
+}
+
+namespace {
+constexpr fscConversao::CodePair kModeloDF[] = {{"55", moNFe}, {"65", moNFCe}};
+constexpr fscConversao::CodePair kVersaoDF[] = {{"2.00", ve200}, {"3.00", ve300}, {"3.10", ve310}, {"4.00", ve400}};
+constexpr fscConversao::CodePair kVersaoQrCode[] = {{"0", veqr000}, {"1", veqr100}, {"2", veqr200}};
+} // namespace
+
+std::string ModeloDFToStr(TfscModeloDF model) { return fscConversao::EnumValueToStr(model, kModeloDF); }
+TfscModeloDF StrToModeloDF(bool& ok, std::string_view text)
+{
+    return TfscModeloDF(fscConversao::StrToEnumValue(ok, text, kModeloDF));
+}
+std::string VersaoDFToStr(TfscVersaoDF version) { return fscConversao::EnumValueToStr(version, kVersaoDF); }
+std::string VersaoQrCodeToStr(TfscVersaoQrCode version)
+{
+    return fscConversao::EnumValueToStr(version, kVersaoQrCode);
+}
+double VersaoQrCodeToDbl(TfscVersaoQrCode version)
+{
+    return version == veqr100 ? 1 : version == veqr200 ? 2 : 0;
 }
 
 void TGeralConfNFe::SetIdCSC(const std::string& v)

@@ -19,7 +19,17 @@ enum TForcarGeracaoTag : unsigned char { fgtNunca, fgtSomenteProducao, fgtSoment
 
 // "NFe" for model 55, "NFCe" for 65.
 std::string ModeloDFToPrefixo(TfscModeloDF model);
+// 2, 3, 3.1 or 4; 0 for a value outside the enumeration.
 double VersaoDFToDouble(TfscVersaoDF version);
+// Below 3 ve200, below 3.1 ve300, below 4 ve310, else ve400; ok always true.
+TfscVersaoDF DblToVersaoDF(bool& ok, double version);
+// "55" or "65"; "2.00" to "4.00"; "0" to "2" (empty outside the tables).
+std::string ModeloDFToStr(TfscModeloDF model);
+TfscModeloDF StrToModeloDF(bool& ok, std::string_view text);
+std::string VersaoDFToStr(TfscVersaoDF version);
+std::string VersaoQrCodeToStr(TfscVersaoQrCode version);
+// 1 for veqr100, 2 for veqr200, otherwise 0.
+double VersaoQrCodeToDbl(TfscVersaoQrCode version);
 
 class TGeralConfNFe : public TGeralConf {
 public:

@@ -2,7 +2,10 @@
 
 #include "dfe/xml/DFeException.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -85,6 +88,7 @@ FSC_CODES(kCSTPisCofins, "01", "02", "03", "04", "05", "06", "07", "08", "09", "
 FSC_CODES(kISSQNcSitTrib, "", "N", "R", "S", "I");
 FSC_CODES(kIndISS, "1", "2", "3", "4", "5", "6", "7");
 FSC_CODES(kIndIncentivo, "1", "2");
+FSC_CODES(kIndicadorSimNao, "1", "0");
 
 FSC_CODES(kIndIEDest, "1", "2", "9", "");
 FSC_CODES(kTpViaTransp, "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13");
@@ -256,6 +260,7 @@ FSC_ROUTINES(TfscISSQNcSitTrib, ISSQNcSitTribToStr, StrToISSQNcSitTrib, kISSQNcS
 FSC_ROUTINES(TfscCRegTrib, CRegTribToStr, StrToCRegTrib, kCRegTrib)
 FSC_ROUTINES(TfscIndISS, IndISSToStr, StrToIndISS, kIndISS)
 FSC_ROUTINES(TfscIndIncentivo, IndIncentivoToStr, StrToIndIncentivo, kIndIncentivo)
+FSC_ROUTINES(TfscIndicadorSimNao, IndicadorSimNaoToStr, StrToIndicadorSimNao, kIndicadorSimNao)
 FSC_ROUTINES(TfscIndIEDest, IndIEDestToStr, StrToIndIEDest, kIndIEDest)
 FSC_ROUTINES(TfscTpViaTransp, TpViaTranspToStr, StrToTpViaTransp, kTpViaTransp)
 FSC_ROUTINES(TfscTpIntermedio, TpIntermedioToStr, StrToTpIntermedio, kTpIntermedio)
@@ -516,21 +521,25 @@ constexpr const char* kSchemaNames[] = {
 
 std::string LayOutToServico(TLayOutNFe v)
 {
+    std::string result;
     for (const auto& row : kLayouts)
         if (row.layout == v)
-            return row.service;
-    return {};
+            result = row.service;
+    return result;
 }
 
 TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s)
 {
-    for (const auto& row : kLayouts)
-        if (s == row.service) {
-            ok = true;
-            return row.layout;
-        }
+    // The table rule: letter case ignored, the last match wins.
     ok = false;
-    return LayNfeRecepcao;
+    TLayOutNFe result = LayNfeRecepcao;
+    for (const auto& row : kLayouts)
+        if (std::equal(s.begin(), s.end(), row.service, row.service + std::strlen(row.service),
+                       [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); })) {
+            ok = true;
+            result = row.layout;
+        }
+    return result;
 }
 
 TSchemaNFe LayOutToSchema(TLayOutNFe v)

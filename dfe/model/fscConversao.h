@@ -194,6 +194,8 @@ enum TfscIndISS : uint8_t {
     iiExigSuspProcessoAdm
 };
 enum TfscIndIncentivo : uint8_t { iinSim, iinNao };
+// Yes/no indicator of the transport documents ("1" yes, "0" no).
+enum TfscIndicadorSimNao : uint8_t { tieSim, tieNao };
 
 std::string OrigToStr(TfscOrig v);
 TfscOrig StrToOrig(bool& ok, std::string_view s);
@@ -228,6 +230,8 @@ std::string IndISSToStr(TfscIndISS v);
 TfscIndISS StrToIndISS(bool& ok, std::string_view s);
 std::string IndIncentivoToStr(TfscIndIncentivo v);
 TfscIndIncentivo StrToIndIncentivo(bool& ok, std::string_view s);
+std::string IndicadorSimNaoToStr(TfscIndicadorSimNao v);
+TfscIndicadorSimNao StrToIndicadorSimNao(bool& ok, std::string_view s);
 
 // ---- recipient, import, payment and process codes ---------------------------
 // inNaoInformado: the document carries no indicator (the empty code).
@@ -353,7 +357,8 @@ enum TSchemaNFe : uint8_t {
     schManifDestDesconhecimento, schManifDestOperNaoRealizada
 };
 std::string LayOutToServico(TLayOutNFe v);
-// The first layout listed under the name; ok false for an unknown name.
+// The last layout listed under the name (letter case ignored); ok false for
+// an unknown name.
 TLayOutNFe ServicoToLayOut(bool& ok, std::string_view s);
 TSchemaNFe LayOutToSchema(TLayOutNFe v);
 // The schema's file-name stem ("consReciNFe" for schconsReciNFe).

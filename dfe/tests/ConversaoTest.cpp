@@ -1,6 +1,7 @@
 // Every code table in both directions, with the fallbacks and tie-breaks.
 
 #include "dfe/model/fscConversao.h"
+#include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/xml/DFeException.h"
 
 #include <gtest/gtest.h>
@@ -322,4 +323,39 @@ TEST(DistributionSchemas, SituationAndModal)
     EXPECT_EQ(StrToModal(ok, "06"), mdMultimodal);
     EXPECT_EQ(StrToModal(ok, "6"), mdRodoviario);
     EXPECT_FALSE(ok);
+}
+
+TEST(NFeLayoutConversions, TableRuleAndVersions)
+{
+    bool ok = false;
+    EXPECT_EQ(fscConversaoNFe::ServicoToLayOut(ok, "recepcaoevento"), fscConversaoNFe::LayNFeEventoAN);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(fscConversaoNFe::LayOutToServico(fscConversaoNFe::LayNFeCCe), "RecepcaoEvento");
+    fscConversaoNFe::ServicoToLayOut(ok, "Inexistente");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fscConversaoNFe::StrToTpOP(ok, "0"), fscConversaoNFe::toOutros);
+    EXPECT_EQ(fscConversaoNFe::StrToModFrete(ok, "9"), fscConversaoNFe::mfSemFrete);
+    EXPECT_EQ(fscConversaoNFe::StrToIndEscala(ok, ""), fscConversaoNFe::ieNenhum);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(fscConversaoNFe::IndEscalaToStr(fscConversaoNFe::ieNenhum), "");
+    EXPECT_EQ(fscConversaoNFe::SchemaEventoToStr(fscConversaoNFe::schEnvEventoCancNFe), "");
+    EXPECT_EQ(fscConversaoNFe::SchemaEventoToStr(fscConversaoNFe::schcancNFe), "e110111");
+    EXPECT_EQ(fscConversaoNFe::StrToTpEventoNFe(ok, "110113"), fscConversao::teNaoMapeado);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(int(fscConversaoNFe::StrToTpEventoNFe(ok, "110112")), 53);
+
+    const std::pair<double, FscDFe::TfscVersaoDF> versions[] = {
+        {1.1, FscDFe::ve200}, {3.09, FscDFe::ve300}, {3.1, FscDFe::ve310}, {4.5, FscDFe::ve400}};
+    for (const auto& [number, version] : versions) {
+        ok = false;
+        EXPECT_EQ(FscDFe::DblToVersaoDF(ok, number), version) << number;
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(FscDFe::VersaoDFToStr(FscDFe::ve310), "3.10");
+    EXPECT_EQ(FscDFe::VersaoDFToDouble(FscDFe::TfscVersaoDF(7)), 0);
+    EXPECT_EQ(FscDFe::ModeloDFToStr(FscDFe::moNFCe), "65");
+    EXPECT_EQ(FscDFe::StrToModeloDF(ok, "55"), FscDFe::moNFe);
+    EXPECT_EQ(FscDFe::VersaoQrCodeToStr(FscDFe::veqr200), "2");
+    EXPECT_EQ(FscDFe::VersaoQrCodeToDbl(FscDFe::veqr000), 0);
+    EXPECT_EQ(FscDFe::ModeloDFToPrefixo(FscDFe::moNFCe), "NFCe");
 }

@@ -62,4 +62,31 @@ bool ValidateNFeXml(std::string_view xml, std::vector<std::string>& errors)
     return ValidateAgainstSchema(xml, folder + "/" + schema, errors);
 }
 
+bool ValidateCTeXml(std::string_view xml, std::vector<std::string>& errors)
+{
+    std::string root, version;
+    try {
+        const XmlDocument doc = XmlDocument::Parse(xml);
+        root = xmlnode::name(doc.root());
+        xmlNodePtr cte = root == "cteProc" ? xmlnode::child(doc.root(), "CTe") : doc.root();
+        version = xmlnode::attribute(xmlnode::child(cte, "infCte"), "versao");
+    } catch (const std::exception& e) {
+        errors.push_back(e.what());
+        return false;
+    }
+    const char* package = version == "3.00" ? CTE_SCHEMA_PACKAGE_300 : version == "4.00" ? CTE_SCHEMA_PACKAGE_400 : nullptr;
+    if (!package) {
+        errors.push_back("Versão de CT-e sem esquema: \"" + version + "\"");
+        return false;
+    }
+    const std::string folder = std::filesystem::path(SchemaFolder()).parent_path().string() + "/" + package;
+    const std::string schema = (root == "cteProc" ? "procCTe_v" : "cte_v") + version + ".xsd";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder + "/" + schema, ec)) {
+        errors.push_back("Esquemas do CT-e não encontrados em " + folder);
+        return false;
+    }
+    return ValidateAgainstSchema(xml, folder + "/" + schema, errors);
+}
+
 } // namespace dfe

@@ -24,4 +24,14 @@ void SetSchemaFolder(const std::string& folder);
 // problem is one line of `errors`; a missing schema folder is a problem too.
 bool ValidateNFeXml(std::string_view xml, std::vector<std::string>& errors);
 
+// The CT-e schema packages (layouts 3.00 and 4.00), beside the NF-e one in
+// "schemas".
+inline constexpr const char* CTE_SCHEMA_PACKAGE_300 = "cte-PL_CTe_300a";
+inline constexpr const char* CTE_SCHEMA_PACKAGE_400 = "cte-PL_CTe_400";
+
+// Validates a CT-e (a CTe root against cte_vX.xsd, a cteProc root against
+// procCTe_vX.xsd) with the package of the versao attribute of its infCte
+// ("3.00" or "4.00"); another version is a problem of its own.
+bool ValidateCTeXml(std::string_view xml, std::vector<std::string>& errors);
+
 } // namespace dfe

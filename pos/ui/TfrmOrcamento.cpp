@@ -7,7 +7,7 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
-#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "dfe/nfce/NFCeConsole.h"
@@ -1324,14 +1324,17 @@ QString TfrmOrcamento::searchReturnedItem()
 
 void TfrmOrcamento::showNotesList()
 {
-    auto* list = new TfrmListaNotasdeVenda(m_nucleo, ProgramValues::instance().userName, this);
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    list->setWindowFlag(Qt::Window);
-    list->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(list, &QObject::destroyed, &loop, &QEventLoop::quit);
-    list->show();
-    loop.exec();
+    // "MOVIMENTAÇÃO DE NOTAS"; a pre-sale chosen there comes into the code box
+    TfrmListaNotas list(m_nucleo, this);
+    list.printerSerial = TillSettings::instance().printerSerial;
+    list.exec();
+    if (const auto& chosen = list.chosenForSale()) {
+        txtcod->setText(chosen->number);
+        if (chosen->search) {
+            onEnter();
+            txtcod->clear();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the confirmation

@@ -66,6 +66,9 @@ void baselineTables(CatalogueBuilder& b)
             "tbTransferenciaParaFilial bit",
             "tbPlanoDeContas bit",
         });
+    // The right of the technicians' configuration program (program
+    // config): a technician's profile needs it to log in there.
+    b.table(QStringLiteral("tbPerfilUsuarios"), o).cols({"ConfigAcessar bit default 0"});
     b.table(QStringLiteral("Bancos"), o)
         .cols({
             "Desban varchar(60)",

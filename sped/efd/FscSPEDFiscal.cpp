@@ -190,6 +190,13 @@ void TFscSPEDFiscal::ResetAllRecords()
     forEachBlock([](TFscSPED& b) { b.ResetRecords(); });
 }
 
+void TFscSPEDFiscal::EncerraGeracao()
+{
+    ResetAllRecords();
+    m_txt.ClearBuffer();
+    m_iniciado = false;
+}
+
 // ---------------------------------------------------------------------------
 // Generation
 

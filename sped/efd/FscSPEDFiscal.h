@@ -152,6 +152,10 @@ public:
     void WriteBlock1();
     void WriteBlock9();
     void ResetAllRecords();
+    // Ends a file written block by block: the records are freed and the
+    // component is no longer started, so the next IniciaGeracao begins a new
+    // file.
+    void EncerraGeracao();
     // A block write that raises (a value its field cannot hold, a failed
     // check of block K, a file error) deletes the file: nothing of it stays.
 

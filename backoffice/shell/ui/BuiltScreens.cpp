@@ -48,6 +48,7 @@
 #include "backoffice/registers/ui/Tfrmcadfuncionarios.h"
 #include "backoffice/registers/ui/Tfrmfornecedores.h"
 #include "backoffice/registers/ui/TfrmTransportadora.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/sales/ui/TfrmNotasdeVenda.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
@@ -146,6 +147,9 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmConciliarDinheiro"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmConciliarDinheiro(nucleo, financeSession(), owner);
     });
+    // "MOVIMENTAÇÃO DE NOTAS": modal, freed when closed
+    d.registerScreen(QStringLiteral("TfrmListaNotas"),
+                     [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmListaNotas(nucleo, owner); });
     d.registerScreen(QStringLiteral("TfrmDRE"), [&nucleo](QWidget* owner, const menu::ScreenRow&) { return new TfrmDRE(nucleo, owner); });
     // the rankings: the group ranking takes its kind and title from the row
     d.registerScreen(QStringLiteral("TfrmRankVendedores"),

@@ -19,7 +19,7 @@ TEST(ProfileRights, CheckboxesAndTheOtherRightsAreExactlyTheSchemasRights)
         EXPECT_FALSE(seen.contains(b.key.toLower())) << b.key.toStdString();
         seen.insert(b.key.toLower());
     }
-    EXPECT_EQ(rights::boxes().size(), 296);
+    EXPECT_EQ(rights::boxes().size(), 297);
     for (const QString& k : rights::columnsWithoutBox()) {
         EXPECT_TRUE(schema::Catalogue::current().isRightColumn(k)) << k.toStdString();
         EXPECT_FALSE(seen.contains(k.toLower())) << k.toStdString();
@@ -39,7 +39,7 @@ TEST(ProfileRights, GroupButtonsReachTheirCodes)
     const QStringList ecf = rights::keysOfGroup(u"ecfmov"_s);
     EXPECT_EQ(ecf.size(), 9);
     EXPECT_FALSE(ecf.contains(u"ECFEncerrarAplicativo"_s));
-    EXPECT_EQ(rights::keysOfGroup(u"ALL"_s).size(), 296);
+    EXPECT_EQ(rights::keysOfGroup(u"ALL"_s).size(), 297);
     EXPECT_TRUE(rights::keysOfGroup(QString()).isEmpty());
     // every button's code reaches at least one checkbox; RFATFAT and the
     // boxes without a code only through ALL

@@ -73,7 +73,7 @@ TEST_F(Profiles, NadaClearsTheFormsRightsAndKeepsTheOthers)
     ProfileEditor e = editor(ProfileEditor::Edit, u"GERENTE"_s);
     EXPECT_TRUE(e.right(u"WJXListaProdutoInserir"_s));
     e.ApplyGroup(u"ALL"_s, true);
-    EXPECT_EQ(rightsSet(u"005"_s, rights::keysOfGroup(u"ALL"_s)), 296);
+    EXPECT_EQ(rightsSet(u"005"_s, rights::keysOfGroup(u"ALL"_s)), 297);
     EXPECT_EQ(rightsSet(u"005"_s, rights::columnsWithoutBox()), 2);
     e.ApplyGroup(u"ALL"_s, false);
     ASSERT_TRUE(e.Confirm());

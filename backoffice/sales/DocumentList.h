@@ -1,0 +1,104 @@
+#pragma once
+// The document list "MOVIMENTAÇÃO DE NOTAS": the documents of a period on
+// eight pages (pre-sales, quotes, confirmed sales, NFC-e, NF-e, other exits,
+// cancelled documents, returns), each with its totals line, and the sheet
+// of a page's rows. The list only reads: the filters reach the queries as
+// bound LIKE patterns, dates as half-open ranges.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+
+class TNucleo;
+
+namespace documentlist {
+
+enum Page { Pending = 0, Quotes, Confirmed, Nfce, Nfe, OtherExits, Cancelled, Returns, PageCount };
+
+struct Filters {
+    QDate from, to;
+    QString hi = QStringLiteral("00:00:00"), hf = QStringLiteral("23:59:59");
+    QString store, till, payment, seller, operatorCode;
+};
+
+// The filter value as the queries take it: the text when it has exactly
+// `exact` characters, else "%" + text + "%".
+QString Pattern(const QString& text, int exact);
+
+struct Column {
+    QString caption, field;
+    bool money = false;
+};
+// The grid columns of a page.
+const QList<Column>& ColumnsOf(Page page);
+QString CaptionOf(Page page);
+// The key hints under a page's grid.
+QString HintOf(Page page);
+
+// "Notas: 3 Total: 300,00 Ticket Médio: 100,00 ": the sum of the page's
+// value column (the confirmed page adds only positive values) and its mean
+// over the rows summed.
+QString TotalsText(Page page, const QList<QSqlRecord>& rows);
+// Pages NFC-e and NF-e: the four lines per state (authorised, pending,
+// cancelled, voided).
+std::array<QString, 4> StateTotals(Page page, const QList<QSqlRecord>& rows);
+
+class DocumentList {
+public:
+    explicit DocumentList(TNucleo& nucleo);
+    Filters& filters() { return m_filters; }
+    // The workstation's store and till, today, and the operator of the shift
+    // still open on them.
+    void Defaults(const QDate& today);
+
+    // Runs one page's query; refresh all runs them in the screen's order.
+    void Refresh(Page page);
+    void RefreshAll();
+    const QList<QSqlRecord>& rows(Page page) const { return m_rows[page]; }
+
+    // The short name of an employee code (zero-padded to five digits);
+    // empty when there is none.
+    QString EmployeeName(const QString& code);
+
+    // The page's rows to an .xlsx file with its heading (Excel export of the
+    // print button and the report menus).
+    void WriteSheet(Page page, const QString& path, const QString& heading) const;
+    // The header line of a sheet: name + " - PERÍODO: " + start + " à " + end.
+    QString SheetHeading(const QString& name) const;
+    // The confirmed sales of the period that have a customer, for F11.
+    QList<QSqlRecord> CustomerSales();
+
+private:
+    QList<QSqlRecord> confirmed();
+    QList<QSqlRecord> nfce();
+    QList<QSqlRecord> nfe();
+    QList<QSqlRecord> cancelled();
+    QList<QSqlRecord> procedure(const QString& name, bool exits);
+    QStringList issuers();
+    // The electronic documents of the query, of the store's issuer when a
+    // store is given.
+    QList<QSqlRecord> issued(const QString& sql, const QString& issuer, const QString& order, QVariantList params);
+
+    TNucleo& m_nucleo;
+    Filters m_filters;
+    std::array<QList<QSqlRecord>, PageCount> m_rows;
+};
+
+// The text of the general receipt of a confirmed sale ("Recibo Geral") and
+// of its services ("Recibo Serviços", with the value after the document's
+// discount share; a document without a table value has no share).
+struct ReceiptText {
+    QString text;
+    Money value;
+};
+ReceiptText GeneralReceiptOf(TNucleo& nucleo, const QSqlRecord& document);
+ReceiptText ServicesReceiptOf(TNucleo& nucleo, const QSqlRecord& document);
+
+} // namespace documentlist

@@ -1,0 +1,109 @@
+#pragma once
+// "MOVIMENTAÇÃO DE NOTAS": the document list's window over
+// documentlist::DocumentList and DocumentActions. The filters above the
+// eight pages, "&OK" refreshes every page, "&IMPRIMIR" prints or exports the
+// current page (NFC-e and NF-e pages: the report menus), "&CANCEL." cancels
+// the current document; the pages' keys as their hint lines say. Every key
+// acts on the row of the page it was pressed on.
+
+#include "backoffice/sales/DocumentActions.h"
+#include "backoffice/sales/DocumentList.h"
+#include "sped/sintegra/SalesExport.h"
+
+#include <QDialog>
+#include <QSqlRecord>
+
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+class TfrmListaNotas : public QDialog {
+    Q_OBJECT
+public:
+    TfrmListaNotas(TNucleo& nucleo, QWidget* parent = nullptr);
+
+    documentlist::DocumentList& rules() { return m_list; }
+    documentlist::DocumentActions& actions() { return m_actions; }
+
+    // Where a written file is opened (the desktop's viewer; tests replace it).
+    std::function<void(const QString& path)> openFile;
+    // The folder of a sheet (tests replace it); empty: cancelled.
+    std::function<QString()> chooseFolder;
+    // The fiscal-printer counters of a day for the Sintegra file; the back
+    // office reaches no printer and leaves it empty.
+    std::function<std::optional<sintegra::PrinterDay>(const QDate&)> printerCounters;
+
+    // The till ("CAIXA"): Enter on a pre-sale, or a double-click on a row of
+    // the pre-sales, quotes or confirmed pages, closes the list and hands
+    // that row's number to the sale screen (with Enter its pre-sale search
+    // runs); the serial number of the till's printer for the Sintegra file.
+    struct SaleScreenNumber {
+        QString number;
+        bool search = false;
+    };
+    const std::optional<SaleScreenNumber>& chosenForSale() const { return m_chosen; }
+    QString printerSerial;
+
+    void RefreshAll();
+    void RefreshPage(documentlist::Page page);
+    documentlist::Page currentPage() const;
+    // The row under the cursor of a page; nothing on an empty page.
+    std::optional<QSqlRecord> currentRow(documentlist::Page page) const;
+    QList<QSqlRecord> selectedRows(documentlist::Page page) const;
+
+    void PrintButton();
+    void CancelButton();
+    void ShowItems(documentlist::Page page);
+    void ShowPayments();
+    void Reprint(documentlist::Page page);
+    void GeneralReceipt(bool services);
+    void Observations(documentlist::Page page);
+    void SaleContract();
+    void PaymentBooklet(documentlist::Page page);
+    void WriteSintegra();
+    void ExportCustomers();
+    void LocateNote();
+
+    QDateEdit *edDataIni = nullptr, *edDataFim = nullptr;
+    QLineEdit *edHoraIni = nullptr, *edHoraFim = nullptr, *edLoja = nullptr, *edCaixa = nullptr, *edOperacao = nullptr;
+    QLineEdit *edVendedor = nullptr, *edOperador = nullptr;
+    QLabel *lblVendedor = nullptr, *lblOperador = nullptr;
+    QPushButton *btnOK = nullptr, *btnImprimir = nullptr, *btnCancelar = nullptr, *btnFechar = nullptr;
+    QTabWidget* pages = nullptr;
+    std::array<QTableWidget*, documentlist::PageCount> grids{};
+    std::array<QLabel*, documentlist::PageCount> totals{};
+    std::array<QLabel*, 4> nfceStates{}, nfeStates{};
+    QMenu* reprintMenu = nullptr;
+    QMenu* nfceMenu = nullptr;
+    QMenu* nfeMenu = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void readFilters();
+    void showPage(documentlist::Page page);
+    bool employeeField(QLineEdit* field, QLabel* name);
+    void paymentField(bool enter);
+    // A file written into the chosen folder, then opened; false when none
+    // was chosen or the writing failed (after the box that says why).
+    bool writeFile(const QString& file, const std::function<void(const QString& path)>& write);
+    bool sheetOf(documentlist::Page page, const QString& file, const QString& name);
+    void fiscalList(int kind);
+    QString folder();
+
+    TNucleo& m_nucleo;
+    documentlist::DocumentList m_list;
+    documentlist::DocumentActions m_actions;
+    bool m_shown = false;
+    bool m_till = false;
+    std::optional<SaleScreenNumber> m_chosen;
+};

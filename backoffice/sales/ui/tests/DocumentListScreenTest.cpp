@@ -1,0 +1,152 @@
+// The document list's window: the pages after "&OK", the confirmed page's
+// totals, "&CANCEL." on a confirmed sale of page 2, F1 on two selected rows
+// and F9 writing the Sintegra file and handing it to the viewer.
+
+#include "backoffice/general/Pickers.h"
+#include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/tests/NoteOperationsFixture.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "core/access/LoginSession.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class DocumentListScreen : public NoteOperationsFixture {
+protected:
+    void SetUp() override
+    {
+        NoteOperationsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(u"UPDATE Notven SET Cupom = 1, CodCaixa = '01', Horven = '10:30:00', NumeroNF = '000123' WHERE Numnfi = '000010'"_s);
+        sql(u"UPDATE Iteven SET PrecoTotal = PRCVEN * Quanti / 10000, Icms = 18"_s);
+        salenotes::PostDocumentStock(nucleo(), *db::fetchOne(db(), u"SELECT * FROM Notven WHERE Numnfi = '000010'"_s), u"C"_s,
+                                     u"VENDA"_s, u"ANA"_s, u"WJX"_s);
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000011"_s}, {u"Dtanfi"_s, noteDate}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Vlrnfi"_s, Money::fromUnits(30).toDb()}, {u"Cupom"_s, 1}, {u"Cancelado"_s, 0},
+                                {u"CodCaixa"_s, u"01"_s}, {u"Horven"_s, u"11:00:00"_s}});
+        window = std::make_unique<TfrmListaNotas>(nucleo());
+        auto& h = window->actions().hooks();
+        h.askPermission = [](const QString&) { return true; };
+        h.askReason = [] { return std::optional<QString>(u"DESISTIU"_s); };
+        h.askSeller = [this](const QSqlRecord& d) {
+            asked << salenotes::NumberOf(d);
+            return std::optional<QString>(u"00007"_s);
+        };
+        window->openFile = [this](const QString& path) { opened << path; };
+        window->show();
+        window->edDataIni->setDate(noteDate.date());
+        window->edDataFim->setDate(noteDate.date());
+        window->edLoja->setText(u"01"_s);
+        window->edCaixa->clear();
+        window->edOperador->clear();
+        window->btnOK->click();
+        window->pages->setCurrentIndex(documentlist::Confirmed);
+        responder->clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        NoteOperationsFixture::TearDown();
+    }
+
+    std::unique_ptr<TfrmListaNotas> window;
+    QStringList asked, opened;
+};
+
+TEST_F(DocumentListScreen, CancelOnTheConfirmedPageReturnsTheStock)
+{
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(window->totals[documentlist::Confirmed]->text(), u"Notas: 2 Total: 200,00 Ticket Médio: 100,00 "_s);
+    EXPECT_EQ(g->item(0, 0)->text(), u"000010"_s);
+    EXPECT_EQ(stock(u"P1"_s), Money::fromUnits(2));
+    g->setCurrentCell(0, 0);
+    responder->yes();
+    window->btnCancelar->click();
+    EXPECT_EQ(stock(u"P1"_s), Money::fromUnits(3));
+    EXPECT_EQ(count(u"tbContasReceber"_s), 0);
+    EXPECT_EQ(flagOf(u"Cancelado"_s), 1);
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(window->grids[documentlist::Cancelled]->rowCount(), 1);
+}
+
+TEST_F(DocumentListScreen, F1AsksTheSalespersonOfEachSelectedRow)
+{
+    QTableWidget* g = window->grids[documentlist::Confirmed];
+    g->selectAll();
+    responder->yes();
+    key(g, Qt::Key_F1);
+    EXPECT_EQ(asked, (QStringList{u"000010"_s, u"000011"_s}));
+    EXPECT_EQ(count(u"Notven"_s, u"Codven = '00007'"_s), 2);
+}
+
+TEST_F(DocumentListScreen, F9WritesTheSintegraFileAndOpensIt)
+{
+    sql(u"UPDATE Empresas SET CODCGC = '12345678000195', idEstado = 'SP' WHERE Codemp = '0001'"_s);
+    // without the printer's counters the file is refused with the reason
+    key(window->grids[documentlist::Confirmed], Qt::Key_F9);
+    EXPECT_TRUE(responder->lastText().contains(u"02/03/2026"_s)) << responder->lastText().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    window->printerCounters = [](const QDate&) { return std::optional<sintegra::PrinterDay>(sintegra::PrinterDay{12, 1, Money::fromUnits(5000)}); };
+    key(window->grids[documentlist::Confirmed], Qt::Key_F9);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(u"/Temp/Sintegra.Txt"_s));
+    QFile f(opened.first());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    // 10, 11, 60M, 60A, 60D x2, 60I x2, 60R x2, 75 x2, 90 and the empty tail
+    EXPECT_EQ(lines.size(), 14);
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 127) << lines[i].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
+{
+    const QString system = login::session().systemName;
+    login::session().systemName = u"CAIXA"_s;
+    TfrmListaNotas till(nucleo());
+    till.show();
+    till.edDataIni->setDate(noteDate.date());
+    till.edDataFim->setDate(noteDate.date());
+    till.edLoja->setText(u"01"_s);
+    till.edCaixa->clear();
+    till.edOperador->clear();
+    till.btnOK->click();
+    login::session().systemName = system;
+    // without ECFExibirResumoListaNotas the till leaves the sales totals alone
+    EXPECT_EQ(till.totals[documentlist::Confirmed]->text(), u"Total:"_s);
+    QTableWidget* g = till.grids[documentlist::Confirmed];
+    ASSERT_EQ(g->rowCount(), 2);
+    emit g->cellDoubleClicked(1, 0);
+    ASSERT_TRUE(till.chosenForSale().has_value());
+    EXPECT_EQ(till.chosenForSale()->number, u"000011"_s);
+    EXPECT_FALSE(till.chosenForSale()->search);
+    EXPECT_EQ(till.result(), QDialog::Accepted);
+    // the back office takes no number
+    emit window->grids[documentlist::Confirmed]->cellDoubleClicked(1, 0);
+    EXPECT_FALSE(window->chosenForSale().has_value());
+}
+
+} // namespace

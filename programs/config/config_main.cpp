@@ -1,0 +1,39 @@
+// config: the technicians' configuration program. "--config PATH" names the
+// config.ini to use. It connects as the system "Config" (which does not
+// register this workstation), asks the technician login and then offers
+// the template row, the registered computers and the function keys.
+
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/TdtmSistema.h"
+#include "core/ui/Screens.h"
+#include "programs/config/ParameterRow.h"
+#include "programs/config/ui/ConfigWindows.h"
+#include "schema/procedures/Procedures.h"
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Config"));
+    coreui::installScreens();
+    schema::procedures::installCaller();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    TdtmSistema log(nucleo);
+    errors::ErrorHandler handler(nucleo, log);
+    handler.systemName = [] { return config::kLogSystem; };
+    handler.userName = [&nucleo] { return nucleo.GetUserName(); };
+    handler.install();
+
+    configui::TfrmMenu menu(nucleo);
+    menu.showMaximized();
+    if (!menu.Start())
+        return 1;
+    QApplication::setQuitOnLastWindowClosed(true);
+    return app.exec();
+}

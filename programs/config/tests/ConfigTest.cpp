@@ -1,0 +1,590 @@
+// The configuration program: the technician login, the computer list with
+// the template copy and the removal, the function keys, the parameter
+// editor's load, change log and save (built from one field table), its
+// interlocks, and the scale test over a simulated scale.
+// CONFIG_SCREENSHOTS=<folder> saves the parameter editor.
+
+#include "backoffice/shell/FirstAdministrator.h"
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "core/SecretStore.h"
+#include "core/access/PasswordHash.h"
+#include "core/access/ProfileRights.h"
+#include "devices/tests/FakeScale.h"
+#include "programs/config/ParameterFields.h"
+#include "programs/config/ParameterRow.h"
+#include "programs/config/TechnicianLogin.h"
+#include "programs/config/Workstations.h"
+#include "programs/config/ui/ConfigWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QToolButton>
+#include <QDir>
+#include <QSpinBox>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kComputer = u"CAIXA01"_s;
+
+} // namespace
+
+class Config : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        passwordhash::setIterations(1000);
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        computers::ComputerRegistration(nucleo(), config::kTemplateTable);
+        responder->clear();
+    }
+
+    // A computer registered with a parameter row copied from the template,
+    // every edited column holding a value the editor shows as it is.
+    void addComputer(const QString& name, int ti, const QString& terminal, QVariantMap values = {})
+    {
+        insertRow(u"tbComputador"_s, {{u"computador"_s, name}, {u"TI"_s, ti}, {u"Sistema"_s, u"CAIXA"_s}});
+        config::Workstations(nucleo()).CopiaPadraoParaComputador(name, QString::number(ti));
+        values.insert(u"terminal"_s, terminal);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            sql(u"update tbParametroSistema set "_s + it.key() + u" = ? where computador = ? and TI = ?"_s,
+                {it.value(), name, ti});
+    }
+    void fillEmptyColumns(const QString& name, int ti)
+    {
+        for (const config::Field& f : config::fields()) {
+            QVariant v = 0;
+            if (f.kind == config::Kind::Text || f.kind == config::Kind::Lookup)
+                v = f.options.isEmpty() ? QVariant(QString()) : QVariant(f.options.first());
+            if (f.kind == config::Kind::Number && f.minimum > 0)
+                v = f.minimum;
+            sql(u"update tbParametroSistema set "_s + f.column + u" = ? where computador = ? and TI = ? and "_s + f.column
+                    + u" is null"_s,
+                {v, name, ti});
+        }
+        // the store box writes both columns
+        sql(u"update tbParametroSistema set idEstoqueAcabado = loja where computador = ? and TI = ?"_s, {name, ti});
+    }
+    QSqlRecord parameterRow(const QString& name, int ti)
+    {
+        return *db::fetchOne(db(), u"select * from tbParametroSistema where computador = ? and TI = ?"_s, {name, ti});
+    }
+    QStringList logLines()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db::fetchAll(db(), u"select Operacao, Sistema, Usuario from tbLogSystem order by 1"_s))
+            out << r.value(0).toString();
+        return out;
+    }
+    // Closes the modal dialogs a step opens (the weight dialog).
+    void closeModals()
+    {
+        m_closer.setInterval(20);
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->accept();
+        });
+        m_closer.start();
+    }
+    QTimer m_closer;
+};
+
+TEST_F(Config, TheTechnicianLogsInWithTheRightOfTheProgramOnly)
+{
+    const QString password = firstadmin::CreateFirstAdministrator(db());
+    // the administrator moves to a profile of its own ("000" holds every right)
+    insertRow(u"tbPerfilUsuarios"_s, {{u"CodPerfil"_s, u"005"_s}, {u"NomePerfil"_s, u"TECNICO"_s}, {u"ConfigAcessar"_s, 1}});
+    sql(u"update Senhas set CodPerfil = '005'"_s);
+    config::TechnicianLogin login(nucleo());
+    EXPECT_EQ(login.ValidaLogin(firstadmin::kUserName.toLower(), u"errada"_s), config::TechnicianLogin::Result::WrongPassword);
+    EXPECT_EQ(login.ValidaLogin(u"NINGUEM"_s, password), config::TechnicianLogin::Result::WrongPassword);
+    EXPECT_FALSE(login.accepted());
+    // a user of a profile without the right is refused even with its password
+    sql(u"update tbPerfilUsuarios set ConfigAcessar = 0 where CodPerfil = '005'"_s);
+    EXPECT_EQ(login.ValidaLogin(firstadmin::kUserName, password), config::TechnicianLogin::Result::NoRight);
+    sql(u"update tbPerfilUsuarios set ConfigAcessar = 1 where CodPerfil = '005'"_s);
+    // the name is compared in upper case
+    EXPECT_EQ(login.ValidaLogin(firstadmin::kUserName.toLower(), password), config::TechnicianLogin::Result::Accepted);
+    EXPECT_TRUE(login.accepted());
+    // no support secret on this installation: the support account has no code of the day
+    config::TechnicianLogin support(nucleo());
+    EXPECT_EQ(support.ValidaLogin(u"ADMIN"_s, QString()), config::TechnicianLogin::Result::WrongPassword);
+    // with one, the code of the day opens, and a previous day's code does not
+    nucleo().secrets().set(SecretStore::supportSecretName(), u"segredo-do-suporte"_s);
+    const QString today = nucleo().BuildDailySupportPassword();
+    ASSERT_EQ(today.size(), 8);
+    EXPECT_EQ(support.ValidaLogin(u"admin"_s, nucleo().BuildDailySupportPassword(QDate::currentDate().addDays(-1))),
+              config::TechnicianLogin::Result::WrongPassword);
+    EXPECT_EQ(support.ValidaLogin(u"admin"_s, today), config::TechnicianLogin::Result::Accepted);
+    // the right has its box on the profile form
+    EXPECT_TRUE(std::any_of(rights::boxes().cbegin(), rights::boxes().cend(),
+                            [](const rights::RightBox& b) { return b.key == config::kConfigRight; }));
+
+    // the dialog: a wrong password keeps it open with the warning once
+    configui::TfrmSenha dlg(nucleo());
+    dlg.show();
+    dlg.txtUsuario->setText(firstadmin::kUserName);
+    dlg.txtSenha->setText(u"errada"_s);
+    dlg.cmdOK->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(responder->texts(), QStringList{config::TechnicianLogin::WrongText()});
+    dlg.txtSenha->setText(password);
+    dlg.cmdOK->click();
+    EXPECT_TRUE(dlg.accepted());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(Config, DispositivosListsTheComputersWithTheirModesAndCopiesTheTemplate)
+{
+    sql(u"delete from tbParametroSistema"_s);
+    sql(u"delete from tbComputador"_s);
+    insertRow(u"tbComputador"_s, {{u"computador"_s, config::kTemplateComputer}, {u"TI"_s, 1}});
+    addComputer(u"LOJA01"_s, 1, u"01"_s);
+    addComputer(u"LOJA03"_s, 1, u"03"_s, {{u"ECF"_s, 9}, {u"modoCheckout"_s, 7}});
+    addComputer(kComputer, 1, u"07"_s, {{u"modoCheckout"_s, 1}, {u"ECF"_s, 8}, {u"modoCaixa"_s, 1}});
+    insertRow(u"tbComputador"_s, {{u"computador"_s, u"SEMPARAM"_s}, {u"TI"_s, 2}});
+
+    configui::TfrmMenu menu(nucleo());
+    menu.show();
+    menu.btnParamClick();
+    configui::TfrmListaComputador* list = menu.lista();
+    ASSERT_TRUE(list);
+    // the template's name never stays among the computers
+    EXPECT_EQ(value(u"select count(*) from tbComputador where computador = 'PADRAO'"_s).toInt(), 0);
+    auto rowOf = [&](const QString& name) {
+        for (const config::ComputerRow& r : list->rows())
+            if (r.computador == name)
+                return r;
+        return config::ComputerRow{};
+    };
+    EXPECT_EQ(rowOf(kComputer).modoAtd, u"PREVENDA"_s);
+    EXPECT_EQ(rowOf(kComputer).ecf, u"NFCE"_s);
+    EXPECT_EQ(rowOf(kComputer).modoEcf, u"CAIXA(PREVENDA)"_s);
+    EXPECT_EQ(rowOf(u"LOJA03"_s).ecf, u"MFE"_s);
+    EXPECT_EQ(rowOf(u"LOJA03"_s).modoAtd, QString());
+    EXPECT_FALSE(rowOf(u"SEMPARAM"_s).hasParameters);
+    EXPECT_EQ(rowOf(u"SEMPARAM"_s).terminal, QString());
+    // the grid shows them under its titles
+    EXPECT_EQ(list->grid->horizontalHeaderItem(5)->text(), u"MODO ATD"_s);
+    // a second "Dispositivos" brings the same window back
+    menu.btnParamClick();
+    EXPECT_EQ(menu.lista(), list);
+    EXPECT_EQ(menu.mdi->subWindowList().size(), 1);
+
+    // "Copiar Padrão" on CAIXA01: its own row goes before the next number is taken
+    for (int r = 0; r < list->rows().size(); ++r)
+        if (list->rows()[r].computador == kComputer)
+            list->selectRow(r);
+    responder->no();
+    list->btnCopiarClick();
+    EXPECT_EQ(parameterRow(kComputer, 1).value(u"terminal"_s).toString(), u"07"_s);
+    EXPECT_TRUE(logLines().isEmpty());
+    for (int r = 0; r < list->rows().size(); ++r)
+        if (list->rows()[r].computador == kComputer)
+            list->selectRow(r);
+    responder->clear();
+    responder->yes();
+    list->btnCopiarClick();
+    const QSqlRecord copied = parameterRow(kComputer, 1);
+    EXPECT_EQ(copied.value(u"terminal"_s).toString(), u"04"_s);
+    EXPECT_EQ(copied.value(u"modoCheckout"_s), parameterRow(u"LOJA01"_s, 1).value(u"modoCheckout"_s));
+    EXPECT_EQ(value(u"select terminal from tbParametroSistemaDef where computador = 'PADRAO'"_s).toString(), u"04"_s);
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'PADRAO'"_s).toInt(), 0);
+    EXPECT_TRUE(responder->texts().contains(config::Workstations::CopyDone()));
+    EXPECT_EQ(logLines(), QStringList{u"Transferindo dados do cadastro padrão para o computador:CAIXA01; TI:1"_s});
+    EXPECT_EQ(value(u"select Sistema from tbLogSystem"_s).toString(), u"CONFIG"_s);
+    EXPECT_EQ(value(u"select Usuario from tbLogSystem"_s).toString(), u"ADMIN"_s);
+
+    // a computer without a parameter row gets one
+    config::Workstations w(nucleo());
+    EXPECT_EQ(w.CopyTemplate(u"SEMPARAM"_s, u"2"_s), u"05"_s);
+    EXPECT_EQ(parameterRow(u"SEMPARAM"_s, 2).value(u"terminal"_s).toString(), u"05"_s);
+
+    // removal takes exactly that computer and TI, after the question
+    addComputer(kComputer, 2, u"08"_s);
+    list->Open();
+    for (int r = 0; r < list->rows().size(); ++r)
+        if (list->rows()[r].computador == kComputer && list->rows()[r].ti == u"1")
+            list->selectRow(r);
+    responder->no();
+    list->btnExcluirClick();
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'CAIXA01'"_s).toInt(), 2);
+    // closing the list only minimises it
+    list->parentWidget()->close();
+    EXPECT_EQ(menu.lista(), list);
+    EXPECT_TRUE(list->parentWidget()->isMinimized());
+    w.DeleteComputer(kComputer, u"1"_s);
+    EXPECT_EQ(value(u"select count(*) from tbParametroSistema where computador = 'CAIXA01'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"select TI from tbComputador where computador = 'CAIXA01'"_s).toInt(), 2);
+    EXPECT_TRUE(logLines().contains(u"Excluindo Computador:CAIXA01; TI:1"_s));
+}
+
+TEST_F(Config, FuncoesSavesTheTwelveKeysToEveryRowOfTheWorkstation)
+{
+    const QString me = nucleo::GetWorkstationName();
+    addComputer(me, 2, u"02"_s);
+    sql(u"update tbParametroSistema set F1 = 5, F2 = 60, caixaF1 = 9 where computador = ?"_s, {me});
+    configui::TfrmFuncao dlg(nucleo());
+    dlg.show();
+    EXPECT_EQ(dlg.cbx[0]->count(), 49);
+    EXPECT_EQ(dlg.cbx[0]->currentIndex(), 5);
+    // a stored position beyond the list selects nothing
+    EXPECT_EQ(dlg.cbx[1]->currentIndex(), -1);
+    for (int k = 2; k < 12; ++k)
+        dlg.cbx[size_t(k)]->setCurrentIndex(k + 10);
+    dlg.cbx[2]->setCurrentIndex(17);   // the empty entry
+    dlg.cmdSalvar->click();
+    for (int ti : {1, 2}) {
+        const QSqlRecord r = parameterRow(me, ti);
+        EXPECT_EQ(r.value(u"F1"_s).toInt(), 5);
+        EXPECT_EQ(r.value(u"F2"_s).toInt(), -1);
+        EXPECT_EQ(r.value(u"F3"_s).toInt(), 17);
+        EXPECT_EQ(r.value(u"F12"_s).toInt(), 21);
+        EXPECT_EQ(r.value(u"caixaF1"_s).toInt(), 9);
+    }
+    EXPECT_EQ(config::ListaFuncoesCaixa().size(), 43);
+    EXPECT_EQ(config::ListaFuncoesAtendimento().value(48), u"MUDAR OPERAÇÃO DE ATENDIMENTO"_s);
+}
+
+TEST_F(Config, TheFieldTableCoversTheAuditedColumnsAndTheSchema)
+{
+    QStringList fieldColumns;
+    for (const config::Field& f : config::fields())
+        fieldColumns << f.column.toLower();
+    QStringList audited;
+    for (const QString& c : config::auditOrder())
+        audited << c.toLower();
+    EXPECT_EQ(config::auditOrder().size(), 221);
+    fieldColumns.sort();
+    audited.sort();
+    EXPECT_EQ(fieldColumns, audited);
+    // both parameter tables have every edited column
+    for (const QString& table : {config::kTemplateTable, config::kWorkstationTable}) {
+        const QSqlRecord r = db().record(table.toLower());
+        for (const config::Field& f : config::fields())
+            EXPECT_GE(r.indexOf(f.column), 0) << table.toStdString() << "." << f.column.toStdString();
+    }
+}
+
+TEST_F(Config, TheEditorLogsEachChangedColumnAndKeepsEveryOtherOne)
+{
+    addComputer(kComputer, 1, u"01"_s,
+                {{u"vendedorPadrao"_s, 0}, {u"modoCheckout"_s, 1}, {u"ativaAtacado"_s, 0},
+                 {u"GeralSelecionarTabeladePrecos"_s, 0}, {u"GeralTabeladePrecosporCliente"_s, 0},
+                 {u"GeralSenhaparaVendanoAtacado"_s, 0}, {u"checkoutColuna"_s, 1},
+                 {u"NFeDadosAdicionais"_s, u"Loja d'Água\nlinha 2"_s}, {u"MFeCodigoAtivacao"_s, u"segredo"_s},
+                 {u"codigoVendedorPadrao"_s, u"00099"_s}, {u"checkoutCFOP"_s, u"9.999"_s}});
+    fillEmptyColumns(kComputer, 1);
+    const QSqlRecord before = parameterRow(kComputer, 1);
+    sql(u"delete from tbLogSystem"_s);
+
+    configui::TfrmParametroSistema editor(nucleo());
+    editor.SetComputador(kComputer);
+    editor.SetTI(0);
+    editor.SetTabela(config::kWorkstationTable);
+    editor.show();
+    EXPECT_EQ(editor.row().ti(), 1);
+    EXPECT_EQ(editor.lbComputador->text(), u"Computador 1"_s);
+    EXPECT_EQ(editor.txtComputador->text(), kComputer);
+    ASSERT_TRUE(editor.row().found());
+    EXPECT_FALSE(editor.cmxNomeVendedorPadrao->isEnabled());
+    if (!qEnvironmentVariable("CONFIG_SCREENSHOTS").isEmpty()) {
+        QApplication::processEvents();
+        editor.grab().save(QDir(qEnvironmentVariable("CONFIG_SCREENSHOTS")).filePath(u"config-parametros.png"_s));
+    }
+    // nothing changed: nothing to log
+    EXPECT_EQ(editor.row().ChangeEntries(editor.State()), QStringList());
+
+    editor.as<QCheckBox>(u"vendedorPadrao"_s)->setChecked(true);
+    EXPECT_TRUE(editor.cmxNomeVendedorPadrao->isEnabled());
+    editor.as<QComboBox>(u"modoCheckOut"_s)->setCurrentIndex(2);
+    editor.cmdSalvar->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(logLines().size(), 2);
+    const QList<QSqlRecord> rows = db::fetchAll(db(), u"select Operacao from tbLogSystem order by Data, Operacao desc"_s);
+    EXPECT_EQ(logLines(), (QStringList{u"Alt. modoCheckOut na configuração no computador-TI:CAIXA01-1: de 1 para 2"_s,
+                                       u"Alt. vendedorPadrao na configuração no computador-TI:CAIXA01-1: de Desativado para Ativado"_s}));
+    // the log follows the audit order: vendedorPadrao comes first
+    EXPECT_LT(config::auditOrder().indexOf(u"vendedorPadrao"_s), config::auditOrder().indexOf(u"modoCheckOut"_s));
+
+    const QSqlRecord after = parameterRow(kComputer, 1);
+    for (int i = 0; i < before.count(); ++i) {
+        const QString name = before.fieldName(i);
+        if (name.compare(u"vendedorPadrao"_s, Qt::CaseInsensitive) == 0 || name.compare(u"modoCheckout"_s, Qt::CaseInsensitive) == 0)
+            continue;
+        EXPECT_EQ(after.value(i).toString(), before.value(i).toString()) << name.toStdString();
+    }
+    EXPECT_EQ(after.value(u"vendedorPadrao"_s).toInt(), 1);
+    EXPECT_EQ(after.value(u"modoCheckout"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbComputador where computador = 'PADRAO'"_s).toInt(), 0);
+}
+
+TEST_F(Config, TheChangeLogReadsEachKindOfControl)
+{
+    addComputer(kComputer, 1, u"01"_s,
+                {{u"GeralDescontoValorMaximo"_s, 100000}, {u"modoDepurador"_s, 2}, {u"MFeChaveValidador"_s, u"abc"_s},
+                 {u"GeralAtivaSonsSistema"_s, QVariant()}, {u"portaImpressora"_s, u"LPT1:"_s}});
+    config::ParameterRow row(nucleo());
+    row.SetComputador(kComputer);
+    row.SetTI(1);
+    row.SetTabela(config::kWorkstationTable);
+    ASSERT_TRUE(row.Load());
+    const QString prefix = u"na configuração no computador-TI:CAIXA01-1"_s;
+    struct Case {
+        QString column;
+        QVariant now;
+        QString entry;   // empty: no entry
+    };
+    const QList<Case> cases{
+        {u"GeralDescontoValorMaximo"_s, u"10,00"_s, QString()},
+        {u"GeralDescontoValorMaximo"_s, u"10,0"_s, u"Alt. GeralDescontoValorMaximo "_s + prefix + u": de 10,00 para 10,0"_s},
+        {u"modoDepurador"_s, false, QString()},
+        {u"MFeChaveValidador"_s, u"xyz"_s, u"Alt. MFeChaveValidador "_s + prefix},
+        {u"GeralAtivaSonsSistema"_s, true, u"Alt. GeralAtivaSonsSistema "_s + prefix + u": de Desativado para Ativado"_s},
+        {u"portaImpressora"_s, u"lpt1:"_s, u"Alt. portaImpressora "_s + prefix + u": de LPT1: para lpt1:"_s},
+        {u"tipoPesquisaProduto"_s, -1, u"Alt. tipoPesquisaProduto "_s + prefix + u": de 0 para -1"_s},
+    };
+    for (const Case& c : cases) {
+        config::EditorState s = row.LoadedState();
+        if (c.column == u"tipoPesquisaProduto")
+            sql(u"update tbParametroSistema set tipoPesquisaProduto = 0"_s);
+        s.insert(config::field(c.column)->column, c.now);
+        const QStringList entries = row.ChangeEntries(s);
+        EXPECT_EQ(entries, c.entry.isEmpty() ? QStringList() : QStringList{c.entry}) << c.column.toStdString();
+    }
+    // the template row names PADRAO and TI 1
+    config::ParameterRow padrao(nucleo());
+    padrao.SetComputador(config::kTemplateComputer);
+    padrao.SetTI(1);
+    padrao.SetTabela(config::kTemplateTable);
+    ASSERT_TRUE(padrao.Load());
+    config::EditorState s = padrao.LoadedState();
+    s.insert(u"caixa"_s, u"09"_s);
+    EXPECT_TRUE(padrao.ChangeEntries(s).value(0).startsWith(u"Alt. caixa na configuração no computador-TI:PADRAO-1: de "_s));
+    // an amount that is not a number refuses the save before anything is written
+    sql(u"delete from tbLogSystem"_s);
+    s.insert(u"GeralDescontoValorMaximo"_s, u"abc"_s);
+    EXPECT_THROW(padrao.Save(s), config::EditorInputError);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
+    // a row that is not there: the warning, and no entry
+    config::ParameterRow missing(nucleo());
+    missing.SetComputador(u"NAOEXISTE"_s);
+    EXPECT_FALSE(missing.Load());
+    EXPECT_TRUE(responder->texts().contains(config::ParameterRow::NotFoundText()));
+}
+
+TEST_F(Config, ThePriceTableBoxesKeepEachOtherConsistent)
+{
+    addComputer(kComputer, 1, u"01"_s,
+                {{u"ativaAtacado"_s, 0}, {u"GeralSelecionarTabeladePrecos"_s, 1}, {u"GeralTabeladePrecosporCliente"_s, 1},
+                 {u"GeralSenhaparaVendanoAtacado"_s, 1}, {u"verificaCadaItem"_s, 1}, {u"checkoutColuna"_s, 0},
+                 {u"GeralImpressoraEnviaEject"_s, 1}, {u"checkoutImprimiCupom"_s, 0}, {u"GeralBalancaModelo"_s, 0}});
+    configui::TfrmParametroSistema editor(nucleo());
+    editor.SetComputador(kComputer);
+    editor.SetTI(1);
+    editor.SetTabela(config::kWorkstationTable);
+    editor.show();
+    auto box = [&](const QString& c) { return editor.as<QCheckBox>(c); };
+    // loaded without wholesale: the password box cleared, the wholesale options hidden, one table box
+    EXPECT_FALSE(box(u"GeralSenhaparaVendanoAtacado"_s)->isChecked());
+    EXPECT_TRUE(box(u"verificaCadaItem"_s)->isChecked());
+    EXPECT_TRUE(box(u"verificaCadaItem"_s)->isHidden());
+    EXPECT_TRUE(box(u"GeralTabeladePrecosporCliente"_s)->isChecked());
+    EXPECT_FALSE(box(u"GeralSelecionarTabeladePrecos"_s)->isChecked());
+    // 40 columns: no eject, no lines per page
+    EXPECT_FALSE(box(u"GeralImpressoraEnviaEject"_s)->isChecked());
+    EXPECT_FALSE(editor.control(u"GeralImpressoraLinhasporPagina"_s)->isEnabled());
+    EXPECT_FALSE(editor.control(u"portaImpressora"_s)->isEnabled());
+    EXPECT_FALSE(editor.btnCommBal->isEnabled());
+    editor.as<QComboBox>(u"GeralBalancaModelo"_s)->setCurrentIndex(3);
+    EXPECT_TRUE(editor.btnCommBal->isEnabled());
+    // wholesale on: both table boxes cleared, the options shown
+    box(u"ativaAtacado"_s)->setChecked(true);
+    EXPECT_FALSE(box(u"GeralTabeladePrecosporCliente"_s)->isChecked());
+    EXPECT_FALSE(box(u"verificaCadaItem"_s)->isHidden());
+    box(u"GeralSenhaparaVendanoAtacado"_s)->setChecked(true);
+    // a table box clears wholesale and its options
+    box(u"GeralSelecionarTabeladePrecos"_s)->setChecked(true);
+    EXPECT_FALSE(box(u"ativaAtacado"_s)->isChecked());
+    EXPECT_FALSE(box(u"GeralSenhaparaVendanoAtacado"_s)->isChecked());
+    EXPECT_FALSE(box(u"verificaCadaItem"_s)->isChecked());
+    EXPECT_TRUE(box(u"verificaCadaItem"_s)->isHidden());
+    // the password box cannot stay checked without wholesale
+    box(u"GeralSenhaparaVendanoAtacado"_s)->setChecked(true);
+    EXPECT_FALSE(box(u"GeralSenhaparaVendanoAtacado"_s)->isChecked());
+    // pre-sale printing enables its nine controls
+    box(u"checkoutImprimiCupom"_s)->setChecked(true);
+    EXPECT_TRUE(editor.control(u"portaImpressora"_s)->isEnabled());
+    EXPECT_TRUE(editor.control(u"ATDOrdenarItemAlfabetico"_s)->isEnabled());
+    // a path loses its quotes when the box is left
+    QLineEdit* path = editor.as<QLineEdit>(u"GeralAtualizaExePathServer"_s);
+    path->setText(u"\"/srv/atualiza\""_s);
+    emit path->editingFinished();
+    EXPECT_EQ(path->text(), u"/srv/atualiza"_s);
+    // the item limit takes 999999,99 and refuses anything above it
+    QLineEdit* limit = editor.as<QLineEdit>(u"ECFValorMaximoporItem"_s);
+    limit->setText(u"999999,99"_s);
+    emit limit->editingFinished();
+    EXPECT_FALSE(responder->texts().contains(u"Valor Acima do Máximo Permitido"_s));
+    limit->setText(u"1000000,00"_s);
+    emit limit->editingFinished();
+    EXPECT_TRUE(responder->texts().contains(u"Valor Acima do Máximo Permitido"_s));
+    // a port typed instead of chosen is saved as no position
+    editor.as<QComboBox>(u"GeralBalancaPorta"_s)->setEditText(u"/dev/ttyUSB0"_s);
+    EXPECT_EQ(editor.State().value(u"GeralBalancaPorta"_s).toInt(), -1);
+}
+
+TEST_F(Config, TheScaleTestShowsTheAnswerOfTheScale)
+{
+    EXPECT_EQ(config::FormataResposta(QString()), QString());
+    EXPECT_EQ(config::ScaleTimeout(u"abc"_s), 2000);
+    EXPECT_EQ(config::ScaleTimeout(QString()), 2000);
+    EXPECT_EQ(config::ScaleReadingMessage(0, 0).second,
+              u"TimeOut !\r\nColoque o produto sobre a Balança!\r\nTente Nova Leitura."_s);
+    EXPECT_EQ(config::ScaleReadingMessage(-2, -2).second, u"Peso Negativo !\r\nTente Nova Leitura."_s);
+    EXPECT_EQ(config::ScaleReadingMessage(-9, -9).second, u"Erro de Leitura. Verifique a Balança (-9)\r\nTente Nova Leitura."_s);
+
+    FakeScale fake(QByteArray("\x02" "01500\x03"));
+    ASSERT_TRUE(fake.ready());
+    addComputer(kComputer, 1, u"01"_s);
+    configui::TfrmParametroSistema editor(nucleo());
+    editor.SetComputador(kComputer);
+    editor.SetTI(1);
+    editor.SetTabela(config::kWorkstationTable);
+    editor.show();
+    editor.as<QComboBox>(u"GeralBalancaModelo"_s)->setCurrentIndex(1);   // FILIZOLA
+    editor.as<QComboBox>(u"GeralBalancaPorta"_s)->setEditText(fake.port());
+    editor.as<QComboBox>(u"GeralBalancaVelocidade"_s)->setCurrentIndex(6);
+    editor.as<QComboBox>(u"GeralBalancaData"_s)->setCurrentIndex(3);
+    editor.as<QLineEdit>(u"GeralBalancaTimeOut"_s)->setText(u"2000"_s);
+    closeModals();
+    editor.btnCommBal->click();
+    m_closer.stop();
+    EXPECT_EQ(editor.sttResposta->text(), u"Última Resposta: #2 0 1 5 0 0 #3 "_s);
+    EXPECT_TRUE(responder->texts().contains(u"Leitura OK !"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_GE(fake.requests(), 1);
+}
+
+TEST_F(Config, PadraoOpensTheEditorOnTheTemplateRow)
+{
+    configui::TfrmMenu menu(nucleo());
+    QString seen;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget())) {
+            seen = editor->row().tabela() + u'/' + editor->txtComputador->text() + u'/' + QString::number(editor->row().ti());
+            // "Acabados" goes to both store columns; an amount with thousands is kept to two decimals
+            editor->as<QComboBox>(u"Loja"_s)->setEditText(u"03"_s);
+            editor->as<QLineEdit>(u"GeralPermitirDescontoAPartirDe"_s)->setText(u"1.234,5"_s);
+            editor->cmdSalvar->click();
+        }
+    });
+    driver.start();
+    menu.btnPadraoClick();
+    driver.stop();
+    EXPECT_EQ(seen, u"tbParametroSistemaDef/PADRAO/1"_s);
+    const QSqlRecord r = *db::fetchOne(db(), u"select * from tbParametroSistemaDef where computador = 'PADRAO'"_s);
+    EXPECT_EQ(r.value(u"loja"_s).toString(), u"03"_s);
+    EXPECT_EQ(r.value(u"idEstoqueAcabado"_s).toString(), u"03"_s);
+    EXPECT_EQ(Money::fromDb(r.value(u"GeralPermitirDescontoAPartirDe"_s)), Money::fromCents(123450));
+    const QStringList lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+        return l.startsWith(u"Alt. Loja na configuração no computador-TI:PADRAO-1: de "_s) && l.endsWith(u" para 03"_s);
+    })) << lines.join(u" | "_s).toStdString();
+
+    // "Dispositivos" on a database without the template table opens nothing
+    sql(u"drop table tbParametroSistemaDef"_s);
+    menu.btnParamClick();
+    EXPECT_FALSE(menu.lista());
+    EXPECT_TRUE(responder->texts().contains(u"PRIMEIRO CRIAR O PADRÃO"_s));
+}
+
+TEST_F(Config, WithoutTheDatabaseTheLoginIsNeverShownAndTheProgramEnds)
+{
+    m_nucleo.reset();
+    for (const QString& n : {Tconexao::mainConnectionName(), Tconexao::localConnectionName()})
+        if (QSqlDatabase::contains(n))
+            db::close(n);
+    QFile f(QDir(folder()).filePath(u"config.ini"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[Conexao]\nDriver=SQLITE\nDatabase=") + QDir(folder()).filePath(u"falta.db"_s).toUtf8()
+            + "\nPassword=0\nTI=1\n");
+    f.close();
+    m_nucleo = std::make_unique<TNucleo>();
+    bool loginShown = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<configui::TfrmSenha*>(QApplication::activeModalWidget())) {
+            loginShown = true;
+            login->reject();
+        }
+    });
+    driver.start();
+    configui::TfrmMenu menu(nucleo());
+    EXPECT_FALSE(menu.Start());
+    driver.stop();
+    EXPECT_FALSE(loginShown);
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_FALSE(responder->texts().isEmpty());
+}
+
+TEST_F(Config, ClosingTheLoginEndsTheProgram)
+{
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* login = qobject_cast<configui::TfrmSenha*>(QApplication::activeModalWidget()))
+            login->cmdCancel->click();
+    });
+    driver.start();
+    configui::TfrmMenu menu(nucleo());
+    EXPECT_FALSE(menu.Start());
+    driver.stop();
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    // the configuration program does not register the workstation it runs on
+    EXPECT_EQ(value(u"select count(*) from tbComputador where Sistema = 'Config'"_s).toInt(), 0);
+}
+
+TEST_F(Config, EditarOpensTheEditorOnTheChosenComputerAndReturnsToItsRow)
+{
+    addComputer(u"LOJA01"_s, 1, u"01"_s);
+    addComputer(kComputer, 3, u"02"_s);
+    configui::TfrmListaComputador list(nucleo());
+    list.show();
+    int row = -1;
+    for (int r = 0; r < list.rows().size(); ++r)
+        if (list.rows()[r].computador == kComputer)
+            row = r;
+    ASSERT_GE(row, 0);
+    list.selectRow(row);
+    QString seen;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* editor = qobject_cast<configui::TfrmParametroSistema*>(QApplication::activeModalWidget())) {
+            seen = editor->row().tabela() + u'/' + editor->row().computador() + u'/' + editor->lbComputador->text();
+            editor->TeButton1->click();
+        }
+    });
+    driver.start();
+    list.btnEditarClick();
+    driver.stop();
+    EXPECT_EQ(seen, u"tbParametroSistema/CAIXA01/Computador 3"_s);
+    // "Cancelar" writes nothing
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem"_s).toInt(), 0);
+    EXPECT_EQ(list.rows()[list.currentRow()].computador, kComputer);
+}

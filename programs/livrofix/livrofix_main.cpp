@@ -1,0 +1,36 @@
+// livrofix: the SPED generator. Writes the EFD ICMS/IPI file of one
+// establishment for one month from the shared database, after importing
+// supplier NF-e, received CT-e and customer XML files. Its settings are
+// Config.ini in the program's folder ("--config PATH" names another).
+
+#include "core/AppPaths.h"
+#include "core/ui/Screens.h"
+#include "dfe/cte/fscteConversaoCTe.h"
+#include "sped/app/ui/TfrmSpedFiscal.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Livrofix"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("SpedFiscal - Quorvel"));
+    coreui::installScreens();
+    // The CT-e event codes resolve by document kind (the NF-e's are built in).
+    fscteConversaoCTe::RegisterEventConverter();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "livrofix: argumento desconhecido: %s\nuso: livrofix [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
+    spedappui::TfrmSpedFiscal window;
+    if (!window.Start())
+        return 1;
+    window.show();
+    return app.exec();
+}

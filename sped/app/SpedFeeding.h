@@ -1,0 +1,82 @@
+#pragma once
+// The SPED generator's feeding of each block from the shared database: the
+// establishment (company "00" + store code), its accountant, participants,
+// units, items and operation codes (block 0), the period's goods documents
+// (block C), the CT-e received (block D), the ICMS assessment (block E), the
+// February inventory (block H), the empty production block (K) and block 1.
+// Every value reaches SQL as a bound parameter, and dates are compared as
+// half-open ranges of the period. The feeding reads the shared tables and
+// never rewrites them: the clean-ups of tax ids, units and codes are applied
+// to the values read.
+
+#include "core/Money.h"
+#include "sped/efd/FscSPEDFiscal.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <functional>
+
+namespace spedapp {
+
+// Card-operator participants: reported only for the establishments whose tax
+// ids are listed, with the customers whose tax ids are the operators'.
+struct CardOperators {
+    QStringList establishmentTaxIds;
+    QStringList operatorTaxIds;
+};
+
+class SpedFeeding {
+public:
+    SpedFeeding(QSqlDatabase db, sped::TFscSPEDFiscal& sped);
+
+    void SetPeriod(const QDate& start, const QDate& end);
+    void SetStore(const QString& storeCode) { m_store = storeCode; }
+    void SetCardOperators(const CardOperators& c) { m_cards = c; }
+    QString Store() const { return m_store; }
+    // Tax id of the establishment (digits only); empty when there is none.
+    QString EstablishmentTaxId();
+
+    void FillBlock0();
+    // afterDocument runs after each document's records are filled (the
+    // write-as-fed mode writes them there).
+    void FillBlockC(const std::function<void()>& afterDocument = {});
+    void FillBlockD();
+    void FillBlockE();
+    void FillBlockH();
+    void FillBlockK();
+    void FillBlock1();
+
+    // ICMS of the period's entries (purchases and transport) and of its sales.
+    Money EntriesIcms() const { return m_entriesIcms; }
+    Money SalesIcms() const { return m_salesIcms; }
+    void SetTotals(Money entries, Money sales)
+    {
+        m_entriesIcms = entries;
+        m_salesIcms = sales;
+    }
+
+private:
+    QVariant from() const;
+    QVariant until() const;
+    void fillParticipants(const QString& taxId);
+    void fillUnitsAndItems(const QString& taxId);
+
+    QSqlDatabase m_db;
+    sped::TFscSPEDFiscal& m_sped;
+    QDate m_start, m_end;
+    QString m_store;
+    CardOperators m_cards;
+    Money m_entriesIcms, m_salesIcms;
+};
+
+// Digits and letters of a tax id or state registration without the
+// separators "." "/" "-" and blanks; the word "ISENTO" dropped from an IE.
+QString CleanTaxId(const QString& text);
+QString CleanIE(const QString& text);
+// The receiver's entry CFOP of a carrier's exit CFOP ("6353" gives "2353",
+// "5353" gives "1353"); empty for any other first digit.
+QString EntryCfopOf(const QString& carrierCfop);
+
+} // namespace spedapp

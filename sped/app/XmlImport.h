@@ -1,0 +1,53 @@
+#pragma once
+// The SPED generator's XML import: a folder of supplier NF-e (purchase notes
+// of status 3 with their items, the supplier and the carrier), received CT-e
+// (tbFiscalCTe and the carrier) or NF-e whose recipients become customers.
+// A document already in the database is skipped, so importing a folder twice
+// creates nothing new; each file is imported in one transaction of its own.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace fscNFe { class TNFe; }
+namespace fscteCTe { class TCTe; }
+
+namespace spedapp {
+
+enum class ImportKind { None = -1, PurchaseNFe = 0, CTe = 1, Customer = 2 };
+
+class XmlImport {
+public:
+    explicit XmlImport(QSqlDatabase db) : m_db(db) {}
+
+    void SetKind(ImportKind kind) { m_kind = kind; }
+    ImportKind Kind() const { return m_kind; }
+
+    // Every "*.xml" file of the folder (hidden files skipped), in name order;
+    // progress(done, total) after each. The number of files read. A file that
+    // cannot be read, or a database error, raises and stops the loop; the
+    // files before it stay imported.
+    int ImportFolder(const QString& folder, const std::function<void(int, int)>& progress = {});
+    // One file by the chosen kind; true when something was inserted.
+    bool ImportarDocumentoXML(const QString& file);
+
+    bool PurchaseNoteExists(const fscNFe::TNFe& nfe);
+    bool CTeExists(const fscteCTe::TCTe& cte);
+
+private:
+    bool importPurchase(const fscNFe::TNFe& nfe);
+    bool importCTe(const fscteCTe::TCTe& cte);
+    bool registerCustomer(const fscNFe::TNFe& nfe);
+    void registerSupplier(const fscNFe::TNFe& nfe);
+    void registerCarrierOfNFe(const fscNFe::TNFe& nfe);
+    void registerCarrierOfCTe(const fscteCTe::TCTe& cte);
+    QString nextCode(const QString& table, const QString& column, int width, const QString& where = {},
+                     const QVariantList& params = {});
+
+    QSqlDatabase m_db;
+    ImportKind m_kind = ImportKind::None;
+};
+
+} // namespace spedapp

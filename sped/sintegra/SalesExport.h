@@ -1,0 +1,58 @@
+#pragma once
+// The Sintegra file of a store's coupon sales in a period: records 10 and
+// 11 of the store's company, per day the fiscal-printer summary 60M with its
+// 60A (per tax situation), 60D (per product) and 60I (per coupon item), the
+// 60R of each month (per product), the 75 of every product sold, and the
+// totals 90.
+//
+// The selection: sale documents (Status 1) of the store dated in the period,
+// not cancelled, not exchanges, with a fiscal number, and their items; the
+// type-60 records take items with a positive quantity, record 75 every
+// product of those documents. Each item's value is its total less its share
+// of the document's discount (Descon / Vlrtab), computed once and summed by
+// every record, so the 60M of a day equals its 60A and the month's 60R.
+// Tax situations come from the product's CST (the item's when the product
+// has none) and the rate the item was sold at.
+//
+// The day counters of the printer (Z reduction, restart and grand total)
+// are the printer's: the caller gives them per day, and a day without them
+// stops the export with a clear message. Only reads the database.
+
+#include "sped/sintegra/SintegraRecords.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sintegra {
+
+struct PrinterDay {
+    qint64 crz = 0;      // Z-reduction counter of the day
+    qint64 cro = 0;      // restart counter
+    Money grandTotal;    // GT at the end of the day
+};
+
+struct SalesExportRequest {
+    QDate from, to;
+    QString store;        // two digits, "01"
+    QString serial;       // fiscal-printer serial number
+    int printerOrder = 1; // the printer's order number in the store (the till number)
+    std::function<std::optional<PrinterDay>(const QDate&)> counters;
+};
+
+struct SalesExportResult {
+    int type60 = 0, type75 = 0, lines = 0;
+};
+
+// Writes the file at path (a temporary file renamed at the end: a refused
+// export leaves any earlier file as it was). Throws LayoutError with the
+// reason.
+SalesExportResult WriteSalesFile(QSqlDatabase db, const SalesExportRequest& request, const QString& path);
+
+// The company row of the store ("00" + store) in the record form.
+Company CompanyOfStore(QSqlDatabase db, const QString& store);
+
+} // namespace sintegra
