@@ -260,12 +260,15 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
         return new TfrmPesqCardex(nucleo, owner);
     });
     // the price tables (1201), the customer and supplier lists (43, 44), the
-    // taxes report (103)
+    // taxes report (103), the inventory reports (1205)
     d.registerScreen(QStringLiteral("TfrmdlgRelTabelaPrecos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelTabelaPrecos(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmdlgRelacaoClientes"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelacaoClientes(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelInventario(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmRelatoriosFiscais"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmRelatoriosFiscais(nucleo, owner);

@@ -4,6 +4,7 @@
 // product mode), with their dialogs opened from the back office's menu.
 
 #include "backoffice/reports/lists/FiscalReports.h"
+#include "backoffice/reports/lists/InventoryReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
 #include "backoffice/reports/lists/RegisterLists.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
@@ -19,6 +20,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +274,97 @@ TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsThe
     EXPECT_EQ(names(SupplierListRows(db(), f), u"Doc"_s).size(), 2);
 }
 
+TEST_F(ListReportsTest, TheSintegraInventoryFileFollowsTheLayoutOfTheAgreement)
+{
+    insertRow(u"tbMunicipio"_s, {{u"UF"_s, u"99"_s}, {u"munic"_s, u"99999"_s}, {u"NomeMunic"_s, u"CIDADE TESTE"_s}, {u"NomeUf"_s, u"TESTE"_s},
+                                 {u"SiglaUF"_s, u"TT"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM COMERCIO LTDA"_s}, {u"Nomfan"_s, u"LOJA UM"_s},
+                              {u"CODCGC"_s, u"11222333000181"_s}, {u"INSEST"_s, u"123456789"_s}, {u"ENDCOM"_s, u"RUA DAS FLORES"_s},
+                              {u"Numero"_s, u"120"_s}, {u"BAIRRO"_s, u"CENTRO"_s}, {u"CODCEP"_s, u"01001000"_s}, {u"Responsavel"_s, u"MARIA"_s},
+                              {u"FONE01"_s, u"1133334444"_s}, {u"FAX_01"_s, u""_s}, {u"idEstado"_s, u"99"_s}, {u"idCidade"_s, u"99999"_s}});
+    const QDateTime day(QDate(2025, 12, 31), QTime(0, 0));
+    for (int i = 1; i <= 120; ++i)
+        insertRow(u"tbInventarioFiscal"_s, {{u"Inventario"_s, u"00000007"_s}, {u"Data"_s, day}, {u"Empresa"_s, u"0001"_s},
+                                            {u"Codigo"_s, u"P%1"_s.arg(i, 3, 10, QChar(u'0'))}, {u"Produto"_s, u"PRODUTO %1"_s.arg(i)},
+                                            {u"Qtd"_s, i == 1 ? money(12, 5000) : money(1)}, {u"Und"_s, u"UN"_s},
+                                            {u"Custo"_s, money(10)}, {u"TotCusto"_s, i == 1 ? money(1234, 5600) : money(10)},
+                                            {u"ClassFiscal"_s, u"000000"_s}});
+    const QList<QSqlRecord> rows = inventoryreports::FiscalInventoryRows(db(), u"0001"_s, u"00000007"_s);
+    ASSERT_EQ(rows.size(), 120);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Inv123456789.txt"_s);
+    inventoryreports::WriteSintegraInventory(path, rows, inventoryreports::FiscalInventoryProducts(db(), u"0001"_s, u"00000007"_s));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 243);
+    for (const QString& l : lines)
+        ASSERT_EQ(l.size(), 126) << l.toStdString();
+    // record 10: the month's first day to the inventory date, agreement 3
+    EXPECT_EQ(lines[0].mid(0, 30), u"1011222333000181123456789     "_s);
+    EXPECT_EQ(lines[0].mid(107, 19), u"2025120120251231331"_s);
+    // record 74 of P001: date, code, 12,5 with three decimals, 1.234,56 with two
+    const QString r74 = lines[2];
+    EXPECT_EQ(r74.mid(0, 10), u"7420251231"_s);
+    EXPECT_EQ(r74.mid(10, 14), u"P001          "_s);
+    EXPECT_EQ(r74.mid(24, 13), u"0000000012500"_s);
+    EXPECT_EQ(r74.mid(37, 13), u"0000000123456"_s);
+    EXPECT_EQ(r74.mid(50, 1), u"1"_s);
+    // record 75: the period, the code, the unit and the 17,00 ICMS rate
+    const QString r75 = lines[122];
+    EXPECT_EQ(r75.mid(0, 18), u"752025120120251231"_s);
+    EXPECT_EQ(r75.mid(18, 14), u"P001          "_s);
+    EXPECT_EQ(r75.mid(93, 6), u"UN    "_s);
+    EXPECT_EQ(r75.mid(99, 5), u"00000"_s);
+    EXPECT_EQ(r75.mid(104, 4), u"1700"_s);
+    // record 90: 120 records 74, 120 records 75, 243 in all
+    const QString r90 = lines.last();
+    EXPECT_EQ(r90.mid(0, 30), u"9011222333000181123456789     "_s);
+    EXPECT_EQ(r90.mid(30, 30), u"740000012075000001209900000243"_s);
+    EXPECT_EQ(r90.mid(125, 1), u"1"_s);
+    // the book numbers the items and totals quantity and cost
+    const QStringList book = textsOf(inventoryreports::FiscalBookDocument(rows));
+    for (const char* t : {"REGISTRO DE INVENTÁRIO", "00001", "00120", "FIRMA: LOJA UM COMERCIO LTDA", "ESTOQUES EXISTENTES EM: 31/12/2025",
+                          "Total do Inventário -->>", "2.424,56"})
+        EXPECT_TRUE(book.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(ListReportsTest, TheAdjustmentsListTheKindOfItemsWithTheirObservations)
+{
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"G9"_s}, {u"Desgrp"_s, u"LATICINIOS"_s}});
+    struct Item {
+        const char* code;
+        qint64 counted, system;
+        const char* remark;
+    };
+    for (const Item& it : {Item{"A", 3, 3, ""}, Item{"B", 5, 2, "ACHADO NO DEPOSITO"}, Item{"C", 1, 4, ""}, Item{"D", 0, 0, ""}})
+        insertRow(u"tbInventario02"_s, {{u"CODEMP"_s, u"0001"_s}, {u"C_INV"_s, u"00000015"_s}, {u"DTAINV"_s, changed(-1)},
+                                        {u"Codprd"_s, QString::fromLatin1(it.code)}, {u"Cod_Produto"_s, QString::fromLatin1(it.code)},
+                                        {u"Desprd"_s, u"ITEM "_s + QString::fromLatin1(it.code)}, {u"codgrp"_s, u"G9"_s}, {u"CODLIN"_s, u"L1"_s},
+                                        {u"qtd"_s, money(it.counted)}, {u"qtd_sis"_s, money(it.system)}, {u"prccus"_s, money(2)},
+                                        {u"prcven"_s, money(3)}, {u"observacao"_s, QString::fromLatin1(it.remark)}});
+    EXPECT_EQ(inventoryreports::InventoryNumber(u"15"_s), u"00000015"_s);
+    EXPECT_THROW(inventoryreports::InventoryNumber(u"1A"_s), std::invalid_argument);
+    inventoryreports::AdjustmentFilter f;
+    f.company = u"0001"_s;
+    f.number = u"00000015"_s;
+    const auto codes = [&] { return names(inventoryreports::AdjustmentRows(db(), f), u"Codprd"_s); };
+    EXPECT_EQ(codes(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));   // both quantities 0: left out
+    f.kind = inventoryreports::ListKind::Divergent;
+    EXPECT_EQ(codes(), (QStringList{u"B"_s, u"C"_s}));
+    f.kind = inventoryreports::ListKind::Excess;
+    EXPECT_EQ(codes(), QStringList{u"B"_s});
+    f.kind = inventoryreports::ListKind::Missing;
+    EXPECT_EQ(codes(), QStringList{u"C"_s});
+    f.kind = inventoryreports::ListKind::Divergent;
+    const QStringList texts = textsOf(inventoryreports::AdjustmentsDocument(inventoryreports::AdjustmentRows(db(), f), false,
+                                                                            inventoryreports::AdjustmentTitle(f.number, f.kind), u"LOJA UM"_s,
+                                                                            QDateTime::currentDateTime()));
+    for (const char* t : {"INVENTARIO DE PRODUTOS - No.00000015 (DIVERGENTES)", "GRUPO: LATICINIOS", "ACHADO NO DEPOSITO", "TOTAL DO GRUPO: LATICINIOS",
+                          "TOTAL RELATÓRIO", "-3", "6,00", "-6,00", "12,00"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+}
+
 TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
 {
     logIn(u"000"_s);
@@ -300,6 +394,16 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         d.cmdok->click();
         EXPECT_EQ(responder->lastText(), fiscalreports::NoRecords());
         EXPECT_EQ(m_output->jobs.size(), 1);
+    }));
+    EXPECT_TRUE(open<TfrmdlgRelInventario>(1205, [&](TfrmdlgRelInventario& d) {
+        d.edNumdoc->setText(u"15"_s);
+        d.cbLojas->setCurrentIndex(0);
+        d.btnOk->click();
+        EXPECT_EQ(d.edNumdoc->text(), u"00000015"_s);
+        EXPECT_EQ(responder->lastText(), u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s);
+        d.rbFiscal->setChecked(true);
+        d.btnOk->click();
+        EXPECT_EQ(responder->lastText(), u"Inventário Informado Não Foi Localizado!!!"_s);
     }));
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {

@@ -1,6 +1,7 @@
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 
 #include "backoffice/reports/lists/FiscalReports.h"
+#include "backoffice/reports/lists/InventoryReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
 #include "backoffice/sales/TdtmFiscal.h"
 #include "backoffice/reports/lists/RegisterLists.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -492,6 +494,144 @@ void TfrmRelatoriosFiscais::run()
         }
         preview(TaxesDocument(fiscal.qrRelTributacao().rows, TaxKind(kind), StoreLabel(filter, cbemp->currentText()), from, to,
                               QDateTime::currentDateTime()));
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), windowTitle());
+    }
+}
+
+// ------------------------------------------------------------------ inventory reports
+
+TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
+{
+    setObjectName(u"TfrmdlgRelInventario"_s);
+    setWindowTitle(u"INVENTÁRIO DE PRODUTOS"_s);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    heading(layout, this, u"INVENTÁRIO DE PRODUTOS"_s);
+    auto* grid = new QGridLayout;
+    txtLinha = textBox(this, grid, 0, 0, u"LINHA"_s, u"txtLinha"_s);
+    txtRef = textBox(this, grid, 0, 1, u"REFERÊNCIA"_s, u"txtRef"_s);
+    txtDepto = textBox(this, grid, 1, 0, u"DEPARTAMENTO"_s, u"txtDepto"_s);
+    txtGrupo = textBox(this, grid, 1, 1, u"SETOR"_s, u"txtGrupo"_s);
+    txtMarca = textBox(this, grid, 2, 0, u"MARCA"_s, u"txtMarca"_s);
+    txtForn = textBox(this, grid, 2, 1, u"FABRICANTE"_s, u"txtForn"_s);
+    layout->addLayout(grid);
+    auto* row = new QHBoxLayout;
+    auto* company = new QGroupBox(u"EMPRESA"_s, this);
+    auto* cl = new QHBoxLayout(company);
+    cbLojas = lookup(company, u"cbLojas"_s);
+    cl->addWidget(cbLojas);
+    row->addWidget(company, 2);
+    auto* inventory = new QGroupBox(u"INVENTÁRIO"_s, this);
+    auto* il = new QHBoxLayout(inventory);
+    edNumdoc = new QLineEdit(inventory);
+    edNumdoc->setObjectName(u"edNumdoc"_s);
+    il->addWidget(edNumdoc);
+    row->addWidget(inventory, 1);
+    layout->addLayout(row);
+    auto* options = new QHBoxLayout;
+    auto* list = new QGroupBox(u"LISTAR"_s, this);
+    auto* ll = new QHBoxLayout(list);
+    auto* kinds = new QButtonGroup(this);
+    rbTodos = new QRadioButton(u"Todos"_s, list);
+    rbDiv = new QRadioButton(u"Divergentes"_s, list);
+    rbExc = new QRadioButton(u"Excedentes"_s, list);
+    rbAus = new QRadioButton(u"Ausentes"_s, list);
+    rbFiscal = new QRadioButton(u"Fiscal"_s, list);
+    int id = 0;
+    for (QRadioButton* b : {rbTodos, rbDiv, rbExc, rbAus, rbFiscal}) {
+        kinds->addButton(b, id++);
+        ll->addWidget(b);
+    }
+    rbTodos->setChecked(true);
+    options->addWidget(list, 3);
+    auto* group = new QGroupBox(u"AGRUPAR"_s, this);
+    auto* gl = new QHBoxLayout(group);
+    cbLinha = new QCheckBox(u"Por Linha"_s, group);
+    gl->addWidget(cbLinha);
+    options->addWidget(group, 1);
+    layout->addLayout(options);
+    btnOk = new QPushButton(u"&OK"_s, this);
+    btnFechar = new QPushButton(u"&FECHAR"_s, this);
+    buttons(layout, {btnOk, btnFechar});
+    fill(cbLojas, m_nucleo.conexao().GetAdoConnection(), u"SELECT Codemp, Nomfan FROM Empresas ORDER BY Codemp"_s);
+    edNumdoc->installEventFilter(this);
+    openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRelInventario::run);
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
+    txtLinha->setFocus();
+}
+
+bool TfrmdlgRelInventario::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edNumdoc && event->type() == QEvent::FocusOut && !edNumdoc->text().trimmed().isEmpty())
+        normaliseNumber();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmdlgRelInventario::normaliseNumber()
+{
+    try {
+        edNumdoc->setText(inventoryreports::InventoryNumber(edNumdoc->text()));
+        return true;
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), windowTitle());
+        return false;
+    }
+}
+
+void TfrmdlgRelInventario::run()
+{
+    using namespace inventoryreports;
+    if (!normaliseNumber())
+        return;
+    if (cbLojas->currentIndex() < 0) {
+        prompts::warning(u"Selecione a Empresa."_s, windowTitle());
+        return;
+    }
+    const QString company = cbLojas->currentData().toString().trimmed();
+    const QString number = edNumdoc->text();
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    try {
+        if (rbFiscal->isChecked()) {
+            QList<QSqlRecord> rows;
+            QString path;
+            {
+                prompts::WaitNotice wait(u"Aguarde..."_s);
+                rows = FiscalInventoryRows(db, company, number);
+                if (!rows.isEmpty()) {
+                    path = SintegraInventoryPath(rows.first().value(u"Insest"_s).toString());
+                    QDir().mkpath(QFileInfo(path).absolutePath());
+                    WriteSintegraInventory(path, rows, FiscalInventoryProducts(db, company, number));
+                }
+            }
+            if (rows.isEmpty()) {
+                prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
+                return;
+            }
+            if (openFile)
+                openFile(path);
+            preview(FiscalBookDocument(rows));
+            return;
+        }
+        AdjustmentFilter f;
+        f.kind = rbDiv->isChecked() ? ListKind::Divergent : rbExc->isChecked() ? ListKind::Excess : rbAus->isChecked() ? ListKind::Missing : ListKind::All;
+        f.byLine = cbLinha->isChecked();
+        f.company = company;
+        f.number = number;
+        f.line = txtLinha->text().trimmed();
+        f.group = txtGrupo->text().trimmed();
+        QList<QSqlRecord> rows;
+        {
+            prompts::WaitNotice wait(u"Aguarde..."_s);
+            rows = AdjustmentRows(db, f);
+        }
+        if (rows.isEmpty()) {
+            prompts::info(u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s, windowTitle());
+            return;
+        }
+        preview(AdjustmentsDocument(rows, f.byLine, AdjustmentTitle(number, f.kind), cbLojas->currentText(), QDateTime::currentDateTime()));
     } catch (const std::exception& e) {
         prompts::error(QString::fromUtf8(e.what()), windowTitle());
     }

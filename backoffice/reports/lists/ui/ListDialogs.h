@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs of the price tables (screen 1201, "TABELA DE PREÇOS"), the
 // customer list (43, "LISTAGEM DE CLIENTES") and the supplier list (44,
-// "LISTAGEM DE FORNECEDORES") and the taxes report (103, "Relatórios
-// Fiscais").
+// "LISTAGEM DE FORNECEDORES"), the taxes report (103, "Relatórios
+// Fiscais") and the inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
 
 #include <QDialog>
 
@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class TNucleo;
 namespace report {
 struct Document;
@@ -83,6 +84,32 @@ public:
     QComboBox* cbemp = nullptr;
     QButtonGroup* rgTributacao = nullptr;
     QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmdlgRelInventario : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&OK": the adjustments of the list kind, or with "Fiscal" the Sintegra
+    // inventory file and the fiscal inventory book.
+    void run();
+    // Leaving the inventory field: its number with eight digits.
+    bool normaliseNumber();
+
+    QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr, *txtForn = nullptr;
+    QLineEdit* edNumdoc = nullptr;
+    QComboBox* cbLojas = nullptr;
+    QRadioButton *rbTodos = nullptr, *rbDiv = nullptr, *rbExc = nullptr, *rbAus = nullptr, *rbFiscal = nullptr;
+    QCheckBox* cbLinha = nullptr;
+    QPushButton *btnOk = nullptr, *btnFechar = nullptr;
+    // Opens the written Sintegra file.
+    std::function<void(const QString&)> openFile;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TNucleo& m_nucleo;
