@@ -1,5 +1,6 @@
 #include "backoffice/reports/lists/FiscalReports.h"
 
+#include "backoffice/reports/lists/LayoutParts.h"
 #include "report/Bands.h"
 
 using namespace Qt::StringLiterals;
@@ -13,12 +14,7 @@ namespace fiscalreports {
 
 namespace {
 
-report::TextStyle style(double size, bool bold = false, Align a = Align::Left)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    return s;
-}
+using listlayouts::style;
 
 struct Heads {
     QString key, base, rate, tax;

@@ -1,5 +1,6 @@
 #include "backoffice/reports/lists/InventoryReports.h"
 
+#include "backoffice/reports/lists/LayoutParts.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "core/Money.h"
@@ -22,12 +23,8 @@ namespace inventoryreports {
 
 namespace {
 
-report::TextStyle style(double size, bool bold = false, Align a = Align::Left)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    return s;
-}
+using listlayouts::masked;
+using listlayouts::style;
 
 const QString kQtyMask = u"###,###,##0.###"_s;
 const QString kMoneyMask = u"#,##0.00"_s;
@@ -36,15 +33,7 @@ Money difference(const Row& r) { return r.money(u"Qtd"_s) - r.money(u"Qtd_Sis"_s
 Money totalCost(const Row& r) { return r.money(u"Qtd"_s).mul(r.money(u"Prccus"_s)); }
 Money costDifference(const Row& r) { return difference(r).mul(r.money(u"Prccus"_s)); }
 
-std::function<QString(const Row&)> masked(std::function<Money(const Row&)> of, const QString& mask)
-{
-    return [of, mask](const Row& r) { return report::formatMask(of(r), mask); };
-}
-
-std::function<Money(const Row&)> fieldOf(const QString& f)
-{
-    return [f](const Row& r) { return r.money(f); };
-}
+const auto fieldOf = listlayouts::moneyOf;
 
 } // namespace
 
@@ -103,7 +92,7 @@ report::Document AdjustmentsDocument(const QList<QSqlRecord>& rows, bool byLine,
         QString mask;
         Align align = Align::Right;
     };
-    const auto text = [](const QString& f) { return std::function<QString(const Row&)>([f](const Row& r) { return r.text(f); }); };
+    const auto text = listlayouts::textOf;
     QList<Col> cols;
     if (byLine) {
         cols = {{{}, 5, 15, text(u"Codlin"_s), {}, {}, Align::Left},

@@ -1,5 +1,6 @@
 #include "backoffice/reports/lists/PriceTables.h"
 
+#include "backoffice/reports/lists/LayoutParts.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -58,22 +59,9 @@ QString groupField(Grouping g)
     return u"NOMLIN"_s;
 }
 
-report::TextStyle style(double size, bool bold = false, Align a = Align::Left)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    return s;
-}
-
-std::function<QString(const Row&)> textOf(const QString& field)
-{
-    return [field](const Row& r) { return r.text(field); };
-}
-
-std::function<QString(const Row&)> maskOf(const QString& field, const QString& mask)
-{
-    return [field, mask](const Row& r) { return r.value(field).isNull() ? QString() : report::formatMask(r.money(field), mask); };
-}
+using listlayouts::maskOf;
+using listlayouts::style;
+using listlayouts::textOf;
 
 // The page header of every layout: title, company line, date and page.
 void pageHeader(Layout& l, const LayoutOptions& o, double width, double left)

@@ -1,5 +1,6 @@
 #include "backoffice/reports/lists/RegisterLists.h"
 
+#include "backoffice/reports/lists/LayoutParts.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
 #include "report/Bands.h"
@@ -16,13 +17,8 @@ namespace registerlists {
 
 namespace {
 
-report::TextStyle style(double size, bool bold = false, Align a = Align::Left, bool italic = false)
-{
-    report::TextStyle s = report::textStyle(size, bold, a);
-    s.wrap = false;
-    s.italic = italic;
-    return s;
-}
+using listlayouts::style;
+using listlayouts::textOf;
 
 int numberOf(const QString& text, const QString& whole)
 {
@@ -31,11 +27,6 @@ int numberOf(const QString& text, const QString& whole)
     if (!ok)
         throw std::invalid_argument(u"'%1' não é um valor válido."_s.arg(whole).toStdString());
     return n;
-}
-
-std::function<QString(const Row&)> textOf(const QString& field)
-{
-    return [field](const Row& r) { return r.text(field); };
 }
 
 // Page header with the title and the column headings, the page footer with

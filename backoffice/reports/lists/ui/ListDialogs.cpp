@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <array>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +97,30 @@ void heading(QVBoxLayout* layout, QWidget* owner, const QString& text)
     layout->addWidget(l);
 }
 
+// The dialog's name, title and modality, and its layout with the heading
+// (none when empty).
+QVBoxLayout* frame(QDialog* d, const QString& name, const QString& title, const QString& headingText)
+{
+    d->setObjectName(name);
+    d->setWindowTitle(title);
+    d->setModal(true);
+    auto* layout = new QVBoxLayout(d);
+    if (!headingText.isEmpty())
+        heading(layout, d, headingText);
+    return layout;
+}
+
+// The six text filters in two columns; the first caption names the line.
+void textFilters(QWidget* owner, QVBoxLayout* layout, const QString& lineCaption, const std::array<QLineEdit**, 6>& boxes)
+{
+    auto* grid = new QGridLayout;
+    const QStringList captions{lineCaption, u"REFERÊNCIA"_s, u"DEPARTAMENTO"_s, u"SETOR"_s, u"MARCA"_s, u"FABRICANTE"_s};
+    const QStringList names{u"txtLinha"_s, u"txtRef"_s, u"txtDepto"_s, u"txtGrupo"_s, u"txtMarca"_s, u"txtForn"_s};
+    for (int i = 0; i < 6; ++i)
+        *boxes[i] = textBox(owner, grid, i / 2, i % 2, captions[i], names[i]);
+    layout->addLayout(grid);
+}
+
 QHBoxLayout* buttons(QVBoxLayout* layout, const QList<QPushButton*>& list)
 {
     auto* row = new QHBoxLayout;
@@ -114,19 +139,8 @@ QHBoxLayout* buttons(QVBoxLayout* layout, const QList<QPushButton*>& list)
 
 TfrmdlgRelTabelaPrecos::TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    setObjectName(u"TfrmdlgRelTabelaPrecos"_s);
-    setWindowTitle(u"TABELA DE PREÇOS"_s);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    heading(layout, this, u"TABELA DE PREÇOS"_s);
-    auto* grid = new QGridLayout;
-    txtLinha = textBox(this, grid, 0, 0, u"PRODUTO"_s, u"txtLinha"_s);
-    txtRef = textBox(this, grid, 0, 1, u"REFERÊNCIA"_s, u"txtRef"_s);
-    txtDepto = textBox(this, grid, 1, 0, u"DEPARTAMENTO"_s, u"txtDepto"_s);
-    txtGrupo = textBox(this, grid, 1, 1, u"SETOR"_s, u"txtGrupo"_s);
-    txtMarca = textBox(this, grid, 2, 0, u"MARCA"_s, u"txtMarca"_s);
-    txtForn = textBox(this, grid, 2, 1, u"FABRICANTE"_s, u"txtForn"_s);
-    layout->addLayout(grid);
+    auto* layout = frame(this, u"TfrmdlgRelTabelaPrecos"_s, u"TABELA DE PREÇOS"_s, u"TABELA DE PREÇOS"_s);
+    textFilters(this, layout, u"PRODUTO"_s, {&txtLinha, &txtRef, &txtDepto, &txtGrupo, &txtMarca, &txtForn});
     for (QLineEdit* e : {txtLinha, txtRef, txtDepto, txtGrupo, txtMarca, txtForn})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int at = e->cursorPosition();
@@ -261,11 +275,7 @@ void TfrmdlgRelTabelaPrecos::run()
 
 TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    setObjectName(u"TfrmdlgRelacaoClientes"_s);
-    setWindowTitle(u"LISTAGEM DE CLIENTES"_s);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    heading(layout, this, u"LISTAGEM DE CLIENTES"_s);
+    auto* layout = frame(this, u"TfrmdlgRelacaoClientes"_s, u"LISTAGEM DE CLIENTES"_s, u"LISTAGEM DE CLIENTES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s,
                         {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Aniversariantes"_s, u"&Rota"_s, u"&Nome"_s, u"&Código"_s}, 2, 0);
@@ -366,11 +376,7 @@ void TfrmdlgRelacaoClientes::run()
 
 TfrmdlgRelacaoForncedor::TfrmdlgRelacaoForncedor(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    setObjectName(u"TfrmdlgRelacaoForncedor"_s);
-    setWindowTitle(u"LISTAGEM DE FORNECEDORES"_s);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    heading(layout, this, u"LISTAGEM DE FORNECEDORES"_s);
+    auto* layout = frame(this, u"TfrmdlgRelacaoForncedor"_s, u"LISTAGEM DE FORNECEDORES"_s, u"LISTAGEM DE FORNECEDORES"_s);
     auto* radios = new QHBoxLayout;
     rgModo = radioGroup(this, radios, u"Modo de Visualização"_s, {u"&Geral"_s, u"&Estado"_s, u"&Cidade"_s, u"&Produto"_s}, 4, 0);
     layout->addLayout(radios);
@@ -437,10 +443,7 @@ void TfrmdlgRelacaoForncedor::run()
 
 TfrmRelatoriosFiscais::TfrmRelatoriosFiscais(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    setObjectName(u"TfrmRelatoriosFiscais"_s);
-    setWindowTitle(u"Relatórios Fiscais"_s);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = frame(this, u"TfrmRelatoriosFiscais"_s, u"Relatórios Fiscais"_s, QString());
     auto* period = new QGroupBox(u"PERÍODO"_s, this);
     auto* pl = new QHBoxLayout(period);
     mdti = new QLineEdit(period);
@@ -503,19 +506,8 @@ void TfrmRelatoriosFiscais::run()
 
 TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
 {
-    setObjectName(u"TfrmdlgRelInventario"_s);
-    setWindowTitle(u"INVENTÁRIO DE PRODUTOS"_s);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    heading(layout, this, u"INVENTÁRIO DE PRODUTOS"_s);
-    auto* grid = new QGridLayout;
-    txtLinha = textBox(this, grid, 0, 0, u"LINHA"_s, u"txtLinha"_s);
-    txtRef = textBox(this, grid, 0, 1, u"REFERÊNCIA"_s, u"txtRef"_s);
-    txtDepto = textBox(this, grid, 1, 0, u"DEPARTAMENTO"_s, u"txtDepto"_s);
-    txtGrupo = textBox(this, grid, 1, 1, u"SETOR"_s, u"txtGrupo"_s);
-    txtMarca = textBox(this, grid, 2, 0, u"MARCA"_s, u"txtMarca"_s);
-    txtForn = textBox(this, grid, 2, 1, u"FABRICANTE"_s, u"txtForn"_s);
-    layout->addLayout(grid);
+    auto* layout = frame(this, u"TfrmdlgRelInventario"_s, u"INVENTÁRIO DE PRODUTOS"_s, u"INVENTÁRIO DE PRODUTOS"_s);
+    textFilters(this, layout, u"LINHA"_s, {&txtLinha, &txtRef, &txtDepto, &txtGrupo, &txtMarca, &txtForn});
     auto* row = new QHBoxLayout;
     auto* company = new QGroupBox(u"EMPRESA"_s, this);
     auto* cl = new QHBoxLayout(company);
