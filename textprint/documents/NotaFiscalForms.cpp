@@ -3,6 +3,7 @@
 #include "backoffice/registers/Tdmclientes.h"
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
+#include "core/TextRoutines.h"
 #include "textprint/TextPrinter.h"
 #include "textprint/documents/TextColumns.h"
 #include "textprint/documents/TextDocumentParts.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlField>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,7 @@ const QString Money2 = QStringLiteral("###,##0.00");
 const QString Price = QStringLiteral("#####0.00");
 const QString Whole = QStringLiteral("#####0");
 const QString Rate = QStringLiteral("00");
+const QString Percent = QStringLiteral("00%");
 const QString Hashes = QStringLiteral("'#########");
 
 // Lines moved to another line number (the continuation repeats the header
@@ -224,6 +228,475 @@ FormLayout BuildModel6()
     return f;
 }
 
+// ------------------------------------------------------- models 7, 8 and 9
+
+// The form's lines moved by delta (model 9 repeats model 8's sheet change
+// one line higher).
+Block Shifted(Block block, int delta)
+{
+    block.first += delta;
+    block.last += delta;
+    for (Line& l : block.lines)
+        l.number += delta;
+    return block;
+}
+
+// The sheet change of models 7, 8 and 9: the marks of the two totals
+// lines, the number and seal, the number at the foot; variant A (before an
+// item that does not fit) and B (after a full area) differ in columns.
+Block M7Change(int first, int last, int totals1, int totals2, int si, int foot, bool before)
+{
+    const QList<Field> marks = before ? QList<Field>{As(21, Hashes), As(50, Hashes), As(78, Hashes), As(103, Hashes), As(128, Hashes)}
+                                      : QList<Field>{As(17, Hashes), As(42, Hashes), As(67, Hashes), As(96, Hashes), As(125, Hashes)};
+    const int column = before ? 81 : 71;
+    return {first, last,
+            {T(totals1, marks), T(totals2, marks), SiOnly(si), SiOnly(si + 1), SiOnly(si + 2), T(si + 3, {As(column, u"$nfform"_s)}),
+             T(si + 4, {As(column, u"$seal"_s)}), Empty(si + 5), T(foot, {As(before ? 136 : 128, u"$nfform"_s)})}};
+}
+
+// The continuation header of models 7, 8 and 9 from its mark line.
+Block M7NextHeader(int first, int mark, int last)
+{
+    const int o = mark;
+    return {first, last,
+            {T(o, {Lf(89, 1, u"'X"_s), Gap(90, 38), As(128, u"$nfform"_s)}),
+             T(o + 5, {Lf(4, 44, u"natureza"_s), As(48, u"cfop"_s)}),
+             T(o + 8, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+             T(o + 10, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}),
+             T(o + 12, {Lf(4, 45, u"NomCid"_s), Gap(49, 1), Lf(50, 34, u"Fon1"_s), Gap(84, 1), Lf(85, 4, u"SiglaEstado"_s), Gap(89, 1),
+                        Lf(90, 12, u"IE1"_s), Gap(102, 23)})}};
+}
+
+QList<Field> M7Totals1(const QString& icmsBase, const QString& icms, const QString& third, const QString& fourth, const QString& last)
+{
+    return {Rf(1, 25, icmsBase, icmsBase.startsWith(u'$') ? QString() : Money2), Rf(26, 25, icms), Rf(51, 25, third), Rf(76, 29, fourth),
+            Rf(105, 29, last)};
+}
+QList<Field> M7Totals2()
+{
+    return {Rf(1, 25, u"Vfrete"_s, Money2), Rf(26, 25, u"VSeguro"_s, Money2), Rf(51, 25, u"Out_Desp"_s, Money2), Rf(76, 29, u"VtIPI"_s, Money2),
+            Rf(105, 29, u"$noteTotal"_s)};
+}
+QList<Line> M7Additional(int first, int column)
+{
+    return {T(first, {As(4, u"Adic1"_s)}),
+            T(first + 1, {As(4, u"Adic2"_s)}),
+            T(first + 2, {As(4, u"Adic3"_s)}),
+            T(first + 3, {Lf(4, 50, u"Adic4"_s), Gap(54, column - 54), As(column, u"$nfform"_s)}),
+            T(first + 4, {Lf(4, 50, u"Adic5"_s), Gap(54, column - 54), As(column, u"$seal"_s)}),
+            T(first + 5, {As(4, u"Adic6"_s)})};
+}
+QList<Field> M7ItemLine(int pieceWidth, int gapColumn, const std::array<int, 5>& widths)
+{
+    int c = gapColumn + 8;
+    QList<Field> f = {Gap(1, 3), Lf(4, 10, u"codlin"_s, 6), Lf(14, pieceWidth, u"$piece"_s), Gap(gapColumn, 8)};
+    const std::array<std::pair<QString, QString>, 5> columns = {std::pair{u"Undped"_s, QString()}, std::pair{u"qtdped"_s, Whole},
+                                                                std::pair{u"prcped"_s, Price}, std::pair{u"Total"_s, Price},
+                                                                std::pair{u"icms"_s, Rate}};
+    for (int i = 0; i < 5; ++i) {
+        f << Rf(c, widths[i], columns[i].first, columns[i].second);
+        c += widths[i];
+    }
+    return f;
+}
+void M7Common(FormLayout& f, int itemLines)
+{
+    f.discountLines = DiscountLines::InPlace;
+    f.fitDivisor = 61;
+    f.skipEmptyItems = true;
+    f.pieceLength = 60;
+    f.itemLines = itemLines;
+    f.descriptionLine = {Gap(1, 13), Lf(14, 61, u"$piece"_s), Gap(75, 3)};
+}
+QList<Line> M8Carrier(int n)
+{
+    return {T(n, {Lf(4, 75, u"NomeTrans"_s), Lf(79, 5, u"C_Frete"_s), Lf(84, 18, u"Placa"_s), Lf(102, 5, u"UF_Placa"_s), Lf(107, 30, u"CnpjTrans"_s)}),
+            T(n + 2, {Lf(4, 75, u"EndTrans"_s), Lf(79, 34, u"CidTrans"_s), Lf(113, 4, u"UfTrans"_s), Lf(117, 20, u"IETrans"_s)}),
+            T(n + 4, {Lf(4, 25, u"Qtdvolume"_s), Lf(29, 25, u"Especie"_s), Lf(54, 20, u"Marca"_s), Lf(74, 30, u"Numero"_s), Lf(104, 24, u"P_Bruto"_s),
+                      Lf(128, 10, u"P_Liquido"_s)})};
+}
+Line M8Recipient(int n) { return T(n, {Lf(4, 95, u"Nomcli"_s, 75), Lf(99, 25, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}); }
+Line M8Address(int n) { return T(n, {Lf(4, 75, u"End1"_s), Gap(79, 1), Lf(80, 35, u"Baidados"_s), Lf(115, 9, u"Cep1"_s), Gap(124, 9)}); }
+
+FormLayout BuildModel7()
+{
+    FormLayout f;
+    f.model = 7;
+    M7Common(f, 23);
+    f.firstHeader = {1, 18,
+                     {T(3, {Lf(99, 1, u"'X"_s), Gap(100, 28), As(128, u"$nfform"_s)}), T(9, {Lf(4, 54, u"natureza"_s), As(58, u"cfop"_s)}),
+                      M8Recipient(12),
+                      T(14, {Lf(4, 80, u"End1"_s), Gap(84, 1), Lf(85, 30, u"Baidados"_s), Lf(115, 9, u"Cep1"_s), Gap(124, 9)}),
+                      T(16, {Lf(4, 60, u"NomCid"_s), Gap(64, 1), Lf(65, 28, u"Fon1"_s), Gap(93, 1), Lf(94, 4, u"SiglaEstado"_s), Gap(98, 1),
+                             Lf(99, 12, u"IE1"_s), Gap(111, 23)})}};
+    f.itemLine = M7ItemLine(61, 75, {5, 11, 17, 18, 4});
+    QList<Line> footer = {
+        T(44, M7Totals1(u"BCIcms"_s, u"$icmsValue"_s, u"'0,00"_s, u"'0,00"_s, u"$noteTotal"_s)),
+        T(46, M7Totals2()),
+        T(49, {Lf(4, 85, u"NomeTrans"_s), Lf(89, 5, u"C_Frete"_s), Lf(94, 18, u"Placa"_s), Lf(112, 5, u"UF_Placa"_s), Lf(117, 30, u"CnpjTrans"_s)}),
+        T(50, {Lf(4, 75, u"EndTrans"_s), Lf(79, 34, u"CidTrans"_s), Lf(113, 4, u"UfTrans"_s), Lf(117, 20, u"IETrans"_s)}),
+        T(52, {Lf(4, 25, u"Qtdvolume"_s), Lf(29, 44, u"Especie"_s), Lf(73, 19, u"Marca"_s), Lf(92, 20, u"Numero"_s), Lf(112, 14, u"P_Bruto"_s),
+               Lf(126, 10, u"P_Liquido"_s)})};
+    footer += M7Additional(55, 84);
+    footer << T(70, {As(128, u"$nfform"_s)});
+    f.footer = {42, 74, footer};
+    f.closing = M7Change(42, 72, 44, 46, 56, 67, false);
+    f.closingBefore = M7Change(42, 72, 44, 46, 56, 67, true);
+    f.nextHeader = M7NextHeader(73, 73, 88);
+    return f;
+}
+
+// Model 8's closing, sheet change and continuation header; model 9 has
+// them one line higher.
+void M8Closings(FormLayout& f, int delta)
+{
+    QList<Line> footer = {T(43, {}), T(45, M7Totals2())};
+    footer += M8Carrier(48);
+    footer += M7Additional(54, 84);
+    footer << T(64, {As(128, u"$nfform"_s)});
+    f.footer = Shifted({41, 64, footer}, delta);
+    f.closing = Shifted(M7Change(41, 68, 43, 45, 54, 64, false), delta);
+    f.closingBefore = Shifted(M7Change(41, 68, 43, 45, 54, 64, true), delta);
+    f.nextHeader = Shifted(M7NextHeader(69, 69, 84), delta);
+}
+
+FormLayout BuildModel8()
+{
+    FormLayout f;
+    f.model = 8;
+    M7Common(f, 21);
+    f.firstHeader = {1, 19,
+                     {T(5, {Lf(91, 1, u"'X"_s), Gap(92, 36), As(128, u"$nfform"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}),
+                      M8Recipient(12), M8Address(14),
+                      T(16, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 20, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 1),
+                             Lf(86, 12, u"IE1"_s), Gap(98, 23)})}};
+    f.itemLine = M7ItemLine(48, 62, {5, 11, 18, 20, 4});
+    M8Closings(f, 0);
+    f.footer.lines[0] = T(43, M7Totals1(u"BCIcms"_s, u"$icmsValue"_s, u"'0,00"_s, u"'0,00"_s, u"$noteTotal"_s));
+    return f;
+}
+
+FormLayout BuildModel9()
+{
+    FormLayout f;
+    f.model = 9;
+    M7Common(f, 21);
+    f.firstHeader = {1, 18,
+                     {T(3, {As(124, u"$nfform"_s)}), T(5, {Lf(92, 1, u"'X"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M8Recipient(12),
+                      M8Address(14),
+                      T(16, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 20, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.itemLine = M7ItemLine(50, 64, {5, 11, 18, 20, 4});
+    M8Closings(f, -1);
+    // the ICMS boxes as typed in the dialog, the table value and the note value
+    f.footer.lines[0] = T(42, M7Totals1(u"$bc"_s, u"$vicms"_s, u"$stBase"_s, u"$stValue"_s, u"$tableText"_s));
+    return f;
+}
+
+// ---------------------------------------------------------------- model 11
+
+FormLayout BuildModel11()
+{
+    FormLayout f;
+    f.model = 11;
+    f.discountLines = DiscountLines::InPlace;
+    f.fitDivisor = 51;
+    f.instalments = FormLayout::Instalments::TitleDueValue;
+    const QList<Line> header = {
+        T(2, {As(126, u"$nfform"_s)}),
+        T(4, {Lf(94, 1, u"'X"_s)}),
+        T(8, {Lf(4, 44, u"natureza"_s), As(48, u"cfop"_s)}),
+        T(11, {Lf(4, 90, u"Nomcli"_s, 75), Lf(94, 30, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+        T(13, {Lf(4, 85, u"End1"_s), Gap(89, 1), Lf(90, 20, u"Baidados"_s), Lf(110, 9, u"Cep1"_s), Gap(119, 9)}),
+        T(15, {Lf(4, 56, u"NomCid"_s), Gap(60, 1), Lf(61, 25, u"Fon1"_s), Gap(86, 1), Lf(87, 4, u"SiglaEstado"_s), Gap(91, 1),
+               Lf(92, 12, u"IE1"_s), Gap(104, 23)}),
+        T(18, {As(14, u"$words"_s)}),
+        T(20, {As(14, u"$instalments"_s)})};
+    f.firstHeader = {1, 22, header};
+    // later sheets: the header's lines 2 to 22 after the five blank lines
+    f.nextHeader = {2, 22, header};
+    f.itemLines = 13;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 60, u"Desprd"_s, 60),
+                  Lf(74, 9, u"Undped"_s, 6),
+                  Rf(83, 8, u"qtdped"_s, Whole),
+                  Rf(91, 20, u"prcped"_s, Price),
+                  Rf(111, 21, u"Total"_s, Price),
+                  Rf(132, 4, u"icms"_s, u"0%"_s)};
+    f.footer = {36, 65,
+                {T(39, {Rf(1, 23, u"$bc"_s), Rf(24, 27, u"$vicms"_s), Rf(51, 27, u"'0,00"_s), Rf(78, 28, u"'0,00"_s), Rf(106, 25, u"Vlrtab"_s, Money2)}),
+                 T(41, {Rf(1, 23, u"Vfrete"_s, Money2), Rf(24, 27, u"VSeguro"_s, Money2), Rf(51, 27, u"Out_Desp"_s, Money2),
+                        Rf(78, 28, u"VtIPI"_s, Money2), Rf(106, 25, u"$noteTotal"_s)}),
+                 T(44, {Lf(4, 80, u"NomeTrans"_s), Lf(84, 5, u"C_Frete"_s), Lf(89, 15, u"Placa"_s), Lf(104, 4, u"UF_Placa"_s),
+                        Lf(108, 30, u"CnpjTrans"_s)}),
+                 T(46, {Lf(4, 74, u"EndTrans"_s), Lf(78, 28, u"CidTrans"_s), Lf(106, 14, u"UfTrans"_s), Lf(120, 20, u"IETrans"_s)}),
+                 T(47, {Lf(4, 21, u"Qtdvolume"_s), Lf(25, 25, u"Especie"_s), Lf(50, 25, u"Marca"_s), Lf(75, 32, u"Numero"_s),
+                        Lf(107, 15, u"P_Bruto"_s), Lf(122, 10, u"P_Liquido"_s)}),
+                 T(50, {As(4, u"Adic1"_s)}),
+                 T(51, {As(4, u"Adic2"_s)}),
+                 T(52, {As(4, u"Adic3"_s)}),
+                 T(53, {Lf(4, 50, u"Adic4"_s), Gap(54, 40), As(94, u"$nfform"_s)}),
+                 T(54, {Lf(4, 50, u"Adic5"_s), Gap(54, 40), As(94, u"$seal"_s)}),
+                 T(55, {As(4, u"Adic6"_s)}),
+                 T(61, {As(128, u"$nfform"_s)})}};
+    // the sheet change: the number and seal at column 94 after a full
+    // area, at 71 before an item that does not fit
+    const auto change = [](int column) {
+        return Block{36, 66,
+                     {T(39, M5Placeholders()), T(41, M5Placeholders()), SiOnly(50), SiOnly(51), SiOnly(52), T(53, {As(column, u"$nfform"_s)}),
+                      T(54, {As(column, u"$seal"_s)}), Empty(55), T(61, {As(128, u"$nfform"_s)})}};
+    };
+    f.closing = change(94);
+    f.closingBefore = change(71);
+    return f;
+}
+
+// ---------------------------------------------------------------- model 12
+
+Line M12Recipient(int n) { return T(n, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}); }
+Line M12Address(int n) { return T(n, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}); }
+Line M12City(int n, int stateWidth)
+{
+    const int ie = 76 + stateWidth + 1;
+    return T(n, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 20, u"Fon1"_s), Gap(75, 1), Lf(76, stateWidth, u"SiglaEstado"_s), Gap(ie - 1, 1),
+                 Lf(ie, 12, u"IE1"_s), Gap(ie + 12, 23)});
+}
+QList<Line> M12Additional(int first)
+{
+    return {T(first, {As(4, u"Adic1"_s)}),
+            T(first + 1, {As(4, u"Adic2"_s)}),
+            T(first + 2, {As(4, u"Adic3"_s)}),
+            T(first + 3, {Lf(4, 50, u"Adic4"_s), Gap(54, 20), As(74, u"$nfform"_s)}),
+            T(first + 4, {Lf(4, 50, u"Adic5"_s), Gap(54, 20), As(74, u"$seal"_s)}),
+            T(first + 5, {As(4, u"Adic6"_s)})};
+}
+Line M12Carrier2(int n) { return T(n, {Lf(4, 60, u"EndTrans"_s), Lf(64, 40, u"CidTrans"_s), Lf(104, 4, u"UfTrans"_s), Lf(108, 20, u"IETrans"_s)}); }
+
+FormLayout BuildModel12()
+{
+    FormLayout f;
+    f.model = 12;
+    f.discountLines = DiscountLines::InPlace;
+    f.instalments = FormLayout::Instalments::DatesAndValues;
+    f.firstHeader = {1, 18,
+                     {T(2, {As(127, u"$nfform"_s)}), T(4, {Lf(89, 1, u"'X"_s)}), T(9, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M12Recipient(11),
+                      M12Address(13), M12City(14, 7), T(16, {As(16, u"$dates"_s)}), T(17, {As(16, u"$values"_s)})}};
+    f.itemLines = 27;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 51, u"Desprd"_s, 50),
+                  Gap(65, 19),
+                  Rf(84, 6, u"Undped"_s),
+                  Rf(90, 11, u"qtdped"_s, Whole),
+                  Rf(101, 16, u"prcped"_s, Price),
+                  Rf(117, 17, u"Total"_s, Price),
+                  Rf(134, 4, u"icms"_s, Percent)};
+    QList<Line> footer = {
+        T(47, {Rf(1, 25, u"$bc"_s), Rf(26, 25, u"$vicms"_s), Rf(51, 25, u"'0,00"_s), Rf(76, 25, u"'0,00"_s), Rf(101, 35, u"Vlrtab"_s, Money2)}),
+        T(49, {Rf(1, 25, u"Vfrete"_s, Money2), Rf(26, 25, u"VSeguro"_s, Money2), Rf(51, 25, u"Out_Desp"_s, Money2), Rf(76, 25, u"VtIPI"_s, Money2),
+               Rf(101, 35, u"$noteTotal"_s)}),
+        T(51, {Lf(4, 72, u"NomeTrans"_s), Lf(76, 5, u"C_Frete"_s), Lf(81, 19, u"Placa"_s), Lf(100, 4, u"UF_Placa"_s), Lf(104, 30, u"CnpjTrans"_s)}),
+        M12Carrier2(53),
+        T(54, {Lf(4, 20, u"Qtdvolume"_s), Lf(24, 20, u"Especie"_s), Lf(44, 20, u"Marca"_s), Lf(64, 30, u"Numero"_s), Lf(94, 25, u"P_Bruto"_s),
+               Lf(119, 15, u"P_Liquido"_s)})};
+    footer += M12Additional(56);
+    footer << T(67, {As(128, u"$nfform"_s)});
+    f.footer = {46, 71, footer};
+    const QList<Field> marks = {As(17, Hashes), As(42, Hashes), As(67, Hashes), As(92, Hashes), As(127, Hashes)};
+    QList<Line> closing = {
+        T(48, marks),
+        T(50, marks),
+        T(52, {Lf(4, 73, u"NomeTrans"_s), Lf(77, 5, u"C_Frete"_s), Lf(82, 19, u"Placa"_s), Lf(101, 4, u"UF_Placa"_s), Lf(105, 30, u"CnpjTrans"_s)}),
+        M12Carrier2(54),
+        T(55, {Lf(4, 20, u"Qtdvolume"_s), Lf(24, 20, u"Especie"_s), Lf(44, 20, u"Marca"_s), Lf(64, 35, u"Numero"_s), Lf(99, 15, u"P_Bruto"_s),
+               Lf(114, 15, u"P_Liquido"_s)})};
+    closing += M12Additional(57);
+    closing << T(68, {As(128, u"$nfform"_s)});
+    f.closing = {46, 68, closing};
+    // the continuation header: no number line, two lines longer
+    f.nextHeader = {69, 86,
+                    {T(70, {Lf(88, 1, u"'X"_s)}), T(75, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}), M12Recipient(77), M12Address(79),
+                     M12City(80, 4), T(82, {As(16, u"$dates"_s)}), T(84, {As(16, u"$values"_s)})}};
+    return f;
+}
+
+// ------------------------------------------------- block-built forms 10, 13, 14
+
+const QString Hashes12 = QStringLiteral("'############");
+
+// The two totals lines: the columns and widths of the first line, then of
+// the second; all ten are "############" on a form that is not the last.
+QList<Line> BlockTotals(int first, int second, const std::array<int, 10>& columns, const std::array<int, 10>& widths, bool placeholders)
+{
+    const std::array<QString, 10> sources = {u"$bc"_s,     u"$vicms"_s,   u"'0,00"_s,   u"'0,00"_s, u"$vlrtab"_s,
+                                             u"Vfrete"_s,  u"VSeguro"_s,  u"Out_Desp"_s, u"IPI"_s,   u"$vlrnfi"_s};
+    QList<Field> a, b;
+    for (int i = 0; i < 10; ++i) {
+        const bool column = !sources[i].startsWith(u'$') && !sources[i].startsWith(u'\'');
+        const Field f = placeholders ? Rf(columns[i], widths[i], Hashes12) : Rf(columns[i], widths[i], sources[i], column ? Money2 : QString());
+        (i < 5 ? a : b) << f;
+    }
+    return {T(first, a), T(second, b)};
+}
+
+// Additional data lines 1 to 6 from `first`; the note number and form on
+// the third, the seal on the fifth, both at column 104.
+QList<Line> BlockAdditional(int first)
+{
+    QList<Line> lines;
+    for (int i = 1; i <= 6; ++i) {
+        QList<Field> fields = {Lf(4, 55, QStringLiteral("Adic%1").arg(i), 55)};
+        if (i == 3)
+            fields << Gap(59, 45) << As(104, u"$nfform"_s);
+        if (i == 5)
+            fields << Gap(59, 45) << As(104, u"$seal"_s);
+        lines << T(first + i - 1, fields);
+    }
+    return lines;
+}
+
+// The footer block from `first` to `last`: totals, carrier, volumes,
+// additional data and the number at the foot; a full form's footer runs
+// on over the blank lines before the next form's header.
+struct BlockFooter {
+    int first, last, next;
+    int totals1, totals2;
+    std::array<int, 10> columns, widths;
+    QList<Line> rest;   // carrier, volumes, additional data, foot number
+};
+
+void SetBlockFooter(FormLayout& f, const BlockFooter& b)
+{
+    QList<Line> footer = BlockTotals(b.totals1, b.totals2, b.columns, b.widths, false) + b.rest;
+    f.footer = {b.first, b.last, footer};
+    QList<Line> closing = BlockTotals(b.totals1, b.totals2, b.columns, b.widths, true) + b.rest;
+    f.closing = {b.first, b.next, closing};
+}
+
+QList<Line> Model10Carrier(int line)
+{
+    return {T(line, {Lf(4, 75, u"NomeTrans"_s, 75), Lf(79, 6, u"C_Frete"_s, 6), Lf(85, 17, u"Placa"_s, 17), Lf(102, 5, u"UF_Placa"_s, 5),
+                     Lf(107, 30, u"CnpjTrans"_s, 30)}),
+            T(line + 2, {Lf(4, 75, u"EndTrans"_s, 75), Lf(79, 34, u"CidTrans"_s, 34), Lf(113, 4, u"UfTrans"_s, 4), Lf(117, 20, u"IETrans"_s, 20)})};
+}
+Line Model10Volumes(int line)
+{
+    return T(line, {Lf(4, 25, u"Qtdvolume"_s, 25), Lf(29, 25, u"Especie"_s, 25), Lf(54, 20, u"Marca"_s, 20), Lf(74, 30, u"Numero"_s, 30),
+                    Lf(104, 24, u"P_Bruto"_s, 24), Lf(128, 10, u"P_Liquido"_s, 10)});
+}
+
+FormLayout BuildModel10()
+{
+    FormLayout f;
+    f.model = 10;
+    f.discountLines = DiscountLines::InPlace;
+    f.firstHeader = {1, 16,
+                     {T(3, {Lf(88, 1, u"'X"_s), Gap(89, 36), As(125, u"$nfform"_s)}),
+                      T(8, {Lf(4, 40, u"natureza"_s), As(44, u"cfop"_s)}),
+                      T(10, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+                      T(12, {Lf(4, 65, u"End1"_s), Gap(69, 1), Lf(70, 35, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 9)}),
+                      T(14, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 25, u"Fon1"_s), Gap(80, 1), Lf(81, 4, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 20;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 55, u"Desprd"_s, 55),
+                  Gap(69, 11),
+                  Rf(80, 6, u"Undped"_s),
+                  Rf(86, 10, u"qtdped"_s, Whole),
+                  Rf(96, 16, u"prcped"_s, Price),
+                  Rf(112, 18, u"Total"_s, Price),
+                  Rf(130, 6, u"icms"_s, Percent)};
+    QList<Line> rest = Model10Carrier(44);
+    rest << Model10Volumes(48);
+    rest += BlockAdditional(51);
+    rest << T(61, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {37, 61, 66, 39, 41, {1, 26, 51, 76, 105, 1, 26, 51, 76, 104}, {25, 25, 25, 29, 29, 25, 25, 25, 28, 29}, rest});
+    return f;
+}
+
+FormLayout BuildModel13()
+{
+    FormLayout f;
+    f.model = 13;
+    f.eighthInch = true;
+    f.discountLines = DiscountLines::PerDiscount;
+    f.firstHeader = {1, 24,
+                     {T(5, {Lf(87, 1, u"$exitMark"_s), Gap(88, 13), Lf(101, 1, u"$entryMark"_s), Gap(102, 22), As(124, u"$nfform"_s)}),
+                      T(11, {Lf(4, 34, u"natureza"_s), Lf(38, 20, u"cfop"_s)}),
+                      T(15, {Lf(4, 85, u"Nomcli"_s, 75), Lf(89, 35, u"$doc"_s), Gap(124, 1), As(125, u"$today"_s)}),
+                      T(17, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 30, u"Baidados"_s), Lf(105, 9, u"Cep1"_s), Gap(114, 12)}),
+                      T(20, {Lf(4, 50, u"NomCid"_s), Gap(54, 1), Lf(55, 20, u"Fon1"_s), Gap(75, 1), Lf(76, 9, u"SiglaEstado"_s), Gap(85, 3),
+                             Lf(88, 12, u"IE1"_s), Gap(100, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 27;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 53, u"Desprd"_s, 52),
+                  Lf(67, 4, u"Strib"_s, 3),
+                  Rf(71, 5, u"Undped"_s),
+                  Rf(76, 10, u"qtdped"_s, u"###,##0.##"_s),
+                  Rf(86, 16, u"prcped"_s, Money2),
+                  Rf(102, 18, u"Total"_s, Money2),
+                  Rf(120, 6, u"icms"_s, Percent),
+                  Gap(126, 1)};
+    QList<Line> rest = {T(61, {Lf(4, 71, u"NomeTrans"_s, 75), Lf(75, 2, u"C_Frete"_s, 6), Lf(77, 17, u"Placa"_s, 17), Lf(94, 10, u"UF_Placa"_s, 5),
+                               Lf(104, 30, u"CnpjTrans"_s, 30)})};
+    rest << Model10Carrier(62).last();
+    rest.last().number = 64;
+    rest << Model10Volumes(67);
+    rest += BlockAdditional(71);
+    rest << T(83, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {52, 83, 86, 55, 57, {1, 23, 48, 73, 102, 1, 23, 48, 73, 101}, {22, 25, 25, 29, 29, 22, 25, 25, 28, 29}, rest});
+    return f;
+}
+
+FormLayout BuildModel14()
+{
+    FormLayout f;
+    f.model = 14;
+    f.eighthInch = true;
+    f.discountLines = DiscountLines::InPlace;
+    f.firstHeader = {1, 18,
+                     {T(2, {Lf(91, 1, u"'X"_s), Gap(92, 36), As(128, u"$nfform"_s)}),
+                      T(7, {Lf(4, 52, u"natureza"_s), As(56, u"cfop"_s)}),
+                      T(10, {Lf(4, 90, u"$companyName"_s), Lf(94, 35, u"$doc"_s), Gap(129, 1), As(130, u"$today"_s)}),
+                      T(12, {Lf(4, 70, u"End1"_s), Gap(74, 1), Lf(75, 35, u"Baidados"_s), Lf(110, 9, u"Cep1"_s), Gap(119, 9)}),
+                      T(14, {Lf(4, 55, u"NomCid"_s), Gap(59, 1), Lf(60, 25, u"Fon1"_s), Gap(85, 1), Lf(86, 4, u"SiglaEstado"_s), Gap(90, 3),
+                             Lf(93, 12, u"IE1"_s), Gap(105, 23)})}};
+    f.nextHeader = f.firstHeader;
+    f.itemLines = 33;
+    f.itemLine = {Gap(1, 3),
+                  Lf(4, 10, u"codlin"_s, 6),
+                  Lf(14, 55, u"Desprd"_s, 53),
+                  Gap(69, 1),
+                  Rf(70, 5, u"Undped"_s),
+                  Rf(75, 10, u"qtdped"_s, Whole),
+                  Rf(85, 16, u"prcped"_s, Price),
+                  Rf(101, 18, u"Total"_s, Price),
+                  Rf(119, 6, u"icms"_s, Percent),
+                  Gap(125, 1)};
+    QList<Line> rest = {T(61, {Lf(4, 80, u"NomeTrans"_s, 75), Lf(84, 6, u"C_Frete"_s, 6), Lf(90, 12, u"Placa"_s, 17), Lf(102, 6, u"UF_Placa"_s, 5),
+                               Lf(108, 30, u"CnpjTrans"_s, 30)}),
+                        T(63, {Lf(4, 67, u"EndTrans"_s, 75), Lf(71, 30, u"CidTrans"_s, 34), Lf(101, 6, u"UfTrans"_s, 4), Lf(107, 20, u"IETrans"_s, 20)}),
+                        T(65, {Lf(4, 25, u"Qtdvolume"_s, 25), Lf(29, 42, u"Especie"_s, 25), Lf(71, 15, u"Marca"_s, 20), Lf(86, 25, u"Numero"_s, 30),
+                               Lf(111, 15, u"P_Bruto"_s, 24), Lf(126, 10, u"P_Liquido"_s, 10)})};
+    rest += BlockAdditional(68);
+    rest << T(83, {As(128, u"$nfform"_s)});
+    SetBlockFooter(f, {52, 83, 88, 55, 57, {1, 23, 48, 73, 102, 1, 23, 48, 73, 101}, {22, 25, 25, 29, 29, 22, 25, 25, 28, 29}, rest});
+    return f;
+}
+
+// Each form's layout, built once on first use.
+template <FormLayout (*Build)()>
+const FormLayout& Built()
+{
+    static const FormLayout f = Build();
+    return f;
+}
+
 QString ValueOf(const Field& f, const Values& v)
 {
     if (f.source.startsWith(QLatin1Char('\'')))
@@ -269,12 +742,29 @@ const FormLayout& Model6()
     return f;
 }
 
+const FormLayout& Model7() { return Built<BuildModel7>(); }
+const FormLayout& Model8() { return Built<BuildModel8>(); }
+const FormLayout& Model9() { return Built<BuildModel9>(); }
+const FormLayout& Model11() { return Built<BuildModel11>(); }
+const FormLayout& Model12() { return Built<BuildModel12>(); }
+const FormLayout& Model10() { return Built<BuildModel10>(); }
+const FormLayout& Model13() { return Built<BuildModel13>(); }
+const FormLayout& Model14() { return Built<BuildModel14>(); }
+
 const FormLayout* ModelLayout(int model)
 {
     switch (model) {
     case 4: return &Model4();
     case 5: return &Model5();
     case 6: return &Model6();
+    case 7: return &Model7();
+    case 8: return &Model8();
+    case 9: return &Model9();
+    case 10: return &Model10();
+    case 11: return &Model11();
+    case 12: return &Model12();
+    case 13: return &Model13();
+    case 14: return &Model14();
     default: return nullptr;
     }
 }
@@ -351,6 +841,8 @@ public:
         m_seal = note.seal;
         m_values.named.insert(u"today"_s, cols::DateText(QDate::currentDate()));
         m_values.named.insert(u"seal"_s, m_seal);
+        m_values.named.insert(u"exitMark"_s, note.purchase ? u""_s : u"X"_s);
+        m_values.named.insert(u"entryMark"_s, note.purchase ? u"X"_s : u""_s);
         setRow(0);
         setForm();
     }
@@ -359,27 +851,31 @@ public:
     {
         m_printer.Create(path);
         try {
-            write(m_layout.firstHeader);
+            writeHeader(m_layout.firstHeader);
             for (int i = 0; i < m_rows.size(); ++i) {
                 setRow(i);
                 const QSqlRecord& r = m_rows[i];
                 const QString description = r.value(u"Desprd"_s).toString();
                 // an item that does not fit starts a new form: the totals
                 // stay on their printed lines
-                if (m_used + ItemLineCount(m_layout, description) > m_layout.itemLines)
-                    nextForm();
+                if (doesNotFit(description))
+                    nextForm(true);
                 writeItem(r, description);
                 if (Money::fromDb(r.value(u"icms"_s)) > Money()) {
                     m_icms += Money::fromDb(r.value(u"VIcms"_s));
                     m_base += Money::fromDb(r.value(u"Total"_s));
                 }
-                if (m_used >= m_layout.itemLines) {
+                // after an item that ran past the area only the next item's
+                // test closes the form
+                if (m_layout.fitDivisor > 0 ? m_used == m_layout.itemLines : m_used >= m_layout.itemLines) {
                     setRow(std::min(i + 1, int(m_rows.size()) - 1));
                     nextForm();
                 }
             }
             const auto discount = Money::parse(m_note.discount.trimmed());
-            if (discount && *discount > Money()) {
+            if (m_layout.discountLines != DiscountLines::MoveOn) {
+                writeDiscounts(discount.value_or(Money()));
+            } else if (discount && *discount > Money()) {
                 if (m_used + 3 > m_layout.itemLines)
                     nextForm();
                 m_printer.WriteBlankLines(1);
@@ -409,11 +905,20 @@ private:
         m_values.row = !m_header.isEmpty() ? m_header : i >= 0 && i < m_rows.size() ? m_rows[i] : QSqlRecord();
         const bool company = m_values.row.value(u"Tipcli"_s).toString().trimmed() == QLatin1String("1");
         m_values.named.insert(u"doc"_s, m_values.row.value(company ? u"Cgc"_s : u"Cpf"_s).toString());
+        const QString name = m_values.row.value(u"Nomcli"_s).toString();
+        m_values.named.insert(u"companyName"_s, company ? name.left(55) + u"("_s + m_values.row.value(u"NomFan"_s).toString().left(33) + u")"_s
+                                                        : name.left(75));
         if (!m_instalmentsBuilt) {
-            m_instalments = instalments();
+            if (m_layout.instalments == FormLayout::Instalments::DatesAndValues)
+                datesAndValues();
+            else
+                m_instalments = instalments();
             m_instalmentsBuilt = true;
         }
         m_values.named.insert(u"instalments"_s, m_instalments);
+        // the total in words stands with the instalments (model 11)
+        m_values.named.insert(u"words"_s, m_instalments.isEmpty() ? QString()
+                                                                 : textroutines::AmountInWords(Money::fromDb(m_values.row.value(u"Vlrnfi"_s))));
     }
     void setForm() { m_values.named.insert(u"nfform"_s, m_note.nf + u"-"_s + QStringLiteral("%1").arg(m_form, 3, 10, QLatin1Char('0'))); }
 
@@ -427,10 +932,34 @@ private:
             const QString due = DueText(m_values.row.value(QStringLiteral("Dvenc%1").arg(i)));
             if (due.isEmpty())
                 continue;
+            if (m_layout.instalments == FormLayout::Instalments::TitleDueValue)
+                text += cols::L(m_values.row.value(QStringLiteral("Tvenc%1").arg(i)).toString(), 22) + u" "_s;
             text += cols::L(due, 22) + u" "_s + cols::L(cols::Fmt(Money::fromDb(m_values.row.value(QStringLiteral("Vvenc%1").arg(i))),
                                                                   u"###,###,##0.00"), 22) + u" "_s;
         }
         return text;
+    }
+
+    // Model 12's two lines: up to four instalments with a value above
+    // zero, the dates and the values under each other; nothing printed
+    // without the due dates.
+    void datesAndValues()
+    {
+        if (!m_note.printDueDates)
+            return;
+        QString dates = cols::Sp(20), values = cols::Sp(20);
+        for (int i = 1; i <= 4; ++i) {
+            const Money value = Money::fromDb(m_values.row.value(QStringLiteral("Vvenc%1").arg(i)));
+            if (!(value > Money()))
+                continue;
+            dates += cols::L(DueText(m_values.row.value(QStringLiteral("Dvenc%1").arg(i))), 22);
+            values += cols::L(cols::Fmt(value, u"###,###,##0.00"), 22);
+            const QString gap = cols::Sp(i <= 2 ? 7 : i == 3 ? 9 : 0);
+            dates += gap;
+            values += gap;
+        }
+        m_values.named.insert(u"dates"_s, dates);
+        m_values.named.insert(u"values"_s, values);
     }
 
     void setTotals()
@@ -440,12 +969,21 @@ private:
         n.insert(u"icmsBase"_s, !m_header.isEmpty()     ? cols::Fmt(m_base, Money2)
                                 : m_layout.model == 5 ? cols::Fmt(m_note.icmsBase, Money2)
                                                       : cols::Fmt(Money::fromDb(m_values.row.value(u"BCIcms"_s)), Money2));
+        n.insert(u"bc"_s, cols::Fmt(m_note.icmsBase, Money2));
+        n.insert(u"stBase"_s, cols::Fmt(m_note.substitutionBase, Money2));
+        n.insert(u"stValue"_s, cols::Fmt(m_note.substitutionValue, Money2));
+        n.insert(u"tableText"_s, m_note.tableValue);
+        n.insert(u"vicms"_s, cols::Fmt(m_note.icmsValue, Money2));
+        n.insert(u"vlrtab"_s, cols::Fmt(Money::parse(m_note.tableValue.trimmed()).value_or(Money()), Money2));
+        n.insert(u"vlrnfi"_s, cols::Fmt(Money::parse(m_note.noteValue.trimmed()).value_or(Money()), Money2));
         n.insert(u"productsTotal"_s, m_note.noteValue);
         n.insert(u"noteTotal"_s, m_note.noteValue);
     }
 
     void writeItem(const QSqlRecord& r, const QString& description)
     {
+        if (m_layout.skipEmptyItems && description.isEmpty())
+            return;
         Values v = m_values;
         v.row = r;
         if (m_layout.pieceLength > 0) {
@@ -464,10 +1002,21 @@ private:
 
     // The continuation: the rest of the item area, the closing rows with
     // placeholders, the next form's number and seal and its header.
-    void nextForm()
+    // Whether the item goes onto the next form. The rounded test of some
+    // forms can ask for more lines than an empty area holds: an item always
+    // goes onto an empty area, so a note never runs on forever.
+    bool doesNotFit(const QString& description) const
+    {
+        if (m_layout.fitDivisor <= 0)
+            return m_used + ItemLineCount(m_layout, description) > m_layout.itemLines;
+        const int count = qRound(double(description.size()) / m_layout.fitDivisor);
+        return m_used > 0 && count + m_used > m_layout.itemLines;
+    }
+
+    void nextForm(bool beforeItem = false)
     {
         m_printer.WriteBlankLines(m_layout.itemLines - m_used);
-        write(m_layout.closing);
+        write(beforeItem && m_layout.closingBefore.last > 0 ? m_layout.closingBefore : m_layout.closing);
         bool ok = false;
         const qint64 seal = m_seal.trimmed().toLongLong(&ok);
         if (!ok || seal < 0)
@@ -476,8 +1025,45 @@ private:
         m_seal = QString::number(seal + 1);
         m_values.named.insert(u"seal"_s, m_seal);
         setForm();
-        write(m_layout.nextHeader);
+        writeHeader(m_layout.nextHeader);
         m_used = 0;
+    }
+
+    void writeHeader(const Block& block)
+    {
+        if (m_layout.eighthInch)
+            m_printer.SelectEighthInchSpacing();
+        write(block);
+    }
+
+    // The discount lines of the block-built forms, written where the items
+    // end: they may run past the item area, and the footer moves down.
+    void writeDiscounts(Money discount)
+    {
+        const auto line = [this](const QString& text, Money amount) {
+            m_printer.WriteBlankLines(1);
+            m_printer.WriteLine(cols::SI + text + cols::Fmt(amount, Money2));
+        };
+        if (m_layout.discountLines == DiscountLines::InPlace) {
+            if (discount > Money()) {
+                line(u"Desconto Comercial: "_s, discount);
+                m_printer.WriteBlankLines(1);
+                m_used += 3;
+            }
+            return;
+        }
+        const QSqlRecord first = m_rows.isEmpty() ? QSqlRecord() : m_rows.first();
+        const std::array<std::pair<QString, Money>, 3> discounts = {
+            std::pair{u"DESCONTO COMERCIAL: "_s + cols::Sp(90), discount},
+            std::pair{u"DESCONTO ICMS 12% "_s + cols::Sp(92), Money::fromDb(first.value(u"VDIcms"_s))},
+            std::pair{u"DESC.REF. A PIS DE 1,65% E COFINS DE 7,60% CONFORME LEI 10.996/2004 "_s + cols::Sp(42),
+                      Money::fromDb(first.value(u"VDPis"_s))}};
+        for (const auto& [text, amount] : discounts) {
+            if (amount > Money()) {
+                line(text, amount);
+                m_used += 2;
+            }
+        }
     }
 
     void write(const Block& block)
@@ -491,9 +1077,10 @@ private:
                 m_printer.WriteBlankLines(1);
                 continue;
             }
-            // model 5's instalment line is a blank line when it has nothing
-            if (line->kind == LineKind::Text && line->fields.size() == 1 && line->fields[0].source == u"$instalments"_s
-                && m_instalments.isEmpty()) {
+            // the instalment lines and the total in words are blank lines
+            // when there is nothing to print
+            if (line->kind == LineKind::Text && line->fields.size() == 1 && line->fields[0].source.startsWith(u'$')
+                && m_values.named.value(line->fields[0].source.mid(1)).isEmpty()) {
                 m_printer.WriteBlankLines(1);
                 continue;
             }
@@ -523,7 +1110,8 @@ QString NotaFiscalForms::WriteSaleNote(const FormLayout& layout, const SaleNote&
 {
     const QString path = textprint::DocumentPath(textprint::Folder::Notas, note.nf + u".Txt"_s);
     const QDate day = detail::DateOf(note.dateText);
-    m_clientes.OpenNoteProducts(note.number, day, note.store, 1);
+    // a purchase note on model 13 is read with its supplier as recipient
+    m_clientes.OpenNoteProducts(note.number, day, note.store, layout.model == 13 && note.purchase ? 3 : 1);
     const QList<QSqlRecord> rows = m_clientes.qrPrdNotaFiscal().rows;
     FormWriter(layout, note, rows).run(path);
     return path;

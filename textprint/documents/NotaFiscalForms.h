@@ -51,8 +51,17 @@ struct Block {
     QList<Line> lines;
 };
 
+// The discount lines after the last item: one block that moves to the
+// next form when it does not fit (models 4 to 6); one block written where
+// the items end, even past the item area (models 10 and 14); or one line
+// per discount above zero, commercial, ICMS and PIS/COFINS (model 13).
+enum class DiscountLines { MoveOn, InPlace, PerDiscount };
+
 struct FormLayout {
     int model = 0;
+    bool eighthInch = false;  // ESC "0" in front of every form's header
+    bool skipEmptyItems = false;  // an item without description writes no line
+    DiscountLines discountLines = DiscountLines::MoveOn;
     Block firstHeader;        // the first form down to the item area
     int itemLines = 0;        // lines of the item area
     QList<Field> itemLine;    // no SI
@@ -62,12 +71,38 @@ struct FormLayout {
     QList<Field> descriptionLine;
     Block footer;             // totals and closing rows of the last form
     Block closing;            // the closing rows of a full form
+    // The closing rows when the next item does not fit (empty: closing).
+    Block closingBefore;
+    // The fit test before an item: the description's length divided by
+    // this, rounded, plus the lines used; 0: the lines the item takes.
+    int fitDivisor = 0;
+    // The instalments under the recipient: due date and value (model 5),
+    // title number, due date and value (model 11), or a line of due dates
+    // and a line of values (model 12).
+    enum class Instalments { DueValue, TitleDueValue, DatesAndValues };
+    Instalments instalments = Instalments::DueValue;
     Block nextHeader;         // the header of the next form
 };
 
 const FormLayout& Model4();
 const FormLayout& Model5();
 const FormLayout& Model6();
+// The block-built forms: header, items and footer blocks, the footer on
+// every form with "############" totals on all but the last.
+const FormLayout& Model10();
+const FormLayout& Model13();
+const FormLayout& Model14();
+// Model 11: one line per item, the whole header on every sheet with the
+// amount in words and the instalments.
+const FormLayout& Model11();
+// Models 7, 8 and 9: descriptions over several lines of 60 characters,
+// the sheet change before an item that does not fit or after a full area.
+const FormLayout& Model7();
+const FormLayout& Model8();
+const FormLayout& Model9();
+// Model 12: one line per item, 27 to a sheet, up to four instalments as a
+// line of due dates and a line of values.
+const FormLayout& Model12();
 // Model 5 for the agreement note: the products total is the total passed,
 // and the form ends with a form feed.
 const FormLayout& AgreementModel5();
@@ -86,8 +121,12 @@ struct SaleNote {
     QString number, dateText, store;
     QString nf, seal;
     QString tableValue, discount, noteValue;
-    Money icmsBase, icmsValue;   // model 5
+    Money icmsBase, icmsValue;   // models 5, 9, 11 to 14
+    Money substitutionBase, substitutionValue;   // model 9
     bool printDueDates = true;   // model 5's instalment line
+    // A purchase note (model 13): the supplier is the recipient, the mark
+    // stands in the entry box.
+    bool purchase = false;
 };
 
 // The agreement note's arguments: the purchases of an agreement company's

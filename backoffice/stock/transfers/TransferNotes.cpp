@@ -387,7 +387,8 @@ int TransfersList::Refresh()
         "P1.DataEntrega, P1.dtConfirmacaoDestino, P1.Vlrnfi, P1.Vlrtab, P1.Descon, P1.Conferido, "
         "(SELECT SUM(i.Quanti) FROM Iteven i WHERE i.Numnfi = P1.Numnfi AND i.Codloj = P1.Codloj AND i.Status = P1.Status "
         "AND i.DTASAI = P1.Dtanfi) AS Qtd, "
-        "(SELECT SUM(i.PRCVEN * i.Quanti) FROM Iteven i WHERE i.Numnfi = P1.Numnfi AND i.Codloj = P1.Codloj "
+        // price and quantity are both scaled amounts: the product is scaled back once
+        "(SELECT SUM(i.PRCVEN * i.Quanti / 10000) FROM Iteven i WHERE i.Numnfi = P1.Numnfi AND i.Codloj = P1.Codloj "
         "AND i.Status = P1.Status AND i.DTASAI = P1.Dtanfi) AS PrcVenTot, "
         "CASE WHEN COALESCE(P1.StatusEntrega, 0) <> 3 THEN "_s +
         d.daysBetween(u"P1.DataMov"_s, today) + u" ELSE "_s + d.daysBetween(u"P1.DataMov"_s, u"P1.DataEntrega"_s) +

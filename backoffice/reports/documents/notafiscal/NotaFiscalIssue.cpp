@@ -133,7 +133,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
     m_data.Save(fields);
 
     try {
-        print(in, nf);
+        print(in, nf, fields);
     } catch (const textprint::TextPrintError& e) {
         // the form did not come out: what was stored goes back, as on No
         prompts::error(QString::fromStdString(e.what()));
@@ -146,7 +146,7 @@ IssueOutcome NotaFiscalIssue::Confirm(const IssueInput& in, agreements::NotaFisc
     return IssueOutcome::NotIssued;
 }
 
-void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
+void NotaFiscalIssue::print(const IssueInput& in, const QString& nf, const agreements::NotaFiscalFields& fields)
 {
     if (in.kind == 2) {
         Tdmclientes clientes(m_nucleo, m_db);
@@ -203,6 +203,22 @@ void NotaFiscalIssue::print(const IssueInput& in, const QString& nf)
     note.icmsBase = in.icmsBase;
     note.icmsValue = in.icmsValue;
     note.printDueDates = in.printDueDates;
+    note.purchase = in.origin == u"E"_s;
+    // the dialog's "VALOR DA NOTA"
+    const QString dialogValue = textdocs::cols::Fmt(agreements::NotaFiscalData::NoteValue(fields), u"###,###,##0.00");
+    if (in.model == 9) {
+        // model 9 prints the dialog's ICMS boxes and its note value
+        note.icmsBase = fields.icmsBase;
+        note.icmsValue = fields.icms;
+        note.substitutionBase = fields.substitutionBase;
+        note.substitutionValue = fields.substitutionValue;
+        note.noteValue = dialogValue;
+    }
+    if (in.model == 13 && note.purchase) {
+        // a purchase note: the dialog's discount and note value
+        note.discount = textdocs::cols::Fmt(fields.commercialDiscount, u"###,###,##0.00");
+        note.noteValue = dialogValue;
+    }
     textdocs::nf::NotaFiscalForms(clientes).PrintNotaFiscal(*layout, note);
 }
 

@@ -68,7 +68,7 @@ public:
 
 private:
     void mark(const agreements::NoteKey& key, const QString& nf, const QString& seal);
-    void print(const IssueInput& in, const QString& nf);
+    void print(const IssueInput& in, const QString& nf, const agreements::NotaFiscalFields& fields);
 
     TNucleo& m_nucleo;
     QSqlDatabase m_db;

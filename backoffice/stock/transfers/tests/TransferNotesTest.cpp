@@ -245,6 +245,12 @@ TEST_F(Transfers, TheListFollowsItsFilter)
     TransfersList list(nucleo(), state);
     EXPECT_EQ(list.Refresh(), 1);
     EXPECT_EQ(list.current()->value(u"Qtd"_s).toString().isEmpty(), false);
+    // the list's sale value is the items' price times quantity
+    Money expected;
+    for (const QSqlRecord& i : db::fetchAll(db(), u"SELECT PRCVEN, Quanti FROM Iteven WHERE Numnfi = ? AND Codloj = ?"_s, {k.number, k.store}))
+        expected += Money::fromDb(i.value(0)).mul(Money::fromDb(i.value(1)));
+    ASSERT_TRUE(expected.isPositive());
+    EXPECT_EQ(Money::fromDb(list.current()->value(u"PrcVenTot"_s)), expected);
     state.pending = true;
     EXPECT_EQ(list.Refresh(), 1);
     state.pending = false;

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -73,7 +75,8 @@ protected:
         return in;
     }
 
-    notafiscal::IssueOutcome confirm(const notafiscal::IssueInput& in, agreements::NotaFiscalFields* used = nullptr)
+    notafiscal::IssueOutcome confirm(const notafiscal::IssueInput& in, agreements::NotaFiscalFields* used = nullptr,
+                                     const std::function<void(agreements::NotaFiscalFields&)>& typed = {})
     {
         agreements::NotaFiscalOpening o;
         o.mode = 1;
@@ -85,6 +88,8 @@ protected:
         f.cfop = Cfop;
         f.icmsBase = units(150);
         f.additional[0] = QStringLiteral("PEDIDO 77");
+        if (typed)
+            typed(f);
         if (used)
             *used = f;
         notafiscal::NotaFiscalIssue issue(nucleo(), nucleo().conexao().GetAdoConnection(), data);
@@ -473,3 +478,425 @@ TEST_F(NotaFiscalIssueTest, ModelFiveAgreementNoteFromTheInvoiceScreen)
 }
 
 }  // namespace
+
+// Model 10, the block-built form of 66 lines and 20 item lines, read back
+// against its header, item and footer tables: a full form's footer shows
+// "############" for the ten totals, the next form starts after five blank
+// lines with the seal read as a number plus one; a discount block is
+// written where the items end, even past the item area.
+TEST_F(NotaFiscalIssueTest, ModelTenFormsAgainstItsBlocks)
+{
+    struct Case {
+        int items;
+        QString discount;
+        int forms;
+    };
+    const QList<Case> cases{{20, QStringLiteral("0,00"), 2}, {18, QStringLiteral("5,00"), 1}, {17, QStringLiteral("5,00"), 1}, {3, QStringLiteral("0,00"), 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const QString number = QStringLiteral("0010%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString nf = QStringLiteral("0010%1").arg(n, 2, 10, QLatin1Char('0'));
+        note(number, c.items);
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 10, c.discount);
+        in.seal = QStringLiteral("00120");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        int form = 1;
+        QString seal = QStringLiteral("00120");
+        auto nfForm = [&] { return nf + QStringLiteral("-%1").arg(form, 3, 10, QLatin1Char('0')); };
+        auto header = [&] {
+            return QStringList{Blank,
+                               Blank,
+                               SI + sp(87) + QStringLiteral("X") + sp(36) + nfForm(),
+                               Blank,
+                               Blank,
+                               Blank,
+                               Blank,
+                               SI + sp(3) + L(Nature, 40) + Cfop,
+                               Blank,
+                               SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 85) + L(QStringLiteral("12345678909"), 35) + sp(1) + today,
+                               Blank,
+                               SI + sp(3) + L(QStringLiteral("RUA A"), 65) + sp(1) + L(QStringLiteral("VILA NOVA"), 35) + sp(9) + sp(9),
+                               Blank,
+                               SI + sp(3) + sp(50) + sp(1) + L(QStringLiteral("1199990000"), 25) + sp(1) + sp(4) + sp(3) + sp(12) + sp(23),
+                               Blank,
+                               Blank};
+        };
+        auto footer = [&](bool full) {
+            const QString h = QStringLiteral("############");
+            QStringList f{Blank, Blank};
+            f << (full ? SI + R(h, 25) + R(h, 25) + R(h, 25) + R(h, 29) + R(h, 29)
+                       : SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25)
+                             + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("150,00"), 29));
+            f << Blank;
+            f << (full ? SI + R(h, 25) + R(h, 25) + R(h, 25) + R(h, 28) + R(h, 29)
+                       : SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 28) + R(QStringLiteral("145,00"), 29));
+            f << Blank << Blank << SI + sp(3) + sp(75 + 6 + 17 + 5 + 30) << Blank << SI + sp(3) + sp(75 + 34 + 4 + 20) << Blank
+              << SI + sp(3) + sp(25 + 25 + 20 + 30 + 24 + 10) << Blank << Blank;
+            f << SI + sp(3) + L(QStringLiteral("PEDIDO 77"), 55) << SI + sp(3) + sp(55) << SI + sp(3) + sp(55) + sp(45) + nfForm()
+              << SI + sp(3) + sp(55) << SI + sp(3) + sp(55) + sp(45) + seal << SI + sp(3) + sp(55);
+            f << Blank << Blank << Blank << Blank << SI + sp(127) + nfForm();
+            return f;
+        };
+        QStringList expected = header();
+        int used = 0;
+        for (int i = 1; i <= c.items; ++i) {
+            const QString price = amount((10 + i) * 100);
+            expected << sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM %1").arg(i), 55) + sp(11) + R(QStringLiteral("UN"), 6)
+                            + R(QStringLiteral("1"), 10) + R(price, 16) + R(price, 18) + R(QStringLiteral("18%"), 6);
+            if (++used == 20) {
+                expected << footer(true) << Blank << Blank << Blank << Blank << Blank;
+                ++form;
+                seal = QString::number(seal.toInt() + 1);
+                expected << header();
+                used = 0;
+            }
+        }
+        if (c.discount != QStringLiteral("0,00")) {
+            expected << Blank << SI + QStringLiteral("Desconto Comercial: ") + c.discount << Blank;
+            used += 3;
+        }
+        for (; used < 20; ++used)
+            expected << Blank;
+        expected << footer(false);
+        EXPECT_EQ(form, c.forms);
+        if (c.forms == 2) {
+            EXPECT_EQ(seal, QStringLiteral("121"));
+        }
+
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        for (int i = 0; i < std::max(got.size(), expected.size()); ++i)
+            ASSERT_EQ(got.value(i), expected.value(i)) << "line " << i + 1;
+    }
+}
+
+// Model 13 for a purchase note: the supplier is the recipient (the note is
+// read with status 3), every form begins with ESC "0", the mark stands in
+// the entry box at column 101 and the note number at 124; the three
+// discounts each take a blank line and their line, amounts at column 111.
+TEST_F(NotaFiscalIssueTest, ModelThirteenPurchaseNoteMarksTheEntryBox)
+{
+    insertRow(QStringLiteral("tbDistribuidor"), {{QStringLiteral("Codforn"), QStringLiteral("0100000001")},
+                                                 {QStringLiteral("RAZSOC"), QStringLiteral("FORNECEDORA DE TECIDOS LTDA")},
+                                                 {QStringLiteral("Cgc"), QStringLiteral("11222333000181")}});
+    const QString number = QStringLiteral("001301");
+    document(number, 3, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("VDIcms"), m(units(3))}, {QStringLiteral("VDPis"), m(units(2))}});
+    for (int i = 1; i <= 2; ++i)
+        item(number, 3, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+             {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    notafiscal::IssueInput in = input(number, QStringLiteral("1301"), 13, QStringLiteral("5,00"));
+    in.origin = QStringLiteral("E");
+    in.listRow.status = 3;
+    ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+    const QStringList got = lines(path(QStringLiteral("NOTAS/001301.Txt")));
+    ASSERT_EQ(got.size(), 83);
+    EXPECT_EQ(got[0], QStringLiteral("\x1b" "0") + Blank);
+    EXPECT_EQ(got[4], SI + sp(100) + QStringLiteral("X") + sp(22) + QStringLiteral("001301-001"));
+    EXPECT_EQ(got[14], SI + sp(3) + L(QStringLiteral("FORNECEDORA DE TECIDOS LTDA"), 85) + L(QStringLiteral("11222333000181"), 35) + sp(1) + today);
+    EXPECT_EQ(got[24], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 53) + sp(4) + R(QStringLiteral("UN"), 5)
+                           + R(QStringLiteral("1"), 10) + R(QStringLiteral("11,00"), 16) + R(QStringLiteral("11,00"), 18) + R(QStringLiteral("18%"), 6) + sp(1));
+    const QStringList discounts{got.mid(26, 6)};
+    EXPECT_EQ(discounts, (QStringList{Blank, SI + QStringLiteral("DESCONTO COMERCIAL: ") + sp(90) + QStringLiteral("5,00"), Blank,
+                                      SI + QStringLiteral("DESCONTO ICMS 12% ") + sp(92) + QStringLiteral("3,00"), Blank,
+                                      SI + QStringLiteral("DESC.REF. A PIS DE 1,65% E COFINS DE 7,60% CONFORME LEI 10.996/2004 ") + sp(42) + QStringLiteral("2,00")}));
+    EXPECT_EQ(got[54], SI + R(QStringLiteral("150,00"), 22) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25) + R(QStringLiteral("0,00"), 29)
+                           + R(QStringLiteral("150,00"), 29));
+    EXPECT_EQ(got[82], SI + sp(127) + QStringLiteral("001301-001"));
+}
+
+// Model 11 against its tables: one line per item in a 13-line area, the
+// whole header on every sheet with the note total in words and the
+// instalments that have a due date (1 is skipped here), the sheet change
+// with the number and seal at column 94 after a full area and at 71 before
+// an item whose rounded length/51 does not fit.
+TEST_F(NotaFiscalIssueTest, ModelElevenRepeatsAmountInWordsAndInstalmentsOnEverySheet)
+{
+    struct Case {
+        int items;
+        QString longItem;
+        int changeColumn;
+    };
+    const QList<Case> cases{{14, QString(), 94}, {12, QString(77, QLatin1Char('L')), 71}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        const QString number = QStringLiteral("0011%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString nf = QStringLiteral("0011%1").arg(n, 2, 10, QLatin1Char('0'));
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Vlrnfi"), m(units(145))}, {QStringLiteral("Vlrtab"), m(units(150))},
+                             {QStringLiteral("TVenc2"), QStringLiteral("DUP-2")}, {QStringLiteral("DVenc2"), QStringLiteral("10/02/2027")},
+                             {QStringLiteral("VVenc2"), m(units(70))}, {QStringLiteral("TVenc3"), QStringLiteral("DUP-3")},
+                             {QStringLiteral("DVenc3"), QStringLiteral("10/03/2027")}, {QStringLiteral("VVenc3"), m(units(75))}});
+        for (int i = 1; i <= c.items; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        if (!c.longItem.isEmpty())
+            item(number, 1, c.items + 1, QStringLiteral("PL"), c.longItem, units(1), units(50), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 11);
+        in.seal = QStringLiteral("00120");
+        in.printDueDates = true;
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        const QString words = SI + sp(13) + QStringLiteral("CENTO E QUARENTA E CINCO REAIS ");
+        // the dialog stores the title numbers as the note number and the instalment
+        const QString instalments = SI + sp(13) + L(number + QStringLiteral("/02"), 22) + sp(1) + L(QStringLiteral("10/02/2027"), 22) + sp(1)
+                                    + L(QStringLiteral("70,00"), 22) + sp(1) + L(number + QStringLiteral("/03"), 22) + sp(1)
+                                    + L(QStringLiteral("10/03/2027"), 22) + sp(1) + L(QStringLiteral("75,00"), 22) + sp(1);
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        // sheets every 65 lines: the second sheet's header lines 2 to 22
+        // follow five blank lines, its closing ends at line 65
+        ASSERT_EQ(got.size(), 130);
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            SCOPED_TRACE(sheet + 1);
+            const int o = sheet * 65;
+            const QString nfForm = nf + QStringLiteral("-00%1").arg(sheet + 1);
+            EXPECT_EQ(got[o + 1], SI + sp(125) + nfForm);
+            EXPECT_EQ(got[o + 3], SI + sp(93) + QStringLiteral("X"));
+            EXPECT_EQ(got[o + 10], SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 90) + L(QStringLiteral("12345678909"), 30) + sp(1) + today);
+            EXPECT_EQ(got[o + 17], words);
+            EXPECT_EQ(got[o + 18], Blank);
+            EXPECT_EQ(got[o + 19], instalments);
+        }
+        EXPECT_EQ(got[22], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 60) + L(QStringLiteral("UN"), 9) + R(QStringLiteral("1"), 8)
+                               + R(QStringLiteral("11,00"), 20) + R(QStringLiteral("11,00"), 21) + R(QStringLiteral("18%"), 4));
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[38], SI + sp(20) + h + sp(20) + h + sp(19) + h + sp(16) + h + sp(16) + h);
+        EXPECT_EQ(got[52], SI + sp(c.changeColumn - 1) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[53], SI + sp(c.changeColumn - 1) + QStringLiteral("00120"));
+        EXPECT_EQ(got[54], QString());
+        EXPECT_EQ(got[60], SI + sp(127) + nf + QStringLiteral("-001"));
+        // the second sheet's item area is lines 88 to 100, its closing from 101
+        EXPECT_EQ(got[87].mid(13, 8), c.longItem.isEmpty() ? QStringLiteral("ITEM 14 ") : QStringLiteral("LLLLLLLL"));
+        EXPECT_EQ(got[103], SI + R(QStringLiteral("150,00"), 23) + R(QStringLiteral("27,00"), 27) + R(QStringLiteral("0,00"), 27) + R(QStringLiteral("0,00"), 28)
+                                + R(QStringLiteral("150,00"), 25));
+        EXPECT_EQ(got[105], SI + R(QStringLiteral("0,00"), 23) + R(QStringLiteral("0,00"), 27).repeated(2) + R(QStringLiteral("0,00"), 28) + R(QStringLiteral("145,00"), 25));
+        EXPECT_EQ(got[117], SI + sp(3) + sp(50) + sp(40) + nf + QStringLiteral("-002"));
+        EXPECT_EQ(got[118], SI + sp(3) + sp(50) + sp(40) + QStringLiteral("121"));
+        EXPECT_EQ(got[125], SI + sp(127) + nf + QStringLiteral("-002"));
+    }
+}
+
+// Model 12 against its tables: 27 items to a sheet, the four instalment
+// dates at columns 36, 65, 94 and 125 with the values under them, the
+// sheet change repeating the carrier and additional data, and the longer
+// continuation header with the mark on line 70; "&Omitir Venc." leaves
+// both instalment lines blank.
+TEST_F(NotaFiscalIssueTest, ModelTwelveFourInstalmentDatesOnEverySheet)
+{
+    for (const bool dueDates : {true, false}) {
+        SCOPED_TRACE(dueDates);
+        const QString number = dueDates ? QStringLiteral("001201") : QStringLiteral("001202");
+        const QString nf = number;
+        QVariantMap extra{{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Vlrtab"), m(units(150))}};
+        for (int k = 1; k <= 4; ++k) {
+            extra[QStringLiteral("DVenc%1").arg(k)] = QStringLiteral("1%1/0%1/2027").arg(k);
+            extra[QStringLiteral("VVenc%1").arg(k)] = m(units(10 * k));
+        }
+        document(number, 1, extra);
+        for (int i = 1; i <= 28; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        responder->clear();
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, nf, 12);
+        in.seal = QStringLiteral("00120");
+        in.printDueDates = dueDates;
+        in.productsTotal = QStringLiteral("100,00");
+        in.instalments = {QStringLiteral("10,00"), QStringLiteral("20,00"), QStringLiteral("30,00"), QStringLiteral("40,00"), {}, {}};
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+
+        const QStringList got = lines(path(QStringLiteral("NOTAS/") + nf + QStringLiteral(".Txt")));
+        // sheet 1: 18 + 27 + 23 lines; sheet 2: 18 + 27 + 26
+        ASSERT_EQ(got.size(), 68 + 71);
+        QString dates = SI + sp(35), values = SI + sp(35);
+        for (int k = 1; k <= 4; ++k) {
+            const int gap = k <= 2 ? 7 : k == 3 ? 9 : 0;
+            dates += L(QStringLiteral("1%1/0%1/2027").arg(k), 22) + sp(gap);
+            values += L(QStringLiteral("%1,00").arg(10 * k), 22) + sp(gap);
+        }
+        if (dueDates) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(got[15].mid(1 + QList<int>{35, 64, 93, 124}[k], 10), QStringLiteral("1%1/0%1/2027").arg(k + 1));
+        }
+        EXPECT_EQ(got[1], SI + sp(126) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[3], SI + sp(88) + QStringLiteral("X"));
+        EXPECT_EQ(got[15], dueDates ? dates : Blank);
+        EXPECT_EQ(got[16], dueDates ? values : Blank);
+        EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 51) + sp(19) + R(QStringLiteral("UN"), 6)
+                               + R(QStringLiteral("1"), 11) + R(QStringLiteral("11,00"), 16) + R(QStringLiteral("11,00"), 17) + R(QStringLiteral("18%"), 4));
+        // the sheet change
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[47], SI + sp(16) + h + sp(16) + h + sp(16) + h + sp(16) + h + sp(26) + h);
+        EXPECT_EQ(got[49], got[47]);
+        EXPECT_EQ(got[59], SI + sp(3) + sp(50) + sp(20) + nf + QStringLiteral("-001"));
+        EXPECT_EQ(got[60], SI + sp(3) + sp(50) + sp(20) + QStringLiteral("00120"));
+        EXPECT_EQ(got[67], SI + sp(127) + nf + QStringLiteral("-001"));
+        // the continuation header
+        EXPECT_EQ(got[69], SI + sp(87) + QStringLiteral("X"));
+        EXPECT_EQ(got[81], dueDates ? dates : Blank);
+        EXPECT_EQ(got[82], Blank);
+        EXPECT_EQ(got[83], dueDates ? values : Blank);
+        EXPECT_EQ(got[86].mid(13, 7), QStringLiteral("ITEM 28"));
+        // the closing of the second sheet: items 87 to 113, totals on 115
+        EXPECT_EQ(got[114], SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("27,00"), 25) + R(QStringLiteral("0,00"), 25).repeated(2)
+                                + R(QStringLiteral("150,00"), 35));
+        EXPECT_EQ(got[116].right(6), QStringLiteral("145,00"));
+        EXPECT_EQ(got[126], SI + sp(3) + sp(50) + sp(20) + nf + QStringLiteral("-002"));
+        EXPECT_EQ(got[127], SI + sp(3) + sp(50) + sp(20) + QStringLiteral("121"));
+        EXPECT_EQ(got[134], SI + sp(127) + nf + QStringLiteral("-002"));
+    }
+}
+
+// Models 7 and 8 against their tables: descriptions over lines of 60
+// characters (the last piece up to 61), the sheet change B after a full
+// area with the number and seal at column 71, the continuation header one
+// line longer than model 8's first, so the mark stands on lines 5, 69 and
+// 134; in model 7 an item that runs past the area pushes the closing down
+// and the next item closes the sheet with variant A (column 81).
+TEST_F(NotaFiscalIssueTest, ModelsSevenAndEightSheetsAgainstTheirTables)
+{
+    const QString piece60 = QStringLiteral("ABCDEFGHIJ").repeated(6);
+    {
+        SCOPED_TRACE("model 8");
+        const QString number = QStringLiteral("000801");
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("BcIcms"), m(units(150))}});
+        item(number, 1, 1, QStringLiteral("PX"), piece60 + QStringLiteral("YZ"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 2, QStringLiteral("PE"), QString(), units(1), units(5), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        for (int i = 3; i <= 43; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10 + i),
+                 {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, number, 8);
+        in.seal = QStringLiteral("00120");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+        const QStringList got = lines(path(QStringLiteral("NOTAS/000801.Txt")));
+        for (const auto& [line, sheet] : {std::pair{5, 1}, std::pair{69, 2}, std::pair{134, 3}})
+            EXPECT_EQ(got.value(line - 1), SI + sp(sheet == 1 ? 90 : 88) + QStringLiteral("X") + sp(sheet == 1 ? 36 : 38) + number + QStringLiteral("-00%1").arg(sheet))
+                << line;
+        EXPECT_EQ(got[11], SI + sp(3) + L(QStringLiteral("JOSE DA SILVA"), 95) + L(QStringLiteral("12345678909"), 25) + sp(1) + today);
+        // the 62 characters: a description line of 60 and the item line with the last 2;
+        // the item without description writes nothing
+        EXPECT_EQ(got[19], sp(13) + L(piece60, 61) + sp(3));
+        EXPECT_EQ(got[20], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("YZ"), 48) + sp(8) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 11)
+                               + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("10,00"), 20) + R(QStringLiteral("18"), 4));
+        EXPECT_EQ(got[21].mid(13, 6), QStringLiteral("ITEM 3"));
+        // sheet change B after line 40
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[42], SI + sp(16) + h + sp(16) + h + sp(16) + h + sp(20) + h + sp(20) + h);
+        EXPECT_EQ(got[44], got[42]);
+        EXPECT_EQ(got[53], SI);
+        EXPECT_EQ(got[56], SI + sp(70) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[57], SI + sp(70) + QStringLiteral("00120"));
+        EXPECT_EQ(got[58], QString());
+        EXPECT_EQ(got[63], SI + sp(127) + number + QStringLiteral("-001"));
+        // the second sheet: items 85 to 105, its sheet change with the seal plus one
+        EXPECT_EQ(got[84].mid(13, 7), QStringLiteral("ITEM 22"));
+        EXPECT_EQ(got[122], SI + sp(70) + QStringLiteral("121"));
+        // the last sheet ends with its foot number
+        EXPECT_EQ(got.last(), SI + sp(127) + number + QStringLiteral("-003"));
+        EXPECT_EQ(got.size(), 133 + 16 + 21 + 24);
+    }
+    {
+        SCOPED_TRACE("model 7");
+        const QString number = QStringLiteral("000701");
+        document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("BcIcms"), m(units(150))}});
+        for (int i = 1; i <= 22; ++i)
+            item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 23, QStringLiteral("PL"), piece60 + QString(31, QLatin1Char('Z')), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        item(number, 1, 24, QStringLiteral("PN"), QStringLiteral("ULTIMO"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+        (*responder).no().yes();
+        notafiscal::IssueInput in = input(number, number, 7);
+        in.seal = QStringLiteral("7");
+        ASSERT_EQ(confirm(in), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+        const QStringList got = lines(path(QStringLiteral("NOTAS/000701.Txt")));
+        EXPECT_EQ(got[2], SI + sp(98) + QStringLiteral("X") + sp(28) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[40], sp(13) + L(piece60, 61) + sp(3));
+        EXPECT_EQ(got[41].mid(13, 31), QString(31, QLatin1Char('Z')));
+        // 24 lines used: no blank filler, the sheet change A one line lower
+        const QString h = QStringLiteral("#########");
+        EXPECT_EQ(got[42], Blank);
+        EXPECT_EQ(got[44], SI + sp(20) + h + sp(20) + h + sp(19) + h + sp(16) + h + sp(16) + h);
+        EXPECT_EQ(got[59], SI + sp(80) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[60], SI + sp(80) + QStringLiteral("7"));
+        EXPECT_EQ(got[67], SI + sp(135) + number + QStringLiteral("-001"));
+        EXPECT_EQ(got[73], SI + sp(88) + QStringLiteral("X") + sp(38) + number + QStringLiteral("-002"));
+        EXPECT_EQ(got[89].mid(13, 6), QStringLiteral("ULTIMO"));
+        // the closing: the ICMS sum over all 24 items, the note total on both lines
+        EXPECT_EQ(got[89 + 23 + 2], SI + R(QStringLiteral("150,00"), 25) + R(QStringLiteral("43,20"), 25) + R(QStringLiteral("0,00"), 25) + R(QStringLiteral("0,00"), 29)
+                                      + R(QStringLiteral("145,00"), 29));
+        // everything of the second sheet one line lower after the overrun
+        EXPECT_EQ(got[89 + 23 + 17], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("8"));
+        EXPECT_EQ(got.size(), 89 + 23 + 33);
+    }
+}
+
+// Model 9: the ICMS boxes as typed in the dialog whatever the items add up
+// to, the table value closing the first totals line and the dialog's note
+// value the second; its sheet change and continuation header are model 8's
+// one line higher, so the later sheets' mark shares line 3 with the number.
+TEST_F(NotaFiscalIssueTest, ModelNinePrintsTheDialogsIcmsBoxes)
+{
+    const QString number = QStringLiteral("000901");
+    document(number, 1, {{QStringLiteral("CODOPE"), Cfop}});
+    for (int i = 1; i <= 22; ++i)
+        item(number, 1, i, QStringLiteral("P%1").arg(i), QStringLiteral("ITEM %1").arg(i), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    notafiscal::IssueInput in = input(number, number, 9);
+    ASSERT_EQ(confirm(in, nullptr,
+                      [](agreements::NotaFiscalFields& f) {
+                          f.icmsBase = units(100);
+                          f.icms = units(12);
+                          f.substitutionBase = units(30);
+                          f.substitutionValue = units(4);
+                      }),
+              notafiscal::IssueOutcome::Issued)
+        << responder->texts().join(u" | ").toStdString();
+    const QStringList got = lines(path(QStringLiteral("NOTAS/000901.Txt")));
+    EXPECT_EQ(got[2], SI + sp(123) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[4], SI + sp(91) + QStringLiteral("X"));
+    EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 50) + sp(8) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 11)
+                           + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("10,00"), 20) + R(QStringLiteral("18"), 4));
+    // sheet change B after line 39, the next sheet's mark and number on line 68
+    EXPECT_EQ(got[55], SI + sp(70) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[62], SI + sp(127) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[67], SI + sp(88) + QStringLiteral("X") + sp(38) + number + QStringLiteral("-002"));
+    EXPECT_EQ(got[83].mid(13, 7), QStringLiteral("ITEM 22"));
+    // the closing after the second item area (84 to 104)
+    EXPECT_EQ(got[106], SI + R(QStringLiteral("100,00"), 25) + R(QStringLiteral("12,00"), 25) + R(QStringLiteral("30,00"), 25) + R(QStringLiteral("4,00"), 29)
+                            + R(QStringLiteral("150,00"), 29));
+    // the dialog's note value: the table value 50 less the discount 5 plus the substitution ICMS 4
+    EXPECT_EQ(got[108], SI + R(QStringLiteral("0,00"), 25).repeated(3) + R(QStringLiteral("0,00"), 29) + R(QStringLiteral("49,00"), 29));
+    EXPECT_EQ(got[121], SI + sp(3) + sp(50) + sp(30) + QStringLiteral("42"));
+    EXPECT_EQ(got.size(), 104 + 24);
+}
+
+// Model 14 for a company: ESC "0" at the top, the name cut to 55 with the
+// trade name cut to 33 in parentheses.
+TEST_F(NotaFiscalIssueTest, ModelFourteenCompanyNameWithTradeName)
+{
+    insertRow(QStringLiteral("Clientes"), {{QStringLiteral("Codcli"), QStringLiteral("0100000009")},
+                                           {QStringLiteral("Nomcli"), QString(60, QLatin1Char('N'))},
+                                           {QStringLiteral("Nomfan"), QString(40, QLatin1Char('F'))},
+                                           {QStringLiteral("Tipcli"), 1},
+                                           {QStringLiteral("Cgc"), QStringLiteral("11222333000181")}});
+    const QString number = QStringLiteral("001401");
+    document(number, 1, {{QStringLiteral("CODOPE"), Cfop}, {QStringLiteral("Codcli"), QStringLiteral("0100000009")}});
+    item(number, 1, 1, QStringLiteral("P1"), QStringLiteral("ITEM 1"), units(1), units(10), {{QStringLiteral("Codlin"), QStringLiteral("LIN001X")}});
+    (*responder).no().yes();
+    ASSERT_EQ(confirm(input(number, number, 14)), notafiscal::IssueOutcome::Issued) << responder->texts().join(u" | ").toStdString();
+    const QStringList got = lines(path(QStringLiteral("NOTAS/001401.Txt")));
+    ASSERT_EQ(got.size(), 83);
+    EXPECT_EQ(got[0], QStringLiteral("\x1b" "0") + Blank);
+    EXPECT_EQ(got[1], SI + sp(90) + QStringLiteral("X") + sp(36) + number + QStringLiteral("-001"));
+    EXPECT_EQ(got[9], SI + sp(3) + L(QString(55, QLatin1Char('N')) + QStringLiteral("(") + QString(33, QLatin1Char('F')) + QStringLiteral(")"), 90)
+                          + L(QStringLiteral("11222333000181"), 35) + sp(1) + today);
+    EXPECT_EQ(got[18], sp(3) + L(QStringLiteral("LIN001"), 10) + L(QStringLiteral("ITEM 1"), 55) + sp(1) + R(QStringLiteral("UN"), 5) + R(QStringLiteral("1"), 10)
+                           + R(QStringLiteral("10,00"), 16) + R(QStringLiteral("10,00"), 18) + R(QStringLiteral("18%"), 6) + sp(1));
+    EXPECT_EQ(got[82], SI + sp(127) + number + QStringLiteral("-001"));
+}
