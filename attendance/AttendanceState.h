@@ -65,6 +65,21 @@ struct AttendanceState {
     bool retrievingDocument = false, editingRetrievedDocument = false;
     QString executorCode;
     QString doctorCrm;
+
+    // recording: a confirmation running, the payment entry opened once
+    bool confirming = false, paymentDialogShown = false, addedItems = false;
+    // the header texts: additional information 1 to 3, the pre-sale card
+    // number (InfAdicional5) and the table id (InfAdicional6)
+    QString additionalInfo[3];
+    QString presaleId, tableId;
+    // a document brought back into the attendance
+    bool reopened = false;
+    QString reopenedNumber;
+    QDate reopenedDate;
+    int reopenedStatus = 0;
+    // the order a return gives goods back to
+    QString returnedNumber, returnedStore, returnedCustomer;
+    QDate returnedDate;
 };
 
 } // namespace attendance

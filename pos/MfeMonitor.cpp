@@ -9,16 +9,11 @@
 
 namespace mfemonitor {
 
-namespace {
-
-// The monitor's paths are Windows paths; here they name local files.
-QString localPath(const QString& path)
+QString LocalPath(const QString& path)
 {
     QString p = path;
     return p.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
-
-} // namespace
 
 std::function<void(int)>& pause()
 {
@@ -33,8 +28,8 @@ std::function<void(int)>& pause()
 void Send(const TillSettings& s, const QString& command, bool deleteAnswer, int waitMs)
 {
     if (deleteAnswer)
-        QFile::remove(localPath(s.mfeMonitorOutput));
-    QFile in(localPath(s.mfeMonitorInput));
+        QFile::remove(LocalPath(s.mfeMonitorOutput));
+    QFile in(LocalPath(s.mfeMonitorInput));
     if (in.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         QTextStream(&in) << command << '\n';
         in.close();
@@ -56,7 +51,7 @@ void InitializeMonitor(const TillSettings& s)
 QString QueryMonitorStatus(const TillSettings& s)
 {
     Send(s, QStringLiteral("SAT.ConsultarSAT()"), true, 3000);
-    QFile out(localPath(s.mfeMonitorOutput));
+    QFile out(LocalPath(s.mfeMonitorOutput));
     if (!out.exists())
         return QString();
     // the monitor may still be writing it

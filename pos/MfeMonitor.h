@@ -11,6 +11,10 @@ struct TillSettings;
 
 namespace mfemonitor {
 
+// The monitor's and the Integrador's paths are Windows paths; here they
+// name local files.
+QString LocalPath(const QString& path);
+
 // Writes the command (the answer file deleted first when asked), then
 // waits waitMs.
 void Send(const TillSettings& s, const QString& command, bool deleteAnswer, int waitMs);

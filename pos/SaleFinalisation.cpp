@@ -286,8 +286,22 @@ SaleFinalisation::Result SaleFinalisation::FinalizaVenda(const QString& number, 
     // 11. the CF-e of the MF-e
     if (model == 10 && m_sale.fiscalPrinterInUse) {
         status(QStringLiteral("REGISTRANDO MFE..."));
-        const bool issued = (progress.exchange && !total.isPositive())
-            || (issueElectronicDocument && issueElectronicDocument(model, progress.number, store, customerDocument, progress.change));
+        bool issued = progress.exchange && !total.isPositive();
+        if (!issued && issueCfe) {
+            const CfeOutcome outcome = issueCfe(progress.number, store, customerDocument);
+            if (outcome == CfeOutcome::NoAnswer) {
+                release();
+                m_sale.finalising = false;
+                status(QStringLiteral("ERRO AO ENVIAR MFE..."));
+                prompts::warning(cfeNoAnswerText ? cfeNoAnswerText() : QStringLiteral("ERRO AO ENVIAR MFE..."));
+                return Result::Pending;
+            }
+            issued = outcome == CfeOutcome::Issued;
+            if (!issued && dropCfePayments)
+                dropCfePayments(progress.number);
+        } else if (!issued) {
+            issued = issueElectronicDocument && issueElectronicDocument(model, progress.number, store, customerDocument, progress.change);
+        }
         if (!issued) {
             status(QStringLiteral("ERRO AO ENVIAR MFE..."));
             release();

@@ -48,6 +48,17 @@ public:
     // not in this program and the sale is not documented (false).
     std::function<bool(int model, const QString& number, const QString& store, const QString& customerDocument, Money change)>
         issueElectronicDocument;
+    // The CF-e of model 10 when the MF-e module is in the program (number,
+    // store, customer document); it takes the place of
+    // issueElectronicDocument for that model. NoAnswer (the monitor did not
+    // answer in time, or the operator stopped the wait) leaves the sale
+    // pending with the message; confirming again issues it without
+    // registering the sale again.
+    enum class CfeOutcome { Issued, Refused, NoAnswer };
+    std::function<CfeOutcome(const QString& number, const QString& store, const QString& customerDocument)> issueCfe;
+    std::function<QString()> cfeNoAnswerText;
+    // The sale's MF-e card payments dropped when its CF-e was refused.
+    std::function<void(const QString& number)> dropCfePayments;
     // The sale's non-fiscal coupon (store, number, today).
     std::function<void(const QString& store, const QString& number, const QDate& date)> printNonFiscalCoupon;
     // The TEF receipts of the sale's card transactions.

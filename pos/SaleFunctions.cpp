@@ -5,6 +5,7 @@
 // registration and the payment step's start.
 
 #include "pos/SaleScreenRules.h"
+#include "pos/FiscalMenu.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/CurrentSale.h"
@@ -301,18 +302,8 @@ void SaleScreenRules::EndDay(const AccessRequest& requestAccess)
     }
     if (!prompts::confirm(QStringLiteral("Deseja Realmente Encerrar o Dia ?"), QStringLiteral("Atenção!")))
         return;
-    QString result;
-    m_fiscal.ReducaoZECF(result);
-    if (result != kOk) {
-        prompts::info(QStringLiteral("ECF Desconectado ou com Defeito!,\r\nEntre em contato com o Suporte Técnico"));
-        return;
-    }
-    audit::write(kSystem, m_nucleo.GetUserName(), QStringLiteral("Encerramento do Dia no Caixa:") + m_nucleo.parametro().GetCaixa());
-    if (!QSqlDatabase::contains(Tconexao::localConnectionName()))
-        return;
-    db::exec(db::connection(Tconexao::localConnectionName()),
-             QStringLiteral("update Legendas set Valor = ?, Data = ? Where Operacao = 'FUNDO DE TROCO'"),
-             {Money().toDb(), QDate::currentDate().addDays(1).startOfDay()});
+    if (fiscalmenu::RunZReduction(m_nucleo, m_fiscal) != kOk)
+        prompts::info(FiscalMenuRules::PrinterFaultText());
 }
 
 // ---------------------------------------------------------------- function 41

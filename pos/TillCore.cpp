@@ -1,4 +1,6 @@
 #include "pos/TillCore.h"
+
+#include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/TdtmFiscal.h"
 
 #include "core/AppPaths.h"
@@ -172,11 +174,14 @@ void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString
 {
     QSqlDatabase d = nucleo.conexao().GetAdoConnection();
     db::Transaction t(d);
+    // only the instalments still open take the credit: a settled one keeps
+    // what was paid on it
     const QList<QSqlRecord> rows =
         db::fetchAll(d,
                      QStringLiteral("select P.idxcr1, P.NumParc, P.Valor from tbContas01 P join tbContas00 T on (T.Numtit = P.Numtit "
                                     "and T.Codemp = P.Codemp) where T.Codcli = ? and T.NumLote = ? and ")
-                         + db::inRange(QStringLiteral("T.dtEmissao")) + QStringLiteral(" and T.Codemp = ?"),
+                         + db::inRange(QStringLiteral("T.dtEmissao"))
+                         + QStringLiteral(" and T.Codemp = ? and COALESCE(P.Status, 0) = 0 and P.Dtapag IS NULL"),
                      QVariantList{customer, documentNumber} + db::wholeDay(documentDate) + QVariantList{company});
     const int count = int(rows.size());
     if (count == 0)
@@ -187,13 +192,17 @@ void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString
     std::sort(ordered.begin(), ordered.end(), [](const QSqlRecord& a, const QSqlRecord& b) {
         return a.value(1).toString().trimmed().toInt() < b.value(1).toString().trimmed().toInt();
     });
+    TdmFinanceiro finance(nucleo, d);
     Money remaining = amount;
-    for (const QSqlRecord& r : ordered) {
-        const int parcel = r.value(1).toString().trimmed().toInt();
-        const Money cut = parcel < count ? share : remaining;
+    for (int i = 0; i < count; ++i) {
+        const QSqlRecord& r = ordered.at(i);
+        const Money cut = i + 1 < count ? share : remaining;
         remaining -= cut;
-        db::exec(d, QStringLiteral("update tbContas01 set Valor = ? where idxcr1 = ?"),
-                 {(Money::fromDb(r.value(2)) - cut).toDb(), r.value(0)});
+        const int id = r.value(0).toInt();
+        db::exec(d, QStringLiteral("update tbContas01 set Valor = ? where idxcr1 = ?"), {(Money::fromDb(r.value(2)) - cut).toDb(), id});
+        // the instalment's total and balance follow its new value
+        finance.RecalculateInstallmentTotal(id);
+        finance.RecalculateInstallmentBalance(id);
     }
     t.commit();
 }

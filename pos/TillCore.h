@@ -63,10 +63,11 @@ int CountPendingNotesInPeriod(TNucleo& nucleo, const QString& store, const QStri
 // without a state, or refused as unknown). With no open shift: the same
 // message and 0.
 int CountPendingNfce(TNucleo& nucleo, const QString& company, const QString& registerCode);
-// Lowers the instalments of the customer's titles of the sale (batch =
+// Lowers the open instalments of the customer's titles of the sale (batch =
 // document number, issued on the document date) by the returned amount,
-// shared equally, the rounding difference on the last one; in one
-// transaction. A sale without instalments changes nothing.
+// shared equally, the rounding difference on the last one, and recomputes
+// their totals and balances; settled instalments are skipped. In one
+// transaction. A sale without open instalments changes nothing.
 void RegisterReturnCredit(TNucleo& nucleo, const QString& company, const QString& customer, Money amount,
                           const QDate& documentDate, const QString& documentNumber);
 

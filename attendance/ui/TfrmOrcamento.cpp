@@ -1,7 +1,11 @@
 #include "attendance/ui/TfrmOrcamento.h"
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/ProductDialogs.h"
+#include "backoffice/reports/documents/DocumentDispatcher.h"
+#include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/ui/TfrmPagamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/registers/CurrentSale.h"
@@ -67,11 +71,13 @@ QLabel* caption(const QString& text, QWidget* parent)
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_venda(venda), m_produto(produto), m_finance(finance), m_clientes(clientes)
 {
     setObjectName(u"frmOrcamento"_s);
     m_rules = std::make_unique<AttendanceScreenRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance, session);
     m_produtos = std::make_unique<TdmProdutos>(nucleo, produto);
+    m_recovery = std::make_unique<DocumentRecovery>(nucleo, venda, m_rules->lines(), m_rules->totals(), m_rules->state());
+    m_confirm = std::make_unique<AttendanceConfirmation>(nucleo, venda, m_rules->lines(), m_rules->totals(), m_rules->state());
     requestAccess = [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); };
     openOperator = [this] {
         TfrmDlgMovCaixaLoja dlg(m_nucleo, m_finance, this);
@@ -155,6 +161,162 @@ void TfrmOrcamento::installDialogs()
         }
     };
     h.totalsChanged = [this] { m_rules->totals().RecalculateSaleTotals(); };
+    h.makeEffective = [this] { cmdconfirmarClick(); };
+    h.pricePlanPicker = [this] {
+        TfrmListaPlanos plans(m_nucleo, m_rules->state(), requestAccess, this);
+        plans.exec();
+    };
+    m_recovery->openProductSearch = [this](const QString& code) { openProductSearch(code); };
+    ConfirmHooks& c = m_confirm->hooks;
+    c.paymentEntry = [this] { return ShowPaymentEntry(); };
+    c.requestAccess = [this](int mode, int level, const QString& right) { return requestAccess(mode, level, right); };
+    c.customerName = [this] { ExecuteFunction(17); };
+    c.print = [this](const QString& number, int status) {
+        DocumentPrinting printing(m_nucleo);
+        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, m_rules->state().store, number,
+                                                            m_nucleo.GetServerDate().startOfDay(), status));
+    };
+}
+
+// ---------------------------------------------------------------- recording
+
+void TfrmOrcamento::cmdconfirmarClick()
+{
+    const AttendanceConfirmation::Outcome outcome = m_confirm->cmdconfirmarClick();
+    refresh();
+    if (outcome == AttendanceConfirmation::Outcome::Recorded)
+        FinishAttendance();
+    txtcod->setFocus();
+}
+
+bool TfrmOrcamento::ShowPaymentEntry()
+{
+    AttendanceState& st = m_rules->state();
+    m_rules->totals().RecalculateSaleTotals();
+    payment::SaleContext context = PaymentContextOf(st);
+    TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
+    ConfigurePaymentRules(form.rules());
+    form.rules().SetPermission([this](const QString& right) { return requestAccess(2, 6, right); });
+    form.SetDocument(false, QString(), QString(), QDateTime());
+    pickers::shower()(form);
+    st.figures.paid = m_venda.SumTemporaryPayments(st.terminal, st.session);
+    if (context.paymentCompleted)
+        st.paymentRegistered = true;
+    refresh();
+    return context.paymentCompleted;
+}
+
+void TfrmOrcamento::RecoverPresale()
+{
+    TfrmRecuperaPrevenda window(*m_recovery, this);
+    pickers::shower()(window);
+    if (const auto& found = window.found()) {
+        m_recovery->RecoverDocument(found->number, found->store, 1, found->date);
+        refresh();
+        grOrcamento->setFocus();
+    }
+}
+
+void TfrmOrcamento::AddItemsToPresale()
+{
+    if (m_rules->lines().count() == 0)
+        return;
+    if (m_rules->state().exchangeMode) {
+        prompts::info(u"FUNÇÃO INVÁLIDA PARA OPERAÇÃO DE TROCA DE PRODUTOS"_s, Tmsn::defaultCaption());
+        return;
+    }
+    TfrmIncluirNovosItensnaPrevenda window(*m_recovery, this);
+    pickers::shower()(window);
+    if (!window.saved())
+        return;
+    // the added items' slip, when asked for
+    if (prompts::confirm(DocumentRecovery::AddedItemsQuestion(window.saved()->number), Tmsn::defaultCaption(), false))
+        m_recovery->PrintAddedItems(*window.saved());
+    m_rules->state().addedItems = true;
+    m_rules->state().saved = true;
+    FinishAttendance();
+}
+
+void TfrmOrcamento::RegisterReturn()
+{
+    AttendanceState& st = m_rules->state();
+    if (m_rules->lines().count() == 0) {
+        prompts::info(AttendanceConfirmation::QuoteNeedsItemsText(), Tmsn::defaultCaption());
+        return;
+    }
+    if (st.salespersonCode.isEmpty()) {
+        prompts::info(u"PARA ESTA OPERAÇÃO É OBRIGATÓRIO INFORMAR O CÓDIGO DO RESPONSÁVEL"_s, Tmsn::defaultCaption());
+        return;
+    }
+    if (!requestAccess(2, 8, u"AtendimentoRegistrarTrocas"_s))
+        return;
+    if (!prompts::confirm(u"TEM CERTEZA DE GRAVAR ESTA DEVOLUÇÃO?"_s, login::session().systemName))
+        return;
+    if (!m_recovery->ValidateReturn()) {
+        refresh();
+        return;
+    }
+    const QString number = m_recovery->RegisterReturn(WriterContext::of(m_nucleo, st));
+    if (TillParameters(m_nucleo).GetPedirComfirmacaoImprimir()
+        && prompts::confirm(u"Emitir Documento "_s + st.natureName.trimmed() + u"  "_s + number + u"?"_s, u"Quorvel Marlune"_s)) {
+        DocumentPrinting printing(m_nucleo);
+        PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate().startOfDay(), 6));
+    }
+    FinishAttendance();
+}
+
+void TfrmOrcamento::SaveQuote()
+{
+    AttendanceState& st = m_rules->state();
+    if (m_rules->lines().count() == 0) {
+        prompts::info(AttendanceConfirmation::QuoteNeedsItemsText(), Tmsn::defaultCaption());
+        return;
+    }
+    if (st.exchangeMode) {
+        prompts::info(AttendanceConfirmation::QuoteInExchangeText(), Tmsn::defaultCaption());
+        return;
+    }
+    if (!prompts::confirm(u"TEM CERTEZA DE GRAVAR ESTE ORÇAMENTO?"_s, login::session().systemName))
+        return;
+    QString consumer;
+    if (AttendanceParameters(m_nucleo).GetClienteOrcamento()) {
+        TfrmClienteConsumidor window(this);
+        pickers::shower()(window);
+        if (!window.confirmed())
+            return;
+        consumer = window.name();
+    }
+    try {
+        const QString number = m_confirm->SaveQuote(consumer);
+        if (number.isEmpty())
+            return;
+        if (prompts::confirm(u"Deseja Emitir Este Orçamento ["_s + number + u"] ?"_s, u"Quorvel Marlune"_s)) {
+            DocumentPrinting printing(m_nucleo);
+            PrintDocumentByType(printing, StoredDocumentRequest(m_nucleo, st.store, number, m_nucleo.GetServerDate().startOfDay(), 5));
+        }
+    } catch (const std::exception& e) {
+        prompts::cancelBox(Prompt::Icon::Error,
+                           u"ATENÇÃO !!!\n\r \n\rOCORREU O SEGUINTE ERRO DURANTE A TENTATIVA DE GRAVAR\n\rO ORÇAMENTO:\n\r"_s
+                               + QString::fromUtf8(e.what())
+                               + u"\r\n \r\nPOR SEGURANÇA TENTE GRAVAR NOVAMENTE O ORÇAMENTO.\r\n \r\nSE ESTA MENSAGEM REAPARECER "
+                                 "CONTATE O SUPORTE TÉCNICO."_s,
+                           Tmsn::defaultCaption());
+        return;
+    }
+    FinishAttendance();
+}
+
+void TfrmOrcamento::AbandonAttendance()
+{
+    const int mode = m_nucleo.parametro().GetModoCheckOut();
+    if ((mode == 0 || mode == 3) && AttendanceParameters(m_nucleo).GetPedirSenhaCancelamento() && m_rules->lines().count() > 0
+        && !requestAccess(2, 7, u"AtendimentoAbandonarCotacao"_s))
+        return;
+    if (!prompts::confirm(u"Tem certeza de Apagar este Orçamento"_s, u"Orçamento"_s))
+        return;
+    m_recovery->ReleaseReopenedDocument();
+    m_rules->state().saved = true;
+    FinishAttendance();
 }
 
 void TfrmOrcamento::buildScreen()
@@ -296,6 +458,10 @@ void TfrmOrcamento::buildScreen()
     pair(totals, 2, u"Total:"_s, TotalCupom);
     TotalCupom->setStyleSheet(u"font-size: 26px; font-weight: bold; color: navy;"_s);
     bottom->addLayout(totals);
+    cmdconfirmar = new QPushButton(u"&Efetivar"_s, central);
+    cmdconfirmar->setFocusPolicy(Qt::NoFocus);
+    connect(cmdconfirmar, &QPushButton::clicked, this, [this] { cmdconfirmarClick(); });
+    bottom->addWidget(cmdconfirmar);
     root->addLayout(bottom);
     // the function keys
     auto* keys = new QGridLayout;
@@ -403,6 +569,44 @@ void TfrmOrcamento::ExecuteFunction(int n)
     }
     case 5:
         openProductSearch(QString());
+        break;
+    case 7: {
+        // Abre_Operacao: the operation and counterpart dialog
+        if (AttendanceParameters(m_nucleo).GetGeralPedirSenhaMovimentarProduto()
+            && !requestAccess(2, 8, u"GeralPermiteMovimentarProdutos"_s))
+            break;
+        OperationChoice choice(m_nucleo, m_clientes, m_rules->state());
+        choice.requestAccess = requestAccess;
+        TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
+        pickers::shower()(dialog);
+        refresh();
+        if (dialog.chosen())
+            lblCliente->setText(choice.customerLabel());
+        break;
+    }
+    case 29:
+        SaveQuote();
+        break;
+    case 33: {
+        TfrmListatpPags list(m_nucleo, this);
+        list.exec();
+        break;
+    }
+    case 39:
+        RecoverPresale();
+        break;
+    case 47: {
+        TfrmPesqRevendedor search(m_nucleo, m_rules->state(), this);
+        pickers::shower()(search);
+        if (search.chosen())
+            lblRevendedor->setText(search.chosenName());
+        break;
+    }
+    case 41:
+        RegisterReturn();
+        break;
+    case 42:
+        ShowPaymentEntry();
         break;
     case 16: {
         // the chosen line goes through item entry
@@ -534,6 +738,14 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             codeEnter();
             return true;
         }
+        if (watched == txtcod && k->key() == Qt::Key_Escape) {
+            AbandonAttendance();
+            return true;
+        }
+        if (watched == grOrcamento && k->key() == Qt::Key_F10 && m_rules->lines().count() > 0) {
+            AddItemsToPresale();
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_Insert && m_rules->lines().count() > 0) {
             addCurrentLineToShortages();
             return true;
@@ -632,6 +844,7 @@ void TfrmOrcamento::closeEvent(QCloseEvent* e)
     if (m_rules->lines().count() > 0 && !requestAccess(2, 7, u"AtendimentoEncerrarAplicativo"_s))
         return;
     if (TfrmTelaInicial::AskEndProgram()) {
+        m_recovery->ReleaseReopenedDocument();
         m_rules->state().saved = true;
         closeWithoutAsking();
     }

@@ -9,6 +9,7 @@
 // start screen comes between attendances and instead of closing. The
 // rules are AttendanceScreenRules'; the window draws what they leave.
 
+#include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceScreenRules.h"
 #include "backoffice/stock/products/ProductSearch.h"
 
@@ -50,6 +51,26 @@ public:
     ~TfrmOrcamento() override;
 
     attendance::AttendanceScreenRules& rules() { return *m_rules; }
+    attendance::DocumentRecovery& recovery() { return *m_recovery; }
+    attendance::AttendanceConfirmation& confirmation() { return *m_confirm; }
+
+    // "&Efetivar" (and Enter on the empty code box): the attendance made
+    // effective; after the recording the next attendance begins.
+    void cmdconfirmarClick();
+    // The payment entry over the session (screen function 42); true when
+    // it confirmed the payments.
+    bool ShowPaymentEntry();
+    // Screen function 39: the pre-sale retrieval, then its reopening.
+    void RecoverPresale();
+    // F10 in the grid: the lines added to a pending pre-sale.
+    void AddItemsToPresale();
+    // Screen function 41: the lines recorded as a return.
+    void RegisterReturn();
+    // Screen function 29: the lines saved as a quote.
+    void SaveQuote();
+    // Esc in the code box: the attendance abandoned (a reopened document
+    // released).
+    void AbandonAttendance();
 
     // The show steps; false when the program ends.
     bool FormShow();
@@ -98,6 +119,7 @@ public:
     QLabel* lblDesconto = nullptr;
     QLabel* lblAcrescimo = nullptr;
     QLabel* TotalCupom = nullptr;
+    QPushButton* cmdconfirmar = nullptr;
     QLabel* lblF[12] = {};
     QLabel* statusPanel[4] = {};
     QTimer* Timer1 = nullptr;
@@ -139,8 +161,11 @@ private:
     TdtmVenda& m_venda;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_finance;
+    Tdmclientes& m_clientes;
     std::unique_ptr<TdmProdutos> m_produtos;
     std::unique_ptr<attendance::AttendanceScreenRules> m_rules;
+    std::unique_ptr<attendance::DocumentRecovery> m_recovery;
+    std::unique_ptr<attendance::AttendanceConfirmation> m_confirm;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     std::unique_ptr<scale::SerialScale> m_scale;
     bool m_shown = false;

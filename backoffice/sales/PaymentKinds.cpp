@@ -87,6 +87,13 @@ void PaymentRules::appendTitle(const QString& customer, const TitleEntry& t, Mon
                                QDateTime(t.due, QTime()));
 }
 
+Money PaymentRules::splitShare(Money value, int count) const
+{
+    if (!m_cutShares || count <= 0)
+        return Share(value, count);
+    return value.div(Money::fromUnits(count)).truncated(2);
+}
+
 SplitStep PaymentRules::takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque)
 {
     SplitStep step;
@@ -94,7 +101,7 @@ SplitStep PaymentRules::takeInstalment(const PaymentEntry& payment, const TitleE
     if (count >= m_instalment) {
         if (m_instalment == 1) {
             m_remaining = payment.value;
-            m_share = Share(payment.value, count);
+            m_share = splitShare(payment.value, count);
         }
         const bool last = count == m_instalment;
         TitleEntry title = t;
@@ -103,7 +110,7 @@ SplitStep PaymentRules::takeInstalment(const PaymentEntry& payment, const TitleE
         appendTitle(TitleCustomer(false), title, last ? m_remaining : t.value);
         m_remaining = m_remaining - t.value;
         if (count - m_instalment > 0)
-            m_share = Share(m_remaining, count - m_instalment);
+            m_share = splitShare(m_remaining, count - m_instalment);
         ++m_instalment;
         if (cheque) {
             step.nextDue = FirstDue(payment.interval * m_instalment);

@@ -239,6 +239,10 @@ public:
     QDate FirstDue(int days) const;
     // The value proposed for each of count instalments of a payment.
     static Money Share(Money value, int count);
+    // The attendance program proposes each instalment's share cut to cents,
+    // so the last instalment takes the cents left (100,00 in three: 33,33,
+    // 33,33 and 33,34); elsewhere the share is rounded.
+    void SetSharesCut(bool cut) { m_cutShares = cut; }
 
     // Opens the identification until the sale has a customer (stops when
     // nobody is chosen); false without a customer.
@@ -318,6 +322,8 @@ private:
     TillScreen m_till;
     SurchargeSpread m_spread;
 
+    bool m_cutShares = false;
+    Money splitShare(Money value, int count) const;
     SplitStep takeInstalment(const PaymentEntry& payment, const TitleEntry& t, bool agreement, bool cheque);
     void appendTitle(const QString& customer, const TitleEntry& t, Money value);
 };

@@ -34,12 +34,18 @@
 #include "core/ui/ScreenFit.h"
 #include "devices/till/RotinasECF.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
+#include "pos/FiscalMenu.h"
 #include "pos/MfeMonitor.h"
+#include "pos/TdtmMFE.h"
+#include "pos/ui/CashListWindows.h"
+#include "pos/ui/FiscalMenuWindows.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleFlowSupport.h"
 #include "pos/SaleScreenRules.h"
 #include "pos/TLogOperadorCaixa.h"
 #include "pos/TillCore.h"
+#include "core/access/AuditLog.h"
+#include "devices/tef/TLibTEF.h"
 #include "pos/TillFiscal.h"
 #include "pos/TillParameters.h"
 #include "pos/TillSettings.h"
@@ -69,6 +75,9 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <QDesktopServices>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -359,6 +368,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
         pickers::shower()(dialog);
     };
     m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
+    installFiscalMenu();
     m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
     m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
         if (nfceList)
@@ -575,6 +585,123 @@ void TfrmOrcamento::OpenProductSearch(bool quick)
     m_sale.automaticModePaused = true;
     productsearchui::show(productsearchui::create(*member, m_nucleo, m_produto, *m_produtos, settings, this));
     m_sale.automaticModePaused = false;
+}
+
+void TfrmOrcamento::installFiscalMenu()
+{
+    // the MF-e of model 10: the CF-e at the finalisation, the card payments
+    // of the payment form, each wait shown with its Cancelar button
+    m_mfe = std::make_unique<TdtmMFE>(m_nucleo, TillSettings::instance());
+    m_mfeWait = new MfeWaitWindow(this);
+    m_mfe->showStatus = [this](const QString& text) { m_rules->setStatus(text); };
+    m_mfe->waitStep = [this](int ms) { return m_mfeWait->Step(ms, lblAviso->text()); };
+    m_mfe->choosePOS = [this](const QString& companyCode, Money value) {
+        TfrmSelecionaPOS dialog(m_nucleo, this);
+        dialog.Prepare(companyCode, value);
+        pickers::shower()(dialog);
+        return dialog.GetChosenPOS();
+    };
+    m_mfe->editCardData = [this](const mfe::CardData& preset) {
+        TfrmInfDadosPagCartao dialog(m_nucleo, *m_mfe, this);
+        dialog.Preset(preset);
+        pickers::shower()(dialog);
+    };
+    m_finalisation->issueCfe = [this](const QString& number, const QString& store, const QString& customerDocument) {
+        const mfe::IssueResult r = m_mfe->IssueSale(number, store, customerDocument);
+        m_mfeWait->Finish();
+        if (r == mfe::IssueResult::Issued)
+            return SaleFinalisation::CfeOutcome::Issued;
+        if (r == mfe::IssueResult::Refused)
+            return SaleFinalisation::CfeOutcome::Refused;
+        return SaleFinalisation::CfeOutcome::NoAnswer;
+    };
+    m_finalisation->cfeNoAnswerText = [] { return TdtmMFE::NoAnswerText(); };
+    m_finalisation->dropCfePayments = [this](const QString& number) {
+        m_mfe->DeletePayments(m_mfe->BuildPaymentIdentifier(number) + QStringLiteral("%"));
+    };
+
+    // function 8, the cash movement list; function 18, the daily summary
+    openCashMovementList = [this] {
+        TfrmMovCaixaLoja list(m_nucleo, m_finance, [this](int mode, int level, const QString& right) {
+            return requestAccess && requestAccess(mode, level, right);
+        }, this);
+        pickers::shower()(list);
+    };
+    openDailySummary = [this] {
+        TfrmResumoCaixaDia summary(m_nucleo, login::session().systemName, this);
+        pickers::shower()(summary);
+    };
+
+    m_fiscalMenu = std::make_unique<FiscalMenuRules>(m_nucleo, m_fiscal.dispatcher(), m_sale,
+                                                     [this](int mode, int level, const QString& right) {
+                                                         return requestAccess && requestAccess(mode, level, right);
+                                                     });
+    openFiscalMenu = [this] {
+        TFrmFuncoes menu(*m_fiscalMenu, this);
+        const bool automatic = m_nucleo.parametro().GetModoCaixa() == 2;
+        const bool fiscalMode = !m_fiscal.dispatcher().printerSwitchedOff() && m_fiscal.dispatcher().model() != 0;
+        if (fiscalMode && automatic)
+            m_sale.automaticModePaused = true;
+        menu.Prepare(fiscalMode, m_fiscal.dispatcher().model(), TillParameters(m_nucleo).GetAbriGaveta());
+        menu.runFunction = [this](int n) { RunFunction(n); };
+        menu.couponOpen = [this] { return lblAviso->text() == SaleScreenRules::OpenCouponText(); };
+        menu.openShift = [this] {
+            openShiftDialog(ShiftMovementRules::Opening);
+            showShiftOperator();
+        };
+        menu.closeShift = [this] {
+            const QString opened = tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa());
+            const QDate day = QDate::fromString(opened, QStringLiteral("dd/MM/yyyy"));
+            if (!day.isValid()) {
+                prompts::warning(QStringLiteral("NENHUM OPERADOR ESTÁ ABERTO NESTE CAIXA."));
+                return;
+            }
+            const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
+            const int pending = tillcore::CountPendingNotesInPeriod(m_nucleo, store, m_nucleo.parametro().GetCaixa(), day.addDays(1), day);
+            if (pending > 0) {
+                tillcore::CancelBox(Prompt::Icon::Warning,
+                                    QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTEM ") + Money::fromUnits(pending).format(u"###,###,##0")
+                                        + QStringLiteral(" PEDIDOS DE VENDA QUE ENCONTRAM-SE PENDENTES\r\nNESTE PERÍODO. POR FAVOR "
+                                                         "CONFIRME-OS OU CANCELE-OS.\r\nCASO CONTRÁRIO SEU TURNO NÃO PODERÁ SER "
+                                                         "ENCERRADO.\r\n\r\nEM CASO DE DÚVIDA CONTATE O RESPONSÁVEL"));
+                return;
+            }
+            const int nfce = tillcore::CountPendingNfce(m_nucleo, company(), m_nucleo.parametro().GetCaixa());
+            if (nfce > 0) {
+                prompts::warning(QStringLiteral("ATENÇÃO !!!\r\n\r\nEXISTE(M) ") + Money::fromUnits(nfce).format(u"###,###,##0")
+                                 + QStringLiteral(" NFCe(S) VALIDADA(S) E NÃO ENVIADA(S)\r\nNESTE PERÍODO. POR FAVOR ENVIE-AS ASSIM QUE "
+                                                  "POSSÍVEL.\r\n\r\nEM CASO DE DÚVIDA CONTATE O RESPONSÁVEL"));
+                audit::write(login::session().systemName, m_nucleo.GetUserName(),
+                             QStringLiteral("Aviso na solicitação de encerramento de operador com ") + QString::number(nfce)
+                                 + QStringLiteral(" NFCe(s) validadas e não enviadas"));
+                RunFunction(33);
+            }
+            if (!m_fiscalMenu->Granted(5, QStringLiteral("GeralEncerrarOperador")))
+                return;
+            openShiftDialog(ShiftMovementRules::Closing);
+            showShiftOperator();
+        };
+        menu.changeFund = [this](const QString& operation) { changeFund(operation); };
+        menu.tefAdministration = [] {
+            tef::TLibTEF tef;
+            tef.LoadTefFolders();
+            tef.OperacaoAdministrativaTEF(QTime::currentTime(), false);
+            tef.ExecutaTransacaoTEF(0);
+        };
+        menu.cancelCfe = [this] {
+            TfrmCancelarCFe dialog(*m_mfe, this);
+            pickers::shower()(dialog);
+            m_mfeWait->Finish();
+        };
+        menu.registerPos = [this] { mferegisters::ShowPosRegister(m_nucleo, this); };
+        menu.registerAcquirer = [this] { mferegisters::ShowAcquirerRegister(m_nucleo, this); };
+        menu.registerRequestKey = [this] { mferegisters::ShowRequestKeyRegister(m_nucleo, this); };
+        menu.closeProgram = [this] { closeWithoutAsking(); };
+        menu.showFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+        pickers::shower()(menu);
+        if (automatic)
+            m_sale.automaticModePaused = false;
+    };
 }
 
 QString TfrmOrcamento::company() const
@@ -1284,6 +1411,9 @@ void TfrmOrcamento::payment()
             context.saleDiscount = m_sale.itemDiscountsTotal + m_sale.couponDiscount;
             context.exchangeSale = m_sale.exchangeSale;
             TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
+            form.SetMfe(m_mfe.get());
+            m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
+            const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
             if (m_nucleo.parametro().GetModoCaixa() == 1) {
                 const QDate opened = QDate::fromString(tillcore::GetOpenShiftField(m_nucleo, 2, company(), m_nucleo.parametro().GetCaixa()),
                                                        QStringLiteral("dd/MM/yyyy"));

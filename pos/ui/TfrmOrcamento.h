@@ -24,6 +24,9 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTextEdit;
 class QTimer;
+class FiscalMenuRules;
+class MfeWaitWindow;
+class TdtmMFE;
 class SaleScreenRules;
 class TNucleo;
 class Tdm2;
@@ -61,6 +64,7 @@ public:
     // The confirmation and finalisation of the sale, the pre-sale's
     // recovery and the automatic mode.
     SaleFinalisation& finalisation() { return *m_finalisation; }
+    TdtmMFE& mfe() { return *m_mfe; }
     // "Efetivar": the sale confirmed and finalised.
     QPushButton* cmdconfirmar = nullptr;
     void cmdconfirmarClick();
@@ -212,6 +216,11 @@ private:
     TillSale m_sale;
     std::unique_ptr<SaleScreenRules> m_rules;
     std::unique_ptr<SaleFinalisation> m_finalisation;
+    // the MF-e of model 10 and the fiscal functions menu's rules
+    std::unique_ptr<TdtmMFE> m_mfe;
+    std::unique_ptr<FiscalMenuRules> m_fiscalMenu;
+    MfeWaitWindow* m_mfeWait = nullptr;
+    void installFiscalMenu();
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;
     QSystemTrayIcon* m_tray = nullptr;
     // FscBAL1, the till's scale, installed as the reading device unless

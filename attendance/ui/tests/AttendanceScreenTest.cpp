@@ -4,6 +4,7 @@
 // ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmOrcamento.h"
@@ -91,6 +92,19 @@ protected:
                 // "&VENDAS" runs function 16, the product filter: left without a choice
                 m_seen << u"filter"_s;
                 filter->reject();
+            } else if (auto* retrieval = qobject_cast<attendanceui::TfrmRecuperaPrevenda*>(modal)) {
+                m_seen << u"retrieval"_s;
+                retrieval->txtNumero->setText(m_card);
+                // a card that is not found leaves the window with Esc
+                QTimer::singleShot(0, retrieval, [retrieval] {
+                    retrieval->Lookup();
+                    if (retrieval->isVisible())
+                        retrieval->reject();
+                });
+            } else if (auto* again = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); again && m_startClicked && !again->isHidden()) {
+                // the start screen between attendances: back to the sale screen
+                m_seen << u"start again"_s;
+                again->reject();
             } else if (auto* start = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); start && !m_startClicked) {
                 m_startClicked = true;
                 m_seen << u"start"_s;
@@ -110,6 +124,7 @@ protected:
     QStringList m_seen;
     QString m_startTitle;
     bool m_startClicked = false;
+    QString m_card;
 };
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
@@ -173,4 +188,32 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
         QCoreApplication::processEvents();
         screen.grab().save(QDir(folder).filePath(u"attendance-main-screen.png"_s));
     }
+
+    // made effective as a pre-sale (Enter on the empty code box): it waits at
+    // the till and the screen is cleared for the next attendance
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"pedirComfirmacaoImprimir"_s, 0);
+    setParameter(u"IndentificaCliente"_s, 0);
+    m_seen.clear();
+    m_driver.start();
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"start again"_s}) << responder->texts().join(u" | "_s).toStdString();
+    const auto head = db::fetchOne(db(), u"select Numnfi, COALESCE(Cupom, 0), Vlrnfi from Notven where Status = 1"_s);
+    ASSERT_TRUE(head) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(head->value(1).toInt(), 0);
+    EXPECT_EQ(Money::fromDb(head->value(2)), Money::fromCents(3369));
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Terminal = '07' and Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+
+    // function 39 brings it back by its (empty) card number
+    m_seen.clear();
+    m_driver.start();
+    screen.ExecuteFunction(39);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"retrieval"_s});
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
+    EXPECT_TRUE(screen.rules().state().reopened);
+    EXPECT_EQ(screen.rules().state().reopenedNumber, head->value(0).toString());
+    EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
 }

@@ -729,4 +729,51 @@ Layout ItemsSold40(const report::DataSet& summary, const QString& till, const QS
     return l;
 }
 
+// ---------------------------------------------------------------- items added to a pre-sale
+
+Layout AddedItems40(const report::DataSet& items, const QString& documentLabel, bool tall)
+{
+    Layout l(QStringLiteral("TfrmRelItensAd40"), QSizeF(Narrow, 60.0), true);
+    l.data = &items;
+    Band& t = l.title;
+    double y = 0;
+    companyBlock(t, y, Narrow);
+    t.label(QStringLiteral("lblTipoNota"), {1, y, Narrow - 2, Line}, documentLabel, CentreBold);
+    y += Line + 0.5;
+    t.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("ITENS ADICIONADOS"), CentreBold);
+    y += Line;
+    rules(t, y, Narrow);
+    t.label({}, {1, y, 22, Line}, QStringLiteral("CÓDIGO"), Bold);
+    t.label({}, {23, y, 56, Line}, QStringLiteral("DESCRIÇÃO"), Bold);
+    y += Line;
+    t.label({}, {1, y, 25, Line}, QStringLiteral("QTD/UND"), Bold);
+    t.label({}, {26, y, 25, Line}, QStringLiteral("PREÇO"), BoldRight);
+    t.label({}, {51, y, 28, Line}, QStringLiteral("TOTAL"), BoldRight);
+    y += Line;
+    rules(t, y, Narrow);
+    t.height = y;
+    // the band, the description and the figures' line in screen pixels
+    // (96 to the inch): 40 / 22 / 26 for model 6, 28 / 11 / 15 otherwise
+    const auto px = [](double v) { return v * 25.4 / 96.0; };
+    Band& d = l.detail;
+    d = Band(QStringLiteral("detail"), px(tall ? 40 : 28));
+    d.field({}, {1, 0, 22, Line}, fieldOf(QStringLiteral("Codprd")), oneLine(Plain));
+    report::Element& desc = d.field({}, {23, 0, 56, px(tall ? 22 : 11)}, fieldOf(QStringLiteral("Desprd")), tall ? Plain : oneLine(Plain));
+    desc.stretch = tall;
+    const double figures = px(tall ? 26 : 15);
+    d.field({}, {1, figures, 25, Line}, quantity, oneLine(Plain));
+    d.field({}, {26, figures, 25, Line}, [](const Row& r) { return money(r.money(QStringLiteral("Prcped")), u"#0.00"); }, oneLine(Right));
+    d.field({}, {51, figures, 28, Line}, [](const Row& r) { return money(r.money(QStringLiteral("PrecoTotal"))); }, oneLine(Right));
+    Band& s = l.summary;
+    s = Band(QStringLiteral("summary"), 0);
+    y = 0.5;
+    rules(s, y, Narrow);
+    s.label({}, {35, y, 22, Line}, QStringLiteral("Total"), Bold);
+    s.field({}, {57, y, 22, Line}, [&items](const Row&) { return money(sumOver(&items, moneyOf(QStringLiteral("PrecoTotal")))); }, Right);
+    y += Line + 0.5;
+    s.label({}, {1, y, Narrow - 2, Line}, QStringLiteral("NÃO É DOCUMENTO FISCAL"), CentreBold);
+    s.height = y + Line + 1;
+    return l;
+}
+
 } // namespace rolldocs

@@ -82,4 +82,10 @@ report::Layout Exchange40(const report::DataSet& items, bool largeNotice);
 report::Layout ItemsSold40(const report::DataSet& summary, const QString& till, const QString& period,
                            const QString& operatorCaption);
 
+// TfrmRelItensAd40: the items added to a pending pre-sale, over their rows
+// (Codprd, Desprd, Qtdped, Undped, Prcped, PrecoTotal) with the document
+// label in lblTipoNota ("PEDIDO:" + number and date); tall (model 6) gives
+// each item a 40-high band whose description stretches over 22, otherwise
+// 28 high with an 11-high description.
+report::Layout AddedItems40(const report::DataSet& items, const QString& documentLabel, bool tall);
 }  // namespace rolldocs

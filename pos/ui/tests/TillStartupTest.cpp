@@ -2,6 +2,7 @@
 // login, the shift opening with its float, the opening date and the sale
 // screen; then the closing of the shift from its function key.
 
+#include "attendance/AttendanceDocuments.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
@@ -30,6 +31,14 @@
 #include "pos/ui/TfrmEmitirCupom.h"
 #include "pos/ui/TfrmDlgMovCaixaLoja.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/FiscalMenuWindows.h"
+#include "pos/MfeMonitor.h"
+#include "pos/TdtmMFE.h"
+#include "pos/tests/FakeMfe.h"
+#include "pos/ui/CashListWindows.h"
+#include "pos/ui/ReadingDialogs.h"
+#include "pos/FiscalMenu.h"
+#include "devices/till/SimulatedPrinter.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "schema/procedures/Procedures.h"
 
@@ -44,6 +53,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QGroupBox>
 
 namespace {
 
@@ -1008,4 +1019,218 @@ TEST_F(TillSaleEnd, ASaleDoesNotStartAtTheCashCapOrWithNFCeLeftUnsent)
     sql(QStringLiteral("update tbNFCe set Situacao = 'AUTORIZADA'"));
     key(screen, QStringLiteral("123"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from Orc2 where sessao = ?"), {session}).toInt(), 1);
+}
+
+// ---------------------------------------------------------------- the fiscal functions menu
+
+// Function 9 opens the menu: the Z is refused while the operator is on
+// shift (no right asked); the X reading and, once the shift is closed, the
+// Z reach the printer, and the Z zeroes the change fund for tomorrow.
+TEST_F(TillStartup, TheFiscalMenuRunsXAndZOnThePrinterAndRefusesZWithAShiftOpen)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    QSqlDatabase local = db::connection(Tconexao::localConnectionName());
+    db::exec(local, QStringLiteral("update Legendas set Valor = ? where Operacao = 'FUNDO DE TROCO'"), {Money::fromUnits(50).toDb()});
+    QStringList asked;
+    screen->requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return true;
+    };
+    const pickers::Shower previous = pickers::shower();
+    std::function<void(TFrmFuncoes&)> clicks;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* menu = qobject_cast<TFrmFuncoes*>(&d)) {
+            clicks(*menu);
+            return;
+        }
+        previous(d);
+    };
+    // the printer's Z date question answered with today
+    const zdialogs::Windows readings = installReadingWindows([](QDialog& d) {
+        if (auto* z = qobject_cast<TFrmDatLeitZ*>(&d))
+            z->btnOk->click();
+    });
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        zdialogs::install(readings);
+    });
+
+    clicks = [&](TFrmFuncoes& menu) {
+        EXPECT_TRUE(menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->isEnabled());
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+        responder->yes();
+        menu.button(QStringLiteral("Leitura X"))->click();
+    };
+    screen->RunFunction(9);
+    EXPECT_TRUE(responder->texts().contains(FiscalMenuRules::OperatorOpenText()));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ECFLeituraX")});
+    SimulatedPrinter::State printer = screen->fiscal().printer().load();
+    EXPECT_TRUE(printer.reductions.empty());
+    EXPECT_TRUE(printer.printed.contains(QStringLiteral("LEITURA X")));
+
+    // the shift closed: the Z runs and the change fund is reset
+    sql(QStringLiteral("update tbLogOperadorCaixa set Dtafch = Dtaabt, Horfch = '18:00:00'"));
+    asked.clear();
+    clicks = [&](TFrmFuncoes& menu) {
+        responder->yes();
+        menu.button(QStringLiteral("Encerrar Dia (Redução Z)"))->click();
+    };
+    screen->RunFunction(9);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("GeralEncerrarDia")});
+    printer = screen->fiscal().printer().load();
+    EXPECT_EQ(printer.reductions.size(), 1u) << responder->texts().join(u'|').toStdString();
+    const auto fund = db::fetchOne(local, QStringLiteral("select Valor, Data from Legendas where Operacao = 'FUNDO DE TROCO'"));
+    ASSERT_TRUE(fund);
+    EXPECT_EQ(Money::fromDb(fund->value(0)), Money());
+    EXPECT_EQ(fund->value(1).toDateTime().date(), nucleo().GetServerDate().addDays(1));
+}
+
+// Function 8 opens the cash movement list: Insert posts a withdrawal with
+// its receipt, F9 reverses it; function 18 opens the daily summary.
+TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    sql(QStringLiteral("update Tipcrd set PermiteSangriaSuprimento = 1"));
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    screen->requestAccess = [](int, int, const QString&) { return true; };
+    const int before = value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt();
+    const pickers::Shower previous = pickers::shower();
+    bool summaryShown = false;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* list = qobject_cast<TfrmMovCaixaLoja*>(&d)) {
+            list->show();
+            QTest::keyClick(list->grid, Qt::Key_Insert);
+            EXPECT_TRUE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
+            list->edtValor->setText(QStringLiteral("20,00"));
+            list->btnOK->click();
+            EXPECT_FALSE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
+            list->grid->selectRow(list->grid->rowCount() - 1);
+            QTest::keyClick(list->grid, Qt::Key_F9);
+            return;
+        }
+        if (qobject_cast<TfrmResumoCaixaDia*>(&d)) {
+            summaryShown = true;
+            return;
+        }
+        previous(d);
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    screen->RunFunction(8);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'S' and Valor = ? and Estornado = 1"),
+                    {Money::fromUnits(20).toDb()})
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), before + 2);
+    screen->RunFunction(18);
+    EXPECT_TRUE(summaryShown);
+}
+
+// ---------------------------------------------------------------- the MF-e at the finalisation
+
+namespace {
+QString readTextFile(const QString& path)
+{
+    return mfefakes::readText(path);
+}
+} // namespace
+
+// Model 10: a monitor that does not answer leaves the registered sale
+// pending with the time-out message; once it answers, confirming again
+// issues the CF-e, stores it and puts its number in the sale, registering
+// nothing twice.
+TEST_F(TillSaleEnd, AnMfeSaleWaitsForTheMonitorAndIsIssuedOnTheRetry)
+{
+    mfefakes::FakeMonitor monitor;
+    monitor.in = QDir(folder()).filePath(QStringLiteral("Monitor/ENT.TXT"));
+    monitor.out = QDir(folder()).filePath(QStringLiteral("Monitor/SAI.TXT"));
+    monitor.folder = QDir(folder()).filePath(QStringLiteral("Monitor"));
+    QDir().mkpath(monitor.folder);
+    writeConfig(QStringLiteral("[MFE]\nENTRADAMONITOR=") + monitor.in + QStringLiteral("\nSAIDAMONITOR=") + monitor.out
+                + QStringLiteral("\nENTRADAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Input"))
+                + QStringLiteral("\nSAIDAINTEGRADOR=") + QDir(folder()).filePath(QStringLiteral("Integrador/Output")) + QStringLiteral("\n"));
+    const auto previousPause = mfemonitor::pause();
+    mfemonitor::pause() = [&](int) { monitor.step(); };
+    const auto restore = qScopeGuard([&] { mfemonitor::pause() = previousPause; });
+    setParameter(QStringLiteral("ECF"), 9);   // read as 10, the MF-e
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen) << monitor.commands.join(u'|').toStdString() << " " << TillSettings::instance().mfeMonitorInput.toStdString();
+    EXPECT_TRUE(monitor.commands.contains(QStringLiteral("SAT.ConsultarSAT()")));
+    screen->mfe().answerTimeoutMs = 3000;
+    screen->mfe().waitStep = [&](int) {
+        monitor.step();
+        return true;
+    };
+    monitor.mode = mfefakes::FakeMonitor::Mode::Silent;
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_TRUE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(responder->texts().contains(TdtmMFE::NoAnswerText()));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 0);
+    EXPECT_TRUE(value(QStringLiteral("select coalesce(NumeroNF, '') from Notven")).toString().isEmpty());
+
+    monitor.mode = mfefakes::FakeMonitor::Mode::Issues;
+    responder->clear();
+    screen->cmdconfirmar->click();
+    EXPECT_FALSE(screen->finalisation().pending()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven3")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven")).toString(), QStringLiteral("001234"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    const QString ini = readTextFile(TdtmMFE::IniPathOf(value(QStringLiteral("select idMFe from tbFiscalMFe")).toString()));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Produto001]")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Pagto001]\r\ncMP=01\r\nvMP=10,5")));
+}
+
+// End to end: a pre-sale made effective by the attendance program (its
+// document writer on the shared database) waits with Cupom 0, is typed at
+// the till by its number, paid and finalised there once.
+TEST_F(TillSaleEnd, AnAttendancePreSaleIsCollectedAndFinalisedAtTheTill)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    attendance::AttendanceState attendance;
+    attendance.terminal = QStringLiteral("05");
+    attendance.session = QStringLiteral("ATD1234");
+    attendance.store = store;
+    attendance.natureName = QStringLiteral("VENDA");
+    attendance.natureCode = QStringLiteral("5102");
+    attendance.salespersonCode = QStringLiteral("00001");
+    attendance.figures.gross = Money::fromUnits(21);
+    const auto m = [](Money v) { return v.toDb(); };
+    db::exec(db(),
+             QStringLiteral("INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, codigopadrao, desprd, und, undped, qtd, "
+                            "qtdped, PrecoPed, Subtotal, vlrtot, icms, Multiplo, tipoVenda, deletado) VALUES ('05', 'ATD1234', 1, 'S', "
+                            "'000123', '000123', '000123', 'CAFE TORRADO', 'UN', 'UN', ?, ?, ?, ?, ?, ?, ?, 'VAREJO', 0)"),
+             {m(Money::fromUnits(2)), m(Money::fromUnits(2)), m(Money::fromCents(1050)), m(Money::fromUnits(21)), m(Money::fromUnits(21)),
+              m(Money::fromUnits(18)), m(Money::fromUnits(1))});
+    attendance::WriterContext context = attendance::WriterContext::of(nucleo(), attendance);
+    context.system = QStringLiteral("ATENDIMENTO");
+    context.checkoutMode = 1;
+    context.numbering = 1;
+    const QString number = attendance::DocumentWriter(nucleo(), db(), context, attendance).Gera_Documento();
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Cupom, 0) from Notven where Numnfi = ?"), {number}).toInt(), 0);
+    const Money before = stock(QStringLiteral("000123"));
+
+    key(screen, number);
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    payAtTheForm(screen, QStringLiteral("21,00"));
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const auto note = db::fetchOne(db(), QStringLiteral("select COALESCE(NotaAberta, 0), Cupom from Notven where Numnfi = ?"), {number});
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->value(0).toInt(), 0);
+    EXPECT_EQ(note->value(1).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("Notven3"), number), 1);
+    EXPECT_EQ(stock(QStringLiteral("000123")), before - Money::fromUnits(2));
 }

@@ -1,0 +1,455 @@
+// Recording the attendance: the payment entry's instalments, the document
+// made effective in checkout and pre-sale mode, the pre-sale found by its
+// card and saved again, items added to a pending pre-sale, a return with
+// its credit, and several workstations numbering pre-sales at once.
+
+#include "attendance/AttendanceDocuments.h"
+#include "attendance/OperationChoice.h"
+#include "backoffice/registers/CurrentSale.h"
+#include "attendance/tests/AttendanceFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
+#include "pos/PendingPresales.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include <atomic>
+#include <thread>
+
+class AttendanceDocumentsTest : public AttendanceTest {
+protected:
+    void SetUp() override
+    {
+        AttendanceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        openShiftRow(u"00001"_s, today());
+        product(u"000777"_s, units(50), units(45), units(40), units(10));
+        product(u"000888"_s, units(20), units(18), units(16), units(10));
+        insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"06"_s}, {u"NOMTIP"_s, u"CREDIARIO"_s}, {u"TipCred"_s, 1}, {u"Cliente"_s, 1},
+                                {u"InformarParcelas"_s, 1}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"006"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"Codtip"_s, u"06"_s}, {u"QTDPRC"_s, 6},
+                                {u"NUMDIA"_s, 30}, {u"PERCEN"_s, QVariant::fromValue(Money())}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000007"_s}, {u"Nomcli"_s, u"MARIA DAS DORES"_s}, {u"LimiteCred"_s, units(1000).toDb()}});
+        state().salespersonCode = u"00001"_s;
+        state().salespersonName = u"ANA"_s;
+    }
+    AttendanceState& state() { return m_rules->state(); }
+    DocumentWriter writer() { return DocumentWriter(nucleo(), db(), WriterContext::of(nucleo(), state()), state()); }
+    DocumentRecovery recovery() { return DocumentRecovery(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state()); }
+    // Two units of the 50,00 product for the customer: a sale of 100,00.
+    void keySale()
+    {
+        ASSERT_TRUE(m_rules->totals().LoadCustomer(u"0000000007"_s));
+        enter(u"777"_s);
+        enter(u"777"_s);
+        m_rules->totals().RecalculateSaleTotals();
+        ASSERT_EQ(state().figures.netTotal(), units(100));
+    }
+    int sessionRows()
+    {
+        const QVariantList k{u"01"_s, m_session};
+        return count(u"Orc2"_s, u"terminal = ? AND sessao = ?"_s, k) + count(u"tbPagamento"_s, u"idTerminal = ? AND idSessao = ?"_s, k)
+               + count(u"tbTitulo"_s, u"idTerminal = ? AND idSessao = ?"_s, k);
+    }
+    Money stockOf(const QString& product)
+    {
+        return Money::fromDb(value(u"SELECT Atual FROM Estoq WHERE Codloj = '01' AND Codprd = ?"_s, {product}));
+    }
+};
+
+TEST_F(AttendanceDocumentsTest, ACheckoutSaleOnThreeStoreCreditInstalmentsIsRecordedWhole)
+{
+    setParameter(u"modoCheckOut"_s, 0);
+    keySale();
+    // the payment entry over the shared rules, as the attendance sets them
+    payment::SaleContext sale = PaymentContextOf(state());
+    payment::PaymentRules pay(nucleo(), *m_venda, sale, u"ATENDIMENTO"_s);
+    ConfigurePaymentRules(pay);
+    pay.SetClock([] { return QDate(2026, 5, 7); });   // a Thursday
+    pay.SetPermission([](const QString&) { return true; });
+    pay.SetDocument(false, QString(), QString(), QDateTime());
+    pay.Open();
+    EXPECT_EQ(pay.Total(), units(100));
+    ASSERT_EQ(pay.Checa_Codope(u"006"_s), payment::PaymentRules::Accepted);
+    payment::PaymentEntry entry;
+    entry.code = u"006"_s;
+    entry.value = units(100);
+    entry.instalments = 3;
+    entry.days = 30;
+    entry.interval = 30;
+    payment::TitleEntry t;
+    t.due = pay.FirstInstalmentDue(30);   // 06/06/2026 is a Saturday: the Monday
+    EXPECT_EQ(t.due, QDate(2026, 6, 8));
+    t.value = payment::PaymentRules::Share(entry.value, 3);
+    for (int n = 0; n < 3; ++n) {
+        const payment::SplitStep s = pay.AddInstalment(entry, t);
+        EXPECT_EQ(s.done, n == 2);
+        t.due = s.nextDue;
+        t.value = s.nextValue;
+    }
+    QList<Money> values;
+    QList<QDate> dues;
+    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT ValParc, DtaVct FROM tbTitulo WHERE idSessao = ? ORDER BY Parc"_s, {m_session})) {
+        values << Money::fromDb(r.value(0));
+        dues << db::toDateTime(r.value(1)).date();
+    }
+    EXPECT_EQ(values, (QList<Money>{cents(3333), cents(3333), cents(3334)}));
+    EXPECT_EQ(dues, (QList<QDate>{QDate(2026, 6, 8), QDate(2026, 7, 8), QDate(2026, 8, 7)}));
+    // the agreement's fortnightly closing: to the 15th on the 26th, later on the 11th of the next month
+    EXPECT_EQ(payment::PaymentRules::FortnightlyDue(QDate(2026, 5, 15)), QDate(2026, 5, 26));
+    EXPECT_EQ(payment::PaymentRules::FortnightlyDue(QDate(2026, 12, 16)), QDate(2027, 1, 11));
+    EXPECT_TRUE(pay.Covered());
+    EXPECT_EQ(pay.Ok(), payment::PaymentRules::Finish::Done);
+
+    responder->clear();
+    const QString number = writer().Gera_Documento();
+    EXPECT_NE(number, u"000000"_s);
+    const auto head = db::fetchOne(db(), u"SELECT Status, COALESCE(Cupom, 0), COALESCE(NotaAberta, 0), Vlrnfi, Codcli, Codven FROM Notven"_s);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(count(u"Notven"_s), 1);
+    EXPECT_EQ(head->value(0).toInt(), 1);
+    EXPECT_EQ(head->value(2).toInt(), 0);
+    EXPECT_EQ(Money::fromDb(head->value(3)), units(100));
+    EXPECT_EQ(head->value(4).toString(), u"0000000007"_s);
+    EXPECT_EQ(head->value(5).toString(), u"00001"_s);
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Quanti FROM Iteven"_s)), units(2));
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 1);
+    EXPECT_EQ(count(u"tbContasReceber"_s, u"Numnfi = ?"_s, {number}), 3);
+    EXPECT_EQ(stockOf(u"000777"_s), units(8));
+    EXPECT_EQ(count(u"tbMovEstoq"_s), 1);
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_TRUE(state().saved);
+}
+
+TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSavedAgainUnderItsNumber)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    keySale();
+    state().presaleId = u"77"_s;
+    const QString number = writer().Gera_Documento();
+    EXPECT_EQ(number, u"000001"_s);
+    EXPECT_EQ(value(u"SELECT COALESCE(Cupom, 0) FROM Notven"_s).toInt(), 0);
+    EXPECT_EQ(count(u"Notven3"_s), 0);
+    // a pre-sale moves no stock until the till takes it
+    EXPECT_EQ(stockOf(u"000777"_s), units(10));
+    EXPECT_EQ(sessionRows(), 0);
+    PendingPresales pending(db());
+    pending.SetFilters({u"01"_s, QString(), QString(), QDate(), QDate(), QString(), QString()});
+    ASSERT_EQ(pending.OpenDocuments(), 1);
+    EXPECT_EQ(pending.documents().first().value(u"Numnfi"_s).toString(), number);
+
+    // a quote with the same card is no pre-sale; an empty card finds nothing here
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000009"_s}, {u"Codloj"_s, u"01"_s}, {u"Dtanfi"_s, today().startOfDay()}, {u"Status"_s, 5},
+                            {u"Cupom"_s, 0}, {u"Cancelado"_s, 0}, {u"InfAdicional5"_s, u"88"_s}});
+    DocumentRecovery r = recovery();
+    EXPECT_FALSE(r.FindPresaleByCard(u"88"_s));
+    EXPECT_FALSE(r.FindPresaleByCard(QString()));
+    const auto found = r.FindPresaleByCard(u"77"_s);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->number, number);
+
+    // reopened into a clean attendance: its line and customer come back
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    EXPECT_EQ(r.RecoverDocument(found->number, found->store, 1, found->date), 1);
+    EXPECT_TRUE(state().reopened);
+    EXPECT_EQ(state().reopenedNumber, number);
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+    EXPECT_EQ(state().presaleId, u"77"_s);
+    EXPECT_EQ(lineOf(u"000777"_s).qtdped, units(2));
+    enter(u"888"_s);
+    m_rules->totals().RecalculateSaleTotals();
+    EXPECT_EQ(state().figures.netTotal(), units(120));
+    // saved again: the same number, the old rows replaced
+    EXPECT_EQ(writer().Gera_Documento(), number);
+    EXPECT_EQ(count(u"Notven"_s, u"Status = 1"_s), 1);
+    EXPECT_EQ(count(u"Iteven"_s, u"Numnfi = ?"_s, {number}), 2);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Status = 1"_s)), units(120));
+    EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 1"_s).toString(), u"77"_s);
+}
+
+TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderItsCustomer)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    keySale();
+    const QString number = writer().Gera_Documento();
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    enter(u"888"_s);
+    DocumentRecovery r = recovery();
+    const QList<PendingPresale> list = r.PendingPresales();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().value, units(100));
+    EXPECT_EQ(list.first().salesperson, u"ANA"_s);
+    EXPECT_EQ(list.first().customerName, u"MARIA DAS DORES"_s);
+    r.AddItemsToPresale(list.first());
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Vlrnfi FROM Notven WHERE Numnfi = ?"_s, {number})), units(120));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT Qtdite FROM Notven WHERE Numnfi = ?"_s, {number})), units(2));
+    EXPECT_EQ(Money::fromDb(value(u"SELECT MAX(Itens) FROM Iteven WHERE Numnfi = ?"_s, {number})), units(2));
+    EXPECT_EQ(value(u"SELECT Codcli FROM Iteven WHERE Itens = ?"_s, {units(2).toDb()}).toString(), u"0000000007"_s);
+    // the 40-column slip lists the added item only
+    setParameter(u"checkoutTipoImpressao"_s, 1);
+    setParameter(u"checkoutColuna"_s, 0);
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    r.PrintAddedItems(list.first());
+    report::installPageOutput(previous);
+    ASSERT_EQ(output->jobs.size(), 1);
+    const QStringList texts = textsOf(output->jobs.first().doc);
+    EXPECT_TRUE(texts.contains(u"PEDIDO: "_s + number + u"  "_s + today().toString(u"dd/MM/yyyy"_s))) << texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"PRODUTO 000888"_s));
+    EXPECT_FALSE(texts.contains(u"PRODUTO 000777"_s));
+    EXPECT_TRUE(texts.contains(u"20,00"_s));
+}
+
+TEST_F(AttendanceDocumentsTest, AReturnIsIssuedAsStatusSixAndCreditsTheOpenInstalments)
+{
+    DocumentRecovery r = recovery();
+    // the returned order 000050 of the customer: three instalments of 50,00, the first settled
+    insertRow(u"tbContas00"_s, {{u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s}, {u"Codcli"_s, u"0000000007"_s},
+                                {u"NumLote"_s, u"000050"_s}, {u"dtEmissao"_s, today().startOfDay()}});
+    for (int parcel = 1; parcel <= 3; ++parcel)
+        insertRow(u"tbContas01"_s, {{u"idxcr1"_s, parcel}, {u"idxcr0"_s, 1}, {u"Numtit"_s, u"T1"_s}, {u"Codemp"_s, u"0001"_s},
+                                    {u"NumParc"_s, QString::number(parcel)}, {u"Valor"_s, units(50).toDb()}, {u"Saldo"_s, units(parcel == 1 ? 0 : 50).toDb()},
+                                    {u"Status"_s, parcel == 1 ? 1 : 0},
+                                    {u"Dtapag"_s, parcel == 1 ? QVariant(today().startOfDay()) : QVariant()}});
+    enter(u"777"_s);
+    m_rules->lines().OpenCartLines();
+    m_rules->lines().setCurrentIndex(0);
+    m_rules->lines().Edit().troca = u"E"_s;
+    m_rules->lines().PostCartLine();
+    // without the nature of CFOP DEV nothing is recorded
+    sql(u"DELETE FROM Natureza WHERE CFOP = 'DEV'"_s);
+    EXPECT_FALSE(r.ValidateReturn());
+    EXPECT_EQ(responder->lastText(), DocumentRecovery::NoReturnNatureText());
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"DEV"_s}, {u"natureza"_s, u"DEVOLUCAO"_s}, {u"TIPO"_s, u"E"_s}, {u"BAIXAESTOQ"_s, 1}});
+    ASSERT_TRUE(r.ValidateReturn());
+    ASSERT_EQ(state().figures.netTotal(), units(-50));
+    state().returnedNumber = u"000050"_s;
+    state().returnedStore = u"01"_s;
+    state().returnedCustomer = u"0000000007"_s;
+    state().returnedDate = today();
+    const QString number = r.RegisterReturn(WriterContext::of(nucleo(), state()));
+    const auto head = db::fetchOne(db(), u"SELECT Status, Cupom, TipNatureza FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 6);
+    EXPECT_EQ(head->value(1).toInt(), 1);
+    EXPECT_EQ(head->value(2).toString(), u"DEVOLUCAO"_s);
+    EXPECT_EQ(value(u"SELECT idpedidodevolvido FROM Iteven WHERE Numnfi = ?"_s, {number}).toString(), u"000050"_s);
+    EXPECT_EQ(stockOf(u"000777"_s), units(11));
+    // 50,00 over the two open instalments; the settled one keeps its value
+    const Money expected[] = {units(50), units(25), units(25)};
+    for (int parcel = 1; parcel <= 3; ++parcel) {
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Valor FROM tbContas01 WHERE idxcr1 = ?"_s, {parcel})), expected[parcel - 1]) << parcel;
+        EXPECT_EQ(Money::fromDb(value(u"SELECT Saldo FROM tbContas01 WHERE idxcr1 = ?"_s, {parcel})), parcel == 1 ? Money() : units(25))
+            << parcel;
+    }
+    EXPECT_EQ(sessionRows(), 0);
+}
+
+TEST_F(AttendanceDocumentsTest, StatusFromTheNatureAndTheOriginNote)
+{
+    struct Case {
+        const char* nature;
+        int status;
+    };
+    for (const Case& c : {Case{"  CAUTELA", 1}, Case{"VENDA A VISTA", 1}, Case{"TRANSFERENCIA", 2}, Case{"COMPRA", 3},
+                          Case{"ORCAMENTO DE PRODUTOS", 5}, Case{"DEVOLUCAO", 6}, Case{"REQUISICAO", 7}, Case{"BRINDE", 4}})
+        EXPECT_EQ(DocumentWriter::Define_Status_Nota(QString::fromUtf8(c.nature)), c.status) << c.nature;
+    EXPECT_EQ(DocumentWriter::OriginNote(5, u"000012"_s), u"DOCUMENTO GERADO APARTIR  DO ORCAMENTO No.000012"_s);
+}
+
+TEST_F(AttendanceDocumentsTest, EightWorkstationsMakingPreSalesAtOnceGetDistinctNumbersWithoutGaps)
+{
+    if (m_db->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "several writers at once are a PostgreSQL matter; SQLite lets one writer in at a time";
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    constexpr int kThreads = 8;
+    constexpr int kDocs = 15;
+    const WriterContext context = WriterContext::of(nucleo(), state());
+    QList<QSqlDatabase> stations;
+    for (int t = 0; t < kThreads; ++t)
+        stations << m_db->openAnother(u"atd%1"_s.arg(t));
+    QMutex lock;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            QSqlDatabase c = stations.at(t);
+            for (int i = 0; i < kDocs; ++i) {
+                AttendanceState s;
+                s.terminal = u"%1"_s.arg(t + 10);
+                s.session = u"ATD%1-%2"_s.arg(t).arg(i);
+                s.store = u"01"_s;
+                s.natureName = u"VENDA"_s;
+                s.natureCode = u"5102"_s;
+                s.salespersonCode = u"00001"_s;
+                s.figures.gross = units(50);
+                WriterContext ctx = context;
+                ctx.terminal = s.terminal;
+                try {
+                    db::exec(c, u"INSERT INTO Orc2 (terminal, sessao, item, troca, codprd, codlin, desprd, und, undped, qtd, qtdped, "
+                                "PrecoPed, vlrtot, Multiplo, deletado) VALUES (?, ?, 1, 'S', '000777', '000777', 'PRODUTO', 'UN', 'UN', ?, ?, ?, ?, ?, 0)"_s,
+                             {s.terminal, s.session, units(1).toDb(), units(1).toDb(), units(50).toDb(), units(50).toDb(), units(1).toDb()});
+                    DocumentWriter(nucleo(), c, ctx, s).Gera_Documento();
+                } catch (const std::exception& e) {
+                    QMutexLocker l(&lock);
+                    errors << QString::fromUtf8(e.what());
+                }
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.first());
+    const int docs = kThreads * kDocs;
+    EXPECT_EQ(count(u"Notven"_s), docs);
+    EXPECT_EQ(value(u"SELECT COUNT(DISTINCT Numnfi) FROM Notven"_s).toInt(), docs);
+    EXPECT_EQ(value(u"SELECT MIN(Numnfi) FROM Notven"_s).toString(), u"000001"_s);
+    EXPECT_EQ(value(u"SELECT MAX(Numnfi) FROM Notven"_s).toString(), QString::number(docs).rightJustified(6, u'0'));
+    EXPECT_EQ(count(u"Iteven"_s), docs);
+}
+
+TEST_F(AttendanceDocumentsTest, MakingEffectiveOpensThePaymentEntryOnlyWhenASaleIsUnpaid)
+{
+    int paymentEntries = 0;
+    QStringList printed;
+    auto confirmation = [&] {
+        auto c = std::make_unique<AttendanceConfirmation>(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+        c->hooks.paymentEntry = [&] {
+            ++paymentEntries;
+            return false;
+        };
+        c->hooks.requestAccess = [](int, int, const QString&) { return true; };
+        c->hooks.print = [&](const QString& number, int) { printed << number; };
+        return c;
+    };
+    // pre-sale mode: no payment entry; recorded for the till
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    setParameter(u"IndentificaCliente"_s, 0);
+    keySale();
+    QString number;
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(paymentEntries, 0);
+    EXPECT_EQ(value(u"SELECT COALESCE(Cupom, 0) FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 0);
+
+    // checkout mode: a sale paid in part opens the payment entry again; paid in full it is recorded
+    setParameter(u"modoCheckOut"_s, 0);
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(60),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(), AttendanceConfirmation::Outcome::PaymentOpened);
+    EXPECT_EQ(paymentEntries, 1);
+    m_venda->AppendSessionPayment(u"01"_s, m_session, u"001"_s, QString(), QString(), QString(), QString(), QString(), units(40),
+                                  Money(), Money(), 1, 0, 0, today().startOfDay());
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(&number), AttendanceConfirmation::Outcome::Recorded);
+    EXPECT_EQ(paymentEntries, 1);
+    EXPECT_EQ(count(u"Notven3"_s, u"Numnfi = ?"_s, {number}), 2);
+    EXPECT_EQ(stockOf(u"000777"_s), units(8));
+    // without an open operator session nothing is recorded
+    sql(u"DELETE FROM tbLogOperadorCaixa"_s);
+    m_rules->ResetSale();
+    state().salespersonCode = u"00001"_s;
+    keySale();
+    EXPECT_EQ(confirmation()->cmdconfirmarClick(), AttendanceConfirmation::Outcome::Refused);
+    EXPECT_EQ(responder->lastText(), AttendanceConfirmation::NoOperatorText());
+    // each recorded document was offered for printing
+    EXPECT_EQ(printed.size(), 2);
+}
+
+TEST_F(AttendanceDocumentsTest, AQuoteIsSavedAsStatusFiveIssuedWithTheConsumersName)
+{
+    AttendanceConfirmation c(nucleo(), *m_venda, m_rules->lines(), m_rules->totals(), state());
+    EXPECT_TRUE(c.SaveQuote(u"JOSE"_s).isEmpty());
+    EXPECT_EQ(responder->lastText(), AttendanceConfirmation::QuoteNeedsItemsText());
+    keySale();
+    const QString number = c.SaveQuote(u"JOSE"_s);
+    const auto head = db::fetchOne(db(), u"SELECT Status, Cupom, CLIENTEDESC FROM Notven WHERE Numnfi = ?"_s, {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), 5);
+    EXPECT_EQ(head->value(1).toInt(), 1);
+    EXPECT_EQ(head->value(2).toString(), u"JOSE"_s);
+    // a quote moves no stock
+    EXPECT_EQ(stockOf(u"000777"_s), units(10));
+}
+
+TEST_F(AttendanceDocumentsTest, TheOperationDialogBlocksOverdueCounterpartsAndSetsTheOperation)
+{
+    OperationChoice choice(nucleo(), *m_clientes, state());
+    bool grant = false;
+    QStringList asked;
+    choice.requestAccess = [&](int, int, const QString& right) {
+        asked << right;
+        return grant;
+    };
+    sql(u"DELETE FROM Natureza WHERE CFOP IN ('5949', '5152', '1102')"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5949"_s}, {u"natureza"_s, u"CAUTELA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5152"_s}, {u"natureza"_s, u"TRANSFERENCIA"_s}, {u"TIPO"_s, u"S"_s}, {u"TRANSFERENCIA"_s, 1}});
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"1102"_s}, {u"natureza"_s, u"COMPRA"_s}, {u"TIPO"_s, u"E"_s}});
+    auto nature = [&](const char* cfop) {
+        for (const OperationNature& n : choice.Natures())
+            if (n.cfop == QString::fromLatin1(cfop))
+                return n;
+        return OperationNature();
+    };
+    // a customer with an instalment due today and unpaid: refused without the supervisor
+    insertRow(u"tbContas01"_s, {{u"idxcr1"_s, 1}, {u"Codcli"_s, u"0000000007"_s}, {u"Status"_s, 0}, {u"Venc"_s, today().startOfDay()},
+                                {u"Vlrtot"_s, units(30).toDb()}, {u"Vlrpag"_s, Money().toDb()}});
+    const OperationNature caution = nature("5949");
+    const QList<Counterpart> found = choice.Search(caution, u"dores"_s);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_FALSE(choice.Confirm(caution, found.first()));
+    EXPECT_EQ(responder->lastText(), OperationChoice::BlockedText(units(30)));
+    EXPECT_EQ(asked, QStringList{u"GeralPermiteMovimentarProdutos"_s});
+    grant = true;
+    ASSERT_TRUE(choice.Confirm(caution, found.first()));
+    EXPECT_EQ(state().operation, u"CAUTELA"_s);
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+    EXPECT_EQ(currentSale().WorkRecord.natureza, u"5949"_s);
+    EXPECT_TRUE(currentSale().WorkRecord.escolheuCliente);
+    // a transfer goes to another store of the company, by its two-digit code
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0003"_s}, {u"Nomfan"_s, u"LOJA NORTE"_s}, {u"Razsoc"_s, u"LOJA NORTE LTDA"_s}});
+    const OperationNature transfer = nature("5152");
+    const QList<Counterpart> stores = choice.Search(transfer, u"norte"_s);
+    ASSERT_EQ(stores.size(), 1);
+    ASSERT_TRUE(choice.Confirm(transfer, stores.first()));
+    EXPECT_EQ(state().customer.code, u"03"_s);
+    EXPECT_EQ(state().operation, u"TRANSF."_s);
+    // an entry nature lists suppliers
+    insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"F1"_s}, {u"Razsoc"_s, u"DISTRIBUIDORA SUL"_s}});
+    const OperationNature purchase = nature("1102");
+    EXPECT_EQ(OperationChoice::GridTitle(purchase), u"FORNECEDOR"_s);
+    const QList<Counterpart> suppliers = choice.Search(purchase, u"SUL"_s);
+    ASSERT_EQ(suppliers.size(), 1);
+    ASSERT_TRUE(choice.Confirm(purchase, suppliers.first()));
+    EXPECT_EQ(choice.customerLabel(), u"FORN.: DISTRIBUIDORA SUL"_s);
+    EXPECT_EQ(OperationChoice::OperationLabel(u"BRINDE"_s), u"SAIDA"_s);
+}
+
+TEST_F(AttendanceDocumentsTest, AResellerIsFoundByPartOfItsDocumentAndIsNeverTheSalesCustomer)
+{
+    insertRow(u"tbClienteCategoria"_s, {{u"idCategoria"_s, 95}, {u"NomeCategoria"_s, u"REVENDEDOR OURO"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000020"_s}, {u"Nomcli"_s, u"JOAO REVENDE"_s}, {u"Cpf"_s, u"12345678909"_s}, {u"idCategoria"_s, 95}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0000000021"_s}, {u"Nomcli"_s, u"ANA REVENDE"_s}, {u"Cgc"_s, u"11222333000181"_s}, {u"idCategoria"_s, 95}});
+    const QList<Reseller> byCpf = SearchResellers(nucleo(), QString(), u"4567"_s, QString());
+    ASSERT_EQ(byCpf.size(), 1);
+    EXPECT_EQ(byCpf.first().code, u"0000000020"_s);
+    EXPECT_EQ(SearchResellers(nucleo(), QString(), QString(), QString()).size(), 2);   // customer 7 has no reseller category
+    enter(u"777"_s);
+    ASSERT_TRUE(ChooseReseller(nucleo(), state(), byCpf.first()));
+    EXPECT_EQ(value(u"SELECT idRevendedor FROM Orc2 WHERE sessao = ?"_s, {m_session}).toString(), u"0000000020"_s);
+    // the sale's own customer is refused and the reseller before kept
+    state().customer.code = u"0000000021"_s;
+    EXPECT_FALSE(ChooseReseller(nucleo(), state(), SearchResellers(nucleo(), u"21"_s, QString(), QString()).first()));
+    EXPECT_EQ(responder->lastText(), ResellerIsCustomerText());
+    EXPECT_EQ(state().resellerCode, u"0000000020"_s);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The till's cash movement list (TfrmMovCaixaLoja, function 8) and daily
+// cash summary (TfrmResumoCaixaDia, function 18), over the rules of
+// pos/CashLists.
+
+#include "pos/CashLists.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+class TfrmMovCaixaLoja : public QDialog {
+    Q_OBJECT
+public:
+    TfrmMovCaixaLoja(TNucleo& nucleo, TdmFinanceiro& finance, std::function<bool(int, int, const QString&)> requestAccess,
+                     QWidget* parent = nullptr);
+
+    QDateEdit* dtInicio = nullptr;
+    QDateEdit* dtFim = nullptr;
+    QLineEdit* edtLoja = nullptr;
+    QLineEdit* edtCaixa = nullptr;
+    QLineEdit* edtContaDe = nullptr;
+    QLineEdit* edtContaAte = nullptr;
+    QTableWidget* grid = nullptr;
+    QGroupBox* pnlRegistro = nullptr;
+    QRadioButton* rbSuprimento = nullptr;
+    QRadioButton* rbRetirada = nullptr;
+    QComboBox* cmbOperacao = nullptr;
+    QLineEdit* edtValor = nullptr;
+    QComboBox* cmbConta = nullptr;
+    QLineEdit* edtDescricao = nullptr;
+    QCheckBox* chkRemessa = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnSair = nullptr;
+    QPushButton* btnExportar = nullptr;
+
+    void Refresh();
+    void StartNew();       // Insert
+    void EditCurrent();    // F2
+    void Reprint();        // F6
+    void ReverseCurrent(); // F9
+    void Save();           // "&OK"
+    // The list as a workbook in the folder (type 2 of the print set-up).
+    void ExportTo(const QString& folder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    CashMovementListRules::Filter filter() const;
+    CashMovementListRules m_rules;
+    std::function<bool(int, int, const QString&)> m_requestAccess;
+    QList<QSqlRecord> m_rows;
+    enum class Mode { None, Insert, Edit } m_mode = Mode::None;
+    bool m_usFormat = false;
+};
+
+class TfrmResumoCaixaDia : public QDialog {
+    Q_OBJECT
+public:
+    TfrmResumoCaixaDia(TNucleo& nucleo, const QString& systemName, QWidget* parent = nullptr);
+
+    QDateEdit* dtInicio = nullptr;
+    QDateEdit* dtFim = nullptr;
+    QLineEdit* edtLoja = nullptr;
+    QLineEdit* edtCaixa = nullptr;
+    QLineEdit* edtOperador = nullptr;
+    QLabel* lblOperador = nullptr;
+    QTableWidget* grid = nullptr;
+
+    void Run();     // "&OK"
+    void Print();   // "&IMPRIMIR"
+    const QList<dailysummary::Row>& rows() const { return m_rows; }
+
+private:
+    void leaveOperator();
+    TNucleo& m_nucleo;
+    QList<dailysummary::Row> m_rows;
+};
