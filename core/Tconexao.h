@@ -29,6 +29,10 @@ public:
 
     QString GetServerName() const { return m_server; }
     QString GetDatabaseName() const { return m_database; }
+    // The shop server's name and database of config.ini (a till with a
+    // database of its own loads and sends its data through them).
+    QString GetServerCentral() const { return m_serverCentral; }
+    QString GetDatabaseCentral() const { return m_databaseCentral; }
     QString GetStoreCode() const { return m_store; }
     void SetUserName(const QString& login) { m_login = login; }
     void SetPassword(const QString& password) { m_password = password; }

@@ -407,19 +407,8 @@ Money NFeEntry::BuildNote(const BuildInput& in)
     pg.vPag = tot.vNF;
 
     // the software's technical responsible, from this installation's settings
-    if (par.GetAdicionarTagsRespTecnicoNFE()) {
-        const TdtmSistema sys(m_console.nucleo());
-        auto& r = nfe.infRespTec;
-        r.CNPJ = std8(digitsOf(sys.GetTechResponsibleCnpj()));
-        r.xContato = std8(sys.GetTechResponsibleContact());
-        r.email = std8(sys.GetTechResponsibleEmail());
-        r.fone = std8(digitsOf(sys.GetTechResponsiblePhone()));
-        if (r.CNPJ.size() != 14 || r.xContato.empty() || r.email.empty() || r.fone.size() < 6 || r.fone.size() > 14)
-            refuse(u"Dados do responsável técnico incompletos: informe CNPJ (14 dígitos), Contato, Email e Fone na seção "
-                   "ResponsavelTecnico do config.ini."_s);
-        r.idCSRT = TdtmSistema::GetTechResponsibleCsrtId();
-        r.hashCSRT = std8(TdtmSistema::GetTechResponsibleCsrtHash());
-    }
+    if (par.GetAdicionarTagsRespTecnicoNFE())
+        buildertext::fillTechResponsible<NoteBuildError>(TdtmSistema(m_console.nucleo()), nfe.infRespTec);
 
     // additional information
     if (par.GetAdicionarCPFCNPJAutXMLNFE())

@@ -100,9 +100,15 @@ void TFscNFeDANFEFR::ImprimirDANFEPDF(const TNFe* nfe) {
     const QList<const TNFe*> notes = notesToPrint(nfe);
     QString file;
     for (const TNFe* n : notes) {
-        const QString key = digitsOf(n->infNFe.Id);
+        // the file name is built from the key: only the 44 digits of a key
+        // ever reach it
+        QString key = QString::fromStdString(n->infNFe.Id);
+        if (key.startsWith(QLatin1String("NFe")))
+            key.remove(0, 3);
         if (key.isEmpty())
             throw EFscNFeDANFEFR(QStringLiteral("A nota não tem chave de acesso: gere o XML antes de imprimir o DANFE."));
+        if (key.size() != 44 || digitsOf(key.toStdString()) != key)
+            throw EFscNFeDANFEFR(QStringLiteral("Chave de acesso inválida: ") + key);
         m_engine.note = n;
         file = pdfFolder() + key + QStringLiteral("-nfe.pdf");
         report::writePdf(noteDocument(*n), file);

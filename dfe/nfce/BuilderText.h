@@ -4,6 +4,8 @@
 // accents, and whole numbers or layout codes that refuse what they cannot
 // take (with the builder's exception type, made from the message text).
 
+#include "core/TdtmSistema.h"
+
 #include <QString>
 
 #include <string>
@@ -53,6 +55,22 @@ T codeOf(F convert, const QString& value, const QString& what)
     if (!ok || value.trimmed().isEmpty())
         throw Error(what + QStringLiteral(" desconhecido: \"") + value + QLatin1Char('"'));
     return v;
+}
+
+// The issuing software's technical responsible of this installation into
+// the document's infRespTec group; incomplete values are refused.
+template <typename Error, typename RespTec>
+void fillTechResponsible(const TdtmSistema& sys, RespTec& r)
+{
+    r.CNPJ = digitsOf(sys.GetTechResponsibleCnpj()).toStdString();
+    r.xContato = sys.GetTechResponsibleContact().trimmed().toStdString();
+    r.email = sys.GetTechResponsibleEmail().trimmed().toStdString();
+    r.fone = digitsOf(sys.GetTechResponsiblePhone()).toStdString();
+    if (r.CNPJ.size() != 14 || r.xContato.empty() || r.email.empty() || r.fone.size() < 6 || r.fone.size() > 14)
+        throw Error(QStringLiteral("Dados do responsável técnico incompletos: informe CNPJ (14 dígitos), Contato, Email e "
+                                   "Fone na seção ResponsavelTecnico do config.ini."));
+    r.idCSRT = TdtmSistema::GetTechResponsibleCsrtId();
+    r.hashCSRT = TdtmSistema::GetTechResponsibleCsrtHash().toStdString();
 }
 
 } // namespace buildertext

@@ -369,6 +369,9 @@ Money NFCeConsole::BuildNFCe(const NoteInputs& in)
         o.xCampo = "VendaAgenciada";
         o.xTexto = std8(in.resellerCnpj.trimmed());
     }
+    // the software's technical responsible, from this installation's settings
+    if (till.GetAdicionarTagsRespTecnicoNFCE())
+        buildertext::fillTechResponsible<NFCeDataError>(TdtmSistema(m_nucleo), nfe.infRespTec);
     note.GenerateXml();
     return tot.vNF;
 }

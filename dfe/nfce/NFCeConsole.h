@@ -144,6 +144,9 @@ public:
     void ResetListFilter(const QDate& today = QDate::currentDate());
     // Refreshes the list with the filter fields, standing on currentNumber.
     void RefreshList();
+    // Refreshes the list standing on that number, with the day's list of
+    // the till when the filter leaves it out; true when it stands on it.
+    bool StandOn(const QString& number);
     // The next number of the configured issuer (read only) and a number
     // handed out to a note.
     QString GetNextNFCeNumber(int environment, const QString& series);
@@ -247,6 +250,11 @@ public:
     // ---- re-issue of the current row from its sale (F2: offline
     // contingency, F3: normal)
     bool ReissueCurrent(bool contingency, bool interactive);
+    // The rebuild itself, without the re-issue's checks: the current row's
+    // note built again from its sale with the same number, series, code and
+    // emission time (as an offline-contingency note with `contingency`),
+    // signed, checked, written over its file and stored "VALIDADA".
+    bool RebuildCurrent(bool contingency, bool interactive);
 
     // In automatic mode, errors are logged without a box.
     bool hideReturnMessages = true;

@@ -455,7 +455,7 @@ bool NFCeSale::Generate(bool send)
     if ((m_console.totals.nota > kRecipientLimit || !recipient.name.trimmed().isEmpty()) && !ValidateRecipient())
         return false;
     prompts::WaitNotice wait(u"Aguarde..."_s);
-    if (m_console.settings.general.emissionForm == 0)
+    if (checkServiceFirst && m_console.settings.general.emissionForm == 0)
         m_console.CheckServiceStatus();
 
     // the number is handed out under the counter's lock: no other till gets it
@@ -541,13 +541,7 @@ bool NFCeSale::Generate(bool send)
     if (send) {
         // the list stands on the new note (the day's list of the till when
         // the filter left it out) and the console sends that row only
-        m_console.currentNumber = number;
-        m_console.RefreshList();
-        if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() != number) {
-            m_console.ResetListFilter();
-            m_console.RefreshList();
-        }
-        if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() == number)
+        if (m_console.StandOn(number))
             m_console.SendCurrentNFCe(true, m_console.settings.general.synchronisation != 0);
     }
     m_dm.ClearTempItemTable();

@@ -39,6 +39,9 @@ public:
     bool found = false;
     // One payment form for the whole note (see NoteInputs); -1: the sale's.
     int paymentForm = -1;
+    // The service status is asked before a note is built (the console's
+    // issue; the till's own contingency flag decides there instead).
+    bool checkServiceFirst = true;
 
     // Enter in the order field: the already-issued question, then the load.
     bool OrderEntered(const QString& typed, const QDate& date);

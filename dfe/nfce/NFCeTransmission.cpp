@@ -112,6 +112,18 @@ QString NFCeConsole::pdfFolder() const
     return QDir(QDir::fromNativeSeparators(base)).filePath(u"NFCe/Temp"_s);
 }
 
+bool NFCeConsole::StandOn(const QString& number)
+{
+    currentNumber = number;
+    RefreshList();
+    if (m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() != number) {
+        ResetListFilter();
+        currentNumber = number;
+        RefreshList();
+    }
+    return m_dm.qrNFCe().value(u"NUMNFCe"_s).toString() == number;
+}
+
 // ---- sending and consulting
 
 void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
@@ -150,7 +162,7 @@ void NFCeConsole::SendCurrentNFCe(bool print, bool synchronous)
             // offline contingency: printed here, sent once the connection is back
             if (print)
                 printLoadedNote();
-            markSaleOrder(row, u"CT-"_s + number.mid(3, 6));
+            markSaleOrder(row, u"CT-"_s + number);
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
@@ -720,6 +732,16 @@ bool NFCeConsole::ReissueCurrent(bool contingency, bool interactive)
             prompts::info(u"NFC-E EMITIDA EM CONTINGÊNCIA: SERÁ TRANSMITIDA COMO FOI EMITIDA."_s, Tmsn::defaultCaption());
         return false;
     }
+    return RebuildCurrent(contingency, interactive);
+}
+
+bool NFCeConsole::RebuildCurrent(bool contingency, bool interactive)
+{
+    QSqlRecord row;
+    if (!currentRow(row))
+        return false;
+    const QString order = text(row, "NUMNFI");
+    const QDate saleDate = row.value(u"DTANFI"_s).toDate();
     NFCeSale sale(*this);
     sale.shown = interactive;
     sale.series = text(row, "SERIE");

@@ -46,6 +46,17 @@ void quietErrors(const char* file, int line, const char* func, const char* error
         + std::to_string(reason) + " " + (msg ? msg : "");
 }
 
+// An Id written the same in the text and in its canonical form.
+bool plainId(const std::string& id)
+{
+    if (id.empty())
+        return false;
+    for (const char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-' || c == '.'))
+            return false;
+    return true;
+}
+
 std::string localName(const std::string& name)
 {
     const size_t c = name.find(':');
@@ -309,6 +320,14 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
         if (plain && plain->found && plain->attribute && !plain->hasSignature
             && (docElement.empty() || localName(docElement) == plain->rootName)
             && xml.rfind(closing) == plain->rootEndTag) {
+            if (IdSignature.empty() && plain->rootDeclarations.find("xmlns:") == std::string::npos && plainId(id)) {
+                std::string out = xml.substr(0, plain->rootEndTag);
+                appendSignature(out, id, plain->canonical);
+                out.append(xml, plain->rootEndTag, std::string::npos);
+                if (!utf8)
+                    out = withoutDeclaration(out);
+                return withoutLineBreaks(std::move(out));
+            }
             // The signature is written as the root's last child: its
             // SignedInfo sees the root's namespaces.
             dfe::XmlDocument sigDoc = dfe::XmlDocument::Parse("<a" + plain->rootDeclarations + ">" + tmpl + "</a>");
@@ -380,6 +399,53 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     if (!utf8)
         out = withoutDeclaration(out);
     return withoutLineBreaks(std::move(out));
+}
+
+void TDFeSSLXmlSignLibXml2::appendSignature(std::string& out, const std::string& id, const std::string& referenced)
+{
+    // The Signature as the parser would write it, and its SignedInfo in the
+    // canonical form it has there: the root declares no prefixed namespace,
+    // so the only namespace in scope of SignedInfo is the signature's own.
+    FpDFeSSL.EnsureCertificate();
+    FpDFeSSL.CheckCertificateValid();
+    TDFeSSLCryptClass& crypt = FpDFeSSL.SSLCryptClass();
+    if (!crypt.ChavePrivada())
+        throw EFscDFeException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
+    const FscDFeUtil::SignatureMethods m = FscDFeUtil::SignatureMethodsOf(FpDFeSSL.SSLDgst);
+    static const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    static const std::string enveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    const std::string digest = FpDFeSSL.CalcHash(referenced, FpDFeSSL.SSLDgst, 1, false);
+    const auto element = [](std::string& to, const char* name, const std::string& algorithm, bool canonicalForm) {
+        to += '<';
+        to += name;
+        to += " Algorithm=\"";
+        to += algorithm;
+        if (canonicalForm) {
+            to += "\"></";
+            to += name;
+            to += '>';
+        } else {
+            to += "\"/>";
+        }
+    };
+    const auto signedInfo = [&](bool canonicalForm) {
+        std::string si = canonicalForm ? "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" : "<SignedInfo>";
+        element(si, "CanonicalizationMethod", c14n, canonicalForm);
+        element(si, "SignatureMethod", m.signature, canonicalForm);
+        si += "<Reference URI=\"#" + id + "\"><Transforms>";
+        element(si, "Transform", enveloped, canonicalForm);
+        element(si, "Transform", c14n, canonicalForm);
+        si += "</Transforms>";
+        element(si, "DigestMethod", m.digest, canonicalForm);
+        si += "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
+        return si;
+    };
+    const std::string signature = FpDFeSSL.CalcHash(signedInfo(true), FpDFeSSL.SSLDgst, 1, true);
+    out += "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">";
+    out += signedInfo(false);
+    out += "<SignatureValue>" + signature + "</SignatureValue><KeyInfo><X509Data><X509Certificate>";
+    out += crypt.DadosCertificado.CertificadoBase64;
+    out += "</X509Certificate></X509Data></KeyInfo></Signature>";
 }
 
 void TDFeSSLXmlSignLibXml2::fillSignature(xmlDocPtr doc, xmlNodePtr sig, const std::string& referenced)

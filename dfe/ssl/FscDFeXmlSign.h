@@ -27,6 +27,8 @@ private:
     // Certificate, digest of the referenced canonical text and signature
     // value into the signature template `sig` of `doc`.
     void fillSignature(xmlDocPtr doc, xmlNodePtr sig, const std::string& referenced);
+    // The Signature of the referenced canonical text written straight as text.
+    void appendSignature(std::string& out, const std::string& id, const std::string& referenced);
 };
 
 // Initialises libxml2 and xmlsec once per process (thread-safe).

@@ -110,23 +110,23 @@ std::string GenerateAccessKey(int cUF, const std::string& issuerId, int serie, c
     return key + char('0' + dv);
 }
 
+SignatureMethods SignatureMethodsOf(TSSLDgst digest)
+{
+    switch (digest) {
+    case dgstSHA256:
+        return {"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "http://www.w3.org/2001/04/xmlenc#sha256"};
+    case dgstSHA512:
+        return {"http://www.w3.org/2001/04/xmldsig-more#rsa-sha512", "http://www.w3.org/2001/04/xmlenc#sha512"};
+    default:
+        return {"http://www.w3.org/2000/09/xmldsig#rsa-sha1", "http://www.w3.org/2000/09/xmldsig#sha1"};
+    }
+}
+
 std::string MakeSignatureTemplate(const std::string& referenceId, bool withCertificate,
                                   const std::string& extraAttributes, TSSLDgst digest)
 {
-    std::string sigMethod, digMethod;
-    switch (digest) {
-    case dgstSHA256:
-        sigMethod = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
-        digMethod = "http://www.w3.org/2001/04/xmlenc#sha256";
-        break;
-    case dgstSHA512:
-        sigMethod = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
-        digMethod = "http://www.w3.org/2001/04/xmlenc#sha512";
-        break;
-    default:
-        sigMethod = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-        digMethod = "http://www.w3.org/2000/09/xmldsig#sha1";
-    }
+    const SignatureMethods m = SignatureMethodsOf(digest);
+    const std::string sigMethod = m.signature, digMethod = m.digest;
     const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
     std::string t = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" + extraAttributes + ">";
     t += "<SignedInfo>";

@@ -17,6 +17,12 @@ enum TSSLDgst : unsigned char { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, 
 int GenerateNumericCode(int documentNumber);
 std::string GenerateAccessKey(int cUF, const std::string& issuerId, int serie, const DateTime& emission,
                               int nNF, int tpEmis, int& numericCode, int model);
+// The signature and digest method URIs of a digest (SHA-1 for any other).
+struct SignatureMethods {
+    const char* signature;
+    const char* digest;
+};
+SignatureMethods SignatureMethodsOf(TSSLDgst digest);
 std::string MakeSignatureTemplate(const std::string& referenceId, bool withCertificate,
                                   const std::string& extraAttributes, TSSLDgst digest);
 // Throws dfe::EFscDFeException when the value has no opening or closing quote.

@@ -2,6 +2,10 @@
 
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/TdmNFCe.h"
+#include "dfe/nfce/NFCeTill.h"
+#include "pos/SaleFinalisation.h"
+#include "pos/SaleScreenRules.h"
+#include "pos/TillSale.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
@@ -43,6 +47,10 @@
 #include "pos/ui/ReadingDialogs.h"
 #include "pos/ui/SaleFlowWindows.h"
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/ui/TfrmRaruv.h"
+#include "pos/ui/TfrmCargaDados.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "core/ui/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -213,6 +221,41 @@ bool PontalvoStartup::Run()
         m_nfceConsole->LoadConfiguration();
     m_nfceList = std::make_unique<nfceui::TfrmListaNFCe>(*m_nfceConsole);
     m_screen->nfceList = m_nfceList.get();
+    installNfceIssue();
+    // function 40: the data load of a till with a database of its own; the
+    // users and their rights come only with the users' administration right
+    m_screen->openDataLoad = [this] {
+        TfrmCargaDados window(
+            m_nucleo, [this] { return m_screen->requestAccess(2, 7, QStringLiteral("WJXSistemaUsuario")); }, m_screen.get());
+        pickers::shower()(window);
+    };
+    // function 35: the price check over the till's connection
+    m_screen->openPriceCheck = [this] {
+        TfrmRaruv window(m_nucleo, true, m_screen.get());
+        window.setGeometry(screenfit::availableArea(&window));
+        window.setWindowState(Qt::WindowMaximized);
+        pickers::shower()(window);
+    };
     geral::CloseSplash();
     return true;
+}
+
+void PontalvoStartup::installNfceIssue()
+{
+    // the NFC-e of printer model 8 at the sale's finalisation; the other
+    // models' documents stay with the issuer installed before
+    m_nfceTill = std::make_unique<nfce::NFCeTill>(*m_nfceConsole);
+    TfrmOrcamento* screen = m_screen.get();
+    m_nfceTill->status = [screen](const QString& text) { screen->rules().setStatus(text); };
+    m_nfceTill->offline = [screen] { return screen->sale().nfceContingency; };
+    m_nfceTill->finished = [screen] { screen->sale().finalising = false; };
+    SaleFinalisation& f = screen->finalisation();
+    auto other = f.issueElectronicDocument;
+    f.issueElectronicDocument = [this, screen, other](int model, const QString& number, const QString& store,
+                                                      const QString& customerDocument, Money change) {
+        if (model != 8)
+            return other ? other(model, number, store, customerDocument, change) : false;
+        return m_nfceTill->EmiteNFCe(number, store, m_nucleo.parametro().GetCaixa(), screen->operatorCode(), customerDocument,
+                                     QDate::currentDate(), change);
+    };
 }

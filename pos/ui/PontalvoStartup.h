@@ -16,6 +16,7 @@ class TDmCaixa;
 class TNucleo;
 namespace nfce {
 class NFCeConsole;
+class NFCeTill;
 class TdmNFCe;
 }
 namespace nfceui {
@@ -82,6 +83,7 @@ public:
 
 private:
     void splash(const QString& text);
+    void installNfceIssue();
     TNucleo& m_nucleo;
     QStringList m_splash;
     std::unique_ptr<TdtmSistema> m_log;
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<TillFiscal> m_printers;
     std::unique_ptr<nfce::TdmNFCe> m_nfce;
     std::unique_ptr<nfce::NFCeConsole> m_nfceConsole;
+    std::unique_ptr<nfce::NFCeTill> m_nfceTill;
     std::unique_ptr<nfceui::TfrmListaNFCe> m_nfceList;
     std::unique_ptr<TfrmOrcamento> m_screen;
 };

@@ -2697,6 +2697,32 @@ void baselineTables(CatalogueBuilder& b)
             "DocForn varchar(20)",
             "xProd varchar(250)",
         });
+    // The supplier-XML importer's staging rows: one per item of the note on
+    // its screen, until the next load.
+    b.table(QStringLiteral("ProdutoImportarXML"), o)
+        .cols({
+            "Codprd varchar(20)", "Cod_produto varchar(10)", "Codlin varchar(6)", "CodMod varchar(6)",
+            "Reffab varchar(60)", "xProd varchar(100)", "codseg varchar(4)", "codmar varchar(4)", "codgrp varchar(4)",
+            "codforn varchar(4)", "UND varchar(6)", "QtdCaixa money default 1", "cProd varchar(60)",
+            "Codcor varchar(4)", "Codtam varchar(30)", "DesCor varchar(30)", "DesMaterial varchar(60)",
+            "PrecoPedido money", "PrecoCustoTotal money", "PrecoCompra money", "PrecoCustoUnitario money",
+            "DescontoTotal money", "PrecoVenda money", "Margem money default 0", "Qtd money default 0",
+            "Icms money default 0", "Ipi money default 0", "Pis money default 0", "Iss money default 0",
+            "Cofins money default 0", "II money default 0", "RedBase money default 0", "CSTICMS varchar(4)",
+            "CSTIPI varchar(4)", "CSTPIS varchar(4)", "CSTCOFINS varchar(4)", "CSOSN varchar(4)", "CEST varchar(7)",
+            "NCM varchar(8)", "CSTORIGEM varchar(4)", "SEQ int",
+        })
+        .pk(QStringLiteral("PK_XML"), {QStringLiteral("SEQ")});
+    // The replenishment program's work rows, one set per workstation
+    // (Estacao), in the order of its last build (Seq).
+    b.table(QStringLiteral("tbReposicaoTrabalho"), o)
+        .cols({
+            "Estacao varchar(20)", "Seq int", "Codigo varchar(20)", "Codprd varchar(20)", "Reffab varchar(100)",
+            "produto varchar(250)", "Codlin varchar(6)", "Und varchar(6)", "TTLJ money", "LJ01 money", "LJ02 money", "LJ03 money", "LJ04 money", "LJ05 money", "LJ06 money", "LJ07 money", "LJ08 money", "LJ09 money", "LJ10 money", "LJ99 money", "TTPD money",
+            "PD01 money", "PD02 money", "PD03 money", "PD04 money", "PD05 money", "PD06 money", "PD07 money", "PD08 money", "PD09 money", "PD10 money", "PD99 money", "TTTR money",
+            "TR01 money", "TR02 money", "TR03 money", "TR04 money", "TR05 money", "TR06 money", "TR07 money", "TR08 money", "TR09 money", "TR10 money", "TR99 money", "Custo money default 0", "Venda money default 0",
+        })
+        .pk(QStringLiteral("PK_tbReposicaoTrabalho"), {QStringLiteral("Estacao"), QStringLiteral("Seq")});
     b.table(QStringLiteral("tbProdutoPrecoAlterado"), o)
         .cols({
             "Data datetime",

@@ -30,9 +30,9 @@ QVariant dateOf(QSqlDatabase db, const dfe::DateTime& d)
 QString stateOf(int cMun) { return cMun > 0 ? QString::number(cMun).left(2) : QString(); }
 QString cityOf(int cMun) { return cMun > 0 ? QString::number(cMun).mid(2, 5) : QString(); }
 
-// The ICMS rate the header and the items keep: the item's rate under
-// situation 00, otherwise its exempted ICMS over its value.
-Money itemRate(const fscNFe::TDetCollectionItem& item)
+} // namespace
+
+Money PurchaseItemIcmsRate(const fscNFe::TDetCollectionItem& item)
 {
     const fscNFe::TICMS& icms = item.imposto.ICMS;
     if (icms.CST == fscConversao::cst00)
@@ -41,8 +41,6 @@ Money itemRate(const fscNFe::TDetCollectionItem& item)
         return Money();
     return icms.vICMSDeson.value_or(Money()).mul(Money::fromUnits(100)).div(item.prod.vProd);
 }
-
-} // namespace
 
 QString XmlImport::nextCode(const QString& table, const QString& column, int width, const QString& where,
                             const QVariantList& params)
@@ -138,7 +136,7 @@ bool XmlImport::CTeExists(const fscteCTe::TCTe& cte)
         .has_value();
 }
 
-void XmlImport::registerSupplier(const fscNFe::TNFe& nfe)
+void XmlImport::RegisterSupplier(const fscNFe::TNFe& nfe)
 {
     const QString cnpj = q(nfe.emit.CNPJCPF);
     if (db::fetchOne(m_db, QStringLiteral("SELECT 1 FROM tbDistribuidor WHERE Cgc = ?"), {cnpj}))
@@ -152,7 +150,7 @@ void XmlImport::registerSupplier(const fscNFe::TNFe& nfe)
               q(a.xLgr), q(a.nro), q(a.xBairro), left(a.xCpl, 35), QString::number(a.CEP), q(a.fone)});
 }
 
-void XmlImport::registerCarrierOfNFe(const fscNFe::TNFe& nfe)
+void XmlImport::RegisterCarrierOfNFe(const fscNFe::TNFe& nfe)
 {
     const fscNFe::TTransporta& t = nfe.transp.transporta;
     const QString cnpj = q(t.CNPJCPF);
@@ -184,10 +182,10 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
 {
     if (nfe.det.Count() == 0)
         throw dfe::EFscDFeException("NF-e sem itens: " + nfe.infNFe.Id);
-    registerSupplier(nfe);
+    RegisterSupplier(nfe);
     const QString carrierTaxId = q(nfe.transp.transporta.CNPJCPF);
     if (!carrierTaxId.isEmpty())
-        registerCarrierOfNFe(nfe);
+        RegisterCarrierOfNFe(nfe);
 
     // The store of the company the note is addressed to; tax ids are
     // compared without their separators.
@@ -222,7 +220,7 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
         value = tot.vICMS;
     } else {
         base = tot.vNF;
-        rate = itemRate(first);
+        rate = PurchaseItemIcmsRate(first);
         value = tot.vNF.percent(rate);
     }
     const QString operation = QString::fromStdString(first.prod.CFOP).startsWith(QLatin1Char('5'))
@@ -272,7 +270,7 @@ bool XmlImport::importPurchase(const fscNFe::TNFe& nfe)
                                 " Referencia, Cancelado, Cupom) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  {number, issued, store, 3, Money::fromUnits(++item).toDb(), q(p.cEAN), line, q(p.xProd),
                   q(p.cProd), p.qCom.toDb(), p.qCom.toDb(), q(p.uCom), q(p.uCom), unit.toDb(), unit.toDb(),
-                  p.vProd.toDb(), itemRate(d).toDb(), QStringLiteral("E"), Money::fromUnits(1).toDb(), q(p.NCM), 0, 1});
+                  p.vProd.toDb(), PurchaseItemIcmsRate(d).toDb(), QStringLiteral("E"), Money::fromUnits(1).toDb(), q(p.NCM), 0, 1});
     }
     return true;
 }

@@ -14,7 +14,14 @@
 namespace fscNFe { class TNFe; }
 namespace fscteCTe { class TCTe; }
 
+namespace fscNFe { class TDetCollectionItem; }
+class Money;
+
 namespace spedapp {
+
+// The ICMS rate a purchase item keeps: its rate under situation 00,
+// otherwise its exempted ICMS over its value (0 without a value).
+Money PurchaseItemIcmsRate(const fscNFe::TDetCollectionItem& item);
 
 enum class ImportKind { None = -1, PurchaseNFe = 0, CTe = 1, Customer = 2 };
 
@@ -35,13 +42,15 @@ public:
 
     bool PurchaseNoteExists(const fscNFe::TNFe& nfe);
     bool CTeExists(const fscteCTe::TCTe& cte);
+    // The note's issuer as a supplier and its carrier, each when new (the
+    // supplier-XML importer registers them the same way).
+    void RegisterSupplier(const fscNFe::TNFe& nfe);
+    void RegisterCarrierOfNFe(const fscNFe::TNFe& nfe);
 
 private:
     bool importPurchase(const fscNFe::TNFe& nfe);
     bool importCTe(const fscteCTe::TCTe& cte);
     bool registerCustomer(const fscNFe::TNFe& nfe);
-    void registerSupplier(const fscNFe::TNFe& nfe);
-    void registerCarrierOfNFe(const fscNFe::TNFe& nfe);
     void registerCarrierOfCTe(const fscteCTe::TCTe& cte);
     QString nextCode(const QString& table, const QString& column, int width, const QString& where = {},
                      const QVariantList& params = {});

@@ -8,6 +8,7 @@
 #include "dfe/component/FscConfiguracoesNFe.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/ssl/FscDFeSSL.h"
+#include "dfe/xml/XmlDocument.h"
 #include "dfe/xml/fscAuxiliar.h"
 
 #include <QFile>
@@ -65,6 +66,15 @@ std::string batchResult(const std::vector<std::pair<std::string, std::string>>& 
                     + inner + "</retConsReciNFe>");
 }
 
+std::string syncReply(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
+{
+    return soap("nfeResultMsg", "NFeAutorizacao4",
+                "<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP_NFCE_PL_009_V400</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
+                "<cUF>35</cUF><dhRecbto>2026-12-19T10:31:00-03:00</dhRecbto>"
+                    + protNFe(key, digest, cStat, motivo) + "</retEnviNFe>");
+}
+
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo)
 {
     return soap("nfeResultMsg", "NFeConsultaProtocolo4",
@@ -96,6 +106,23 @@ std::string voided()
                 "</xMotivo><cUF>35</cUF><ano>26</ano><CNPJ>11222333000181</CNPJ><mod>65</mod><serie>1</serie>"
                 "<nNFIni>1</nNFIni><nNFFin>1000</nNFFin><dhRecbto>2026-12-19T10:40:00-03:00</dhRecbto>"
                 "<nProt>135260000000777</nProt></infInut></retInutNFe>");
+}
+
+std::string schemaErrors(const std::string& xml)
+{
+    std::vector<std::string> errors;
+    if (dfe::ValidateAgainstSchema(xml, std::string(DFE_XSD_DIR) + "/nfe_v4.00.xsd", errors))
+        return {};
+    std::string all;
+    for (const std::string& e : errors)
+        all += e + "\n";
+    return all.empty() ? std::string("invalid") : all;
+}
+
+std::string keyOf(const std::string& xml)
+{
+    const size_t a = xml.find("Id=\"NFe");
+    return a == std::string::npos ? std::string() : xml.substr(a + 7, 44);
 }
 
 std::vector<std::string> tags(const std::string& xml, const std::string& name)

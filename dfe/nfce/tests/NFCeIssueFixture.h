@@ -30,9 +30,16 @@ std::string statusReply();
 // keys (digests as given) and the protocol query of one key.
 std::string receivedReply();
 std::string batchResult(const std::vector<std::pair<std::string, std::string>>& keysAndDigests);
+// The synchronous answer of a submission: the batch processed with the
+// note's protocol.
+std::string syncReply(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string consultation(const std::string& key, const std::string& digest, int cStat, const std::string& motivo);
 std::string cancellation(const std::string& key);
 std::string voided();
+// The errors of the note against the layout's schema (empty when valid).
+std::string schemaErrors(const std::string& xml);
+// The access key of the note's infNFe Id.
+std::string keyOf(const std::string& xml);
 // The text of the first element of that name.
 std::string tag(const std::string& xml, const std::string& name);
 // Every text of the elements of that name.

@@ -48,23 +48,6 @@ std::string gunzip(const QByteArray& gz)
 
 Money money(const std::string& text) { return Money::parseSql(QString::fromStdString(text)).value_or(Money::fromUnits(-1)); }
 
-std::string schemaErrors(const std::string& xml)
-{
-    std::vector<std::string> errors;
-    if (dfe::ValidateAgainstSchema(xml, std::string(DFE_XSD_DIR) + "/nfe_v4.00.xsd", errors))
-        return {};
-    std::string all;
-    for (const std::string& e : errors)
-        all += e + "\n";
-    return all.empty() ? std::string("invalid") : all;
-}
-
-std::string keyOf(const std::string& xml)
-{
-    const size_t a = xml.find("Id=\"NFe");
-    return a == std::string::npos ? std::string() : xml.substr(a + 7, 44);
-}
-
 } // namespace
 
 TEST_F(NFCeIssue, ASaleBecomesASignedSchemaValidNoteWhoseTotalsAddUp)
@@ -328,7 +311,7 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     for (const auto& r : m_sefaz->requests())
         EXPECT_EQ(r.headers.find("NFeAutorizacao4"), std::string::npos);
     EXPECT_EQ(rowValue(number, u"SITUACAO"_s), u"VALIDADA"_s);
-    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000001"_s);
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000123'"_s).toString(), u"CT-000000001"_s);
     ASSERT_EQ(spooled.size(), 1);
     // the printer's name is one argument, never read by a shell
     ASSERT_EQ(spooled[0].size(), 4);

@@ -1,0 +1,73 @@
+#pragma once
+// The NFC-e of a sale finalised at the till (printer model 8), driven
+// through the console the till hosts: the sale loaded into the NFC-e work
+// table, the note numbered, built, signed, checked and stored "VALIDADA",
+// sent to SEFAZ, its answer stored on the tbNFCe row and on the sale, and
+// its DANFCe printed.
+//
+// Only SEFAZ's authorisation (100, 150) documents the sale. A rejection is
+// shown with SEFAZ's reason and the note stays pending in the NFC-e list
+// (the sale's number field is left empty). When SEFAZ cannot be reached and
+// the operator gives up retrying, or when the till already works offline,
+// the note is (re)built as an offline-contingency note under the same
+// number, printed, and the sale's number field reads "CT-" followed by the
+// whole nine-digit NFC-e number; the console sends it later.
+//
+// The wait for an asynchronous batch's result runs on the event loop
+// (the sale screen repaints meanwhile), never in a busy loop.
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace nfce {
+
+class NFCeConsole;
+
+class NFCeTill {
+public:
+    explicit NFCeTill(NFCeConsole& console);
+
+    // The sale screen's status label.
+    std::function<void(const QString&)> status;
+    // The till works in offline contingency (function 42).
+    std::function<bool()> offline;
+    // Called on every way out of EmiteNFCe (the sale screen's finalising flag).
+    std::function<void()> finished;
+    // How long an asynchronous batch's result is awaited, and how often it
+    // is asked for.
+    int authorisationWaitMs = 10000;
+    int pollIntervalMs = 500;
+
+    enum class Outcome { NotIssued, Authorised, Contingency, Rejected };
+    Outcome outcome() const { return m_outcome; }
+    // The NFC-e number of the last issue, and SEFAZ's reason.
+    QString number() const { return m_number; }
+    QString reason() const { return m_reason; }
+
+    // True when the note was authorised or issued in contingency.
+    bool EmiteNFCe(const QString& saleNumber, const QString& store, const QString& registerCode, const QString& operatorCode,
+                   const QString& customerDocument, const QDate& saleDate, Money change);
+
+    static QString RejectionText(int cStat, const QString& reason);
+
+private:
+    enum class Send { Authorised, Rejected, Unreachable };
+    bool issue(const QString& saleNumber, const QString& customerDocument, const QDate& saleDate);
+    Send NFCeSend();
+    // Waits on the event loop for the batch's result; SEFAZ's status code
+    // of the note, 0 when the time ran out.
+    int awaitBatchResult();
+    void NFCeUpdateAfterAuthorisation(const QString& store, const QDate& saleDate);
+    void NFCeContingencyPrint(const QString& store, const QDate& saleDate);
+    void say(const QString& text);
+    NFCeConsole& m_console;
+    Outcome m_outcome = Outcome::NotIssued;
+    QString m_number, m_reason, m_series, m_issuer, m_key;
+    QDate m_received;
+};
+
+} // namespace nfce

@@ -1,0 +1,34 @@
+// raruv: the price-check kiosk. "--config PATH" names the config.ini to
+// use; closing the window ends the program.
+
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/TNucleo.h"
+#include "core/TdmDataAccess.h"
+#include "core/ui/ScreenFit.h"
+#include "core/ui/Screens.h"
+#include "pos/ui/RaruvStartup.h"
+#include "pos/ui/TfrmRaruv.h"
+#include "schema/procedures/Procedures.h"
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Raruv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RARUV_VERSION));
+    coreui::installScreens();
+    schema::procedures::installCaller();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    RaruvStartup startup(nucleo);
+    if (!startup.Run())
+        return 1;
+    TfrmRaruv* window = startup.window();
+    window->setGeometry(screenfit::availableArea(window));
+    window->showMaximized();
+    QObject::connect(window, &QDialog::finished, &app, &QCoreApplication::quit);
+    return app.exec();
+}

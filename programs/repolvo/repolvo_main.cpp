@@ -1,0 +1,61 @@
+// repolvo: stock replenishment from the warehouse "99" to the stores. It has
+// no login of its own; it opens the shop database from config.ini, keeps its
+// work rows under the computer's name and watches the connection every
+// second. "--config PATH" names the config.ini to use; closing the window
+// ends the program.
+
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/ui/Screens.h"
+#include "programs/repolvo/KeepAlive.h"
+#include "programs/repolvo/Replenishment.h"
+#include "programs/repolvo/ui/TfrmListaReposicao.h"
+#include "schema/Catalogue.h"
+
+#include <QApplication>
+#include <QSysInfo>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"Repolvo"_s);
+    QGuiApplication::setApplicationDisplayName(u"REPOLVO"_s);
+    coreui::installScreens();
+    schema::installColumnWidths();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "repolvo: argumento desconhecido: %s\nuso: repolvo [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    nucleo.SetStartupMode(5);
+    if (!nucleo.conexao().Connect(u"REPOLVO"_s)) {
+        const QString nl = u"\n\r"_s;
+        prompts::error(u"ERRO ADO.DB !!!"_s + nl + u" "_s + nl + u"OCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO"_s + nl
+                       + u"SERVIDOR DO SISTEMA."_s + nl + u" "_s + nl + u"VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU"_s + nl
+                       + u"SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE"_s + nl + u"CONFIGURADA."_s + nl + u"SERVIDOR: "_s
+                       + nucleo.conexao().GetServerName() + nl + u"BANCO: "_s + nucleo.conexao().GetDatabaseName() + nl
+                       + u"EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s);
+        return 1;
+    }
+    QSqlDatabase db = db::connection(Tconexao::mainConnectionName());
+    repolvo::Replenishment rules(db, QSysInfo::machineHostName().left(20));
+    repolvo::KeepAlive keepAlive(db);
+    repolvoui::TfrmListaReposicao window(rules, keepAlive, nucleo.conexao().GetServerName(), nucleo.conexao().GetDatabaseName());
+    QApplication::setQuitOnLastWindowClosed(true);
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,66 @@
+// xmporta's window on the sample note: the rows and their colours, the
+// registered filter, a typed margin written at once, F8 through the message
+// service and "Salvar".
+
+#include "core/Db.h"
+#include "core/testing/ScriptedResponder.h"
+#include "core/testing/TestDatabase.h"
+#include "programs/xmporta/XmlStaging.h"
+#include "programs/xmporta/ui/TfrmXml.h"
+#include "schema/CreateDatabase.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(XmportaWindow, LoadsEditsAndSaves)
+{
+    testdb::TestDatabase test(u"current"_s, [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    QSqlDatabase db = test.db();
+    ScopedResponder responder;
+    db::exec(db, u"INSERT INTO Empresas (codemp, RazSoc, CodCgc) VALUES ('0001', 'LOJA CENTRO MANAUS LTDA', '44555666000181')"_s);
+    db::exec(db, u"INSERT INTO Prodto (Codprd, Cod_Produto, Codlin, CodMod) VALUES ('7891234567895', '000050', '000101', '000101')"_s);
+    xmporta::XmlStaging staging(db, false);
+    xmportaui::TfrmXml window(staging);
+    EXPECT_EQ(window.headerLabel(0)->text(), u"----"_s);
+    window.LoadFile(QStringLiteral(XMPORTA_TEST_DATA) + u"/nfe-compra.xml"_s);
+    QTableWidget* grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(window.headerLabel(0)->text(), u"LOJA CENTRO MANAUS LTDA"_s);
+    EXPECT_EQ(grid->horizontalHeaderItem(18)->text(), u"Tamanho"_s);
+    EXPECT_EQ(grid->item(0, 0)->foreground().color(), QColor(Qt::darkGreen));
+    EXPECT_EQ(grid->item(2, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(grid->item(2, 11)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid->item(2, 13)->text(), u"13.50"_s);
+
+    window.newBox()->setChecked(true);
+    EXPECT_EQ(grid->rowCount(), 2);
+    window.registeredBox()->setChecked(true);
+    EXPECT_EQ(grid->rowCount(), 3);
+    window.registeredBox()->setChecked(false);
+    window.newBox()->setChecked(false);
+
+    // a typed margin reaches the staging row at once: cost 11,00 + 50 %
+    grid->item(2, 14)->setText(u"50"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->item(2, 13)->text(), u"16.50"_s);
+
+    grid->setCurrentCell(2, 5);
+    responder->type(u"UN"_s);
+    EXPECT_TRUE(window.HandleKey(Qt::Key_F8));
+    EXPECT_EQ(grid->item(2, 5)->text(), u"UN"_s);
+    EXPECT_EQ(grid->item(1, 5)->text(), u"UN"_s);
+
+    window.Save();
+    EXPECT_TRUE(responder->lastText().startsWith(u"NOTA NÃO INSERIDA:\r\n2 produtos"_s));
+    EXPECT_EQ(db::scalar(db, u"SELECT COUNT(*) FROM Notven"_s).toInt(), 0);
+}
+
+} // namespace
