@@ -422,6 +422,130 @@ int ClothingCatalogue::OpenProductSearchByModel(const QString& linePattern, cons
     return m_produto.OpenClothingSearch(s);
 }
 
+namespace {
+
+Money storeMargin(const ClothingCatalogue::StorePrices& p)
+{
+    if (p.purchasePrice.isZero())
+        throw ProductError(u"O preço de compra é zero: a margem não pode ser calculada."_s);
+    if (p.store.trimmed().isEmpty())
+        throw ProductError(u"A LOJA NÃO PODE SER EM BRANCO"_s);
+    return TdtmProduto::MarginOver(p.purchasePrice, p.salePrice).round2();
+}
+
+// The audit text of a price written to a store's stock row.
+QString storePriceAudit(const ClothingCatalogue::StorePrices& p, const QString& codeLabel, const QString& barcode, Money margin,
+                        Money oldRetail)
+{
+    return u"Realizando Ajuste de Preço no Estoque da Loja:"_s + p.store + u"; "_s + codeLabel + u':' + barcode + u"; prcCusto:"_s
+           + p.purchasePrice.format(u"0.00") + u"; Margem:"_s + margin.format(u"0.00") + u"; prcVendaAtual:"_s
+           + p.salePrice.format(u"0.00") + u"; prcVendaAnterior:"_s + oldRetail.toPlainText();
+}
+
+} // namespace
+
+Money ClothingCatalogue::InsertLineInStore(const StorePrices& p, const QString& line)
+{
+    const Money margin = storeMargin(p);
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    if (db::scalar(c, u"SELECT COUNT(*) FROM Estoq WHERE Codlin = ? AND Codloj = ?"_s, {line, p.store}).toLongLong() > 0)
+        throw ProductError(u"OPERAÇÃO NÃO PODE SER REALIZADA COM ESTA LOJA,\nPOIS A MESMA JÁ POSSUI ESTE PRODUTO CADASTRADO NO SEU ESTOQUE"_s);
+    db::exec(c,
+             u"INSERT INTO Estoq (Codloj, Codlin, Cod_Produto, Codprd, Codmod, Codtam, Atual, PrecoCompra, Margem, PrecoVenda) "
+             "SELECT ?, Codlin, Cod_Produto, Codprd, CodMod, Codtam, 0, ?, ?, ? FROM Prodto WHERE Codlin = ?"_s,
+             {p.store, money(p.purchasePrice), money(margin), money(p.salePrice), line});
+    db::exec(c, u"UPDATE Prodto SET Dtaatu = ? WHERE Codlin = ?"_s, {m_nucleo.GetServerDate().startOfDay(), line});
+    m_log.WriteSystemLog(c, p.module, p.user, u"Inserindo produto em estoque - Codloj: "_s + p.store + u" Codlin: "_s + line);
+    t.commit();
+    return margin;
+}
+
+Money ClothingCatalogue::AdjustProductPricesInStore(const StorePrices& p, const QString& barcode)
+{
+    const Money margin = storeMargin(p);
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const std::optional<QSqlRecord> old = db::fetchOne(
+        c, u"SELECT PrecoVenda, PrecoVenda2, Cod_Produto, Codprd, Codlin, Codmod FROM Estoq WHERE Codprd = ? AND Codloj = ?"_s,
+        {barcode, p.store});
+    if (!old)
+        throw ProductError(u"Produto sem estoque na loja "_s + p.store + u": "_s + barcode);
+    const auto moneyOf = [](const QVariant& v) { return v.isNull() ? Money() : Money::fromDb(v); };
+    const Money oldRetail = moneyOf(old->value(0)), wholesale = moneyOf(old->value(1));
+    db::exec(c, u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ? WHERE Codprd = ? AND Codloj = ?"_s,
+             {money(p.purchasePrice), money(margin), money(p.salePrice), barcode, p.store});
+    db::exec(c, u"UPDATE Prodto SET Dtaatu = ? WHERE Codprd = ?"_s, {m_nucleo.GetServerDate().startOfDay(), barcode});
+    if (oldRetail != p.salePrice)
+        m_produto.LogPriceChange(p.store, old->value(2).toString(), barcode, old->value(4).toString(), old->value(5).toString(), p.user,
+                                 oldRetail, p.salePrice, wholesale, wholesale);
+    m_log.WriteSystemLog(c, p.module, p.user, storePriceAudit(p, u"CodPrd"_s, barcode, margin, oldRetail));
+    t.commit();
+    return margin;
+}
+
+Money ClothingCatalogue::AdjustLinePricesInStore(const StorePrices& p, const QString& line)
+{
+    const Money margin = storeMargin(p);
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const auto moneyOf = [](const QVariant& v) { return v.isNull() ? Money() : Money::fromDb(v); };
+    const QList<QSqlRecord> listed = db::fetchAll(
+        c, u"SELECT DISTINCT e.Cod_Produto, e.Codprd, e.Codlin, p.CodMod, e.PrecoVenda, e.PrecoVenda2 FROM Estoq e "
+           "INNER JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codlin = ? ORDER BY e.Codprd"_s,
+        {line});
+    const QDateTime today = m_nucleo.GetServerDate().startOfDay();
+    for (const QSqlRecord& r : listed) {
+        const QString barcode = r.value(1).toString();
+        const std::optional<QSqlRecord> old =
+            db::fetchOne(c, u"SELECT PrecoVenda, PrecoVenda2 FROM Estoq WHERE Codprd = ? AND Codloj = ?"_s, {barcode, p.store});
+        const Money oldRetail = old ? moneyOf(old->value(0)) : Money();
+        const Money oldWholesale = old ? moneyOf(old->value(1)) : Money();
+        db::exec(c, u"UPDATE Estoq SET PrecoCompra = ?, Margem = ?, PrecoVenda = ? WHERE Codprd = ? AND Codloj = ?"_s,
+                 {money(p.purchasePrice), money(margin), money(p.salePrice), barcode, p.store});
+        db::exec(c, u"UPDATE Prodto SET Dtaatu = ? WHERE Codprd = ?"_s, {today, barcode});
+        if (old && oldRetail != p.salePrice)
+            m_produto.LogPriceChange(p.store, r.value(0).toString(), barcode, r.value(2).toString(), r.value(3).toString(), p.user,
+                                     oldRetail, p.salePrice, oldWholesale, moneyOf(r.value(5)));
+        m_log.WriteSystemLog(c, p.module, p.user, storePriceAudit(p, u"Codprd"_s, barcode, margin, oldRetail));
+    }
+    t.commit();
+    return margin;
+}
+
+QString ClothingCatalogue::SaveLine(const Line& l, bool inserting)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    const std::optional<QSqlRecord> brand = db::fetchOne(c, u"SELECT Codforn FROM Marcas WHERE Codmar = ?"_s, {l.brand});
+    const QString supplier = brand ? brand->value(0).toString() : QString();
+    QString code = l.code;
+    const QVariantList values{l.name, l.ncm, l.unit, l.brand, l.department, l.sector, l.photoPath, l.usage, supplier};
+    if (inserting) {
+        code = NextLineCodeText();
+        db::exec(c, u"INSERT INTO Linhas (Nomlin, NCM, Und, Codmar, Codseg, Codgrp, LocalFotoLinha, obsLinha, Codforn, Codlin) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 values + QVariantList{code});
+    } else {
+        db::exec(c, u"UPDATE Linhas SET Nomlin = ?, NCM = ?, Und = ?, Codmar = ?, Codseg = ?, Codgrp = ?, LocalFotoLinha = ?, "
+                    "obsLinha = ?, Codforn = ? WHERE Codlin = ?"_s,
+                 values + QVariantList{code});
+    }
+    t.commit();
+    return code;
+}
+
+bool ClothingCatalogue::DeleteLine(const QString& line)
+{
+    QSqlDatabase c = connection();
+    db::Transaction t(c);
+    if (db::scalar(c, u"SELECT COUNT(*) FROM Modelo WHERE Codlin = ? AND Reffab NOT LIKE '*%'"_s, {line}).toLongLong() > 0)
+        return false;
+    db::exec(c, u"DELETE FROM Linhas WHERE Codlin = ?"_s, {line});
+    t.commit();
+    return true;
+}
+
 void ClothingCatalogue::SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application)
 {
     QSqlDatabase c = connection();
@@ -490,8 +614,9 @@ int ClothingCatalogue::AddProductsToKit(const QString& kit, const QStringList& p
 {
     int added = 0;
     for (const QString& id : productIds) {
-        // a product already in the kit (or listed twice) is skipped
-        if (IsKitComponent(kit, id))
+        // a product already in the kit (or listed twice) is skipped, and so
+        // is the kit itself when the listing shows it
+        if (id == kit || IsKitComponent(kit, id))
             continue;
         m_produto.AddKitComponent(kit, id, Money::fromUnits(1));
         ++added;

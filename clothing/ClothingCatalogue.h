@@ -121,6 +121,36 @@ public:
     int OpenProductSearchByModel(const QString& linePattern, const QString& referencePattern, const QString& brandPattern,
                                  const QString& codePattern);
 
+    // The edition's store stock form ("INSERINDO PRODUTO" / "EDITANDO
+    // PRODUTO"). Prices come as typed (two decimals); the margin is computed
+    // from them, so a purchase price of 0 is refused before anything is
+    // written.
+    struct StorePrices {
+        QString store, module, user;
+        Money purchasePrice, salePrice;
+    };
+    // A stock row at quantity 0 in the store for every product of the line
+    // (inactive sizes too) and the products' date; refused when the store
+    // already stocks the line. The margin written.
+    Money InsertLineInStore(const StorePrices& p, const QString& line);
+    // One product's prices in the store, its date, a price-change record
+    // when the sale price changed and the audit entry.
+    Money AdjustProductPricesInStore(const StorePrices& p, const QString& barcode);
+    // The same for every product of the line stocked anywhere: each
+    // distinct product and price pair of the line's stock rows is written to
+    // the store's row (a product whose prices differ between stores passes
+    // more than once; only a changed price is recorded).
+    Money AdjustLinePricesInStore(const StorePrices& p, const QString& line);
+    // The register's line header. Saving a new line gives it the next code
+    // (highest + 1, six digits); the line takes the supplier of its brand.
+    // The line's code either way.
+    struct Line {
+        QString code, name, ncm, unit, brand, department, sector, photoPath, usage;
+    };
+    QString SaveLine(const Line& l, bool inserting);
+    // A line without active models is deleted (inactive models stay); false
+    // when it has active ones.
+    bool DeleteLine(const QString& line);
     void SaveLineSpecification(const QString& line, const QString& photoPath, const QString& application);
     void PropagateLineFiscalAndClass(const QString& line, const QString& cest, const QString& ncm, const QString& department,
                                      const QString& brand, const QString& group);

@@ -39,6 +39,45 @@ void StorePrices::Ativa_Lista_Estoque(TNucleo& nucleo, const QString& line)
         totalStock += Money::fromDb(r.value(u"Atual"_s));
 }
 
+void StorePrices::ListStoreStock(TNucleo& nucleo, int mode, const QString& code)
+{
+    QSqlDatabase c = connection(nucleo);
+    const QString store = u"(SELECT MIN(em.Nomfan) FROM Empresas em WHERE substr(em.Codemp, 3, 2) = e.Codloj)"_s;
+    if (mode == 1) {
+        rows = db::fetchAll(c,
+                            u"SELECT e.Codloj, "_s + store
+                                + u" AS Loja, e.PrecoCompra, e.PrecoVenda, e.Margem, e.Atual, e.Codprd, e.Cod_Produto FROM Estoq e "
+                                  "WHERE e.Codprd = ? ORDER BY e.Codloj"_s,
+                            {code});
+        detail = db::fetchAll(c, u"SELECT e.*, p.* FROM Estoq e LEFT JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codprd = ? "
+                                 "ORDER BY e.Codloj"_s,
+                              {code});
+    } else {
+        rows = db::fetchAll(c,
+                            u"SELECT e.Codloj, "_s + store
+                                + u" AS Loja, MAX(e.PrecoCompra) AS PrecoCompra, MAX(e.PrecoVenda) AS PrecoVenda, MAX(e.Margem) AS Margem, "
+                                  "SUM(e.Atual) AS Atual FROM Estoq e WHERE e.Codlin = ? GROUP BY e.Codloj ORDER BY e.Codloj"_s,
+                            {code});
+        const Rows all = db::fetchAll(c, u"SELECT e.*, p.* FROM Estoq e LEFT JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codlin = ? "
+                                         "ORDER BY e.Codloj, e.Codprd"_s,
+                                      {code});
+        detail.clear();
+        for (const QSqlRecord& r : rows)
+            for (const QSqlRecord& d : all)
+                if (d.value(u"Codloj"_s).toString() == r.value(u"Codloj"_s).toString()) {
+                    // the store's prices as listed, over its first row
+                    QSqlRecord first = d;
+                    for (const QString& f : {u"PrecoCompra"_s, u"PrecoVenda"_s, u"Margem"_s})
+                        first.setValue(first.indexOf(f), r.value(f));
+                    detail << first;
+                    break;
+                }
+    }
+    totalStock = Money();
+    for (const QSqlRecord& r : rows)
+        totalStock += r.isNull(u"Atual"_s) ? Money() : Money::fromDb(r.value(u"Atual"_s));
+}
+
 void InactiveProducts::AtivaListaInativos(TdtmProduto& produto, const QString& codePattern, const QString& namePattern)
 {
     const int n = produto.OpenInactiveLines(codePattern, namePattern);

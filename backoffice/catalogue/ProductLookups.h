@@ -27,6 +27,10 @@ struct StorePrices {
     Rows detail;
     Money totalStock;
     void Ativa_Lista_Estoque(TNucleo& nucleo, const QString& line);
+    // The clothing edition's listing: mode 0 one row per store of the line
+    // (summed quantity, highest prices; the detail is the store's first
+    // stock row), mode 1 the stock rows of one bar code.
+    void ListStoreStock(TNucleo& nucleo, int mode, const QString& code);
     // The detail of a row of the list; an empty record for none.
     QSqlRecord detailOf(int row) const { return row >= 0 && row < detail.size() ? detail.at(row) : QSqlRecord(); }
 };

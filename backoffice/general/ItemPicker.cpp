@@ -55,7 +55,9 @@ const KindTexts& textsOf(picker::DocumentKind k)
     static const KindTexts sale{"na Venda", "na Venda", "VENDAS", "VENDAS"};
     static const KindTexts transfer{"na Transferência", "na Transferência", "TRANSFERÊNCIA", "TRANSFERÊNCIA"};
     static const KindTexts purchase{"na Compra", "na Compra", "COMPRAS", "COMPRAS"};
+    static const KindTexts kit{"no Kit", "no Kit", "KIT", "ITENS DO KIT"};
     switch (k) {
+    case picker::DocumentKind::Kit: return kit;
     case picker::DocumentKind::PurchaseOrder: return order;
     case picker::DocumentKind::Transfer: return transfer;
     case picker::DocumentKind::PurchaseNote: return purchase;
@@ -111,7 +113,7 @@ int ItemPicker::Ativa_Consulta(const picker::Filter& filter)
         throw;
     }
     prompts::responder().closeWait();
-    if (n == 0) {
+    if (n == 0 && !isKit()) {
         if (askNoByDefault(u"Pesquisa"_s, u"Produto não Localizado Deseja Cadastrá-lo?"_s)) {
             if (openProductList)
                 openProductList();
@@ -153,7 +155,7 @@ int ItemPicker::search(const picker::Filter& f)
 
 bool ItemPicker::documentLocked()
 {
-    if (isOrder())
+    if (isOrder() || isKit())
         return false;
     TdtmProduto products(m_nucleo);
     const TdtmProduto::DocKey k{m_document.store, m_document.number, m_document.date, m_document.status};
@@ -169,6 +171,9 @@ bool ItemPicker::duplicate(const QSqlRecord& row, bool single)
     const QString product = row.value(u"Codprd"_s).toString();
     const QDateTime day = m_document.date.date().startOfDay();
     switch (m_kind) {
+    case picker::DocumentKind::Kit:
+        // the kit's writer skips its components itself
+        return false;
     case picker::DocumentKind::SaleNote: {
         const bool on = db::scalar(c,
                                    u"SELECT COUNT(*) FROM Iteven WHERE Numnfi = ? AND Codloj = ? AND Status = ? AND Codprd = ? "
@@ -297,6 +302,11 @@ picker::Outcome ItemPicker::AddCurrent()
     if (!askInclusion(u"Deseja realmente Inserir este Item "_s + QString::fromUtf8(textsOf(m_kind).one) + u'?'))
         return picker::Outcome::Declined;
     const QSqlRecord& row = m_rows.at(m_current);
+    if (isKit()) {
+        if (addToKit)
+            addToKit({row.value(u"Cod_Produto"_s).toString()});
+        return picker::Outcome::Added;
+    }
     if (m_kind == picker::DocumentKind::Transfer && !m_nucleo.parametro().GetMarlunePermiteTransferirQtdMaior()
         && !moneyOf(row, "Atual").isPositive()) {
         prompts::warning(u"PRODUTO INVALIDO!! NÃO PODE LANÇAR ITENS COM ESTOQUE ZERADO NO PEDIDO DE TRANSFERÊNCIA. "_s);
@@ -324,6 +334,14 @@ picker::Outcome ItemPicker::AddAll()
         return picker::Outcome::Declined;
     if (documentLocked())
         return picker::Outcome::Refused;
+    if (isKit()) {
+        QStringList ids;
+        for (const QSqlRecord& row : m_rows)
+            ids << row.value(u"Cod_Produto"_s).toString();
+        if (addToKit)
+            addToKit(ids);
+        return picker::Outcome::Added;
+    }
     for (const QSqlRecord& row : m_rows) {
         try {
             if (duplicate(row, false) || !stockAllows(row))

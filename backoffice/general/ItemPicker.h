@@ -20,8 +20,9 @@ class TNucleo;
 namespace picker {
 
 // The program-wide kind the document screen records before it opens the
-// picker: 0 purchase order, 1 sale note, 2 transfer, 3 purchase note.
-enum class DocumentKind { PurchaseOrder = 0, SaleNote = 1, Transfer = 2, PurchaseNote = 3 };
+// picker: 0 purchase order, 1 sale note, 2 transfer, 3 purchase note,
+// 4 the composition of a kit (the clothing edition's kit form).
+enum class DocumentKind { PurchaseOrder = 0, SaleNote = 1, Transfer = 2, PurchaseNote = 3, Kit = 4 };
 DocumentKind& DocumentScreenKind();
 
 // The calling screen's current document: number, date, store and status
@@ -66,6 +67,11 @@ public:
     // Opens the products list (modally) when the user agrees to register a
     // product that was not found.
     std::function<void()> openProductList;
+    // The kit kind's writer, set by the kit form that opens the picker: the
+    // chosen products (Cod_Produto) join the kit, each once. The kit kind
+    // lists the products of the computer's finished-goods store (the
+    // document's store) and makes no registration offer.
+    std::function<void(const QStringList& productIds)> addToKit;
 
     // The filter lists: brand names (Marcas by Descri) and the suppliers
     // with both names (tbDistribuidor by Nomfan: Codforn and Nomfan).
@@ -98,6 +104,7 @@ private:
     void insertLine(const QSqlRecord& row);
     void showWriteError(const QString& message);
     bool isOrder() const { return m_kind == picker::DocumentKind::PurchaseOrder; }
+    bool isKit() const { return m_kind == picker::DocumentKind::Kit; }
 
     TNucleo& m_nucleo;
     picker::DocumentKind m_kind;

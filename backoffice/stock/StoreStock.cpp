@@ -90,8 +90,18 @@ void StoreStockEditor::marginLeft()
     m_sale = m_purchase + m_purchase.percent(m_margin);
 }
 
+StoreStockEditor::EditionSave& StoreStockEditor::editionSave()
+{
+    static EditionSave save;
+    return save;
+}
+
 void StoreStockEditor::Save()
 {
+    if (editionSave()) {
+        m_margin = editionSave()(*this);
+        return;
+    }
     if (m_purchase == Money())
         throw ProductError(u"O preço de compra é zero: a margem não pode ser calculada."_s);
     if (m_store.trimmed().isEmpty())

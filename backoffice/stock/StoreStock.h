@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
+
 class TNucleo;
 
 class StoreStockEditor {
@@ -28,6 +30,13 @@ public:
 
     QString title() const;
     Mode mode() const { return m_mode; }
+    const QSqlRecord& row() const { return m_row; }
+    const QString& line() const { return m_line; }
+    // An edition's own writing of the form (the clothing edition's per
+    // product or per line prices); it returns the margin written. Empty:
+    // the shared writing.
+    using EditionSave = std::function<Money(const StoreStockEditor&)>;
+    static EditionSave& editionSave();
     QString store() const { return m_store; }
     Money purchasePrice() const { return m_purchase; }
     Money margin() const { return m_margin; }

@@ -513,3 +513,46 @@ TEST_F(WholeGrade, TheKitKindOfThePickerAddsEachProductOnceAndTheKitTakesItsSums
                     {Money::fromUnits(40).toDb(), Money::fromUnits(70).toDb(), Money::fromUnits(75).toDb()}),
               2);
 }
+
+// The edition's store stock form: the line into a new store (every size at
+// 0, inactive ones too; a store that stocks it is refused), one product's
+// prices (a price-change record only when the sale price changed) and the
+// whole line (a product priced apart in two stores is recorded once).
+TEST_F(WholeGrade, StorePricesOfTheEditionRecordOnlyChangedSalePrices)
+{
+    line(u"000001"_s, u"CAMISA"_s);
+    model(u"000001"_s, u"000001"_s, u"R10"_s, u"AZUL"_s);
+    size(u"0000000001"_s, u"B1"_s, u"000001"_s, u"000001"_s, u"P"_s);
+    size(u"0000000002"_s, u"B2"_s, u"000001"_s, u"000001"_s, u"*M"_s);
+    sql(u"UPDATE Estoq SET PrecoCompra = ?, PrecoVenda = ?, PrecoVenda2 = ?"_s,
+        {Money::fromUnits(10).toDb(), Money::fromUnits(20).toDb(), Money::fromUnits(18).toDb()});
+    ClothingCatalogue::StorePrices p{u"02"_s, u"WJX"_s, u"MARIA"_s, Money::fromUnits(10), Money::fromUnits(20)};
+    EXPECT_EQ(m_catalogue->InsertLineInStore(p, u"000001"_s), Money::fromUnits(100));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '02' AND Atual = 0"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {u"Inserindo produto em estoque - Codloj: 02 Codlin: 000001"_s}), 1);
+    EXPECT_THROW(m_catalogue->InsertLineInStore(p, u"000001"_s), ProductError);
+
+    const int before = count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s);
+    p.store = u"01"_s;
+    m_catalogue->AdjustProductPricesInStore(p, u"B1"_s);   // the same sale price
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado"_s), before);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando Ajuste de Preço no Estoque da Loja:01; CodPrd:B1;%'"_s), 1);
+    p.salePrice = Money::fromUnits(25);
+    EXPECT_EQ(m_catalogue->AdjustProductPricesInStore(p, u"B1"_s), Money::fromUnits(150));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '01' AND CodBarra = 'B1' AND PrecoVendaAnterior = ? "
+                    "AND PrecoVenda = ? AND PrecoVenda2 = ?"_s,
+                    {Money::fromUnits(20).toDb(), Money::fromUnits(25).toDb(), Money::fromUnits(18).toDb()}),
+              1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '02' AND Codprd = 'B1'"_s)), Money::fromUnits(20));
+
+    // B1 now differs between stores 01 and 02: listed twice, recorded once
+    p.store = u"02"_s;
+    p.salePrice = Money::fromUnits(30);
+    m_catalogue->AdjustLinePricesInStore(p, u"000001"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '02' AND CodBarra = 'B1'"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '02'"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '02' AND PrecoVenda = ?"_s, {Money::fromUnits(30).toDb()}), 2);
+    // no purchase price: refused before anything is written
+    p.purchasePrice = Money();
+    EXPECT_THROW(m_catalogue->AdjustLinePricesInStore(p, u"000001"_s), ProductError);
+}

@@ -10,6 +10,12 @@
 #include "clothing/ui/TfrmCadastrarVariosTamanhos.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
+#include "clothing/ui/TfrmProdutoKit.h"
+#include "clothing/ui/TfrmCadProdutoVestrane.h"
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/stock/StoreStock.h"
+#include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
@@ -17,6 +23,11 @@
 #include "core/Prompt.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -69,6 +80,8 @@ protected:
     }
     void TearDown() override
     {
+        // the edition's hooks hold this test's objects
+        StoreStockEditor::editionSave() = {};
         m_vestrane.reset();
         ShellTest::TearDown();
     }
@@ -424,4 +437,253 @@ TEST_F(Vestrane, AWholeGradeIsRegisteredFromTheForm)
                     {Money::fromUnits(60).toDb(), Money::fromUnits(50).toDb()})
                   .toInt(),
               6);
+}
+
+// The kit form over a kit and two sizes of the finished-goods store: INS
+// opens the picker in its kit kind, whose F2 adds each listed product once
+// (the kit itself is skipped); the totals and the kit's prices in every
+// store follow the components; DEL removes one after its question.
+TEST_F(Vestrane, AKitIsComposedThroughThePicker)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CONJUNTO"_s}, {u"Codmar"_s, u"0123"_s}, {u"Codseg"_s, u"01"_s},
+                            {u"Codgrp"_s, u"01"_s}, {u"Und"_s, u"PC"_s}});
+    insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000001"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"K1"_s}, {u"Descor"_s, u"AZUL"_s}});
+    const QList<std::tuple<QString, QString, QString, int, int>> sizes{
+        {u"0000000001"_s, u"KIT"_s, u"U"_s, 0, 0}, {u"0000000002"_s, u"C1"_s, u"P"_s, 10, 25}, {u"0000000003"_s, u"C2"_s, u"M"_s, 30, 45}};
+    for (const auto& [id, barcode, size, cost, price] : sizes) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000001"_s},
+                                {u"Codtam"_s, size}});
+        for (const QString& store : {u"01"_s, u"02"_s})
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                                   {u"Codmod"_s, u"000001"_s}, {u"Codtam"_s, size}, {u"Atual"_s, Money().toDb()},
+                                   {u"PrecoCompra"_s, Money::fromUnits(cost).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(price).toDb()}});
+    }
+    TDmProd dmProd;
+    ClothingCatalogue catalogue(nucleo(), *m_produto, dmProd, *m_log);
+    TfrmProdutoKit form(nucleo(), catalogue, *m_produto);
+    form.Define_Kit(u"0000000001"_s, true);
+    form.show();
+    // no components yet: the design-time totals, nothing stored
+    EXPECT_EQ(form.grdKit->rowCount(), 0);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Compra: R$ 0000,00"_s);
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+
+    int listed = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto& picker = dynamic_cast<TfrmFiltroItensCadastrados&>(d);
+        picker.search();
+        listed = picker.grid->rowCount();
+        responder->yes();
+        QTest::keyClick(picker.grid, Qt::Key_F2);
+    };
+    QTest::keyClick(form.grdKit, Qt::Key_Insert);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(picker::DocumentScreenKind(), picker::DocumentKind::Kit);
+    EXPECT_TRUE(responder->texts().contains(u"Deseja realmente Inserir estes Itens no Kit?"_s)) << responder->texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(form.grdKit->rowCount(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM LinhasKit WHERE idProduto = '0000000001' AND quantidade = ?"_s, {Money::fromUnits(1).toDb()}).toInt(), 2);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Custo: R$ 40,00"_s);
+    EXPECT_EQ(form.lblTotVenda->text(), u"Total Venda: R$ 70,00"_s);
+    for (const QString& store : {u"01"_s, u"02"_s}) {
+        EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoCompra FROM Estoq WHERE Codprd = 'KIT' AND Codloj = ?"_s, {store})), Money::fromUnits(40));
+        EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = ?"_s, {store})), Money::fromUnits(70));
+    }
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 1);
+
+    // the picker again: Enter on a component already in the kit adds nothing
+    pickers::shower() = [&](QDialog& d) {
+        auto& picker = dynamic_cast<TfrmFiltroItensCadastrados&>(d);
+        picker.search();
+        picker.grid->setCurrentCell(1, 0);
+        responder->yes();
+        QTest::keyClick(picker.grid, Qt::Key_Return);
+    };
+    QTest::keyClick(form.grdKit, Qt::Key_Insert);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM LinhasKit"_s).toInt(), 2);
+
+    // a quantity typed in the grid is stored at once (the list goes by size: M, then P)
+    ASSERT_EQ(form.grdKit->item(1, 0)->text(), u"0000000002"_s);
+    form.grdKit->item(1, 2)->setText(u"2"_s);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT quantidade FROM LinhasKit WHERE idInsumo = '0000000002'"_s)), Money::fromUnits(2));
+    form.ckbDecomporNaVenda->setChecked(false);
+    QTest::keyClick(form.grdKit, Qt::Key_Return);
+    EXPECT_EQ(form.lblTotCompra->text(), u"Total Custo: R$ 50,00"_s);
+    EXPECT_EQ(value(u"SELECT DecomporNaVenda FROM Prodto WHERE Codprd = 'KIT'"_s).toInt(), 0);
+
+    // DEL, answered Yes, removes the current component and lowers the prices
+    form.grdKit->setCurrentCell(1, 2);
+    responder->yes();
+    QTest::keyClick(form.grdKit, Qt::Key_Delete);
+    EXPECT_EQ(responder->lastText(), u"Deseja realmente Excluir este Item"_s);
+    ASSERT_EQ(form.grdKit->rowCount(), 1);
+    EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = 'KIT' AND Codloj = '02'"_s)), Money::fromUnits(45));
+    pickers::shower() = [](QDialog& d) { d.exec(); };
+}
+
+// The clothing register from a new line to its sizes: the line is refused
+// without a photo that loads, then confirmed with one; a new model flows
+// into the whole-grade form (P, M, G: three products, a stock row in each
+// store); the same reference and colour again is refused naming the line;
+// a single size gets the next codes from "&Código"; F8 opens the kit form.
+TEST_F(Vestrane, TheRegisterTakesALineItsModelAndItsSizes)
+{
+    setParameter(u"idEstoqueAcabado"_s, u"01"_s);
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}});
+    insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"MARCA"_s}, {u"Codforn"_s, u"0007"_s}});
+    insertRow(u"segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MODA"_s}});
+    insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"DESGRP"_s, u"ROUPAS"_s}});
+    // the fiscal tables come seeded; the NCM and the unit the line uses
+    if (value(u"SELECT COUNT(*) FROM tbFiscalNCM WHERE NCM = '61091000'"_s).toInt() == 0)
+        insertRow(u"tbFiscalNCM"_s, {{u"NCM"_s, u"61091000"_s}, {u"Descricao"_s, u"CAMISETAS"_s}});
+    if (value(u"SELECT COUNT(*) FROM tbFiscalUndTributavel WHERE Und = 'PC'"_s).toInt() == 0)
+        insertRow(u"tbFiscalUndTributavel"_s, {{u"Und"_s, u"PC"_s}, {u"nmUnd"_s, u"PECA"_s}});
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(u"camisa.png"_s);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(photo));
+    PriceFormationValues::instance() = PriceFormationValues();
+
+    TDmProd dmProd;
+    dmProd.dataset(u"tblinha"_s).Open();
+    TfrmCadProdutoVestrane form(nucleo(), *m_produto, dmProd, *m_log);
+    QStringList opened;
+    form.showModal = [&](QDialog& dialog) {
+        opened << dialog.objectName();
+        if (auto* grade = qobject_cast<TfrmCadastrarVariosTamanhos*>(&dialog)) {
+            grade->show();
+            QTest::keyClicks(grade->edTam(1), u"P"_s);
+            QTest::keyClicks(grade->edTam(2), u"M"_s);
+            QTest::keyClicks(grade->edTam(3), u"G"_s);
+            grade->field(u"edCompra"_s)->setText(u"40,00"_s);
+            grade->field(u"edMargem"_s)->setText(u"50"_s);
+            grade->edMargemExit();
+            EXPECT_TRUE(grade->CSOSNKeyPress()) << responder->texts().join(u" | "_s).toStdString();
+        }
+    };
+    form.show();
+    EXPECT_EQ(form.lblcodlin->text(), u"000001"_s);
+    EXPECT_EQ(form.dbgmodelo3->rowCount(), 0);
+    EXPECT_FALSE(form.dbgmodelo3->isEnabled());
+    EXPECT_FALSE(form.dbgProdto3->isEnabled());
+    QTest::keyClicks(form.txtDesc, u"camisa"_s);
+    form.edNCM->setText(u"61091000"_s);
+    for (auto [box, key] : {std::pair{form.cbbUnd, u"PC"_s}, {form.cbmarca, u"0123"_s}, {form.cbseg, u"01"_s}, {form.cbgrupo, u"01"_s}})
+        box->setCurrentIndex(box->findData(key));
+    // no photo: refused, the photo's message last
+    EXPECT_FALSE(form.cmdslClick());
+    EXPECT_EQ(responder->lastText(), u"VOCÊ PRECISA SELECIONAR UM CAMINHO VÁLIDO PARA FOTO DA LINHA"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Linhas"_s).toInt(), 0);
+    form.choosePicture = [&] { return photo; };
+    form.btnImagemClick();
+    EXPECT_EQ(form.localfotoLinha->text(), photo);
+    // Enter in the sector confirms the new line and opens its first model
+    QTest::keyClick(form.cbgrupo, Qt::Key_Return);
+    EXPECT_EQ(value(u"SELECT Nomlin FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"CAMISA"_s);
+    EXPECT_EQ(value(u"SELECT Codforn FROM Linhas WHERE Codlin = '000001'"_s).toString(), u"0007"_s);
+    EXPECT_EQ(value(u"SELECT LocalFotoLinha FROM Linhas WHERE Codlin = '000001'"_s).toString(), photo);
+    EXPECT_EQ(value(u"SELECT CaminhoFoto FROM Especifica WHERE Codlin = '000001'"_s).toString(), photo);
+    EXPECT_GE(auditRows(u"Cadastrando nova linha: 000001 - CAMISA"_s), 1);
+    EXPECT_GE(auditRows(u"Ins. Foto na Linha: 000001"_s), 1);
+    ASSERT_TRUE(form.PModelo->isVisible());
+    EXPECT_EQ(form.lblModelo->text(), u"INSERINDO NOVOS MODELOS"_s);
+
+    QTest::keyClicks(form.edReffab, u"r10"_s);
+    QTest::keyClicks(form.edCor, u"azul"_s);
+    form.btnSalvarModeloClick();
+    EXPECT_EQ(opened, QStringList{u"frmCadastrarVariosTamanhos"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Modelo WHERE Codlin = '000001' AND Reffab = 'R10' AND Descor = 'AZUL'"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codlin = '000001'"_s).toInt(), 3);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codlin = '000001' AND Atual = 0"_s).toInt(), 6);
+    EXPECT_EQ(form.dbgmodelo3->rowCount(), 1);
+    EXPECT_EQ(form.dbgProdto3->rowCount(), 3);
+    EXPECT_TRUE(form.edCor->text().isEmpty());
+    // the same reference and colour under the brand: refused naming the line
+    responder->clear();
+    form.edCor->setText(u"AZUL"_s);
+    form.btnSalvarModeloClick();
+    EXPECT_TRUE(responder->lastText().contains(u"CAMISA"_s)) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Modelo"_s).toInt(), 1);
+
+    // one size more through the size panel and "&Código"
+    form.dbgProdto3->setEnabled(true);
+    form.startSizeInsertion();
+    EXPECT_EQ(form.sizeField(u"edPVenda"_s)->text(), u"60,00"_s);
+    QTest::keyClicks(form.sizeField(u"edTamanho"_s), u"gg"_s);
+    form.btnGerarCodigoClick();
+    EXPECT_EQ(form.sizeField(u"EDCodProduto"_s)->text(), u"0000000004"_s);
+    const QString barcode = form.sizeField(u"EdCodBarra"_s)->text();
+    EXPECT_EQ(barcode.left(12), u"200000000004"_s);
+    EXPECT_EQ(barcode.right(1), ClothingCatalogue::Ean13CheckDigit(barcode.left(12)));
+    form.btSalvaProdtoClick();
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = ?"_s, {barcode}).toString(), u"GG"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = ?"_s, {barcode}).toInt(), 2);
+    EXPECT_EQ(form.dbgProdto3->rowCount(), 4);
+
+    // F8: the kit composition of the current size
+    QTest::keyClick(form.dbgProdto3, Qt::Key_F8);
+    EXPECT_EQ(opened.last(), u"frmProdutoKit"_s);
+
+    // a new size with a bar code another product holds: refused, nothing written
+    form.startSizeInsertion();
+    form.sizeField(u"edTamanho"_s)->setText(u"XG"_s);
+    form.btnGerarCodigoClick();
+    form.sizeField(u"EdCodBarra"_s)->setText(barcode);
+    form.btSalvaProdtoClick();
+    EXPECT_TRUE(responder->lastText().contains(barcode)) << responder->lastText().toStdString();
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codtam = 'XG'"_s).toInt(), 0);
+    // altering a size's bar code without PERMITEALTERARCODIGO: refused and restored
+    GeneralSettings::instance().productCodeEditable = false;
+    form.Pcodprd->hide();
+    form.startSizeAlteration();
+    const QString original = form.sizeField(u"EdCodBarra"_s)->text();
+    form.sizeField(u"EdCodBarra"_s)->setText(u"7890000000000"_s);
+    EXPECT_FALSE(form.EdCodBarraExit());
+    EXPECT_EQ(responder->lastText(), u"Alteração de Código de Barra Impossível!!!."_s);
+    EXPECT_EQ(form.sizeField(u"EdCodBarra"_s)->text(), original);
+}
+
+// The edition's prices list: per store for a line (summed quantity, highest
+// prices), per stock row for a bar code; F2's store stock form then writes
+// one product when opened for a size and records the changed sale price.
+TEST_F(Vestrane, ThePricesListAndTheStoreStockFormWorkTheEditionsWay)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"LOJA UM"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Nomfan"_s, u"LOJA DOIS"_s}});
+    insertRow(u"Linhas"_s, {{u"Codlin"_s, u"000001"_s}, {u"Nomlin"_s, u"CAMISA"_s}});
+    for (auto [id, barcode, price] : {std::tuple{u"0000000001"_s, u"B1"_s, 20}, {u"0000000002"_s, u"B2"_s, 22}}) {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, u"000001"_s}});
+        for (const QString& store : {u"01"_s, u"02"_s})
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                                   {u"Codmod"_s, u"000001"_s}, {u"Atual"_s, Money::fromUnits(2).toDb()},
+                                   {u"PrecoCompra"_s, Money::fromUnits(10).toDb()}, {u"PrecoVenda"_s, Money::fromUnits(price).toDb()}});
+    }
+    TfrmExibeVariosPrecos prices(nucleo(), u"000001"_s);
+    prices.SetListTarget(0, u"000001"_s, 2);
+    ASSERT_EQ(prices.rules().rows.size(), 2);
+    EXPECT_EQ(Money::fromDb(prices.rules().rows.at(0).value(u"Atual"_s)), Money::fromUnits(4));
+    EXPECT_EQ(Money::fromDb(prices.rules().rows.at(0).value(u"PrecoVenda"_s)), Money::fromUnits(22));
+    EXPECT_EQ(prices.findChildren<QLabel*>().first()->text(), u"8,00"_s);
+    prices.SetListTarget(1, u"B1"_s);
+    ASSERT_EQ(prices.rules().rows.size(), 2);
+    EXPECT_EQ(prices.rules().rows.at(1).value(u"Loja"_s).toString(), u"LOJA DOIS"_s);
+
+    picker::DocumentScreenKind() = picker::DocumentKind::SaleNote;
+    StoreStockEditor editor(nucleo(), StoreStockEditor::Edit, prices.rules().detailOf(1), u"000001"_s);
+    EXPECT_EQ(editor.store(), u"02"_s);
+    editor.setPurchasePrice(Money::fromUnits(10));
+    editor.setSalePrice(Money::fromUnits(25));
+    editor.Save();
+    EXPECT_EQ(editor.margin(), Money::fromUnits(150));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbProdutoPrecoAlterado WHERE idLoja = '02' AND CodBarra = 'B1' AND PrecoVenda = ?"_s,
+                    {Money::fromUnits(25).toDb()}).toInt(), 1);
+    // only that product in that store
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(25).toDb()}).toInt(), 1);
+    picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
 }

@@ -311,6 +311,7 @@ bool TfrmCadastrarVariosTamanhos::NCMExit()
 
 void TfrmCadastrarVariosTamanhos::LoadNcmFiscalDefaults(const QString& ncm)
 {
+    prompts::WaitNotice wait{QString()};
     if (m_produto.FindFiscalDataByNcm(ncm) && !m_produto.qry().isEmpty()) {
         const QSqlRecord& r = m_produto.qry().first();
         auto rate = [&](const char* column) { return Money::fromDb(r.value(QLatin1String(column))).format(u"#0.00"); };
@@ -332,6 +333,7 @@ void TfrmCadastrarVariosTamanhos::LoadNcmFiscalDefaults(const QString& ncm)
         SetFiscalFieldsReadOnly(false);
     }
     field(u"CEST"_s)->setText(m_produto.HasCestForNcm(ncm) ? m_produto.FindCestForNcm(ncm) : QString());
+    wait.close();
     field(u"CSTOrigem"_s)->selectAll();
     field(u"CSTOrigem"_s)->setFocus();
 }
@@ -388,6 +390,8 @@ bool TfrmCadastrarVariosTamanhos::CSOSNKeyPress()
         return false;
     }
     try {
+        // the wait notice while the sizes and their stock rows are written
+        prompts::WaitNotice wait{QString()};
         m_created = m_catalogue.RegisterWholeGrade(g);
     } catch (const ProductError& e) {
         prompts::warning(e.message(), Tmsn::defaultCaption());

@@ -5,7 +5,19 @@
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/catalogue/ui/ProductLookupWindows.h"
+#include "backoffice/general/ItemPicker.h"
+#include "backoffice/stock/StoreStock.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "clothing/ClothingCatalogue.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "core/TNucleo.h"
+#include "core/TWinini.h"
+#include "core/access/LoginSession.h"
+#include "clothing/TDmProd.h"
+#include "clothing/ui/TfrmCadProdutoVestrane.h"
 #include "clothing/ui/TfrmGradesdeProdutos.h"
+#include "core/TdtmSistema.h"
 #include "clothing/ui/TfrmPesquisaProduto.h"
 
 namespace vestrane {
@@ -238,14 +250,50 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     if (list)
         dispatcher.registerScreen(QStringLiteral("TfrmListaProdutos"), [list, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = list(owner, row);
-            if (auto* products = qobject_cast<TfrmListaProdutos*>(w))
+            if (auto* products = qobject_cast<TfrmListaProdutos*>(w)) {
                 products->searchWindow = [products, &nucleo] {
                     TfrmPesquisaProduto search(nucleo, products);
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
                 };
+                // F7: the line's stock per store
+                products->pricesWindow = [products, &nucleo](const QString& line) {
+                    picker::DocumentScreenKind() = picker::DocumentKind::PurchaseOrder;
+                    TfrmExibeVariosPrecos prices(nucleo, line, nucleo.winini().ini().readInt(QStringLiteral("Marlune"), QStringLiteral("Segmento"), 0),
+                                                 products);
+                    prices.SetListTarget(0, line, Settings::instance().quantityDecimals);
+                    prices.exec();
+                };
+                // Ins and F2 open the clothing register over the line table
+                products->registerWindow = [products, &nucleo](int mode, const QString& line) {
+                    TDmProd dmProd;
+                    TdtmProduto produto(nucleo);
+                    TdtmSistema log(nucleo);
+                    dmProd.dataset(QStringLiteral("tblinha")).Open();
+                    TfrmCadProdutoVestrane form(nucleo, produto, dmProd, log, products);
+                    form.AbrirEmEdicao = mode == 1;
+                    if (form.AbrirEmEdicao)
+                        form.Editar_Linha(line);
+                    form.exec();
+                };
+            }
             return w;
         });
+    // the store stock form writes the edition's way: one product when the
+    // prices list was opened for a size (document kind not 0), else the line
+    StoreStockEditor::editionSave() = [&nucleo](const StoreStockEditor& e) {
+        TDmProd dmProd;
+        TdtmProduto produto(nucleo);
+        TdtmSistema log(nucleo);
+        ClothingCatalogue catalogue(nucleo, produto, dmProd, log);
+        const ClothingCatalogue::StorePrices p{e.store(), login::session().systemName, nucleo.GetUserName(), e.purchasePrice().round2(),
+                                               e.salePrice().round2()};
+        if (e.mode() == StoreStockEditor::Insert)
+            return catalogue.InsertLineInStore(p, e.line());
+        if (picker::DocumentScreenKind() != picker::DocumentKind::PurchaseOrder && Settings::instance().product != 0)
+            return catalogue.AdjustProductPricesInStore(p, e.row().value(QStringLiteral("Codprd")).toString());
+        return catalogue.AdjustLinePricesInStore(p, e.line());
+    };
     dispatcher.registerScreen(QStringLiteral("TfrmGradesdeProdutos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmGradesdeProdutos(nucleo, owner);
     });

@@ -116,11 +116,24 @@ TfrmExibeVariosPrecos::TfrmExibeVariosPrecos(TNucleo& nucleo, const QString& lin
 void TfrmExibeVariosPrecos::Ativa_Lista_Estoque()
 {
     const int at = m_grid->currentRow();
-    m_rules.Ativa_Lista_Estoque(m_nucleo, m_line);
+    if (m_targetMode >= 0)
+        m_rules.ListStoreStock(m_nucleo, m_targetMode, m_targetCode);
+    else
+        m_rules.Ativa_Lista_Estoque(m_nucleo, m_line);
     catalogueui::fillGrid(m_grid, m_rules.rows, kStoreColumns);
-    m_total->setText(m_rules.totalStock.format(u"####0"));
+    const QString mask = m_decimals > 0 ? u"####0."_s + QString(m_decimals, u'0') : u"####0"_s;
+    m_total->setText(m_rules.totalStock.format(mask));
     if (at >= 0 && at < m_grid->rowCount())
         m_grid->setCurrentCell(at, 0);
+}
+
+void TfrmExibeVariosPrecos::SetListTarget(int mode, const QString& code, int quantityDecimals)
+{
+    m_targetMode = mode;
+    m_targetCode = code;
+    m_decimals = quantityDecimals;
+    setWindowTitle(u"LISTA DE PREÇOS"_s);
+    Ativa_Lista_Estoque();
 }
 
 void TfrmExibeVariosPrecos::InsertStore()

@@ -35,6 +35,9 @@ public:
     void Ativa_Lista_Estoque();
     QTableWidget* grid() const { return m_grid; }
     const lookups::StorePrices& rules() const { return m_rules; }
+    // The clothing edition's target: mode 0 the line per store, 1 one bar
+    // code; the total then shows the quantity decimals given.
+    void SetListTarget(int mode, const QString& code, int quantityDecimals = 0);
 
     // Ins, F2 and F10 on the list, each behind its right: the store stock
     // form to add the line to a store, or to edit the selected store's
@@ -51,6 +54,9 @@ private:
     TNucleo& m_nucleo;
     QString m_line;
     int m_segment = 0;
+    int m_targetMode = -1;   // -1: the shared listing of the line
+    QString m_targetCode;
+    int m_decimals = 0;
     lookups::StorePrices m_rules;
     QTableWidget* m_grid = nullptr;
     QLabel* m_total = nullptr;

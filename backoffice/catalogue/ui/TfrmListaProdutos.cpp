@@ -260,6 +260,13 @@ void TfrmListaProdutos::showRows()
 
 void TfrmListaProdutos::OpenRegister(int mode)
 {
+    if (registerWindow) {
+        registerWindow(mode, mode == 1 ? m_rules->currentValue(u"Codlin"_s) : QString());
+        m_rules->CodlinSelecionado = m_rules->currentValue(u"Codlin"_s);
+        m_rules->Ativa_Consulta_PrdSimples();
+        showRows();
+        return;
+    }
     // the parameter GeralProdutoTipoCadastro 2 chooses the grain dealers' register
     openRegisterOf(m_nucleo.parametro().GetGeralProdutoTipoCadastro() == 2, mode);
 }
@@ -405,8 +412,12 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
             return true;
         case Qt::Key_F7:
             if (m_rules->current() >= 0 && m_rules->granted(u"WJXListaProdutoEstoque"_s)) {
-                TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), m_options.segment, this);
-                form.exec();
+                if (pricesWindow) {
+                    pricesWindow(m_rules->currentValue(u"Codlin"_s));
+                } else {
+                    TfrmExibeVariosPrecos form(m_nucleo, m_rules->currentValue(u"Codlin"_s), m_options.segment, this);
+                    form.exec();
+                }
                 m_rules->Atualiza_Consulta();
                 showRows();
             }

@@ -51,6 +51,12 @@ public:
     // How the register opens the screens of brands, departments and
     // sections (the main menu's dispatcher).
     std::function<void(int)> openScreen;
+    // Ins (mode 0) and F2 (mode 1, with the current row's line) in an
+    // edition with a register of its own (empty: the shared register); the
+    // list is reloaded after it closes.
+    std::function<void(int mode, const QString& line)> registerWindow;
+    // F7 in an edition with a prices list of its own, for the current line.
+    std::function<void(const QString& line)> pricesWindow;
     // F5 in an edition with a search window of its own (empty: the list's
     // own search boxes).
     std::function<void()> searchWindow;
