@@ -27,6 +27,16 @@ QVariant TableDataSet::value(int row, const QString& field) const {
     return {};
 }
 
+QVariant RecordDataSet::value(int row, const QString& field) const {
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const QSqlRecord& r = m_rows[row];
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+            return r.value(i);
+    return {};
+}
+
 QVariant Row::value(const QString& field) const { return valid() ? m_set->value(m_index, field) : QVariant(); }
 
 QString Row::text(const QString& field) const {

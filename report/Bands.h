@@ -18,6 +18,7 @@
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,17 @@ public:
 private:
     QStringList m_columns;
     QList<QVariantList> m_rows;
+};
+
+// Rows read from the database (records), kept by the set.
+class RecordDataSet : public DataSet {
+public:
+    explicit RecordDataSet(QList<QSqlRecord> rows) : m_rows(std::move(rows)) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    QVariant value(int row, const QString& field) const override;
+
+private:
+    QList<QSqlRecord> m_rows;
 };
 
 // The row a band prints for; an empty set gives a row that reads null

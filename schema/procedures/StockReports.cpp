@@ -249,11 +249,16 @@ QList<QSqlRecord> itensInventario(QSqlDatabase db, const QVariantMap& params, bo
     const QString condition = inventoryCondition(a.integer("Tipo"));
     if (condition.isEmpty())
         return {};
+    // without a day (none, or the 01/01/1900 of the inventory reports) the
+    // inventory is found by company and number alone
     const QDate date = a.dateTime("DATA").date();
+    const bool anyDay = !date.isValid() || date <= QDate(1900, 1, 1);
     const QString from = u" FROM tbInventario02 i LEFT JOIN Linhas l ON l.Codlin = i.CODLIN LEFT JOIN Grupos g ON g.Codgrp = i.codgrp "
                          "WHERE i.CODEMP = ? AND i.C_INV = ? AND "_s
-                         + sameDay(d, u"i.DTAINV"_s) + u" AND "_s + condition;
-    QVariantList p{a.str("LOJA"), a.str("NUMDOC"), dayStart(date), dayStart(date.addDays(1))};
+                         + (anyDay ? QString() : sameDay(d, u"i.DTAINV"_s) + u" AND "_s) + condition;
+    QVariantList p{a.str("LOJA"), a.str("NUMDOC")};
+    if (!anyDay)
+        p << dayStart(date) << dayStart(date.addDays(1));
     if (!summary)
         return db::fetchAll(db,
                             u"SELECT g.Desgrp, l.Nomlin, i.Cod_Produto, i.*"_s + from + u" ORDER BY "_s + d.ciOrder(u"g.Desgrp"_s)

@@ -155,7 +155,7 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {1201})
+    for (int tag : {106})
         EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {3002, 3003, 3006, 3007, 200505})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
@@ -165,7 +165,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
     // a disabled entry's number opens nothing, and neither do 50 and 52
     logIn(QStringLiteral("000"));
-    for (int n : {1201, 50, 52})
+    for (int n : {106, 50, 52})
         d().Abre_Tela(n);
     EXPECT_TRUE(responder->shown().isEmpty());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 0);

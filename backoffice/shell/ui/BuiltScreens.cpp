@@ -15,6 +15,7 @@
 #include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "backoffice/reports/rankings/ui/RankingWindows.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/reports/stock/ui/TfrmPesqCardex.h"
 #include "backoffice/reports/rankings/ui/SalesRankingWindows.h"
 #include "backoffice/shell/ui/GeneralSettings.h"
@@ -257,6 +258,23 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     // the stock card (1102)
     d.registerScreen(QStringLiteral("TfrmPesqCardex"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmPesqCardex(nucleo, owner);
+    });
+    // the price tables (1201), the customer and supplier lists (43, 44), the
+    // taxes report (103), the inventory reports (1205)
+    d.registerScreen(QStringLiteral("TfrmdlgRelTabelaPrecos"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelTabelaPrecos(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelacaoClientes"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelacaoClientes(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelInventario(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmRelatoriosFiscais"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmRelatoriosFiscais(nucleo, owner);
+    });
+    d.registerScreen(QStringLiteral("TfrmdlgRelacaoForncedor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelacaoForncedor(nucleo, owner);
     });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);

@@ -1,0 +1,116 @@
+#pragma once
+// The dialogs of the price tables (screen 1201, "TABELA DE PREÇOS"), the
+// customer list (43, "LISTAGEM DE CLIENTES") and the supplier list (44,
+// "LISTAGEM DE FORNECEDORES"), the taxes report (103, "Relatórios
+// Fiscais") and the inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TNucleo;
+namespace report {
+struct Document;
+}
+
+class TfrmdlgRelTabelaPrecos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmdlgRelTabelaPrecos(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&OK": the table of the workstation's model, printed, previewed or
+    // exported by the print mode.
+    void run();
+
+    QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr, *txtForn = nullptr;
+    QLineEdit* txtDI = nullptr;
+    QButtonGroup *rgPrint = nullptr, *rgAgrupar = nullptr;
+    QCheckBox *cbAlterados = nullptr, *cbAtacadoVarejo = nullptr, *cbPrecoAtacado = nullptr, *cbEstoqueZerado = nullptr, *cbLoja = nullptr;
+    QComboBox* cbLojas = nullptr;
+    QPushButton *btnOk = nullptr, *btnFechar = nullptr;
+    // Opens an exported sheet.
+    std::function<void(const QString&)> openFile;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmdlgRelacaoClientes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent = nullptr);
+    void run();
+    void setMode(int mode);
+
+    QButtonGroup *rgModo = nullptr, *rgClientes = nullptr;
+    QComboBox *cbEstado = nullptr, *cbCidade = nullptr, *cbRota = nullptr, *cbCategoria = nullptr;
+    QLineEdit *DI = nullptr, *DF = nullptr;
+    QPushButton *btnOk = nullptr, *btnCancelar = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmdlgRelacaoForncedor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmdlgRelacaoForncedor(TNucleo& nucleo, QWidget* parent = nullptr);
+    void run();
+    void setMode(int mode);
+
+    QButtonGroup* rgModo = nullptr;
+    QComboBox *cbEstado = nullptr, *cbCidade = nullptr;
+    QLineEdit *edtProduto = nullptr, *edtReffab = nullptr;
+    QPushButton *btnOk = nullptr, *btnCancelar = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmRelatoriosFiscais : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRelatoriosFiscais(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&Ok": the taxes of the period by the chosen kind, previewed.
+    void run();
+
+    QLineEdit *mdti = nullptr, *mdtf = nullptr;
+    QComboBox* cbemp = nullptr;
+    QButtonGroup* rgTributacao = nullptr;
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmdlgRelInventario : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&OK": the adjustments of the list kind, or with "Fiscal" the Sintegra
+    // inventory file and the fiscal inventory book.
+    void run();
+    // Leaving the inventory field: its number with eight digits.
+    bool normaliseNumber();
+
+    QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr, *txtForn = nullptr;
+    QLineEdit* edNumdoc = nullptr;
+    QComboBox* cbLojas = nullptr;
+    QRadioButton *rbTodos = nullptr, *rbDiv = nullptr, *rbExc = nullptr, *rbAus = nullptr, *rbFiscal = nullptr;
+    QCheckBox* cbLinha = nullptr;
+    QPushButton *btnOk = nullptr, *btnFechar = nullptr;
+    // Opens the written Sintegra file.
+    std::function<void(const QString&)> openFile;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TNucleo& m_nucleo;
+};
