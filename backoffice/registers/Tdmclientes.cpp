@@ -311,6 +311,14 @@ void Tdmclientes::OpenTitlePayments(qint64 instalment)
 namespace {
 
 // The set's rows replaced by the query's, on its first row; the row count.
+// The nota-fiscal queries' carrier (its name, address, tax ids and place)
+// and their nature of operation, over the header N.
+const QString kNoteCarrierColumns = QStringLiteral("T.Razsoc AS NomeTrans, T.Endtrans AS EndTrans, T.Cgc AS CnpjTrans, T.Inscest AS IETrans, "
+                                                   "MT.NomeMunic AS CidTrans, MT.SiglaUF AS UfTrans ");
+const QString kNoteNatureAndCarrierJoins = QStringLiteral(
+    "LEFT JOIN Natureza NA ON (NA.CFOP = N.CODOPE) LEFT JOIN Transportadora T ON (T.Codtrans = N.Codtrans) "
+    "LEFT JOIN tbMunicipio MT ON (MT.UF = T.idEstado AND MT.Munic = T.idCidade) ");
+
 int reopen(RowSet& set, QSqlDatabase d, const QString& sql, const QVariantList& params = {})
 {
     set.rows = db::fetchAll(d, sql, params);
@@ -575,15 +583,13 @@ int Tdmclientes::OpenNoteProducts(const QString& number, const QDate& date, cons
                              "N.Vlrtab, N.Vlrnfi, N.VDIcms, N.VDPis, N.DescDIcms, N.DescDPis, N.C_Frete, N.Placa, N.uf_placa AS UF_Placa, "
                              "N.QtdVolume AS Qtdvolume, N.Especie, N.Marca, N.Numero, N.P_Bruto, N.P_Liquido, ")
             + extra + instalments
-            + QStringLiteral("T.Razsoc AS NomeTrans, T.Endtrans AS EndTrans, T.Cgc AS CnpjTrans, T.Inscest AS IETrans, "
-                             "MT.NomeMunic AS CidTrans, MT.SiglaUF AS UfTrans "
-                             "FROM Notven N "
+            + kNoteCarrierColumns
+            + QStringLiteral("FROM Notven N "
                              "JOIN Iteven I ON (I.Numnfi = N.Numnfi AND I.DTASAI = N.Dtanfi AND I.Codloj = N.Codloj AND I.Status = N.Status) "
                              "LEFT JOIN Prodto PR ON (PR.Codprd = I.Codprd) LEFT JOIN Linhas L ON (L.Codlin = I.Codlin) ")
             + recipientJoin
-            + QStringLiteral("LEFT JOIN Natureza NA ON (NA.CFOP = N.CODOPE) LEFT JOIN Transportadora T ON (T.Codtrans = N.Codtrans) "
-                             "LEFT JOIN tbMunicipio MT ON (MT.UF = T.idEstado AND MT.Munic = T.idCidade) "
-                             "WHERE N.Status = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? "
+            + kNoteNatureAndCarrierJoins
+            + QStringLiteral("WHERE N.Status = ? AND coalesce(N.Cancelado, 0) = 0 AND N.Dtanfi >= ? AND N.Dtanfi < ? AND N.Codloj = ? "
                              "AND N.Numnfi = ? ORDER BY I.ITENS"),
         {status, QDateTime(date, QTime(0, 0)), QDateTime(date.addDays(1), QTime(0, 0)), store, number});
 }
@@ -621,17 +627,15 @@ int Tdmclientes::OpenAgreementNoteProducts(const QString& store, const QDate& fr
                       + QStringLiteral("C.Nomcli, C.Nomfan, C.Tipcli, C.Cgc, C.Cpf, C.Ie1, C.End1, C.BaiDados, C.Cep1, C.Fon1, "
                                        "MC.NomeMunic AS nomcid, MC.SiglaUF AS siglaestado, I.ITENS AS itens, I.DESPRD AS Desprd, I.Undped, "
                                        "I.Prcped AS prcped, I.Qtdped AS qtdped, I.Icms AS icms, I.PrecoTotal AS Total, L.NCM, PR.Codlin AS codlin, "
-                                       "PR.Ipi AS IPI, NA.natureza, NA.CFOP AS cfop, T.Razsoc AS NomeTrans, T.Endtrans AS EndTrans, "
-                                       "T.Cgc AS CnpjTrans, T.Inscest AS IETrans, MT.NomeMunic AS CidTrans, MT.SiglaUF AS UfTrans "
-                                       "FROM Notven N "
+                                       "PR.Ipi AS IPI, NA.natureza, NA.CFOP AS cfop, ")
+                      + kNoteCarrierColumns
+                      + QStringLiteral("FROM Notven N "
                                        "JOIN Iteven I ON (I.Numnfi = N.Numnfi AND I.DTASAI = N.Dtanfi AND I.Codloj = N.Codloj AND I.Status = N.Status) ")
                       + payments
                       + QStringLiteral("JOIN Prodto PR ON (PR.Codprd = I.Codprd) JOIN Linhas L ON (L.Codlin = PR.Codlin) "
                                        "LEFT JOIN Clientes C ON (C.Codcli = M.Codcli) "
-                                       "LEFT JOIN tbMunicipio MC ON (MC.UF = C.idEstado AND MC.Munic = C.idCidade) "
-                                       "LEFT JOIN Natureza NA ON (NA.CFOP = N.CODOPE) LEFT JOIN Transportadora T ON (T.Codtrans = N.Codtrans) "
-                                       "LEFT JOIN tbMunicipio MT ON (MT.UF = T.idEstado AND MT.Munic = T.idCidade) ")
-                      + where + QStringLiteral("ORDER BY I.Codloj, I.Numnfi, I.ITENS"),
+                                       "LEFT JOIN tbMunicipio MC ON (MC.UF = C.idEstado AND MC.Munic = C.idCidade) ")
+                      + kNoteNatureAndCarrierJoins + where + QStringLiteral("ORDER BY I.Codloj, I.Numnfi, I.ITENS"),
                   params);
 }
 
