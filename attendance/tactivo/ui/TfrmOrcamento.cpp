@@ -28,7 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSysInfo>
 #include <QTableWidget>
 #include <QTime>
@@ -51,16 +51,18 @@ QLabel* label(const QString& text, QWidget* parent, int size = 12, bool bold = t
     return l;
 }
 
-QPushButton* pictureButton(const QString& name, const QString& symbol, const QString& caption, QSize size, QWidget* parent)
+QToolButton* pictureButton(const QString& name, const QString& symbol, const QString& caption, QSize size, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     b->setObjectName(name);
     b->setIcon(touchpictures::symbol(symbol));
     b->setIconSize(QSize(40, 40));
     b->setFixedSize(size);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(u"QPushButton { background: rgb(30,60,120); color: white; font-size: 14px; font-weight: bold; "
-                     "border: 2px solid rgb(177,185,237); border-radius: 8px; } QPushButton:pressed { background: rgb(60,100,170); }"_s);
+    b->setStyleSheet(u"QToolButton { background: rgb(30,60,120); color: white; font-size: 14px; font-weight: bold; "
+                     "border: 2px solid rgb(177,185,237); border-radius: 8px; } QToolButton:pressed { background: rgb(60,100,170); }"_s);
     return b;
 }
 
@@ -134,7 +136,7 @@ void TfrmOrcamento::buildScreen()
     tbnDown = pictureButton(u"tbnDown"_s, QString(), QString(), small, top);
     btnUp->setIcon(touchpictures::arrow(true));
     tbnDown->setIcon(touchpictures::arrow(false));
-    for (QPushButton* b : {btnAdicionar, btnLimpar, btnDevolverItem, btnUp, tbnDown})
+    for (QToolButton* b : {btnAdicionar, btnLimpar, btnDevolverItem, btnUp, tbnDown})
         topRow->addWidget(b);
     topRow->addStretch();
     lblIDPrevenda = new QLabel(top);
@@ -157,9 +159,9 @@ void TfrmOrcamento::buildScreen()
     btnDesconto = pictureButton(u"btnDesconto"_s, u"discount"_s, u"Discount"_s, big, functions);
     btnConfirmaVenda = pictureButton(u"btnConfirmaVenda"_s, u"confirm"_s, u"Confirm"_s, big, functions);
     btnVendas = pictureButton(u"btnVendas"_s, u"sales"_s, u"Sales"_s, big, functions);
-    btnResumoVenda = pictureButton(u"btnResumoVenda"_s, u"summary"_s, u"Sale Summary"_s, big, functions);
-    btnRankVendedores = pictureButton(u"btnRankVendedores"_s, u"rank"_s, u"Sellers Rank"_s, big, functions);
-    const QList<QPushButton*> panel{btnVendedor, btnCliente, btnProducts, btnDesconto,
+    btnResumoVenda = pictureButton(u"btnResumoVenda"_s, u"summary"_s, u"Sale\nSummary"_s, big, functions);
+    btnRankVendedores = pictureButton(u"btnRankVendedores"_s, u"rank"_s, u"Sellers\nRank"_s, big, functions);
+    const QList<QToolButton*> panel{btnVendedor, btnCliente, btnProducts, btnDesconto,
                                     btnConfirmaVenda, btnVendas, btnResumoVenda, btnRankVendedores};
     for (int i = 0; i < panel.size(); ++i)
         grid->addWidget(panel.at(i), i / 2, i % 2);
@@ -267,20 +269,20 @@ void TfrmOrcamento::buildScreen()
 
     AttachKeyboard(txtcod);
     txtcod->installEventFilter(this);
-    connect(btnAdicionar, &QPushButton::clicked, this, [this] {
+    connect(btnAdicionar, &QToolButton::clicked, this, [this] {
         const QString code = txtcod->text();
         txtcod->clear();
         AddProductByCode(code);
         txtcod->setFocus();
     });
-    connect(btnLimpar, &QPushButton::clicked, this, &TfrmOrcamento::btnLimparClick);
-    connect(btnUp, &QPushButton::clicked, this, &TfrmOrcamento::btnUpClick);
-    connect(tbnDown, &QPushButton::clicked, this, &TfrmOrcamento::tbnDownClick);
-    const QList<QPair<QPushButton*, int>> numbered{{btnVendedor, 19}, {btnCliente, 6},       {btnProducts, 5},
+    connect(btnLimpar, &QToolButton::clicked, this, &TfrmOrcamento::btnLimparClick);
+    connect(btnUp, &QToolButton::clicked, this, &TfrmOrcamento::btnUpClick);
+    connect(tbnDown, &QToolButton::clicked, this, &TfrmOrcamento::tbnDownClick);
+    const QList<QPair<QToolButton*, int>> numbered{{btnVendedor, 19}, {btnCliente, 6},       {btnProducts, 5},
                                                    {btnDesconto, 2},  {btnVendas, 10},       {btnResumoVenda, 11},
                                                    {btnRankVendedores, 8}, {btnDevolverItem, 46}};
     for (const auto& [button, number] : numbered)
-        connect(button, &QPushButton::clicked, this, [this, n = number] { ExecuteFunction(n); });
+        connect(button, &QToolButton::clicked, this, [this, n = number] { ExecuteFunction(n); });
     connect(grOrcamento, &QTableWidget::cellClicked, this, &TfrmOrcamento::grOrcamentoCellClick);
     resize(1278, 736);
 }

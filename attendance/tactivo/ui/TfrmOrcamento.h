@@ -17,7 +17,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 class QTableWidget;
 class QTimer;
 
@@ -69,19 +69,19 @@ public:
     std::function<bool(int, int, const QString&)> requestAccess;
 
     QLineEdit* txtcod = nullptr;
-    QPushButton* btnAdicionar = nullptr;
-    QPushButton* btnLimpar = nullptr;
-    QPushButton* btnDevolverItem = nullptr;
-    QPushButton* btnUp = nullptr;
-    QPushButton* tbnDown = nullptr;
-    QPushButton* btnVendedor = nullptr;
-    QPushButton* btnCliente = nullptr;
-    QPushButton* btnProducts = nullptr;
-    QPushButton* btnDesconto = nullptr;
-    QPushButton* btnConfirmaVenda = nullptr;
-    QPushButton* btnVendas = nullptr;
-    QPushButton* btnResumoVenda = nullptr;
-    QPushButton* btnRankVendedores = nullptr;
+    QToolButton* btnAdicionar = nullptr;
+    QToolButton* btnLimpar = nullptr;
+    QToolButton* btnDevolverItem = nullptr;
+    QToolButton* btnUp = nullptr;
+    QToolButton* tbnDown = nullptr;
+    QToolButton* btnVendedor = nullptr;
+    QToolButton* btnCliente = nullptr;
+    QToolButton* btnProducts = nullptr;
+    QToolButton* btnDesconto = nullptr;
+    QToolButton* btnConfirmaVenda = nullptr;
+    QToolButton* btnVendas = nullptr;
+    QToolButton* btnResumoVenda = nullptr;
+    QToolButton* btnRankVendedores = nullptr;
     QTableWidget* grOrcamento = nullptr;
     QLabel* lblOperador = nullptr;
     QLabel* lblDataAbt = nullptr;
