@@ -155,7 +155,9 @@ bool AttendanceScreenRules::CheckOperatorSession()
         }
     }
     if (field(1).isEmpty()) {
-        prompts::info(m_state.touch ? TouchOpeningFailedText() : NoOperatorText(), Tmsn::defaultCaption());
+        // a shift dialog that ended the program says nothing more
+        if (!m_nucleo.TerminationRequested())
+            prompts::info(m_state.touch ? TouchOpeningFailedText() : NoOperatorText(), Tmsn::defaultCaption());
         return false;
     }
     if (p.GetModoCheckOut() == 0 && dialogs.confirmOpeningDate)

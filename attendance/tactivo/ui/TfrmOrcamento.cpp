@@ -5,9 +5,12 @@
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
+#include "attendance/ui/LoaderDialogs.h"
+#include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/shell/SelfUpdate.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
@@ -20,6 +23,7 @@
 #include "pos/CashMovements.h"
 #include "pos/ScaleReading.h"
 #include "pos/ui/TfrmDataAbertura.h"
+#include "pos/ui/TillSaleDialogs.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -307,10 +311,7 @@ void TfrmOrcamento::installHooks()
         TfrmDataAbertura dlg(m_nucleo, u"00"_s + m_nucleo.parametro().GetIdEstoqueAcabado(), m_nucleo.parametro().GetCaixa(), this);
         dlg.exec();
     };
-    rules().loader().dialogs.unitConversion = [this](const QString& code) {
-        pickers::ShowUnitConversion(m_nucleo, code, this);
-        return true;
-    };
+    attendanceui::InstallLoaderDialogs(m_nucleo, rules().loader(), rules().state(), this);
 }
 
 void TfrmOrcamento::chooseSalesperson()
@@ -324,9 +325,47 @@ void TfrmOrcamento::chooseSalesperson()
     refresh();
 }
 
+QString TfrmOrcamento::VersionMismatchText(const QString& database, const QString& application)
+{
+    return u"VERSION OF THE DIVERGENT APPLICATION OF THE DATABASE VERSION !\r\n \r\nDATABASE: "_s + database
+           + u"\r\nAPPLICATION: "_s + application + u"\r\n \r\nPLEASE UPDATE YOUR APPLICATIONS."_s;
+}
+
+bool TfrmOrcamento::CheckVersion()
+{
+    const QString database = m_nucleo.conexao().GetDatabaseBuild();
+    const QString application = Tconexao::GetFileVersion();
+    if (database == application)
+        return true;
+    prompts::cancelBox(Prompt::Icon::Error, VersionMismatchText(database, application), Tmsn::defaultCaption());
+    return false;
+}
+
+void TfrmOrcamento::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // FormActivate: a newer copy in the update folder is put in place by
+    // the updater (its signature checked first), and the program ends
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || !m_nucleo.conexao().IsConnected()
+        || m_nucleo.TerminationRequested())
+        return;
+    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+        m_nucleo.parametro().GetGeralAtualizaExePathServer(), [this] { repaint(); },
+        [this] {
+            m_nucleo.RequestTermination();
+            closeWithoutAsking();
+        }));
+}
+
 bool TfrmOrcamento::FormShow()
 {
     setWindowTitle(m_touch->CaptionText());
+    if (!CheckVersion())
+        return false;
+    // ApplyRegionalSettings
+    if (!nucleo::CheckDateFormatAndSetLocale(m_nucleo.parametro().GetGeralPadraoConfigWin() ? 1 : 0))
+        return false;
+    statusPanel[2]->setText(u" Loja: "_s + m_nucleo.parametro().GetIdEstoqueAcabado());
     if (!rules().OpenWorkTables())
         return false;
     showTotals(rules().ResetSale());
@@ -540,10 +579,24 @@ void TfrmOrcamento::ExecuteFunction(int n)
             return;
         }
         break;
+    case 4: {
+        TfrmCalculadora calc(this);
+        calc.exec();
+        break;
+    }
     case 5:
     case 37:
         openProductSearch();
         break;
+    case 16: {
+        // the chosen line goes into the code box, entered at once when asked
+        attendanceui::TfrmLinhasFiltro filter(m_nucleo, this);
+        filter.exec();
+        txtcod->setText(filter.GetChosenLine());
+        if (filter.WasChosen())
+            codeEnter();
+        break;
+    }
     case 19:
         chooseSalesperson();
         break;

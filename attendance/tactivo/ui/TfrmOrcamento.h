@@ -65,6 +65,11 @@ public:
     bool ShowStartScreen();
     void closeWithoutAsking();
 
+    // CheckVersion: false (after its box) when the database's build is not
+    // this program's version.
+    bool CheckVersion();
+    static QString VersionMismatchText(const QString& database, const QString& application);
+
     // The supervisor's authorisation (RequestAccessPermission by default).
     std::function<bool(int, int, const QString&)> requestAccess;
 
@@ -107,6 +112,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

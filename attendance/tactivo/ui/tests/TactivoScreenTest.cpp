@@ -49,6 +49,14 @@ protected:
         insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00001"_s}, {u"Nomabv"_s, u"ANA"_s}, {u"NomFun"_s, u"ANA MARIA SOUZA"_s}});
         m_password = firstadmin::CreateFirstAdministrator(db());
         m_previousClock = tillcore::installClockSetter([](const QDateTime&) { return true; });
+        // a workstation with the Brazilian date format
+        m_dateFormat = nucleo::ShortDateFormat();
+        nucleo::SetShortDateFormat(u"dd/MM/yyyy"_s);
+        // the database of this program's version
+        if (value(u"select count(*) from tbVersaoSistema"_s).toInt() == 0)
+            sql(u"insert into tbVersaoSistema (build) values (?)"_s, {Tconexao::GetFileVersion()});
+        else
+            sql(u"update tbVersaoSistema set build = ?"_s, {Tconexao::GetFileVersion()});
         m_host = std::make_unique<TillLoginHost>(nucleo());
         login::installHost(m_host.get());
     }
@@ -60,6 +68,7 @@ protected:
         m_host.reset();
         tillcore::installClockSetter(m_previousClock);
         attendance::AttendanceSettings::instance() = attendance::AttendanceSettings();
+        nucleo::SetShortDateFormat(m_dateFormat);
         BackOfficeTest::TearDown();
     }
     void product(const QString& code, const QString& name, int cents)
@@ -123,7 +132,7 @@ protected:
         m_driver.start();
     }
 
-    QString m_password;
+    QString m_password, m_dateFormat;
     tillcore::ClockSetter m_previousClock;
     std::unique_ptr<TillLoginHost> m_host;
     std::unique_ptr<attendanceui::AttendanceStartup> m_startup;
@@ -223,4 +232,47 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
     EXPECT_EQ(screen.TotalCupom->text(), u"28,40"_s);
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
+{
+    setParameter(u"caixa"_s, u"01"_s);
+    setParameter(u"abrirOperador"_s, 1);
+    setParameter(u"modoCheckOut"_s, 0);
+    setParameter(u"checkoutCFOP"_s, u"5102"_s);
+    sql(u"delete from Natureza where CFOP = '5102'"_s);
+    insertRow(u"Natureza"_s, {{u"CFOP"_s, u"5102"_s}, {u"natureza"_s, u"VENDA"_s}, {u"TIPO"_s, u"S"_s}, {u"BAIXAESTOQ"_s, 1}});
+    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo(), attendanceui::StartupProfile::Touch());
+    ASSERT_TRUE(m_startup->Run({}));
+    m_screen = std::make_unique<tactivoui::TfrmOrcamento>(nucleo(), m_startup->log(), m_startup->venda(), m_startup->produto(),
+                                                          m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
+                                                          m_startup->clientes(), m_startup->finance(), m_startup->session());
+    m_screen->show();
+    m_driver.setInterval(20);
+    QObject::connect(&m_driver, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+            login->txtnome->setText(firstadmin::kUserName);
+            login->txtsenha->setText(m_password);
+            login->cmdOK->click();
+        } else if (auto* shift = qobject_cast<tactivoui::TfrmDlgMovCaixaLoja*>(modal)) {
+            m_seen << u"shift"_s;
+            shift->btnCancelar->click();
+        } else if (modal) {
+            m_seen << modal->objectName();
+            modal->close();
+        }
+    });
+    m_driver.start();
+    EXPECT_FALSE(m_screen->FormShow());
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"shift"_s});
+    EXPECT_TRUE(nucleo().TerminationRequested());
+    EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // a database of another build stops the screen at once
+    sql(u"update tbVersaoSistema set build = ?"_s, {u"1.0.0.1"_s});
+    EXPECT_FALSE(m_screen->CheckVersion());
+    EXPECT_EQ(responder->lastText(), tactivoui::TfrmOrcamento::VersionMismatchText(u"1.0.0.1"_s, Tconexao::GetFileVersion()));
 }
