@@ -152,6 +152,13 @@ void ItemEntry::touchCodeBoxEnter(const QString& text)
         return;
     }
     m_state.currentPriceTable = u"VAREJO"_s;
+    salespersonOrCode(text, u"S"_s);
+}
+
+// The empty box (the salesperson list, or the attendance made effective),
+// a number while no salesperson is set (the salesperson's), else a code.
+void ItemEntry::salespersonOrCode(const QString& text, const QString& kind)
+{
     if (text.isEmpty()) {
         if (m_state.salespersonCode.isEmpty()) {
             if (hooks.salespeopleList)
@@ -171,7 +178,7 @@ void ItemEntry::touchCodeBoxEnter(const QString& text)
         }
         return;
     }
-    EnterItemCode(text, u"S"_s, Money::fromUnits(1));
+    EnterItemCode(text, kind, Money::fromUnits(1));
 }
 
 void ItemEntry::CodeBoxEnter(const QString& text)
@@ -202,28 +209,8 @@ void ItemEntry::CodeBoxEnter(const QString& text)
         m_state.deliveryFlag = true;
         m_state.deliveryStatus = 1;
     }
-    // 5.
-    if (text.isEmpty()) {
-        if (m_state.salespersonCode.isEmpty()) {
-            if (hooks.salespeopleList)
-                hooks.salespeopleList();
-        } else {
-            m_state.paymentRegistered = false;
-            if (hooks.makeEffective)
-                hooks.makeEffective();
-        }
-        return;
-    }
-    // 6. a number with no salesperson set is the salesperson's
-    if (numeric(text) && m_state.salespersonCode.isEmpty()) {
-        SaleSupport support(m_nucleo);
-        if (support.ValidateSalesperson(text)) {
-            m_state.salespersonCode = SaleState::instance().salespersonCode;
-            m_state.salespersonName = SaleState::instance().salespersonName;
-        }
-        return;
-    }
-    EnterItemCode(text, kind, Money::fromUnits(1));
+    // 5.-6. a number with no salesperson set is the salesperson's
+    salespersonOrCode(text, kind);
 }
 
 int ItemEntry::search(const QString& code, const QString& type)

@@ -75,6 +75,7 @@ public:
 
 private:
     void touchCodeBoxEnter(const QString& text);
+    void salespersonOrCode(const QString& text, const QString& kind);
     int search(const QString& code, const QString& type);
     bool checks(const QSqlRecord& product, const QString& kind, Money quantity);
     void addProduct(const QSqlRecord& product, const QString& code, const QString& kind, Money quantity);
