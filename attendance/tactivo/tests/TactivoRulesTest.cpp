@@ -244,3 +244,38 @@ TEST_F(TactivoTest, SearchParametersFollowTheChosenField)
     EXPECT_EQ(search.Search({1, u"000123"_s}), 1);
     EXPECT_EQ(tactivo::TouchProductSearch::CodeOf(search.rows().first()), u"000123"_s);
 }
+
+TEST_F(TactivoTest, TheLoaderKeepsTheCampaignTableForTheRestOfTheSale)
+{
+    product(u"000001"_s, units(10), units(8), units(7), units(100));
+    product(u"000002"_s, units(10), units(8), units(7), units(100));
+    ItemEntry& entry = m_touch->rules().entry();
+    // a product handed over by the search on the wholesale table
+    m_touch->state().currentPriceTable = u"ATACADO"_s;
+    entry.EnterItemCode(u"000001"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(8));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"ATACADO"_s);
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode = u"00001"_s;
+    // a running campaign of the store switches the sale to its table
+    const QDateTime now = QDateTime::currentDateTime();
+    insertRow(u"tbCampanha"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"Descricao"_s, u"SEMANA"_s}, {u"PorPeriodo"_s, 1},
+                                {u"PorQtdItem"_s, 0}, {u"dtInicial"_s, now.addDays(-1)}, {u"dtFinal"_s, now.addDays(5)}});
+    insertRow(u"tbCampanhaFiliais"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"CodLoja"_s, u"0001"_s}});
+    insertRow(u"tbCampanhaItens"_s, {{u"IdCampanha"_s, u"00000001"_s}, {u"idProduto"_s, u"000002"_s}, {u"CodigoBarra"_s, u"000002"_s},
+                                     {u"DescricaoProduto"_s, u"PRODUTO 000002"_s}, {u"PrecoCampanha"_s, cents(650).toDb()}});
+    entry.EnterItemCode(u"000002"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000002"_s).precoped, cents(650));
+    EXPECT_EQ(touchLine(u"000002"_s).tipoVenda, u"CAMPANH"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"CAMPANH"_s);
+    // the next item keeps its retail price, tagged with the campaign's table
+    entry.EnterItemCode(u"000001"_s, u"S"_s, units(1));
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(10));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"CAMPANH"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"CAMPANH"_s);
+    // a key in the code box puts the sale back on retail
+    key(u"1"_s);
+    EXPECT_EQ(m_touch->state().currentPriceTable, u"VAREJO"_s);
+    EXPECT_EQ(touchLine(u"000001"_s).qtdped, units(2));
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}

@@ -38,6 +38,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace attendance;
@@ -288,6 +289,8 @@ void TfrmOrcamento::buildScreen()
     for (const auto& [button, number] : numbered)
         connect(button, &QToolButton::clicked, this, [this, n = number] { ExecuteFunction(n); });
     connect(grOrcamento, &QTableWidget::cellClicked, this, &TfrmOrcamento::grOrcamentoCellClick);
+    // the mouse wheel moves through the lines as the up and down buttons
+    grOrcamento->viewport()->installEventFilter(this);
     resize(1278, 736);
 }
 
@@ -626,6 +629,14 @@ bool TfrmOrcamento::ShowStartScreen()
 
 bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == grOrcamento->viewport() && e->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if (delta > 0)
+            btnUpClick();
+        else if (delta < 0)
+            tbnDownClick();
+        return true;
+    }
     if (watched == txtcod && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         switch (k->key()) {
