@@ -5,6 +5,8 @@
 #include "attendance/tactivo/ui/TfrmPesquisa.h"
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
+#include "attendance/OperationChoice.h"
+#include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/LoaderDialogs.h"
 #include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmTelaInicial.h"
@@ -76,7 +78,7 @@ QToolButton* pictureButton(const QString& name, const QString& symbol, const QSt
 TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda, TdtmProduto& produto, Tdm2& carts,
                              TdtmEmpresa& empresa, TdtmFiscal& fiscal, Tdmclientes& clientes, TdmFinanceiro& finance,
                              const QString& session, QWidget* parent)
-    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_produto(produto), m_finance(finance)
+    : QMainWindow(parent), m_nucleo(nucleo), m_log(log), m_produto(produto), m_finance(finance), m_clientes(clientes)
 {
     setObjectName(u"frmOrcamento"_s);
     m_touch = std::make_unique<tactivo::TouchSaleRules>(nucleo, log, venda, produto, carts, empresa, fiscal, clientes, finance,
@@ -591,6 +593,25 @@ void TfrmOrcamento::ExecuteFunction(int n)
     case 37:
         openProductSearch();
         break;
+    case 7: {
+        // the operation and its counterpart
+        if (AttendanceParameters(m_nucleo).GetGeralPedirSenhaMovimentarProduto()
+            && !requestAccess(2, 8, u"GeralPermiteMovimentarProdutos"_s))
+            break;
+        OperationChoice choice(m_nucleo, m_clientes, rules().state());
+        choice.requestAccess = requestAccess;
+        attendanceui::TFrmInfCliente dialog(choice, m_nucleo.GetUserName(), this);
+        pickers::shower()(dialog);
+        refresh();
+        if (dialog.chosen())
+            lblCliente->setText(choice.customerLabel());
+        break;
+    }
+    case 33: {
+        attendanceui::TfrmListatpPags list(m_nucleo, this);
+        list.exec();
+        break;
+    }
     case 16: {
         // the chosen line goes into the code box, entered at once when asked
         attendanceui::TfrmLinhasFiltro filter(m_nucleo, this);

@@ -129,6 +129,7 @@ private:
     TdtmSistema& m_log;
     TdtmProduto& m_produto;
     TdmFinanceiro& m_finance;
+    Tdmclientes& m_clientes;
     std::unique_ptr<tactivo::TouchSaleRules> m_touch;
     std::unique_ptr<TfrmPesquisa> m_search;
     std::unique_ptr<errors::ErrorHandler> m_errorHandler;

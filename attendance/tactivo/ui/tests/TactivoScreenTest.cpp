@@ -232,6 +232,22 @@ TEST_F(TactivoScreen, StartsForcesTheShiftAndTouchesThreeProductsIn)
     EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
     EXPECT_EQ(screen.TotalCupom->text(), u"28,40"_s);
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+
+    // function 25 (F-key or start screen) switches the table, shown in the caption
+    screen.ExecuteFunction(25);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u"TABELA: ATACADO"_s)) << screen.windowTitle().toStdString();
+    // Esc abandons the sale once confirmed (no right asked without the
+    // cancel password)
+    setParameter(u"pedirSenhaCancelamento"_s, 0);
+    responder->no();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 2);
+    responder->yes();
+    QTest::keyClick(screen.txtcod, Qt::Key_Escape);
+    EXPECT_EQ(responder->lastText(), u"Are you sure delete this Budget?"_s);
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 0);
+    EXPECT_EQ(screen.TotalCupom->text(), u"0,00"_s);
+    EXPECT_EQ(value(u"select count(*) from Orc2 where Sessao = ?"_s, {m_startup->session()}).toInt(), 0);
 }
 
 TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt)
