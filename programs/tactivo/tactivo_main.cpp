@@ -3,6 +3,7 @@
 // screen after each sale. The program ends with its pre-sale screen.
 
 #include "attendance/tactivo/ui/TfrmOrcamento.h"
+#include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "core/AppPaths.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tactivo"));
     coreui::installScreens();
+    // a touch on any text box brings up the on-screen keyboard
+    tactivoui::AttachKeyboardToEveryBox();
     schema::procedures::installCaller();
     schema::installColumnWidths();
     QStringList args = app.arguments();

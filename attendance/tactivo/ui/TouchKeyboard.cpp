@@ -46,6 +46,24 @@ private:
     KeyboardLayout m_layout;
 };
 
+// The application-wide form of the attachment: any editable text box
+// that has none of its own.
+class EveryBoxAttachment : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || box->property("touchKeyboard").isValid())
+            return false;
+        if (e->type() == QEvent::MouseButtonPress && !box->isReadOnly())
+            ShowVirtualKeyboard(box, KeyboardLayout::Full);
+        else if (e->type() == QEvent::FocusOut && TouchKeyboard::instance().target() == box)
+            CloseVirtualKeyboard();
+        return false;
+    }
+};
+
 } // namespace
 
 TouchKeyboard& TouchKeyboard::instance()
@@ -162,7 +180,17 @@ void CloseVirtualKeyboard() { TouchKeyboard::instance().CloseKeyboard(); }
 
 void AttachKeyboard(QLineEdit* box, KeyboardLayout layout)
 {
+    box->setProperty("touchKeyboard", true);
     box->installEventFilter(new KeyboardAttachment(box, layout));
+}
+
+void AttachKeyboardToEveryBox()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new EveryBoxAttachment(qApp));
 }
 
 } // namespace tactivoui

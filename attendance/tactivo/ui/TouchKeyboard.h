@@ -44,5 +44,8 @@ void ShowVirtualKeyboard(QLineEdit* box, KeyboardLayout layout = KeyboardLayout:
 void CloseVirtualKeyboard();
 // The box brings the keyboard up when touched and dismisses it when left.
 void AttachKeyboard(QLineEdit* box, KeyboardLayout layout = KeyboardLayout::Full);
+// Every text box of the program does (the shared dialogs' too: the
+// supervisor's login, the opening date): installed once on the application.
+void AttachKeyboardToEveryBox();
 
 } // namespace tactivoui

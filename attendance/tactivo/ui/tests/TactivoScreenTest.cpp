@@ -264,10 +264,14 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
                                                           m_startup->dm2(), m_startup->empresa(), m_startup->fiscal(),
                                                           m_startup->clientes(), m_startup->finance(), m_startup->session());
     m_screen->show();
+    // the shared dialogs' boxes bring up the keyboard as well
+    tactivoui::AttachKeyboardToEveryBox();
     m_driver.setInterval(20);
     QObject::connect(&m_driver, &QTimer::timeout, [this] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* login = qobject_cast<TfrmLogin*>(modal)) {
+            QTest::mouseClick(login->txtsenha, Qt::LeftButton);
+            m_padShown = tactivoui::TouchKeyboard::instance().target() == login->txtsenha;
             login->txtnome->setText(firstadmin::kUserName);
             login->txtsenha->setText(m_password);
             login->cmdOK->click();
@@ -283,6 +287,7 @@ TEST_F(TactivoScreen, CancellingTheForcedShiftEndsTheProgramAndAnOldBuildStopsIt
     EXPECT_FALSE(m_screen->FormShow());
     m_driver.stop();
     EXPECT_EQ(m_seen, QStringList{u"shift"_s});
+    EXPECT_TRUE(m_padShown);
     EXPECT_TRUE(nucleo().TerminationRequested());
     EXPECT_EQ(value(u"select count(*) from tbLogOperadorCaixa"_s).toInt(), 0);
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
