@@ -5,6 +5,9 @@
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
+#include "core/access/ui/TfrmLogin.h"
+#include "pos/TillParameters.h"
+#include "pos/ui/SaleScreenDialogs.h"
 #include "pos/ui/TillCartDialogs.h"
 
 namespace attendanceui {
@@ -20,6 +23,15 @@ void InstallLoaderDialogs(TNucleo& nucleo, ProductLoader& loader, AttendanceStat
         if (!dlg.answer())
             return std::nullopt;
         return TypedPrice{dlg.answer()->value, dlg.answer()->reference, QString()};
+    };
+    // the sale's price table for the first item (or every item with
+    // verificaCadaItem) when the wholesale prices are on
+    d.priceChoice = [&nucleo, &state, parent](const QSqlRecord& product) {
+        TfrmSelecaoPreco dlg(product, ProductLoader::Description(product, false), state.currentPriceTable,
+                             TillParameters(nucleo).GetGeralSenhaparaVendanoAtacado(),
+                             [](int mode, int level, const QString& right) { return RequestAccessPermission(mode, level, right); },
+                             parent);
+        pickers::shower()(dlg);
     };
     d.unitConversion = [&nucleo, parent](const QString& code) {
         pickers::ShowUnitConversion(nucleo, code, parent);

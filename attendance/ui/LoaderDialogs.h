@@ -1,6 +1,6 @@
 #pragma once
 // The product loader's dialogs of the attendance programs' sale screens:
-// the base-price dialog of base-price, service and formula products, the
+// the price-table choice, the base-price dialog of base-price, service and formula products, the
 // sale-unit choice of a product found by another code, and the prescriber
 // of a product that needs one (the doctor chosen for the sale serves its
 // later lines).

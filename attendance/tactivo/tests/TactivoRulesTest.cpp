@@ -279,3 +279,30 @@ TEST_F(TactivoTest, TheLoaderKeepsTheCampaignTableForTheRestOfTheSale)
     EXPECT_EQ(touchLine(u"000001"_s).qtdped, units(2));
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }
+
+TEST_F(TactivoTest, ThePriceTableChoiceComesWithTheFirstItemOnly)
+{
+    product(u"000001"_s, units(10), units(8), units(7), units(100));
+    product(u"000002"_s, units(20), units(18), units(17), units(100));
+    setParameter(u"ativaAtacado"_s, 1);
+    setParameter(u"verificaCadaItem"_s, 0);
+    m_touch->StartNewSale();
+    m_touch->state().salespersonCode = u"00001"_s;
+    int shown = 0;
+    m_touch->rules().loader().dialogs.priceChoice = [&](const QSqlRecord&) {
+        ++shown;
+        m_touch->state().currentPriceTable = u"ATACADO"_s;
+    };
+    key(u"1"_s);
+    EXPECT_EQ(touchLine(u"000001"_s).precoped, units(8));
+    EXPECT_EQ(touchLine(u"000001"_s).tipoVenda, u"ATACADO"_s);
+    key(u"2"_s);
+    EXPECT_EQ(shown, 1);
+    // the code box put the sale back on retail
+    EXPECT_EQ(touchLine(u"000002"_s).precoped, units(20));
+    // with verificaCadaItem every new line asks
+    product(u"000003"_s, units(30), units(28), units(27), units(100));
+    setParameter(u"verificaCadaItem"_s, 1);
+    key(u"3"_s);
+    EXPECT_EQ(shown, 2);
+}
