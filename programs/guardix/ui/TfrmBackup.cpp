@@ -1,6 +1,7 @@
 #include "programs/guardix/ui/TfrmBackup.h"
 
 #include "core/Prompt.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +31,7 @@ QLineEdit* upperEdit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
+    coreui::typeInCapitals(e);
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -74,11 +75,7 @@ TfrmPesquisa::TfrmPesquisa(TNucleo& nucleo, precolux::PriceSearch& rules, QWidge
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(maxLength);
         // the criteria are typed in capitals
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int at = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(at);
-        });
+        coreui::typeInCapitals(e);
         e->installEventFilter(this);
         filters->addWidget(new QLabel(caption, this), 0, column);
         filters->addWidget(e, 1, column++);
