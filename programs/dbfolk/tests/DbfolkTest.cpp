@@ -2,7 +2,8 @@
 // it, code page 850, a deleted record) read and imported into a new table
 // of its name, a second import adding the records again, choosing the file
 // again recreating the table; a suite table's name and names with quotes
-// refused before any SQL runs; the sheet written; the window's buttons.
+// refused before any SQL runs; the sheet written; an Excel 97-2003 sheet
+// read from its first row; the window's buttons.
 
 #include "core/Db.h"
 #include "core/testing/ScriptedResponder.h"
@@ -83,6 +84,23 @@ TEST_F(Dbfolk, ADbfFileBecomesANewTableAndEachImportAddsItsRecords)
     QFile f(sheet);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(2), QByteArray("PK"));
+}
+
+TEST_F(Dbfolk, AnExcelSheetBecomesATableFromItsFirstRow)
+{
+    const QString path = QDir(dir.path()).filePath(u"CADPRECO.XLS"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DBFOLK_TEST_DATA "/CADPRECO.XLS"), path));
+    const dbfolk::SourceTable s = dbfolk::ReadFile(path);
+    EXPECT_EQ(s.name, u"CADPRECO"_s);
+    EXPECT_EQ(s.fields, (QStringList{u"CODIGO"_s, u"NOME"_s, u"SALDO"_s}));
+    ASSERT_EQ(s.records.size(), 2);
+    EXPECT_EQ(s.records[0], (QVariantList{u"000001"_s, u"JOÃO DA SILVA"_s, u"1234.5"_s}));
+    EXPECT_EQ(s.records[1][2].toString(), u"-10"_s);
+    dbfolk::CreateTable(test.db(), s);
+    EXPECT_EQ(dbfolk::Import(test.db(), s), 2);
+    EXPECT_EQ(db::scalar(test.db(), u"SELECT NOME FROM CADPRECO WHERE CODIGO = '000001'"_s).toString(), u"JOÃO DA SILVA"_s);
+    // a file that is no sheet
+    EXPECT_THROW(dbfolk::ReadXls(copy(u"OUTRO.XLS"_s)), dbfolk::ImportError);
 }
 
 TEST_F(Dbfolk, SuiteTablesAndNamesWithQuotesAreRefused)
