@@ -22,6 +22,7 @@
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "core/access/ui/TfrmLogin.h"
+#include "core/ui/TextBoxGuard.h"
 #include "pos/CashMovements.h"
 #include "pos/ScaleReading.h"
 #include "pos/ui/TfrmDataAbertura.h"
@@ -132,6 +133,7 @@ void TfrmOrcamento::buildScreen()
     txtcod = new QLineEdit(top);
     txtcod->setObjectName(u"txtcod"_s);
     txtcod->setMaxLength(20);
+    coreui::typeInCapitals(txtcod);
     txtcod->setFixedSize(395, 51);
     txtcod->setStyleSheet(u"background: rgb(177,185,237); font-size: 28px; font-weight: bold;"_s);
     topRow->addWidget(txtcod);

@@ -3,6 +3,7 @@
 #include "attendance/tactivo/ui/TouchKeyboard.h"
 #include "attendance/tactivo/ui/TouchPictures.h"
 #include "core/Money.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +32,7 @@ TfrmPesquisa::TfrmPesquisa(TNucleo& nucleo, TdtmProduto& produto, std::function<
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     txtPesq = new QLineEdit(this);
+    coreui::typeInCapitals(txtPesq);
     btnPesquisa = new QPushButton(u"Search"_s, this);
     btnBack = new QPushButton(u"Back"_s, this);
     btnUp = new QPushButton(this);
