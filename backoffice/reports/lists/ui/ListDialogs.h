@@ -2,7 +2,8 @@
 // The dialogs of the price tables (screen 1201, "TABELA DE PREÇOS"), the
 // customer list (43, "LISTAGEM DE CLIENTES") and the supplier list (44,
 // "LISTAGEM DE FORNECEDORES"), the taxes report (103, "Relatórios
-// Fiscais") and the inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
+// Fiscais"), the fiscal documents (106, "DOCUMENTOS FISCAIS") and the
+// inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
 
 #include <QDialog>
 
@@ -84,6 +85,26 @@ public:
     QComboBox* cbemp = nullptr;
     QButtonGroup* rgTributacao = nullptr;
     QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+
+private:
+    TNucleo& m_nucleo;
+};
+
+class TfrmDlgRelDocCompras : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&Ok": the layout of the operation previewed, or its movement sheet
+    // written and opened.
+    void run();
+
+    QComboBox* cmbEstabelecimento = nullptr;
+    QButtonGroup* rgOperacao = nullptr;
+    QCheckBox* ckbProdMovi = nullptr;
+    QLineEdit *mdti = nullptr, *mdtf = nullptr;
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+    // Opens a written sheet.
+    std::function<void(const QString&)> openFile;
 
 private:
     TNucleo& m_nucleo;
