@@ -750,6 +750,10 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         return QDialog::eventFilter(watched, e);
+    case Qt::Key_F12:
+        if (page == Confirmed && m_till && issueMfe)
+            run([&] { if (auto r = currentRow(page)) issueMfe(*r); showPage(page); });
+        return true;
     case Qt::Key_F11:
         if (page == Confirmed && !m_till)
             run([&] { ExportCustomers(); });

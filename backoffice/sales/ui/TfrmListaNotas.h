@@ -50,6 +50,9 @@ public:
     };
     const std::optional<SaleScreenNumber>& chosenForSale() const { return m_chosen; }
     QString printerSerial;
+    // The till with the MF-e (fiscal-printer model 10): F12 on the confirmed
+    // page issues the MF-e of that row's sale.
+    std::function<void(const QSqlRecord& row)> issueMfe;
 
     void RefreshAll();
     void RefreshPage(documentlist::Page page);
