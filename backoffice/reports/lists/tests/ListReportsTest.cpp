@@ -23,9 +23,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <stdexcept>
@@ -252,6 +254,21 @@ TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
     EXPECT_TRUE(texts.contains(u"LISTAGEM DE  CLIENTES - VAREJO"_s));
     EXPECT_TRUE(texts.contains(u"ÚLTIMA COMPRA 000010 "_s + QDate::currentDate().addDays(-30).toString(u"dd/MM/yyyy"_s) + u"   VALOR 80,00"_s));
     EXPECT_TRUE(texts.contains(u"CPF    R.G. "_s));
+    // an inactive customer's code and name print in red, the others in black
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 1 WHERE Codcli = '000001'"_s);
+    CustomerFilter all;
+    all.mode = CustomerMode::Name;
+    const report::Document doc = CustomerListDocument(CustomerListRows(db(), all), CustomerMode::Name, CustomerListTitle(QString()),
+                                                      QDateTime::currentDateTime());
+    QMap<QString, QColor> colours;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& it : page.items)
+            if (it.text == u"ANA"_s || it.text == u"000001"_s || it.text == u"BRUNO"_s)
+                colours[it.text] = it.style.colour;
+    EXPECT_EQ(colours.value(u"ANA"_s), QColor(Qt::red));
+    EXPECT_EQ(colours.value(u"000001"_s), QColor(Qt::red));
+    ASSERT_TRUE(colours.contains(u"BRUNO"_s));
+    EXPECT_FALSE(colours.value(u"BRUNO"_s).isValid());
 }
 
 TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsTheSuppliersOfAProduct)
@@ -409,6 +426,9 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         EXPECT_FALSE(d.cbEstado->isEnabled());
+        auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->text().startsWith(u"Banco de dados: "_s));
         d.setMode(int(CustomerMode::State));
         EXPECT_TRUE(d.cbEstado->isEnabled());
         d.setMode(int(CustomerMode::Route));

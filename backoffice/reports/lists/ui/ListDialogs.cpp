@@ -13,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/NucleoWidgets.h"
 #include "report/PageOutput.h"
 #include "textprint/documents/ListTextReports.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -303,6 +305,9 @@ TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent)
     btnOk = new QPushButton(u"&OK"_s, this);
     btnCancelar = new QPushButton(u"&CANCELAR"_s, this);
     buttons(layout, {btnOk, btnCancelar});
+    statusBar = new QStatusBar(this);
+    layout->addWidget(statusBar);
+    nucleoui::ShowFormInStatusBar(m_nucleo, statusBar, this);
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     fill(cbEstado, db, u"SELECT DISTINCT SiglaUF FROM tbMunicipio ORDER BY SiglaUF"_s);
@@ -690,7 +695,7 @@ void TfrmdlgRelInventario::run()
             {
                 prompts::WaitNotice wait(u"Aguarde..."_s);
                 rows = FiscalInventoryRows(db, company, number);
-                if (!rows.isEmpty()) {
+                if (!rows.isEmpty() && writesSintegraFile) {
                     path = SintegraInventoryPath(rows.first().value(u"Insest"_s).toString());
                     QDir().mkpath(QFileInfo(path).absolutePath());
                     WriteSintegraInventory(path, rows, FiscalInventoryProducts(db, company, number));
@@ -700,7 +705,7 @@ void TfrmdlgRelInventario::run()
                 prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
                 return;
             }
-            if (openFile)
+            if (openFile && !path.isEmpty())
                 openFile(path);
             preview(FiscalBookDocument(rows));
             return;

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class TNucleo;
 namespace report {
 struct Document;
@@ -53,6 +54,8 @@ public:
     QComboBox *cbEstado = nullptr, *cbCidade = nullptr, *cbRota = nullptr, *cbCategoria = nullptr;
     QLineEdit *DI = nullptr, *DF = nullptr;
     QPushButton *btnOk = nullptr, *btnCancelar = nullptr;
+    // The form's name and the database, handed over on creation.
+    QStatusBar* statusBar = nullptr;
 
 private:
     TNucleo& m_nucleo;
@@ -128,6 +131,9 @@ public:
     QPushButton *btnOk = nullptr, *btnFechar = nullptr;
     // Opens the written Sintegra file.
     std::function<void(const QString&)> openFile;
+    // "Fiscal" writes the Sintegra inventory file before the book; the
+    // clothing edition previews the book only.
+    bool writesSintegraFile = true;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
