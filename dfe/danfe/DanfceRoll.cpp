@@ -140,11 +140,11 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
     // Items.
     const bool items = roll.ImprimeItens && n.det.Count() > 0;
     if (items) {
-        out << columns(QStringLiteral("# Cód Descrição"), QStringLiteral("Qtd Un Vl Unit. Vl Total"));
+        out << columns(roll.ImprimeCodigoItem ? QStringLiteral("# Cód Descrição") : QStringLiteral("# Descrição"), QStringLiteral("Qtd Un Vl Unit. Vl Total"));
         for (int i = 0; i < n.det.Count(); ++i) {
             const auto& p = n.det[i].prod;
             const QString number = QString::number(i + 1).rightJustified(3, QLatin1Char('0'));
-            const QString code = s.GetPrintedProductCode(p.cEAN, p.cProd);
+            const QString code = roll.ImprimeCodigoItem ? s.GetPrintedProductCode(p.cEAN, p.cProd) + ' ' : QString();
             QString description = q(p.xProd).trimmed();
             const QString more = s.GetAdditionalProductInfo(n, i);
             if (!more.trimmed().isEmpty())
@@ -152,9 +152,9 @@ QList<RollLine> DanfceLines(const TNFe& n, const TDanfeDatasetSettings& s, const
             const QString amounts = s.FormatQuantity(dfe::Decimal::fromMoney(p.qCom), false) + ' ' + q(p.uCom).trimmed() +
                                     QStringLiteral(" X ") + s.FormatUnitValue(p.vUnCom);
             if (s.ImprimeEmUmaLinha) {
-                out << columns(number + ' ' + code + ' ' + description, amounts + ' ' + MoneyText(p.vProd));
+                out << columns(number + ' ' + code + description, amounts + ' ' + MoneyText(p.vProd));
             } else {
-                out << text(number + ' ' + code + ' ' + description);
+                out << text(number + ' ' + code + description);
                 out << columns(QStringLiteral("    ") + amounts, MoneyText(p.vProd));
             }
             const Money surcharge = p.vFrete + p.vSeg + p.vOutro;
@@ -356,6 +356,28 @@ QString rollPdfName(const TNFe& n, const TDanfeDatasetSettings& s, const QString
 }
 
 }  // namespace
+
+DanfceLayout DanfceLayoutOf(int printoutType) {
+    switch (printoutType) {
+    case 1:
+        return DanfceLayout::Reduzido;
+    case 2:
+        return DanfceLayout::DescricaoLonga;
+    case 3:
+        return DanfceLayout::Escolar;
+    default:
+        return DanfceLayout::Padrao;
+    }
+}
+
+void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& roll) {
+    s.ExibeTotalTributosItem = false;
+    roll.ImprimeItens = layout != DanfceLayout::Reduzido;
+    roll.ImprimeCodigoItem = layout != DanfceLayout::Escolar;
+    s.ImprimeEmUmaLinha = layout != DanfceLayout::DescricaoLonga;
+    if (layout == DanfceLayout::DescricaoLonga)
+        s.ExibeInforAdicProduto = infDescricao;
+}
 
 report::Document DanfceDocument(const TNFe& n, const TDanfeDatasetSettings& s, report::RollWidth width,
                                 const TFscNFeDANFCEClass* roll) {

@@ -30,6 +30,16 @@ struct RollLine {
     double heightMm = 0;  // Space
 };
 
+// The DANFCe layouts an NFC-e program prints by (its "Tipo de Impressão"):
+// the standard roll (one line an item), the reduced one (no items), the
+// long-description one (each item's whole description and additional
+// information on lines of their own, its amounts below) and the school's
+// (fees: no product codes). Any other number is the standard roll. Every
+// layout leaves the per-item approximate taxes out.
+enum class DanfceLayout { Padrao = 0, Reduzido = 1, DescricaoLonga = 2, Escolar = 3 };
+DanfceLayout DanfceLayoutOf(int printoutType);
+void ApplyDanfceLayout(DanfceLayout layout, TDanfeDatasetSettings& settings, TFscNFeDANFCEClass& roll);
+
 // The lines of the DANFCe of the note, in printing order; `roll` gives the
 // roll's own settings (a DANFCe base of its defaults when none). Throws
 // std::invalid_argument when the note is not an NFC-e (model 65).

@@ -110,6 +110,7 @@ public:
     int LarguraBobina = 302;  // pixels at 96 per inch: 80 mm
     bool ImprimeDescAcrescItem = true;
     bool ImprimeItens = true;
+    bool ImprimeCodigoItem = true;  // the product code before each item's description
     bool ImprimeQRCodeLateral = false;
     bool ImprimeLogoLateral = false;
     int EspacoFinal = 38;

@@ -16,6 +16,7 @@
 #include "dfe/component/FscMail.h"
 #include "dfe/component/FscNFe.h"
 #include "dfe/component/FscNFeWebServices.h"
+#include "dfe/danfe/DanfceRoll.h"
 #include "dfe/danfe/FscNFeDANFEFR.h"
 #include "dfe/danfe/FscNFeLink.h"
 #include "dfe/nfce/NFCeSale.h"
@@ -70,10 +71,12 @@ struct Printout {
 } // namespace
 
 // The DANFCe of the component's first note as a PDF in `folder`; its path.
-static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder)
+static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder, int printoutType)
 {
     Printout p(component);
     p.danfe.FscNFe = &p.link;
+    // the roll follows the layout chosen under "Tipo de Impressão"
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
     QDir().mkpath(folder);
     p.danfe.setPathPDF(folder);
     p.danfe.ImprimirDANFEPDF(&component.NotasFiscais().Items(0).NFe());
@@ -548,7 +551,7 @@ bool NFCeConsole::ReprintCurrent()
 
 bool NFCeConsole::printLoadedNote()
 {
-    const QString pdf = writeDanfcePdf(*m_component, pdfFolder());
+    const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType);
     const QString printer = settings.general.printer.trimmed();
     // the spooler takes its arguments as a list: no shell reads the names
     QStringList args;
@@ -596,7 +599,7 @@ bool NFCeConsole::MailNFCe(const QString& path, const QString& address)
         notes.Clear();
         notes.LoadFromFile(std8(path));
         FscNFe::NotaFiscal& n = notes.Items(0);
-        const QString pdf = writeDanfcePdf(*m_component, pdfFolder());
+        const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType);
         const EmailFields& m = settings.email;
         const FscMail::Settings s = FscMail::ServerSettings(m.host, m.port, m.user, m.password, m.ssl, mailCaBundle);
         FscMail::Send(s, address.trimmed(), m.subject, m.message, FscMail::DocumentAttachments(q(n.GetAccessKey()), path, pdf));

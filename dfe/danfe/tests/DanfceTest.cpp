@@ -195,6 +195,29 @@ TEST(Danfce, TheRollFollowsItsSettings) {
              n.infAdic.infCpl = "Volte sempre;Troca em 7 dias";
          },
          "Pedido: PED-1", nullptr},
+        // the layouts of "Tipo de Impressão"
+        {"the standard layout: one line an item",
+         [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& r) { ApplyDanfceLayout(DanfceLayoutOf(0), s, r); },
+         "001 101 PRODUTO 101 | 3 UN X 4,99 14,97", nullptr},
+        {"the reduced layout: no items",
+         [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& r) { ApplyDanfceLayout(DanfceLayoutOf(1), s, r); },
+         "QTD. TOTAL DE ITENS | 003", "PRODUTO 101"},
+        {"the long-description layout: the whole description on its own lines",
+         [](TNFe& n, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& r) {
+             n.det[0].infAdProd = "LOTE 42";
+             s.ExibeInforAdicProduto = infNenhum;
+             ApplyDanfceLayout(DanfceLayoutOf(2), s, r);
+         },
+         "LOTE 42", "PRODUTO 101 | 3 UN"},
+        {"the school layout: no product codes",
+         [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& r) { ApplyDanfceLayout(DanfceLayoutOf(3), s, r); },
+         "001 PRODUTO 101 | 3 UN X 4,99 14,97", "101 PRODUTO 101"},
+        {"an unknown layout is the standard one",
+         [](TNFe&, TDanfeDatasetSettings& s, TFscNFeDANFCEClass& r) {
+             r.ImprimeItens = false;
+             ApplyDanfceLayout(DanfceLayoutOf(7), s, r);
+         },
+         "001 101 PRODUTO 101 | 3 UN X 4,99 14,97", nullptr},
         {"the QR code beside the consumer",
          [](TNFe&, TDanfeDatasetSettings&, TFscNFeDANFCEClass& r) { r.ImprimeQRCodeLateral = true; }, "CONSUMIDOR NÃO IDENTIFICADO",
          nullptr},

@@ -5,6 +5,7 @@
 // an issue before anything is written.
 
 #include "NFCeIssueFixture.h"
+#include "PdfTools.h"
 
 #include "core/Db.h"
 #include "core/TNucleo.h"
@@ -322,6 +323,14 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     EXPECT_TRUE(QFile::exists(spooled[0][3]));
     EXPECT_TRUE(m_console->ReprintCurrent());
     EXPECT_EQ(spooled.size(), 2);
+    EXPECT_TRUE(reporttest::pdfText(spooled[1][3]).contains(u"CAMISETA P2"_s)) << reporttest::pdfText(spooled[1][3]).toStdString();
+    // the roll follows "Tipo de Impressão": the reduced one has no items
+    m_console->settings.general.printoutType = 1;
+    EXPECT_TRUE(m_console->ReprintCurrent());
+    ASSERT_EQ(spooled.size(), 3);
+    const QString reduced = reporttest::pdfText(spooled[2][3]);
+    EXPECT_FALSE(reduced.contains(u"CAMISETA P2"_s)) << reduced.toStdString();
+    EXPECT_TRUE(reduced.simplified().contains(u"QTD. TOTAL DE ITENS 002"_s)) << reduced.toStdString();
 }
 
 TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
