@@ -379,6 +379,12 @@ void PurchaseNote::Atualiza_Total_Percentual_Notas()
 
 // ------------------------------------------------------------------ payment terms
 
+bool& purchase::ClothingEdition()
+{
+    static bool clothing = false;
+    return clothing;
+}
+
 Money PurchaseNote::Calcula_Total_Duplicatas() const
 {
     Money sum;
@@ -453,7 +459,8 @@ bool PurchaseNote::ValueLeft(int row)
 {
     purchase::Instalment& in = m_header.instalments[row];
     const QString t = in.value.trimmed();
-    if (!in.due.trimmed().isEmpty() && (t.isEmpty() || t == u"0,0000"_s || t == u"0.0000"_s)) {
+    const bool clothing = purchase::ClothingEdition();
+    if (!in.due.trimmed().isEmpty() && (t.isEmpty() || (!clothing && (t == u"0,0000"_s || t == u"0.0000"_s)))) {
         prompts::warning(purchase::texts::NoValue);
         return false;
     }
@@ -463,7 +470,7 @@ bool PurchaseNote::ValueLeft(int row)
         return false;
     }
     in.value = v->format(u"0.0000");
-    if (row + 1 < purchase::Instalments) {
+    if (row + 1 < purchase::Instalments && !clothing) {
         Money given;
         for (int i = 0; i <= row; ++i)
             given += amountOr0(m_header.instalments[i].value);
@@ -558,7 +565,7 @@ purchase::SaveResult PurchaseNote::Salvar()
         return refuse(purchase::texts::NoSupplier, SaveResult::NoSupplier);
     if (h.cfop.trimmed().isEmpty())
         return refuse(purchase::texts::NoCfop, SaveResult::NoCfop);
-    if (h.carrier.trimmed().isEmpty())
+    if (h.carrier.trimmed().isEmpty() && !purchase::ClothingEdition())
         return refuse(purchase::texts::NoCarrier, SaveResult::NoCarrier);
     if (!dayOf(h.entryDate).isValid() || !dayOf(h.issueDate).isValid()) {
         prompts::error(u"Data Inválida."_s);

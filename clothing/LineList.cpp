@@ -1,0 +1,163 @@
+#include "clothing/LineList.h"
+
+#include "backoffice/stock/TdtmProduto.h"
+#include "core/Db.h"
+#include "core/Dialect.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdtmSistema.h"
+#include "core/Tparametro.h"
+
+using namespace Qt::StringLiterals;
+
+namespace clothinglist {
+
+namespace {
+
+const Money kRangeTop = Money::fromCents(999999999);
+
+bool rangeInUse(Money low, Money high)
+{
+    return low.isPositive() || high < kRangeTop;
+}
+
+QString orderOf(const db::Dialect& d, int column)
+{
+    const QString name = d.ciOrder(u"q.Nomlin"_s), brand = d.ciOrder(u"q.Descri"_s);
+    switch (column) {
+    case 2: return name + u", "_s + brand;
+    case 3: return u"q.Und, "_s + name + u", "_s + brand;
+    case 4: return u"q.PrecoCompra, "_s + name + u", "_s + brand;
+    case 5: return u"q.PrecoVenda, "_s + name + u", "_s + brand;
+    case 6: return u"q.Atual"_s;
+    case 7: return u"q.Icms"_s;
+    default: return u"q.Codlin"_s;
+    }
+}
+
+// (price - purchase) / purchase x 100 at two decimals; 0 without a purchase price
+Money marginOf(Money price, Money purchase)
+{
+    if (!purchase.isPositive())
+        return Money();
+    return (price - purchase).mul(Money::fromUnits(100)).div(purchase).round2();
+}
+
+} // namespace
+
+QList<QSqlRecord> LineRows(TNucleo& nucleo, const ProductList::Criteria& c, int sortColumn)
+{
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(db);
+    const QString store = c.store.trimmed().isEmpty() ? u"%%"_s : c.store.trimmed();
+    QVariantList params{store, c.cod1, c.cod2};
+    QStringList where{u"L.Codlin BETWEEN ? AND ?"_s};
+    const bool fromStart = nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
+    const auto pattern = [fromStart](const QString& text) { return fromStart ? db::likeStartsWith(text) : db::likeContains(text); };
+    const auto like = [&](const QString& expr, const QString& value, const QString& p) {
+        if (value.isEmpty())
+            return;
+        where << d.ciLike(expr, u"?"_s);
+        params << p;
+    };
+    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
+    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
+    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description, pattern(c.description));
+    like(u"L.ObsLinha"_s, c.observation, pattern(c.observation));
+    if (!c.showInactive)
+        where << u"L.Nomlin NOT LIKE '*%'"_s;
+    // a line without a stock row in the stores stays in the list
+    QStringList having;
+    if (rangeInUse(c.qtd1, c.qtd2)) {
+        having << u"(SUM(E.Atual) BETWEEN ? AND ? OR COUNT(E.Codprd) = 0)"_s;
+        params << c.qtd1.toDb() << c.qtd2.toDb();
+    }
+    if (rangeInUse(c.cmp1, c.cmp2)) {
+        having << u"(MIN(E.PrecoCompra) BETWEEN ? AND ? OR MIN(E.PrecoCompra) IS NULL)"_s;
+        params << c.cmp1.toDb() << c.cmp2.toDb();
+    }
+    if (rangeInUse(c.vnd1, c.vnd2)) {
+        having << u"(MIN(E.PrecoVenda) BETWEEN ? AND ? OR MIN(E.PrecoVenda) IS NULL)"_s;
+        params << c.vnd1.toDb() << c.vnd2.toDb();
+    }
+    const QString sql =
+        u"SELECT * FROM (SELECT L.Codlin AS Codlin, L.Nomlin AS Nomlin, '' AS Apresentacao, L.ObsLinha AS ObsLinha, L.Und AS Und, "
+        "'' AS Cod_Produto, 17 AS Icms, L.Codlin AS Codprd, SUM(E.Atual) AS Atual, MAX(E.PrecoCompra) AS PrecoCompra, "
+        "MAX(E.PrecoVenda) AS PrecoVenda, MAX(E.PrecoVenda2) AS PrecoVenda2, M.Descri AS Descri, L.Nomlin AS Produto, "
+        "'' AS Codloj, F.Razsoc AS Fabricante "
+        "FROM Linhas L LEFT JOIN Estoq E ON E.Codlin = L.Codlin AND E.Codloj LIKE ? ESCAPE '\\' "
+        "LEFT JOIN Marcas M ON M.Codmar = L.Codmar LEFT JOIN Fornecedor F ON F.Codforn = M.Codforn "
+        "LEFT JOIN Grupos G ON G.Codgrp = L.Codgrp LEFT JOIN Segmento S ON S.Codseg = L.Codseg WHERE "_s
+        + where.join(u" AND "_s) + u" GROUP BY L.Codlin, L.Nomlin, L.ObsLinha, L.Und, M.Descri, F.Razsoc"_s
+        + (having.isEmpty() ? QString() : u" HAVING "_s + having.join(u" AND "_s)) + u") q ORDER BY "_s + orderOf(d, sortColumn);
+    return db::fetchAll(db, sql, params);
+}
+
+void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, const QString& purchaseText,
+                    const QString& retailText, bool allStores, const QString& system, const QString& user)
+{
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    TdtmProduto produto(nucleo);
+    const QString store = allStores ? QString() : nucleo.parametro().GetIdEstoqueAcabado().trimmed();
+    db::Transaction t(db);
+    produto.SetLinePrices(store, line, p.purchase, p.retailMargin, p.retail, p.wholesaleMargin, p.wholesale);
+    TdtmSistema(nucleo).WriteSystemLog(db, system, user, u"Alterando Preço Linha:"_s + line + u";"_s + purchaseText + u";"_s + retailText);
+    // each size's stock record: in every store only the rows there are, in
+    // the workstation's store one for every size
+    const QList<QSqlRecord> sizes = db::fetchAll(
+        db, u"SELECT Cod_Produto, Codprd, Codtam, CodMod FROM Prodto WHERE Codlin = ? ORDER BY Cod_Produto"_s, {line});
+    for (const QSqlRecord& s : sizes) {
+        const QString id = s.value(0).toString();
+        const QList<QSqlRecord> rows =
+            allStores ? db::fetchAll(db, u"SELECT Codloj, Minimo, Maximo FROM Estoq WHERE Cod_Produto = ? ORDER BY Codloj"_s, {id})
+                      : db::fetchAll(db, u"SELECT Codloj, Minimo, Maximo FROM Estoq WHERE Cod_Produto = ? AND Codloj = ?"_s, {id, store});
+        QList<QSqlRecord> targets = rows;
+        if (!allStores && rows.isEmpty()) {
+            QSqlRecord none;
+            targets << none;
+        }
+        for (const QSqlRecord& r : targets) {
+            TdtmProduto::StockRecord rec;
+            rec.storePattern = allStores ? r.value(0).toString() : store;
+            rec.productId = id;
+            rec.barcode = s.value(1).toString();
+            rec.size = s.value(2).toString();
+            rec.model = s.value(3).toString();
+            rec.line = line;
+            rec.colour = u"0000"_s;
+            rec.responsible = user;
+            rec.minimum = Money::fromDb(r.value(u"Minimo"_s));
+            rec.maximum = Money::fromDb(r.value(u"Maximo"_s));
+            rec.purchasePrice = p.purchase;
+            rec.margin = p.retailMargin;
+            rec.salePrice = p.retail;
+            rec.wholesalePrice = p.wholesale;
+            produto.SaveStoreStockRecord(rec);
+        }
+    }
+    t.commit();
+}
+
+void InstallProductListHooks()
+{
+    ProductList::EditionHooks& h = ProductList::edition();
+    h.query = [](TNucleo& nucleo, const ProductList::Criteria& c, int sortColumn) { return LineRows(nucleo, c, sortColumn); };
+    h.savePrices = [](TNucleo& nucleo, const QSqlRecord& row, const ProductList::PricePanel& panel, const QString& system,
+                      const QString& user) {
+        const auto number = [](const QString& text) {
+            const std::optional<Money> m = Money::parse(text.trimmed());
+            return m ? *m : Money();
+        };
+        LinePrices p;
+        p.purchase = number(panel.cost);
+        p.retail = number(panel.retail);
+        const bool wholesale = nucleo.parametro().GetAtivaAtacado();
+        p.wholesale = wholesale ? number(panel.wholesale) : p.retail;
+        p.retailMargin = panel.retail.trimmed().isEmpty() ? number(panel.margin) : marginOf(p.retail, p.purchase);
+        p.wholesaleMargin = wholesale && !panel.wholesale.trimmed().isEmpty() ? marginOf(p.wholesale, p.purchase) : p.retailMargin;
+        SaveLinePrices(nucleo, row.value(u"Codlin"_s).toString(), p, panel.cost, panel.retail, panel.allStores, system, user);
+    };
+}
+
+} // namespace clothinglist

@@ -1,0 +1,41 @@
+#pragma once
+// The clothing edition's products list: one row per product line with the
+// stock sums and highest prices of its sizes in the chosen store (every
+// store when none is), and the price panel's save over the line's stock
+// rows. The shared products list window runs these through its edition
+// hooks (ProductList::edition()).
+
+#include "backoffice/catalogue/ProductList.h"
+#include "core/Money.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+class TNucleo;
+
+namespace clothinglist {
+
+// The list rows: Codlin, Nomlin, Apresentacao, Cod_Produto, Codloj (empty),
+// ObsLinha, Und, Icms (17), Codprd (the line code), Atual (null when the
+// line has no stock row in the stores), PrecoCompra, PrecoVenda,
+// PrecoVenda2 (the highest), Descri, Produto (the line name), Fabricante.
+// sortColumn: 2 name, 3 unit, 4 purchase, 5 retail, 6 stock, 7 ICMS, any
+// other the line code.
+QList<QSqlRecord> LineRows(TNucleo& nucleo, const ProductList::Criteria& c, int sortColumn);
+
+struct LinePrices {
+    Money purchase, retailMargin, retail, wholesaleMargin, wholesale;
+};
+// "&SALVAR" of the price panel. allStores: every stock row of the line in
+// any store takes the prices and no row is created; otherwise the
+// workstation's store only, where a size without a stock row gets one at
+// stock 0. Minimum and maximum stay; the products are stamped, each price
+// change recorded and the audit entry written, all in one transaction.
+void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, const QString& purchaseText,
+                    const QString& retailText, bool allStores, const QString& system, const QString& user);
+
+// Fills the shared list's edition hooks.
+void InstallProductListHooks();
+
+} // namespace clothinglist

@@ -1,0 +1,230 @@
+// The clothing edition's products list, its price panel, the stock listing
+// by grade and the price table by grade on each engine: the list's stock
+// sums per line, the price save for every store or the workstation's, the
+// negatives listing in text and on the page, and the grade table's one line
+// per model.
+
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/GradeReports.h"
+#include "clothing/LineList.h"
+#include "core/Money.h"
+#include "core/RowSet.h"
+#include "report/Renderer.h"
+#include "schema/procedures/Procedures.h"
+#include "textprint/TextPrinter.h"
+#include "textprint/documents/ListTextReports.h"
+
+#include "PdfTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Money units(int n) { return Money::fromUnits(n); }
+} // namespace
+
+class EditionLists : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        schema::procedures::installCaller();
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Nomfan"_s, u"LOJA CENTRO"_s}, {u"Razsoc"_s, u"LOJA CENTRO LTDA"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Nomfan"_s, u"LOJA BAIRRO"_s}, {u"Razsoc"_s, u"LOJA BAIRRO LTDA"_s}});
+        insertRow(u"Fornecedor"_s, {{u"Codforn"_s, u"0009"_s}, {u"Razsoc"_s, u"CONFECCOES SUL LTDA"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"0123"_s}, {u"Descri"_s, u"ACME"_s}, {u"Codforn"_s, u"0009"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"CAMISARIA"_s}});
+        insertRow(u"Segmento"_s, {{u"Codseg"_s, u"01"_s}, {u"Nomseg"_s, u"MASCULINO"_s}});
+        line(u"000001"_s, u"CAMISA"_s);
+        line(u"000002"_s, u"CALCA"_s);
+        line(u"000003"_s, u"*BERMUDA"_s);
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000010"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R10"_s}, {u"Descor"_s, u"AZUL"_s}});
+        insertRow(u"Modelo"_s, {{u"Codmod"_s, u"000011"_s}, {u"Codlin"_s, u"000001"_s}, {u"Reffab"_s, u"R11"_s}, {u"Descor"_s, u"BRANCA"_s}});
+        // CAMISA R10 P and M in both stores (M missing in 02), R11 G in 01
+        size(u"0000000001"_s, u"2001230000011"_s, u"000010"_s, u"P"_s, {{u"01"_s, 3}, {u"02"_s, 2}});
+        size(u"0000000002"_s, u"2001230000028"_s, u"000010"_s, u"M"_s, {{u"01"_s, 5}});
+        size(u"0000000003"_s, u"2001230000035"_s, u"000011"_s, u"G"_s, {{u"01"_s, 1}});
+    }
+
+    void line(const QString& code, const QString& name)
+    {
+        insertRow(u"Linhas"_s, {{u"Codlin"_s, code}, {u"Nomlin"_s, name}, {u"Codmar"_s, u"0123"_s}, {u"Codgrp"_s, u"01"_s},
+                                {u"Codseg"_s, u"01"_s}, {u"Und"_s, u"PC"_s}});
+    }
+    void size(const QString& id, const QString& barcode, const QString& model, const QString& sizeText,
+              const QList<QPair<QString, int>>& stock)
+    {
+        insertRow(u"Prodto"_s, {{u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s}, {u"CodMod"_s, model},
+                                {u"Codtam"_s, sizeText}, {u"Dtaatu"_s, QDateTime(QDate(2026, 1, 5), QTime(10, 0))}});
+        int n = 0;
+        for (const auto& [store, quantity] : stock)
+            insertRow(u"Estoq"_s, {{u"Codloj"_s, store}, {u"Codprd"_s, barcode}, {u"Cod_Produto"_s, id}, {u"Codlin"_s, u"000001"_s},
+                                   {u"Codmod"_s, model}, {u"Codtam"_s, sizeText}, {u"Atual"_s, units(quantity).toDb()},
+                                   {u"PrecoCompra"_s, units(20 + n).toDb()}, {u"PrecoVenda"_s, units(50 + 10 * n++).toDb()},
+                                   {u"PrecoVenda2"_s, units(45).toDb()}, {u"Minimo"_s, units(2).toDb()}, {u"Maximo"_s, units(9).toDb()}});
+    }
+    Money money(const QString& sqlText, const QVariantList& p = {}) { return Money::fromDb(value(sqlText, p)); }
+};
+
+TEST_F(EditionLists, TheListShowsOneRowPerLineWithTheStoresSums)
+{
+    ProductList::Criteria c;
+    c.store = u"01"_s;
+    QList<QSqlRecord> rows = clothinglist::LineRows(nucleo(), c, 0);
+    ASSERT_EQ(rows.size(), 2);   // the inactive line is left out
+    EXPECT_EQ(rows.at(0).value(u"Codlin"_s).toString(), u"000001"_s);
+    EXPECT_EQ(Money::fromDb(rows.at(0).value(u"Atual"_s)), units(9));
+    EXPECT_EQ(Money::fromDb(rows.at(0).value(u"PrecoCompra"_s)), units(20));
+    EXPECT_EQ(Money::fromDb(rows.at(0).value(u"PrecoVenda"_s)), units(50));
+    EXPECT_EQ(rows.at(0).value(u"Fabricante"_s).toString(), u"CONFECCOES SUL LTDA"_s);
+    // a line without stock rows is listed with an empty sum
+    EXPECT_EQ(rows.at(1).value(u"Nomlin"_s).toString(), u"CALCA"_s);
+    EXPECT_TRUE(rows.at(1).value(u"Atual"_s).isNull());
+
+    c.store = u"%%"_s;
+    rows = clothinglist::LineRows(nucleo(), c, 2);   // by name: CALCA first
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).value(u"Codlin"_s).toString(), u"000001"_s);
+    EXPECT_EQ(Money::fromDb(rows.at(1).value(u"Atual"_s)), units(11));
+    EXPECT_EQ(Money::fromDb(rows.at(1).value(u"PrecoCompra"_s)), units(21));   // the highest of every store
+    EXPECT_EQ(Money::fromDb(rows.at(1).value(u"PrecoVenda"_s)), units(60));
+
+    c.showInactive = true;
+    c.qtd1 = units(1);   // the quantity range keeps lines without stock rows
+    EXPECT_EQ(clothinglist::LineRows(nucleo(), c, 0).size(), 3);
+}
+
+TEST_F(EditionLists, ThePricePanelUpdatesEveryStoreOrCreatesTheWorkstationsRows)
+{
+    const clothinglist::LinePrices p{units(30), units(100), units(60), units(50), units(45)};
+    const auto count = [this] { return value(u"SELECT COUNT(*) FROM Estoq WHERE Codlin = '000001'"_s).toInt(); };
+    clothinglist::SaveLinePrices(nucleo(), u"000001"_s, p, u"30,0000"_s, u"60,0000"_s, true, u"WJX"_s, u"MARIA"_s);
+    EXPECT_EQ(count(), 4) << "every store's rows, none created";
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codlin = '000001' AND PrecoCompra = ? AND PrecoVenda = ? AND PrecoVenda2 = ?"_s,
+                    {units(30).toDb(), units(60).toDb(), units(45).toDb()})
+                  .toInt(),
+              4);
+    EXPECT_EQ(money(u"SELECT Minimo FROM Estoq WHERE Codloj = '02'"_s), units(2));
+    EXPECT_EQ(money(u"SELECT Maximo FROM Estoq WHERE Codloj = '02'"_s), units(9));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Alterando Preço Linha:000001;30,0000;60,0000'"_s).toInt(), 1);
+
+    setParameter(u"idEstoqueAcabado"_s, u"02"_s);
+    const clothinglist::LinePrices q{units(32), units(100), units(64), units(50), units(48)};
+    clothinglist::SaveLinePrices(nucleo(), u"000001"_s, q, u"32"_s, u"64"_s, false, u"WJX"_s, u"MARIA"_s);
+    EXPECT_EQ(count(), 6) << "the two sizes store 02 lacked";
+    EXPECT_EQ(money(u"SELECT Atual FROM Estoq WHERE Codloj = '02' AND Codprd = '2001230000028'"_s), Money());
+    EXPECT_EQ(money(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '02' AND Codprd = '2001230000035'"_s), units(64));
+    EXPECT_EQ(money(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '01' AND Codprd = '2001230000035'"_s), units(60));
+}
+
+TEST_F(EditionLists, TheNegativesListingInTextAndOnThePage)
+{
+    sql(u"UPDATE Estoq SET Atual = ? WHERE Codloj = '01' AND Codprd = '2001230000028'"_s, {units(-2).toDb()});
+    stocklisting::Options o;
+    o.negatives = true;
+    const stocklisting::Selection s = gradereports::Select(o, QDate(2026, 3, 1));
+    EXPECT_EQ(s.tipo, 5);
+    EXPECT_EQ(s.title, u"PRODUTOS NEGATIVOS EM ESTOQUE"_s);
+    const QList<QSqlRecord> rows = gradereports::Open(nucleo(), stocklisting::Filters{}, s);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(u"CODPRD"_s).toString(), u"2001230000028"_s);
+    EXPECT_EQ(Money::fromDb(rows.first().value(u"ATUAL"_s)), units(-2));
+
+    // the text file
+    const QString file = textprint::DocumentPath(textprint::Folder::Temp, textdocs::StockReportFile);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    responder->no();
+    textdocs::ListTextReports(nucleo()).PrintApparelStockReport(RowSet{rows, 0}, s.title);
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString written = QString::fromLatin1(text.readAll());
+    EXPECT_TRUE(written.contains(s.title));
+    EXPECT_TRUE(written.contains(u"CAMISA R10 AZUL M"_s)) << written.toStdString();
+    EXPECT_FALSE(written.contains(u"CAMISA R10 AZUL P"_s));
+
+    // the stock balance page, read back
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"estoque.pdf"_s);
+    gradereports::Layout l;
+    l.kind = 1;
+    l.title = s.title;
+    l.company = gradereports::CompanyLine(u"0001"_s, u"LOJA CENTRO"_s);
+    l.printed = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+    report::writePdf(gradereports::StockDocument(rows, l), pdf, 300);
+    const QString page = reporttest::pdfText(pdf);
+    EXPECT_TRUE(page.contains(u"PRODUTOS NEGATIVOS EM ESTOQUE"_s));
+    EXPECT_TRUE(page.contains(u"01-LOJA CENTRO"_s));
+    EXPECT_TRUE(page.contains(u"2001230000028 CAMISA R10 AZUL M R10"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"Resumo Total do Grupo CAMISARIA"_s));
+    EXPECT_TRUE(page.contains(u"Resumo Total de Itens no Estoque"_s));
+
+    // the grade check sheet keeps its own heading
+    l.kind = 3;
+    report::writePdf(gradereports::StockDocument(rows, l), pdf, 300);
+    const QString sheet = reporttest::pdfText(pdf);
+    EXPECT_TRUE(sheet.contains(u"RELAÇÃO DE CONFERÊNCIA POR GRADE"_s));
+    EXPECT_FALSE(sheet.contains(s.title));
+}
+
+TEST_F(EditionLists, OptionsAndMarkup)
+{
+    struct Case {
+        const char* name;
+        stocklisting::Options o;
+        int tipo, zerado;
+        QString title;
+    };
+    stocklisting::Options zeroed, missing, below, maximum;
+    zeroed.zeroed = true;
+    missing.missing = true;
+    missing.missingDays = 30;
+    below.below = true;
+    below.belowQuantity = 5;
+    maximum.maximum = true;
+    const Case cases[] = {
+        {"none", {}, 0, 1, u"PRODUTOS COM SALDO EM ESTOQUE"_s},
+        {"zeroed", zeroed, 1, -999999, u"PRODUTOS EM ESTOQUE"_s},
+        {"missing", missing, 3, 0, u"PRODUTOS FALTANDO EM ESTOQUE - A MAIS DE 30 DIAS"_s},
+        {"below", below, 7, 5, u"PRODUTOS EM ESTOQUE - ABAIXO DE 5"_s},
+        {"maximum", maximum, 9, 1, u"PRODUTOS EM ESTOQUE - ACIMA DO MÁXIMO "_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const stocklisting::Selection s = gradereports::Select(c.o, QDate(2026, 3, 1));
+        EXPECT_EQ(s.tipo, c.tipo);
+        EXPECT_EQ(s.zerado, c.zerado);
+        EXPECT_EQ(s.title, c.title);
+    }
+    EXPECT_EQ(gradereports::Markup(units(20), units(50), units(2), true), Money::fromRatio(5, 2));
+    EXPECT_EQ(gradereports::Markup(units(20), units(50), units(2), false), units(150));
+    EXPECT_EQ(gradereports::Markup(units(20), units(50), Money(), false), Money()) << "no stock: no markup";
+    EXPECT_EQ(gradereports::CompanyLine(QString(), QString()), u"TODAS AS EMPRESAS DO GRUPO"_s);
+}
+
+TEST_F(EditionLists, ThePriceTableByGradePrintsOneLinePerModel)
+{
+    gradereports::GradeTableFilters f;
+    f.store = u"01"_s;
+    const QList<QSqlRecord> rows = gradereports::GradeTableRows(nucleo(), f);
+    ASSERT_FALSE(rows.isEmpty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"tabela.pdf"_s);
+    report::writePdf(gradereports::GradeTableDocument(rows, u"TABELA GERAL DE PRECOS"_s, u"LOJA CENTRO LTDA"_s,
+                                                      gradereports::Extra::Cost, QDateTime(QDate(2026, 3, 1), QTime(9, 0))),
+                     pdf, 300);
+    const QString page = reporttest::pdfText(pdf);
+    EXPECT_TRUE(page.contains(u"TABELA GERAL DE PRECOS"_s));
+    EXPECT_TRUE(page.contains(u"CAMISARIA"_s));
+    EXPECT_TRUE(page.contains(u"Custo"_s));
+    EXPECT_EQ(page.count(u"CAMISA R10 AZUL - R10 ( ACME )"_s), 1) << page.toStdString();
+    EXPECT_EQ(page.count(u"CAMISA R11 BRANCA - R11 ( ACME )"_s), 1);
+    EXPECT_TRUE(page.contains(u"50,0000"_s));
+    EXPECT_TRUE(page.contains(u"20,0000"_s));
+    EXPECT_FALSE(page.contains(u"BERMUDA"_s));
+}
