@@ -4,6 +4,11 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
+#include "backoffice/purchasing/PurchaseNote.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
+#include "backoffice/stock/ui/StockToolWindows.h"
+#include "clothing/LineList.h"
+#include "clothing/ui/VestraneReports.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/general/ItemPicker.h"
@@ -244,7 +249,27 @@ const menu::Edition& edition()
 
 void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
+    // the edition's products list by line and its purchase notes
+    clothinglist::InstallProductListHooks();
+    purchase::ClothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
+    // the stock listing and the price table of the edition
+    const ScreenDispatcher::Factory stock = dispatcher.factory(QStringLiteral("TfrmdlgRelEstoque"));
+    if (stock)
+        dispatcher.registerScreen(QStringLiteral("TfrmdlgRelEstoque"), [stock, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = stock(owner, row);
+            if (auto* d = qobject_cast<TfrmdlgRelEstoque*>(w))
+                UseEditionStockListing(*d, nucleo);
+            return w;
+        });
+    const ScreenDispatcher::Factory tables = dispatcher.factory(QStringLiteral("TfrmdlgRelTabelaPrecos"));
+    if (tables)
+        dispatcher.registerScreen(QStringLiteral("TfrmdlgRelTabelaPrecos"), [tables, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = tables(owner, row);
+            if (auto* d = qobject_cast<TfrmdlgRelTabelaPrecos*>(w))
+                UseEditionPriceTables(*d, nucleo);
+            return w;
+        });
     // the product list's F5 is the clothing search; its row becomes the list's line
     const ScreenDispatcher::Factory list = dispatcher.factory(QStringLiteral("TfrmListaProdutos"));
     if (list)

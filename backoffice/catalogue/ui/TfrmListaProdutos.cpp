@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QGridLayout>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,11 @@ void TfrmListaProdutos::buildPanels(QVBoxLayout* layout)
     edPVenda = box(prices, 2, u"Varejo"_s, "edPVenda");
     edPAtacado = box(prices, 3, u"Atacado"_s, "edPAtacado");
     edMAtacado = box(prices, 4, u"Margem"_s, "edMAtacado");
+    chkAtualizarTodasLojas = new QCheckBox(u"Atualizar todas as lojas"_s);
+    chkAtualizarTodasLojas->setObjectName(u"chkAtualizarTodasLojas"_s);
+    chkAtualizarTodasLojas->setChecked(true);
+    chkAtualizarTodasLojas->setVisible(bool(ProductList::edition().savePrices));
+    prices->addWidget(chkAtualizarTodasLojas, 2, 0, 1, 3);
     btnSalvarPreco = new QPushButton(u"&SALVAR"_s);
     btnCancelarPreco = new QPushButton(u"&CANCELAR"_s);
     prices->addWidget(btnSalvarPreco, 1, 5);
@@ -172,7 +178,8 @@ void TfrmListaProdutos::SaveCode()
 
 void TfrmListaProdutos::pullPrices()
 {
-    m_prices = {edPCompra->text(), edmargem->text(), edPVenda->text(), edPAtacado->text(), edMAtacado->text()};
+    m_prices = {edPCompra->text(), edmargem->text(), edPVenda->text(), edPAtacado->text(), edMAtacado->text(),
+                chkAtualizarTodasLojas->isChecked()};
 }
 
 void TfrmListaProdutos::pushPrices()

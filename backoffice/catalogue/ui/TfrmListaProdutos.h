@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -42,6 +43,8 @@ public:
     // WJXListaProdutoReajustar).
     QWidget* pricePanel() const { return m_pricePanel; }
     QLineEdit *edPCompra = nullptr, *edmargem = nullptr, *edPVenda = nullptr, *edPAtacado = nullptr, *edMAtacado = nullptr;
+    // the clothing edition's "Atualizar todas as lojas" (checked; hidden elsewhere)
+    QCheckBox* chkAtualizarTodasLojas = nullptr;
     QPushButton *btnSalvarPreco = nullptr, *btnCancelarPreco = nullptr;
     void ShowPricePanel();
     void SavePrices();
