@@ -5,7 +5,13 @@
 // per model.
 
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/stock/TdtmProduto.h"
+#include "clothing/ClothingCatalogue.h"
 #include "clothing/GradeReports.h"
+#include "clothing/ModelPriceAdjustment.h"
+#include "clothing/TDmProd.h"
+#include "core/Db.h"
+#include "core/TdtmSistema.h"
 #include "clothing/LineList.h"
 #include "core/Money.h"
 #include "core/RowSet.h"
@@ -227,4 +233,53 @@ TEST_F(EditionLists, ThePriceTableByGradePrintsOneLinePerModel)
     EXPECT_TRUE(page.contains(u"50,0000"_s));
     EXPECT_TRUE(page.contains(u"20,0000"_s));
     EXPECT_FALSE(page.contains(u"BERMUDA"_s));
+}
+
+TEST_F(EditionLists, TheModelsPricesAndTaxesReachEverySizeOfTheModel)
+{
+    sql(u"UPDATE Prodto SET NCM = '61051000', CSTIcms = '00', Icms = ? WHERE CodMod = '000010'"_s, {units(18).toDb()});
+    const auto row = db::fetchOne(db(), u"SELECT e.*, p.* FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd "
+                                        "WHERE e.Codloj = '01' AND e.Codprd = '2001230000011'"_s);
+    ASSERT_TRUE(row);
+    modelprices::Fields f = modelprices::FromRow(*row, 1);
+    EXPECT_EQ(f.purchase, u"20,0000"_s);
+    EXPECT_EQ(f.retail, u"50,0000"_s);
+    EXPECT_EQ(f.wholesaleMargin, u"125,0000"_s) << "four decimals from the prices view";
+    EXPECT_EQ(modelprices::FromRow(*row, 0).wholesaleMargin, u"125,00"_s);
+    EXPECT_EQ(f.ncm, u"61051000"_s);
+    EXPECT_EQ(f.icms, u"18"_s);
+    // the margin sets the price, the price the margin, the wholesale price its margin
+    f.purchase = u"30"_s;
+    f.margin = u"100"_s;
+    modelprices::MarginLeft(f);
+    EXPECT_EQ(f.retail, u"60,0000"_s);
+    f.retail = u"75"_s;
+    modelprices::RetailLeft(f);
+    EXPECT_EQ(f.margin, u"150,0000"_s);
+    f.wholesale = u"45"_s;
+    modelprices::WholesaleLeft(f);
+    EXPECT_EQ(f.wholesaleMargin, u"50,00"_s);
+    QString discount = u"5"_s;
+    EXPECT_TRUE(modelprices::DiscountLeft(discount));
+    EXPECT_EQ(discount, u"5,00"_s);
+    discount = u"x"_s;
+    EXPECT_FALSE(modelprices::DiscountLeft(discount));
+    EXPECT_EQ(modelprices::Typed(u'.', false), QChar(u','));
+    EXPECT_TRUE(modelprices::Typed(u'a', false).isNull());
+
+    f.margin = u"150"_s;
+    TdtmProduto produto(nucleo());
+    TDmProd dmProd;
+    TdtmSistema log(nucleo());
+    ClothingCatalogue catalogue(nucleo(), produto, dmProd, log);
+    modelprices::Save(catalogue, log, u"000001"_s, u"000010"_s, f, u"WJX"_s, u"MARIA"_s, QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    // the model's sizes in every store; the other model of the line keeps its prices
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codmod = '000010' AND PrecoVenda = ? AND PrecoCompra = ?"_s,
+                    {units(75).toDb(), units(30).toDb()})
+                  .toInt(),
+              3);
+    EXPECT_EQ(money(u"SELECT PrecoVenda FROM Estoq WHERE Codprd = '2001230000035'"_s), units(50));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Alterando Preço Modelo:000010; PrcCompra:30; PrcVenda:75'"_s)
+                  .toInt(),
+              1);
 }

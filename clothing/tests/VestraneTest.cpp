@@ -19,7 +19,9 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/VestraneScreens.h"
+#include "core/Db.h"
 #include "textprint/TextPrinter.h"
 #include "textprint/documents/ListTextReports.h"
 #include "clothing/ui/VestraneSettings.h"
@@ -732,6 +734,19 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '01'"_s).toInt(), 2);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '02'"_s)), Money::fromUnits(50));
     list->close();
+
+    // the model's prices and taxes from the prices-per-store view's row
+    const auto source = db::fetchOne(db(), u"SELECT e.*, p.* FROM Estoq e JOIN Prodto p ON p.Codprd = e.Codprd WHERE e.Codprd = '2001230000011'"_s);
+    ASSERT_TRUE(source);
+    {
+        vestrane::TfrmAjustedePreco form(nucleo(), *source, 1);
+        EXPECT_EQ(form.windowTitle(), u"AJUSTE DE PREÇOS E TRIBUTAÇÃO"_s);
+        EXPECT_EQ(form.edPVenda->text(), u"60,0000"_s);
+        form.edPVenda->setText(u"70"_s);
+        form.btnSalvarClick();
+    }
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE PrecoVenda = ?"_s, {Money::fromUnits(70).toDb()}).toInt(), 3)
+        << "every size of the model in every store";
 
     // "Saldo Estoque", only the negatives, to the text printer
     const menu::ScreenRow* row = nullptr;

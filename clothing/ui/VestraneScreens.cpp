@@ -8,6 +8,7 @@
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "clothing/LineList.h"
+#include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/VestraneReports.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
@@ -287,6 +288,10 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     TfrmExibeVariosPrecos prices(nucleo, line, nucleo.winini().ini().readInt(QStringLiteral("Marlune"), QStringLiteral("Segmento"), 0),
                                                  products);
                     prices.SetListTarget(0, line, Settings::instance().quantityDecimals);
+                    prices.adjustWindow = [&prices, &nucleo](const QSqlRecord& r) {
+                        vestrane::TfrmAjustedePreco form(nucleo, r, 1, &prices);
+                        form.exec();
+                    };
                     prices.exec();
                 };
                 // Ins and F2 open the clothing register over the line table
