@@ -354,4 +354,51 @@ report::Document GradeTableDocument(const QList<QSqlRecord>& rows, const QString
     return doc;
 }
 
+report::Document StockByGradeDocument(const QList<QSqlRecord>& rows, const QDateTime& printed)
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.title = u"PRODUTOS EM GRADE"_s;
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 190, 6}, u"PRODUTOS EM GRADE"_s, heading);
+        p.text({150, top + 6, 50, 4}, u"Página {PAGE}"_s, right);
+        p.text({10, top + 6, 60, 4}, printed.toString(u"dd/MM/yyyy"_s), plain);
+        const double h = top + 12;
+        p.text({10, h, 24, 4}, u"Ref."_s, bold);
+        p.text({34, h, 26, 4}, u"Cor"_s, bold);
+        p.text({60, h, 30, 4}, u"Código de Barra"_s, bold);
+        p.text({90, h, 18, 4}, u"Tamanho"_s, bold);
+        p.text({108, h, 20, 4}, u"Compra"_s, boldRight);
+        p.text({128, h, 20, 4}, u"Venda"_s, boldRight);
+        p.text({148, h, 20, 4}, u"Qtd."_s, boldRight);
+        p.text({170, h, 30, 4}, u"Últ. Atualização"_s, boldRight);
+        p.line({10, h + 4.5}, {200, h + 4.5});
+        return 18.0;
+    });
+    double y = 0;
+    QString group;
+    for (const QSqlRecord& r : rows) {
+        const QString key = r.value(u"Codlin"_s).toString() + u'|' + r.value(u"Codloj"_s).toString();
+        if (key != group) {
+            group = key;
+            report::Page& p = flow.place(10, y);
+            p.text({10, y + 1, 95, 4}, u"LINHA: "_s + r.value(u"Codlin"_s).toString() + u' ' + r.value(u"Nomlin"_s).toString(), bold);
+            p.text({105, y + 1, 30, 4}, u"LOJA: "_s + r.value(u"Codloj"_s).toString(), bold);
+            p.text({135, y + 1, 65, 4}, u"MARCA: "_s + r.value(u"Descri"_s).toString(), bold);
+            p.text({10, y + 5, 95, 4}, u"SETOR: "_s + r.value(u"Desgrp"_s).toString(), bold);
+            p.text({105, y + 5, 95, 4}, u"DEPART.: "_s + r.value(u"Nomseg"_s).toString(), bold);
+        }
+        report::Page& p = flow.place(4, y);
+        p.text({10, y, 24, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({34, y, 26, 4}, r.value(u"Descor"_s).toString(), plain);
+        p.text({60, y, 30, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({90, y, 18, 4}, r.value(u"Codtam"_s).toString(), plain);
+        p.text({108, y, 20, 4}, money(col(r, "PrecoCompra")), right);
+        p.text({128, y, 20, 4}, money(col(r, "PrecoVenda")), right);
+        p.text({148, y, 20, 4}, money(col(r, "Atual")), right);
+        const QDateTime changed = r.value(u"Dtaatu"_s).toDateTime();
+        p.text({170, y, 30, 4}, changed.isValid() ? changed.toString(u"dd/MM/yyyy"_s) : QString(), right);
+    }
+    return doc;
+}
+
 } // namespace gradereports

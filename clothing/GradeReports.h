@@ -64,4 +64,8 @@ enum class Extra { None, Cost, Wholesale };
 report::Document GradeTableDocument(const QList<QSqlRecord>& rows, const QString& title, const QString& company, Extra extra,
                                     const QDateTime& printed);
 
+// "PRODUTOS EM GRADE" (TfrmRelEstoqueGrade) over the products list's stock
+// rows by grade: a group per line and store, one line per stock row.
+report::Document StockByGradeDocument(const QList<QSqlRecord>& rows, const QDateTime& printed);
+
 } // namespace gradereports

@@ -94,6 +94,45 @@ QList<QSqlRecord> LineRows(TNucleo& nucleo, const ProductList::Criteria& c, int 
     return db::fetchAll(db, sql, params);
 }
 
+QList<QSqlRecord> StockByGradeRows(TNucleo& nucleo, const ProductList::Criteria& c)
+{
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(db);
+    const QString store = c.store.trimmed().isEmpty() ? u"%%"_s : c.store.trimmed();
+    QVariantList params{store, c.cod1, c.cod2};
+    QStringList where{u"E.Codloj LIKE ? ESCAPE '\\'"_s, u"L.Codlin BETWEEN ? AND ?"_s, u"L.Nomlin NOT LIKE '*%'"_s,
+                      u"COALESCE(M2.Reffab, '') NOT LIKE '*%'"_s, u"COALESCE(P.Codtam, '') NOT LIKE '*%'"_s};
+    const bool fromStart = nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
+    const auto like = [&](const QString& expr, const QString& value, const QString& p) {
+        if (value.isEmpty())
+            return;
+        where << d.ciLike(expr, u"?"_s);
+        params << p;
+    };
+    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
+    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
+    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
+         fromStart ? db::likeStartsWith(c.description) : db::likeContains(c.description));
+    const auto range = [&](const QString& column, Money low, Money high) {
+        if (!rangeInUse(low, high))
+            return;
+        where << column + u" BETWEEN ? AND ?"_s;
+        params << low.toDb() << high.toDb();
+    };
+    range(u"E.Atual"_s, c.qtd1, c.qtd2);
+    range(u"E.PrecoCompra"_s, c.cmp1, c.cmp2);
+    range(u"E.PrecoVenda"_s, c.vnd1, c.vnd2);
+    return db::fetchAll(
+        db, u"SELECT L.Codlin, L.Nomlin, E.Codloj, M.Descri, G.Desgrp, S.Nomseg, M2.Reffab, M2.Descor, E.Codprd, P.Codtam, "
+            "E.PrecoCompra, E.PrecoVenda, E.Atual, P.Dtaatu FROM Estoq E JOIN Prodto P ON P.Codprd = E.Codprd "
+            "JOIN Linhas L ON L.Codlin = P.Codlin LEFT JOIN Modelo M2 ON M2.Codmod = P.CodMod "
+            "LEFT JOIN Marcas M ON M.Codmar = L.Codmar LEFT JOIN Grupos G ON G.Codgrp = L.Codgrp "
+            "LEFT JOIN Segmento S ON S.Codseg = L.Codseg WHERE "_s
+            + where.join(u" AND "_s) + u" ORDER BY L.Codlin, E.Codloj, "_s + d.ciOrder(u"M2.Reffab"_s) + u", P.Cod_Produto"_s,
+        params);
+}
+
 void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, const QString& purchaseText,
                     const QString& retailText, bool allStores, const QString& system, const QString& user)
 {

@@ -24,6 +24,12 @@ namespace clothinglist {
 // other the line code.
 QList<QSqlRecord> LineRows(TNucleo& nucleo, const ProductList::Criteria& c, int sortColumn);
 
+// "Relatório de Estoque de Produtos em Grade": one row per stock row of the
+// listed lines under the list's filter (Codlin, Nomlin, Codloj, Descri,
+// Desgrp, Nomseg, Reffab, Descor, Codprd, Codtam, PrecoCompra, PrecoVenda,
+// Atual, Dtaatu), by line, store, reference and size.
+QList<QSqlRecord> StockByGradeRows(TNucleo& nucleo, const ProductList::Criteria& c);
+
 struct LinePrices {
     Money purchase, retailMargin, retail, wholesaleMargin, wholesale;
 };

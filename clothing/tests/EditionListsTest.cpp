@@ -283,3 +283,26 @@ TEST_F(EditionLists, TheModelsPricesAndTaxesReachEverySizeOfTheModel)
                   .toInt(),
               1);
 }
+
+TEST_F(EditionLists, TheProductsInGradeReportListsEveryStockRowOfTheFilteredLines)
+{
+    ProductList::Criteria c;
+    c.store = u"01"_s;
+    QList<QSqlRecord> rows = clothinglist::StockByGradeRows(nucleo(), c);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).value(u"Codprd"_s).toString(), u"2001230000011"_s);
+    EXPECT_EQ(rows.at(2).value(u"Reffab"_s).toString(), u"R11"_s);
+    c.store.clear();
+    c.qtd1 = units(2);   // rows with at least two units
+    rows = clothinglist::StockByGradeRows(nucleo(), c);
+    ASSERT_EQ(rows.size(), 3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"grade.pdf"_s);
+    report::writePdf(gradereports::StockByGradeDocument(rows, QDateTime(QDate(2026, 3, 1), QTime(9, 0))), pdf, 300);
+    const QString page = reporttest::pdfText(pdf);
+    EXPECT_TRUE(page.contains(u"PRODUTOS EM GRADE"_s));
+    EXPECT_TRUE(page.contains(u"LINHA: 000001 CAMISA"_s));
+    EXPECT_TRUE(page.contains(u"LOJA: 02"_s));
+    EXPECT_TRUE(page.contains(u"05/01/2026"_s));
+    EXPECT_FALSE(page.contains(u"2001230000035"_s)) << "one unit only";
+}

@@ -7,7 +7,10 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
+#include "clothing/GradeReports.h"
 #include "clothing/LineList.h"
+#include "core/Prompt.h"
+#include "report/ui/ReportPrinter.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
 #include "clothing/ui/VestraneReports.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
@@ -281,6 +284,17 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     TfrmPesquisaProduto search(nucleo, products);
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
+                };
+                // F3: the stock rows of the listed lines by grade
+                products->gradeReport = [products, &nucleo] {
+                    const QList<QSqlRecord> rows = clothinglist::StockByGradeRows(nucleo, products->rules().criteria);
+                    if (rows.isEmpty()) {
+                        prompts::info(stocklisting::NothingFound);
+                        return;
+                    }
+                    reportui::ReportPreview preview(gradereports::StockByGradeDocument(rows, QDateTime::currentDateTime()), products);
+                    preview.setObjectName(QStringLiteral("TfrmRelEstoqueGrade"));
+                    preview.exec();
                 };
                 // F7: the line's stock per store
                 products->pricesWindow = [products, &nucleo](const QString& line) {

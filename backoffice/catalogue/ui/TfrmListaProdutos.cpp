@@ -403,8 +403,14 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
                 menu.addAction(u"Relatório de Estoque Padrão"_s)->setData(0);
                 menu.addAction(u"Relatório de Estoque com Preço de Venda"_s)->setData(2);
                 menu.addAction(u"Relatório de Estoque com Preço de Custo"_s)->setData(1);
-                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0))))
-                    Exibe_Relatorio_Produtos(picked->data().toInt());
+                if (gradeReport)
+                    menu.addAction(u"Relatório de Estoque de Produtos em Grade"_s)->setData(3);
+                if (QAction* picked = menu.exec(m_grid->mapToGlobal(QPoint(0, 0)))) {
+                    if (picked->data().toInt() == 3)
+                        gradeReport();
+                    else
+                        Exibe_Relatorio_Produtos(picked->data().toInt());
+                }
                 m_rules->Atualiza_Consulta();
                 showRows();
             }

@@ -63,6 +63,9 @@ public:
     // F5 in an edition with a search window of its own (empty: the list's
     // own search boxes).
     std::function<void()> searchWindow;
+    // The clothing edition's "Relatório de Estoque de Produtos em Grade" of
+    // F3 (empty: the item is not offered).
+    std::function<void()> gradeReport;
     // Moves to the line of the code; false when the list does not hold it.
     bool LocateLine(const QString& line);
     // F3: the stock report of the listed rows in the preview (kind 0
