@@ -35,6 +35,26 @@ QString orderOf(const db::Dialect& d, int column)
     }
 }
 
+// The list filter's text conditions shared by the list and its report by
+// grade: brand, sector and department from their start, the description as
+// the parameter says.
+void textConditions(TNucleo& nucleo, const db::Dialect& d, const ProductList::Criteria& c, QStringList& where, QVariantList& params)
+{
+    const bool fromStart = nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
+    const auto like = [&](const QString& expr, const QString& value, const QString& p) {
+        if (value.isEmpty())
+            return;
+        where << d.ciLike(expr, u"?"_s);
+        params << p;
+    };
+    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
+    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
+    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
+    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
+         fromStart ? db::likeStartsWith(c.description) : db::likeContains(c.description));
+    like(u"L.ObsLinha"_s, c.observation, fromStart ? db::likeStartsWith(c.observation) : db::likeContains(c.observation));
+}
+
 // (price - purchase) / purchase x 100 at two decimals; 0 without a purchase price
 Money marginOf(Money price, Money purchase)
 {
@@ -52,19 +72,7 @@ QList<QSqlRecord> LineRows(TNucleo& nucleo, const ProductList::Criteria& c, int 
     const QString store = c.store.trimmed().isEmpty() ? u"%%"_s : c.store.trimmed();
     QVariantList params{store, c.cod1, c.cod2};
     QStringList where{u"L.Codlin BETWEEN ? AND ?"_s};
-    const bool fromStart = nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
-    const auto pattern = [fromStart](const QString& text) { return fromStart ? db::likeStartsWith(text) : db::likeContains(text); };
-    const auto like = [&](const QString& expr, const QString& value, const QString& p) {
-        if (value.isEmpty())
-            return;
-        where << d.ciLike(expr, u"?"_s);
-        params << p;
-    };
-    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
-    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
-    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
-    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description, pattern(c.description));
-    like(u"L.ObsLinha"_s, c.observation, pattern(c.observation));
+    textConditions(nucleo, d, c, where, params);
     if (!c.showInactive)
         where << u"L.Nomlin NOT LIKE '*%'"_s;
     // a line without a stock row in the stores stays in the list
@@ -102,18 +110,7 @@ QList<QSqlRecord> StockByGradeRows(TNucleo& nucleo, const ProductList::Criteria&
     QVariantList params{store, c.cod1, c.cod2};
     QStringList where{u"E.Codloj LIKE ? ESCAPE '\\'"_s, u"L.Codlin BETWEEN ? AND ?"_s, u"L.Nomlin NOT LIKE '*%'"_s,
                       u"COALESCE(M2.Reffab, '') NOT LIKE '*%'"_s, u"COALESCE(P.Codtam, '') NOT LIKE '*%'"_s};
-    const bool fromStart = nucleo.parametro().GetGeralPesquisarProdutoDescricaoInicial();
-    const auto like = [&](const QString& expr, const QString& value, const QString& p) {
-        if (value.isEmpty())
-            return;
-        where << d.ciLike(expr, u"?"_s);
-        params << p;
-    };
-    like(u"M.Descri"_s, c.brand, db::likeStartsWith(c.brand));
-    like(u"G.Desgrp"_s, c.group, db::likeStartsWith(c.group));
-    like(u"S.Nomseg"_s, c.segment, db::likeStartsWith(c.segment));
-    like(u"(COALESCE(L.Nomlin, '') || ' ' || COALESCE(M.Descri, ''))"_s, c.description,
-         fromStart ? db::likeStartsWith(c.description) : db::likeContains(c.description));
+    textConditions(nucleo, d, c, where, params);
     const auto range = [&](const QString& column, Money low, Money high) {
         if (!rangeInUse(low, high))
             return;
