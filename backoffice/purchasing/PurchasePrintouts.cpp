@@ -166,6 +166,90 @@ report::Document NoteLayout::Build(const QList<QSqlRecord>& rows, const QString&
     return doc;
 }
 
+report::Document DepartmentNoteLayout::Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const
+{
+    report::Document doc = report::Document::a4Portrait();
+    doc.pageSizeMm = QSizeF(297.0, 210.0);
+    doc.title = u"NOTA DE COMPRA - "_s + number;
+    const QSqlRecord head = rows.isEmpty() ? QSqlRecord() : rows.first();
+    const auto money = [](Money m) { return m.format(u"###,##0.00"); };
+    report::BandFlow flow(doc, 10, 12, [&](report::Page& p, double top) {
+        p.text({10, top, 277, 7}, doc.title, heading);
+        p.text({237, top + 7, 50, 4}, u"Página {PAGE}"_s, right);
+        p.text({237, top + 11, 50, 4}, printed.toString(u"dd/MM/yyyy"_s), right);
+        p.text({10, top + 7, 180, 4}, u"EMPRESA: "_s + head.value(u"Empresa"_s).toString(), bold);
+        p.text({10, top + 12, 70, 4}, u"Data da Nota: "_s + date(head.value(u"Dtanfi"_s)), plain);
+        p.text({80, top + 12, 120, 4}, u"Fornecedor: "_s + head.value(u"Fornecedor"_s).toString(), plain);
+        p.text({200, top + 12, 87, 4}, u"N.Nota Fornecedor: "_s + head.value(u"NumeroNF"_s).toString(), plain);
+        const double h = top + 18;
+        p.text({10, h, 10, 4}, u"Item"_s, bold);
+        p.text({20, h, 30, 4}, u"Código"_s, bold);
+        p.text({50, h, 80, 4}, u"Descrição"_s, bold);
+        p.text({130, h, 40, 4}, u"Departamento"_s, bold);
+        p.text({170, h, 25, 4}, u"Referência"_s, bold);
+        p.text({195, h, 18, 4}, u"QTD."_s, boldRight);
+        p.text({215, h, 18, 4}, u"Custo"_s, boldRight);
+        p.text({233, h, 16, 4}, u"Mrg."_s, boldRight);
+        p.text({249, h, 18, 4}, u"Venda"_s, boldRight);
+        p.text({267, h, 20, 4}, u"Total"_s, boldRight);
+        p.line({10, h + 4.5}, {287, h + 4.5});
+        return 24.0;
+    });
+    double y = 0;
+    Money quantity, cost, sale;
+    for (const QSqlRecord& r : rows) {
+        report::Page& p = flow.place(4, y);
+        const Money q = amount(r, u"Qtdped"_s);
+        p.text({10, y, 10, 4}, amount(r, u"ITENS"_s).format(u"###,#00"), plain);
+        p.text({20, y, 30, 4}, r.value(u"Codprd"_s).toString(), plain);
+        p.text({50, y, 80, 4}, r.value(u"Desprd"_s).toString(), plain);
+        p.text({130, y, 40, 4}, r.value(u"Departamento"_s).toString(), plain);
+        p.text({170, y, 25, 4}, r.value(u"Reffab"_s).toString(), plain);
+        p.text({195, y, 18, 4}, q.format(u"###,##0.###") + u' ' + r.value(u"Undped"_s).toString(), right);
+        p.text({215, y, 18, 4}, money(amount(r, u"Prcped"_s)), right);
+        p.text({233, y, 16, 4}, money(amount(r, u"MARGEM"_s)) + u'%', right);
+        p.text({249, y, 18, 4}, money(amount(r, u"PRCVEN"_s)), right);
+        p.text({267, y, 20, 4}, money(amount(r, u"PrecoTotal"_s)), right);
+        quantity += q;
+        cost += amount(r, u"Prccus"_s).mul(q);
+        sale += amount(r, u"PRCVEN"_s).mul(q);
+    }
+    report::Page& s = flow.place(6, y);
+    s.line({10, y + 0.5}, {287, y + 0.5});
+    s.text({10, y + 1.5, 120, 4}, u"Resumo ==> "_s, bold);
+    s.text({195, y + 1.5, 18, 4}, quantity.format(u"###,###,##0.###"), boldRight);
+    s.text({215, y + 1.5, 18, 4}, cost.format(u"###,###,##0.00"), boldRight);
+    s.text({249, y + 1.5, 18, 4}, sale.format(u"###,###,##0.00"), boldRight);
+    // the note's taxes and charges
+    const QList<std::pair<QString, QString>> totals{
+        {u"Base ICMS"_s, u"bcicms"_s},  {u"Valor ICMS"_s, u"vicms"_s},     {u"Base ICMS ST"_s, u"bcicmssub"_s},
+        {u"Valor ICMS ST"_s, u"vicmssub"_s}, {u"FRETE"_s, u"VFrete"_s},    {u"SEGURO"_s, u"vseguro"_s},
+        {u"OUTRAS DESP."_s, u"out_desp"_s}, {u"DESCONTO"_s, u"Descon"_s}, {u"Valor IPI"_s, u"vtipi"_s},
+        {u"Valor Produtos"_s, u"Vlrtab"_s}};
+    report::Page& t = flow.place(14, y);
+    for (int i = 0; i < totals.size(); ++i) {
+        const double x = 10 + (i % 5) * 55, ty = y + 1 + (i / 5) * 5;
+        t.text({x, ty, 30, 4}, totals.at(i).first, bold);
+        t.text({x + 30, ty, 22, 4}, money(amount(head, totals.at(i).second)), right);
+    }
+    t.text({10, y + 11, 60, 4}, u"Itens: "_s + quantity.format(u"###,###,##0.###"), bold);
+    t.text({200, y + 11, 87, 4}, u"Valor Nota: "_s + money(amount(head, u"Vlrnfi"_s)), boldRight);
+    report::Page& v = flow.place(26, y);
+    v.text({10, y + 1, 60, 4}, u"VENCIMENTOS:"_s, bold);
+    for (int n = 1; n <= 12; ++n) {
+        const QString k = QString::number(n);
+        const double x = 10 + ((n - 1) % 3) * 92, vy = y + 6 + ((n - 1) / 3) * 5;
+        v.text({x, vy, 90, 4},
+               head.value(u"DVENC"_s + k).toString().trimmed() + u"  "_s + head.value(u"TVENC"_s + k).toString() + u"  "_s
+                   + amount(head, u"VVENC"_s + k).format(u"###,###,##0.00"),
+               plain);
+    }
+    report::Page& a = flow.place(10, y);
+    a.text({10, y + 1, 277, 4}, u"DADOS ADICIONAIS DA NOTA: "_s + head.value(u"infadicional1"_s).toString(), plain);
+    a.text({10, y + 5, 277, 4}, u"Transportador: "_s + head.value(u"Transportadora"_s).toString(), plain);
+    return doc;
+}
+
 report::Document ListLayout::General(const QList<QSqlRecord>& rows, const QDateTime& printed) const
 {
     report::Document doc = report::Document::a4Portrait();

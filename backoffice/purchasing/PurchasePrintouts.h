@@ -24,6 +24,14 @@ struct NoteLayout {
     report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
 };
 
+// TFrmRelNotaCompraComDepartamento (A4 landscape) over the rows of
+// OpenNoteForPrint ("D"): each line with its department and reference, the
+// sums, the note's taxes and charges, the twelve instalments in four rows
+// of three, the additional data and the carrier.
+struct DepartmentNoteLayout {
+    report::Document Build(const QList<QSqlRecord>& rows, const QString& number, const QDateTime& printed) const;
+};
+
 // TfrmRelCompraCerealista: the grain dealers' note ("COMPRA:"), with the
 // company block, the supplier, the lines, the payments in two boxes, the
 // totals and "S E M  V A L O R  F I S C A L", the weights and "RPD:" of the

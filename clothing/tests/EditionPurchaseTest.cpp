@@ -7,9 +7,16 @@
 #include "backoffice/purchasing/PurchaseNote.h"
 #include "backoffice/purchasing/PurchaseNoteOperations.h"
 #include "backoffice/purchasing/PurchaseNotesList.h"
+#include "backoffice/purchasing/PurchasePrintouts.h"
+#include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/purchasing/tests/PurchaseFixture.h"
 #include "core/Db.h"
+#include "report/Renderer.h"
 #include "schema/procedures/Procedures.h"
+
+#include "PdfTools.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +92,19 @@ TEST_F(EditionPurchase, TwoSizesAndAPlanOfTwoAreConfirmedIntoStockAndReversed)
     note.header().instalments[1].value = u"70"_s;
     ASSERT_TRUE(note.ValueLeft(1));
     ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+
+    // the note with the department of each line, read back
+    {
+        TdtmProduto products(nucleo());
+        ASSERT_GT(products.OpenNoteForPrint(u"D"_s, note.Key()), 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"departamento.pdf"_s);
+        report::writePdf(purchaseprint::DepartmentNoteLayout().Build(products.qrNota(), number, QDateTime::currentDateTime()), pdf);
+        const QString t = reporttest::pdfText(pdf);
+        for (const QString& expected : {u"NOTA DE COMPRA - "_s + number, u"Departamento"_s, u"2001230000011"_s, u"2001230000028"_s,
+                                        u"Resumo ==>"_s, u"Valor Nota: 140,00"_s, u"VENCIMENTOS:"_s, number + u"/02"_s})
+            EXPECT_TRUE(t.contains(expected)) << expected.toStdString() << "\n" << t.toStdString();
+    }
 
     // F4: the sizes enter the stock, the note is confirmed and the titles written
     purchaselist::FilterState state;

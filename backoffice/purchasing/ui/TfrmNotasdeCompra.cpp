@@ -418,6 +418,10 @@ TfrmNotasdeCompra::TfrmNotasdeCompra(TNucleo& nucleo, const PurchaseEditorOption
     outer->addWidget(StatusBar1);
 
     MenuF3 = new QMenu(this);
+    if (purchase::ClothingEdition()) {
+        MenuF3->addAction(u"Nota Resumida"_s, this, [this] { print(PurchasePrint::Summary); });
+        MenuF3->addSeparator();
+    }
     MenuF3->addAction(u"Nota Somente Preço de Custo"_s, this, [this] { print(PurchasePrint::Cost); });
     MenuF3->addSeparator();
     MenuF3->addAction(u"Nota Somente com Preço de Venda"_s, this, [this] { print(PurchasePrint::Sale); });
