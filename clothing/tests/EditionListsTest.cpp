@@ -140,6 +140,12 @@ TEST_F(EditionLists, TheNegativesListingInTextAndOnThePage)
     const QList<QSqlRecord> rows = gradereports::Open(nucleo(), stocklisting::Filters{}, s);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value(u"CODPRD"_s).toString(), u"2001230000028"_s);
+    // "DEPARTAMENTO" filters the line's department
+    stocklisting::Filters byDepartment;
+    byDepartment.department = u"FEM"_s;
+    EXPECT_TRUE(gradereports::Open(nucleo(), byDepartment, s).isEmpty());
+    byDepartment.department = u"MASC"_s;
+    EXPECT_EQ(gradereports::Open(nucleo(), byDepartment, s).size(), 1);
     EXPECT_EQ(Money::fromDb(rows.first().value(u"ATUAL"_s)), units(-2));
 
     // the text file
