@@ -1,5 +1,10 @@
 #include "clothing/LineList.h"
 
+#include "backoffice/stock/ProductError.h"
+#include "backoffice/stock/products/TdmProdutos.h"
+#include "clothing/ClothingCatalogue.h"
+#include "clothing/TDmProd.h"
+#include "core/Prompt.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "core/Db.h"
 #include "core/Dialect.h"
@@ -136,6 +141,9 @@ void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, c
     QSqlDatabase db = nucleo.conexao().GetAdoConnection();
     TdtmProduto produto(nucleo);
     const QString store = allStores ? QString() : nucleo.parametro().GetIdEstoqueAcabado().trimmed();
+    // one store needs the workstation's: an empty one would reach every store
+    if (!allStores && store.isEmpty())
+        throw ProductError(u"Informe a loja do estoque do computador (idEstoqueAcabado)."_s);
     db::Transaction t(db);
     produto.SetLinePrices(store, line, p.purchase, p.retailMargin, p.retail, p.wholesaleMargin, p.wholesale);
     TdtmSistema(nucleo).WriteSystemLog(db, system, user, u"Alterando Preço Linha:"_s + line + u";"_s + purchaseText + u";"_s + retailText);
@@ -173,6 +181,90 @@ void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, c
         }
     }
     t.commit();
+}
+
+bool InactivateLine(TNucleo& nucleo, const QSqlRecord& row, const QString& system, const QString& user)
+{
+    if (!Money::fromDb(row.value(u"Atual"_s)).isZero()) {
+        prompts::info(u"Impossível Inativar. Existe Estoque Para Esta Linha!"_s);
+        return false;
+    }
+    if (!prompts::confirm(u"Deseja realmente Inativar esta Linha"_s, u"Atenção"_s, false))
+        return false;
+    const QString line = row.value(u"Codlin"_s).toString();
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::Transaction t(db);
+    TdtmProduto(nucleo).MarkLineInactive(line);
+    TdtmSistema(nucleo).WriteSystemLog(db, system, user, u"Inativando Linha: "_s + line + u" - "_s + row.value(u"Nomlin"_s).toString());
+    t.commit();
+    return true;
+}
+
+namespace {
+struct CatalogueOf {
+    explicit CatalogueOf(TNucleo& nucleo) : produto(nucleo), log(nucleo), catalogue(nucleo, produto, dmProd, log) {}
+    TdtmProduto produto;
+    TDmProd dmProd;
+    TdtmSistema log;
+    ClothingCatalogue catalogue;
+};
+} // namespace
+
+QString BarcodeLabel(TNucleo& nucleo, const QString& barcode)
+{
+    const QString code = barcode.trimmed();
+    CatalogueOf c(nucleo);
+    if (code.isEmpty() || !c.catalogue.BarcodeHasStockRows(code))
+        return QString();
+    const QString full = TdmProdutos(nucleo, c.produto).OpenModelSizeList(code);
+    if (!full.isEmpty())
+        return full;
+    // a model without material (or a product without model) is named by
+    // the parts it has, so its size can still be chosen
+    const auto row = db::fetchOne(nucleo.conexao().GetAdoConnection(),
+                                  u"SELECT l.Nomlin, mo.Reffab, mo.DesMaterial, mo.Descor, p.Codtam FROM Prodto p "
+                                  "LEFT JOIN Modelo mo ON mo.Codmod = p.CodMod LEFT JOIN Linhas l ON l.Codlin = p.Codlin WHERE p.Codprd = ?"_s,
+                                  {code});
+    QStringList parts;
+    if (row)
+        for (int i = 0; i < row->count(); ++i)
+            if (!row->value(i).toString().trimmed().isEmpty())
+                parts << row->value(i).toString().trimmed();
+    return parts.isEmpty() ? code : parts.join(u' ');
+}
+
+bool InactivateBarcode(TNucleo& nucleo, const QString& barcode, const QString& system, const QString& user)
+{
+    const QString code = barcode.trimmed();
+    CatalogueOf c(nucleo);
+    if (TdmProdutos(nucleo, c.produto).IsBarcodeInactive(code)) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"O código de barra já está inativado no cadastro atual."_s);
+        return false;
+    }
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    {
+        db::Transaction t(db);
+        c.catalogue.MarkSizeInactive(code);
+        c.log.WriteSystemLog(db, system, user, u"Realizando inativação de produto por código de barra: "_s + code);
+        t.commit();
+    }
+    prompts::cancelBox(Prompt::Icon::Warning, u"Código de Barra Inativado com Sucesso no Cadastro Atual."_s);
+    return true;
+}
+
+bool ChangeBarcode(TNucleo& nucleo, const QString& oldCode, const QString& newCode, const QString& system, const QString& user)
+{
+    CatalogueOf c(nucleo);
+    if (c.catalogue.BarcodeHasStockRows(newCode.trimmed())) {
+        prompts::cancelBox(Prompt::Icon::Warning, u"O código de barra informado já existe em nosso cadastro"_s);
+        return false;
+    }
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    db::Transaction t(db);
+    c.produto.ChangeProductCode(oldCode.trimmed(), newCode.trimmed());
+    c.log.WriteSystemLog(db, system, user, u"Realizando troca de código: "_s + oldCode.trimmed() + u" por "_s + newCode.trimmed());
+    t.commit();
+    return true;
 }
 
 void InstallProductListHooks()

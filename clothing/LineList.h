@@ -41,6 +41,22 @@ struct LinePrices {
 void SaveLinePrices(TNucleo& nucleo, const QString& line, const LinePrices& p, const QString& purchaseText,
                     const QString& retailText, bool allStores, const QString& system, const QString& user);
 
+// Delete on a line: refused with "Impossível Inativar. Existe Estoque Para
+// Esta Linha!" when the row's stock sum is not zero; asked "Deseja
+// realmente Inativar esta Linha" (caption "Atenção"); the line marked
+// inactive with its audit entry. True when the line was inactivated.
+bool InactivateLine(TNucleo& nucleo, const QSqlRecord& row, const QString& system, const QString& user);
+
+// F11 and F12: the description of a bar code that has stock rows (line,
+// reference, material, colour and size), empty otherwise.
+QString BarcodeLabel(TNucleo& nucleo, const QString& barcode);
+// F11 "&SALVAR": refused (false, with its warning) when the size is already
+// inactive; else the size marked inactive, its box and audit entry.
+bool InactivateBarcode(TNucleo& nucleo, const QString& barcode, const QString& system, const QString& user);
+// F12 "&SALVAR": refused (false, with its warning) when the new code has
+// stock rows; else the bar code replaced everywhere and the audit entry.
+bool ChangeBarcode(TNucleo& nucleo, const QString& oldCode, const QString& newCode, const QString& system, const QString& user);
+
 // Fills the shared list's edition hooks.
 void InstallProductListHooks();
 

@@ -483,6 +483,12 @@ bool PurchaseNote::ValueLeft(int row)
 
 // ------------------------------------------------------------------ save
 
+QString PurchaseNote::editionAuditTail() const
+{
+    return u"; NFe: "_s + m_header.invoiceNumber + u"; Dtaent: "_s + m_header.entryDate + u"; Valor Nota: "_s
+           + m_totals.noteValue.format(u"########0.00") + u"; Qtd Itens: "_s + QString::number(m_totals.items);
+}
+
 void PurchaseNote::audit(const QString& text)
 {
     TdtmSistema(m_nucleo).WriteSystemLog(connection(), m_system, m_nucleo.GetUserName(), text);
@@ -608,7 +614,10 @@ purchase::SaveResult PurchaseNote::Salvar()
                      u"INSERT INTO Notven (Tipo, Status, Tipo_Nota, EMITIDO, TROCA, Cupom, TipNatureza, Transferencia, Replicado, "_s
                          + columns.join(u", "_s) + u") VALUES ('1', 3, 'N', '0', 0, 0, 'COMPRA', 0, 0, "_s + marks.join(u", "_s) + u')',
                      values);
-            audit(u"Criando Nota de Compra: "_s + number + u';' + h.entryDate + u';' + store);
+            if (purchase::ClothingEdition())
+                audit(u"Realizando Inserção de uma nova Nota de Compra: "_s + number + editionAuditTail());
+            else
+                audit(u"Criando Nota de Compra: "_s + number + u';' + h.entryDate + u';' + store);
         } else {
             QStringList sets;
             QVariantList values;
@@ -622,7 +631,10 @@ purchase::SaveResult PurchaseNote::Salvar()
                      QVariantList{date, store} + keyOf(m_store, m_number, m_date));
             if (m_totals.noteValue.isPositive() && m_totals.products.isPositive())
                 TdtmProduto(m_nucleo).ApportionNoteValues({store, m_number, date, 3});
-            audit(u"Alt. Nota de Compra: "_s + m_number + u';' + h.entryDate + u';' + store);
+            if (purchase::ClothingEdition())
+                audit(u"Realizando Alteração da Nota de Compra: "_s + m_number + editionAuditTail());
+            else
+                audit(u"Alt. Nota de Compra: "_s + m_number + u';' + h.entryDate + u';' + store);
         }
         t.commit();
     } catch (const db::Error& e) {
@@ -746,8 +758,14 @@ bool PurchaseNote::DeleteLines(const QList<int>& items)
     {
         db::Transaction t(connection());
         db::Prepared del(connection(), u"DELETE FROM Iteven WHERE "_s + kItemKey + u" AND ITENS = ?"_s);
-        for (int item : items)
+        for (int item : items) {
             del.exec(keyOf(m_store, m_number, m_date) + QVariantList{Money::fromUnits(item).toDb()});
+            // the clothing edition logs each line it deletes
+            if (purchase::ClothingEdition())
+                for (const QSqlRecord& line : m_items)
+                    if (ItemNumber(line) == item)
+                        audit(u"Item Excluído da Compra: "_s + line.value(u"CODPRD"_s).toString() + u'-' + line.value(u"DESPRD"_s).toString());
+        }
         t.commit();
     }
     Reordena_Numeracao_Item();

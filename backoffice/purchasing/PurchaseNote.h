@@ -256,6 +256,7 @@ private:
     void select(const QString& number, const QDateTime& date, const QString& store);
     void readItems();
     void audit(const QString& text);
+    QString editionAuditTail() const;
     QList<QPair<QString, QVariant>> headerValues(const QString& store) const;
     std::optional<Money> amount(const QString& text) const;
     Money amountOr0(const QString& text) const;

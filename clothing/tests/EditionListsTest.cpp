@@ -312,3 +312,37 @@ TEST_F(EditionLists, TheProductsInGradeReportListsEveryStockRowOfTheFilteredLine
     EXPECT_TRUE(page.contains(u"05/01/2026"_s));
     EXPECT_FALSE(page.contains(u"2001230000035"_s)) << "one unit only";
 }
+
+TEST_F(EditionLists, ALineWithoutStockIsInactivatedAndABarcodeInactivatedOrChanged)
+{
+    ProductList::Criteria c;
+    c.store = u"%%"_s;
+    const QList<QSqlRecord> rows = clothinglist::LineRows(nucleo(), c, 0);
+    ASSERT_EQ(rows.size(), 2);
+    // CAMISA has stock: refused before any question
+    EXPECT_FALSE(clothinglist::InactivateLine(nucleo(), rows.at(0), u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(responder->lastText(), u"Impossível Inativar. Existe Estoque Para Esta Linha!"_s);
+    responder->yes();
+    EXPECT_TRUE(clothinglist::InactivateLine(nucleo(), rows.at(1), u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT Nomlin FROM Linhas WHERE Codlin = '000002'"_s).toString(), u"*CALCA"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Inativando Linha: 000002 - CALCA'"_s).toInt(), 1);
+
+    // F11: the label names the size; a second inactivation is refused
+    sql(u"UPDATE Modelo SET DesMaterial = 'ALGODAO'"_s);
+    EXPECT_EQ(clothinglist::BarcodeLabel(nucleo(), u"2001230000028"_s), u"CAMISA R10 ALGODAO AZUL M"_s);
+    EXPECT_TRUE(clothinglist::BarcodeLabel(nucleo(), u"999"_s).isEmpty());
+    EXPECT_TRUE(clothinglist::InactivateBarcode(nucleo(), u"2001230000028"_s, u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000028'"_s).toString(), u"*M"_s);
+    EXPECT_FALSE(clothinglist::InactivateBarcode(nucleo(), u"2001230000028"_s, u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(responder->lastText(), u"O código de barra já está inativado no cadastro atual."_s);
+
+    // F12: a code that has stock rows is refused; another replaces the old everywhere
+    EXPECT_FALSE(clothinglist::ChangeBarcode(nucleo(), u"2001230000011"_s, u"2001230000035"_s, u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(responder->lastText(), u"O código de barra informado já existe em nosso cadastro"_s);
+    EXPECT_TRUE(clothinglist::ChangeBarcode(nucleo(), u"2001230000011"_s, u"7891234567895"_s, u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codprd = '7891234567895'"_s).toInt(), 2);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM Prodto WHERE Codprd = '2001230000011'"_s).toInt(), 0);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = 'Realizando troca de código: 2001230000011 por 7891234567895'"_s)
+                  .toInt(),
+              1);
+}

@@ -92,6 +92,15 @@ TEST_F(EditionPurchase, TwoSizesAndAPlanOfTwoAreConfirmedIntoStockAndReversed)
     note.header().instalments[1].value = u"70"_s;
     ASSERT_TRUE(note.ValueLeft(1));
     ASSERT_EQ(note.Salvar(), purchase::SaveResult::Saved);
+    const QString tail = u"; NFe: 4455; Dtaent: "_s + note.header().entryDate;
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Realizando Inserção de uma nova Nota de Compra: "_s + number + tail + u"; Valor Nota: 0,00; Qtd Itens: 0"_s})
+                  .toInt(),
+              1);
+    EXPECT_GE(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s,
+                    {u"Realizando Alteração da Nota de Compra: "_s + number + tail + u"; Valor Nota: 140,00; Qtd Itens: 2"_s})
+                  .toInt(),
+              1);
 
     // the note with the department of each line, read back
     {

@@ -20,6 +20,7 @@
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/stock/ui/StockToolWindows.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
+#include "clothing/ui/VestraneBarcodePanels.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "core/Db.h"
 #include "textprint/TextPrinter.h"
@@ -44,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -733,6 +735,21 @@ TEST_F(Vestrane, TheEditionsListsPricesAndStockListingRunItsOwnRoutines)
     list->SavePrices();
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM Estoq WHERE Codloj = '01'"_s).toInt(), 2);
     EXPECT_EQ(Money::fromDb(value(u"SELECT PrecoVenda FROM Estoq WHERE Codloj = '02'"_s)), Money::fromUnits(50));
+    // F11 names the size of the bar code typed, then inactivates it
+    QTimer::singleShot(0, [] {
+        auto* panel = qobject_cast<vestrane::BarcodePanel*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->btnSalvar->isEnabled());
+        panel->edCodigo->setText(u"2001230000011"_s);
+        EXPECT_EQ(panel->lblProduto->text(), u"CAMISA R10 AZUL P"_s);
+        if (panel->btnSalvar->isEnabled())
+            panel->btnSalvar->click();
+        else
+            panel->reject();
+    });
+    responder->ok();
+    QTest::keyClick(list->grid(), Qt::Key_F11);
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000011'"_s).toString(), u"*P"_s);
     list->close();
 
     // the model's prices and taxes from the prices-per-store view's row

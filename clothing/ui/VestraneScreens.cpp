@@ -12,6 +12,7 @@
 #include "core/Prompt.h"
 #include "report/ui/ReportPrinter.h"
 #include "clothing/ui/TfrmAjustedePrecoVestrane.h"
+#include "clothing/ui/VestraneBarcodePanels.h"
 #include "clothing/ui/VestraneReports.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
@@ -284,6 +285,26 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                     TfrmPesquisaProduto search(nucleo, products);
                     if (search.exec() == QDialog::Accepted && !search.result().line.isEmpty())
                         products->LocateLine(search.result().line);
+                };
+                // Delete inactivates a line without stock; F11 and F12 work on one bar code
+                products->editionKey = [products, &nucleo](int key) {
+                    ProductList& rules = products->rules();
+                    const QString system = login::session().systemName, user = nucleo.GetUserName();
+                    if (key == Qt::Key_Delete) {
+                        if (rules.granted(QStringLiteral("WJXListaProdutoExcluir")) && rules.current() >= 0
+                            && clothinglist::InactivateLine(nucleo, rules.rows().at(rules.current()), system, user))
+                            rules.Atualiza_Consulta();
+                        return true;
+                    }
+                    if (key != Qt::Key_F11 && key != Qt::Key_F12)
+                        return false;
+                    if (!rules.granted(QStringLiteral("WJXListaProdutoTrocarCodigo")))
+                        return true;
+                    BarcodePanel panel(nucleo, key == Qt::Key_F12 ? BarcodePanel::Kind::Change : BarcodePanel::Kind::Inactivate, system,
+                                       user, products);
+                    if (panel.exec() == QDialog::Accepted)
+                        rules.Atualiza_Consulta();
+                    return true;
                 };
                 // F3: the stock rows of the listed lines by grade
                 products->gradeReport = [products, &nucleo] {

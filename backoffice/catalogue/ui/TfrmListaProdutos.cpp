@@ -378,6 +378,10 @@ bool TfrmListaProdutos::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == m_grid && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
+        if (editionKey && editionKey(key)) {
+            showRows();
+            return true;
+        }
         switch (key) {
         case Qt::Key_Insert:
             if (m_rules->granted(u"WJXListaProdutoInserir"_s))

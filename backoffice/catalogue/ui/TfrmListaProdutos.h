@@ -66,6 +66,9 @@ public:
     // The clothing edition's "Relatório de Estoque de Produtos em Grade" of
     // F3 (empty: the item is not offered).
     std::function<void()> gradeReport;
+    // The clothing edition's own keys of the grid (Delete, F11, F12): true
+    // when it handled the key.
+    std::function<bool(int key)> editionKey;
     // Moves to the line of the code; false when the list does not hold it.
     bool LocateLine(const QString& line);
     // F3: the stock report of the listed rows in the preview (kind 0
