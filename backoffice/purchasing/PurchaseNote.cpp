@@ -17,6 +17,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace purchase {
@@ -544,8 +546,15 @@ QList<QPair<QString, QVariant>> PurchaseNote::headerValues(const QString& store)
               << QPair<QString, QVariant>{u"TVenc"_s + n, in.title.trimmed().left(20)}
               << QPair<QString, QVariant>{u"VVenc"_s + n, amountOr0(in.value).toDb()};
         }
-        v << QPair<QString, QVariant>{u"TIPOCONTA"_s, int(h.payment)} << QPair<QString, QVariant>{u"CODBAN"_s, h.bank};
+        // the clothing edition has no payment type nor bank: its titles are "BOL"
+        if (!purchase::ClothingEdition())
+            v << QPair<QString, QVariant>{u"TIPOCONTA"_s, int(h.payment)} << QPair<QString, QVariant>{u"CODBAN"_s, h.bank};
     }
+    // nor an observation or freight party
+    if (purchase::ClothingEdition())
+        v.erase(std::remove_if(v.begin(), v.end(),
+                               [](const QPair<QString, QVariant>& c) { return c.first == u"InfAdicional1"_s || c.first == u"InfAdicional4"_s; }),
+                v.end());
     return v;
 }
 

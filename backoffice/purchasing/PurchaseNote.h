@@ -102,6 +102,7 @@ struct AverageCost {
 
 namespace texts {
 inline const QString Title = QStringLiteral("ENTRADA DE PRODUTOS");
+inline const QString ClothingTitle = QStringLiteral("NOTA DE COMPRA DE PRODUTOS");
 inline const QString Locked = QStringLiteral("NOTA JÁ CONFIRMADA/CANCELADA. VOCÊ NÃO PODE ALTERAR A MESMA");
 inline const QString NoStore = QStringLiteral("Você precisa selecionar uma Empresa!!!");
 inline const QString NoSupplier = QStringLiteral("Você precisa selecionar um Fornacedor!!!");

@@ -125,7 +125,10 @@ QString PurchaseOperations::stockStoreOf(const QSqlRecord& note)
 
 int PurchaseOperations::InsertNotePayables(const QSqlRecord& note)
 {
-    const QString kind = note.value(u"TIPOCONTA"_s).isNull() ? QString() : ChargeKindOf(note.value(u"TIPOCONTA"_s).toInt());
+    // the clothing edition never writes a payment type: it reads as 0 ("BOL")
+    const QString kind = note.value(u"TIPOCONTA"_s).isNull()
+                             ? (purchase::ClothingEdition() ? ChargeKindOf(0) : QString())
+                             : ChargeKindOf(note.value(u"TIPOCONTA"_s).toInt());
     QString suffix;
     TdmFinanceiro finance(m_nucleo);
     int written = 0;

@@ -131,9 +131,11 @@ TEST_F(EditionPurchase, TwoSizesAndAPlanOfTwoAreConfirmedIntoStockAndReversed)
     EXPECT_EQ(head->value(0).toInt(), 1);
     EXPECT_FALSE(head->value(1).isNull());
     QStringList titles;
-    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT Numdpl, Vlrtit, Codfab FROM Duppag ORDER BY Numdpl"_s))
-        titles << r.value(0).toString() + u' ' + Money::fromDb(r.value(1)).format(u"0.00") + u' ' + r.value(2).toString();
-    EXPECT_EQ(titles, (QStringList{number + u"/01-1/2 70,00 0007"_s, number + u"/02-2/2 70,00 0007"_s}));
+    for (const QSqlRecord& r : db::fetchAll(db(), u"SELECT Numdpl, Vlrtit, Codfab, Tipcob FROM Duppag ORDER BY Numdpl"_s))
+        titles << r.value(0).toString() + u' ' + Money::fromDb(r.value(1)).format(u"0.00") + u' ' + r.value(2).toString() + u' '
+                      + r.value(3).toString();
+    // no payment type is kept: the titles are "BOL"
+    EXPECT_EQ(titles, (QStringList{number + u"/01-1/2 70,00 0007 BOL"_s, number + u"/02-2/2 70,00 0007 BOL"_s}));
 
     // F10 asks twice, then takes both back
     ASSERT_TRUE(list.Locate(number, date.date(), u"01"_s));
