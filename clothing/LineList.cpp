@@ -1,5 +1,6 @@
 #include "clothing/LineList.h"
 
+#include "backoffice/catalogue/ProductLookups.h"
 #include "backoffice/stock/ProductError.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "clothing/ClothingCatalogue.h"
@@ -10,6 +11,7 @@
 #include "core/Dialect.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/TWinini.h"
 #include "core/TdtmSistema.h"
 #include "core/Tparametro.h"
 
@@ -267,8 +269,64 @@ bool ChangeBarcode(TNucleo& nucleo, const QString& oldCode, const QString& newCo
     return true;
 }
 
-void InstallProductListHooks()
+QList<QSqlRecord> InactiveRows(TNucleo& nucleo, const QString& codePattern, const QString& namePattern, QString& total)
 {
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    const db::Dialect d = db::Dialect::of(db);
+    const QString sql =
+        u"SELECT * FROM (SELECT l.Codlin AS codlin, l.Nomlin AS nomlin, 'Linhas' AS Tipo FROM Linhas l WHERE l.Nomlin LIKE '*%' "
+        "UNION ALL SELECT p.Cod_Produto, COALESCE(l.Nomlin, '') || ' ' || COALESCE(p.Codtam, ''), 'Prodto' FROM Prodto p "
+        "LEFT JOIN Linhas l ON l.Codlin = p.Codlin WHERE p.Codtam LIKE '*%' "
+        "UNION ALL SELECT m.Codmod, COALESCE(l.Nomlin, '') || ' ' || COALESCE(m.Reffab, ''), 'Modelo' FROM Modelo m "
+        "LEFT JOIN Linhas l ON l.Codlin = m.Codlin WHERE m.Reffab LIKE '*%') q WHERE "_s
+        + d.ciLike(u"q.nomlin"_s, u"?"_s) + u" AND "_s + d.ciLike(u"q.codlin"_s, u"?"_s) + u" ORDER BY "_s + d.ciOrder(u"q.nomlin"_s);
+    const QList<QSqlRecord> rows = db::fetchAll(db, sql, {namePattern, codePattern});
+    const qlonglong count =
+        db::scalar(db, u"SELECT (SELECT COUNT(*) FROM Linhas WHERE Nomlin LIKE '*%') + (SELECT COUNT(*) FROM Prodto WHERE Codtam LIKE '*%') "
+                       "+ (SELECT COUNT(*) FROM Prodto p JOIN Modelo m ON m.Codmod = p.CodMod WHERE m.Reffab LIKE '*%')"_s)
+            .toLongLong();
+    QString mask = u"####0"_s;
+    const int decimals = nucleo.winini().ini().readInt(u"Prevenda"_s, u"Decimal"_s, 0);
+    if (decimals > 0)
+        mask += u'.' + QString(decimals, u'0');
+    total = u"Total: "_s + Money::fromUnits(count).format(mask);
+    return rows;
+}
+
+bool ReactivateRow(TNucleo& nucleo, const QSqlRecord& row, const QString& system, const QString& user)
+{
+    const QString kind = row.value(u"Tipo"_s).toString(), code = row.value(u"codlin"_s).toString().trimmed();
+    QString sql;
+    if (kind == u"Linhas"_s)
+        sql = u"UPDATE Linhas SET Nomlin = substr(Nomlin, 2, 60) WHERE Codlin = ?"_s;
+    else if (kind == u"Prodto"_s)
+        sql = u"UPDATE Prodto SET Codtam = substr(Codtam, 2, 30) WHERE Cod_Produto = ?"_s;
+    else if (kind == u"Modelo"_s)
+        sql = u"UPDATE Modelo SET Reffab = substr(Reffab, 2, 30) WHERE Codmod = ?"_s;
+    else
+        return false;
+    QSqlDatabase db = nucleo.conexao().GetAdoConnection();
+    {
+        db::Transaction t(db);
+        db::exec(db, sql, {code});
+        TdtmSistema(nucleo).WriteSystemLog(db, system, user, u"Realizando ativação do produto na lista de inativos: "_s + code);
+        t.commit();
+    }
+    prompts::info(code + u"\r\n \r\nCadastro Reativado com Sucesso !!!"_s);
+    return true;
+}
+
+void InstallProductListHooks(TNucleo& nucleo)
+{
+    lookups::InactiveProducts::EditionHooks& inactive = lookups::InactiveProducts::edition();
+    inactive.list = [&nucleo](const QString& code, const QString& name, QString& total) { return InactiveRows(nucleo, code, name, total); };
+    inactive.patterns = [](const QString& code, const QString& name, QString& codePattern, QString& namePattern) {
+        codePattern = db::likeContains(code.trimmed());
+        namePattern = db::likeContains(name.trimmed());
+    };
+    inactive.reactivate = [&nucleo](const QSqlRecord& row, const QString& system, const QString& user) {
+        return ReactivateRow(nucleo, row, system, user);
+    };
     ProductList::EditionHooks& h = ProductList::edition();
     h.query = [](TNucleo& nucleo, const ProductList::Criteria& c, int sortColumn) { return LineRows(nucleo, c, sortColumn); };
     h.savePrices = [](TNucleo& nucleo, const QSqlRecord& row, const ProductList::PricePanel& panel, const QString& system,

@@ -57,7 +57,17 @@ bool InactivateBarcode(TNucleo& nucleo, const QString& barcode, const QString& s
 // stock rows; else the bar code replaced everywhere and the audit entry.
 bool ChangeBarcode(TNucleo& nucleo, const QString& oldCode, const QString& newCode, const QString& system, const QString& user);
 
-// Fills the shared list's edition hooks.
-void InstallProductListHooks();
+// "LISTA DE INATIVOS": lines whose name, sizes whose size and models whose
+// reference begin with "*" (codlin, nomlin, Tipo "Linhas", "Prodto" or
+// "Modelo"), name and code like the patterns, by name; the total "Total: "
+// + inactive lines + inactive sizes + sizes of inactive models.
+QList<QSqlRecord> InactiveRows(TNucleo& nucleo, const QString& codePattern, const QString& namePattern, QString& total);
+// The row's first character removed from its kind's column, the box and the
+// audit entry "Realizando ativação do produto na lista de inativos: " + code.
+bool ReactivateRow(TNucleo& nucleo, const QSqlRecord& row, const QString& system, const QString& user);
+
+// Fills the shared list's edition hooks (the products list and its list of
+// inactive items).
+void InstallProductListHooks(TNucleo& nucleo);
 
 } // namespace clothinglist

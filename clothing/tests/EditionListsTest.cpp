@@ -346,3 +346,28 @@ TEST_F(EditionLists, ALineWithoutStockIsInactivatedAndABarcodeInactivatedOrChang
                   .toInt(),
               1);
 }
+
+TEST_F(EditionLists, TheInactiveListHoldsLinesSizesAndModelsAndReactivatesByKind)
+{
+    sql(u"UPDATE Prodto SET Codtam = '*M' WHERE Codprd = '2001230000028'"_s);
+    sql(u"UPDATE Modelo SET Reffab = '*R11' WHERE Codmod = '000011'"_s);
+    QString total;
+    QList<QSqlRecord> rows = clothinglist::InactiveRows(nucleo(), u"%%"_s, u"%%"_s, total);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).value(u"nomlin"_s).toString(), u"*BERMUDA"_s);
+    EXPECT_EQ(rows.at(1).value(u"Tipo"_s).toString(), u"Prodto"_s);
+    EXPECT_EQ(rows.at(1).value(u"nomlin"_s).toString(), u"CAMISA *M"_s);
+    EXPECT_EQ(rows.at(2).value(u"Tipo"_s).toString(), u"Modelo"_s);
+    // a line, a size and the one size of the inactive model
+    EXPECT_EQ(total, u"Total: 3"_s);
+    EXPECT_EQ(clothinglist::InactiveRows(nucleo(), u"%0000000002%"_s, u"%%"_s, total).size(), 1);
+
+    // the model loses one leading character of its reference; its sizes keep theirs
+    EXPECT_TRUE(clothinglist::ReactivateRow(nucleo(), rows.at(2), u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT Reffab FROM Modelo WHERE Codmod = '000011'"_s).toString(), u"R11"_s);
+    EXPECT_EQ(responder->lastText(), u"000011\r\n \r\nCadastro Reativado com Sucesso !!!"_s);
+    EXPECT_TRUE(clothinglist::ReactivateRow(nucleo(), rows.at(1), u"WJX"_s, u"MARIA"_s));
+    EXPECT_EQ(value(u"SELECT Codtam FROM Prodto WHERE Codprd = '2001230000028'"_s).toString(), u"M"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao LIKE 'Realizando ativação do produto na lista de inativos: %'"_s).toInt(),
+              2);
+}

@@ -94,6 +94,7 @@ protected:
         // the edition's hooks hold this test's objects
         StoreStockEditor::editionSave() = {};
         ProductList::edition() = {};
+        lookups::InactiveProducts::edition() = {};
         purchase::ClothingEdition() = false;
         m_vestrane.reset();
         ShellTest::TearDown();

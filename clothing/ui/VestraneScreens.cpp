@@ -255,7 +255,7 @@ const menu::Edition& edition()
 void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     // the edition's products list by line and its purchase notes
-    clothinglist::InstallProductListHooks();
+    clothinglist::InstallProductListHooks(nucleo);
     purchase::ClothingEdition() = true;
     RegisterBuiltScreens(dispatcher, nucleo);
     // the stock listing and the price table of the edition
