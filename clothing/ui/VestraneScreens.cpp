@@ -275,6 +275,12 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                 UseEditionPriceTables(*d, nucleo);
             return w;
         });
+    // the inventory reports: "Fiscal" previews the book without the Sintegra file
+    dispatcher.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* dialog = new TfrmdlgRelInventario(nucleo, owner);
+        dialog->writesSintegraFile = false;
+        return dialog;
+    });
     // the product list's F5 is the clothing search; its row becomes the list's line
     const ScreenDispatcher::Factory list = dispatcher.factory(QStringLiteral("TfrmListaProdutos"));
     if (list)
