@@ -260,6 +260,14 @@ public:
     bool hideReturnMessages = true;
     // The print spooler, given its argument list ("lp" unless set).
     std::function<bool(const QStringList&)> spool;
+    // The DANFCe as ESC/POS text straight to the receipt printer's queue
+    // (the till's thermal printers); off, or with no printer named, it goes
+    // as a PDF in "NFCe/Temp" through the spooler (the Star printers, and
+    // the console's reprints).
+    bool escPosRoll = false;
+    // Where the ESC/POS text goes, given the bytes and the queue (the
+    // queue's raw input unless set).
+    std::function<bool(const QByteArray&, const QString&)> sendRaw;
     // The authorities the mail server's certificate is checked against
     // (empty: the system's).
     QString mailCaBundle;

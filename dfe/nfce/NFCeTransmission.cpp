@@ -83,6 +83,15 @@ static QString writeDanfcePdf(FscNFe::TFscNFe& component, const QString& folder,
     return p.danfe.ArquivoPDF;
 }
 
+// The DANFCe of the component's first note as ESC/POS text for an 80 mm roll.
+static QByteArray danfceEscPos(FscNFe::TFscNFe& component, int printoutType)
+{
+    Printout p(component);
+    p.danfe.FscNFe = &p.link;
+    fscDANFE::ApplyDanfceLayout(fscDANFE::DanfceLayoutOf(printoutType), p.danfe, p.danfe.DANFCe);
+    return fscDANFE::DanfceEscPos(component.NotasFiscais().Items(0).NFe(), p.danfe, report::RollWidth::Mm80, &p.danfe.DANFCe);
+}
+
 bool NFCeConsole::currentRow(QSqlRecord& row) const
 {
     const QSqlRecord* r = m_dm.qrNFCe().row();
@@ -551,6 +560,19 @@ bool NFCeConsole::ReprintCurrent()
 
 bool NFCeConsole::printLoadedNote()
 {
+    if (escPosRoll && !settings.general.printer.trimmed().isEmpty()) {
+        const QByteArray bytes = danfceEscPos(*m_component, settings.general.printoutType);
+        const QString queue = settings.general.printer.trimmed();
+        if (sendRaw)
+            return sendRaw(bytes, queue);
+        try {
+            report::sendToPrinter(bytes, u"cups:"_s + queue);
+            return true;
+        } catch (const std::exception& e) {
+            prompts::warning(QString::fromUtf8(e.what()), Tmsn::defaultCaption());
+            return false;
+        }
+    }
     const QString pdf = writeDanfcePdf(*m_component, pdfFolder(), settings.general.printoutType);
     const QString printer = settings.general.printer.trimmed();
     // the spooler takes its arguments as a list: no shell reads the names

@@ -5,6 +5,7 @@
 #include "dfe/nfce/NFCeTill.h"
 #include "pos/SaleFinalisation.h"
 #include "pos/SaleScreenRules.h"
+#include "pos/TillParameters.h"
 #include "pos/TillSale.h"
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 
@@ -245,6 +246,10 @@ void PontalvoStartup::installNfceIssue()
     // the NFC-e of printer model 8 at the sale's finalisation; the other
     // models' documents stay with the issuer installed before
     m_nfceTill = std::make_unique<nfce::NFCeTill>(*m_nfceConsole);
+    // a named Bematech receipt printer takes the DANFCe's ESC/POS text; the
+    // Star printers (and a till naming none) a PDF through the spooler
+    const QString receiptPrinter = TillParameters(m_nucleo).GetCheckoutModeloImpNFBematech();
+    m_nfceConsole->escPosRoll = receiptPrinter.startsWith(QStringLiteral("MP "));
     TfrmOrcamento* screen = m_screen.get();
     m_nfceTill->status = [screen](const QString& text) { screen->rules().setStatus(text); };
     m_nfceTill->offline = [screen] { return screen->sale().nfceContingency; };

@@ -331,6 +331,20 @@ TEST_F(NFCeIssue, OfflineNotesArePrintedThroughTheSpoolerAndMarkTheirSale)
     const QString reduced = reporttest::pdfText(spooled[2][3]);
     EXPECT_FALSE(reduced.contains(u"CAMISETA P2"_s)) << reduced.toStdString();
     EXPECT_TRUE(reduced.simplified().contains(u"QTD. TOTAL DE ITENS 002"_s)) << reduced.toStdString();
+    // a receipt printer takes the roll's ESC/POS text on its queue, in the same layout
+    QList<std::pair<QByteArray, QString>> raw;
+    m_console->sendRaw = [&](const QByteArray& bytes, const QString& queue) {
+        raw.append({bytes, queue});
+        return true;
+    };
+    m_console->escPosRoll = true;
+    m_console->settings.general.printoutType = 0;
+    EXPECT_TRUE(m_console->ReprintCurrent());
+    EXPECT_EQ(spooled.size(), 3);
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_EQ(raw[0].second, u"Caixa 1; rm -rf /"_s);
+    EXPECT_TRUE(raw[0].first.startsWith("\x1b@")) << raw[0].first.left(8).toHex().toStdString();
+    EXPECT_TRUE(raw[0].first.contains("CAMISETA P2"));
 }
 
 TEST_F(NFCeIssue, OnlyRowsSefazCannotHoldAreRemoved)
