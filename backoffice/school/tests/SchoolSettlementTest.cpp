@@ -3,6 +3,7 @@
 // audit rows, the paid-fee refusal and the reversal.
 
 #include "backoffice/finance/TdmFinanceiro.h"
+#include "backoffice/school/SchoolReceivables.h"
 #include "backoffice/school/SchoolSettlement.h"
 #include "backoffice/school/TdtmEscolar.h"
 #include "backoffice/testing/BackOfficeFixture.h"
@@ -196,4 +197,51 @@ TEST_F(SchoolSettlement, ADiscountIsSpreadByValueAndASmallPaymentStaysOnTheFirst
     EXPECT_EQ(Money::fromDb(value(u"select Vlrpag from tbContas01 where NumParc = '03'"_s)), Money::fromUnits(60));
     EXPECT_EQ(value(u"select Status from tbContas01 where NumParc = '03'"_s).toInt(), 0);
     EXPECT_EQ(count(u"select count(*) from tbMovCaixaEmpresa"_s), 3);
+}
+
+TEST_F(SchoolSettlement, TheReceivablesListShowsTheMonthsFeesAndSettlesThem)
+{
+    TdtmEscolar dm(nucleo());
+    TdmFinanceiro fin(nucleo());
+    const QString account = fin.InsertCashAccount(u"0001"_s, QString(), u"CAIXA ESCOLA"_s, QDate(2025, 1, 1), Money(), true);
+    // the fees' titles take the payment form "a prazo"; a title without one is never listed
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"007"_s}, {u"Descri"_s, u"A PRAZO"_s}});
+    const QDate today = QDate::currentDate();
+    sql(u"update Clientes set EscolarDiaVencimentoMensal = ?"_s, {today.day()});
+    const QDate next = today.addMonths(1);
+    TdtmEscolar::FeeRange r = range(today.month(), today.month(), today.year(), Money::fromUnits(100));
+    dm.GenerateMonthlyFees(r, u"Marlune"_s, u"ANA"_s);
+    r.startMonth = r.endMonth = next.month();
+    r.startYear = r.endYear = next.year();
+    dm.GenerateMonthlyFees(r, u"Marlune"_s, u"ANA"_s);
+
+    school::SchoolReceivablesList list(nucleo(), dm, fin, session);
+    list.Open(today);
+    ASSERT_EQ(list.rows().count(), 1);
+    EXPECT_EQ(list.rows().rows[0].value(u"Mensalidade"_s).toString(), TdtmEscolar::MonthText(today));
+    EXPECT_EQ(list.rows().rows[0].value(u"nmResponsavel"_s).toString(), u"JOSE PAI"_s);
+    EXPECT_TRUE(list.CurrentHasBalance());
+
+    ASSERT_TRUE(list.PrepareSettlement({0}));
+    school::SettleDialog dialog(nucleo(), dm, fin, session);
+    dialog.Open(QDateTime::currentDateTime());
+    ASSERT_TRUE(dialog.LeaveAmountPaid(u"100"_s));
+    ASSERT_TRUE(dialog.Confirm(account, u"001"_s, QString(), QString()));
+    EXPECT_EQ(list.ApplySettlement({0}).size(), 1);
+    ASSERT_EQ(list.rows().count(), 1);
+    EXPECT_NE(list.rows().rows[0].value(u"stcf"_s).toInt(), 0);
+    // a settled fee cannot be deleted before its receipt is reversed
+    EXPECT_FALSE(list.DeleteCurrent());
+
+    // every box cleared: both months, of any company
+    list.state().PeriodStart = QDate(1900, 1, 1);
+    list.state().PeriodEnd = QDate(2050, 12, 31);
+    list.state().CompanyCode.clear();
+    list.Ativa_Consulta_ContaReceber();
+    EXPECT_EQ(list.rows().count(), 2);
+    list.setCurrent(1);
+    responder->yes();
+    EXPECT_TRUE(list.DeleteCurrent());
+    EXPECT_EQ(list.rows().count(), 1);
+    EXPECT_EQ(audits().filter(u"Excl. Mensalidade - Título: "_s).size(), 1);
 }
