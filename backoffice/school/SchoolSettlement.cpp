@@ -118,6 +118,10 @@ void SettleDialog::Open(const QDateTime& now)
     m_discount = m_values.discount;
     // the payment date is today's; lateness counts from the reference date
     m_values.paymentDate = QDateTime(now.date(), QTime(0, 0));
+    QSqlDatabase d = m_finance.Connection();
+    m_cashAccounts = db::fetchAll(d, u"SELECT CodCaixa AS Codcaixa, NomCaixa AS Nomcaixa FROM tbCaixaEmpresa ORDER BY CodCaixa"_s);
+    m_finance.OpenPaymentForms();
+    m_paymentForms = m_finance.qrModoPagamento().rows();
     const qint64 secs = m_values.referenceDate.isValid() ? m_values.referenceDate.secsTo(m_values.paymentDate) : 0;
     m_daysLate = std::max<double>(0, double(secs) / 86400.0);
     recalculate();

@@ -81,6 +81,11 @@ public:
     bool Confirm(const QString& cashAccount, const QString& paymentForm, const QString& document, const QString& note);
     void Cancel();
 
+    // The boxes' lists: cash accounts (Codcaixa, Nomcaixa) and payment
+    // forms (Codope, Descricao), read on show.
+    const QList<QSqlRecord>& cashAccounts() const { return m_cashAccounts; }
+    const QList<QSqlRecord>& paymentForms() const { return m_paymentForms; }
+
     bool okEnabled() const { return m_okEnabled; }
     bool manual() const { return m_manual; }
     double daysLate() const { return m_daysLate; }
@@ -112,6 +117,7 @@ private:
     Money m_rate, m_fineRate, m_daily, m_interest, m_fine, m_discount, m_totalDue, m_paid, m_difference;
     bool m_manual = false;
     bool m_okEnabled = false;
+    QList<QSqlRecord> m_cashAccounts, m_paymentForms;
 };
 
 // The application after a confirmed dialog: the shares of the school

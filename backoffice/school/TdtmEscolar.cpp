@@ -199,6 +199,34 @@ QString TdtmEscolar::FindStudentCode(const QString& text)
     return r ? r->value(0).toString() : QString();
 }
 
+QList<TdtmEscolar::RegisterRow> TdtmEscolar::RegisterRows(Register reg)
+{
+    const QString sql = reg == Register::Shift   ? u("SELECT idTurnoEnsino, desTurnoEnsino FROM tbEscolarTurnoEnsino ORDER BY idTurnoEnsino")
+                        : reg == Register::Grade ? u("SELECT idGrauEnsino, desGrauEnsino FROM tbEscolarGrauEnsino ORDER BY idGrauEnsino")
+                                                 : u("SELECT idPeriodoGrauEnsino, desPeriodoGrauEnsino, idGrauEnsino, anoInicial, anoFinal "
+                                                     "FROM tbEscolarPeriodoGrauEnsino ORDER BY idPeriodoGrauEnsino");
+    QList<RegisterRow> out;
+    for (const QSqlRecord& r : db::fetchAll(db(), sql)) {
+        RegisterRow row;
+        row.id = r.value(0).toInt();
+        row.description = r.value(1).toString();
+        if (reg == Register::Period) {
+            row.gradeId = r.value(2).toInt();
+            row.firstYear = r.value(3).toInt();
+            row.lastYear = r.value(4).toInt();
+        }
+        out << row;
+    }
+    return out;
+}
+
+QList<QSqlRecord> TdtmEscolar::StudentLookup()
+{
+    return db::fetchAll(db(), u("SELECT codcli, nomcli, COALESCE(EscolarDiaVencimentoMensal, 0) AS EscolarDiaVencimentoMensal, "
+                                "EscolarDescMensalidade, EscolarVlrMensalidade FROM Clientes ORDER BY ")
+                                  + db::Dialect::of(db()).ciOrder(u("nomcli")));
+}
+
 bool TdtmEscolar::OpenStudentSchoolData(const QString& studentCode)
 {
     QSqlDatabase d = db();

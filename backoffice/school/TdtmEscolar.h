@@ -48,6 +48,9 @@ public:
         int gradeId = 0;               // periods
         int firstYear = 0, lastYear = 0;  // periods; 0 and 0: no years
     };
+    // Every row of the register by id (tbTurno, tbEnsino, tbPeriodo): id,
+    // description and, for periods, gradeId, firstYear and lastYear.
+    QList<RegisterRow> RegisterRows(Register reg);
     void SaveRegisterRow(Register reg, const RegisterRow& row, const QString& module, const QString& user);
     QString DeleteRegisterRow(Register reg, int id, const QString& module, const QString& user);
 
@@ -57,6 +60,9 @@ public:
     // column, with their school descriptions (empty without school data).
     int SearchStudents(SearchKind kind, const QString& text);
     const RowSet& qryConsAluno() const { return m_qryConsAluno; }
+    // The fee entry's student list: codcli, nomcli, EscolarDiaVencimentoMensal,
+    // EscolarDescMensalidade and EscolarVlrMensalidade of every customer by name.
+    QList<QSqlRecord> StudentLookup();
     // The first customer code containing the trimmed text; empty when none.
     QString FindStudentCode(const QString& text);
     // Fills the null year of study, due day and CEP, then leaves the

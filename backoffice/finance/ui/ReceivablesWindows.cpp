@@ -796,7 +796,12 @@ QString TfrmProrrogarTitulo::newDateText() const { return finui::dateText(edMF);
 // ====================================================================== the filter
 
 TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent)
-    : QDialog(parent), m_rules(nucleo, finance)
+    : TfrmFiltroContasReceber(nucleo, finance, ReceivablesListState::instance(), parent)
+{
+}
+
+TfrmFiltroContasReceber::TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent)
+    : QDialog(parent), m_rules(nucleo, finance, state)
 {
     setObjectName(u"frmFiltroContasReceber"_s);
     setWindowTitle(finance::Caption());

@@ -160,6 +160,8 @@ class TfrmFiltroContasReceber : public QDialog {
     Q_OBJECT
 public:
     TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, QWidget* parent = nullptr);
+    // The same dialog over another list's state (the school list's).
+    TfrmFiltroContasReceber(TNucleo& nucleo, TdmFinanceiro& finance, ReceivablesListState& state, QWidget* parent = nullptr);
 
     QCheckBox *ckVenc = nullptr, *ckEmis = nullptr, *ckPag = nullptr, *ckAberto = nullptr, *ckRecebidas = nullptr, *ckTpPag = nullptr,
               *ckCliente = nullptr, *ckEmpresa = nullptr, *ckVendedor = nullptr, *ckCobrador = nullptr, *ckDocumento = nullptr,
