@@ -30,6 +30,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// With MARLUNE_SCREENSHOTS set, the window's picture in that folder.
+void shot(QWidget& w, const QString& name)
+{
+    if (const QString dir = qEnvironmentVariable("MARLUNE_SCREENSHOTS"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        w.grab().save(dir + u'/' + name + u".png"_s);
+    }
+}
+
 void key(QWidget* w, int k)
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -117,6 +126,7 @@ TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
         finui::setKey(s->cbPag, u"007"_s);
         leave(s->edtVlrPago, u"350,00"_s);
         ASSERT_TRUE(s->cmdok->isEnabled());
+        shot(d, u"school-settle"_s);
         s->cmdok->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
     };
@@ -127,6 +137,7 @@ TEST_F(SchoolScreens, ScreenSixtyOfASchoolListsTheMonthsFeesAndSettlesThem)
         EXPECT_EQ(list.grid->item(0, 0)->text(), TdtmEscolar::MonthText(today));
         EXPECT_EQ(list.grid->item(0, 2)->text(), u"ANA ALUNA"_s);
         key(list.grid, Qt::Key_F8);
+        shot(list, u"school-receivables"_s);
         EXPECT_FALSE(list.grid->item(0, school::ColSettled)->icon().isNull());
     });
     ASSERT_TRUE(shown);
@@ -185,6 +196,7 @@ TEST_F(SchoolScreens, TheLauncherOpensTheStudentRegisterWhichChecksAndSavesAStud
     form->txtDiaVencimento->setText(u"10"_s);
     form->txtEscolarAnoEnsino->setText(u"2"_s);
     ASSERT_TRUE(form->confirmar());
+    shot(*form, u"school-student"_s);
     const auto row = db::fetchOne(db(), u"select Nomcli, Nomfan, EscolarGrauEnsino, EscolarAnoEnsino, EscolarDiaVencimentoMensal, Nomcad "
                                          "from Clientes where Codcli = ?"_s,
                                   {code});
