@@ -471,7 +471,7 @@ QStringList listTitles()
 
 TfrmListaContasReceberEscola::TfrmListaContasReceberEscola(TNucleo& nucleo, finance::Session session, QWidget* parent)
     : finui::ListWindow(nucleo, u"frmListaContasReceberEscola"_s, school::SchoolReceivablesList::Title(), listTitles(),
-                        {60, 76, 220, 100, 70, 64, 64, 64, 76, 76, 76, 30, 40, 30, 200}, school::SchoolReceivablesList::HelpLines(), parent)
+                        {60, 86, 220, 100, 70, 64, 64, 64, 76, 86, 76, 40, 40, 30, 200}, school::SchoolReceivablesList::HelpLines(), parent)
     , m_finance(std::make_unique<TdmFinanceiro>(nucleo)), m_school(std::make_unique<TdtmEscolar>(nucleo))
     , m_rules(std::make_unique<school::SchoolReceivablesList>(nucleo, *m_school, *m_finance, std::move(session)))
 {
@@ -1018,7 +1018,9 @@ QWidget* TfrmClienteEscola::dataPage()
     TXTDTAINATIVO = digitsBox(8);
     lblCadastro = new QLabel;
     auto aux = [this](QComboBox* box, TfrmCadAuxiliaresEscolar::Page p) {
-        return finui::registerButton(box, [this, p] { auxiliary(p); });
+        QPushButton* b = finui::registerButton(box, [this, p] { auxiliary(p); });
+        m_auxButtons << b;
+        return b;
     };
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
@@ -1287,6 +1289,8 @@ void TfrmClienteEscola::habilitar(bool on)
         w->setEnabled(on);
     for (QWidget* w : std::initializer_list<QWidget*>{btnNovo, btnEditar, btnExcluir, btnFechar, btnAnterior, btnProximo})
         w->setEnabled(!on);
+    for (QPushButton* b : m_auxButtons)
+        b->setEnabled(on);
     TXTMOTIVOINATIVO->setEnabled(cbInativo->isChecked());
     TXTDTAINATIVO->setEnabled(cbInativo->isChecked());
     if (on)

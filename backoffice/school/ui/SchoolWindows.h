@@ -234,4 +234,5 @@ private:
     bool m_editing = false, m_inserting = false, m_insertMode = false, m_shown = false;
     QString m_contactId;
     bool m_contactExisting = false;
+    QList<QPushButton*> m_auxButtons;
 };
