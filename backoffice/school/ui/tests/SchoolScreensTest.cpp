@@ -11,6 +11,7 @@
 #include "backoffice/shell/ProgramValues.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/shell/ui/BuiltScreens.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "schema/procedures/Procedures.h"
 
 #include <QAction>
@@ -233,4 +234,50 @@ TEST_F(SchoolScreens, TheAuxiliaryRegistersKeepTheShifts)
     responder->yes();
     form.remove(e);
     EXPECT_EQ(int(e.rows.size()), before);
+}
+
+TEST_F(SchoolScreens, F8InTheStudentRegisterSettlesTheFeeAndPrintsItsVoucher)
+{
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto previous = report::installPageOutput(output);
+    TdtmEscolar dm(nucleo());
+    TdtmEscolar::FeeRange r;
+    r.company = u"0001"_s;
+    r.student = u"0000000012"_s;
+    r.monthlyValue = Money::fromUnits(200);
+    r.startMonth = 1;
+    r.endMonth = 2;
+    r.startYear = r.endYear = today.year();
+    dm.GenerateMonthlyFees(r, u"WJX"_s, u"ANA"_s);
+
+    int dialogs = 0;
+    pickers::shower() = [&](QDialog& d) {
+        auto* s = qobject_cast<TfrmBaixarPagtoEscolar*>(&d);
+        ASSERT_TRUE(s);
+        ++dialogs;
+        d.show();
+        finui::setKey(s->cbPag, u"007"_s);
+        leave(s->edtVlrPago, s->rules().EnterAmountPaid());
+        s->cmdok->click();
+    };
+    const std::unique_ptr<QDialog> dialog(customerforms::CreateCustomerForm(nucleo(), u"0000000012"_s));
+    auto* form = qobject_cast<TfrmClienteEscola*>(dialog.get());
+    ASSERT_TRUE(form);
+    form->show();
+    form->tabDados->setCurrentIndex(3);
+    ASSERT_EQ(form->grdReceber->rowCount(), 2);
+    form->grdReceber->selectInOrder({0, 1});
+    form->grdReceber->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    key(form->grdReceber, Qt::Key_F8);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(value(u"select count(*) from tbContas01 where Status = 1"_s).toInt(), 2);
+    EXPECT_EQ(value(u"select count(*) from tbMovCaixaEmpresa"_s).toInt(), 2);
+    // one voucher per fee (checkoutColuna off)
+    ASSERT_EQ(output->jobs.size(), 2);
+    EXPECT_TRUE(textsOf(output->jobs[0].doc).contains(u"COMPROVANTE DE PAGAMENTO"_s));
+    EXPECT_TRUE(form->lblPago->text().contains(u"400,00"_s)) << form->lblPago->text().toStdString();
+    // nothing open: F8 does nothing
+    key(form->grdReceber, Qt::Key_F8);
+    EXPECT_EQ(dialogs, 1);
+    report::installPageOutput(previous);
 }
