@@ -1178,7 +1178,10 @@ QWidget* TfrmClienteEscola::searchPage()
     });
     edtPesquisa->installEventFilter(this);
     grdConsulta->installEventFilter(this);
-    connect(grdConsulta, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    // the student under the result's cursor becomes the register's
+    connect(grdConsulta, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row == previous)
+            return;
         if (QTableWidgetItem* it = grdConsulta->item(row, 0))
             position(it->text());
     });

@@ -281,3 +281,41 @@ TEST_F(SchoolScreens, F8InTheStudentRegisterSettlesTheFeeAndPrintsItsVoucher)
     EXPECT_EQ(dialogs, 1);
     report::installPageOutput(previous);
 }
+
+TEST_F(SchoolScreens, InsertInTheSchoolListChargesAStudentOverARangeOfMonths)
+{
+    sql(u"update Clientes set EscolarVlrMensalidade = ?, EscolarDescMensalidade = ?"_s,
+        {QVariant::fromValue(Money::fromCents(35050)), QVariant::fromValue(Money::fromUnits(20))});
+    QStringList seen;
+    pickers::shower() = [&](QDialog& d) {
+        auto* e = qobject_cast<TfrmcontaReceberEscolar*>(&d);
+        ASSERT_TRUE(e);
+        d.show();
+        EXPECT_EQ(finui::keyOf(e->cbemp), u"0001"_s);
+        EXPECT_EQ(e->edtMesIni->text(), u"01"_s);
+        EXPECT_EQ(e->edtMesFim->text(), u"12"_s);
+        // a registration number nobody has clears the student
+        responder->clear();
+        leave(e->edtMatricula, u"999"_s);
+        seen << responder->lastText();
+        EXPECT_TRUE(finui::keyOf(e->cbAluno).isEmpty());
+        leave(e->edtMatricula, u"12"_s);
+        EXPECT_EQ(finui::keyOf(e->cbAluno), u"0000000012"_s);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(e->cbAluno, &out);
+        EXPECT_EQ(e->edtVlrMensal->text(), u"350,50"_s);
+        e->edtMesIni->setText(u"3"_s);
+        e->edtMesFim->setText(u"12"_s);
+        e->cmdsalvarClick();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    const bool shown = fromMenu<TfrmListaContasReceberEscola>(3005, [&](TfrmListaContasReceberEscola& list) {
+        key(list.grid, Qt::Key_Insert);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(seen, QStringList{u"MÁTRICULA NÃO LOCALZIADA!"_s});
+    EXPECT_EQ(value(u"select count(*) from tbContas01"_s).toInt(), 10);
+    EXPECT_EQ(value(u"select qtdParc from tbContas00"_s).toInt(), 10);
+    EXPECT_EQ(Money::fromDb(value(u"select Desconto from tbContas01 where NumParc = '03'"_s)), Money::fromUnits(20));
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Ins. Mensalidade - Aluno: 0000000012%'"_s).toInt(), 1);
+}
