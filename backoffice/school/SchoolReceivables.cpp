@@ -41,7 +41,7 @@ ReceivablesListState& SchoolReceivablesState()
 
 SchoolReceivablesList::SchoolReceivablesList(TNucleo& nucleo, TdtmEscolar& school, TdmFinanceiro& finance, finance::Session session,
                                              ReceivablesListState& state)
-    : m_nucleo(nucleo), m_school(school), m_finance(finance), m_session(session), m_list(nucleo, finance, session, state)
+    : m_nucleo(nucleo), m_school(school), m_finance(finance), m_session(session), m_state(state), m_list(nucleo, finance, session, state)
 {
 }
 
@@ -151,18 +151,18 @@ bool SchoolReceivablesList::PrepareListPrintout()
 
 QString SchoolReceivablesList::PeriodText() const
 {
-    const ReceivablesListState& s = const_cast<SchoolReceivablesList*>(this)->state();
+    const ReceivablesListState& s = state();
     return s.PeriodStart.toString(u"dd/MM/yyyy"_s) + u" A "_s + s.PeriodEnd.toString(u"dd/MM/yyyy"_s);
 }
 
 report::Document SchoolReceivablesList::GeneralList() const
 {
-    return ReceivablesGeneralList(rows().rows, PeriodText(), const_cast<SchoolReceivablesList*>(this)->state().CompanyName);
+    return ReceivablesGeneralList(rows().rows, PeriodText(), state().CompanyName);
 }
 
 report::Document SchoolReceivablesList::CollectionList() const
 {
-    return ReceivablesCollectionList(rows().rows, PeriodText(), const_cast<SchoolReceivablesList*>(this)->state().CompanyName);
+    return ReceivablesCollectionList(rows().rows, PeriodText(), state().CompanyName);
 }
 
 std::optional<report::Document> SchoolReceivablesList::Receipt(const QString& kind)
@@ -191,7 +191,7 @@ std::unique_ptr<finance::AccountReport> SchoolReceivablesList::RevenueSummary()
 
 QString SchoolReceivablesList::RevenueCompanyText() const
 {
-    const QString name = const_cast<SchoolReceivablesList*>(this)->state().CompanyName;
+    const QString name = state().CompanyName;
     return name.isEmpty() ? u"TODAS EMPRESAS DO GRUPO"_s : name;
 }
 

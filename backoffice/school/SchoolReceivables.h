@@ -50,7 +50,8 @@ public:
     static QString Title() { return QStringLiteral("LISTA DE CONTAS A RECEBER"); }
     static QStringList HelpLines();
 
-    ReceivablesListState& state() { return m_list.state(); }
+    ReceivablesListState& state() { return m_state; }
+    const ReceivablesListState& state() const { return m_state; }
     TdmFinanceiro& finance() { return m_finance; }
     TdtmEscolar& school() { return m_school; }
     const finance::Session& session() const { return m_session; }
@@ -102,6 +103,7 @@ private:
     TdtmEscolar& m_school;
     TdmFinanceiro& m_finance;
     finance::Session m_session;
+    ReceivablesListState& m_state;
     receivables::ReceivablesList m_list;
 };
 

@@ -13,6 +13,7 @@
 #include "backoffice/finance/receivables/ReceivablesPrintouts.h"
 #include "backoffice/finance/ui/PayablesWindows.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <functional>
@@ -41,6 +42,10 @@ struct ReceivablesOptions {
     int segment = 0;                   // Segmento
     int searchKind = 0;                // tpReceber
 };
+
+// The colour of a receivables grid row: green once settled, red when due
+// before today, else black.
+QColor ReceivableRowColour(receivables::RowState state);
 
 class TfrmListaContasReceber : public finui::ListWindow {
     Q_OBJECT

@@ -506,10 +506,7 @@ void TfrmListaContasReceberEscola::showRows()
     const QList<school::ListColumn>& cols = school::ReceivablesColumns();
     for (int r = 0; r < rows.size(); ++r) {
         const QSqlRecord& row = rows.at(r);
-        const receivables::RowState state = receivables::StateOf(row, now);
-        const QColor colour = state == receivables::RowState::Settled ? QColor(0, 128, 0)
-                              : state == receivables::RowState::Overdue ? QColor(Qt::red)
-                                                                        : QColor(Qt::black);
+        const QColor colour = ReceivableRowColour(receivables::StateOf(row, now));
         for (int c = 0; c < school::ListColumnCount; ++c) {
             const QVariant v = row.value(cols.at(c).field);
             QTableWidgetItem* item = nullptr;
