@@ -686,6 +686,17 @@ void TfrmListaContasReceberEscola::command(int key, Qt::KeyboardModifiers modifi
 
 // ====================================================================== auxiliary registers
 
+namespace {
+
+QString emptyDescriptionText(TdtmEscolar::Register reg)
+{
+    return reg == TdtmEscolar::Register::Shift   ? u"Descrição de Turno não deve ser vazia!"_s
+           : reg == TdtmEscolar::Register::Grade ? u"Descrição de Ensino não deve ser vazia"_s
+                                                 : u"Descrição de Período não deve ser vazia!"_s;
+}
+
+} // namespace
+
 TfrmCadAuxiliaresEscolar::TfrmCadAuxiliaresEscolar(TNucleo& nucleo, TdtmEscolar& school, finance::Session session, Page only,
                                                    QWidget* parent)
     : QDialog(parent), m_nucleo(nucleo), m_school(school), m_session(std::move(session))
@@ -768,11 +779,8 @@ QWidget* TfrmCadAuxiliaresEscolar::buildPage(Editor& e)
     connect(e.confirmar, &QPushButton::clicked, this, [this, &e] { confirm(e); });
     connect(e.grid, &QTableWidget::currentCellChanged, this, [this, &e](int, int, int, int) { showRow(e); });
     connect(e.description, &QLineEdit::editingFinished, this, [&e] {
-        if (!e.description->isEnabled() || !e.description->text().trimmed().isEmpty())
-            return;
-        prompts::warning(e.reg == TdtmEscolar::Register::Shift   ? u"Descrição de Turno não deve ser vazia!"_s
-                         : e.reg == TdtmEscolar::Register::Grade ? u"Descrição de Ensino não deve ser vazia"_s
-                                                                 : u"Descrição de Período não deve ser vazia!"_s);
+        if (e.description->isEnabled() && e.description->text().trimmed().isEmpty())
+            prompts::warning(emptyDescriptionText(e.reg));
     });
     return page;
 }
@@ -868,6 +876,12 @@ bool TfrmCadAuxiliaresEscolar::confirm(Editor& e)
     TdtmEscolar::RegisterRow row;
     row.id = e.code->text().toInt();
     row.description = e.description->text().trimmed();
+    // a row without a description names nothing: it is not saved
+    if (row.description.isEmpty()) {
+        prompts::warning(emptyDescriptionText(e.reg));
+        e.description->setFocus();
+        return false;
+    }
     if (e.grade) {
         bool ok1 = false, ok2 = false;
         row.firstYear = e.firstYear->text().trimmed().toInt(&ok1);

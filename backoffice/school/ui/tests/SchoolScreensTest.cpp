@@ -221,6 +221,9 @@ TEST_F(SchoolScreens, TheAuxiliaryRegistersKeepTheShifts)
     form.newRow(e);
     const int id = e.code->text().toInt();
     EXPECT_EQ(id, dm.NextShiftId());
+    responder->clear();
+    EXPECT_FALSE(form.confirm(e));
+    EXPECT_EQ(responder->lastText(), u"Descrição de Turno não deve ser vazia!"_s);
     e.description->setText(u"NOITE"_s);
     ASSERT_TRUE(form.confirm(e));
     EXPECT_EQ(int(e.rows.size()), before + 1);
