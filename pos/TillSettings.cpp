@@ -81,7 +81,6 @@ void LoadTillSettings(TillSettings& s, TNucleo* nucleo)
         s.terminal = p.GetTerminal();
         s.textPrinterPort = p.GetPortaImpressora();
         s.labelPrinterPort = TillParameters(*nucleo).GetGeralEtiquetaPortaImpressora();
-        s.copies = p.GetCopiasCupom();
         s.printType = p.GetCheckoutTipoImpressao();
     }
     ReadTillKeys(ini, s);

@@ -55,7 +55,8 @@ struct TillSettings {
     QString terminal;
     QString textPrinterPort;  // portaImpressora
     QString labelPrinterPort; // GeralEtiquetaPortaImpressora
-    int copies = 0;           // copiasCupom
+    // the number of coupon copies is the program's print choice
+    // (tillprint::LoadPrinterSettings)
     int printType = 0;        // checkoutTipoImpressao
 
     static TillSettings& instance();

@@ -1,4 +1,5 @@
 #include "pos/ui/TfrmOrcamento.h"
+#include "pos/TillPrintouts.h"
 #include "pos/ui/TillSaleDialogs.h"
 #include "pos/ui/SaleScreenDialogs.h"
 
@@ -390,7 +391,7 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
             throw std::runtime_error("a SEFAZ não registrou o cancelamento");
     };
     printReturnNote = [this](const QString& number, const QString& store, const QDate& opened) {
-        notedialogs::ReprintDocument(this, m_nucleo, store, number, opened.startOfDay(), 6);
+        tillprint::PrintCustomerReturnNote(m_nucleo, number, store, opened.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("6"));
     };
     // the price list of a line and the exchange reason, asked by the cart
     TillCartDialogs::installed().priceList = [this](const QSqlRecord& product) {
@@ -684,6 +685,7 @@ void TfrmOrcamento::installFiscalMenu()
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {
             tef::TLibTEF tef;
+            tef.SetReceiptPrinter(tillprint::PrintTefReceipt);
             tef.LoadTefFolders();
             tef.OperacaoAdministrativaTEF(QTime::currentTime(), false);
             tef.ExecutaTransacaoTEF(0);
@@ -872,8 +874,7 @@ bool TfrmOrcamento::PrepareScreenMode(QString& modeText)
     }
     const QString store = p.GetIdEstoqueAcabado();
     statusPanel[2]->setText(QStringLiteral(" Loja: ") + store);
-    s.textPrinterPort = p.GetPortaImpressora();
-    s.copies = p.GetCopiasCupom();
+    tillprint::LoadPrinterSettings(m_nucleo);
     modeText = SaleScreenRules::ModeText(p.GetModoCaixa());
     RotinasECF& ecf = m_fiscal.dispatcher();
     ecf.AbrePortaECF(s.printerPort);
@@ -1412,6 +1413,7 @@ void TfrmOrcamento::payment()
             context.exchangeSale = m_sale.exchangeSale;
             TfrmPagamento form(m_nucleo, m_venda, context, login::session().systemName, this);
             form.SetMfe(m_mfe.get());
+            form.tefExchange().SetReceiptPrinter(tillprint::PrintTefReceipt);
             m_mfe->cardSequence = [&form] { return form.capture().MfeCounter(); };
             const auto sequenceDone = qScopeGuard([this] { m_mfe->cardSequence = nullptr; });
             if (m_nucleo.parametro().GetModoCaixa() == 1) {

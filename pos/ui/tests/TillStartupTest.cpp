@@ -8,6 +8,7 @@
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "core/Db.h"
 #include "core/Tconexao.h"
 #include "core/access/LoginHost.h"
@@ -42,7 +43,9 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "schema/procedures/Procedures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QDir>
@@ -1100,8 +1103,21 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
     screen->requestAccess = [](int, int, const QString&) { return true; };
     const int before = value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt();
     const pickers::Shower previous = pickers::shower();
+    auto output = std::make_shared<RecordingPageOutput>();
+    const std::shared_ptr<report::PageOutput> previousOutput = report::installPageOutput(output);
     bool summaryShown = false;
+    QStringList setups;
+    int setupKind = 1;
     pickers::shower() = [&](QDialog& d) {
+        if (auto* setup = qobject_cast<TfrmSetupPrint*>(&d)) {
+            // the receipt's set-up and the list's own, each confirmed
+            setups << setup->objectName();
+            setup->show();
+            if (QAbstractButton* b = setup->rgTipo->button(setupKind))
+                b->setChecked(true);
+            setup->btnOK->click();
+            return;
+        }
         if (auto* list = qobject_cast<TfrmMovCaixaLoja*>(&d)) {
             list->show();
             QTest::keyClick(list->grid, Qt::Key_Insert);
@@ -1111,23 +1127,37 @@ TEST_F(TillStartup, TheCashListPostsAndReversesAMovementAndTheDailySummaryOpens)
             EXPECT_FALSE(list->pnlRegistro->isVisible()) << responder->texts().join(u'|').toStdString();
             list->grid->selectRow(list->grid->rowCount() - 1);
             QTest::keyClick(list->grid, Qt::Key_F9);
+            // the print button: ink-jet or laser prints the expenses report
+            setupKind = 3;
+            responder->no();
+            list->btnImprimir->click();
             return;
         }
-        if (qobject_cast<TfrmResumoCaixaDia*>(&d)) {
+        if (auto* summary = qobject_cast<TfrmResumoCaixaDia*>(&d)) {
             summaryShown = true;
+            summary->Print();
             return;
         }
         previous(d);
     };
-    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    const auto restore = qScopeGuard([&] {
+        pickers::shower() = previous;
+        report::installPageOutput(previousOutput);
+    });
     screen->RunFunction(8);
+    EXPECT_EQ(setups, (QStringList{QStringLiteral("TfrmSetupPrint"), QStringLiteral("TfrmDlgSetupPrint")}));
+    ASSERT_FALSE(output->jobs.isEmpty());
+    EXPECT_TRUE(textsOf(output->jobs.last().doc).contains(QStringLiteral("RELATÓRIO ANALÍTICO DE DESPESAS")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja where Tipmov = 'S' and Valor = ? and Estornado = 1"),
                     {Money::fromUnits(20).toDb()})
                   .toInt(),
               1);
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbMovCaixaLoja")).toInt(), before + 2);
+    const qsizetype printed = output->jobs.size();
     screen->RunFunction(18);
     EXPECT_TRUE(summaryShown);
+    ASSERT_EQ(output->jobs.size(), printed + 1);
+    EXPECT_TRUE(textsOf(output->jobs.last().doc).contains(QStringLiteral("RESUMO DIÁRIO - GERENCIAL")));
 }
 
 // ---------------------------------------------------------------- the MF-e at the finalisation
