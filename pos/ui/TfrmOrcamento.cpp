@@ -9,6 +9,7 @@
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotas.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "dfe/nfce/NFCeConsole.h"
@@ -374,6 +375,26 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
         if (nfceList)
             nfceList->ShowHosted();
+    };
+    m_finalisation->printTefReceipts = [this] {
+        if (m_tefTransactions <= 0)
+            return;
+        tef::TLibTEF tef;
+        tef.SetReceiptPrinter(tillprint::PrintTefReceipt);
+        tef.LoadTefFolders();
+        tef.PrintAllTefReceipts(m_tefTransactions);
+        m_tefTransactions = 0;
+    };
+    m_finalisation->checkItems = [this](const QString& number, const QString& customer, const QString& store, const QDate& date) {
+        const checkin::Document doc{number, store, GeneralSettings::instance().product, 1, date.startOfDay(),
+                                    m_nucleo.GetUserName(), login::session().systemName, customer};
+        TfrmConfereNotaItens screen(m_nucleo, this);
+        screen.SetDocumentToCheck(doc);
+        // the till's check shows neither the recipient nor the address
+        screen.lblDestinatario->hide();
+        screen.lblEndereco->hide();
+        pickers::shower()(screen);
+        return true;
     };
     m_finalisation->printNonFiscalCoupon = [this](const QString& store, const QString& number, const QDate& date) {
         notedialogs::ReprintDocument(this, m_nucleo, store, number, date.startOfDay(), 1);
@@ -1425,6 +1446,8 @@ void TfrmOrcamento::payment()
             }
             pickers::shower()(form);
             m_sale.amountPaid = context.paidTotal;
+            // the transactions numbered so far: the next number less one
+            m_tefTransactions = std::max(m_tefTransactions, context.tefTransactionNumber - 1);
             m_sale.saleChange = context.change;
             if (context.paymentCompleted)
                 m_sale.paymentStepStarted = true;

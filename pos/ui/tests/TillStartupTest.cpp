@@ -4,6 +4,7 @@
 
 #include "attendance/AttendanceDocuments.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/purchasing/ui/TfrmConfereNotaItens.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/shell/ui/ErrorHandler.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
@@ -716,6 +717,28 @@ protected:
         screen->RunFunction(7);
         pickers::shower() = previous;
     }
+    // Pre-sale 000015 of the attendance program: one line of two units of
+    // product 000123 at 10,50, status 1, not issued.
+    void preSale15(const QString& store, const QDate& today)
+    {
+        insertRow(QStringLiteral("Notven"),
+                  {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
+                   {QStringLiteral("Cancelado"), 0}, {QStringLiteral("NotaAberta"), 0}, {QStringLiteral("Troca"), 0},
+                   {QStringLiteral("Vlrnfi"), Money::fromUnits(21).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(21).toDb()},
+                   {QStringLiteral("Descon"), Money().toDb()}, {QStringLiteral("Acrescimo"), Money().toDb()},
+                   {QStringLiteral("Codven"), QStringLiteral("00001")}});
+        insertRow(QStringLiteral("Iteven"),
+                  {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
+                   {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
+                   {QStringLiteral("Codprd"), QStringLiteral("000123")}, {QStringLiteral("CodigoPadrao"), QStringLiteral("000123")},
+                   {QStringLiteral("Desprd"), QStringLiteral("CAFE TORRADO")}, {QStringLiteral("Und"), QStringLiteral("UN")},
+                   {QStringLiteral("Undped"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
+                   {QStringLiteral("Qtdped"), Money::fromUnits(2).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(2).toDb()},
+                   {QStringLiteral("Prcven"), Money::fromCents(1050).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(21).toDb()},
+                   {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
+                   {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
+    }
     void key(TfrmOrcamento* screen, const QString& text)
     {
         screen->txtcod->setFocus();
@@ -837,23 +860,7 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     ASSERT_TRUE(screen);
     const QString store = nucleo().parametro().GetIdEstoqueAcabado();
     const QDate today = QDate::currentDate();
-    insertRow(QStringLiteral("Notven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtanfi"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Cupom"), 0},
-               {QStringLiteral("Cancelado"), 0}, {QStringLiteral("NotaAberta"), 0}, {QStringLiteral("Troca"), 0},
-               {QStringLiteral("Vlrnfi"), Money::fromUnits(21).toDb()}, {QStringLiteral("Vlrtab"), Money::fromUnits(21).toDb()},
-               {QStringLiteral("Descon"), Money().toDb()}, {QStringLiteral("Acrescimo"), Money().toDb()},
-               {QStringLiteral("Codven"), QStringLiteral("00001")}});
-    insertRow(QStringLiteral("Iteven"),
-              {{QStringLiteral("Numnfi"), QStringLiteral("000015")}, {QStringLiteral("Codloj"), store},
-               {QStringLiteral("Dtasai"), today.startOfDay()}, {QStringLiteral("Status"), 1}, {QStringLiteral("Itens"), 1},
-               {QStringLiteral("Codprd"), QStringLiteral("000123")}, {QStringLiteral("CodigoPadrao"), QStringLiteral("000123")},
-               {QStringLiteral("Desprd"), QStringLiteral("CAFE TORRADO")}, {QStringLiteral("Und"), QStringLiteral("UN")},
-               {QStringLiteral("Undped"), QStringLiteral("UN")}, {QStringLiteral("Entsai"), QStringLiteral("S")},
-               {QStringLiteral("Qtdped"), Money::fromUnits(2).toDb()}, {QStringLiteral("Quanti"), Money::fromUnits(2).toDb()},
-               {QStringLiteral("Prcven"), Money::fromCents(1050).toDb()}, {QStringLiteral("PrecoTotal"), Money::fromUnits(21).toDb()},
-               {QStringLiteral("DescItem"), Money().toDb()}, {QStringLiteral("vlrAcrescimoItem"), Money().toDb()},
-               {QStringLiteral("Icms"), Money::fromUnits(18).toDb()}, {QStringLiteral("TipoVendaItem"), QStringLiteral("VAREJO")}});
+    preSale15(store, today);
 
     key(screen, QStringLiteral("15"));
     ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
@@ -887,6 +894,54 @@ TEST_F(TillSaleEnd, APreSaleIsRecoveredFinalisedOnceAndReleased)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 1);
     EXPECT_EQ(rows(QStringLiteral("Notven3"), QStringLiteral("000015")), 1);
     EXPECT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(48));
+}
+
+// With the check-in at the till, the pre-sale opens the items check (no
+// recipient or address shown); left unchecked it is not brought to the
+// till, checked it is.
+TEST_F(TillSaleEnd, APreSaleIsBroughtOnlyOnceItsItemsAreChecked)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    setParameter(QStringLiteral("WJXECFCheckinCaixaPrevenda"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    preSale15(store, QDate::currentDate());
+    const pickers::Shower previous = pickers::shower();
+    int checks = 0;
+    bool check = false;
+    pickers::shower() = [&](QDialog& d) {
+        if (auto* screenCheck = qobject_cast<TfrmConfereNotaItens*>(&d)) {
+            ++checks;
+            screenCheck->show();
+            EXPECT_EQ(screenCheck->edtPedido->text(), QStringLiteral("000015"));
+            EXPECT_FALSE(screenCheck->lblDestinatario->isVisible());
+            EXPECT_FALSE(screenCheck->lblEndereco->isVisible());
+            if (check) {
+                for (int i = 0; i < 2; ++i) {
+                    screenCheck->edtCodigo->setText(QStringLiteral("000123"));
+                    screenCheck->ReadCode();
+                }
+                responder->yes();
+                screenCheck->Confirm();
+            }
+            screenCheck->close();
+            return;
+        }
+        previous(d);
+    };
+    const auto restore = qScopeGuard([&] { pickers::shower() = previous; });
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CAIXA DISPONÍVEL"));
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(NotaAberta, 0) from Notven where Numnfi = '000015'")).toInt(), 0);
+    check = true;
+    key(screen, QStringLiteral("15"));
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(value(QStringLiteral("select COALESCE(Conferido, 0) from Notven where Numnfi = '000015'")).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 // A pre-sale whose item has a rate the printer does not know is refused
