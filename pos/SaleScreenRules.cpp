@@ -299,6 +299,23 @@ void SaleScreenRules::LimpaOrcamento()
     m_sale.salespersonCode.clear();
     m_sale.salespersonName.clear();
     m_nucleo.SetCustomerDocument(QString());
+    // the last sale's customer and credit do not pass to the next one
+    {
+        CurrentSale& cs = currentSale();
+        const CurrentSale blank;
+        cs.SaleCustomerCode = blank.SaleCustomerCode;
+        cs.SaleCustomerName = blank.SaleCustomerName;
+        cs.SaleCustomerAddress = blank.SaleCustomerAddress;
+        cs.SaleCustomerDistrict = blank.SaleCustomerDistrict;
+        cs.SaleCustomerReference = blank.SaleCustomerReference;
+        cs.SaleCustomerPhones = blank.SaleCustomerPhones;
+        cs.SaleCustomerState = blank.SaleCustomerState;
+        cs.SaleCustomerCity = blank.SaleCustomerCity;
+        cs.SaleCustomerSince = blank.SaleCustomerSince;
+        cs.CustomerBonusValue = cs.CustomerBonusBalance = Money();
+        cs.AgreementLimit = cs.AgreementAvailable = cs.StoreCreditLimit = cs.StoreCreditAvailable = Money();
+        cs.FirstDueDate.clear();
+    }
     m_sale.automaticModePaused = m_sale.couponOpen = m_sale.couponOpenedByCommand = m_sale.paymentStepStarted = false;
     m_sale.couponClosed = m_sale.fortnightlyAgreement = false;
     m_sale.presaleLine.reset();

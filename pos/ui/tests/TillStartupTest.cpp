@@ -16,6 +16,7 @@
 #include "core/access/PasswordHash.h"
 #include "core/access/ui/TfrmLogin.h"
 #include "core/Tparametro.h"
+#include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/Tdm2.h"
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
@@ -942,6 +943,50 @@ TEST_F(TillSaleEnd, APreSaleIsBroughtOnlyOnceItsItemsAreChecked)
     EXPECT_EQ(value(QStringLiteral("select COALESCE(Conferido, 0) from Notven where Numnfi = '000015'")).toInt(), 1)
         << responder->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The pre-sale's customer comes with the credit the payment form offers:
+// the agreement and store-credit limits less what is open; a customer with
+// overdue instalments keeps none of them, with the warning.
+TEST_F(TillSaleEnd, APreSalesCustomerComesWithItsCreditAndOverdueBlocksIt)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 1);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    const QString store = nucleo().parametro().GetIdEstoqueAcabado();
+    const QDate today = QDate::currentDate();
+    insertRow(QStringLiteral("Clientes"),
+              {{QStringLiteral("Codcli"), QStringLiteral("0100000077")}, {QStringLiteral("Nomcli"), QStringLiteral("ANA CLIENTE")},
+               {QStringLiteral("End1"), QStringLiteral("RUA B")}, {QStringLiteral("Baidados"), QStringLiteral("CENTRO")},
+               {QStringLiteral("Fon1"), QStringLiteral("1111")}, {QStringLiteral("Fon2"), QStringLiteral("2222")},
+               {QStringLiteral("Tipass"), 1}, {QStringLiteral("Limite"), Money::fromUnits(100).toDb()},
+               {QStringLiteral("LimiteCred"), Money::fromUnits(200).toDb()}});
+    preSale15(store, today);
+    sql(QStringLiteral("update Notven set Codcli = '0100000077' where Numnfi = '000015'"));
+    key(screen, QStringLiteral("15"));
+    ASSERT_EQ(screen->lblAviso->text(), QStringLiteral("CUPOM FISCAL ABERTO")) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    const CurrentSale& s = currentSale();
+    EXPECT_EQ(s.SaleCustomerCode, QStringLiteral("0100000077"));
+    EXPECT_EQ(s.SaleCustomerAddress, QStringLiteral("RUA B"));
+    EXPECT_EQ(s.SaleCustomerPhones, QStringLiteral("1111/2222/"));
+    EXPECT_EQ(s.AgreementLimit, Money::fromUnits(100));
+    EXPECT_EQ(s.AgreementAvailable, Money::fromUnits(100));
+    EXPECT_EQ(s.StoreCreditAvailable, Money::fromUnits(200));
+    EXPECT_FALSE(s.FirstDueDate.isEmpty());
+
+    // an instalment overdue since yesterday: the limits are blocked
+    insertRow(QStringLiteral("tbContas01"), {{QStringLiteral("Codcli"), QStringLiteral("0100000077")}, {QStringLiteral("Status"), 0},
+                                             {QStringLiteral("Venc"), today.addDays(-1).startOfDay()},
+                                             {QStringLiteral("Vlrtot"), Money::fromUnits(30).toDb()}, {QStringLiteral("Vlrpag"), Money().toDb()}});
+    responder->clear();
+    screen->finalisation().LoadCustomerCredit(QStringLiteral("0100000077"), today);
+    EXPECT_EQ(responder->lastText(), SaleFinalisation::CreditBlockedText(Money::fromUnits(30)));
+    EXPECT_TRUE(responder->lastText().contains(QStringLiteral("R$ 30,00 EM ATRASO")));
+    EXPECT_EQ(s.AgreementLimit, Money());
+    EXPECT_EQ(s.AgreementAvailable, Money());
+    EXPECT_EQ(s.StoreCreditLimit, Money());
+    EXPECT_EQ(s.StoreCreditAvailable, Money());
 }
 
 // A pre-sale whose item has a rate the printer does not know is refused
