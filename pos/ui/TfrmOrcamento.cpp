@@ -372,9 +372,9 @@ TfrmOrcamento::TfrmOrcamento(TNucleo& nucleo, TdtmSistema& log, TdtmVenda& venda
     m_finalisation->cashWithdrawal = [this] { RunFunction(8); };
     installFiscalMenu();
     m_finalisation->nfceEnvironment = [this] { return nfceList ? nfceList->console().environment() : 0; };
-    m_finalisation->showPendingNfce = [this](const QDate&, const QDate&) {
+    m_finalisation->showPendingNfce = [this](const QDate& from, const QDate& to) {
         if (nfceList)
-            nfceList->ShowHosted();
+            nfceList->ShowHosted(from, to);
     };
     m_finalisation->printTefReceipts = [this] {
         if (m_tefTransactions <= 0)
