@@ -115,6 +115,11 @@ bool SaleFinalisation::ValidarVenda()
 
 SaleFinalisation::Result SaleFinalisation::Confirm()
 {
+    // a till whose every sale is delivered
+    if (TillSettings::instance().deliveryPlaceRequired && !m_sale.deliveryPlaceSet) {
+        m_sale.deliveryPlaceSet = true;
+        m_sale.deliveryStatus = 1;
+    }
     if (!ValidarVenda() || !m_sale.paymentStepStarted || m_sale.finalising)
         return Result::NotStarted;
     m_sale.finalising = true;

@@ -278,7 +278,9 @@ void SaleScreenRules::LimpaOrcamento()
     m_venda.ClearSessionTitles(m_terminal, m_session);
     // 3.-7. the sale's values
     m_sale.itemsGrossTotal = m_sale.couponDiscount = m_sale.couponSurcharge = m_sale.amountPaid = m_sale.saleChange = Money();
-    m_sale.bonusPaid = m_sale.agreementPaid = m_sale.storeCreditPaid = m_sale.delivery = false;
+    m_sale.bonusPaid = m_sale.agreementPaid = m_sale.storeCreditPaid = m_sale.delivery = m_sale.deliveryPlaceSet = false;
+    // the next sale is not for delivery unless it says so
+    m_sale.deliveryStatus = 0;
     m_sale.resellerCode.clear();
     m_view.setLabel(SaleView::Label::Qde, QStringLiteral("1X"));
     for (SaleView::Label l : {SaleView::Label::Itens, SaleView::Label::PrcUnitario, SaleView::Label::TotalCupom, SaleView::Label::Comanda,

@@ -16,6 +16,9 @@ struct TillSettings {
 
     // PREVENDA
     int askCustomerName = 0;                 // PedeNomeCliente
+    // [Orcamento] DefinirLocalEntregaObrigatorio = 1: every sale confirmed
+    // is registered for delivery
+    bool deliveryPlaceRequired = false;
     QString itemDiscountKind = QStringLiteral("P");   // TPDESCITEM
     bool printExchangeNotice = true;         // EmiteAvisoDevolucaoTroca
     bool askPassword = true;                 // PEDESENHA

@@ -810,6 +810,27 @@ TEST_F(TillSaleEnd, ASaleKeyedAndPaidInCashIsRegisteredPrintedAndCleared)
     }
 }
 
+// A till configured to define the delivery place of every sale registers
+// its sales for delivery; the next sale of a till without it is not.
+TEST_F(TillSaleEnd, ATillThatDeliversEverySaleRegistersItForDelivery)
+{
+    setParameter(QStringLiteral("ECF"), 1);
+    setParameter(QStringLiteral("modoCaixa"), 0);
+    TfrmOrcamento* screen = startSelling();
+    ASSERT_TRUE(screen);
+    TillSettings::instance().deliveryPlaceRequired = true;
+    const auto restore = qScopeGuard([] { TillSettings::instance().deliveryPlaceRequired = false; });
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where StatusEntrega = 1")).toInt(), 1)
+        << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    TillSettings::instance().deliveryPlaceRequired = false;
+    key(screen, QStringLiteral("123"));
+    payAtTheForm(screen, QStringLiteral("10,50"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where StatusEntrega = 1")).toInt(), 1);
+}
+
 // The printer fails as the coupon closes: the sale stays pending on the
 // screen, registered once; confirming again finishes the coupon and
 // registers nothing twice.
