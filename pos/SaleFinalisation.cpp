@@ -1,6 +1,7 @@
 #include "pos/SaleFinalisation.h"
 
 #include "backoffice/general/FiscalCouponRequest.h"
+#include "backoffice/reports/documents/RollDocuments.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "backoffice/registers/TfrmIDClienteRules.h"
@@ -144,6 +145,9 @@ SaleFinalisation::Result SaleFinalisation::Confirm()
             rateSalesperson(store, m_registeredNumber, 1, m_nucleo.GetServerDate());
         if (printTefReceipts)
             printTefReceipts();
+        // the customer signs for the sale's instalments
+        if (m_nucleo.parametro().GetGeralIncluirEspacoAssinatura())
+            RollDocuments(m_nucleo).PrintSaleSignature40(store, number, documentStatus, today().startOfDay());
     }
     m_sale.finalising = false;
     return r;
