@@ -702,6 +702,8 @@ void TfrmOrcamento::installFiscalMenu()
                 return;
             openShiftDialog(ShiftMovementRules::Closing);
             showShiftOperator();
+            if (m_nucleo.parametro().GetECFEmitirResumodeItensVendidos())
+                fiscalmenu::ZeroSnackSectorStock(m_nucleo, login::session().systemName, m_nucleo.GetUserName());
         };
         menu.changeFund = [this](const QString& operation) { changeFund(operation); };
         menu.tefAdministration = [] {

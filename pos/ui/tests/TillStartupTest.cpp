@@ -831,6 +831,24 @@ TEST_F(TillSaleEnd, ATillThatDeliversEverySaleRegistersItForDelivery)
     EXPECT_EQ(value(QStringLiteral("select count(*) from Notven where StatusEntrega = 1")).toInt(), 1);
 }
 
+// A shift's close with the items-sold summary on zeroes the snack sector's
+// stock through a confirmed inventory; other sectors keep theirs.
+TEST_F(TillSaleEnd, TheSnackSectorStockIsZeroedThroughAConfirmedInventory)
+{
+    ASSERT_TRUE(startSelling());
+    EXPECT_TRUE(fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN")).isEmpty());
+    insertRow(QStringLiteral("Grupos"), {{QStringLiteral("Codgrp"), QStringLiteral("000009")}, {QStringLiteral("Desgrp"), QStringLiteral("SALGADOS")}});
+    sql(QStringLiteral("update Linhas set Codgrp = '000009' where Codlin = (select Codlin from Prodto where Codprd = '000123')"));
+    sql(QStringLiteral("update Estoq set PrecoCompra = 5"));
+    ASSERT_EQ(stock(QStringLiteral("000123")), Money::fromUnits(50));
+    const QString number = fiscalmenu::ZeroSnackSectorStock(nucleo(), QStringLiteral("CAIXA"), QStringLiteral("ADMIN"));
+    ASSERT_FALSE(number.isEmpty()) << responder->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(stock(QStringLiteral("000123")), Money());
+    EXPECT_EQ(stock(QStringLiteral("001234")), Money::fromUnits(50));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbInventario02 where C_INV = ?"), {number}).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select Status from tbInventario01 where C_Inv = ?"), {number}).toInt(), 1);
+}
+
 // The printer fails as the coupon closes: the sale stays pending on the
 // screen, registered once; confirming again finishes the coupon and
 // registers nothing twice.
