@@ -107,6 +107,12 @@ public:
 
     // ---- the pre-sale
     bool Busca_Prevenda(const QString& typedNumber);
+    // LoadCustomerCredit: the sale customer's bonus, agreement and
+    // store-credit limits and what is left of them, and the agreement's
+    // closing date (the movement date when the closing day makes no date);
+    // overdue receivables leave only the bonus, with the warning.
+    void LoadCustomerCredit(const QString& customer, const QDate& movement);
+    static QString CreditBlockedText(Money overdue);
 
     // ---- the automatic mode: the register's first pending pre-sale of
     // today brought and confirmed; a printer problem suspends the mode
