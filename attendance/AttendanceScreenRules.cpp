@@ -154,23 +154,9 @@ QString AttendanceScreenRules::openingLabel()
 
 QStringList AttendanceScreenRules::FunctionKeyCaptions() { return AttendanceParameters(m_nucleo).FunctionKeyCaptions(); }
 
-TotalsTexts AttendanceScreenRules::ResetSale()
+void AttendanceScreenRules::takeSaleNature()
 {
-    Tparametro& p = m_nucleo.parametro();
-    AttendanceParameters ap(m_nucleo);
-    // 1.
-    if (m_state.saved)
-        m_totals.Limpa_Tabelas_Trabalho();
-    // 2.-3. the flags, the sale's nature
-    const QString terminal = m_state.terminal, session = m_state.session, store = m_state.store;
-    m_state = AttendanceState();
-    m_state.terminal = terminal;
-    m_state.session = session;
-    m_state.store = store;
-    m_state.priceChoiceActive = p.GetAtivaAtacado();
-    SaleWorkRecord& w = currentSale().WorkRecord;
-    w = SaleWorkRecord();
-    const QString cfop = p.GetCheckoutCFOP();
+    const QString cfop = m_nucleo.parametro().GetCheckoutCFOP();
     const auto nature = db::fetchOne(m_nucleo.conexao().GetAdoConnection(),
                                      u"SELECT CFOP, natureza, TIPO, BAIXAESTOQ FROM Natureza WHERE CFOP = ?"_s, {cfop});
     if (nature) {
@@ -185,12 +171,68 @@ TotalsTexts AttendanceScreenRules::ResetSale()
         m_state.natureType = u"S"_s;
         m_state.natureMovesStock = true;
     }
-    // 4. the operation work record
+    SaleWorkRecord& w = currentSale().WorkRecord;
     w.natureza = m_state.natureCode;
     w.nomNatureza = m_state.natureName;
     w.tipoNatureza = m_state.natureType;
     w.baixaEstoq = m_state.natureMovesStock;
     w.emitirNF = true;
+}
+
+bool AttendanceScreenRules::SetOperation(int status)
+{
+    if (m_lines.count() > 0) {
+        prompts::info(OperationLockedText(), Tmsn::defaultCaption());
+        return false;
+    }
+    if (status == 1) {
+        takeSaleNature();
+        m_state.status = 1;
+        m_state.operation = u"VENDA"_s;
+        return true;
+    }
+    SaleWorkRecord& w = currentSale().WorkRecord;
+    w.seTransferencia = false;
+    w.idCliente = m_state.customer.code;
+    w.natureza = u"ORC"_s;
+    w.nomNatureza = u"ORCAMENTO DE PRODUTOS"_s;
+    w.tipoNatureza = u"S"_s;
+    w.emitirNF = false;
+    w.baixaEstoq = false;
+    m_state.natureCode = w.natureza;
+    m_state.natureName = w.nomNatureza;
+    m_state.natureType = w.tipoNatureza;
+    m_state.natureMovesStock = false;
+    m_state.status = 5;
+    m_state.operation = u"ORC."_s;
+    return true;
+}
+
+void AttendanceScreenRules::ToggleOperation() { SetOperation(m_state.status > 1 ? 1 : 5); }
+
+QString AttendanceScreenRules::SwitchPriceTable()
+{
+    m_state.currentPriceTable = m_state.currentPriceTable == u"VAREJO" ? u"ATACADO"_s : u"VAREJO"_s;
+    return m_state.currentPriceTable;
+}
+
+TotalsTexts AttendanceScreenRules::ResetSale()
+{
+    Tparametro& p = m_nucleo.parametro();
+    AttendanceParameters ap(m_nucleo);
+    // 1.
+    if (m_state.saved)
+        m_totals.Limpa_Tabelas_Trabalho();
+    // 2.-3. the flags, the sale's nature
+    const QString terminal = m_state.terminal, session = m_state.session, store = m_state.store;
+    m_state = AttendanceState();
+    m_state.terminal = terminal;
+    m_state.session = session;
+    m_state.store = store;
+    m_state.priceChoiceActive = p.GetAtivaAtacado();
+    currentSale().WorkRecord = SaleWorkRecord();
+    // 4. the operation work record
+    takeSaleNature();
     // 5.-6. the figures are zero; the default salesperson
     m_state.customer.state = p.GetCompanyIdEstado();
     m_state.customer.name = u"CONSUMIDOR"_s;

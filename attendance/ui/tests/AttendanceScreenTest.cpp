@@ -116,6 +116,40 @@ protected:
         m_driver.start();
     }
 
+    // The program started in menu mode up to its sale screen: the login,
+    // the operator's opening, the date, the start screen's "&VENDAS".
+    attendanceui::TfrmOrcamento& startScreen()
+    {
+        setParameter(u"caixa"_s, u"01"_s);
+        setParameter(u"terminal"_s, u"07"_s);
+        setParameter(u"abrirOperador"_s, 1);
+        setParameter(u"vendedorPadrao"_s, 1);
+        setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
+        setParameter(u"acumulativoItem"_s, 1);
+        setParameter(u"pesqProdResumido"_s, 1);
+        setParameter(u"modoCheckOut"_s, 0);
+        for (int k = 1; k <= 12; ++k)
+            setParameter(u"F"_s + QString::number(k), k);
+        product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
+        product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
+        product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
+
+        m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
+        EXPECT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(attendance::AttendanceSettings::instance().menuMode);
+        EXPECT_EQ(m_startup->splashTexts().first(), u"Aguarde... Conectando ao Banco de Dados..."_s);
+        EXPECT_EQ(m_startup->splashTexts().last(), u"Criando Formulários Básicos..."_s);
+        EXPECT_TRUE(m_startup->session().startsWith(u"ATD"_s));
+        EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
+
+        attendanceui::TfrmOrcamento& screen = *m_startup->screen();
+        m_host->setScreen(&screen);
+        screen.show();
+        driveDialogs();
+        EXPECT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+        return screen;
+    }
+
     QString m_password;
     tillcore::ClockSetter m_previousClock;
     std::unique_ptr<attendanceui::AttendanceLoginHost> m_host;
@@ -129,33 +163,7 @@ protected:
 
 TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
 {
-    setParameter(u"caixa"_s, u"01"_s);
-    setParameter(u"terminal"_s, u"07"_s);
-    setParameter(u"abrirOperador"_s, 1);
-    setParameter(u"vendedorPadrao"_s, 1);
-    setParameter(u"codigoVendedorPadrao"_s, u"00001"_s);
-    setParameter(u"acumulativoItem"_s, 1);
-    setParameter(u"pesqProdResumido"_s, 1);
-    setParameter(u"modoCheckOut"_s, 0);
-    for (int k = 1; k <= 12; ++k)
-        setParameter(u"F"_s + QString::number(k), k);
-    product(u"000101"_s, u"CAFE TORRADO 500G"_s, 1890);
-    product(u"000102"_s, u"ACUCAR CRISTAL 1KG"_s, 475);
-    product(u"000103"_s, u"LEITE INTEGRAL 1L"_s, 529);
-
-    m_startup = std::make_unique<attendanceui::AttendanceStartup>(nucleo());
-    ASSERT_TRUE(m_startup->Run({u"menu"_s})) << responder->texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(attendance::AttendanceSettings::instance().menuMode);
-    EXPECT_EQ(m_startup->splashTexts().first(), u"Aguarde... Conectando ao Banco de Dados..."_s);
-    EXPECT_EQ(m_startup->splashTexts().last(), u"Criando Formulários Básicos..."_s);
-    EXPECT_TRUE(m_startup->session().startsWith(u"ATD"_s));
-    EXPECT_EQ(value(u"select count(*) from tbSessaoTerminal where Sessao = ?"_s, {m_startup->session()}).toInt(), 1);
-
-    attendanceui::TfrmOrcamento& screen = *m_startup->screen();
-    m_host->setScreen(&screen);
-    screen.show();
-    driveDialogs();
-    ASSERT_TRUE(screen.FormShow()) << responder->texts().join(u" | "_s).toStdString();
+    attendanceui::TfrmOrcamento& screen = startScreen();
     m_driver.stop();
     EXPECT_EQ(m_seen, (QStringList{u"login"_s, u"shift"_s, u"date"_s, u"start"_s, u"filter"_s}));
     EXPECT_TRUE(m_startTitle.startsWith(u"PEROLAX ATENDIMENTO - "_s));
