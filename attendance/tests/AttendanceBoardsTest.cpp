@@ -243,10 +243,12 @@ TEST_F(AttendanceBoardsTest, UninvoicedOrdersAndOpenSlipInstalmentsOfAPeriod)
 
     insertRow(u"Operac"_s, {{u"Codope"_s, u"BL"_s}, {u"Descri"_s, u"BOLETO BANCARIO"_s}});
     insertRow(u"Operac"_s, {{u"Codope"_s, u"DN"_s}, {u"Descri"_s, u"DINHEIRO"_s}});
+    int key = 0;
     auto title = [&](const QString& number, const QString& sale, const QString& titleOp, const QString& instalmentOp, int status) {
-        insertRow(u"tbContas00"_s, {{u"Numtit"_s, number}, {u"Codcli"_s, u"000050"_s}, {u"Codemp"_s, u"0001"_s},
+        ++key;
+        insertRow(u"tbContas00"_s, {{u"idxcr0"_s, key}, {u"Numtit"_s, number}, {u"Codcli"_s, u"000050"_s}, {u"Codemp"_s, u"0001"_s},
                                     {u"Codope"_s, titleOp}, {u"dtEmissao"_s, day}});
-        insertRow(u"tbContas01"_s, {{u"Numtit"_s, number}, {u"Codcli"_s, u"000050"_s}, {u"Codemp"_s, u"0001"_s},
+        insertRow(u"tbContas01"_s, {{u"idxcr1"_s, key}, {u"idxcr0"_s, key}, {u"Numtit"_s, number}, {u"Codcli"_s, u"000050"_s}, {u"Codemp"_s, u"0001"_s},
                                     {u"Codpag"_s, instalmentOp}, {u"NumLote"_s, sale}, {u"Status"_s, status},
                                     {u"Venc"_s, day.addDays(30)}, {u"Valor"_s, units(45).toDb()}});
     };

@@ -4,6 +4,7 @@
 // ATTENDANCE_SCREENSHOTS=<folder> saves the main screen.
 
 #include "attendance/AttendanceSettings.h"
+#include "attendance/ScreenFunctions.h"
 #include "attendance/ui/AttendanceDialogs.h"
 #include "attendance/ui/AttendanceStartup.h"
 #include "attendance/ui/ProductDialogs.h"
@@ -224,4 +225,103 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
     EXPECT_TRUE(screen.rules().state().reopened);
     EXPECT_EQ(screen.rules().state().reopenedNumber, head->value(0).toString());
     EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
+}
+
+// Every screen function from 1 to 48 writes its audit row and opens its
+// window (or says why it cannot); numbers outside run nothing.
+TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
+{
+    attendanceui::TfrmOrcamento& screen = startScreen();
+    m_driver.stop();
+    ASSERT_FALSE(HasFailure());
+    screen.requestAccess = [](int, int, const QString&) { return true; };
+    // the windows the functions open are closed as soon as they show
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == &screen)
+            return;
+        const QString name = QString::fromLatin1(modal->metaObject()->className()).section(u"::"_s, -1);
+        if (opened.isEmpty() || opened.last() != name)
+            opened << name;
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    });
+    closer.start();
+    auto audits = [&] { return value(u"select count(*) from tbLogSystem where Operacao like 'Solicitação da Função %'"_s).toInt(); };
+
+    // a window's class, or a text the function shows
+    struct Case {
+        int n;
+        const char* target;
+    };
+    const QString later = u"AINDA NÃO ESTÁ DISPONÍVEL"_s;
+    const Case cases[] = {
+        {1, "TFrmAjuda"}, {2, "Função ínvalida de desconto"}, {4, "TfrmCalculadora"}, {6, "TfrmIDCliente"},
+        {7, "TFrmInfCliente"}, {8, "TfrmRankVendedores"}, {9, "TfrmCalendario"}, {10, "TfrmListaNotas"},
+        {11, "TfrmResumoCaixa"}, {12, "TFrmRequisicao"}, {13, "TAboutMarlune"}, {14, "TfrmIDCliente"},
+        {15, "TfrmIDCliente"}, {16, "TfrmLinhasFiltro"}, {17, "TfrmPedeNomeCliente"}, {18, "TfrmResumoCaixaDia"},
+        {19, "TfrmListaVendedores"}, {20, "AINDA NÃO ESTÁ DISPONÍVEL"}, {21, "TfrmRankProdutos"}, {22, "TfrmMovCaixaLoja"},
+        {24, "TfrmLocalEntregaCliente"}, {26, "TfrmListaEntregas"}, {27, "TfrmDlgMovCaixaLoja"}, {28, "TfrmDlgMovCaixaLoja"},
+        {29, "PARA"}, {30, "TfrmListaNotas"}, {31, "AINDA NÃO ESTÁ DISPONÍVEL"}, {32, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {33, "TfrmListatpPags"}, {34, "TfrmPedidosVenda"}, {35, "TfrmPedidosVenda"}, {36, "TfrmPedidosVenda"},
+        {38, "AINDA NÃO ESTÁ DISPONÍVEL"}, {39, "TfrmRecuperaPrevenda"}, {40, "TfrmEntregaCliente"},
+        {41, "PARA ESSA FUNÇÃO É OBRIGATÓRIO ADICIONAR ITENS NO GRID"}, {42, "TfrmPagamento"},
+        {43, "AINDA NÃO ESTÁ DISPONÍVEL"}, {45, "AINDA NÃO ESTÁ DISPONÍVEL"}, {46, "AINDA NÃO ESTÁ DISPONÍVEL"},
+        {47, "TfrmPesqRevendedor"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        responder->clear();
+        const int before = audits();
+        screen.ExecuteFunction(c.n);
+        QCoreApplication::processEvents();
+        const QString audit = attendance::FunctionAuditText(c.n);
+        EXPECT_EQ(audits(), before + 1) << c.n;
+        EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
+        const QString target = QString::fromUtf8(c.target);
+        const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
+        EXPECT_TRUE(shown) << c.n << " " << opened.join(u","_s).toStdString() << " / "
+                           << responder->texts().join(u" | "_s).toStdString();
+    }
+    // the searches, the audit-only functions, the price table and the operation
+    for (int n : {3, 5, 23, 37, 44}) {
+        const int before = audits();
+        screen.ExecuteFunction(n);
+        EXPECT_EQ(audits(), before + 1) << n;
+    }
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {attendance::FunctionAuditText(37)}).toInt(), 2);
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"ATACADO"_s);
+    EXPECT_TRUE(screen.windowTitle().endsWith(u" - TABELA: ATACADO"_s));
+    screen.ExecuteFunction(25);
+    EXPECT_EQ(screen.rules().state().currentPriceTable, u"VAREJO"_s);
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 5);
+    EXPECT_EQ(screen.lblOperacao->text(), u"ORC."_s);
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 1);
+    EXPECT_EQ(screen.lblOperacao->text(), u"VENDA"_s);
+    // with lines on the grid the operation stays
+    screen.txtcod->setText(u"101"_s);
+    QTest::keyClick(screen.txtcod, Qt::Key_Return);
+    ASSERT_EQ(screen.grOrcamento->rowCount(), 1);
+    responder->clear();
+    screen.ExecuteFunction(48);
+    EXPECT_EQ(screen.rules().state().status, 1);
+    EXPECT_EQ(responder->lastText(), attendance::AttendanceScreenRules::OperationLockedText());
+    // function 3 selects the last line in the grid
+    screen.ExecuteFunction(3);
+    EXPECT_EQ(screen.grOrcamento->currentRow(), 0);
+
+    // outside 1..48: nothing runs, no row
+    const int before = audits();
+    for (int n : {0, -3, 49, 120})
+        screen.ExecuteFunction(n);
+    EXPECT_EQ(audits(), before);
+    closer.stop();
 }
