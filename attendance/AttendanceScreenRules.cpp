@@ -1,5 +1,6 @@
 #include "attendance/AttendanceScreenRules.h"
 
+#include "attendance/AttendanceDocuments.h"
 #include "attendance/AttendanceSettings.h"
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/general/SaleSupport.h"
@@ -191,20 +192,7 @@ bool AttendanceScreenRules::SetOperation(int status)
         m_state.operation = u"VENDA"_s;
         return true;
     }
-    SaleWorkRecord& w = currentSale().WorkRecord;
-    w.seTransferencia = false;
-    w.idCliente = m_state.customer.code;
-    w.natureza = u"ORC"_s;
-    w.nomNatureza = u"ORCAMENTO DE PRODUTOS"_s;
-    w.tipoNatureza = u"S"_s;
-    w.emitirNF = false;
-    w.baixaEstoq = false;
-    m_state.natureCode = w.natureza;
-    m_state.natureName = w.nomNatureza;
-    m_state.natureType = w.tipoNatureza;
-    m_state.natureMovesStock = false;
-    m_state.status = 5;
-    m_state.operation = u"ORC."_s;
+    TakeQuoteOperation(m_state);
     return true;
 }
 

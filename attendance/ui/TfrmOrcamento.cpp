@@ -1021,6 +1021,15 @@ bool TfrmOrcamento::eventFilter(QObject* watched, QEvent* e)
             addCurrentLineToShortages();
             return true;
         }
+        if (watched == grOrcamento && k->key() == Qt::Key_F8 && m_rules->lines().count() > 0) {
+            // the unit conversion of the current line's product
+            const int row = grOrcamento->currentRow();
+            if (row >= 0 && row < m_rules->lines().count()) {
+                pickers::ShowUnitConversion(m_nucleo, m_rules->lines().lines().at(row).codprd, this);
+                m_rules->state().paymentRegistered = false;
+            }
+            return true;
+        }
         if (watched == grOrcamento && k->key() == Qt::Key_F3 && m_rules->lines().count() > 0) {
             changeCurrentDescription();
             return true;
