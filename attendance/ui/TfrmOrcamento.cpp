@@ -11,6 +11,7 @@
 #include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "pos/SaleDialogRules.h"
+#include "pos/SaleFinalisation.h"
 #include "pos/ui/CashListWindows.h"
 #include "pos/ui/SaleScreenDialogs.h"
 #include "attendance/ui/AttendanceDialogs.h"
@@ -868,21 +869,8 @@ void TfrmOrcamento::SaleDiscount()
 
 bool TfrmOrcamento::CheckCashBalanceLimit()
 {
-    const Money cap = TillParameters(m_nucleo).GetECFValorMaximoSaldoCaixa();
-    if (!cap.isPositive())
-        return true;
-    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
-    const QString till = m_nucleo.parametro().GetCaixa();
-    auto balance = [&] { return m_finance.CashBalanceOfDay(store, till, m_nucleo.GetServerDate(), QString()).round2(); };
-    const Money before = balance();
-    if (before < cap)
-        return true;
-    Tmsn::ShowNoticeDialog(u"      ATENÇÃO!\r\nVALOR DE SALDO DE CAIXA \r\nACIMA DO PERMITIDO\r\n TOTAL EM CAIXA: "_s
-                               + before.format(u"###,###,##0.00") + u"\r\n VALOR PERMITIDO: "_s + cap.format(u"###,###,##0.00"),
-                           20);
     // the withdrawal first
-    ExecuteFunction(22);
-    return balance() < cap;
+    return SaleFinalisation::CashBalanceWithinLimit(m_nucleo, m_finance, [this] { ExecuteFunction(22); });
 }
 
 void TfrmOrcamento::FunctionKey(int key)
