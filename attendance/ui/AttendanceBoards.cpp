@@ -8,6 +8,7 @@
 #include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "core/Db.h"
+#include "core/Dialect.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -605,7 +606,11 @@ TFrmRequisicao::TFrmRequisicao(TNucleo& nucleo, QList<RequisitionLine> lines, QW
     layout->addWidget(lblSolicitante, 1, 1);
     layout->addWidget(new QLabel(u"Solicitada"_s, this), 2, 0);
     cbLojas = new QComboBox(this);
-    for (const QSqlRecord& r : db::fetchAll(nucleo.conexao().GetAdoConnection(), u"SELECT ABREV FROM Lojas ORDER BY ABREV"_s))
+    // the stores are the company rows ("00" + store); the old store table
+    // is one the schema updater drops
+    QSqlDatabase d = nucleo.conexao().GetAdoConnection();
+    for (const QSqlRecord& r : db::fetchAll(d, u"SELECT Nomfan FROM Empresas WHERE Nomfan IS NOT NULL ORDER BY "_s
+                                                   + db::Dialect::of(d).ciOrder(u"Nomfan"_s)))
         cbLojas->addItem(r.value(0).toString());
     layout->addWidget(cbLojas, 2, 1);
     layout->addWidget(new QLabel(u"Endereço"_s, this), 3, 0);

@@ -171,11 +171,6 @@ void salesTables(CatalogueBuilder& b)
                "Vlrped money NULL default 0", "Qtdpes money NULL default 0", "QtdVol int NULL default 0",
                "Recebido bit NULL default 0"})
         .pk(u"PK_tbMancar02"_s, {u"Codman"_s, u"Dtaman"_s, u"Codemp"_s, u"Numite"_s});
-    // The stores a purchase requisition of the attendance is addressed to.
-    b.table(u"Lojas"_s).progress(u"Criando: Lojas."_s)
-        .cols({"CODEMP varchar(4) NOT NULL", "CODLOJ varchar(2) NULL", "ENDERECO varchar(100) NULL", "ABREV varchar(30) NULL",
-               "CLASS varchar(10) NULL", "ABERTA varchar(10) NULL", "FECHADA varchar(10) NULL"})
-        .pk(u"PK_Lojas"_s, {u"CODEMP"_s});
 }
 
 void campaignTables(CatalogueBuilder& b)
