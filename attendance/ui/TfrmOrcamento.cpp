@@ -18,6 +18,7 @@
 #include "attendance/ui/ProductDialogs.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -228,6 +229,22 @@ void TfrmOrcamento::RecoverPresale()
         refresh();
         grOrcamento->setFocus();
     }
+}
+
+void TfrmOrcamento::ShowNotesList()
+{
+    if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas() && !requestAccess(2, 8, u"GeralListadeNotasAcessar"_s))
+        return;
+    TfrmListaNotas list(m_nucleo, this);
+    list.otherDayPresales = AttendanceSettings::instance().recoverOtherDay;
+    list.retrieveDocument = [this](const documentlist::DocumentActions::Retrieval& d) {
+        prompts::WaitNotice wait(u"Aguarde..."_s);
+        m_recovery->RetrieveListedDocument(d.number, d.store, d.status, d.date.date());
+        return true;
+    };
+    pickers::shower()(list);
+    refresh();
+    ExecuteFunction(3);
 }
 
 void TfrmOrcamento::AddItemsToPresale()
@@ -662,14 +679,10 @@ void TfrmOrcamento::runFunction(int n)
         show(calendar);
         break;
     }
-    case 10: {
-        if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas() && !requestAccess(2, 8, u"GeralListadeNotasAcessar"_s))
-            break;
-        TfrmListaNotas list(m_nucleo, this);
-        show(list);
-        runFunction(3);
+    case 10:
+        // the list, then function 3
+        ShowNotesList();
         return;
-    }
     case 11:
         if (requestAccess(2, 8, u"GeralResumoCaixa"_s)) {
             TfrmResumoCaixa summary(m_nucleo, this);

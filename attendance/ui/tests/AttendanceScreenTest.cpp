@@ -10,6 +10,7 @@
 #include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Tconexao.h"
@@ -101,6 +102,17 @@ protected:
                     retrieval->Lookup();
                     if (retrieval->isVisible())
                         retrieval->reject();
+                });
+            } else if (auto* list = qobject_cast<TfrmListaNotas*>(modal)) {
+                // function 10: F8 on the first pre-sale
+                m_seen << u"list"_s;
+                QTimer::singleShot(0, list, [list] {
+                    list->pages->setCurrentIndex(documentlist::Pending);
+                    QTableWidget* g = list->grids[documentlist::Pending];
+                    g->setCurrentCell(0, 0);
+                    QTest::keyClick(g, Qt::Key_F8);
+                    if (list->isVisible())
+                        list->reject();
                 });
             } else if (auto* again = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); again && m_startClicked && !again->isHidden()) {
                 // the start screen between attendances: back to the sale screen
@@ -225,6 +237,22 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
     EXPECT_TRUE(screen.rules().state().reopened);
     EXPECT_EQ(screen.rules().state().reopenedNumber, head->value(0).toString());
     EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
+
+    // function 10, the document list: F8 on the pre-sale brings its lines in
+    // again (onto the same three lines), marks it open and closes the list
+    setParameter(u"permiteRecuparaPrevenda"_s, 1);
+    setParameter(u"pedirSenhaVisualizacaoVendas"_s, 0);
+    setParameter(u"pedirSenhaRecuperarPrevenda"_s, 0);
+    m_seen.clear();
+    m_driver.start();
+    screen.ExecuteFunction(10);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"list"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
+    EXPECT_NE(screen.TotalCupom->text(), u"33,69"_s);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Recuperando Documento:%'"_s).toInt(), 1);
+    EXPECT_TRUE(screen.rules().state().editingRetrievedDocument);
+    EXPECT_EQ(value(u"select NotaAberta from Notven where Numnfi = ?"_s, {head->value(0)}).toInt(), 1);
 }
 
 // Every screen function from 1 to 48 writes its audit row and opens its
@@ -281,7 +309,8 @@ TEST_F(AttendanceScreen, EachScreenFunctionWritesItsAuditRowAndOpensItsTarget)
         screen.ExecuteFunction(c.n);
         QCoreApplication::processEvents();
         const QString audit = attendance::FunctionAuditText(c.n);
-        EXPECT_EQ(audits(), before + 1) << c.n;
+        // the note list runs function 3 after it
+        EXPECT_EQ(audits(), before + (c.n == 10 ? 2 : 1)) << c.n;
         EXPECT_GE(value(u"select count(*) from tbLogSystem where Operacao = ?"_s, {audit}).toInt(), 1) << c.n;
         const QString target = QString::fromUtf8(c.target);
         const bool shown = opened.contains(target) || responder->texts().join(u" | "_s).contains(target);
