@@ -385,12 +385,17 @@ bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
 {
     if (m_screen.status() != SaleScreenRules::AvailableText())
         return true;
-    const Money cap = TillParameters(m_nucleo).GetECFValorMaximoSaldoCaixa();
+    return CashBalanceWithinLimit(m_nucleo, finance, cashWithdrawal);
+}
+
+bool SaleFinalisation::CashBalanceWithinLimit(TNucleo& nucleo, TdmFinanceiro& finance, const std::function<void()>& withdrawal)
+{
+    const Money cap = TillParameters(nucleo).GetECFValorMaximoSaldoCaixa();
     if (!cap.isPositive())
         return true;
-    const QString store = m_nucleo.parametro().GetIdEstoqueAcabado();
-    const QString till = m_nucleo.parametro().GetCaixa();
-    auto balance = [&] { return finance.CashBalanceOfDay(store, till, m_nucleo.GetServerDate(), QString()).round2(); };
+    const QString store = nucleo.parametro().GetIdEstoqueAcabado();
+    const QString till = nucleo.parametro().GetCaixa();
+    auto balance = [&] { return finance.CashBalanceOfDay(store, till, nucleo.GetServerDate(), QString()).round2(); };
     const Money before = balance();
     if (before < cap)
         return true;
@@ -399,8 +404,8 @@ bool SaleFinalisation::CashBalanceAlert(TdmFinanceiro& finance)
                                + before.format(u"###,###,##0.00") + QStringLiteral("\r\n") + QStringLiteral(" VALOR PERMITIDO: ")
                                + cap.format(u"###,###,##0.00"),
                            20);
-    if (cashWithdrawal)
-        cashWithdrawal();
+    if (withdrawal)
+        withdrawal();
     return balance() < cap;
 }
 

@@ -97,6 +97,9 @@ public:
     // balance again.
     bool CashBalanceAlert(TdmFinanceiro& finance);
     std::function<void()> cashWithdrawal;
+    // The same check for any screen of the workstation: the notice, then
+    // the withdrawal given, then the balance again.
+    static bool CashBalanceWithinLimit(TNucleo& nucleo, TdmFinanceiro& finance, const std::function<void()>& withdrawal);
     // NFC-e validated and not sent for more than DiasPendentes days, with
     // ObrigarEnvioNotasValidadas on: the warning, the audit row and the
     // NFC-e list from 01/01/2000 to today minus the days.
