@@ -1,0 +1,177 @@
+// The clothing edition's sale-document routines: the coupon of a stored
+// sale note on the simulated fiscal printer.
+
+#include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/NoteCoupon.h"
+#include "devices/till/RotinasECF.h"
+#include "devices/till/TillClock.h"
+#include "devices/till/TillFiscalPrinters.h"
+#include "pos/TillCore.h"
+
+using namespace Qt::StringLiterals;
+using vestrane::NoteCoupon;
+
+class NoteCouponTest : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        TillClock::set(now);
+        ctx.settings.programFolder = folder();
+        ctx.pause = [](int) {};
+        ctx.endProgram = [] {};
+        ctx.startProgram = [](const QString&, const QStringList&) { return true; };
+        ctx.openShiftDate = [] { return u"01/02/2027"_s; };
+        printers.printer().edit([](SimulatedPrinter::State& s) {
+            s.lastRecordDate = QDate(2027, 1, 31);
+            s.lastZ = QDateTime(QDate(2027, 1, 31), QTime(22, 0));
+        });
+        setParameter(u"ECF"_s, 1);
+        ASSERT_TRUE(tillcore::PrepareLocalWorkDatabase(nucleo()));
+        db::exec(db::connection(Tconexao::localConnectionName()), u"insert into Aliquota (Aliq, Icms) values ('T18', ?)"_s,
+                 {Money::fromUnits(18).toDb()});
+        insertRow(u"Tipcrd"_s, {{u"CodTip"_s, u"91"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}});
+        insertRow(u"Tipcrd"_s, {{u"CodTip"_s, u"93"_s}, {u"NOMTIP"_s, u"CONVENIO"_s}, {u"TipConv"_s, 1}, {u"MsgCupom"_s, u"2"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"901"_s}, {u"CODTIP"_s, u"91"_s}, {u"NOMTIP"_s, u"DINHEIRO"_s}});
+        insertRow(u"Operac"_s, {{u"Codope"_s, u"905"_s}, {u"CODTIP"_s, u"93"_s}, {u"Descri"_s, u"CONVENIO"_s}});
+        insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0007"_s}, {u"Nomcli"_s, u"MARIA DA SILVA"_s}, {u"Codmat"_s, u"123"_s}});
+        insertRow(u"ContaNotas"_s, {{u"CodECF"_s, u"000000"_s}, {u"CodTroca"_s, u"000004"_s}});
+    }
+    void TearDown() override
+    {
+        TillClock::reset();
+        BackOfficeTest::TearDown();
+    }
+    struct Item {
+        const char* code;
+        int icms;
+        Money quantity, price;
+    };
+    void note(const QString& number, const QList<Item>& items, const QString& kind = u"E"_s, int exchange = 0)
+    {
+        Money total;
+        for (const Item& i : items)
+            total += i.quantity.mul(i.price);
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"TROCA"_s, exchange},
+                                {u"Tipo_Nota"_s, kind}, {u"TipNatureza"_s, u"VENDA"_s}, {u"Codcli"_s, u"0007"_s}, {u"CodCaixa"_s, u"002"_s},
+                                {u"Vlrtab"_s, total.toDb()}, {u"Vlrnfi"_s, total.toDb()}, {u"Descon"_s, Money().toDb()}, {u"Cupom"_s, 0}});
+        int n = 0;
+        for (const Item& i : items)
+            insertRow(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"Dtasai"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Itens"_s, ++n},
+                                    {u"Codprd"_s, QString::fromLatin1(i.code)}, {u"Desprd"_s, u"CAMISA "_s + QString::number(n)},
+                                    {u"Undped"_s, u"UN"_s}, {u"Qtdped"_s, i.quantity.toDb()}, {u"Prcped"_s, i.price.toDb()},
+                                    {u"PrecoTotal"_s, i.quantity.mul(i.price).toDb()}, {u"Icms"_s, Money::fromUnits(i.icms).toDb()},
+                                    {u"entsai"_s, u"S"_s}});
+    }
+    void payment(const QString& number, int item, const QString& form, Money value)
+    {
+        insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, day}, {u"Codloj"_s, u"01"_s}, {u"Codope"_s, form}, {u"Item"_s, item},
+                                 {u"Vlrpag"_s, value.toDb()}});
+    }
+    int issued(const QString& number)
+    {
+        return value(u"select Cupom from Notven where Numnfi = ?"_s, {number}).toInt();
+    }
+
+    const QDateTime now{QDate(2027, 2, 1), QTime(10, 0, 0)};
+    const QDateTime day{QDate(2027, 2, 1), QTime()};
+    FiscalContext ctx;
+    TillFiscalPrinters printers{ctx, m_dir.filePath(u"ecf.json"_s), nullptr};
+    RotinasECF ecf{ctx, [] { return 1; }, [this](int m) { return printers.driverFor(m); }};
+};
+
+TEST_F(NoteCouponTest, TheStoredNoteGoesToThePrinterInOrderAndIsMarked)
+{
+    note(u"000010"_s, {{"789001", 18, Money::fromUnits(2), Money::fromCents(4990)}, {"789002", 18, Money::fromUnits(1), Money::fromCents(12000)}});
+    payment(u"000010"_s, 1, u"901"_s, Money::fromCents(10000));
+    payment(u"000010"_s, 2, u"905"_s, Money::fromCents(11980));
+    NoteCoupon coupon(nucleo(), ecf);
+    coupon.IssueNoteCoupon(u"000010"_s, u"01"_s, day.date());
+    ASSERT_EQ(coupon.printerResult(), u"OK"_s) << responder->texts().join(u" | "_s).toStdString();
+    const SimulatedPrinter::State s = printers.printer().load();
+    ASSERT_EQ(s.items.size(), 2u);
+    EXPECT_EQ(s.items[0].code, u"0000000789001"_s);
+    EXPECT_EQ(s.items[0].total, Money::fromCents(9980));
+    EXPECT_EQ(s.items[1].code, u"0000000789002"_s);
+    ASSERT_EQ(s.payments.size(), 2u);
+    EXPECT_EQ(s.payments[0].value, Money::fromCents(10000));
+    EXPECT_EQ(s.payments[1].value, Money::fromCents(11980));
+    EXPECT_FALSE(s.couponOpen);
+    // the agreement payment's message kind "2" ends with the customer
+    EXPECT_TRUE(s.footer.contains(u"MARIA DA SILVA (123)"_s)) << s.footer.toStdString();
+    EXPECT_EQ(issued(u"000010"_s), 1);
+    const QString number = QString::number(s.couponNumber).rightJustified(6, u'0');
+    EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000010'"_s).toString(), number);
+    EXPECT_EQ(value(u"select CodECF from ContaNotas"_s).toString(), number);
+    EXPECT_EQ(value(u"select CodCaixa from Notven where Numnfi = '000010'"_s).toString(), u"002"_s);
+}
+
+TEST_F(NoteCouponTest, ARateThePrinterLacksStopsAtThatItem)
+{
+    note(u"000011"_s, {{"789001", 18, Money::fromUnits(1), Money::fromUnits(10)},
+                       {"789002", 7, Money::fromUnits(1), Money::fromUnits(20)},
+                       {"789003", 18, Money::fromUnits(1), Money::fromUnits(30)}});
+    payment(u"000011"_s, 1, u"901"_s, Money::fromUnits(60));
+    NoteCoupon coupon(nucleo(), ecf);
+    coupon.IssueNoteCoupon(u"000011"_s, u"01"_s, day.date());
+    EXPECT_EQ(coupon.printerResult(), NoteCoupon::RateNotRegisteredText(Money::fromUnits(7)));
+    EXPECT_EQ(responder->lastText(), NoteCoupon::RateNotRegisteredText(Money::fromUnits(7)));
+    EXPECT_TRUE(responder->lastText().contains(u"ALÍQUOTA: 7%"_s)) << responder->lastText().toStdString();
+    const SimulatedPrinter::State s = printers.printer().load();
+    // the first item stays sold on the open coupon; nothing after it
+    ASSERT_EQ(s.items.size(), 1u);
+    EXPECT_EQ(s.items[0].code, u"0000000789001"_s);
+    EXPECT_TRUE(s.payments.empty());
+    EXPECT_EQ(issued(u"000011"_s), 0);
+}
+
+TEST_F(NoteCouponTest, RefusalsAndAWorkstationWithoutPrinter)
+{
+    note(u"000012"_s, {{"789001", 18, Money::fromUnits(1), Money::fromUnits(10)}}, u"E"_s, 1);
+    payment(u"000012"_s, 1, u"901"_s, Money::fromUnits(10));
+    note(u"000013"_s, {{"789001", 18, Money::fromUnits(1), Money::fromUnits(10)}});
+    note(u"000014"_s, {{"789001", 18, Money::fromUnits(1), Money::fromUnits(10)}}, u"N"_s);
+    payment(u"000014"_s, 1, u"901"_s, Money::fromUnits(10));
+    sql(u"update Notven set Imprimiu = 1 where Numnfi = '000014'"_s);
+    const struct {
+        const char* number;
+        QString message;
+    } cases[] = {
+        {"000012", NoteCoupon::ExchangeText()},
+        {"000013", NoteCoupon::NotFoundText()},   // no payment
+        {"000099", NoteCoupon::NotFoundText()},
+        {"000014", NoteCoupon::AlreadyPrintedText()},
+    };
+    NoteCoupon coupon(nucleo(), ecf);
+    for (const auto& c : cases) {
+        responder->clear();
+        coupon.IssueNoteCoupon(QString::fromLatin1(c.number), u"01"_s, day.date());
+        EXPECT_EQ(responder->texts(), QStringList{c.message}) << c.number;
+        EXPECT_FALSE(responder->waitVisible()) << c.number;
+        EXPECT_EQ(issued(QString::fromLatin1(c.number)), 0) << c.number;
+    }
+    EXPECT_EQ(printers.printer().load().items.size(), 0u);
+
+    // without a fiscal printer the note is marked and nothing is sent
+    setParameter(u"ECF"_s, 0);
+    payment(u"000013"_s, 1, u"901"_s, Money::fromUnits(10));
+    responder->clear();
+    coupon.IssueNoteCoupon(u"000013"_s, u"01"_s, day.date());
+    EXPECT_EQ(coupon.printerResult(), u"OK"_s);
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(issued(u"000013"_s), 1);
+    EXPECT_EQ(printers.printer().load().couponCounter, 0);
+    EXPECT_EQ(value(u"select COALESCE(NumeroNF, '') from Notven where Numnfi = '000013'"_s).toString(), QString());
+}
+
+TEST(NoteCouponRules, NatureCodesAndTheCutLineTotal)
+{
+    const std::pair<const char*, int> natures[] = {{"", 1},          {"CAUTELA", 1}, {"VENDA A VISTA", 1}, {"TROCA", 1}, {"TRANSFERENCIA", 2},
+                                                   {"COMPRA", 3},    {"SAIDA", 4},   {"ORCAMENTO", 5},     {"DEVOLUCAO", 6},
+                                                   {"REQUISICAO", 7}};
+    for (const auto& [text, code] : natures)
+        EXPECT_EQ(NoteCoupon::NatureCode(QString::fromLatin1(text)), code) << text;
+    // 1.5 x 3.33 = 4.995 is sent as 4.99: cut, not rounded
+    EXPECT_EQ(NoteCoupon::LineTotal(Money::fromCents(150), Money::fromCents(333), 1), Money::fromCents(499));
+    EXPECT_EQ(NoteCoupon::CutToCents(-Money::fromCents(12390).divInt(100)), Money::fromCents(-123));
+}
