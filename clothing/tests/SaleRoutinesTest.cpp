@@ -3,6 +3,7 @@
 
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/NoteCoupon.h"
+#include "clothing/TimeClock.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillClock.h"
 #include "devices/till/TillFiscalPrinters.h"
@@ -174,4 +175,79 @@ TEST(NoteCouponRules, NatureCodesAndTheCutLineTotal)
     // 1.5 x 3.33 = 4.995 is sent as 4.99: cut, not rounded
     EXPECT_EQ(NoteCoupon::LineTotal(Money::fromCents(150), Money::fromCents(333), 1), Money::fromCents(499));
     EXPECT_EQ(NoteCoupon::CutToCents(-Money::fromCents(12390).divInt(100)), Money::fromCents(-123));
+}
+
+// ---------------------------------------------------------------- the time-clock sheet
+
+class TimeClockTest : public BackOfficeTest {};
+
+TEST_F(TimeClockTest, TheSheetListsEveryDayWithSundaysAndThePunches)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM LTDA"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomfun"_s, u"JOANA PEREIRA"_s}, {u"Codemp"_s, u"0001"_s},
+                                    {u"Horent"_s, u"08:00"_s}, {u"Horint"_s, u"12:00 AS 13:00"_s}, {u"Horsai"_s, u"18:00"_s}});
+    // 28/02/2027 and 07/03/2027 are Sundays
+    for (const char* punch : {"01/03/27 07:55", "01/03/27 18:02", "02/03/27 08:10", "02/03/27 11:59", "02/03/27 17:30",
+                              "07/03/27 09:00", "01/03/26 08:00", "03/03/27 06:30"})
+        insertRow(u"TBMARCACAOPONTO"_s, {{u"Codfun"_s, u"00012"_s}, {u"Data"_s, QString::fromLatin1(punch)}});
+    insertRow(u"TBMARCACAOPONTO"_s, {{u"Codfun"_s, u"00099"_s}, {u"Data"_s, u"04/03/27 08:00"_s}});
+
+    const vestrane::TimeClockSheet s = vestrane::BuildTimeClockSheet(db(), u"00012"_s, QDate(2027, 2, 27), QDate(2027, 3, 8));
+    EXPECT_EQ(s.employeeName, u"JOANA PEREIRA"_s);
+    EXPECT_EQ(s.companyName, u"VESTE BEM LTDA"_s);
+    ASSERT_EQ(s.rows.size(), 10);
+    const QString hashes(20, u'#');
+    const struct {
+        QDate day;
+        const char *entry, *exit, *signature;
+        QString breakText;
+    } expected[] = {
+        {QDate(2027, 2, 27), "", "", "", QString()},
+        {QDate(2027, 2, 28), "", "", "DOMINGO", hashes},
+        {QDate(2027, 3, 1), "07:55", "18:02", "", u"12:00 AS 13:00"_s},
+        // 11:59 is less than four hours after 08: an entry that overwrites 08:10
+        {QDate(2027, 3, 2), "11:59", "17:30", "", u"12:00 AS 13:00"_s},
+        // before the scheduled hour: an entry
+        {QDate(2027, 3, 3), "06:30", "", "", u"12:00 AS 13:00"_s},
+        {QDate(2027, 3, 4), "", "", "", QString()},
+        {QDate(2027, 3, 5), "", "", "", QString()},
+        {QDate(2027, 3, 6), "", "", "", QString()},
+        // a punch on a Sunday takes the break text; the day stays marked
+        {QDate(2027, 3, 7), "09:00", "", "DOMINGO", u"12:00 AS 13:00"_s},
+        {QDate(2027, 3, 8), "", "", "", QString()},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const vestrane::TimeClockRow& r = s.rows.at(i);
+        const auto& e = expected[i];
+        EXPECT_EQ(r.day, e.day) << i;
+        EXPECT_EQ(r.entry, QString::fromLatin1(e.entry)) << i;
+        EXPECT_EQ(r.exit, QString::fromLatin1(e.exit)) << i;
+        EXPECT_EQ(r.signature1, QString::fromLatin1(e.signature)) << i;
+        EXPECT_EQ(r.signature2, QString::fromLatin1(e.signature)) << i;
+        EXPECT_EQ(r.breakText, e.breakText) << i;
+    }
+
+    // the printed sheet: title with the year, both month names, the
+    // Sundays' "DOMINGO" and the declaration for the period's days
+    const report::Document doc = vestrane::TimeClockDocument(s);
+    ASSERT_EQ(doc.pages.size(), 1);
+    QStringList texts;
+    for (const report::Item& it : doc.pages.first().items)
+        if (it.kind == report::Item::Text)
+            texts << it.text;
+    EXPECT_TRUE(texts.contains(u"FOLHA DE REGISTRO DE PONTO - 2027"_s));
+    EXPECT_TRUE(texts.contains(u"DO MÊS: FEVEREIRO / MARÇO"_s)) << texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"COLABORADOR(A): JOANA PEREIRA"_s));
+    EXPECT_EQ(texts.count(u"DOMINGO"_s), 2);
+    EXPECT_TRUE(texts.contains(u"através do meu crachá no período de 27 a 08 do mês vigente, são veridicas, e para afirmar assino o presente relatório,"_s));
+}
+
+TEST(TimeClockRules, PunchTexts)
+{
+    const vestrane::Punch p = vestrane::ParsePunch(u"05/11/26 13:45"_s);
+    EXPECT_EQ(p.day, QDate(2026, 11, 5));
+    EXPECT_EQ(p.hour, 13);
+    EXPECT_EQ(p.time, u"13:45"_s);
+    for (const char* bad : {"", "05/11/26", "xx/11/26 13:45", "31/02/26 10:00"})
+        EXPECT_FALSE(vestrane::ParsePunch(QString::fromLatin1(bad)).day.isValid()) << bad;
 }

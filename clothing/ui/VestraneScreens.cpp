@@ -10,6 +10,7 @@
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/stock/TdtmProduto.h"
 #include "clothing/ClothingCatalogue.h"
+#include "clothing/ui/VestraneSaleScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
@@ -309,6 +310,7 @@ void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
                 };
             return w;
         });
+    RegisterSaleScreens(dispatcher, nucleo);
 }
 
 } // namespace vestrane

@@ -1,0 +1,122 @@
+#include "clothing/ui/VestraneSaleScreens.h"
+
+#include "backoffice/finance/agreements/AgreementFiles.h"
+#include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
+#include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "clothing/NoteCoupon.h"
+#include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/VestraneSettings.h"
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/TNucleo.h"
+#include "core/Tparametro.h"
+#include "devices/till/RotinasECF.h"
+#include "devices/till/TillFiscalPrinters.h"
+#include "pos/TillFiscal.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTableWidget>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vestrane {
+
+namespace {
+
+// The workstation's fiscal printer as the edition reaches it: one driver
+// context and the dispatcher by model for the program's run.
+struct EditionPrinter {
+    explicit EditionPrinter(TNucleo& nucleo)
+    {
+        Tparametro& p = nucleo.parametro();
+        ctx.settings.programFolder = apppaths::programFolder();
+        ctx.settings.caixa = p.GetCaixa();
+        ctx.settings.idEstoqueAcabado = p.GetIdEstoqueAcabado();
+        printers = std::make_unique<TillFiscalPrinters>(ctx, TillFiscal::printerStateFile(), nullptr);
+        dispatcher = std::make_unique<RotinasECF>(ctx, RotinasECF::modelFromParameters(p),
+                                                  [this](int model) { return printers->driverFor(model); });
+    }
+    FiscalContext ctx;
+    std::unique_ptr<TillFiscalPrinters> printers;
+    std::unique_ptr<RotinasECF> dispatcher;
+};
+
+RotinasECF& editionPrinter(TNucleo& nucleo)
+{
+    static std::unique_ptr<EditionPrinter> printer;
+    if (!printer)
+        printer = std::make_unique<EditionPrinter>(nucleo);
+    return *printer->dispatcher;
+}
+
+// F12 on the sale-notes list issues the current note's coupon.
+class NoteCouponKey : public QObject {
+public:
+    NoteCouponKey(TNucleo& nucleo, TfrmListaNotasdeVenda* list) : QObject(list), m_nucleo(nucleo), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12) {
+            issue();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void issue()
+    {
+        const QSqlRecord* row = m_list->rules().currentRow();
+        if (!row)
+            return;
+        NoteCoupon coupon(m_nucleo, editionPrinter(m_nucleo));
+        coupon.quantityDecimals = Settings::instance().quantityDecimals;
+        coupon.IssueNoteCoupon(row->value(u"Numnfi"_s).toString().trimmed(), row->value(u"Codloj"_s).toString().trimmed(),
+                               db::toDate(row->value(u"Dtanfi"_s)));
+        m_list->Reload();
+    }
+    TNucleo& m_nucleo;
+    TfrmListaNotasdeVenda* m_list;
+};
+
+} // namespace
+
+void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
+{
+    dispatcher.registerScreen(u"TfrmDlgRegistroPonto"_s, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmDlgRegistroPonto(nucleo, owner);
+    });
+    // the agreement export takes the payments of the edition's agreement
+    // payment form; the partner "VELTRA BRASIL LTDA" gets the payroll layout
+    // "500" unless another name is set
+    const ScreenDispatcher::Factory agreementsList = dispatcher.factory(u"TfrmListaComprasConvenio"_s);
+    if (agreementsList)
+        dispatcher.registerScreen(u"TfrmListaComprasConvenio"_s, [agreementsList](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = agreementsList(owner, row);
+            if (auto* list = qobject_cast<TfrmListaConvenio*>(w))
+                list->rules().setAgreementPaymentForm(Settings::instance().instalmentCode);
+            agreements::ExportSettings& s = agreements::ExportSettings::instance();
+            if (s.partnerPayrollName.isEmpty())
+                s.partnerPayrollName = u"VELTRA BRASIL LTDA"_s;
+            return w;
+        });
+    const ScreenDispatcher::Factory notes = dispatcher.factory(u"TfrmListaNotasdeVenda"_s);
+    if (notes)
+        dispatcher.registerScreen(u"TfrmListaNotasdeVenda"_s, [notes, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
+            QWidget* w = notes(owner, row);
+            if (auto* list = qobject_cast<TfrmListaNotasdeVenda*>(w)) {
+                auto* key = new NoteCouponKey(nucleo, list);
+                list->installEventFilter(key);
+                if (list->grdNotas)
+                    list->grdNotas->installEventFilter(key);
+            }
+            return w;
+        });
+}
+
+} // namespace vestrane
