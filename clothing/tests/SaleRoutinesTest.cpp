@@ -1,7 +1,9 @@
 // The clothing edition's sale-document routines: the coupon of a stored
 // sale note on the simulated fiscal printer.
 
+#include "backoffice/reports/rankings/Rankings.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/EditionRanking.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/TimeClock.h"
 #include "devices/till/RotinasECF.h"
@@ -250,4 +252,101 @@ TEST(TimeClockRules, PunchTexts)
     EXPECT_EQ(p.time, u"13:45"_s);
     for (const char* bad : {"", "05/11/26", "xx/11/26 13:45", "31/02/26 10:00"})
         EXPECT_FALSE(vestrane::ParsePunch(QString::fromLatin1(bad)).day.isValid()) << bad;
+}
+
+// ---------------------------------------------------------------- the edition's ranking
+
+class EditionRankingTest : public BackOfficeTest {
+protected:
+    void SetUp() override
+    {
+        BackOfficeTest::SetUp();
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA CENTRO"_s}});
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0002"_s}, {u"Razsoc"_s, u"LOJA SHOPPING"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"01"_s}, {u"Desgrp"_s, u"FEMININO"_s}});
+        insertRow(u"Grupos"_s, {{u"Codgrp"_s, u"02"_s}, {u"Desgrp"_s, u"MASCULINO"_s}});
+        insertRow(u"Marcas"_s, {{u"Codmar"_s, u"M1"_s}, {u"Descri"_s, u"MARCA UM"_s}});
+        for (const auto& [line, group] : {std::pair{"000001", "01"}, std::pair{"000002", "02"}}) {
+            insertRow(u"Linhas"_s, {{u"Codlin"_s, QString::fromLatin1(line)}, {u"Nomlin"_s, u"LINHA"_s}, {u"Codgrp"_s, QString::fromLatin1(group)},
+                                    {u"Codmar"_s, u"M1"_s}});
+            insertRow(u"Prodto"_s, {{u"Codprd"_s, u"P"_s + QString::fromLatin1(line)}, {u"Cod_Produto"_s, QString::fromLatin1(line)},
+                                    {u"Codlin"_s, QString::fromLatin1(line)}});
+        }
+    }
+    // A sale of one item line.
+    void sale(const QString& number, const QString& store, const QString& till, const QString& line, const char* description, int units,
+              Money total, const QVariantMap& header = {})
+    {
+        QVariantMap n{{u"Numnfi"_s, number}, {u"Dtanfi"_s, day}, {u"Codloj"_s, store}, {u"Status"_s, 1}, {u"Cancelado"_s, 0},
+                      {u"Cupom"_s, 1}, {u"Vlrnfi"_s, total.toDb()}, {u"CodCaixa"_s, till}, {u"Horven"_s, u"10:00:00"_s},
+                      {u"Codven"_s, u"00007"_s}, {u"Transferencia"_s, 0}};
+        for (auto it = header.begin(); it != header.end(); ++it)
+            n.insert(it.key(), it.value());
+        insertRow(u"Notven"_s, n);
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"Dtasai"_s, day}, {u"Codloj"_s, store}, {u"Status"_s, 1}, {u"Itens"_s, 1},
+                                {u"Codprd"_s, u"P"_s + line}, {u"Codlin"_s, line}, {u"Desprd"_s, QString::fromLatin1(description)},
+                                {u"Quanti"_s, Money::fromUnits(units).toDb()}, {u"PrecoTotal"_s, total.toDb()}});
+    }
+    vestrane::EditionRankingFilter filter() const
+    {
+        vestrane::EditionRankingFilter f;
+        f.from = f.to = day.date();
+        f.till = u"002"_s;
+        return f;
+    }
+    const QDateTime day{QDate(2027, 2, 1), QTime()};
+};
+
+TEST_F(EditionRankingTest, OnlyTheTillsIssuedSalesCountLinesAndShares)
+{
+    sale(u"000001"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 3, Money::fromUnits(90));
+    sale(u"000002"_s, u"02"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(30));
+    sale(u"000003"_s, u"01"_s, u"002"_s, u"000002"_s, "CAMISA", 1, Money::fromUnits(80));
+    // left out: another till, cancelled, a transfer, no coupon, a zero total, after the hours
+    sale(u"000004"_s, u"01"_s, u"003"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(500));
+    sale(u"000005"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(500), {{u"Cancelado"_s, 1}});
+    sale(u"000006"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(500), {{u"Transferencia"_s, 1}});
+    sale(u"000007"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(500), {{u"Cupom"_s, 0}});
+    sale(u"000008"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money(), {{u"Vlrnfi"_s, Money().toDb()}});
+    sale(u"000009"_s, u"01"_s, u"002"_s, u"000001"_s, "BLUSA", 1, Money::fromUnits(500), {{u"Horven"_s, u"23:59:30"_s}});
+    vestrane::EditionRankingFilter f = filter();
+    f.lastHour = u"23:58"_s;
+
+    const RowSet products = vestrane::EditionRanking(db(), f, 1);
+    ASSERT_EQ(products.count(), 2);
+    EXPECT_EQ(products.rows[0].value(u"Nomcli"_s).toString(), u"BLUSA"_s);
+    EXPECT_EQ(products.rows[0].value(u"NOTAS"_s).toLongLong(), 2);   // two lines, four units
+    EXPECT_EQ(Money::fromDb(products.rows[0].value(u"SOMA_NOTAS"_s)), Money::fromUnits(120));
+    EXPECT_EQ(Money::fromDb(products.rows[0].value(u"MEDIA_NOTAS"_s)), Money::fromUnits(60));
+    EXPECT_EQ(Money::fromDb(products.rows[0].value(u"PART"_s)), Money::fromUnits(60));
+    EXPECT_EQ(Money::fromDb(products.rows[1].value(u"PART"_s)), Money::fromUnits(40));
+    EXPECT_EQ(rankings::Rankings::GroupSummaryOf(products), u"Itens: 3 Total: 200,00 Val.Médio: 66,67 "_s);
+
+    // the sector filter, and one row is 100 %
+    f.sector = u"MASC"_s;
+    const RowSet men = vestrane::EditionRanking(db(), f, 1);
+    ASSERT_EQ(men.count(), 1);
+    EXPECT_EQ(Money::fromDb(men.rows[0].value(u"PART"_s)), Money::fromUnits(100));
+    f.sector.clear();
+
+    // companies count documents; brands gather both lines
+    const RowSet companies = vestrane::EditionRanking(db(), f, 5);
+    ASSERT_EQ(companies.count(), 2);
+    EXPECT_EQ(companies.rows[0].value(u"Nomcli"_s).toString(), u"LOJA CENTRO"_s);
+    EXPECT_EQ(companies.rows[0].value(u"NOTAS"_s).toLongLong(), 2);
+    const RowSet brands = vestrane::EditionRanking(db(), f, 3);
+    ASSERT_EQ(brands.count(), 1);
+    EXPECT_EQ(brands.rows[0].value(u"NOTAS"_s).toLongLong(), 3);
+
+    // the seller, and an empty result
+    f.seller = u"00008"_s;
+    const RowSet none = vestrane::EditionRanking(db(), f, 6);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(rankings::Rankings::GroupSummaryOf(none), u"Itens: 0 Total: 0,00 Val.Médio: 0,00 "_s);
+
+    QString code = u"12"_s;
+    EXPECT_TRUE(vestrane::NormaliseSellerCode(code));
+    EXPECT_EQ(code, u"00012"_s);
+    code = u"AB"_s;
+    EXPECT_FALSE(vestrane::NormaliseSellerCode(code));
 }

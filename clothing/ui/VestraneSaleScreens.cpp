@@ -6,6 +6,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
@@ -90,6 +91,9 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     dispatcher.registerScreen(u"TfrmDlgRegistroPonto"_s, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmDlgRegistroPonto(nucleo, owner);
+    });
+    dispatcher.registerScreen(u"TfrmRankProdutos"_s, [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
+        return new TfrmRankProdutosVestrane(nucleo, row.openingMode, row.title, owner);
     });
     // the agreement export takes the payments of the edition's agreement
     // payment form; the partner "VELTRA BRASIL LTDA" gets the payroll layout
