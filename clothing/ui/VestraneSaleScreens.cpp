@@ -7,6 +7,7 @@
 #include "clothing/NoteCoupon.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
+#include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
@@ -94,6 +95,9 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     });
     dispatcher.registerScreen(u"TfrmRankProdutos"_s, [&nucleo](QWidget* owner, const menu::ScreenRow& row) {
         return new TfrmRankProdutosVestrane(nucleo, row.openingMode, row.title, owner);
+    });
+    dispatcher.registerScreen(u"TfrmdlgRelInventario"_s, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmdlgRelInventarioVestrane(nucleo, owner);
     });
     // the agreement export takes the payments of the edition's agreement
     // payment form; the partner "VELTRA BRASIL LTDA" gets the payroll layout

@@ -27,6 +27,9 @@ struct AdjustmentFilter {
     bool byLine = false;           // "Por Linha": the line summary
     QString company, number;       // Codemp and the inventory number
     QString line, group;           // line name and group texts (the summary's "Todos" list)
+    // reference, department, brand and manufacturer texts, passed to the
+    // routines as parts of their values
+    QString reference, department, brand, manufacturer;
 };
 // The items of Sp_Itens_Inventario (or, by line, Sp_Itens_Inventario_Resumido).
 QList<QSqlRecord> AdjustmentRows(QSqlDatabase db, const AdjustmentFilter& f);

@@ -1,0 +1,104 @@
+#include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
+
+#include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/reports/lists/InventoryReports.h"
+#include "clothing/EditionInventory.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+TfrmdlgRelInventarioVestrane::TfrmdlgRelInventarioVestrane(TNucleo& nucleo, QWidget* parent)
+    : TfrmdlgRelInventario(nucleo, parent), m_nucleoRef(nucleo)
+{
+    cbRef = new QCheckBox(u"Por Referência"_s, cbLinha->parentWidget());
+    cbRef->setObjectName(u"cbRef"_s);
+    if (QLayout* l = cbLinha->parentWidget()->layout())
+        l->addWidget(cbRef);
+    connect(cbRef, &QCheckBox::clicked, this, &TfrmdlgRelInventarioVestrane::cbRefClick);
+    // the edition's OK in place of the shared one
+    disconnect(btnOk, &QPushButton::clicked, nullptr, nullptr);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRelInventarioVestrane::btnOkClick);
+    preview = [this](const report::Document& doc, const QString& layout) { pickers::PreviewOnChosenPrinter(doc, layout, this); };
+}
+
+void TfrmdlgRelInventarioVestrane::cbRefClick()
+{
+    if (cbRef->isChecked())
+        cbLinha->setChecked(false);
+}
+
+void TfrmdlgRelInventarioVestrane::btnOkClick()
+{
+    using namespace inventoryreports;
+    if (!normaliseNumber())
+        return;
+    if (cbLojas->currentIndex() < 0) {
+        prompts::warning(u"Selecione a Empresa."_s, windowTitle());
+        return;
+    }
+    const QString company = cbLojas->currentData().toString().trimmed();
+    const QString number = edNumdoc->text();
+    QSqlDatabase db = m_nucleoRef.conexao().GetAdoConnection();
+    try {
+        if (rbFiscal->isChecked()) {
+            QList<QSqlRecord> rows;
+            {
+                prompts::WaitNotice wait(u"Aguarde..."_s);
+                rows = FiscalInventoryRows(db, company, number);
+            }
+            if (rows.isEmpty()) {
+                prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
+                return;
+            }
+            preview(FiscalBookDocument(rows), u"TfrmrelInventarioFiscal"_s);
+            return;
+        }
+        AdjustmentFilter f;
+        f.kind = rbDiv->isChecked() ? ListKind::Divergent : rbExc->isChecked() ? ListKind::Excess : rbAus->isChecked() ? ListKind::Missing : ListKind::All;
+        f.company = company;
+        f.number = number;
+        f.line = txtLinha->text().trimmed();
+        f.reference = txtRef->text().trimmed();
+        f.department = txtDepto->text().trimmed();
+        f.group = txtGrupo->text().trimmed();
+        f.brand = txtMarca->text().trimmed();
+        f.manufacturer = txtForn->text().trimmed();
+        const QString title = AdjustmentTitle(number, f.kind);
+        const QString store = cbLojas->currentText();
+        auto run = [&](bool byLine) {
+            f.byLine = byLine;
+            QList<QSqlRecord> rows;
+            {
+                prompts::WaitNotice wait(u"Aguarde..."_s);
+                rows = AdjustmentRows(db, f);
+            }
+            if (rows.isEmpty()) {
+                prompts::info(u"Não Foram Encontrados Produtos com esta(s) Característica(s)!!!"_s, windowTitle());
+                return;
+            }
+            const QDateTime now = QDateTime::currentDateTime();
+            if (byLine)
+                preview(vestrane::EditionLineSummaryDocument(rows, title, store, now), u"TfrmrelAjustesporLinha"_s);
+            else
+                preview(vestrane::EditionAdjustmentsDocument(rows, title, store, now), u"TfrmrelAjustesGrupo"_s);
+        };
+        if (!cbLinha->isChecked() && !cbRef->isChecked())
+            run(false);
+        // "Por Linha" and "Por Referência" print the same summary by line
+        if (cbLinha->isChecked())
+            run(true);
+        if (cbRef->isChecked())
+            run(true);
+    } catch (const std::exception& e) {
+        prompts::error(QString::fromUtf8(e.what()), windowTitle());
+    }
+}
