@@ -1,4 +1,5 @@
 #include "backoffice/general/SaleSupport.h"
+#include "backoffice/registers/CurrentSale.h"
 
 #include "backoffice/finance/TdmFinanceiro.h"
 #include "backoffice/sales/SalePayments.h"
@@ -219,9 +220,9 @@ int SaleSupport::SearchCustomers(const QString& mode, const QString& text1, cons
     return m_customers.count();
 }
 
-Money SaleSupport::GetCustomerSaleRate(const QString&, const QString&)
+Money SaleSupport::GetCustomerSaleRate(const QString& customer, const QString& operation)
 {
-    return Money::fromUnits(18);
+    return ::GetCustomerSaleRate(customer, operation);
 }
 
 // ---------------------------------------------------------------- salesperson

@@ -5,6 +5,7 @@
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/EditionRanking.h"
 #include "clothing/NoteCoupon.h"
+#include "clothing/PartyRates.h"
 #include "clothing/TimeClock.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillClock.h"
@@ -349,4 +350,32 @@ TEST_F(EditionRankingTest, OnlyTheTillsIssuedSalesCountLinesAndShares)
     EXPECT_EQ(code, u"00012"_s);
     code = u"AB"_s;
     EXPECT_FALSE(vestrane::NormaliseSellerCode(code));
+}
+
+// ---------------------------------------------------------------- the rate of a sale to a party
+
+class PartyRateTest : public BackOfficeTest {};
+
+TEST_F(PartyRateTest, TheRateComesFromThePartysStateOrTheWarning)
+{
+    insertRow(u"tbEstado"_s, {{u"CodEstado"_s, 91}, {u"siglaestado"_s, u"XP"_s}, {u"icms"_s, Money::fromUnits(12).toDb()}});
+    insertRow(u"tbMunicipio"_s, {{u"UF"_s, u"91"_s}, {u"Munic"_s, u"99001"_s}, {u"SiglaUF"_s, u"XP"_s}, {u"NomeUf"_s, u"EXEMPLO"_s}, {u"NomeMunic"_s, u"VILA NOVA"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0001"_s}, {u"Nomcli"_s, u"CLIENTE"_s}, {u"idEstado"_s, u"91"_s}, {u"idCidade"_s, u"99001"_s}});
+    insertRow(u"Clientes"_s, {{u"Codcli"_s, u"0002"_s}, {u"Nomcli"_s, u"SEM CIDADE"_s}, {u"idEstado"_s, u"91"_s}, {u"idCidade"_s, u"99999"_s}});
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA"_s}, {u"idEstado"_s, u"91"_s}, {u"idCidade"_s, u"99001"_s}});
+    sql(u"UPDATE Empresas SET idEstado = NULL WHERE Codemp <> '0001'"_s);
+    // the store code "01" is the customer or the company "0001"
+    EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), u"01"_s, u"VENDA"_s), Money::fromUnits(12));
+    EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), u"01"_s, u"TRANSFERENCIA"_s), Money::fromUnits(12));
+    EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), QString(), u"VENDA"_s), Money::fromUnits(18));
+    EXPECT_TRUE(responder->texts().isEmpty());
+    // a municipality missing: the warning with an empty state, 18.00
+    EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), u"0002"_s, u"VENDA"_s), Money::fromUnits(18));
+    EXPECT_EQ(responder->texts(), QStringList{vestrane::InconsistentRegisterText(QString(), QString(), Money::fromUnits(18))});
+    EXPECT_TRUE(responder->lastText().contains(u"1 - CIDADE: \r\n2 - ESTADO: \r\n3 - ICMS: 18"_s)) << responder->lastText().toStdString();
+    // the school registers: 0 without a query
+    responder->clear();
+    setParameter(u"WJXClienteTipoCadastro"_s, 2);
+    EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), u"0002"_s, u"VENDA"_s), Money());
+    EXPECT_TRUE(responder->texts().isEmpty());
 }

@@ -4,7 +4,9 @@
 #include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/registers/CurrentSale.h"
 #include "clothing/NoteCoupon.h"
+#include "clothing/PartyRates.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
@@ -90,6 +92,11 @@ private:
 
 void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
+    // the rate of a customer's sale, by the state of the party
+    customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
+        TNucleo* n = TNucleo::instance();
+        return n ? GetCustomerSaleRate(*n, customer, operation) : Money::fromUnits(18);
+    };
     dispatcher.registerScreen(u"TfrmDlgRegistroPonto"_s, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmDlgRegistroPonto(nucleo, owner);
     });
