@@ -3,6 +3,7 @@
 
 #include "backoffice/reports/rankings/Rankings.h"
 #include "backoffice/testing/BackOfficeFixture.h"
+#include "clothing/CustomerPurchases.h"
 #include "clothing/EditionRanking.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
@@ -378,4 +379,49 @@ TEST_F(PartyRateTest, TheRateComesFromThePartysStateOrTheWarning)
     setParameter(u"WJXClienteTipoCadastro"_s, 2);
     EXPECT_EQ(vestrane::GetCustomerSaleRate(nucleo(), u"0002"_s, u"VENDA"_s), Money());
     EXPECT_TRUE(responder->texts().isEmpty());
+}
+
+// ---------------------------------------------------------------- a customer's purchases
+
+class CustomerPurchasesTest : public BackOfficeTest {};
+
+TEST_F(CustomerPurchasesTest, TheAgreementAndBonusInstalmentsOfIssuedSalesByMonth)
+{
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"X1"_s}, {u"NOMTIP"_s, u"CONVENIO"_s}, {u"TipConv"_s, 1}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"X2"_s}, {u"NOMTIP"_s, u"BONUS"_s}, {u"TipBonus"_s, 1}});
+    insertRow(u"Tipcrd"_s, {{u"CODTIP"_s, u"X3"_s}, {u"NOMTIP"_s, u"CREDIARIO"_s}, {u"TipCred"_s, 1}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"950"_s}, {u"Descri"_s, u"CONVENIO"_s}, {u"CODTIP"_s, u"X1"_s}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"951"_s}, {u"Descri"_s, u"BONUS"_s}, {u"CODTIP"_s, u"X2"_s}});
+    insertRow(u"Operac"_s, {{u"Codope"_s, u"952"_s}, {u"Descri"_s, u"CREDIARIO"_s}, {u"CODTIP"_s, u"X3"_s}});
+    auto sale = [&](const QString& number, const QDate& day, int cancelled, int issued, const QString& form, const QList<int>& cents) {
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                                {u"Cancelado"_s, cancelled}, {u"Cupom"_s, issued}, {u"Codcli"_s, u"0007"_s}});
+        // two payment lines: an instalment is still counted once
+        for (int item : {1, 2})
+            insertRow(u"Notven3"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s},
+                                     {u"Item"_s, item}, {u"Codope"_s, form}});
+        int parc = 0;
+        for (int c : cents)
+            insertRow(u"tbContasReceber"_s, {{u"Numnfi"_s, number}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s},
+                                             {u"codope"_s, form}, {u"valparc"_s, Money::fromCents(c).toDb()}, {u"Codcli"_s, u"0007"_s},
+                                             {u"Item"_s, ++parc}});
+    };
+    sale(u"000001"_s, QDate(2027, 1, 5), 0, 1, u"950"_s, {5000, 5000});
+    sale(u"000002"_s, QDate(2027, 1, 20), 0, 1, u"951"_s, {2000});
+    sale(u"000003"_s, QDate(2027, 2, 3), 0, 1, u"950"_s, {3000});
+    sale(u"000004"_s, QDate(2027, 2, 4), 1, 1, u"950"_s, {9900});   // cancelled
+    sale(u"000005"_s, QDate(2027, 2, 5), 0, 0, u"950"_s, {9900});   // no coupon
+    sale(u"000006"_s, QDate(2027, 2, 6), 0, 1, u"952"_s, {9900});   // neither agreement nor bonus
+    const vestrane::PurchaseTotals t = vestrane::CustomerPurchaseTotals(db(), u"0007"_s);
+    ASSERT_EQ(t.months.size(), 3);
+    EXPECT_EQ(t.months[0].form, u"950"_s);
+    EXPECT_EQ(t.months[0].month, 1);
+    EXPECT_EQ(t.months[0].value, Money::fromCents(10000));
+    EXPECT_EQ(t.months[1].form, u"951"_s);
+    EXPECT_EQ(t.months[2].month, 2);
+    EXPECT_EQ(t.months[2].value, Money::fromCents(3000));
+    EXPECT_EQ(t.total, Money::fromCents(15000));
+    EXPECT_EQ(t.average, Money::fromCents(3750));
+    EXPECT_EQ(t.totalText(), u"TOTAL EM COMPRAS : R$ 150,00"_s);
+    EXPECT_EQ(t.averageText(), u"MÉDIA DE COMPRAS POR CUPOM : R$ 37,50"_s);
 }

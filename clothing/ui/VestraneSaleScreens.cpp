@@ -2,12 +2,15 @@
 
 #include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
+#include "backoffice/finance/ui/FinanceWidgets.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
+#include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/TfrmInfCompraValClienteVestrane.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
@@ -96,6 +99,11 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
     customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
         TNucleo* n = TNucleo::instance();
         return n ? GetCustomerSaleRate(*n, customer, operation) : Money::fromUnits(18);
+    };
+    // the customer's purchases: the agreement and bonus instalments by month
+    customerui::purchaseHistoryOpener() = [&nucleo](const QString& customer, const QString&, QWidget* parent) {
+        TfrmInfCompraValClienteVestrane w(nucleo, customer, parent);
+        finui::show(w);
     };
     dispatcher.registerScreen(u"TfrmDlgRegistroPonto"_s, [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmDlgRegistroPonto(nucleo, owner);
