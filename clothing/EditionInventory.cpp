@@ -1,5 +1,6 @@
 #include "clothing/EditionInventory.h"
 
+#include "backoffice/reports/lists/InventoryReports.h"
 #include "backoffice/reports/lists/LayoutParts.h"
 #include "core/Money.h"
 #include "report/Bands.h"
@@ -20,15 +21,13 @@ namespace {
 using listlayouts::masked;
 using listlayouts::style;
 
-const QString kQtyMask = u"###,###,##0.###"_s;
-const QString kMoneyMask = u"#,##0.00"_s;
-
-Money field(const Row& r, const QString& name) { return r.money(name); }
-Money difference(const Row& r) { return field(r, u"Qtd"_s) - field(r, u"Qtd_Sis"_s); }
-Money totalCost(const Row& r) { return field(r, u"Qtd"_s).mul(field(r, u"Prccus"_s)); }
-Money costDifference(const Row& r) { return difference(r).mul(field(r, u"Prccus"_s)); }
-Money totalSale(const Row& r) { return field(r, u"Qtd"_s).mul(field(r, u"Prcven"_s)); }
-Money saleDifference(const Row& r) { return difference(r).mul(field(r, u"Prcven"_s)); }
+const QString& kQtyMask = inventoryreports::kCountQuantityMask;
+const QString& kMoneyMask = inventoryreports::kCountMoneyMask;
+const auto difference = inventoryreports::CountDifference;
+const auto totalCost = inventoryreports::CountedCost;
+const auto costDifference = inventoryreports::CostDifference;
+Money totalSale(const Row& r) { return r.money(u"Qtd"_s).mul(r.money(u"Prcven"_s)); }
+Money saleDifference(const Row& r) { return difference(r).mul(r.money(u"Prcven"_s)); }
 
 struct Col {
     QString head;

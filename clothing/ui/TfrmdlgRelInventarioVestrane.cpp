@@ -39,14 +39,9 @@ void TfrmdlgRelInventarioVestrane::cbRefClick()
 void TfrmdlgRelInventarioVestrane::btnOkClick()
 {
     using namespace inventoryreports;
-    if (!normaliseNumber())
+    QString company, number;
+    if (!chosenInventory(company, number))
         return;
-    if (cbLojas->currentIndex() < 0) {
-        prompts::warning(u"Selecione a Empresa."_s, windowTitle());
-        return;
-    }
-    const QString company = cbLojas->currentData().toString().trimmed();
-    const QString number = edNumdoc->text();
     QSqlDatabase db = m_nucleoRef.conexao().GetAdoConnection();
     try {
         if (rbFiscal->isChecked()) {
@@ -62,14 +57,9 @@ void TfrmdlgRelInventarioVestrane::btnOkClick()
             preview(FiscalBookDocument(rows), u"TfrmrelInventarioFiscal"_s);
             return;
         }
-        AdjustmentFilter f;
-        f.kind = rbDiv->isChecked() ? ListKind::Divergent : rbExc->isChecked() ? ListKind::Excess : rbAus->isChecked() ? ListKind::Missing : ListKind::All;
-        f.company = company;
-        f.number = number;
-        f.line = txtLinha->text().trimmed();
+        AdjustmentFilter f = chosenFilter(company, number);
         f.reference = txtRef->text().trimmed();
         f.department = txtDepto->text().trimmed();
-        f.group = txtGrupo->text().trimmed();
         f.brand = txtMarca->text().trimmed();
         f.manufacturer = txtForn->text().trimmed();
         const QString title = AdjustmentTitle(number, f.kind);

@@ -4,6 +4,8 @@
 // "LISTAGEM DE FORNECEDORES"), the taxes report (103, "Relatórios
 // Fiscais") and the inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
 
+#include "backoffice/reports/lists/InventoryReports.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -98,6 +100,10 @@ public:
     void run();
     // Leaving the inventory field: its number with eight digits.
     bool normaliseNumber();
+    // The chosen store and inventory number (false with the message when
+    // the number or the store is missing), and the list's filter of them.
+    bool chosenInventory(QString& company, QString& number);
+    inventoryreports::AdjustmentFilter chosenFilter(const QString& company, const QString& number) const;
 
     QLineEdit *txtLinha = nullptr, *txtRef = nullptr, *txtDepto = nullptr, *txtGrupo = nullptr, *txtMarca = nullptr, *txtForn = nullptr;
     QLineEdit* edNumdoc = nullptr;
