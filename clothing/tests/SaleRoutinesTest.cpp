@@ -4,6 +4,7 @@
 #include "backoffice/reports/rankings/Rankings.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/CustomerPurchases.h"
+#include "clothing/DeliveryPlace.h"
 #include "clothing/EditionRanking.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
@@ -424,4 +425,57 @@ TEST_F(CustomerPurchasesTest, TheAgreementAndBonusInstalmentsOfIssuedSalesByMont
     EXPECT_EQ(t.average, Money::fromCents(3750));
     EXPECT_EQ(t.totalText(), u"TOTAL EM COMPRAS : R$ 150,00"_s);
     EXPECT_EQ(t.averageText(), u"MÉDIA DE COMPRAS POR CUPOM : R$ 37,50"_s);
+}
+
+// ---------------------------------------------------------------- the delivery place of a note
+
+class DeliveryPlaceTest : public BackOfficeTest {};
+
+TEST_F(DeliveryPlaceTest, ThePlaceIsWrittenWithItsAuditEntryAndBadInputIsRefused)
+{
+    const QDate day(2027, 2, 1);
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000031"_s}, {u"Dtanfi"_s, QDateTime(day, QTime())}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1},
+                            {u"IDEntregador"_s, u"00003"_s}});
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"91"_s}, {u"Descar"_s, u"MOTOCICLISTA"_s}});
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"92"_s}, {u"Descar"_s, u"VENDEDOR"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00003"_s}, {u"Nomfun"_s, u"PAULO"_s}, {u"Nomabv"_s, u"PAULO"_s}, {u"Codcar"_s, u"91"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00004"_s}, {u"Nomfun"_s, u"RITA"_s}, {u"Nomabv"_s, u"RITA"_s}, {u"Codcar"_s, u"92"_s}});
+    const QList<QSqlRecord> people = vestrane::DeliveryPeople(db());
+    ASSERT_EQ(people.size(), 1);
+    EXPECT_EQ(people[0].value(0).toString(), u"00003"_s);
+
+    const vestrane::DeliveryNote note{u"000031"_s, day, u"01"_s, 1};
+    EXPECT_EQ(vestrane::ReadDeliveryPlace(db(), note).deliveryPerson, u"00003"_s);
+    vestrane::DeliveryPlace p;
+    p.address = u"RUA DAS FLORES, 10"_s;
+    p.reference = u"PERTO DA PRACA"_s;
+    p.district = u"CENTRO"_s;
+    p.date = u"02/02/2027"_s;
+    p.time = u"14:30"_s;
+    p.remarks = {u"TOCAR A CAMPAINHA"_s, QString(), QString()};
+    p.fee = u"12,50"_s;
+    // refused: a day, a time and a fee the boxes cannot hold; nothing written
+    for (const auto& [field, bad, message] : {std::tuple{0, "31/02/2027", "Data Inválida"}, std::tuple{1, "25:70", "Hora Inválida"},
+                                              std::tuple{2, "-1,00", "Taxa de Entrega Inválida"}}) {
+        vestrane::DeliveryPlace q = p;
+        (field == 0 ? q.date : field == 1 ? q.time : q.fee) = QString::fromUtf8(bad);
+        responder->clear();
+        EXPECT_FALSE(vestrane::SaveDeliveryPlace(nucleo(), note, q, u"WJX"_s, u"MARIA"_s));
+        EXPECT_EQ(responder->texts(), QStringList{QString::fromUtf8(message)});
+    }
+    EXPECT_TRUE(value(u"SELECT COALESCE(EndEntrega, '') FROM Notven"_s).toString().isEmpty());
+    // no delivery person chosen: an empty IDEntregador
+    ASSERT_TRUE(vestrane::SaveDeliveryPlace(nucleo(), note, p, u"WJX"_s, u"MARIA"_s));
+    const auto r = db::fetchOne(db(), u"SELECT EndEntrega, RefEntrega, BaiEntrega, DataEntrega, HoraEntrega, InfAdicional1, IDEntregador, "
+                                      "txEntrega FROM Notven WHERE Numnfi = '000031'"_s);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value(0).toString(), u"RUA DAS FLORES, 10"_s);
+    EXPECT_EQ(r->value(1).toString(), u"PERTO DA PRACA"_s);
+    EXPECT_EQ(db::toDate(r->value(3)), QDate(2027, 2, 2));
+    EXPECT_EQ(r->value(4).toString(), u"14:30"_s);
+    EXPECT_EQ(r->value(5).toString(), u"TOCAR A CAMPAINHA"_s);
+    EXPECT_EQ(r->value(6).toString(), QString());
+    EXPECT_EQ(Money::fromDb(r->value(7)), Money::fromCents(1250));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {vestrane::DeliveryAuditText(note)}).toInt(), 1);
+    EXPECT_EQ(vestrane::DeliveryAuditText(note), u"Ins. Local da Entrega na Nota de Venda: 000031;01/02/2027;01"_s);
 }

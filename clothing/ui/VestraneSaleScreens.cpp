@@ -11,6 +11,7 @@
 #include "backoffice/registers/ui/CustomerScreenParts.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/TfrmInfCompraValClienteVestrane.h"
+#include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneSettings.h"
@@ -18,6 +19,7 @@
 #include "core/Db.h"
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
+#include "core/access/LoginSession.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
 #include "pos/TillFiscal.h"
@@ -60,22 +62,43 @@ RotinasECF& editionPrinter(TNucleo& nucleo)
     return *printer->dispatcher;
 }
 
-// F12 on the sale-notes list issues the current note's coupon.
-class NoteCouponKey : public QObject {
+// The edition's keys on the sale-notes list: F9 its delivery place, F12
+// the current note's coupon.
+class NoteListKeys : public QObject {
 public:
-    NoteCouponKey(TNucleo& nucleo, TfrmListaNotasdeVenda* list) : QObject(list), m_nucleo(nucleo), m_list(list) {}
+    NoteListKeys(TNucleo& nucleo, TfrmListaNotasdeVenda* list) : QObject(list), m_nucleo(nucleo), m_list(list) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F12) {
-            issue();
-            return true;
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_F12) {
+                issue();
+                return true;
+            }
+            if (key == Qt::Key_F9) {
+                deliveryPlace();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
+    void deliveryPlace()
+    {
+        const QSqlRecord* row = m_list->rules().currentRow();
+        if (!row)
+            return;
+        const vestrane::DeliveryNote note{row->value(u"Numnfi"_s).toString().trimmed(), db::toDate(row->value(u"Dtanfi"_s)),
+                                          row->value(u"Codloj"_s).toString().trimmed(), row->value(u"Status"_s).toInt()};
+        {
+            TfrmLocalEntregaClienteVestrane form(m_nucleo, note, login::session().systemName, m_nucleo.GetUserName(), m_list);
+            finui::show(form);
+        }
+        m_list->Reload();
+    }
     void issue()
     {
         const QSqlRecord* row = m_list->rules().currentRow();
@@ -133,7 +156,7 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
         dispatcher.registerScreen(u"TfrmListaNotasdeVenda"_s, [notes, &nucleo](QWidget* owner, const menu::ScreenRow& row) {
             QWidget* w = notes(owner, row);
             if (auto* list = qobject_cast<TfrmListaNotasdeVenda*>(w)) {
-                auto* key = new NoteCouponKey(nucleo, list);
+                auto* key = new NoteListKeys(nucleo, list);
                 list->installEventFilter(key);
                 if (list->grdNotas)
                     list->grdNotas->installEventFilter(key);
