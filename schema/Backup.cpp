@@ -95,11 +95,18 @@ QString backupFileNameByRule(const QString& folder, const QString& database, int
     switch (rule) {
     case 0: suffix = when.toString(QStringLiteral("_dd-MM-yyyy_hhmmss")); break;
     case 1: suffix = QString::fromLatin1(days[when.date().dayOfWeek() % 7]); break;
-    case 2: suffix = QStringLiteral("_Semana_") + QString::number(when.date().weekNumber()); break;
+    case 2: suffix = QStringLiteral("_Semana_") + QString::number(weekOfYear(when.date())); break;
     case 3: suffix = QStringLiteral("_DiadoAno_") + QString::number(when.date().dayOfYear()); break;
     default: return QString();
     }
     return QDir(folder).filePath(QFileInfo(database).completeBaseName() + suffix + QStringLiteral(".bak"));
+}
+
+int weekOfYear(QDate date)
+{
+    // the weekday of 1 January, Sunday 0
+    const int first = QDate(date.year(), 1, 1).dayOfWeek() % 7;
+    return (date.dayOfYear() - 1 + first) / 7 + 1;
 }
 
 void backupDatabase(QSqlDatabase db, const db::Settings& settings, const QString& file)
@@ -121,7 +128,13 @@ QString GerarBackup(QSqlDatabase db, const db::Settings& settings, const QString
 
 QString GeraBackup(QSqlDatabase db, const db::Settings& settings, const QString& folder, const QString& database, int rule)
 {
-    const QString file = backupFileNameByRule(folder, database, rule, QDateTime::currentDateTime());
+    return GeraBackup(db, settings, folder, database, rule, QDateTime::currentDateTime());
+}
+
+QString GeraBackup(QSqlDatabase db, const db::Settings& settings, const QString& folder, const QString& database, int rule,
+                   const QDateTime& when)
+{
+    const QString file = backupFileNameByRule(folder, database, rule, when);
     if (file.isEmpty())
         return QString();
     backupDatabase(db, settings, file);

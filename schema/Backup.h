@@ -20,7 +20,13 @@ QString backupFileName(const QString& folder, const QString& database, const QDa
 // chosen by the naming rule: 0 "_dd-mm-yyyy_hhmmss", 1 the weekday
 // ("_Domingo" ... "_Sabado"), 2 "_Semana_" + week of the year, 3
 // "_DiadoAno_" + day of the year. Empty for a rule outside 0 to 3.
+// The week of the year is the database's: week 1 holds 1 January and weeks
+// begin on Sunday (weekOfYear).
 QString backupFileNameByRule(const QString& folder, const QString& database, int rule, const QDateTime& when);
+
+// The week of the year as the database counts it: week 1 holds 1 January,
+// each week begins on Sunday (so 1 to 3 January 2027 are week 1, not ISO's 53).
+int weekOfYear(QDate date);
 
 // Writes a full backup of the connection's database to file. Throws
 // db::Error when it cannot be written.
@@ -32,5 +38,8 @@ QString GerarBackup(QSqlDatabase db, const db::Settings& settings, const QString
 // The backup routine with a naming rule; a rule outside 0 to 3 writes no
 // backup and returns an empty name.
 QString GeraBackup(QSqlDatabase db, const db::Settings& settings, const QString& folder, const QString& database, int rule);
+// The same, named by the date and time given (the caller's clock).
+QString GeraBackup(QSqlDatabase db, const db::Settings& settings, const QString& folder, const QString& database, int rule,
+                   const QDateTime& when);
 
 } // namespace schema

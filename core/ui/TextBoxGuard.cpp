@@ -270,4 +270,13 @@ QString boxRefusal(const QWidget* box, const QString& incoming)
     return QString();
 }
 
+void typeInCapitals(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        const int at = box->cursorPosition();
+        box->setText(t.toUpper());
+        box->setCursorPosition(at);
+    });
+}
+
 } // namespace coreui

@@ -14,9 +14,13 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace coreui {
+
+// What is typed into the box becomes capitals, the cursor kept in place.
+void typeInCapitals(QLineEdit* box);
 
 void installTextBoxGuard();
 

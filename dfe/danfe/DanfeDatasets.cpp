@@ -579,17 +579,6 @@ namespace {
 QVariant number(Money m) { return QVariant::fromValue(m); }
 QVariant number(const dfe::Decimal& d) { return QVariant::fromValue(d); }
 
-// The layout version of the note as 2.00, 3.00, 3.10 or 4.00.
-double layoutVersion(double v) {
-    if (v < 3.0)
-        return 2.0;
-    if (v < 3.1)
-        return 3.0;
-    if (v < 4.0)
-        return 3.1;
-    return 4.0;
-}
-
 // Observation lines: split at ";", a piece opened by a double quote running
 // to the next one (the quotes dropped).
 QStringList observationLines(const QString& text) {
@@ -729,7 +718,7 @@ void TFscNFeFRClass::FillCarrier() {
     ds.clear();
     ds.append();
     const auto& t = note->transp;
-    ds.set("ModFrete", q(ModFreteToDescription(t.modFrete, layoutVersion(note->infNFe.GetVersao()))));
+    ds.set("ModFrete", q(FreightModalityToText(t.modFrete, LayoutOfVersion(note->infNFe.GetVersao()))));
     ds.set("CNPJCPF", CnpjCpfText(t.transporta.CNPJCPF));
     ds.set("XNome", q(t.transporta.xNome));
     ds.set("IE", q(t.transporta.IE));

@@ -75,7 +75,7 @@ QString TFscNFeDANFEClass::GetVehicleDetails(const TNFe& nfe, int index) const {
         const char* label;
         std::string value;
     } lines[] = {
-        {dv_tpOp, "TIPO DA OPERAÇÃO: ", TpOpToDescription(v.tpOp)},
+        {dv_tpOp, "TIPO DA OPERAÇÃO: ", SaleTypeToText(v.tpOp)},
         {dv_chassi, "CHASSI: ", v.chassi},
         {dv_cCor, "CÓDIGO DA COR: ", v.cCor},
         {dv_xCor, "NOME DA COR: ", v.xCor},
@@ -84,21 +84,21 @@ QString TFscNFeDANFEClass::GetVehicleDetails(const TNFe& nfe, int index) const {
         {dv_pesoL, "PESO LÍQUIDO: ", v.pesoL},
         {dv_pesoB, "PESO BRUTO: ", v.pesoB},
         {dv_nSerie, "NÚMERO DE SÉRIE: ", v.nSerie},
-        {dv_tpComb, "COMBUSTÍVEL: ", TpCombToDescription(v.tpComb)},
+        {dv_tpComb, "COMBUSTÍVEL: ", FuelToText(v.tpComb)},
         {dv_nMotor, "NÚMERO DO MOTOR: ", v.nMotor},
         {dv_CMT, "CAP. MÁX. TRAÇÃO: ", v.CMT},
         {dv_dist, "DISTÂNCIA ENTRE EIXOS: ", v.dist},
         {dv_anoMod, "ANO DO MODELO: ", std::to_string(v.anoMod)},
         {dv_anoFab, "ANO DE FABRICAÇÃO: ", std::to_string(v.anoFab)},
         {dv_tpPint, "TIPO DE PINTURA: ", v.tpPint},
-        {dv_tpVeic, "TIPO DE VEÍCULO: ", TpVeicToDescription(v.tpVeic)},
-        {dv_espVeic, "ESPÉCIE DO VEÍCULO: ", EspVeicToDescription(v.espVeic)},
-        {dv_VIN, "VIN (CHASSI): ", VINToDescription(v.VIN)},
-        {dv_condVeic, "CONDIÇÃO DO VEÍCULO: ", CondVeicToDescription(v.condVeic)},
+        {dv_tpVeic, "TIPO DE VEÍCULO: ", VehicleTypeToText(v.tpVeic)},
+        {dv_espVeic, "ESPÉCIE DO VEÍCULO: ", SpeciesToText(v.espVeic)},
+        {dv_VIN, "VIN (CHASSI): ", VinToText(v.VIN)},
+        {dv_condVeic, "CONDIÇÃO DO VEÍCULO: ", ConditionToText(v.condVeic)},
         {dv_cMod, "CÓDIGO MARCA MODELO: ", v.cMod},
-        {dv_cCorDENATRAN, "CÓDIGO COR DENATRAN: ", CorDENATRANToDescription(v.cCorDENATRAN)},
+        {dv_cCorDENATRAN, "CÓDIGO COR DENATRAN: ", ColourCodeToText(v.cCorDENATRAN)},
         {dv_lota, "CAPACIDADE MÁXIMA DE LOTAÇÃO: ", std::to_string(v.lota)},
-        {dv_tpRest, "RESTRIÇÃO: ", TpRestToDescription(v.tpRest)},
+        {dv_tpRest, "RESTRIÇÃO: ", RestrictionToText(v.tpRest)},
     };
     QString out = sep;
     for (const auto& line : lines)
@@ -147,7 +147,7 @@ QString TFscNFeDANFEClass::GetWeaponDetails(const TNFe& nfe, int index) const {
     for (int i = 0; i < arms.Count(); ++i) {
         const auto& a = arms[i];
         if (DetArmamentos.has(da_tpArma))
-            out += QStringLiteral("TIPO DE ARMA: ") + q(TpArmaToDescription(a.tpArma)) + sep;
+            out += QStringLiteral("TIPO DE ARMA: ") + q(WeaponUseToText(a.tpArma)) + sep;
         if (DetArmamentos.has(da_nSerie))
             out += QStringLiteral("No. SÉRIE ARMA: ") + q(a.nSerie) + sep;
         if (DetArmamentos.has(da_nCano))

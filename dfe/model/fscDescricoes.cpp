@@ -45,124 +45,155 @@ std::string CardBrandToDescription(TfscTBand v)
 
 namespace fscConversaoNFe {
 
-std::string ModFreteToDescription(TfscModFrete v, double layoutVersion)
+namespace {
+
+struct CodeText {
+    int code;
+    const char* text;
+};
+
+template <size_t N>
+const char* find(const CodeText (&table)[N], int code)
 {
-    if (layoutVersion > 4.0)
-        return {};
-    const bool v4 = layoutVersion >= 4.0;
-    switch (v) {
-    case mfContaEmitente: return v4 ? "0 - REMETENTE" : "0 - EMITENTE";
-    case mfContaDestinatario: return v4 ? "1 - DESTINATARIO" : "1 - DEST/REM";
-    case mfContaTerceiros: return "2 - TERCEIROS";
-    case mfProprioRemetente: return "3 - PROP/REMT";
-    case mfProprioDestinatario: return "4 - PROP/DEST";
-    case mfSemFrete: return "9 - SEM FRETE";
+    for (const CodeText& e : table)
+        if (e.code == code)
+            return e.text;
+    return nullptr;
+}
+
+// A code text read as the number it holds: blanks around it allowed, a
+// text that is no whole number reads 0.
+int readCode(const std::string& text)
+{
+    size_t b = text.find_first_not_of(' ');
+    size_t e = text.find_last_not_of(' ');
+    if (b == std::string::npos)
+        return 0;
+    const std::string t = text.substr(b, e - b + 1);
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i == t.size() || t.size() - i > 9)
+        return 0;
+    int v = 0;
+    for (size_t k = i; k < t.size(); ++k) {
+        if (t[k] < '0' || t[k] > '9')
+            return 0;
+        v = v * 10 + (t[k] - '0');
     }
-    return {};
+    return t[0] == '-' ? -v : v;
 }
 
-std::string TpOpToDescription(TfscTpOp v)
+template <size_t N>
+std::string byCode(const CodeText (&table)[N], int code, const std::string& input, const char* undefined)
 {
-    switch (v) {
-    case toVendaConcessionaria: return "1-VENDA CONCESSIONÁRIA";
-    case toFaturamentoDireto: return "2-FAT. DIRETO CONS. FINAL";
-    case toVendaDireta: return "3-VENDA DIRETA";
-    case toOutros: return "0-OUTROS";
-    }
-    return {};
+    if (const char* t = find(table, code))
+        return t;
+    return input + undefined;
 }
 
-std::string TpCombToDescription(const std::string& code)
+template <size_t N>
+std::string byOrdinal(const CodeText (&table)[N], int ordinal)
 {
-    static constexpr std::array<const char*, 18> names = {
-        "01-ÁLCOOL",
-        "02-GASOLINA",
-        "03-DIESEL",
-        "04-GASOGÊNIO",
-        "05-GÁS METANO",
-        "06-ELÉTRICO/FONTE INTERNA",
-        "07-ELÉTRICO/FONTE EXTERNA",
-        "08-GASOLINA/GÁS NATURAL COMBUSTÍVEL",
-        "09-ÁLCOOL/GÁS NATURAL COMBUSTÍVEL",
-        "10-DIESEL/GÁS NATURAL COMBUSTÍVEL",
-        "11-VIDE CAMPO OBSERVAÇÃO",
-        "12-ÁLCOOL/GÁS NATURAL VEICULAR",
-        "13-GASOLINA/GÁS NATURAL VEICULAR",
-        "14-DIESEL/GÁS NATURAL VEICULAR",
-        "15-GÁS NATURAL VEICULAR",
-        "16-ÁLCOOL/GASOLINA",
-        "17-GASOLINA/ÁLCOOL/GÁS NATURAL VEICULAR",
-        "18-GASOLINA/ELÉTRICO",
-    };
-    for (const char* n : names)
-        if (code.size() == 2 && code.compare(0, 2, n, 2) == 0)
-            return n;
-    return "NÃO DEFINIDO";
+    const char* t = find(table, ordinal);
+    return t ? std::string(t) : std::string();
 }
 
-std::string TpVeicToDescription(int code)
+constexpr const char* kUndefinedM = "NÃO DEFINIDO";
+constexpr const char* kUndefinedF = "NÃO DEFINIDA";
+
+constexpr CodeText kRestrictions[] = {{0, "0-NÃO HÁ"},
+                                      {1, "1-ALIENAÇÃO FIDUCIÁRIA"},
+                                      {2, "2-RESERVA DE DOMICÍLIO"},
+                                      {3, "3-RESERVA DE DOMÍNIO"},
+                                      {4, "4-PENHOR DE VEÍCULOS"},
+                                      {9, "9-OUTRAS"}};
+
+constexpr CodeText kColours[] = {{1, "01-AMARELO"}, {2, "02-AZUL"},     {3, "03-BEGE"},      {4, "04-BRANCA"},
+                                 {5, "05-CINZA"},   {6, "06-DOURADA"},  {7, "07-GRENÁ"},     {8, "08-LARANJA"},
+                                 {9, "09-MARROM"},  {10, "10-PRATA"},   {11, "11-PRETA"},    {12, "12-ROSA"},
+                                 {13, "13-ROXA"},   {14, "14-VERDE"},   {15, "15-VERMELHA"}, {16, "16-FANTASIA"}};
+
+constexpr CodeText kConditions[] = {{0, "1-ACABADO"}, {1, "2-INACABADO"}, {2, "3-SEMI-ACABADO"}};
+
+constexpr CodeText kSpecies[] = {{1, "01-PASSAGEIRO"}, {2, "02-CARGA"},    {3, "03-MISTO"},  {4, "04-CORRIDA"},
+                                 {5, "05-TRAÇÃO"},     {6, "06-ESPECIAL"}, {7, "07-COLEÇÃO"}};
+
+constexpr CodeText kVehicleTypes[] = {
+    {1, "01-BICICLETA"},       {2, "02-CICLOMOTOR"},        {3, "03-MOTONETA"},        {4, "04-MOTOCICLETA"},
+    {5, "05-TRICICLO"},        {6, "06-AUTOMÓVEL"},         {7, "07-MICROONIBUS"},     {8, "08-ONIBUS"},
+    {9, "09-BONDE"},           {10, "10-REBOQUE"},          {11, "11-SEMI-REBOQUE"},   {12, "12-CHARRETE"},
+    {13, "13-CAMIONETA"},      {14, "14-CAMINHÃO"},         {15, "15-CARROÇA"},        {16, "16-CARRO DE MÃO"},
+    {17, "17-CAMINHÃO TRATOR"}, {18, "18-TRATOR DE RODAS"}, {19, "19-TRATOR DE ESTEIRAS"}, {20, "20-TRATOR MISTO"},
+    {21, "21-QUADRICICLO"},    {22, "22-CHASSI/PLATAFORMA"}, {23, "23-CAMINHONETE"},   {24, "24-SIDE-CAR"},
+    {25, "25-UTILITÁRIO"},     {26, "26-MOTOR-CASA"}};
+
+constexpr CodeText kFuels[] = {
+    {1, "01-ÁLCOOL"},               {2, "02-GASOLINA"},          {3, "03-DIESEL"},
+    {4, "04-GASOGÊNIO"},            {5, "05-GÁS METANO"},        {6, "06-ELETRICO/F INTERNA"},
+    {7, "07-ELETRICO/F EXTERNA"},   {8, "08-GASOLINA/GNC"},      {9, "09-ÁLCOOL/GNC"},
+    {10, "10-DIESEL / GNC"},        {11, "11-VIDE CAMPO OBSERVAÇÃO"}, {12, "12-ÁLCOOL/GNV"},
+    {13, "13-GASOLINA/GNV"},        {14, "14-DIESEL/GNV"},       {15, "15-GÁS NATURAL VEICULAR"},
+    {16, "16-ÁLCOOL/GASOLINA"},     {17, "17-GASOLINA/ÁLCOOL/GNV"}, {18, "18-GASOLINA/ELÉTRICO"}};
+
+constexpr CodeText kSaleTypes[] = {
+    {0, "1-VENDA CONCESSIONÁRIA"}, {1, "2-FAT. DIRETO CONS. FINAL"}, {2, "3-VENDA DIRETA"}, {3, "0-OUTROS"}};
+
+constexpr CodeText kWeaponUses[] = {{0, "0-USO PERMITIDO"}, {1, "1-USO RESTRITO"}};
+
+constexpr CodeText kFreightOlder[] = {{0, "0 - EMITENTE"},  {1, "1 - DEST/REM"},  {2, "2 - TERCEIROS"},
+                                      {3, "3 - PROP/REMT"}, {4, "4 - PROP/DEST"}, {5, "9 - SEM FRETE"}};
+constexpr CodeText kFreight400[] = {{0, "0 - REMETENTE"}, {1, "1 - DESTINATARIO"}, {2, "2 - TERCEIROS"},
+                                    {3, "3 - PROP/REMT"}, {4, "4 - PROP/DEST"},    {5, "9 - SEM FRETE"}};
+
+} // namespace
+
+TfscVersaoLayout LayoutOfVersion(double version)
 {
-    static constexpr std::array<const char*, 19> names = {
-        "01-BICICLETA", "02-CICLOMOTOR", "03-MOTONETA",     "04-MOTOCICLETA",       "05-TRICICLO",
-        "06-AUTOMÓVEL", "07-MICROÔNIBUS", "08-ÔNIBUS",      "09-BONDE",             "10-REBOQUE",
-        "11-SEMIRREBOQUE", "12-CHARRETE", "13-CAMIONETA",   "14-CAMINHÃO",          "15-CARROÇA",
-        "16-CARRO DE MÃO", "17-CAMINHÃO TRATOR", "18-TRATOR DE RODAS", "19-TRATOR DE ESTEIRAS"};
-    return code >= 1 && code <= int(names.size()) ? names[size_t(code - 1)] : "NÃO DEFINIDO";
+    if (version < 3.0)
+        return ve200;
+    if (version < 3.1)
+        return ve300;
+    if (version < 4.0)
+        return ve310;
+    return ve400;
 }
 
-std::string EspVeicToDescription(int code)
+std::string RestrictionToText(int code)
 {
-    static constexpr std::array<const char*, 7> names = {"01-PASSAGEIRO", "02-CARGA",    "03-MISTO",  "04-CORRIDA",
-                                                         "05-TRAÇÃO",     "06-ESPECIAL", "07-COLEÇÃO"};
-    return code >= 1 && code <= int(names.size()) ? names[size_t(code - 1)] : "NÃO DEFINIDA";
+    return byCode(kRestrictions, code, std::to_string(code), kUndefinedM);
 }
 
-std::string VINToDescription(const std::string& code)
+std::string ColourCodeToText(const std::string& codeText)
 {
-    if (code == "R")
+    return byCode(kColours, readCode(codeText), codeText, kUndefinedF);
+}
+
+std::string ConditionToText(int ordinal) { return byOrdinal(kConditions, ordinal); }
+
+std::string VinToText(const std::string& text)
+{
+    if (text == "R")
         return "R-REMARCADO";
-    if (code == "N")
+    if (text == "N")
         return "N-NORMAL";
-    return "NÃO DEFINIDA";
+    return kUndefinedF;
 }
 
-std::string CondVeicToDescription(TfscCondVeic v)
+std::string SpeciesToText(int code) { return byCode(kSpecies, code, std::to_string(code), kUndefinedF); }
+
+std::string VehicleTypeToText(int code) { return byCode(kVehicleTypes, code, std::to_string(code), kUndefinedM); }
+
+std::string FuelToText(const std::string& codeText)
 {
-    switch (v) {
-    case cvAcabado: return "1-ACABADO";
-    case cvInacabado: return "2-INACABADO";
-    case cvSemiAcabado: return "3-SEMI-ACABADO";
-    }
-    return {};
+    return byCode(kFuels, readCode(codeText), codeText, kUndefinedM);
 }
 
-std::string CorDENATRANToDescription(const std::string& code)
-{
-    static constexpr std::array<const char*, 16> names = {
-        "01-AMARELO", "02-AZUL",   "03-BEGE",  "04-BRANCO", "05-CINZA", "06-DOURADO", "07-GRENÁ",  "08-LARANJA",
-        "09-MARROM",  "10-PRATA",  "11-PRETO", "12-ROSA",   "13-ROXO",  "14-VERDE",   "15-VERMELHO", "16-FANTASIA"};
-    for (const char* n : names)
-        if (code.size() == 2 && code.compare(0, 2, n, 2) == 0)
-            return n;
-    return "NÃO DEFINIDA";
-}
+std::string SaleTypeToText(int ordinal) { return byOrdinal(kSaleTypes, ordinal); }
 
-std::string TpRestToDescription(int code)
-{
-    switch (code) {
-    case 0: return "0-NÃO HÁ";
-    case 1: return "1-ALIENAÇÃO FIDUCIÁRIA";
-    case 2: return "2-RESERVA DE DOMICÍLIO";
-    case 3: return "3-RESERVA DE DOMÍNIO";
-    case 4: return "4-PENHOR DE VEÍCULOS";
-    case 9: return "9-OUTRAS";
-    default: return "NÃO DEFINIDO";
-    }
-}
+std::string WeaponUseToText(int ordinal) { return byOrdinal(kWeaponUses, ordinal); }
 
-std::string TpArmaToDescription(TfscTpArma v)
+std::string FreightModalityToText(int ordinal, TfscVersaoLayout layout)
 {
-    return v == taUsoRestrito ? "1-USO RESTRITO" : "0-USO PERMITIDO";
+    return layout == ve400 ? byOrdinal(kFreight400, ordinal) : byOrdinal(kFreightOlder, ordinal);
 }
 
 } // namespace fscConversaoNFe

@@ -1,10 +1,11 @@
 #pragma once
 // Printed descriptions of the document's codes: what the DANFE and DANFCe
 // write for a payment kind, a card brand, a freight mode, and the vehicle
-// codes of the national vehicle register (RENAVAM / DENATRAN tables).
+// and firearm codes of an item.
 
 #include "dfe/model/fscConversao.h"
 
+#include <cstdint>
 #include <string>
 
 namespace fscConversao {
@@ -19,19 +20,25 @@ std::string CardBrandToDescription(TfscTBand v);
 
 namespace fscConversaoNFe {
 
-// Freight mode as printed for a layout version (2.00 to 3.10 and 4.00 say
-// modes 0 and 1 differently); empty for a version beyond 4.00.
-std::string ModFreteToDescription(TfscModFrete v, double layoutVersion);
+// The layouts whose printed texts differ.
+enum TfscVersaoLayout : uint8_t { ve200, ve300, ve310, ve400 };
+// The layout of a note's version number (2.00 and before, 3.00, 3.10, 4.00 and after).
+TfscVersaoLayout LayoutOfVersion(double version);
 
-// Vehicle codes of the item's vehicle group.
-std::string TpOpToDescription(TfscTpOp v);
-std::string TpCombToDescription(const std::string& code);        // "NÃO DEFINIDO" when unknown
-std::string TpVeicToDescription(int code);                       // "NÃO DEFINIDO" when unknown
-std::string EspVeicToDescription(int code);                      // "NÃO DEFINIDA" when unknown
-std::string VINToDescription(const std::string& code);           // "NÃO DEFINIDA" when unknown
-std::string CondVeicToDescription(TfscCondVeic v);
-std::string CorDENATRANToDescription(const std::string& code);   // "NÃO DEFINIDA" when unknown
-std::string TpRestToDescription(int code);                       // "NÃO DEFINIDO" when unknown
-std::string TpArmaToDescription(TfscTpArma v);
+// The texts the DANFE prints after the labels of an item's vehicle and
+// firearm lines and in the transport block. A code (or a code text, read as
+// a whole number, a text that is none reading 0) missing from its table gives
+// the input itself followed by "NÃO DEFINIDO" or "NÃO DEFINIDA"; an ordinal
+// missing from its table gives an empty text.
+std::string RestrictionToText(int code);                       // "RESTRIÇÃO: "
+std::string ColourCodeToText(const std::string& codeText);     // "CÓDIGO COR DENATRAN: "
+std::string ConditionToText(int ordinal);                      // "CONDIÇÃO DO VEÍCULO: "
+std::string VinToText(const std::string& text);                // "VIN (CHASSI): "
+std::string SpeciesToText(int code);                           // "ESPÉCIE DO VEÍCULO: "
+std::string VehicleTypeToText(int code);                       // "TIPO DE VEÍCULO: "
+std::string FuelToText(const std::string& codeText);           // "COMBUSTÍVEL: "
+std::string SaleTypeToText(int ordinal);                       // "TIPO DA OPERAÇÃO: "
+std::string WeaponUseToText(int ordinal);                      // "TIPO DE ARMA: "
+std::string FreightModalityToText(int ordinal, TfscVersaoLayout layout);
 
 } // namespace fscConversaoNFe

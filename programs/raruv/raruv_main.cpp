@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Raruv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RARUV_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("RARUV DE CONSULTA"));
     coreui::installScreens();
     schema::procedures::installCaller();
     QStringList args = app.arguments();

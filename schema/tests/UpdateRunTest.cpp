@@ -84,6 +84,15 @@ TEST(BackupNames, WizardAndRuleNames)
     EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 2, when), u"/b/M_Semana_51.bak"_s);
     EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 3, when), u"/b/M_DiadoAno_350.bak"_s);
     EXPECT_TRUE(backupFileNameByRule(u"/b"_s, u"M"_s, 4, when).isEmpty());
+    // the database's weeks: week 1 holds 1 January, weeks begin on Sunday
+    const struct {
+        QDate date;
+        int week;
+    } weeks[] = {{QDate(2027, 1, 1), 1}, {QDate(2027, 1, 2), 1}, {QDate(2027, 1, 3), 2}, {QDate(2026, 1, 3), 1},
+                 {QDate(2026, 1, 4), 2}, {QDate(2023, 1, 1), 1}, {QDate(2023, 1, 8), 2}, {QDate(2026, 12, 31), 53}};
+    for (const auto& w : weeks)
+        EXPECT_EQ(weekOfYear(w.date), w.week) << w.date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(backupFileNameByRule(u"/b"_s, u"M"_s, 2, QDateTime(QDate(2027, 1, 2), QTime(9, 0))), u"/b/M_Semana_1.bak"_s);
     // a path given as the SQLite database keeps only its name
     EXPECT_EQ(backupFileName(u"/b"_s, u"/data/quorvel.db"_s, when), u"/b/quorvel16-12-2026_16-52-10"_s);
 }

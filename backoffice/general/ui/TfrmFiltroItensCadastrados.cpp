@@ -5,6 +5,7 @@
 #include "core/TNucleo.h"
 #include "core/TWinini.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,11 +27,7 @@ QLineEdit* upperBox(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
+    coreui::typeInCapitals(e);
     return e;
 }
 

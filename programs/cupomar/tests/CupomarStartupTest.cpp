@@ -112,6 +112,30 @@ TEST_F(Cupomar, StartsOpensTheShiftThroughTheConsolesLoginAndListsTheDay)
     EXPECT_EQ(startup.console().PendingWarningText(1), QString());
 }
 
+TEST_F(Cupomar, TheListIsTheMainWindowAndClosingItEndsTheProgram)
+{
+    CupomarStartup startup(nucleo());
+    ASSERT_TRUE(startup.Create());
+    drive(m_password);
+    ASSERT_TRUE(startup.Show()) << responder->texts().join(u" | "_s).toStdString();
+    m_driver.stop();
+    // the list is the one window shown: no login form, no data module's window
+    QWidgetList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), &startup.window());
+    // closing it ends the event loop, as it ends the program
+    const bool quits = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, &startup.window(), [&startup] { startup.window().close(); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(startup.window().isVisible());
+    QApplication::setQuitOnLastWindowClosed(quits);
+}
+
 TEST_F(Cupomar, ARefusedShiftRightEndsTheProgram)
 {
     CupomarStartup startup(nucleo());

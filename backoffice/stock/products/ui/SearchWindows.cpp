@@ -7,6 +7,7 @@
 #include "core/TNucleo.h"
 #include "core/Tparametro.h"
 #include "core/ui/NucleoWidgets.h"
+#include "core/ui/TextBoxGuard.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -43,11 +44,7 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, int maxLength = 60)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(maxLength);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
+    coreui::typeInCapitals(e);
     e->installEventFilter(parent);
     return e;
 }

@@ -1,0 +1,48 @@
+// gradix: the stores' minimum and maximum per product sector. "--config
+// PATH" names the config.ini to use; closing the window ends the program.
+
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "core/AppPaths.h"
+#include "core/Db.h"
+#include "core/Prompt.h"
+#include "core/TNucleo.h"
+#include "core/Tconexao.h"
+#include "core/TdmDataAccess.h"
+#include "core/ui/Screens.h"
+#include "programs/gradix/GroupLimits.h"
+#include "programs/gradix/ui/TfrmGradix.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    errors::MarluneApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"Gradix"_s);
+    coreui::installScreens();
+    QStringList args = app.arguments();
+    apppaths::applyConfigArgument(args);
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "gradix: argumento desconhecido: %s\nuso: gradix [--config ARQUIVO]\n",
+                     qPrintable(args.join(QLatin1Char(' '))));
+        return 2;
+    }
+
+    TdmDataAccess access;
+    TNucleo nucleo;
+    nucleo.SetStartupMode(5);
+    {
+        prompts::WaitNotice wait(u"Ativando Conexão com Banco de Dados..."_s);
+        if (!nucleo.conexao().Connect(u"Gradix"_s))
+            return 1;
+    }
+    gradix::GroupLimits rules(db::connection(Tconexao::mainConnectionName()));
+    gradixui::TfrmGradix window(rules);
+    QApplication::setQuitOnLastWindowClosed(true);
+    window.show();
+    return app.exec();
+}
