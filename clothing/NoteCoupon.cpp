@@ -67,7 +67,7 @@ bool NoteCoupon::load(const QString& note, const QString& store, const QDate& da
         u"SELECT i.Codprd AS CODPRD, i.Desprd AS DESPRD, i.Undped AS Undped, i.Qtdped AS Qtdped, i.Prcped AS Prcped, "
         "i.PrecoTotal AS PRECOTOTAL, i.DescItem AS DescItem, i.Icms AS Aliq, i.Icms AS ICMS, n.Vlrtab AS VLRTAB, n.Descon AS DESCON, "
         "n.TROCA AS TROCA, n.Tipo_Nota AS TIPO_NOTA, n.Imprimiu AS IMPRIMIU, n.Aprazo AS APRAZO, n.TipNatureza AS TipNatureza, "
-        "n.CodCaixa AS CodCaixa, n.Codcli AS codcli, n.Terminal AS TERMINAL "
+        "n.CodCaixa AS CodCaixa, n.Codcli AS codcli, n.Terminal AS TERMINAL, n.Cupom AS CUPOM "
         "FROM Notven n JOIN Iteven i ON (i.Numnfi = n.Numnfi AND i.Codloj = n.Codloj AND i.Dtasai = n.Dtanfi AND i.Status = n.Status) "
         "WHERE n.Numnfi = ? AND n.Codloj = ? AND n.Dtanfi >= ? AND n.Dtanfi < ? AND n.Status = 1 AND COALESCE(n.Cancelado, 0) = 0 "
         "AND COALESCE(i.entsai, 'S') <> 'E' ORDER BY i.ITENS"_s,
@@ -100,6 +100,13 @@ void NoteCoupon::IssueNoteCoupon(const QString& note, const QString& store, cons
     if (CheckNoteForInvoice())
         return;
     const QSqlRecord head = *m_items.row();
+    // a note that passed through the till already has its coupon: a second
+    // one would register the sale twice
+    if (flag(head, u"CUPOM"_s)) {
+        screen.closeWait();
+        prompts::info(AlreadyIssuedText());
+        return;
+    }
     if (flag(head, u"TROCA"_s)) {
         screen.closeWait();
         prompts::info(ExchangeText());
@@ -114,6 +121,7 @@ void NoteCoupon::IssueNoteCoupon(const QString& note, const QString& store, cons
         if (ok() && !sellItems()) {
             // stopped at an item the printer cannot take: nothing more is
             // sent and the note stays as it was
+            screen.closeWait();
             return;
         }
         if (ok())

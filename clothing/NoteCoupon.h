@@ -27,6 +27,7 @@ public:
     static QString NotFoundText() { return QStringLiteral("NOTA NÃO LOCALIZADA!\r\nPOR FAVOR CHEQUE A DATA E NÚMERO DA MESMA"); }
     static QString ExchangeText() { return QStringLiteral("CUPOM NÃO PODE SER EMITIDO PARA TROCAS! "); }
     static QString AlreadyPrintedText() { return QStringLiteral("Nota Fiscal já foi Impressa!"); }
+    static QString AlreadyIssuedText() { return QStringLiteral("CUPOM FISCAL JÁ EMITIDO PARA ESTA NOTA!"); }
     // The message of an item whose ICMS rate the printer does not know.
     static QString RateNotRegisteredText(Money icms);
 

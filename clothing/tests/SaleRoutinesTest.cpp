@@ -110,6 +110,12 @@ TEST_F(NoteCouponTest, TheStoredNoteGoesToThePrinterInOrderAndIsMarked)
     EXPECT_EQ(value(u"select NumeroNF from Notven where Numnfi = '000010'"_s).toString(), number);
     EXPECT_EQ(value(u"select CodECF from ContaNotas"_s).toString(), number);
     EXPECT_EQ(value(u"select CodCaixa from Notven where Numnfi = '000010'"_s).toString(), u"002"_s);
+
+    // a second issue of the same note is refused: nothing more is printed
+    responder->clear();
+    coupon.IssueNoteCoupon(u"000010"_s, u"01"_s, day.date());
+    EXPECT_EQ(responder->texts(), QStringList{NoteCoupon::AlreadyIssuedText()});
+    EXPECT_EQ(printers.printer().load().couponCounter, s.couponCounter);
 }
 
 TEST_F(NoteCouponTest, ARateThePrinterLacksStopsAtThatItem)
@@ -129,6 +135,7 @@ TEST_F(NoteCouponTest, ARateThePrinterLacksStopsAtThatItem)
     EXPECT_EQ(s.items[0].code, u"0000000789001"_s);
     EXPECT_TRUE(s.payments.empty());
     EXPECT_EQ(issued(u"000011"_s), 0);
+    EXPECT_FALSE(responder->waitVisible());
 }
 
 TEST_F(NoteCouponTest, RefusalsAndAWorkstationWithoutPrinter)

@@ -18,10 +18,12 @@
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/TNucleo.h"
+#include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "core/access/LoginSession.h"
 #include "devices/till/RotinasECF.h"
 #include "devices/till/TillFiscalPrinters.h"
+#include "pos/TillCore.h"
 #include "pos/TillFiscal.h"
 
 #include <QEvent>
@@ -36,8 +38,9 @@ namespace vestrane {
 
 namespace {
 
-// The workstation's fiscal printer as the edition reaches it: one driver
-// context and the dispatcher by model for the program's run.
+// The workstation's fiscal printer as the edition reaches it for one
+// coupon: a driver context and the dispatcher by model (the printer keeps
+// its state between coupons).
 struct EditionPrinter {
     explicit EditionPrinter(TNucleo& nucleo)
     {
@@ -45,6 +48,18 @@ struct EditionPrinter {
         ctx.settings.programFolder = apppaths::programFolder();
         ctx.settings.caixa = p.GetCaixa();
         ctx.settings.idEstoqueAcabado = p.GetIdEstoqueAcabado();
+        // what the drivers ask of the program: a payment type's name and the
+        // open shift's day of this till
+        ctx.paymentTypeName = [&nucleo](const QString& code) {
+            const QString name = db::scalar(nucleo.conexao().GetAdoConnection(), u"SELECT NOMTIP FROM Tipcrd WHERE CODTIP = ?"_s, {code})
+                                     .toString()
+                                     .trimmed();
+            return name.isEmpty() ? code : name;
+        };
+        ctx.openShiftDate = [&nucleo] {
+            Tparametro& par = nucleo.parametro();
+            return tillcore::GetOpenShiftField(nucleo, 2, u"00"_s + par.GetIdEstoqueAcabado(), par.GetCaixa());
+        };
         printers = std::make_unique<TillFiscalPrinters>(ctx, TillFiscal::printerStateFile(), nullptr);
         dispatcher = std::make_unique<RotinasECF>(ctx, RotinasECF::modelFromParameters(p),
                                                   [this](int model) { return printers->driverFor(model); });
@@ -54,13 +69,6 @@ struct EditionPrinter {
     std::unique_ptr<RotinasECF> dispatcher;
 };
 
-RotinasECF& editionPrinter(TNucleo& nucleo)
-{
-    static std::unique_ptr<EditionPrinter> printer;
-    if (!printer)
-        printer = std::make_unique<EditionPrinter>(nucleo);
-    return *printer->dispatcher;
-}
 
 // The edition's keys on the sale-notes list: F9 its delivery place, F12
 // the current note's coupon.
@@ -104,7 +112,8 @@ private:
         const QSqlRecord* row = m_list->rules().currentRow();
         if (!row)
             return;
-        NoteCoupon coupon(m_nucleo, editionPrinter(m_nucleo));
+        EditionPrinter printer(m_nucleo);
+        NoteCoupon coupon(m_nucleo, *printer.dispatcher);
         coupon.quantityDecimals = Settings::instance().quantityDecimals;
         coupon.IssueNoteCoupon(row->value(u"Numnfi"_s).toString().trimmed(), row->value(u"Codloj"_s).toString().trimmed(),
                                db::toDate(row->value(u"Dtanfi"_s)));
