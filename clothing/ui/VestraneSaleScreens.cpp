@@ -3,6 +3,7 @@
 #include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/registers/CurrentSale.h"
@@ -112,8 +113,28 @@ private:
         const QSqlRecord* row = m_list->rules().currentRow();
         if (!row)
             return;
+        const QSqlRecord note = *row;
         EditionPrinter printer(m_nucleo);
         NoteCoupon coupon(m_nucleo, *printer.dispatcher);
+        // a nota-fiscal note not yet printed: its items, then, sold on
+        // credit, the nota-fiscal dialog
+        coupon.showCouponBody = [this, note](const RowSet&) {
+            ShowNoteItems(m_list, m_nucleo, m_nucleo.GetUserName(), note.value(u"Numnfi"_s).toString(), note.value(u"Codloj"_s).toString(),
+                          db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt(), note.value(u"Cliente"_s).toString(),
+                          note.value(u"Codcli"_s).toString());
+        };
+        coupon.openInvoiceDialog = [this, note] {
+            agreements::NotaFiscalOpening o;
+            o.mode = 1;
+            o.recipientKind = 1;
+            o.recipientCode = note.value(u"Codcli"_s).toString().trimmed();
+            o.productsTotal = Money::fromDb(note.value(u"Vlrnfi"_s)).format(u"###,###,##0.00");
+            o.note = {note.value(u"Numnfi"_s).toString().trimmed(), note.value(u"Codloj"_s).toString().trimmed(),
+                      db::toDateTime(note.value(u"Dtanfi"_s)), note.value(u"Status"_s).toInt()};
+            o.documents = {o.note};
+            Tfrmdlgnotafiscal dialog(m_nucleo, o, m_list);
+            finui::show(dialog);
+        };
         coupon.quantityDecimals = Settings::instance().quantityDecimals;
         coupon.IssueNoteCoupon(row->value(u"Numnfi"_s).toString().trimmed(), row->value(u"Codloj"_s).toString().trimmed(),
                                db::toDate(row->value(u"Dtanfi"_s)));
