@@ -4,7 +4,9 @@
 
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/general/ui/PickerDialogs.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
+#include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneScreens.h"
@@ -185,4 +187,36 @@ TEST_F(VestraneSaleScreens, F12OnTheSaleNotesListMarksTheNoteWithoutAPrinter)
     QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
     QApplication::sendEvent(list->grdNotas, &f12);
     EXPECT_EQ(value(u"select Cupom from Notven where Numnfi = '000021'"_s).toInt(), 1) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(VestraneSaleScreens, F9OnTheSaleNotesListOpensTheEditionsDeliveryPlace)
+{
+    insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"VESTE BEM"_s}, {u"Nomfan"_s, u"VESTE"_s}});
+    insertRow(u"cCargo"_s, {{u"Codcar"_s, u"91"_s}, {u"Descar"_s, u"ENTREGADOR"_s}});
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00003"_s}, {u"Nomfun"_s, u"PAULO"_s}, {u"Nomabv"_s, u"PAULO"_s}, {u"Codcar"_s, u"91"_s}});
+    const QDateTime today(QDate::currentDate(), QTime());
+    insertRow(u"Notven"_s, {{u"Numnfi"_s, u"000022"_s}, {u"Dtanfi"_s, today}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 1}, {u"Cancelado"_s, 0}});
+    auto list = open<TfrmListaNotasdeVenda>(u"TfrmListaNotasdeVenda"_s);
+    ASSERT_TRUE(list);
+    list->show();
+    QApplication::processEvents();
+    ASSERT_NE(list->rules().currentRow(), nullptr);
+    const pickers::Shower before = pickers::shower();
+    bool opened = false;
+    pickers::shower() = [&](QDialog& d) {
+        auto* form = dynamic_cast<TfrmLocalEntregaClienteVestrane*>(&d);
+        ASSERT_NE(form, nullptr);
+        opened = true;
+        EXPECT_EQ(form->txtTaxa->text(), u"0,00"_s);
+        EXPECT_EQ(form->cbEntregador->count(), 2);   // none, and PAULO
+        form->txtEndereco->setText(u"RUA DO SOL, 5"_s);
+        form->cbEntregador->setCurrentIndex(form->cbEntregador->findData(u"00003"_s));
+        EXPECT_TRUE(form->btnOkClick());
+    };
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(list->grdNotas, &f9);
+    pickers::shower() = before;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value(u"select EndEntrega from Notven where Numnfi = '000022'"_s).toString(), u"RUA DO SOL, 5"_s);
+    EXPECT_EQ(value(u"select IDEntregador from Notven where Numnfi = '000022'"_s).toString(), u"00003"_s);
 }
