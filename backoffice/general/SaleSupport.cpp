@@ -250,8 +250,10 @@ bool SaleSupport::ValidateSalesperson(const QString& code)
     const int number = code.trimmed().toInt(&ok);
     if (!ok)
         return false;
+    const bool edition = m_state.editionSalespersonCheck;
     if (code.size() >= 6) {
-        prompts::warning(UnknownSalespersonText());
+        if (!edition)
+            prompts::warning(UnknownSalespersonText());
         return false;
     }
     std::optional<QSqlRecord> row;
@@ -275,9 +277,14 @@ bool SaleSupport::ValidateSalesperson(const QString& code)
         return false;
     }
     if (!row) {
-        prompts::warning(InactiveSalespersonText());
+        if (edition)
+            prompts::info(EditionUnknownSalespersonText());
+        else
+            prompts::warning(InactiveSalespersonText());
         return false;
     }
+    if (!granted && edition)
+        return false;
     if (!granted) {
         Prompt p;
         p.icon = Prompt::Icon::Warning;

@@ -1,6 +1,7 @@
 // The clothing edition's sale-document routines: the coupon of a stored
 // sale note on the simulated fiscal printer.
 
+#include "backoffice/general/SaleSupport.h"
 #include "backoffice/reports/rankings/Rankings.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "clothing/CustomerPurchases.h"
@@ -485,4 +486,40 @@ TEST_F(DeliveryPlaceTest, ThePlaceIsWrittenWithItsAuditEntryAndBadInputIsRefused
     EXPECT_EQ(Money::fromDb(r->value(7)), Money::fromCents(1250));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM tbLogSystem WHERE Operacao = ?"_s, {vestrane::DeliveryAuditText(note)}).toInt(), 1);
     EXPECT_EQ(vestrane::DeliveryAuditText(note), u"Ins. Local da Entrega na Nota de Venda: 000031;01/02/2027;01"_s);
+}
+
+// ---------------------------------------------------------------- the edition's salesperson check
+
+class EditionSalespersonTest : public BackOfficeTest {};
+
+TEST_F(EditionSalespersonTest, SilentRefusalsAndTheUnknownCode)
+{
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00012"_s}, {u"Nomfun"_s, u"JOANA"_s}, {u"Nomabv"_s, u"JOANA"_s}});
+    SaleState state;
+    state.editionSalespersonCheck = true;
+    SaleSupport support(nucleo(), state);
+    const struct {
+        const char* code;
+        bool valid;
+        QStringList messages;
+    } cases[] = {
+        {"123456", false, {}},
+        {"AB", false, {}},
+        {"99", false, {SaleSupport::EditionUnknownSalespersonText()}},
+        {"12", true, {}},
+    };
+    for (const auto& c : cases) {
+        responder->clear();
+        EXPECT_EQ(support.ValidateSalesperson(QString::fromLatin1(c.code)), c.valid) << c.code;
+        EXPECT_EQ(responder->texts(), c.messages) << c.code;
+    }
+    EXPECT_EQ(state.salespersonCode, u"00012"_s);
+    EXPECT_EQ(state.salespersonName, u"JOANA"_s);
+    EXPECT_TRUE(state.salespersonChosen);
+    // a password not given refuses without a message
+    state.askSalespersonPassword = true;
+    support.askSalespersonPassword = [](const std::function<bool(const QString&)>&) { return false; };
+    responder->clear();
+    EXPECT_FALSE(support.ValidateSalesperson(u"12"_s));
+    EXPECT_TRUE(responder->texts().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
+#include "backoffice/general/SaleSupport.h"
 #include "backoffice/registers/CurrentSale.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
@@ -148,6 +149,7 @@ private:
 
 void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
+    SaleState::instance().editionSalespersonCheck = true;
     // the rate of a customer's sale, by the state of the party
     customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
         TNucleo* n = TNucleo::instance();
