@@ -5,6 +5,8 @@
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
+#include "backoffice/registers/CustomerNoticeRules.h"
+#include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
 #include "clothing/ui/TfrmDlgRegistroPonto.h"
 #include "clothing/ui/TfrmLocalEntregaClienteVestrane.h"
 #include "clothing/ui/TfrmRankProdutosVestrane.h"
@@ -15,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -219,4 +223,26 @@ TEST_F(VestraneSaleScreens, F9OnTheSaleNotesListOpensTheEditionsDeliveryPlace)
     EXPECT_TRUE(opened);
     EXPECT_EQ(value(u"select EndEntrega from Notven where Numnfi = '000022'"_s).toString(), u"RUA DO SOL, 5"_s);
     EXPECT_EQ(value(u"select IDEntregador from Notven where Numnfi = '000022'"_s).toString(), u"00003"_s);
+}
+
+TEST_F(VestraneSaleScreens, TheBirthdayNoticeLooksForTheEditionsPicture)
+{
+    ASSERT_TRUE(birthdaynotice::editionPicture());
+    TfrmAvisoAniversarioCliente w(nucleo());
+    responder->clear();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(responder->texts(), QStringList{birthdaynotice::editionMissingPictureText(apppaths::programFolder())});
+    EXPECT_TRUE(responder->lastText().contains(u"E SE O ARQUIVO LOGOANIV.BMP, ENCONTRA-SE NO MESMO."_s));
+    w.close();
+    // with the picture in its folder the notice shows it
+    ASSERT_TRUE(QDir(folder()).mkpath(u"Image"_s));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QDir(folder()).filePath(u"Image/LogoAniv.Bmp"_s), "BMP"));
+    TfrmAvisoAniversarioCliente again(nucleo());
+    responder->clear();
+    again.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
 }

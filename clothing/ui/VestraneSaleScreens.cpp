@@ -8,6 +8,7 @@
 #include "backoffice/shell/ui/ScreenDispatcher.h"
 #include "backoffice/general/SaleSupport.h"
 #include "backoffice/registers/CurrentSale.h"
+#include "backoffice/registers/CustomerNoticeRules.h"
 #include "clothing/NoteCoupon.h"
 #include "clothing/PartyRates.h"
 #include "backoffice/registers/ui/CustomerScreenParts.h"
@@ -150,6 +151,7 @@ private:
 void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     SaleState::instance().editionSalespersonCheck = true;
+    birthdaynotice::editionPicture() = true;
     // the rate of a customer's sale, by the state of the party
     customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
         TNucleo* n = TNucleo::instance();
