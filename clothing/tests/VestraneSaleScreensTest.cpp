@@ -2,6 +2,7 @@
 // opens them: the time-clock dialog, the ranking, the inventory dialog and
 // F12 of the sale-notes list.
 
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
 #include "backoffice/general/ui/PickerDialogs.h"
@@ -245,4 +246,15 @@ TEST_F(VestraneSaleScreens, TheBirthdayNoticeLooksForTheEditionsPicture)
     again.show();
     QApplication::processEvents();
     EXPECT_TRUE(responder->texts().isEmpty()) << responder->texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(VestraneSaleScreens, TheNoteSearchHasNoPlateFilter)
+{
+    ASSERT_FALSE(TfrmPesquisaListaNotas::platesShown());
+    TfrmPesquisaListaNotas w(nucleo(), u"01/01/2027"_s, u"31/01/2027"_s);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.txtPlaca->isVisible());
+    EXPECT_TRUE(w.grdNotas->isColumnHidden(4));
+    TfrmPesquisaListaNotas::platesShown() = true;
 }

@@ -3,6 +3,7 @@
 #include "backoffice/finance/agreements/AgreementFiles.h"
 #include "backoffice/finance/ui/AgreementWindows.h"
 #include "backoffice/finance/ui/FinanceWidgets.h"
+#include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/SaleNoteWindows.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/ui/ScreenDispatcher.h"
@@ -152,6 +153,7 @@ void RegisterSaleScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     SaleState::instance().editionSalespersonCheck = true;
     birthdaynotice::editionPicture() = true;
+    TfrmPesquisaListaNotas::platesShown() = false;
     // the rate of a customer's sale, by the state of the party
     customerSaleRateRoutine() = [](const QString& customer, const QString& operation) {
         TNucleo* n = TNucleo::instance();
