@@ -453,6 +453,41 @@ bool DocumentRecovery::AddRecoveredItem(const QString& code, const QString& inOu
     return m_lines.PostCartLine();
 }
 
+int DocumentRecovery::RetrieveListedDocument(const QString& number, const QString& store, int status, const QDate& date)
+{
+    const QString system = login::session().systemName;
+    const QString user = m_nucleo.GetUserName();
+    const QDateTime day = date.startOfDay();
+    m_state.retrievingDocument = true;
+    m_state.salespersonCode.clear();
+    m_state.salespersonName.clear();
+    if (m_nucleo.parametro().GetRecuperaVendedorAoRecuperarPrevenda()) {
+        // the document's salesperson, while still registered
+        if (const std::optional<QSqlRecord> seller =
+                db::fetchOne(m_venda.connection(),
+                             u"SELECT f.Codfun, f.Nomabv FROM Notven n JOIN tbFuncionarios f ON f.Codfun = n.Codven WHERE n.Numnfi = ? "
+                             "AND n.Codloj = ? AND n.Status = ? AND n.Dtanfi = ?"_s,
+                             {number, store, status, day})) {
+            m_state.salespersonCode = seller->value(0).toString().trimmed();
+            m_state.salespersonName = seller->value(1).toString().trimmed();
+        }
+    }
+    int added = 0;
+    try {
+        added = RecoverDocument(number, store, status, date);
+    } catch (...) {
+        m_state.retrievingDocument = false;
+        throw;
+    }
+    const QString parts = number + u";Dt:"_s + dmy(date) + u";Lj:"_s + store + u";Status:"_s + QString::number(status);
+    m_venda.MarkDocumentOpen(store, number, day, status, user, system, u"Sinalizando Doc. aberto para recuperação do mesmo:"_s + parts);
+    audit::write(system, user, u"Recuperando Documento:"_s + parts);
+    m_state.editingRetrievedDocument = true;
+    m_state.retrievingDocument = false;
+    m_totals.RecalculateSaleTotals();
+    return added;
+}
+
 void DocumentRecovery::ReleaseReopenedDocument()
 {
     if (!m_state.reopened || m_state.reopenedNumber.isEmpty())

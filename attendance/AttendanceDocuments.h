@@ -135,6 +135,11 @@ public:
     // The reopened document's open mark released when it is held (the check
     // is audited either way).
     void ReleaseReopenedDocument();
+    // A document chosen in the document list (F8): its lines and header
+    // recovered (RecoverDocument), its salesperson kept when
+    // recuperaVendedorAoRecuperarPrevenda is on (else cleared), the document
+    // marked open and the retrieval audited. The number of lines added.
+    int RetrieveListedDocument(const QString& number, const QString& store, int status, const QDate& date);
 
     // The store's pending pre-sales, newest first.
     QList<PendingPresale> PendingPresales();

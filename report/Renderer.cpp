@@ -57,7 +57,7 @@ void drawText(QPainter& p, const Item& it, const QRectF& box, double dotsPerMm, 
     // are sized in dots so a line takes the width it was laid out for.
     font.setPixelSize(std::max(1, int(std::lround(layout.pointSize / 72.0 * 25.4 * dotsPerMm))));
     p.setFont(font);
-    p.setPen(QColor(it.grey, it.grey, it.grey));
+    p.setPen(it.style.colour.isValid() ? it.style.colour : QColor(it.grey, it.grey, it.grey));
     p.save();
     // A turned text (a watermark) turns its box with it.
     if (it.rotation != 0) {

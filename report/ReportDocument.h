@@ -5,6 +5,7 @@
 // printer or a picture, and the text lines of a roll go to ESC/POS.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -33,6 +34,8 @@ struct TextStyle {
     bool wrap = true;
     double minPointSize = 4.0;
     bool verticalCenter = false;
+    // The letters' colour; unset: black (or the item's grey).
+    QColor colour;
 };
 
 // A style of the size, weight and alignment, never drawn below minPointSize.

@@ -171,6 +171,35 @@ TEST_F(AttendanceDocumentsTest, APreSaleWaitsAtTheTillAndIsFoundByItsCardAndSave
     EXPECT_EQ(value(u"SELECT InfAdicional5 FROM Notven WHERE Status = 1"_s).toString(), u"77"_s);
 }
 
+TEST_F(AttendanceDocumentsTest, ADocumentChosenInTheListComesBackWithItsSalespersonAndIsMarkedOpen)
+{
+    setParameter(u"modoCheckOut"_s, 1);
+    setParameter(u"modoCaixa"_s, 1);
+    keySale();
+    const QString number = writer().Gera_Documento();
+    insertRow(u"tbFuncionarios"_s, {{u"Codfun"_s, u"00042"_s}, {u"Nomabv"_s, u"BETO"_s}});
+    db::exec(db(), u"UPDATE Notven SET Codven = '00042' WHERE Numnfi = ?"_s, {number});
+    m_rules->ResetSale();
+    DocumentRecovery r = recovery();
+    // without recuperaVendedorAoRecuperarPrevenda the salesperson is cleared
+    state().salespersonCode = u"00001"_s;
+    EXPECT_EQ(r.RetrieveListedDocument(number, u"01"_s, 1, today()), 1);
+    EXPECT_TRUE(state().salespersonCode.isEmpty());
+    EXPECT_EQ(state().customer.code, u"0000000007"_s);
+    EXPECT_TRUE(state().editingRetrievedDocument);
+    EXPECT_FALSE(state().retrievingDocument);
+    EXPECT_EQ(value(u"SELECT NotaAberta FROM Notven WHERE Numnfi = ?"_s, {number}).toInt(), 1);
+    const QString parts = number + u";Dt:"_s + today().toString(u"dd/MM/yyyy"_s) + u";Lj:01;Status:1"_s;
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Sinalizando Doc. aberto para recuperação do mesmo:"_s + parts}), 1);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = ?"_s, {u"Recuperando Documento:"_s + parts}), 1);
+    // with it, the document's salesperson comes back
+    m_rules->ResetSale();
+    setParameter(u"recuperaVendedorAoRecuperarPrevenda"_s, 1);
+    r.RetrieveListedDocument(number, u"01"_s, 1, today());
+    EXPECT_EQ(state().salespersonCode, u"00042"_s);
+    EXPECT_EQ(state().salespersonName, u"BETO"_s);
+}
+
 TEST_F(AttendanceDocumentsTest, ItemsAddedToAPendingPreSaleRaiseItsValueUnderItsCustomer)
 {
     setParameter(u"modoCheckOut"_s, 1);

@@ -5,6 +5,7 @@
 #include "attendance/ui/ProductDialogs.h"
 #include "backoffice/reports/documents/DocumentDispatcher.h"
 #include "backoffice/reports/documents/RollDocuments.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/sales/ui/TfrmPagamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
 #include "backoffice/sales/TdtmVenda.h"
@@ -215,6 +216,22 @@ void TfrmOrcamento::RecoverPresale()
         refresh();
         grOrcamento->setFocus();
     }
+}
+
+void TfrmOrcamento::ShowNotesList()
+{
+    if (TillParameters(m_nucleo).GetPedirSenhaVisualizacaoVendas() && !requestAccess(2, 8, u"GeralListadeNotasAcessar"_s))
+        return;
+    TfrmListaNotas list(m_nucleo, this);
+    list.otherDayPresales = AttendanceSettings::instance().recoverOtherDay;
+    list.retrieveDocument = [this](const documentlist::DocumentActions::Retrieval& d) {
+        prompts::WaitNotice wait(u"Aguarde..."_s);
+        m_recovery->RetrieveListedDocument(d.number, d.store, d.status, d.date.date());
+        return true;
+    };
+    pickers::shower()(list);
+    refresh();
+    ExecuteFunction(3);
 }
 
 void TfrmOrcamento::AddItemsToPresale()
@@ -584,6 +601,9 @@ void TfrmOrcamento::ExecuteFunction(int n)
             lblCliente->setText(choice.customerLabel());
         break;
     }
+    case 10:
+        ShowNotesList();
+        break;
     case 29:
         SaveQuote();
         break;

@@ -62,6 +62,9 @@ public:
     bool ShowPaymentEntry();
     // Screen function 39: the pre-sale retrieval, then its reopening.
     void RecoverPresale();
+    // Function 10, "MOVIMENTAÇÃO DE NOTAS": the document list; F8 there
+    // brings a document back into this screen.
+    void ShowNotesList();
     // F10 in the grid: the lines added to a pending pre-sale.
     void AddItemsToPresale();
     // Screen function 41: the lines recorded as a return.

@@ -203,4 +203,51 @@ void DocumentActions::Cancel(Page page, const QSqlRecord& document, const QDate&
     m_list.RefreshAll();
 }
 
+QString DocumentActions::OtherDayPresaleText()
+{
+    return u"Pré-venda de outro dia não pode ser recuperada."_s;
+}
+
+std::optional<DocumentActions::Retrieval> DocumentActions::PrepareRetrieval(Page page, const QSqlRecord& row, const QDate& today,
+                                                                            bool otherDayPresales, const QString& typedStore)
+{
+    if (page != Pending && page != Quotes && page != Confirmed)
+        return std::nullopt;
+    const std::optional<QSqlRecord> document = reload(row);
+    if (!document)
+        return std::nullopt;
+    Tparametro& p = m_nucleo.parametro();
+    const Retrieval key{salenotes::NumberOf(*document), page == Quotes && !typedStore.trimmed().isEmpty() ? typedStore.trimmed() : salenotes::StoreOf(*document),
+                        salenotes::StatusOf(*document), salenotes::DateOf(*document)};
+    TdtmVenda sales(m_nucleo);
+    const auto heldElsewhere = [&] {
+        const bool open = sales.ReadDocumentOpenFlag(key.store, key.number, key.date, key.status, m_user, m_system,
+                                                     u"Verificação de Documento aberto antes de Recuperar Documento:"_s + LogKey(*document) + u';');
+        if (open)
+            prompts::warning(TdtmVenda::DocumentOpenElsewhereText());
+        return open;
+    };
+    switch (page) {
+    case Pending:
+        if (!p.GetPermiteRecuparaPrevenda() || heldElsewhere())
+            return std::nullopt;
+        if (p.GetPedirSenhaRecuperarPrevenda() && !permitted(rights::RetrievePreSale))
+            return std::nullopt;
+        if (key.date.date() != today && !otherDayPresales) {
+            prompts::warning(OtherDayPresaleText());
+            return std::nullopt;
+        }
+        return key;
+    case Quotes:
+        if (p.GetPedirSenhaRecuperarOrcamento() && !permitted(rights::RetrieveQuote))
+            return std::nullopt;
+        return key;
+    default:
+        if (!p.GetPermiteRecuperaVenda() || heldElsewhere() || !permitted(rights::RetrieveSale))
+            return std::nullopt;
+        sales.ReverseDocument(m_system, m_user, key.number, key.store, key.date, key.status);
+        return key;
+    }
+}
+
 } // namespace documentlist

@@ -42,6 +42,9 @@ inline const QString CancelQuote = QStringLiteral("GeralListadeNotasCancelarOrca
 using salenotes::rights::CancelEarlierDay;
 using salenotes::rights::CancelSale;
 inline const QString CancelOtherExit = QStringLiteral("GeralListadeNotasCancelarVendaSaidasDiversas");
+inline const QString RetrievePreSale = QStringLiteral("GeralListadeNotasRecuperarPrevenda");
+inline const QString RetrieveQuote = QStringLiteral("GeralListadeNotasRecuperarOrcamento");
+inline const QString RetrieveSale = QStringLiteral("GeralListadeNotasRecuperarVenda");
 } // namespace rights
 
 class DocumentActions {
@@ -75,6 +78,21 @@ public:
     void Cancel(Page page, const QSqlRecord& document, const QDate& today);
 
     static QString LogKey(const QSqlRecord& document);
+
+    // F8 of the attendance program: the document of a page brought back into
+    // its sale screen. The checks of the page (pre-sales and confirmed sales
+    // only with their parameters, not while another program holds them, the
+    // rights, a pre-sale of another day only with otherDayPresales); a
+    // confirmed sale is reversed first; a quote takes the store typed in the
+    // list. The key of the document to retrieve; nothing when refused.
+    struct Retrieval {
+        QString number, store;
+        int status = 1;
+        QDateTime date;
+    };
+    std::optional<Retrieval> PrepareRetrieval(Page page, const QSqlRecord& document, const QDate& today, bool otherDayPresales,
+                                              const QString& typedStore);
+    static QString OtherDayPresaleText();
 
 private:
     bool permitted(const QString& right);

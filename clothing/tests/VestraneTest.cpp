@@ -16,6 +16,7 @@
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/stock/StoreStock.h"
 #include "backoffice/general/ui/TfrmFiltroItensCadastrados.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
 #include "clothing/ui/VestraneStartup.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QTableWidget>
 #include <QTest>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -337,6 +339,24 @@ TEST_F(Vestrane, TheProductListsF5IsTheClothingSearch)
     list->searchWindow();
     ASSERT_GE(list->rules().current(), 0);
     EXPECT_EQ(list->rules().rows().at(list->rules().current()).value(u"Codlin"_s).toString(), u"000002"_s);
+}
+
+TEST_F(Vestrane, TheInventoryReportsFiscalOptionPreviewsTheBookWithoutTheSintegraFile)
+{
+    vestrane::RegisterScreens(d(), nucleo());
+    m_menu->refreshAvailability();
+    logIn(u"000"_s);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmdlgRelInventario*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_FALSE(dialog->writesSintegraFile);
+        EXPECT_TRUE(dialog->rbFiscal->isVisibleTo(dialog));
+        dialog->close();
+    });
+    m_menu->Abre_Tela(1205);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(Vestrane, SizeGradesAreEditedInThePanel)

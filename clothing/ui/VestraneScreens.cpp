@@ -5,6 +5,7 @@
 #include "backoffice/shell/ui/TAboutMarlune.h"
 #include "backoffice/catalogue/ui/TfrmListaProdutos.h"
 #include "backoffice/purchasing/ui/PurchaseOrderWindows.h"
+#include "backoffice/reports/lists/ui/ListDialogs.h"
 #include "backoffice/catalogue/ui/ProductLookupWindows.h"
 #include "backoffice/general/ItemPicker.h"
 #include "backoffice/stock/StoreStock.h"
@@ -246,6 +247,12 @@ const menu::Edition& edition()
 void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     RegisterBuiltScreens(dispatcher, nucleo);
+    // the inventory reports: "Fiscal" previews the book without the Sintegra file
+    dispatcher.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        auto* dialog = new TfrmdlgRelInventario(nucleo, owner);
+        dialog->writesSintegraFile = false;
+        return dialog;
+    });
     // the product list's F5 is the clothing search; its row becomes the list's line
     const ScreenDispatcher::Factory list = dispatcher.factory(QStringLiteral("TfrmListaProdutos"));
     if (list)

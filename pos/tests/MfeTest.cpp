@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/SecretStore.h"
 #include "core/IniFile.h"
+#include "pos/ListedSaleMfe.h"
 #include "pos/MfeMonitor.h"
 #include "pos/TdtmMFE.h"
 #include "pos/TillSettings.h"
@@ -228,6 +229,48 @@ TEST_F(MfeIssue, ACardPaymentIsQueuedConfirmedAndKeptWithTheLastFourDigits)
     EXPECT_EQ(value(QStringLiteral("select idPagamentoRespostaFiscal from tbFiscalMFEPagamento")).toString(), QStringLiteral("RF-1"));
     EXPECT_TRUE(integrador.requests.last().contains(identifier + QStringLiteral("01RF")));
     EXPECT_TRUE(integrador.requests.last().contains(QStringLiteral("LINHA 1 DO EXTRATO")));
+}
+
+TEST_F(MfeIssue, TheListsF12ReportsTheCardPaymentsAndIssuesOnlyWhenTheyAreAccepted)
+{
+    insertRow(QStringLiteral("tbFiscalMFePOS"), {{QStringLiteral("CodigoPOS"), QStringLiteral("POS1")},
+                                                 {QStringLiteral("IDEmpresa"), QStringLiteral("0001")},
+                                                 {QStringLiteral("ChaveRequisicao"), QStringLiteral("{KEY-POS1}")}});
+    mfe->choosePOS = [](const QString&, Money) { return QStringLiteral("POS1"); };
+    mfe->editCardData = [](const mfe::CardData&) {};
+    const QString number = QStringLiteral("000123");
+    db::exec(db(), QStringLiteral("UPDATE Notven SET Vlrnfi = ? WHERE Numnfi = ?"), {m(units(120)), number});
+    const auto issue = [&](const mfe::SaleScreenState& screen = {}) { return mfe::IssueListedSale(nucleo(), *mfe, number, store, date.date(), screen); };
+
+    // the card's 100.00 answered above the sale's total: refused, no CF-e,
+    // and no MF-e payment of the sale left
+    integrador.value = QStringLiteral("500.00");
+    responder->yes();
+    EXPECT_EQ(issue(), mfe::ListedIssue::NotIssued);
+    EXPECT_FALSE(monitor.commands.join(u'|').contains(QStringLiteral("CriarEnviarCFe")));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFEPagamento")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 0);
+    ASSERT_FALSE(integrador.requests.isEmpty());   // the card went to the Integrador
+
+    // an exchange sale with nothing left to pay is not issued either
+    integrador.value = QStringLiteral("100.00");
+    responder->yes();
+    EXPECT_EQ(issue({true, Money()}), mfe::ListedIssue::NotIssued);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe")).toInt(), 0);
+
+    // accepted: the CF-e issued, answered and its number in the sale
+    responder->yes();
+    EXPECT_EQ(issue(), mfe::ListedIssue::Issued);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFe where idRetorno = '6000'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select NumeroNF from Notven where Numnfi = '000123'")).toString(), QStringLiteral("001234"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from tbFiscalMFEPagamento")).toInt(), 1);
+
+    // a second F12 finds the CF-e and sends nothing
+    monitor.commands.clear();
+    const qsizetype sent = integrador.requests.size();
+    EXPECT_EQ(issue(), mfe::ListedIssue::AlreadyIssued);
+    EXPECT_TRUE(monitor.commands.isEmpty());
+    EXPECT_EQ(integrador.requests.size(), sent);
 }
 
 TEST(MfeAnswers, TheMonitorsLinesAreReadByTheirPlaces)

@@ -22,6 +22,8 @@
 #include "backoffice/stock/TdtmProduto.h"
 #include "backoffice/stock/products/TdmProdutos.h"
 #include "backoffice/stock/products/ui/SearchWindows.h"
+#include "backoffice/sales/SaleNoteOperations.h"
+#include "core/Db.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
@@ -36,6 +38,7 @@
 #include "dfe/nfce/ui/TfrmListaNFCe.h"
 #include "pos/FiscalMenu.h"
 #include "pos/MfeMonitor.h"
+#include "pos/ListedSaleMfe.h"
 #include "pos/TdtmMFE.h"
 #include "pos/ui/CashListWindows.h"
 #include "pos/ui/FiscalMenuWindows.h"
@@ -1457,6 +1460,8 @@ void TfrmOrcamento::showNotesList()
     // "MOVIMENTAÇÃO DE NOTAS"; a pre-sale chosen there comes into the code box
     TfrmListaNotas list(m_nucleo, this);
     list.printerSerial = TillSettings::instance().printerSerial;
+    if (m_fiscal.dispatcher().model() == 10)
+        list.issueMfe = [this](const QSqlRecord& row) { issueListedMfe(row); };
     list.exec();
     if (const auto& chosen = list.chosenForSale()) {
         txtcod->setText(chosen->number);
@@ -1464,6 +1469,22 @@ void TfrmOrcamento::showNotesList()
             onEnter();
             txtcod->clear();
         }
+    }
+}
+
+// F12 of the document list: the MF-e of a confirmed sale
+void TfrmOrcamento::issueListedMfe(const QSqlRecord& row)
+{
+    const mfe::SaleScreenState screen{m_sale.exchangeSale, m_sale.itemsGrossTotal + m_sale.couponSurcharge + m_sale.itemSurchargesTotal
+                                                               - m_sale.couponDiscount - m_sale.itemDiscountsTotal};
+    const mfe::ListedIssue r = mfe::IssueListedSale(m_nucleo, *m_mfe, salenotes::NumberOf(row), row.value(QStringLiteral("Codloj")).toString().trimmed(),
+                                                    db::toDate(row.value(QStringLiteral("Dtanfi"))), screen);
+    m_mfeWait->Finish();
+    if (r == mfe::ListedIssue::AlreadyIssued) {
+        prompts::warning(mfe::AlreadyIssuedText());
+    } else if (r == mfe::ListedIssue::Issued) {
+        m_rules->setStatus(SaleScreenRules::AvailableText());
+        prompts::info(mfe::IssuedText());
     }
 }
 

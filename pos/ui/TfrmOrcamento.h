@@ -192,6 +192,7 @@ private:
     void payment();
     QString searchReturnedItem();
     void showNotesList();
+    void issueListedMfe(const QSqlRecord& row);
     void onFiscalModeKey();
     // The code box's keys: Enter, '*' (the next item's quantity), Esc (the
     // sale abandoned), End (the program closed).

@@ -1,29 +1,64 @@
 #include "programs/repolvo/KeepAlive.h"
 
+#include "core/Tconexao.h"
+#include "core/TWinini.h"
+
 #include <QSqlQuery>
 
 namespace repolvo {
 
+KeepAlive::KeepAlive(QString connection, db::Settings settings)
+    : m_connection(std::move(connection)), m_settings(std::move(settings))
+{
+}
+
+QString KeepAlive::Open(const db::Settings& settings, const QString& connection)
+{
+    if (settings.engine == db::Engine::SQLite) {
+        const QString problem =
+            Tconexao::SqliteFileProblem(settings.database, TWinini::ResolveIniPath(QStringLiteral("config.ini")), false);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    try {
+        db::open(settings, connection);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+bool KeepAlive::IsConnected() const
+{
+    return !m_lost && QSqlDatabase::contains(m_connection) && db::connection(m_connection).isOpen();
+}
+
+bool KeepAlive::reopen()
+{
+    if (QSqlDatabase::contains(m_connection))
+        db::close(m_connection);
+    return Open(m_settings, m_connection).isEmpty();
+}
+
 KeepAlive::State KeepAlive::Probe()
 {
-    if (m_db.isOpen()) {
-        QSqlQuery q(m_db);
-        if (q.exec(QStringLiteral("select 1")) && q.next()) {
-            if (!m_lost)
-                return State::Open;
-            m_lost = false;
-            m_message = texts::Reconnected;
-            return State::Reconnected;
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase db = db::connection(m_connection);
+        if (db.isOpen()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("select 1")) && q.next()) {
+                if (!m_lost)
+                    return State::Open;
+                m_lost = false;
+                m_message = texts::Reconnected;
+                return State::Reconnected;
+            }
         }
     }
-    m_db.close();
-    if (m_db.open()) {
-        QSqlQuery q(m_db);
-        if (q.exec(QStringLiteral("select 1"))) {
-            m_lost = false;
-            m_message = texts::Reconnected;
-            return State::Reconnected;
-        }
+    if (reopen()) {
+        m_lost = false;
+        m_message = texts::Reconnected;
+        return State::Reconnected;
     }
     m_lost = true;
     m_message = texts::ConnectionLost;
@@ -32,8 +67,7 @@ KeepAlive::State KeepAlive::Probe()
 
 bool KeepAlive::Reconnect()
 {
-    m_db.close();
-    m_lost = !m_db.open();
+    m_lost = !reopen();
     m_message = m_lost ? texts::ConnectionLost : texts::Reconnected;
     return !m_lost;
 }

@@ -3,7 +3,11 @@
 // probe closes the connection and tries to open it again at once, and the
 // window says which of the three happened. The probe runs on the window's
 // thread between the user's actions, so it never meets a build or a
-// transfer on the same connection.
+// transfer on the same connection. Opening goes through the database
+// layer, so a reopened connection has the engine's set-up (collations,
+// session settings) and no statement kept from the old one.
+
+#include "core/Db.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,17 +22,26 @@ inline const QString Reconnected = QStringLiteral("Conexão com o banco de dados
 class KeepAlive {
 public:
     enum class State { Open, Reconnected, Lost };
-    explicit KeepAlive(QSqlDatabase db) : m_db(db) {}
+    // connection: the program's connection by name (it need not be open);
+    // settings: how it is opened again.
+    KeepAlive(QString connection, db::Settings settings);
     State Probe();
     // Closes and opens the connection again ("Conectar"); true when open.
     bool Reconnect();
-    bool IsConnected() const { return m_db.isOpen() && !m_lost; }
+    bool IsConnected() const;
     // The message of the last probe that changed the state (empty when the
     // connection never failed).
     const QString& Message() const { return m_message; }
 
+    // Opens the connection under its name; empty when it opened, otherwise
+    // the reason. An SQLite file that is missing is never created.
+    static QString Open(const db::Settings& settings, const QString& connection);
+
 private:
-    QSqlDatabase m_db;
+    bool reopen();
+
+    QString m_connection;
+    db::Settings m_settings;
     bool m_lost = false;
     QString m_message;
 };

@@ -3,6 +3,7 @@
 #include "backoffice/sales/DocumentNumbering.h"
 #include "backoffice/stock/SheetExport.h"
 #include "core/Db.h"
+#include "core/IniFile.h"
 #include "core/Prompt.h"
 
 #include <QDateTime>
@@ -52,14 +53,35 @@ Money WorkRow::tttr() const
 }
 
 Replenishment::Replenishment(QSqlDatabase db, const QString& workstation)
-    : m_db(db), m_station(workstation.left(20))
+    : m_connection(db.connectionName()), m_station(workstation.left(20))
 {
+    for (int i = 0; i < kStores; ++i)
+        m_storeNames << StoreCode(i);
+}
+
+QSqlDatabase Replenishment::Database() const
+{
+    return db::connection(m_connection);
+}
+
+void Replenishment::LoadStoreNames(const QString& iniPath)
+{
+    const IniFile ini(iniPath);
+    for (int i = 0; i < kStores; ++i) {
+        const QString name = ini.readString(u"Repolvo"_s, u"Loja"_s + StoreCode(i)).trimmed();
+        m_storeNames[i] = name.isEmpty() ? StoreCode(i) : name;
+    }
+}
+
+QString Replenishment::StoreName(int index) const
+{
+    return index >= 0 && index < kStores ? m_storeNames[index] : QString();
 }
 
 QList<WorkRow> Replenishment::Rows()
 {
     QList<WorkRow> out;
-    for (const QSqlRecord& r : db::fetchAll(m_db, u"SELECT * FROM tbReposicaoTrabalho WHERE Estacao = ? ORDER BY Seq"_s, {m_station})) {
+    for (const QSqlRecord& r : db::fetchAll(Database(), u"SELECT * FROM tbReposicaoTrabalho WHERE Estacao = ? ORDER BY Seq"_s, {m_station})) {
         WorkRow w;
         w.seq = r.value(u"Seq"_s).toInt();
         w.codigo = r.value(u"Codigo"_s).toString();
@@ -83,10 +105,10 @@ QList<WorkRow> Replenishment::Rows()
 
 int Replenishment::RowCount()
 {
-    return db::scalar(m_db, u"SELECT COUNT(*) FROM tbReposicaoTrabalho WHERE Estacao = ?"_s, {m_station}).toInt();
+    return db::scalar(Database(), u"SELECT COUNT(*) FROM tbReposicaoTrabalho WHERE Estacao = ?"_s, {m_station}).toInt();
 }
 
-void Replenishment::Clear() { db::exec(m_db, u"DELETE FROM tbReposicaoTrabalho WHERE Estacao = ?"_s, {m_station}); }
+void Replenishment::Clear() { db::exec(Database(), u"DELETE FROM tbReposicaoTrabalho WHERE Estacao = ?"_s, {m_station}); }
 
 void Replenishment::save(const QList<WorkRow>& rows)
 {
@@ -98,7 +120,7 @@ void Replenishment::save(const QList<WorkRow>& rows)
     for (int i = 0; i < columns.size(); ++i)
         marks << u"?"_s;
     const QString sql = u"INSERT INTO tbReposicaoTrabalho (%1) VALUES (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s));
-    db::Transaction t(m_db);
+    db::Transaction t(Database());
     Clear();
     int seq = 0;
     for (const WorkRow& w : rows) {
@@ -107,7 +129,7 @@ void Replenishment::save(const QList<WorkRow>& rows)
                           w.tttr().toDb(), w.tttr().toDb(), w.custo.toDb(), w.venda.toDb()};
         for (int i = 0; i < kStores; ++i)
             v << w.lj[i].toDb() << w.pd[i].toDb() << w.tr[i].toDb();
-        db::exec(m_db, sql, v);
+        db::exec(Database(), sql, v);
     }
     t.commit();
 }
@@ -118,7 +140,7 @@ QList<WorkRow> Replenishment::productList()
     // store-01 stock row giving the key, the cost and the sale price.
     QList<WorkRow> rows;
     for (const QSqlRecord& r : db::fetchAll(
-             m_db,
+             Database(),
              u"SELECT E.Cod_Produto, E.Codprd, M.Reffab, L.Nomlin, M.Descor, E.Codtam, L.Codlin, L.Und, E.PrecoCompra,"
              " E.PrecoVenda FROM Linhas L JOIN Modelo M ON M.Codlin = L.Codlin JOIN Prodto P ON P.CodMod = M.CodMod"
              " LEFT JOIN Estoq E ON E.Cod_Produto = P.Cod_Produto AND E.Codloj = '01'"
@@ -149,7 +171,7 @@ void Replenishment::stockInto(QList<WorkRow>& rows, int onlyStore)
         if (!w.codigo.isNull())
             byCode.insert(w.codigo, &w);
     for (const QSqlRecord& r :
-         db::fetchAll(m_db, u"SELECT Codloj, Cod_Produto, SUM(Atual) FROM Estoq GROUP BY Codloj, Cod_Produto"_s)) {
+         db::fetchAll(Database(), u"SELECT Codloj, Cod_Produto, SUM(Atual) FROM Estoq GROUP BY Codloj, Cod_Produto"_s)) {
         WorkRow* w = byCode.value(r.value(1).toString().trimmed());
         if (!w)
             continue;
@@ -175,7 +197,7 @@ void Replenishment::transitInto(QList<WorkRow>& rows, bool fromWarehouseOnly)
                   " WHERE N.Status = 2 AND COALESCE(N.Cupom, 0) = 0 AND COALESCE(N.Cancelado, 0) = 0"_s;
     if (fromWarehouseOnly)
         sql += u" AND N.Codloj = '99'"_s;
-    for (const QSqlRecord& r : db::fetchAll(m_db, sql + u" GROUP BY N.Codcli, I.codigopadrao"_s)) {
+    for (const QSqlRecord& r : db::fetchAll(Database(), sql + u" GROUP BY N.Codcli, I.codigopadrao"_s)) {
         WorkRow* w = byCode.value(r.value(1).toString().trimmed());
         const int i = storeIndex(r.value(0).toString());
         if (w && i >= 0)
@@ -195,14 +217,14 @@ void Replenishment::salesInto(QList<WorkRow>& rows, const QDate& from, const QDa
     for (WorkRow& w : rows)
         if (!w.codigo.isNull())
             byCode.insert(w.codigo, &w);
-    const db::Engine e = db::engineOf(m_db);
+    const db::Engine e = db::engineOf(Database());
     QString sql = u"SELECT I.Codloj, I.codigopadrao, SUM(I.Quanti) FROM Iteven I JOIN Notven N ON N.Numnfi = I.Numnfi"
                   " AND N.Codloj = I.Codloj AND N.Status = I.Status AND N.Dtanfi = I.Dtasai"
                   " WHERE I.Status = 1 AND I.Entsai = 'S' AND I.Dtasai >= ? AND I.Dtasai < ?"
                   " AND N.Cupom = 1 AND COALESCE(N.Cancelado, 0) = 0 AND COALESCE(N.Troca, 0) = 0"_s;
     if (pendingOnly)
         sql += u" AND COALESCE(I.itemreposto, 0) = 0"_s;
-    for (const QSqlRecord& r : db::fetchAll(m_db, sql + u" GROUP BY I.Codloj, I.codigopadrao"_s,
+    for (const QSqlRecord& r : db::fetchAll(Database(), sql + u" GROUP BY I.Codloj, I.codigopadrao"_s,
                                             {db::bindable(from.startOfDay(), e), db::bindable(to.addDays(1).startOfDay(), e)})) {
         WorkRow* w = byCode.value(r.value(1).toString().trimmed());
         const int i = storeIndex(r.value(0).toString());
@@ -291,16 +313,22 @@ void Replenishment::SetRequest(int seq, int store, Money quantity)
 {
     if (store < 0 || store >= kStores)
         return;
-    db::Transaction t(m_db);
-    db::exec(m_db, u"UPDATE tbReposicaoTrabalho SET %1 = ? WHERE Estacao = ? AND Seq = ?"_s.arg(col("PD", store)),
+    db::Transaction t(Database());
+    db::exec(Database(), u"UPDATE tbReposicaoTrabalho SET %1 = ? WHERE Estacao = ? AND Seq = ?"_s.arg(col("PD", store)),
              {quantity.toDb(), m_station, seq});
     QStringList sum;
     for (int i = 0; i < kStores; ++i)
         sum << u"COALESCE("_s + col("PD", i) + u", 0)"_s;
-    db::exec(m_db, u"UPDATE tbReposicaoTrabalho SET TTPD = "_s + sum.join(u" + "_s)
+    db::exec(Database(), u"UPDATE tbReposicaoTrabalho SET TTPD = "_s + sum.join(u" + "_s)
                        + u" + COALESCE(PD99, 0) WHERE Estacao = ? AND Seq = ?"_s,
              {m_station, seq});
     t.commit();
+}
+
+void Replenishment::SetPrices(int seq, Money cost, Money price)
+{
+    db::exec(Database(), u"UPDATE tbReposicaoTrabalho SET Custo = ?, Venda = ? WHERE Estacao = ? AND Seq = ?"_s,
+             {cost.toDb(), price.toDb(), m_station, seq});
 }
 
 bool Replenishment::ValidateRequests()
@@ -314,27 +342,30 @@ bool Replenishment::ValidateRequests()
     return true;
 }
 
-void Replenishment::writeNote(int store, const QList<WorkRow>& rows, const QDate& from, const QDate& to)
+void Replenishment::writeNote(int store, const QList<WorkRow>& rows, const QDate& from, const QDate& to,
+                              const std::function<void(int)>& itemProgress)
 {
     const QString dest = StoreCode(store);
     const QDate today = QDate::currentDate();
-    const db::Engine e = db::engineOf(m_db);
+    const db::Engine e = db::engineOf(Database());
     const QVariant day = db::bindable(today.startOfDay(), e);
-    const QString number = salesnumbers::NextDocumentNumber(m_db, 2, kWarehouse);
-    db::exec(m_db,
+    const QString number = salesnumbers::NextDocumentNumber(Database(), 2, kWarehouse);
+    db::exec(Database(),
              u"INSERT INTO Notven (Numnfi, Dtanfi, Codloj, Status, Codcli, Dtaent, Tipo, Codope, Vlrtab, Descon, Vlrnfi,"
              " CodCaixa, TipNatureza, Tipo_Nota, ResponsavelMov, Cupom, Cancelado, TROCA)"
              " VALUES (?, ?, ?, 2, ?, ?, '1', '5152', 0, 0, 0, '01', 'TRANSF.', 'N', 'REPOLVO', 0, 0, 0)"_s,
              {number, day, kWarehouse, dest, day});
-    int item = 0;
+    int item = 0, done = 0;
     Money total;
     for (const WorkRow& w : rows) {
+        if (itemProgress)
+            itemProgress(++done);
         const Money q = w.pd[store];
         if (!q.isPositive())
             continue;
         const Money value = q.mul(w.custo);
         total += value;
-        db::exec(m_db,
+        db::exec(Database(),
                  u"INSERT INTO Iteven (Numnfi, Dtasai, Codloj, Status, Codcli, Itens, CodigoPadrao, Codprd, Reffab, Desprd,"
                  " entsai, Quanti, Qtdped, Prccus, Prcped, PrccusMedio, Prcven, PrecoTotal, Codlin, Und, Undped, Cupom,"
                  " Cancelado) VALUES (?, ?, ?, 2, ?, ?, ?, ?, ?, ?, 'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"_s,
@@ -343,27 +374,28 @@ void Replenishment::writeNote(int store, const QList<WorkRow>& rows, const QDate
                   q.toDb(), q.toDb(), w.custo.toDb(), w.custo.toDb(), w.custo.toDb(), w.venda.toDb(), value.toDb(),
                   w.codlin, w.und, w.und});
     }
-    db::exec(m_db, u"UPDATE Notven SET Vlrtab = ?, Descon = 0, Vlrnfi = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 2"
+    db::exec(Database(), u"UPDATE Notven SET Vlrtab = ?, Descon = 0, Vlrnfi = ? WHERE Numnfi = ? AND Codloj = ? AND Status = 2"
                    " AND Dtanfi = ?"_s,
              {total.toDb(), total.toDb(), number, kWarehouse, day});
     if (m_mode == Mode::Reposicao)
         MarkSalesReplenished(dest, from, to);
 }
 
-int Replenishment::Transfer(const QDate& from, const QDate& to, const std::function<void(int, const QString&)>& progress)
+int Replenishment::Transfer(const QDate& from, const QDate& to, const std::function<void(int, const QString&)>& progress,
+                            const std::function<void(int)>& itemProgress)
 {
     const QList<WorkRow> rows = Rows();
     int notes = 0;
-    db::Transaction t(m_db);
+    db::Transaction t(Database());
     for (int i = 0; i < kStores; ++i) {
         if (progress)
-            progress(i, u"Gerando Transferência para: "_s + StoreCode(i));
+            progress(i, u"Gerando Transferência para: "_s + StoreName(i));
         Money requested;
         for (const WorkRow& w : rows)
             requested += w.pd[i];
         if (!requested.isPositive())
             continue;
-        writeNote(i, rows, from, to);
+        writeNote(i, rows, from, to, itemProgress);
         ++notes;
     }
     Clear();
@@ -375,14 +407,14 @@ int Replenishment::Transfer(const QDate& from, const QDate& to, const std::funct
 
 void Replenishment::MarkSalesReplenished(const QString& store, const QDate& from, const QDate& to)
 {
-    const db::Engine e = db::engineOf(m_db);
-    db::exec(m_db, u"UPDATE Iteven SET itemreposto = 1 WHERE Status = 1 AND Codloj = ? AND Dtasai >= ? AND Dtasai < ?"_s,
+    const db::Engine e = db::engineOf(Database());
+    db::exec(Database(), u"UPDATE Iteven SET itemreposto = 1 WHERE Status = 1 AND Codloj = ? AND Dtasai >= ? AND Dtasai < ?"_s,
              {store, db::bindable(from.startOfDay(), e), db::bindable(to.addDays(1).startOfDay(), e)});
 }
 
 QDate Replenishment::FirstPendingSale(const QString& store)
 {
-    const QVariant first = db::scalar(m_db, u"SELECT MIN(Dtasai) FROM Iteven WHERE Status = 1 AND Codloj = ?"
+    const QVariant first = db::scalar(Database(), u"SELECT MIN(Dtasai) FROM Iteven WHERE Status = 1 AND Codloj = ?"
                                             " AND COALESCE(itemreposto, 0) = 0"_s,
                                       {store});
     const QDate d = db::toDate(first);
@@ -392,7 +424,7 @@ QDate Replenishment::FirstPendingSale(const QString& store)
 bool Replenishment::ExportSheet(const QString& path)
 {
     const QList<QSqlRecord> rows =
-        db::fetchAll(m_db, u"SELECT * FROM tbReposicaoTrabalho WHERE Estacao = ? ORDER BY Seq"_s, {m_station});
+        db::fetchAll(Database(), u"SELECT * FROM tbReposicaoTrabalho WHERE Estacao = ? ORDER BY Seq"_s, {m_station});
     if (rows.size() > kSheetRows) {
         prompts::cancelBox(Prompt::Icon::Warning, texts::TooManyRows);
         return false;

@@ -45,11 +45,19 @@ struct WorkRow {
 class Replenishment {
 public:
     // workstation: the computer's name, which keeps its rows apart.
+    // The connection is used by name, so a reopened connection serves at
+    // once.
     Replenishment(QSqlDatabase db, const QString& workstation);
 
     Mode CurrentMode() const { return m_mode; }
     void SetMode(Mode m) { m_mode = m; }
-    QSqlDatabase Database() const { return m_db; }
+    QSqlDatabase Database() const;
+
+    // The two-letter names of stores "01" to "10" (captions of the stock
+    // columns, the store choice, the transfer's progress): config.ini
+    // [Repolvo] Loja01 .. Loja10, the store's code where a key is missing.
+    void LoadStoreNames(const QString& iniPath);
+    QString StoreName(int index) const;
 
     QList<WorkRow> Rows();
     int RowCount();
@@ -62,14 +70,18 @@ public:
     void FilterRequests();
     // A typed request of store index i (0 = "01"); the row's total again.
     void SetRequest(int seq, int store, Money quantity);
+    // The row's CUSTO and VENDA (the transfer note's cost and sale price).
+    void SetPrices(int seq, Money cost, Money price);
     // False, with the warning naming the first row asking more than the
     // warehouse holds.
     bool ValidateRequests();
 
     // Every store with requests gets its transfer note from "99"; the work
-    // rows are then cleared. progress(store index, message) per store. The
-    // number of notes written.
-    int Transfer(const QDate& from, const QDate& to, const std::function<void(int, const QString&)>& progress = {});
+    // rows are then cleared. progress(store index, message) per store,
+    // itemProgress(rows done) while a store's note is written. The number of
+    // notes written.
+    int Transfer(const QDate& from, const QDate& to, const std::function<void(int, const QString&)>& progress = {},
+                 const std::function<void(int)>& itemProgress = {});
 
     void MarkSalesReplenished(const QString& store, const QDate& from, const QDate& to);
     QDate FirstPendingSale(const QString& store);
@@ -86,9 +98,11 @@ private:
     void transitInto(QList<WorkRow>& rows, bool fromWarehouseOnly);
     void salesInto(QList<WorkRow>& rows, const QDate& from, const QDate& to, bool pendingOnly, int onlyStore = -1);
     void save(const QList<WorkRow>& rows);
-    void writeNote(int store, const QList<WorkRow>& rows, const QDate& from, const QDate& to);
+    void writeNote(int store, const QList<WorkRow>& rows, const QDate& from, const QDate& to,
+                   const std::function<void(int)>& itemProgress);
 
-    QSqlDatabase m_db;
+    QString m_connection;
+    QStringList m_storeNames;
     QString m_station;
     Mode m_mode = Mode::Distribuicao;
 };

@@ -9,6 +9,8 @@
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
 #include "core/Tconexao.h"
+#include "core/TWinini.h"
+#include "core/SecretStore.h"
 #include "core/TdmDataAccess.h"
 #include "core/ui/Screens.h"
 #include "programs/repolvo/KeepAlive.h"
@@ -42,19 +44,36 @@ int main(int argc, char** argv)
     TdmDataAccess access;
     TNucleo nucleo;
     nucleo.SetStartupMode(5);
-    if (!nucleo.conexao().Connect(u"REPOLVO"_s)) {
+    // The program keeps running without its database: the light stays red
+    // and "Conectar" tries again.
+    Tconexao& conexao = nucleo.conexao();
+    const QString name = Tconexao::mainConnectionName();
+    QString error;
+    if (conexao.LoadIniSettings()) {
+        try {
+            conexao.BuildPasswordClause();
+            error = repolvo::KeepAlive::Open(conexao.ConnectionSettings(), name);
+        } catch (const SecretStoreError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    } else {
+        error = u"config.ini"_s;
+    }
+    if (!error.isEmpty()) {
         const QString nl = u"\n\r"_s;
         prompts::error(u"ERRO ADO.DB !!!"_s + nl + u" "_s + nl + u"OCORREU UM ERRO NA TENTATIVA DE CONEXÃO ADO AO"_s + nl
                        + u"SERVIDOR DO SISTEMA."_s + nl + u" "_s + nl + u"VERIFIQUE SE O SERVIDOR ESTÁ FUNCIONANDO, OU"_s + nl
                        + u"SE A CONEXÃO ADO UTILIZADA ESTÁ CORRETAMENTE"_s + nl + u"CONFIGURADA."_s + nl + u"SERVIDOR: "_s
-                       + nucleo.conexao().GetServerName() + nl + u"BANCO: "_s + nucleo.conexao().GetDatabaseName() + nl
+                       + conexao.GetServerName() + nl + u"BANCO: "_s + conexao.GetDatabaseName() + nl + u"ERROR: "_s + error + nl
                        + u"EM CASO DE DÚVIDA CONSULTE O SUPORTE TÉCNICO"_s);
-        return 1;
     }
-    QSqlDatabase db = db::connection(Tconexao::mainConnectionName());
-    repolvo::Replenishment rules(db, QSysInfo::machineHostName().left(20));
-    repolvo::KeepAlive keepAlive(db);
-    repolvoui::TfrmListaReposicao window(rules, keepAlive, nucleo.conexao().GetServerName(), nucleo.conexao().GetDatabaseName());
+    // the connection by name: it is registered even while closed
+    if (!QSqlDatabase::contains(name))
+        QSqlDatabase::addDatabase(conexao.ConnectionSettings().engine == db::Engine::PostgreSQL ? u"QPSQL"_s : u"QSQLITE"_s, name);
+    repolvo::Replenishment rules(db::connection(name), QSysInfo::machineHostName().left(20));
+    rules.LoadStoreNames(TWinini::ResolveIniPath(u"config.ini"_s));
+    repolvo::KeepAlive keepAlive(name, conexao.ConnectionSettings());
+    repolvoui::TfrmListaReposicao window(rules, keepAlive, conexao.GetServerName(), conexao.GetDatabaseName());
     QApplication::setQuitOnLastWindowClosed(true);
     window.showMaximized();
     return app.exec();

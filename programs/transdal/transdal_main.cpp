@@ -17,6 +17,8 @@
 #include "core/ui/Screens.h"
 #include "programs/transdal/TdtmDB.h"
 #include "programs/transdal/ui/TfrmMainForm.h"
+#include "backoffice/shell/ui/ErrorHandler.h"
+#include "programs/transdal/Backup.h"
 #include "schema/Catalogue.h"
 
 #include <QApplication>
@@ -27,7 +29,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    errors::MarluneApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Transdal"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Transdal"));
     coreui::installScreens();
@@ -54,9 +56,11 @@ int main(int argc, char** argv)
         return 1;
     TdtmSistema sistema(nucleo);
     const IniFile ini(nucleo.winini().iniPath().isEmpty() ? TWinini::ResolveIniPath(QStringLiteral("config.ini")) : nucleo.winini().iniPath());
-    QString ftpPassword;
+    QString ftpPassword, backupPassword;
     try {
-        ftpPassword = SecretStore::fromIni(ini).get(transdal::Settings::ftpPasswordName()).value_or(QString());
+        const SecretStore secrets = SecretStore::fromIni(ini);
+        ftpPassword = secrets.get(transdal::Settings::ftpPasswordName()).value_or(QString());
+        backupPassword = secrets.get(transdal::backupPasswordName()).value_or(QString());
     } catch (const SecretStoreError& e) {
         prompts::error(QString::fromUtf8(e.what()));
     }
@@ -72,6 +76,16 @@ int main(int argc, char** argv)
     dm.systemLog = [&](const QString& user, const QString& operation) { sistema.WriteSystemLog(QStringLiteral("Transdal"), user, operation); };
 
     transdalui::TfrmMainForm console(nucleo, dm);
+    console.backupPassword = backupPassword;
+    // errors no window handles: a lost connection is reconnected silently,
+    // any other is logged and shown
+    errors::ErrorHandler handler(nucleo, sistema);
+    handler.reconnect = [&nucleo] { return nucleo.conexao().Connect(QStringLiteral("Transdal"), QString(), true, QString()); };
+    handler.systemName = [] { return QStringLiteral("Transdal"); };
+    handler.userName = [&console] { return console.userName; };
+    handler.install();
     QApplication::setQuitOnLastWindowClosed(false);
-    return app.exec();
+    const int rc = app.exec();
+    handler.uninstall();
+    return rc;
 }

@@ -9,6 +9,7 @@
 #include "attendance/ui/ProductDialogs.h"
 #include "attendance/ui/TfrmOrcamento.h"
 #include "attendance/ui/TfrmTelaInicial.h"
+#include "backoffice/sales/ui/TfrmListaNotas.h"
 #include "backoffice/shell/FirstAdministrator.h"
 #include "backoffice/testing/BackOfficeFixture.h"
 #include "core/Tconexao.h"
@@ -100,6 +101,17 @@ protected:
                     retrieval->Lookup();
                     if (retrieval->isVisible())
                         retrieval->reject();
+                });
+            } else if (auto* list = qobject_cast<TfrmListaNotas*>(modal)) {
+                // function 10: F8 on the first pre-sale
+                m_seen << u"list"_s;
+                QTimer::singleShot(0, list, [list] {
+                    list->pages->setCurrentIndex(documentlist::Pending);
+                    QTableWidget* g = list->grids[documentlist::Pending];
+                    g->setCurrentCell(0, 0);
+                    QTest::keyClick(g, Qt::Key_F8);
+                    if (list->isVisible())
+                        list->reject();
                 });
             } else if (auto* again = qobject_cast<attendanceui::TfrmTelaInicial*>(modal); again && m_startClicked && !again->isHidden()) {
                 // the start screen between attendances: back to the sale screen
@@ -216,4 +228,20 @@ TEST_F(AttendanceScreen, StartsInMenuModeOpensTheOperatorAndKeysThreeItems)
     EXPECT_TRUE(screen.rules().state().reopened);
     EXPECT_EQ(screen.rules().state().reopenedNumber, head->value(0).toString());
     EXPECT_EQ(screen.TotalCupom->text(), u"33,69"_s);
+
+    // function 10, the document list: F8 on the pre-sale brings its lines in
+    // again (onto the same three lines), marks it open and closes the list
+    setParameter(u"permiteRecuparaPrevenda"_s, 1);
+    setParameter(u"pedirSenhaVisualizacaoVendas"_s, 0);
+    setParameter(u"pedirSenhaRecuperarPrevenda"_s, 0);
+    m_seen.clear();
+    m_driver.start();
+    screen.ExecuteFunction(10);
+    m_driver.stop();
+    EXPECT_EQ(m_seen, QStringList{u"list"_s}) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(screen.grOrcamento->rowCount(), 3);
+    EXPECT_NE(screen.TotalCupom->text(), u"33,69"_s);
+    EXPECT_EQ(value(u"select count(*) from tbLogSystem where Operacao like 'Recuperando Documento:%'"_s).toInt(), 1);
+    EXPECT_TRUE(screen.rules().state().editingRetrievedDocument);
+    EXPECT_EQ(value(u"select NotaAberta from Notven where Numnfi = ?"_s, {head->value(0)}).toInt(), 1);
 }

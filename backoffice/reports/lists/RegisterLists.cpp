@@ -155,6 +155,12 @@ report::Document CustomerListDocument(const QList<QSqlRecord>& rows, CustomerMod
     Band& b = l.detail = Band(u"detail"_s, 18);
     b.field(u"Codcli"_s, {5, 0.5, 16, 4.5}, textOf(u"Codcli"_s), style(8, true, Align::Left, true));
     b.field(u"nomcli"_s, {22, 0.5, 87, 4.5}, textOf(u"Nomcli"_s), style(8, true, Align::Left, true));
+    // an inactive customer's code and name in red
+    b.beforePrint = [](Band& band, const Row& r) {
+        const QColor colour = r.value(u"Inativo"_s).toInt() != 0 ? QColor(Qt::red) : QColor();
+        for (const char* name : {"Codcli", "nomcli"})
+            band.find(QString::fromLatin1(name))->style.colour = colour;
+    };
     b.field(u"endereco"_s, {110, 0.5, 138, 4.5},
             [](const Row& r) {
                 return r.text(u"End1"_s) + u", No:"_s + r.text(u"Numero"_s) + u" Bairro: "_s + r.text(u"Baidados"_s);

@@ -5,6 +5,7 @@
 
 #include "backoffice/sales/DocumentActions.h"
 #include "backoffice/sales/SaleNoteOperations.h"
+#include "backoffice/sales/TdtmVenda.h"
 #include "backoffice/sales/tests/NoteOperationsFixture.h"
 
 #include <QDir>
@@ -290,6 +291,58 @@ TEST_F(DocumentListTest, NfcePageListsTheStoresProductionDocumentsOfThePeriod)
     list->filters().store.clear();
     list->Refresh(documentlist::Nfce);
     EXPECT_EQ(list->rows(documentlist::Nfce).size(), 2);
+}
+
+TEST_F(DocumentListTest, RetrievingChecksThePagesParameterTheOpenMarkAndTheRightsAndReversesASale)
+{
+    using documentlist::Confirmed;
+    using documentlist::Pending;
+    using documentlist::Quotes;
+    list->RefreshAll();
+    const QDate day = noteDate.date();
+    // the parameters off: pre-sales and sales are not retrieved
+    EXPECT_FALSE(actions->PrepareRetrieval(Pending, *row(Pending, u"000013"_s), day, false, {}));
+    EXPECT_FALSE(actions->PrepareRetrieval(Confirmed, *row(Confirmed, u"000011"_s), day, false, {}));
+    EXPECT_TRUE(asked.isEmpty());
+    setParameter(u"permiteRecuparaPrevenda"_s, 1);
+    setParameter(u"permiteRecuperaVenda"_s, 1);
+    setParameter(u"pedirSenhaRecuperarPrevenda"_s, 1);
+    // a pre-sale of today, with its right
+    const auto presale = actions->PrepareRetrieval(Pending, *row(Pending, u"000013"_s), day, false, {});
+    ASSERT_TRUE(presale);
+    EXPECT_EQ(presale->number, u"000013"_s);
+    EXPECT_EQ(presale->store, u"01"_s);
+    EXPECT_EQ(asked, QStringList{documentlist::rights::RetrievePreSale});
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao = 'Verificação de Documento aberto antes de Recuperar Documento:000013;Dt:02/03/2026;Lj:01;Status:1;'"_s), 1);
+    // of another day only with the attendance's setting
+    EXPECT_FALSE(actions->PrepareRetrieval(Pending, *row(Pending, u"000013"_s), day.addDays(1), false, {}));
+    EXPECT_EQ(responder->lastText(), documentlist::DocumentActions::OtherDayPresaleText());
+    EXPECT_TRUE(actions->PrepareRetrieval(Pending, *row(Pending, u"000013"_s), day.addDays(1), true, {}));
+    // held by another program: refused before any right is asked
+    sql(u"UPDATE Notven SET NotaAberta = 1 WHERE Numnfi = '000013'"_s);
+    asked.clear();
+    EXPECT_FALSE(actions->PrepareRetrieval(Pending, *row(Pending, u"000013"_s), day, false, {}));
+    EXPECT_EQ(responder->lastText(), TdtmVenda::DocumentOpenElsewhereText());
+    EXPECT_TRUE(asked.isEmpty());
+    // a refused right changes nothing
+    actions->hooks().askPermission = [](const QString&) { return false; };
+    EXPECT_FALSE(actions->PrepareRetrieval(Confirmed, *row(Confirmed, u"000010"_s), day, false, {}));
+    EXPECT_EQ(responder->lastText(), documentlist::texts::AccessDenied);
+    EXPECT_EQ(stock(u"P1"_s), Money::fromUnits(2));
+    // a confirmed sale: its right always, then reversed (stock back, no
+    // longer confirmed)
+    actions->hooks().askPermission = [this](const QString& right) {
+        asked << right;
+        return true;
+    };
+    asked.clear();
+    const auto sale = actions->PrepareRetrieval(Confirmed, *row(Confirmed, u"000010"_s), day, false, {});
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(asked, QStringList{documentlist::rights::RetrieveSale});
+    EXPECT_EQ(stock(u"P1"_s), Money::fromUnits(3));
+    EXPECT_EQ(flagOf(u"Cupom"_s), 0);
+    EXPECT_EQ(flagOf(u"Cancelado"_s), 0);
+    EXPECT_EQ(count(u"tbLogSystem"_s, u"Operacao LIKE 'Estornando Documento:000010;%'"_s), 1);
 }
 
 } // namespace

@@ -736,6 +736,19 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
         if (page == Pending || page == Confirmed)
             run([&] { Observations(page); });
         return true;
+    case Qt::Key_F8:
+        if (retrieveDocument && (page == Pending || page == Quotes || page == Confirmed))
+            run([&] {
+                const std::optional<QSqlRecord> r = currentRow(page);
+                if (!r)
+                    return;
+                const auto key = m_actions.PrepareRetrieval(page, *r, QDate::currentDate(), otherDayPresales, edLoja->text());
+                if (key && retrieveDocument(*key))
+                    accept();
+                else if (key)
+                    RefreshAll();
+            });
+        return true;
     case Qt::Key_F9:
         if (page == Confirmed)
             run([&] { WriteSintegra(); });
@@ -750,6 +763,10 @@ bool TfrmListaNotas::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         return QDialog::eventFilter(watched, e);
+    case Qt::Key_F12:
+        if (page == Confirmed && m_till && issueMfe)
+            run([&] { if (auto r = currentRow(page)) issueMfe(*r); showPage(page); });
+        return true;
     case Qt::Key_F11:
         if (page == Confirmed && !m_till)
             run([&] { ExportCustomers(); });

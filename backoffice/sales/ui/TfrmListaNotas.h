@@ -50,6 +50,16 @@ public:
     };
     const std::optional<SaleScreenNumber>& chosenForSale() const { return m_chosen; }
     QString printerSerial;
+    // The till with the MF-e (fiscal-printer model 10): F12 on the confirmed
+    // page issues the MF-e of that row's sale.
+    std::function<void(const QSqlRecord& row)> issueMfe;
+    // The attendance program: F8 on the pre-sales, quotes and confirmed
+    // pages brings that row's document into its sale screen after the
+    // page's checks; the list closes once it was retrieved (true).
+    std::function<bool(const documentlist::DocumentActions::Retrieval& document)> retrieveDocument;
+    // The attendance's RECUPERARPREVENDADIADIFERENTE: pre-sales of other days
+    // may be retrieved.
+    bool otherDayPresales = false;
 
     void RefreshAll();
     void RefreshPage(documentlist::Page page);

@@ -155,8 +155,19 @@ TEST_F(Dispatcher, CustomerRegisterOpensFromItsEntryWithItsRight)
 
 TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
 {
-    for (int tag : {106})
-        EXPECT_FALSE(m_menu->menuAction(tag)->isEnabled()) << tag;
+    // a menu whose program registers no screen: the entries of screens are
+    // disabled and their numbers open nothing
+    {
+        TfrmMenu bare(nucleo(), *m_log);
+        bare.refreshAvailability();
+        for (int tag : {106, 1201})
+            EXPECT_FALSE(bare.menuAction(tag)->isEnabled()) << tag;
+        logIn(QStringLiteral("000"));
+        for (int n : {106, 1201})
+            bare.dispatcher().Abre_Tela(n);
+        EXPECT_TRUE(responder->shown().isEmpty());
+        EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 0);
+    }
     for (int tag : {3002, 3003, 3006, 3007, 200505})
         EXPECT_TRUE(m_menu->menuAction(tag)->isEnabled()) << tag;
     for (int tag : {98, 101, 99001, 99002, 99003, 99004, 99005, 4001, 4004, 102, 1005})
@@ -165,7 +176,7 @@ TEST_F(Dispatcher, EntriesOfScreensNotInTheProgramAreDisabled)
         EXPECT_FALSE(m_menu->menuAction(tag)->isVisible()) << tag;
     // a disabled entry's number opens nothing, and neither do 50 and 52
     logIn(QStringLiteral("000"));
-    for (int n : {106, 50, 52})
+    for (int n : {50, 52})
         d().Abre_Tela(n);
     EXPECT_TRUE(responder->shown().isEmpty());
     EXPECT_EQ(value(QStringLiteral("select count(*) from tbLogSystem")).toInt(), 0);

@@ -276,6 +276,10 @@ void RegisterBuiltScreens(ScreenDispatcher& d, TNucleo& nucleo)
     d.registerScreen(QStringLiteral("TfrmdlgRelacaoForncedor"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmdlgRelacaoForncedor(nucleo, owner);
     });
+    // the fiscal documents (106)
+    d.registerScreen(QStringLiteral("TfrmDlgRelDocCompras"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
+        return new TfrmDlgRelDocCompras(nucleo, owner);
+    });
     d.registerScreen(QStringLiteral("TfrmListaManifestoCarga"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
         return new TfrmListaManifestoCarga(nucleo, owner);
     });

@@ -36,6 +36,11 @@ public:
     bool OpenTransfer();
     void RunTransfer();
     void CheckConnection();
+    // The grid's columns of store index i (0 = "01").
+    static int StockColumn(int store);
+    static int RequestColumn(int store);
+    // The TOT.PD cell of the row is drawn as a request above the stock.
+    bool IsHighlighted(int row) const;
 
     QTableWidget* grid() const { return m_grid; }
     QComboBox* storeChoice() const { return m_store; }
@@ -50,7 +55,8 @@ public:
 
 private:
     void showRows();
-    void setColumns(bool stores, bool requests, const QString& caption, int onlyStore = -1);
+    void setColumns(bool stores, bool requests, const QString& caption, int onlyStore = -1, bool totals = true);
+    void showWait(bool shown);
     void enableButtons(bool sheet, bool transfer);
     void cellEdited(int row, int column);
 
@@ -66,8 +72,11 @@ private:
     QPushButton* m_xls;
     QPushButton* m_transfer;
     QPushButton* m_confirmTransfer;
+    QPushButton* m_cancelTransfer;
     QGroupBox* m_repoPanel;
     QGroupBox* m_comprasPanel;
+    QGroupBox* m_distPanel;
+    QGroupBox* m_wait;
     QGroupBox* m_transferPanel;
     QComboBox* m_store;
     QDateEdit* m_from;
@@ -76,6 +85,10 @@ private:
     QDateEdit* m_cTo;
     QProgressBar* m_storeGauge;
     QProgressBar* m_itemGauge;
+public:
+    QProgressBar* itemGauge() const { return m_itemGauge; }
+    QLabel* messageLabel() const { return m_message; }
+private:
     QTimer* m_timer;
     bool m_filling = false;
 };

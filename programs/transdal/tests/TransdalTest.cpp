@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/Money.h"
 #include "core/testing/TestDatabase.h"
+#include "programs/transdal/Backup.h"
 #include "programs/transdal/Console.h"
 #include "programs/transdal/Package.h"
 #include "programs/transdal/Recordset.h"
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 using namespace transdal;
 
@@ -548,4 +551,91 @@ TEST_F(TransdalRuns, PackagesTravelThroughTheFtpAccount)
     EXPECT_TRUE(console.downloadAndImport({S("0001-0003-03-12-2026.datmov")}, S("MARIA"), in.programFolder).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-03-12-2026.datmov"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(S("0001-0003-02-12-2026.datmov"))));
+}
+
+namespace {
+
+// The bytes of one archive entry read with the password (empty when it
+// cannot be read).
+QByteArray zipEntry(const QString& archive, const QString& entry, const QString& password)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray out;
+    const QByteArray pass = password.toUtf8();
+    if (zip_file_t* f = zip_fopen_encrypted(z, entry.toUtf8().constData(), 0, pass.isEmpty() ? nullptr : pass.constData())) {
+        char buf[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, qsizetype(n));
+        if (n < 0)
+            out.clear();
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return out;
+}
+
+} // namespace
+
+TEST(TransdalBackup, ArchiveNamedByTheWeekday)
+{
+    struct Case {
+        const char* database;
+        QDate day;
+        const char* name;
+    } cases[] = {
+        {"quorvel", QDate(2026, 12, 21), "quorvel_Segunda.zip"},
+        {"/srv/loja/quorvel.db", QDate(2026, 12, 20), "quorvel_Domingo.zip"},
+        {"LOJA01", QDate(2026, 12, 23), "LOJA01_Quarta.zip"},
+        {"LOJA01", QDate(2026, 12, 24), "LOJA01_Quinta.zip"},
+        {"LOJA01", QDate(2026, 12, 26), "LOJA01_Sabado.zip"},
+        {"LOJA01", QDate(2026, 12, 22), "LOJA01_Terca.zip"},
+        {"LOJA01", QDate(2026, 12, 25), "LOJA01_Sexta.zip"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackupArchiveName(QString::fromUtf8(c.database), c.day), QString::fromUtf8(c.name)) << c.database;
+}
+
+// A Monday's backup: the database written into the folder, packed with the
+// password into <database>_Segunda.zip (replacing last Monday's), and no
+// ".bak" left behind.
+TEST(TransdalBackup, BackupIsPackedWithThePasswordAndTheBakFilesRemoved)
+{
+    testdb::TestDatabase test(QStringLiteral("current"), [](QSqlDatabase d) { schema::createCurrentDatabase(d); });
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("backup/semana"));
+    BackupRequest r;
+    r.folder = folder;
+    r.database = test.settings().database;
+    r.password = QStringLiteral("s3gr3d0");
+    r.day = QDate(2026, 12, 21);
+    QStringList steps;
+    const QString archive = RunBackup(test.db(), test.settings(), r, [&](const QString& s) { steps << s; });
+    const QString name = BackupArchiveName(r.database, r.day);
+    EXPECT_TRUE(name.endsWith(QStringLiteral("_Segunda.zip")));
+    EXPECT_EQ(archive, QDir(folder).filePath(name));
+    EXPECT_EQ(steps.first(), QStringLiteral("Backup iniciado"));
+    EXPECT_EQ(steps.last(), QStringLiteral("Backup Finalizado"));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty());
+    const QString entry = name.left(name.lastIndexOf(QLatin1Char('_'))) + QStringLiteral(".bak");
+    const QByteArray bytes = zipEntry(archive, entry, r.password);
+    ASSERT_FALSE(bytes.isEmpty());
+    // the engine's own backup: an SQLite file or pg_dump's custom format
+    EXPECT_TRUE(bytes.startsWith("SQLite format 3") || bytes.startsWith("PGDMP")) << bytes.left(16).toStdString();
+    EXPECT_TRUE(zipEntry(archive, entry, QStringLiteral("outra")).isEmpty());
+
+    // next Monday's replaces it: still one archive in the folder
+    RunBackup(test.db(), test.settings(), r);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
+    EXPECT_FALSE(zipEntry(archive, entry, r.password).isEmpty());
+
+    // no database name: refused before anything is written
+    BackupRequest none = r;
+    none.database.clear();
+    none.folder = dir.filePath(QStringLiteral("nada"));
+    EXPECT_THROW(RunBackup(test.db(), test.settings(), none), BackupError);
+    EXPECT_FALSE(QDir(none.folder).exists());
 }

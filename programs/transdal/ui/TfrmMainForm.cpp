@@ -1,13 +1,16 @@
 #include "programs/transdal/ui/TfrmMainForm.h"
 
+#include "backoffice/shell/SelfUpdate.h"
 #include "core/AppPaths.h"
 #include "core/Db.h"
 #include "core/IniFile.h"
 #include "core/Prompt.h"
 #include "core/TNucleo.h"
+#include "core/Tconexao.h"
 #include "core/Tparametro.h"
 #include "dfe/nfce/NFCeConsole.h"
 #include "dfe/nfce/ui/TfrmLoginNFCe.h"
+#include "programs/transdal/Backup.h"
 #include "programs/transdal/Scheduler.h"
 #include "programs/transdal/TransferRuns.h"
 
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QSqlRecord>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
@@ -382,6 +386,7 @@ TfrmMainForm::TfrmMainForm(TNucleo& nucleo, TdtmDB& dm, QWidget* parent)
     add(QStringLiteral("Receber das Filiais"), &TfrmMainForm::btnCentralReceberClick);
     add(QStringLiteral("Enviar P/ Central"), &TfrmMainForm::btnFilialEnviarClick);
     add(QStringLiteral("Receber da Central"), &TfrmMainForm::btnFilialReceberClick);
+    add(QStringLiteral("Backup"), &TfrmMainForm::btnBackupClick);
     auto* agenda = new QPushButton(QStringLiteral("Agenda"), this);
     buttons->addWidget(agenda);
     connect(agenda, &QPushButton::clicked, this, [this] {
@@ -450,6 +455,67 @@ void TfrmMainForm::btnExportaClick()
     m_console.exportTo(dlg.destinations(), flags(), dtInicio->dateTime(), dtFim->dateTime(), userName, dlg.upload());
     if (tray)
         tray->showMessage(QStringLiteral("Transdal"), QStringLiteral("Exportação Finalizada"), QSystemTrayIcon::Information, 5000);
+}
+
+void TfrmMainForm::btnBackupClick()
+{
+    TfrmExportar dlg(m_dm, this);
+    if (dlg.exec() != 99)
+        return;
+    ExecutarBackup(m_dm.settings().outputFolder, true);
+}
+
+bool TfrmMainForm::ExecutarBackup(const QString& folder, bool interactive)
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    if (!interactive && tray)
+        tray->showMessage(title, QStringLiteral("backup iniciado"), QSystemTrayIcon::Information, 5000);
+    transdal::BackupRequest r;
+    r.folder = folder;
+    r.database = m_nucleo.conexao().GetDatabaseName();
+    r.password = backupPassword;
+    r.day = QDate::currentDate();
+    progress->setValue(0);
+    bool done = false;
+    try {
+        transdal::RunBackup(m_dm.db(), m_nucleo.conexao().ConnectionSettings(), r, [this](const QString& text) {
+            lblMainStatus->setText(text);
+            lblMainStatus->show();
+            progress->show();
+            progress->setValue(std::min(progress->maximum(), progress->value() + 50));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        done = true;
+    } catch (const std::exception& e) {
+        m_dm.writeError(userName, QString::fromUtf8(e.what()));
+        prompts::error(QString::fromUtf8(e.what()), QStringLiteral("Backup"));
+    }
+    if (done) {
+        if (interactive)
+            prompts::info(QStringLiteral("Backup Finalizado"));
+        else if (tray)
+            tray->showMessage(title, QStringLiteral("Backup Finalizado"), QSystemTrayIcon::Information, 5000);
+    }
+    progress->hide();
+    lblMainStatus->hide();
+    return done;
+}
+
+void TfrmMainForm::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow() || m_nucleo.TerminationRequested())
+        return;
+    selfupdate::CheckForNewerExecutable(selfupdate::ProgramEnvironment(
+        m_nucleo.parametro().GetGeralAtualizaExePathServer(),
+        [this] {
+            repaint();
+            QThread::msleep(1000);
+        },
+        [this] {
+            m_nucleo.RequestTermination();
+            QCoreApplication::quit();
+        }));
 }
 
 void TfrmMainForm::btnImportaClick()

@@ -91,7 +91,14 @@ public:
     void btnFilialEnviarClick();
     void btnFilialReceberClick();
     void tick();
+    // "Backup": the export dialog for the folder, then the backup into it.
+    void btnBackupClick();
+    // ExecutarBackup: interactive ends with a message box, otherwise with a
+    // tray balloon. False (with the reason shown) when it failed.
+    bool ExecutarBackup(const QString& folder, bool interactive);
     QString userName;
+    // The backup archive's password (the installation's setting).
+    QString backupPassword;
 
     std::array<QCheckBox*, transdal::kGroupCount> checks{};
     QDateTimeEdit* dtInicio = nullptr;
@@ -105,6 +112,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     transdal::GroupFlags flags() const;

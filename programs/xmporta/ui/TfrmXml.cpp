@@ -192,6 +192,8 @@ TfrmXml::TfrmXml(xmporta::XmlStaging& staging, QWidget* parent)
     m_grid = new QTableWidget(this);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
+    // a selected cell is filled silver; its text keeps the row's colour
+    m_grid->setStyleSheet(u"QTableWidget::item:selected { background-color: silver; }"_s);
     m_grid->setColumnCount(int(Columns().size()));
     for (int i = 0; i < Columns().size(); ++i) {
         QString title = QString::fromUtf8(kGrid[i].title);

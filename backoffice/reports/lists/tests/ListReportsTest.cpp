@@ -3,6 +3,7 @@
 // lists (birthday window, categories, routes, the supplier's refusals and
 // product mode), with their dialogs opened from the back office's menu.
 
+#include "backoffice/reports/lists/FiscalDocuments.h"
 #include "backoffice/reports/lists/FiscalReports.h"
 #include "backoffice/reports/lists/InventoryReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
@@ -22,9 +23,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <stdexcept>
@@ -251,6 +254,21 @@ TEST_F(ListReportsTest, TheBirthdayWindowCategoryAndRouteSelectTheCustomers)
     EXPECT_TRUE(texts.contains(u"LISTAGEM DE  CLIENTES - VAREJO"_s));
     EXPECT_TRUE(texts.contains(u"ÚLTIMA COMPRA 000010 "_s + QDate::currentDate().addDays(-30).toString(u"dd/MM/yyyy"_s) + u"   VALOR 80,00"_s));
     EXPECT_TRUE(texts.contains(u"CPF    R.G. "_s));
+    // an inactive customer's code and name print in red, the others in black
+    db::exec(db(), u"UPDATE Clientes SET Inativo = 1 WHERE Codcli = '000001'"_s);
+    CustomerFilter all;
+    all.mode = CustomerMode::Name;
+    const report::Document doc = CustomerListDocument(CustomerListRows(db(), all), CustomerMode::Name, CustomerListTitle(QString()),
+                                                      QDateTime::currentDateTime());
+    QMap<QString, QColor> colours;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& it : page.items)
+            if (it.text == u"ANA"_s || it.text == u"000001"_s || it.text == u"BRUNO"_s)
+                colours[it.text] = it.style.colour;
+    EXPECT_EQ(colours.value(u"ANA"_s), QColor(Qt::red));
+    EXPECT_EQ(colours.value(u"000001"_s), QColor(Qt::red));
+    ASSERT_TRUE(colours.contains(u"BRUNO"_s));
+    EXPECT_FALSE(colours.value(u"BRUNO"_s).isValid());
 }
 
 TEST_F(ListReportsTest, TheSupplierListRefusesAStateModeWithoutAStateAndFindsTheSuppliersOfAProduct)
@@ -408,6 +426,9 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
     customer(u"000001"_s, u"ANA"_s, u"31"_s, u"03"_s, QVariant());
     EXPECT_TRUE(open<TfrmdlgRelacaoClientes>(43, [&](TfrmdlgRelacaoClientes& d) {
         EXPECT_FALSE(d.cbEstado->isEnabled());
+        auto* panel = d.statusBar->findChild<QLabel*>(u"panel0"_s);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->text().startsWith(u"Banco de dados: "_s));
         d.setMode(int(CustomerMode::State));
         EXPECT_TRUE(d.cbEstado->isEnabled());
         d.setMode(int(CustomerMode::Route));
@@ -422,6 +443,176 @@ TEST_F(ListReportsTest, TheDialogsOpenFromTheMenuAndPreviewTheirPrintouts)
         EXPECT_EQ(responder->lastText(), u"ATENÇÃO\n\nVOCÊ PRECISA SELECIONAR UMA CIDADE PARA EMITIR O RELATÓRIO"_s);
         EXPECT_EQ(m_output->jobs.size(), 2);
     }));
+}
+
+// The fiscal documents of store 01 in March 2026: two entry notes (January
+// and March), a cancelled one, NFC-e authorised and cancelled, NF-e normal,
+// of return, complementary, and one in February.
+class FiscalDocumentsTest : public ListReportsTest {
+protected:
+    void SetUp() override
+    {
+        ListReportsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        insertRow(u"Empresas"_s, {{u"Codemp"_s, u"0001"_s}, {u"Razsoc"_s, u"LOJA UM LTDA"_s}, {u"Nomfan"_s, u"LOJA UM"_s}, {u"Codcgc"_s, kCnpj}});
+        insertRow(u"tbDistribuidor"_s, {{u"Codforn"_s, u"0007"_s}, {u"RAZSOC"_s, u"DISTRIBUIDORA NORTE"_s}, {u"idEstado"_s, u"35"_s}});
+        entry(u"000101"_s, QDate(2026, 1, 15), 5, 4, false);
+        entry(u"000102"_s, QDate(2026, 3, 10), 10, 2, false);
+        entry(u"000103"_s, QDate(2026, 3, 11), 99, 1, true);
+        nfce(u"1"_s, u"Autorizado o uso da NF-e"_s, QDate(2026, 3, 12), 30, 5, 3);
+        nfce(u"2"_s, u"Cancelamento homologado"_s, QDate(2026, 3, 13), 50, 9, 7);
+        nfe(u"10"_s, u"NORMAL"_s, QDate(2026, 3, 14), 200, 36, u"7890000001"_s, 4);
+        nfe(u"11"_s, u"DEVOLUÇÃO"_s, QDate(2026, 3, 31), 20, 3, u"0000001"_s, 1);
+        nfe(u"12"_s, u"COMPLEMENTAR"_s, QDate(2026, 3, 15), 30, 5, u"0000001"_s, 0);
+        nfe(u"9"_s, u"NORMAL"_s, QDate(2026, 2, 20), 40, 7, u"0000001"_s, 2);
+    }
+
+    static inline const QString kCnpj = u"12345678000195"_s;
+
+    void entry(const QString& number, const QDate& day, qint64 qty, qint64 cost, bool cancelled)
+    {
+        const QDateTime at(day, QTime(0, 0));
+        insertRow(u"Notven"_s, {{u"Numnfi"_s, number}, {u"NumeroNF"_s, number.right(3)}, {u"Dtanfi"_s, at}, {u"Codloj"_s, u"01"_s},
+                                {u"Status"_s, 3}, {u"Cancelado"_s, cancelled ? 1 : 0}, {u"Cupom"_s, 1}, {u"Codcli"_s, u"0007"_s},
+                                {u"CODOPE"_s, u"1102"_s}, {u"Vlrnfi"_s, money(qty * cost)}, {u"BcIcms"_s, money(qty * cost)},
+                                {u"VICMS"_s, money(qty * cost * 17, 0).toLongLong() / 100}});
+        insertRow(u"Iteven"_s, {{u"Numnfi"_s, number}, {u"DTASAI"_s, at}, {u"Codloj"_s, u"01"_s}, {u"Status"_s, 3}, {u"CODLIN"_s, u"L1"_s},
+                                {u"Codprd"_s, u"7890000001"_s}, {u"Quanti"_s, money(qty)}, {u"prccus"_s, money(cost)}});
+    }
+
+    void nfce(const QString& number, const QString& situation, const QDate& day, qint64 value, qint64 icms, qint64 qty)
+    {
+        const QVariantMap key{{u"DOC_EMIT"_s, kCnpj}, {u"AMBIENTE"_s, u"PRODUCAO"_s}, {u"SERIE"_s, u"1"_s}, {u"NUMNFCe"_s, number}};
+        QVariantMap h = key;
+        h.insert({{u"DATA"_s, QDateTime(day, QTime(15, 30))}, {u"SITUACAO"_s, situation}, {u"FINALIDADE"_s, u"NORMAL"_s}, {u"CFOP"_s, u"5102"_s},
+                  {u"VLR_LIQUIDO"_s, money(value)}, {u"BC_ICMS"_s, money(value)}, {u"VALOR_ICMS"_s, money(icms)}});
+        insertRow(u"tbNFCe"_s, h);
+        QVariantMap i = key;
+        i.insert({{u"ITEM"_s, 1}, {u"CODPRD"_s, u"7890000001"_s}, {u"CODLIN"_s, u"0000001"_s}, {u"QUANTIDADE"_s, money(qty)}});
+        insertRow(u"tbNFCeItem"_s, i);
+    }
+
+    void nfe(const QString& number, const QString& finality, const QDate& day, qint64 value, qint64 icms, const QString& code, qint64 qty)
+    {
+        const QVariantMap key{{u"Doc_Emit"_s, kCnpj}, {u"Amb_NFe"_s, u"PRODUCAO"_s}, {u"Ser_NFe"_s, u"1"_s}, {u"Num_NFe"_s, number}};
+        QVariantMap h = key;
+        h.insert({{u"Emt_NFe"_s, QDateTime(day, QTime(10, 0))}, {u"Sit_NFe"_s, u"Autorizado o uso da NF-e"_s}, {u"Fin_NFe"_s, finality},
+                  {u"CFOP_NFe"_s, u"5102"_s}, {u"Num_Doc"_s, number}, {u"Tip_Doc"_s, u"1"_s}, {u"Tip_NFe"_s, u"SAIDA"_s}, {u"Alq_NFe"_s, u"1"_s},
+                  {u"Dst_NFe"_s, u"1"_s}, {u"DOC_Dest"_s, u"11122233344"_s}, {u"UF_Dest"_s, u"MG"_s}, {u"Total_Nota"_s, money(value)},
+                  {u"BCIcms"_s, money(finality == u"COMPLEMENTAR"_s ? 0 : value)}, {u"VLIcms"_s, money(icms)}});
+        insertRow(u"tbNFe"_s, h);
+        QVariantMap i = key;
+        i.insert({{u"Item"_s, 1}, {u"Codigo"_s, code}, {u"Barras"_s, code}, {u"Und"_s, u"UN"_s}, {u"TpDesc"_s, u"P"_s}, {u"Qtd"_s, money(qty)},
+                  {u"CFOP"_s, u"5102"_s}});
+        insertRow(u"tbNFeItem"_s, i);
+    }
+
+    fiscaldocuments::Establishment store() const { return fiscaldocuments::EstablishmentOf(u"0001"_s, kCnpj, u"LOJA UM"_s); }
+    static QString quantity(const QSqlRecord& r, const QString& field) { return Money::fromDb(r.value(field)).toDecimalString(); }
+};
+
+TEST_F(FiscalDocumentsTest, TheEntryAndExitReportsListTheStoresDocumentsWithTheirTotals)
+{
+    using namespace fiscaldocuments;
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    EXPECT_EQ(store().store, u"01"_s);
+    const QList<QSqlRecord> entries = EntryRows(db(), u"01"_s, from, to);
+    ASSERT_EQ(entries.size(), 1);   // January is outside, the cancelled note left out
+    EXPECT_EQ(entries[0].value(u"razsoc"_s).toString(), u"DISTRIBUIDORA NORTE"_s);
+    EXPECT_EQ(entries[0].value(u"siglaUF"_s).toString(), u"SP"_s);
+    const QStringList entryTexts = textsOf(EntriesDocument(entries, u"LOJA UM"_s, from, to, QDateTime::currentDateTime()));
+    for (const char* t : {"NOTAS FISCAIS DE ENTRADA", "LOJA: LOJA UM", "01/03/2026", "À", "31/03/2026", "102", "20,00", "3,40", "TOTAL ICMS", "1"})
+        EXPECT_TRUE(entryTexts.contains(QString::fromUtf8(t))) << t;
+
+    const QList<QSqlRecord> exits = ExitRows(db(), store(), from, to);
+    QStringList order;
+    for (const QSqlRecord& r : exits)
+        order << r.value(u"Tipo"_s).toString() + u' ' + r.value(u"NumeroNf"_s).toString().trimmed();
+    EXPECT_EQ(order, (QStringList{u"NFCe 1"_s, u"NFCe 2"_s, u"NFe 10"_s, u"NFe 12"_s, u"NFe 11"_s}));
+    // a cancelled document keeps its value but no ICMS base or value
+    EXPECT_EQ(Money::fromDb(exits[1].value(u"bcicms"_s)), Money());
+    EXPECT_EQ(Money::fromDb(exits[1].value(u"vicms"_s)), Money());
+    EXPECT_EQ(exits[4].value(u"Finalidade"_s).toString(), u"DEVOLU"_s);
+    // accounting: 30 + 50 + 200 - 20, the complementary note 0; base 30 + 0 + 200 - 20;
+    // ICMS: 5 + 0 + 36 + 5 - 3
+    const QStringList exitTexts = textsOf(ExitsDocument(exits, u"LOJA UM"_s, from, to, QDateTime::currentDateTime()));
+    for (const char* t : {"DOCUMENTOS FISCAIS DE SAÍDA", "DESTINATÁRIO", "FINALIDADE", "260,00", "210,00", "43,00", "80,00", "5,00", "38,00"})
+        EXPECT_TRUE(exitTexts.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(AccountingShare(u"COMPLE"_s, Money::fromUnits(30)), Money());
+    EXPECT_EQ(IcmsShare(u"COMPLE"_s, Money::fromUnits(5)), Money::fromUnits(5));
+    // another issuer's documents are not the store's
+    EXPECT_TRUE(ExitRows(db(), EstablishmentOf(u"0002"_s, u"99999999000191"_s, u"OUTRA"_s), from, to).isEmpty());
+}
+
+TEST_F(FiscalDocumentsTest, TheMovementCountsTheYearsEntriesAndThePeriodsExits)
+{
+    using namespace fiscaldocuments;
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QList<QSqlRecord> monthly = MonthlyMovementRows(db(), store(), from, to);
+    // the store's lines by name, "*" lines left out
+    EXPECT_EQ(names(monthly, u"codlin"_s), (QStringList{u"L5"_s, u"L4"_s, u"L3"_s, u"L1"_s}));
+    const QSqlRecord& l1 = monthly.last();
+    EXPECT_EQ(l1.value(u"linha"_s).toString(), u"SUCO UVA SULMAR"_s);
+    EXPECT_EQ(quantity(l1, u"EntJan"_s), u"5.0000"_s);
+    EXPECT_EQ(quantity(l1, u"EntMar"_s), u"10.0000"_s);
+    EXPECT_EQ(quantity(l1, u"SaiFev"_s), u"0.0000"_s);   // before the period
+    EXPECT_EQ(quantity(l1, u"SaiMar"_s), u"6.0000"_s);   // 3 + 4 - 1 (the return)
+    EXPECT_EQ(quantity(l1, u"Atual"_s), u"9.0000"_s);
+    const QStringList monthlyTexts = textsOf(MonthlyMovementDocument(monthly, u"LOJA UM"_s, QDateTime::currentDateTime()));
+    for (const char* t : {"MOVIMENTAÇÃO DE PRODUTOS", "LOJA: LOJA UM", "J", "(E)", "(S)", "Saldo", "LINHAS", "4", "9"})
+        EXPECT_TRUE(monthlyTexts.contains(QString::fromUtf8(t))) << t;
+
+    const QList<QSqlRecord> moved = SummaryMovementRows(db(), store(), from, to, true);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(quantity(moved[0], u"ENTRADAS"_s), u"10.0000"_s);
+    EXPECT_EQ(quantity(moved[0], u"SAIDAS"_s), u"6.0000"_s);
+    EXPECT_EQ(quantity(moved[0], u"SALDO"_s), u"5.0000"_s);
+    EXPECT_EQ(quantity(moved[0], u"CUSTO"_s), u"2.0000"_s);
+    // the first quarter: cost weighted over both entries, (5 x 4 + 10 x 2) / 15
+    EXPECT_EQ(quantity(SummaryMovementRows(db(), store(), QDate(2026, 1, 1), to, true).first(), u"CUSTO"_s), u"2.6700"_s);
+    const QList<QSqlRecord> all = SummaryMovementRows(db(), store(), from, to, false);
+    EXPECT_EQ(all.size(), 4);
+    const QStringList summaryTexts = textsOf(SummaryMovementDocument(all, u"LOJA UM"_s, QDateTime::currentDateTime()));
+    for (const char* t : {"RESUMO DE MOVIMENTAÇÃO DE PRODUTOS", "TOT.ENT", "TOTAL FINAL", "10", "6", "2,00", "20,00", "12,00"})
+        EXPECT_TRUE(summaryTexts.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(FiscalDocumentsTest, TheDialogOpensFromTheMenuPreviewsAndWritesTheSheets)
+{
+    logIn(u"000"_s);
+    RegisterBuiltScreens(m_menu->dispatcher(), nucleo());
+    m_menu->refreshAvailability();
+    EXPECT_TRUE(m_menu->menuAction(106)->isEnabled());
+    QStringList opened;
+    EXPECT_TRUE(open<TfrmDlgRelDocCompras>(106, [&](TfrmDlgRelDocCompras& d) {
+        EXPECT_EQ(d.windowTitle(), u"DOCUMENTOS FISCAIS"_s);
+        EXPECT_EQ(d.rgOperacao->checkedId(), 0);
+        EXPECT_TRUE(d.ckbProdMovi->isChecked());
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(d.mdti->text(), QDate(today.year(), today.month(), 1).toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(d.mdtf->text(), QDate(today.year(), today.month(), today.daysInMonth()).toString(u"dd/MM/yyyy"_s));
+        d.openFile = [&](const QString& path) { opened << path; };
+        d.mdti->setText(u"31/02/2026"_s);
+        d.cmdok->click();
+        EXPECT_EQ(responder->lastText(), u"Data Inválida"_s);
+        d.mdti->setText(u"01/03/2026"_s);
+        d.mdtf->setText(u"31/03/2026"_s);
+        // no establishment chosen: the first one
+        d.rgOperacao->button(1)->setChecked(true);
+        d.cmdok->click();
+        ASSERT_EQ(m_output->jobs.size(), 1);
+        EXPECT_TRUE(textsOf(m_output->jobs[0].doc).contains(u"260,00"_s));
+        for (int op : {3, 5}) {
+            d.rgOperacao->button(op)->setChecked(true);
+            d.cmdok->click();
+        }
+    }));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith(u"MovimentacaoEstoque.xlsx"_s));
+    EXPECT_TRUE(opened[1].endsWith(u"ResumoMovimentacaoEstoque.xlsx"_s));
+    for (const QString& path : opened)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
 
 } // namespace

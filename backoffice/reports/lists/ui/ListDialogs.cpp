@@ -1,5 +1,6 @@
 #include "backoffice/reports/lists/ui/ListDialogs.h"
 
+#include "backoffice/reports/lists/FiscalDocuments.h"
 #include "backoffice/reports/lists/FiscalReports.h"
 #include "backoffice/reports/lists/InventoryReports.h"
 #include "backoffice/reports/lists/PriceTables.h"
@@ -12,6 +13,7 @@
 #include "core/Tparametro.h"
 #include "core/ui/FormKeys.h"
 #include "core/ui/InputBoxes.h"
+#include "core/ui/NucleoWidgets.h"
 #include "report/PageOutput.h"
 #include "textprint/documents/ListTextReports.h"
 
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -302,6 +305,9 @@ TfrmdlgRelacaoClientes::TfrmdlgRelacaoClientes(TNucleo& nucleo, QWidget* parent)
     btnOk = new QPushButton(u"&OK"_s, this);
     btnCancelar = new QPushButton(u"&CANCELAR"_s, this);
     buttons(layout, {btnOk, btnCancelar});
+    statusBar = new QStatusBar(this);
+    layout->addWidget(statusBar);
+    nucleoui::ShowFormInStatusBar(m_nucleo, statusBar, this);
 
     QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
     fill(cbEstado, db, u"SELECT DISTINCT SiglaUF FROM tbMunicipio ORDER BY SiglaUF"_s);
@@ -502,6 +508,103 @@ void TfrmRelatoriosFiscais::run()
     }
 }
 
+// ------------------------------------------------------------------ fiscal documents
+
+TfrmDlgRelDocCompras::TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
+{
+    auto* layout = frame(this, u"TfrmDlgRelDocCompras"_s, u"DOCUMENTOS FISCAIS"_s, QString());
+    auto* company = new QGroupBox(u"Selecione o Estabelecimento:"_s, this);
+    auto* cl = new QHBoxLayout(company);
+    cmbEstabelecimento = lookup(company, u"cmbEstabelecimento"_s);
+    cl->addWidget(cmbEstabelecimento);
+    layout->addWidget(company);
+    auto* row = new QHBoxLayout;
+    rgOperacao = radioGroup(this, row, u"Selecione a Operação"_s,
+                            {u"&Entrada"_s, u"&Saída"_s, u"&Movim.Fiscal"_s, u"&XLS Movim.Fiscal"_s, u"&Resumo Movim."_s, u"XLS Resumo &Movim."_s}, 3, 0);
+    layout->addLayout(row);
+    ckbProdMovi = new QCheckBox(u"Somente Produtos com Movimentação"_s, this);
+    ckbProdMovi->setChecked(true);
+    layout->addWidget(ckbProdMovi);
+    auto* period = new QGroupBox(u"Selecione o Período:"_s, this);
+    auto* pl = new QGridLayout(period);
+    mdti = new QLineEdit(period);
+    mdti->setObjectName(u"mdti"_s);
+    mdtf = new QLineEdit(period);
+    mdtf->setObjectName(u"mdtf"_s);
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    pl->addWidget(new QLabel(u"Data Inicial"_s, period), 0, 0);
+    pl->addWidget(new QLabel(u"Data Final"_s, period), 0, 1);
+    pl->addWidget(mdti, 1, 0);
+    pl->addWidget(mdtf, 1, 1);
+    inputboxes::date(mdti);
+    inputboxes::date(mdtf);
+    mdti->setText(first.toString(u"dd/MM/yyyy"_s));
+    mdtf->setText(first.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+    layout->addWidget(period);
+    cmdok = new QPushButton(u"&Ok"_s, this);
+    cmdcancel = new QPushButton(u"&Fechar"_s, this);
+    buttons(layout, {cmdok, cmdcancel});
+    for (const QSqlRecord& r : db::fetchAll(m_nucleo.conexao().GetAdoConnection(), u"SELECT codemp, nomfan, codcgc FROM Empresas ORDER BY codemp"_s))
+        cmbEstabelecimento->addItem(r.value(1).toString().trimmed(), QVariantList{r.value(0), r.value(2)});
+    cmbEstabelecimento->setCurrentIndex(-1);
+    openFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    connect(cmdok, &QPushButton::clicked, this, &TfrmDlgRelDocCompras::run);
+    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    formkeys::EnterMovesOn(this);
+}
+
+void TfrmDlgRelDocCompras::run()
+{
+    using namespace fiscaldocuments;
+    const QDate from = inputboxes::dateOf(mdti->text()), to = inputboxes::dateOf(mdtf->text());
+    if (!from.isValid() || !to.isValid()) {
+        prompts::error(u"Data Inválida"_s, u"Erro"_s);
+        return;
+    }
+    if (cmbEstabelecimento->count() == 0) {
+        prompts::warning(u"Nenhum estabelecimento cadastrado."_s, windowTitle());
+        return;
+    }
+    // with none chosen, the first establishment
+    const int index = std::max(0, cmbEstabelecimento->currentIndex());
+    const QVariantList keys = cmbEstabelecimento->itemData(index).toList();
+    const Establishment e = EstablishmentOf(keys.value(0).toString(), keys.value(1).toString(), cmbEstabelecimento->itemText(index));
+    const auto operation = Operation(std::max(0, rgOperacao->checkedId()));
+    QSqlDatabase db = m_nucleo.conexao().GetAdoConnection();
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        if (operation == Operation::MonthlySheet || operation == Operation::SummarySheet) {
+            const bool summary = operation == Operation::SummarySheet;
+            QString path;
+            {
+                prompts::WaitNotice wait(u"Aguarde..."_s);
+                const QList<QSqlRecord> rows =
+                    summary ? SummaryMovementRows(db, e, from, to, ckbProdMovi->isChecked()) : MonthlyMovementRows(db, e, from, to);
+                path = MovementSheetPath(summary);
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                WriteMovementSheet(path, rows, summary);
+            }
+            if (openFile)
+                openFile(path);
+            return;
+        }
+        report::Document doc;
+        {
+            prompts::WaitNotice wait(u"Aguarde..."_s);
+            switch (operation) {
+            case Operation::Entries: doc = EntriesDocument(EntryRows(db, e.store, from, to), e.name, from, to, now); break;
+            case Operation::Exits: doc = ExitsDocument(ExitRows(db, e, from, to), e.name, from, to, now); break;
+            case Operation::Monthly: doc = MonthlyMovementDocument(MonthlyMovementRows(db, e, from, to), e.name, now); break;
+            default: doc = SummaryMovementDocument(SummaryMovementRows(db, e, from, to, ckbProdMovi->isChecked()), e.name, now); break;
+            }
+        }
+        preview(doc);
+    } catch (const std::exception& ex) {
+        prompts::error(QString::fromUtf8(ex.what()), windowTitle());
+    }
+}
+
 // ------------------------------------------------------------------ inventory reports
 
 TfrmdlgRelInventario::TfrmdlgRelInventario(TNucleo& nucleo, QWidget* parent) : QDialog(parent), m_nucleo(nucleo)
@@ -613,7 +716,7 @@ void TfrmdlgRelInventario::run()
             {
                 prompts::WaitNotice wait(u"Aguarde..."_s);
                 rows = FiscalInventoryRows(db, company, number);
-                if (!rows.isEmpty()) {
+                if (!rows.isEmpty() && writesSintegraFile) {
                     path = SintegraInventoryPath(rows.first().value(u"Insest"_s).toString());
                     QDir().mkpath(QFileInfo(path).absolutePath());
                     WriteSintegraInventory(path, rows, FiscalInventoryProducts(db, company, number));
@@ -623,7 +726,7 @@ void TfrmdlgRelInventario::run()
                 prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
                 return;
             }
-            if (openFile)
+            if (openFile && !path.isEmpty())
                 openFile(path);
             preview(FiscalBookDocument(rows));
             return;

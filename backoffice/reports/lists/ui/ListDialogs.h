@@ -2,7 +2,8 @@
 // The dialogs of the price tables (screen 1201, "TABELA DE PREÇOS"), the
 // customer list (43, "LISTAGEM DE CLIENTES") and the supplier list (44,
 // "LISTAGEM DE FORNECEDORES"), the taxes report (103, "Relatórios
-// Fiscais") and the inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
+// Fiscais"), the fiscal documents (106, "DOCUMENTOS FISCAIS") and the
+// inventory reports (1205, "INVENTÁRIO DE PRODUTOS").
 
 #include "backoffice/reports/lists/InventoryReports.h"
 
@@ -17,6 +18,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class TNucleo;
 namespace report {
 struct Document;
@@ -54,6 +56,8 @@ public:
     QComboBox *cbEstado = nullptr, *cbCidade = nullptr, *cbRota = nullptr, *cbCategoria = nullptr;
     QLineEdit *DI = nullptr, *DF = nullptr;
     QPushButton *btnOk = nullptr, *btnCancelar = nullptr;
+    // The form's name and the database, handed over on creation.
+    QStatusBar* statusBar = nullptr;
 
 private:
     TNucleo& m_nucleo;
@@ -91,6 +95,26 @@ private:
     TNucleo& m_nucleo;
 };
 
+class TfrmDlgRelDocCompras : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDlgRelDocCompras(TNucleo& nucleo, QWidget* parent = nullptr);
+    // "&Ok": the layout of the operation previewed, or its movement sheet
+    // written and opened.
+    void run();
+
+    QComboBox* cmbEstabelecimento = nullptr;
+    QButtonGroup* rgOperacao = nullptr;
+    QCheckBox* ckbProdMovi = nullptr;
+    QLineEdit *mdti = nullptr, *mdtf = nullptr;
+    QPushButton *cmdok = nullptr, *cmdcancel = nullptr;
+    // Opens a written sheet.
+    std::function<void(const QString&)> openFile;
+
+private:
+    TNucleo& m_nucleo;
+};
+
 class TfrmdlgRelInventario : public QDialog {
     Q_OBJECT
 public:
@@ -113,6 +137,9 @@ public:
     QPushButton *btnOk = nullptr, *btnFechar = nullptr;
     // Opens the written Sintegra file.
     std::function<void(const QString&)> openFile;
+    // "Fiscal" writes the Sintegra inventory file before the book; the
+    // clothing edition previews the book only.
+    bool writesSintegraFile = true;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

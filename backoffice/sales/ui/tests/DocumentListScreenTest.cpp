@@ -147,6 +147,17 @@ TEST_F(DocumentListScreen, TheTillTakesTheNumberOfTheRowThatWasClicked)
     // the back office takes no number
     emit window->grids[documentlist::Confirmed]->cellDoubleClicked(1, 0);
     EXPECT_FALSE(window->chosenForSale().has_value());
+
+    // F12 hands the current confirmed row to the till's MF-e issue; the
+    // back office has none
+    QStringList issued;
+    till.issueMfe = [&](const QSqlRecord& row) { issued << salenotes::NumberOf(row); };
+    window->issueMfe = till.issueMfe;
+    g->setCurrentCell(1, 0);
+    key(g, Qt::Key_F12);
+    key(window->grids[documentlist::Confirmed], Qt::Key_F12);
+    key(till.grids[documentlist::Pending], Qt::Key_F12);
+    EXPECT_EQ(issued, QStringList{u"000011"_s});
 }
 
 } // namespace
