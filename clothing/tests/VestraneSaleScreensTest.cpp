@@ -5,6 +5,7 @@
 #include "backoffice/sales/ui/NoteDialogs.h"
 #include "backoffice/sales/ui/TfrmListaNotasdeVenda.h"
 #include "backoffice/shell/tests/ShellTestSupport.h"
+#include "backoffice/testing/RecordingPageOutput.h"
 #include "backoffice/general/ui/PickerDialogs.h"
 #include "backoffice/registers/CustomerNoticeRules.h"
 #include "backoffice/registers/ui/TfrmAvisoAniversarioCliente.h"
@@ -14,6 +15,7 @@
 #include "clothing/ui/TfrmdlgRelInventarioVestrane.h"
 #include "clothing/ui/VestraneScreens.h"
 #include "clothing/ui/VestraneSettings.h"
+#include "report/PageOutput.h"
 #include "report/ReportDocument.h"
 
 #include <QApplication>
@@ -158,17 +160,22 @@ TEST_F(VestraneSaleScreens, TheInventoryDialogsGroupingsAndTheFiscalBookWithoutS
     EXPECT_EQ(previews[0].second, previews[1].second);
 
     // "Fiscal": only store and number count; no Sintegra file is written
+    EXPECT_FALSE(w->writesSintegraFile);
+    auto output = std::make_shared<RecordingPageOutput>();
+    const auto before = report::installPageOutput(output);
     w->rbFiscal->setChecked(true);
     previews.clear();
     responder->clear();
     w->btnOkClick();
-    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(output->jobs.isEmpty());
     EXPECT_EQ(responder->texts(), QStringList{u"Inventário Informado Não Foi Localizado!!!"_s});
     insertRow(u"tbInventarioFiscal"_s, {{u"Empresa"_s, u"0001"_s}, {u"Inventario"_s, u"00000007"_s}, {u"Codigo"_s, u"P1"_s},
                                         {u"Produto"_s, u"BLUSA P1"_s}, {u"Qtd"_s, Money::fromUnits(5).toDb()}, {u"Und"_s, u"UN"_s}});
     w->btnOkClick();
-    ASSERT_EQ(previews.size(), 1);
-    EXPECT_EQ(previews[0].first, u"TfrmrelInventarioFiscal"_s);
+    report::installPageOutput(before);
+    EXPECT_TRUE(previews.isEmpty());
+    ASSERT_EQ(output->jobs.size(), 1) << responder->texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(output->jobs[0].preview);
     EXPECT_FALSE(QDir(QDir(folder()).filePath(u"Temp"_s)).exists() && !QDir(QDir(folder()).filePath(u"Temp"_s)).entryList({u"Inv*"_s}).isEmpty());
 }
 

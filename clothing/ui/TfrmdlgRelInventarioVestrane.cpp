@@ -28,6 +28,8 @@ TfrmdlgRelInventarioVestrane::TfrmdlgRelInventarioVestrane(TNucleo& nucleo, QWid
     disconnect(btnOk, &QPushButton::clicked, nullptr, nullptr);
     connect(btnOk, &QPushButton::clicked, this, &TfrmdlgRelInventarioVestrane::btnOkClick);
     preview = [this](const report::Document& doc, const QString& layout) { pickers::PreviewOnChosenPrinter(doc, layout, this); };
+    // the edition's fiscal book comes without the Sintegra file
+    writesSintegraFile = false;
 }
 
 void TfrmdlgRelInventarioVestrane::cbRefClick()
@@ -39,24 +41,16 @@ void TfrmdlgRelInventarioVestrane::cbRefClick()
 void TfrmdlgRelInventarioVestrane::btnOkClick()
 {
     using namespace inventoryreports;
+    // "Fiscal": the shared book, only store and number counting
+    if (rbFiscal->isChecked()) {
+        run();
+        return;
+    }
     QString company, number;
     if (!chosenInventory(company, number))
         return;
     QSqlDatabase db = m_nucleoRef.conexao().GetAdoConnection();
     try {
-        if (rbFiscal->isChecked()) {
-            QList<QSqlRecord> rows;
-            {
-                prompts::WaitNotice wait(u"Aguarde..."_s);
-                rows = FiscalInventoryRows(db, company, number);
-            }
-            if (rows.isEmpty()) {
-                prompts::info(u"Inventário Informado Não Foi Localizado!!!"_s, windowTitle());
-                return;
-            }
-            preview(FiscalBookDocument(rows), u"TfrmrelInventarioFiscal"_s);
-            return;
-        }
         AdjustmentFilter f = chosenFilter(company, number);
         f.reference = txtRef->text().trimmed();
         f.department = txtDepto->text().trimmed();

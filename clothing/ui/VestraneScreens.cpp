@@ -247,12 +247,8 @@ const menu::Edition& edition()
 void RegisterScreens(ScreenDispatcher& dispatcher, TNucleo& nucleo)
 {
     RegisterBuiltScreens(dispatcher, nucleo);
-    // the inventory reports: "Fiscal" previews the book without the Sintegra file
-    dispatcher.registerScreen(QStringLiteral("TfrmdlgRelInventario"), [&nucleo](QWidget* owner, const menu::ScreenRow&) {
-        auto* dialog = new TfrmdlgRelInventario(nucleo, owner);
-        dialog->writesSintegraFile = false;
-        return dialog;
-    });
+    // the inventory reports are the edition's own (RegisterSaleScreens):
+    // "Fiscal" previews the book without the Sintegra file
     // the product list's F5 is the clothing search; its row becomes the list's line
     const ScreenDispatcher::Factory list = dispatcher.factory(QStringLiteral("TfrmListaProdutos"));
     if (list)
